@@ -1,0 +1,9 @@
+#pragma once
+// The run-time's random generator: a linear congruential generator with the range
+// 0..32767 and the sequence that seed 1 gives on the original platform. The program
+// never seeds it; tests reseed it to pin random draws.
+
+constexpr int kRandMax = 32767;
+
+int Rand();
+void SeedRand(unsigned seed);
