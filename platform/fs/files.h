@@ -1,0 +1,34 @@
+#pragma once
+// Whole-file reads and writes for saved data. A write replaces its file atomically:
+// whatever happens to the process, the file holds either its old or its new content.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+enum class EReadResult {
+  Ok,
+  Missing,     // no file of that name (nor its folder)
+  Unreadable,  // it exists, but could not be read whole
+};
+
+EReadResult ReadWholeFile(const std::string& path, std::string& content);
+
+// Writes into a temporary file in the same folder, flushes it to the disk and renames it
+// over path. False (with a logged error) when anything fails; path is then untouched.
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
+inline bool WriteFileAtomic(const std::string& path, const std::string& content) {
+  return WriteFileAtomic(path, content.data(), content.size());
+}
+
+// Creates the folder and its missing parents; true when it exists afterwards.
+bool MakeFolders(const std::string& path);
+
+bool PathExists(const std::string& path);
+bool IsRegularFile(const std::string& path);
+// Deletes a file; false when it could not be deleted (a missing file included).
+bool RemoveFile(const std::string& path);
+
+// The names in a folder (without "." and ".."), sorted byte-wise; empty when the
+// folder cannot be read.
+std::vector<std::string> ListFolder(const std::string& folder);
