@@ -1,0 +1,14 @@
+#pragma once
+// Float wrappers of the math library: each computes in double precision and rounds
+// the result to a 32-bit float, so results stay close to the original's.
+
+#include <cmath>
+
+inline float Absf(float v) { return static_cast<float>(std::fabs(static_cast<double>(v))); }
+inline float Cosf(float v) { return static_cast<float>(std::cos(static_cast<double>(v))); }
+inline float Sinf(float v) { return static_cast<float>(std::sin(static_cast<double>(v))); }
+inline float Powf(float base, float exponent) {
+  return static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(exponent)));
+}
+inline float Sqrtf(float v) { return static_cast<float>(std::sqrt(static_cast<double>(v))); }
+inline float Acosf(float v) { return static_cast<float>(std::acos(static_cast<double>(v))); }

@@ -1,0 +1,26 @@
+#pragma once
+// Conversions between text and numbers (always in the "C" locale), and small text helpers.
+
+#include <string>
+
+// The number at the start of text, truncated toward zero and limited to the int
+// range; text that is no number gives 0 ("3.9" gives 3).
+int StringToInt(const std::string& text);
+float StringToFloat(const std::string& text);
+
+std::string CharToString(char c);
+
+// Position of the first occurrence of needle, or -1.
+int FindSubstring(const std::string& text, const std::string& needle);
+
+// printf-style formatting into a 1024-byte buffer. A result longer than 1023
+// characters is cut to its first 1023. The format must come from code, never data.
+std::string FormatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+struct TPathParts {
+  std::string name;       // between the last '/' and the next '.'
+  std::string folder;     // up to and including the last '/'
+  std::string extension;  // after the first '.' found scanning back to index 1
+};
+// Only '/' separates; index 0 is never examined. A path without '/' has no name.
+TPathParts SplitPath(const std::string& path);
