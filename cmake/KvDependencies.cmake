@@ -18,6 +18,8 @@ target_compile_definitions(kv_tinyxml INTERFACE TIXML_USE_STL)
 
 if(KV_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  # The audio tests encode their own small OGG files.
+  pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 endif()
 if(KV_BUILD_BENCH)
   find_package(benchmark REQUIRED)

@@ -1,0 +1,307 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/audio/audio.h"
+#include "platform/audio/ogg_stream.h"
+#include "platform/runtime/log.h"
+
+namespace {
+
+struct TChannel {
+  std::unique_ptr<TOggStream> source;
+  AudioChannelState state = AudioChannelState::Stopped;
+  bool looping = false;
+  float volume = 1.0f;
+  float slideTarget = 1.0f;
+  float slideStep = 0.0f;  // per output frame
+  int slideFramesLeft = 0;
+  AudioEndProc endProc = nullptr;
+  void* endUser = nullptr;
+  uint32_t playSerial = 0;  // bumped by every play, so a stale end is recognised
+};
+
+struct TEndEvent {
+  AudioStreamId stream;
+  uint32_t playSerial;
+};
+
+struct TMixer {
+  std::mutex lock;
+  std::map<AudioStreamId, TChannel> channels;
+  std::vector<TEndEvent> endEvents;
+  AudioStreamId nextId = 1;
+  bool paused = false;
+  bool manual = false;
+  SDL_AudioDeviceID device = 0;
+  std::vector<float> scratch;
+};
+
+TMixer& Mixer() {
+  static TMixer* mixer = new TMixer();  // outlives static destructors; the audio thread may still run
+  return *mixer;
+}
+
+TChannel* FindLocked(TMixer& mixer, AudioStreamId stream) {
+  auto it = mixer.channels.find(stream);
+  return it == mixer.channels.end() ? nullptr : &it->second;
+}
+
+void AdvanceVolume(TChannel& channel, int frames) {
+  if (channel.slideFramesLeft <= 0) return;
+  int steps = std::min(frames, channel.slideFramesLeft);
+  channel.slideFramesLeft -= steps;
+  channel.volume = channel.slideFramesLeft == 0 ? channel.slideTarget : channel.volume + channel.slideStep * steps;
+}
+
+// Adds one channel's next frames into out; queues the end when its file runs out.
+void MixChannelLocked(TMixer& mixer, AudioStreamId id, TChannel& channel, float* out, int frames) {
+  mixer.scratch.resize(static_cast<size_t>(frames) * 2);
+  int produced = channel.source->Read(mixer.scratch.data(), frames, channel.looping);
+  for (int i = 0; i < produced; ++i) {
+    // The slide advances per frame so a long buffer still ramps smoothly.
+    AdvanceVolume(channel, 1);
+    out[i * 2] += mixer.scratch[i * 2] * channel.volume;
+    out[i * 2 + 1] += mixer.scratch[i * 2 + 1] * channel.volume;
+  }
+  if (produced < frames || channel.source->AtEnd()) {
+    channel.state = AudioChannelState::Stopped;
+    if (channel.endProc) mixer.endEvents.push_back({id, channel.playSerial});
+  }
+}
+
+void DeviceCallback(void*, Uint8* bytes, int length) {
+  AudioMix(reinterpret_cast<float*>(bytes), length / static_cast<int>(sizeof(float) * kAudioChannels));
+}
+
+}  // namespace
+
+void AudioSetManualMixing(bool manual) {
+  std::lock_guard<std::mutex> guard(Mixer().lock);
+  Mixer().manual = manual;
+}
+
+void AudioInit() {
+  TMixer& mixer = Mixer();
+  {
+    std::lock_guard<std::mutex> guard(mixer.lock);
+    mixer.paused = false;
+    if (mixer.manual || mixer.device != 0) return;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    LogError("Audio: cannot start the audio system: %s", SDL_GetError());
+    return;
+  }
+  SDL_AudioSpec want{};
+  want.freq = kAudioRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = kAudioChannels;
+  want.samples = 1024;
+  want.callback = DeviceCallback;
+  SDL_AudioSpec have{};
+  SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device == 0) {
+    LogError("Audio: cannot open the output device: %s", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> guard(mixer.lock);
+    mixer.device = device;
+  }
+  SDL_PauseAudioDevice(device, 0);
+}
+
+void AudioFree() {
+  TMixer& mixer = Mixer();
+  SDL_AudioDeviceID device;
+  {
+    std::lock_guard<std::mutex> guard(mixer.lock);
+    device = mixer.device;
+    mixer.device = 0;
+  }
+  if (device != 0) {
+    SDL_CloseAudioDevice(device);  // waits for the callback to finish
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  std::map<AudioStreamId, TChannel> released;
+  {
+    std::lock_guard<std::mutex> guard(mixer.lock);
+    released.swap(mixer.channels);
+    mixer.endEvents.clear();
+    mixer.paused = false;
+  }
+}
+
+bool AudioDeviceOpen() {
+  std::lock_guard<std::mutex> guard(Mixer().lock);
+  return Mixer().device != 0;
+}
+
+// SDL's device calls wait for a running callback, which may be waiting for our lock:
+// they are made with the lock released.
+static void SetPaused(bool paused) {
+  TMixer& mixer = Mixer();
+  SDL_AudioDeviceID device;
+  {
+    std::lock_guard<std::mutex> guard(mixer.lock);
+    mixer.paused = paused;
+    device = mixer.device;
+  }
+  if (device != 0) SDL_PauseAudioDevice(device, paused ? 1 : 0);
+}
+
+void AudioPause() { SetPaused(true); }
+void AudioStart() { SetPaused(false); }
+
+bool AudioPaused() {
+  std::lock_guard<std::mutex> guard(Mixer().lock);
+  return Mixer().paused;
+}
+
+AudioStreamId AudioStreamCreateFile(const std::string& path) {
+  std::string error;
+  std::unique_ptr<TOggStream> source = TOggStream::Open(path, &error);  // file work outside the lock
+  if (!source) {
+    LogError("Audio: sound file '%s' %s", path.c_str(), error.c_str());
+    return 0;
+  }
+  TMixer& mixer = Mixer();
+  std::lock_guard<std::mutex> guard(mixer.lock);
+  AudioStreamId id = mixer.nextId++;
+  mixer.channels[id].source = std::move(source);
+  return id;
+}
+
+void AudioStreamFree(AudioStreamId stream) {
+  TMixer& mixer = Mixer();
+  std::unique_ptr<TOggStream> source;  // closed after the lock is released
+  std::lock_guard<std::mutex> guard(mixer.lock);
+  auto it = mixer.channels.find(stream);
+  if (it == mixer.channels.end()) return;
+  source = std::move(it->second.source);
+  mixer.channels.erase(it);
+}
+
+int AudioStreamCount() {
+  std::lock_guard<std::mutex> guard(Mixer().lock);
+  return static_cast<int>(Mixer().channels.size());
+}
+
+double AudioChannelLength(AudioStreamId stream) {
+  std::lock_guard<std::mutex> guard(Mixer().lock);
+  TChannel* channel = FindLocked(Mixer(), stream);
+  return channel ? channel->source->LengthSeconds() : 0.0;
+}
+
+double AudioChannelPosition(AudioStreamId stream) {
+  std::lock_guard<std::mutex> guard(Mixer().lock);
+  TChannel* channel = FindLocked(Mixer(), stream);
+  return channel ? channel->source->PositionSeconds() : 0.0;
+}
+
+bool AudioChannelPlay(AudioStreamId stream, bool restart) {
+  std::lock_guard<std::mutex> guard(Mixer().lock);
+  TChannel* channel = FindLocked(Mixer(), stream);
+  if (!channel) return false;
+  if (restart || channel->source->AtEnd()) channel->source->Rewind();
+  channel->state = AudioChannelState::Playing;
+  ++channel->playSerial;
+  return true;
+}
+
+void AudioChannelPause(AudioStreamId stream) {
+  std::lock_guard<std::mutex> guard(Mixer().lock);
+  TChannel* channel = FindLocked(Mixer(), stream);
+  if (channel && channel->state == AudioChannelState::Playing) channel->state = AudioChannelState::Paused;
+}
+
+void AudioChannelStop(AudioStreamId stream) {
+  std::lock_guard<std::mutex> guard(Mixer().lock);
+  TChannel* channel = FindLocked(Mixer(), stream);
+  if (channel) channel->state = AudioChannelState::Stopped;
+}
+
+AudioChannelState AudioChannelGetState(AudioStreamId stream) {
+  std::lock_guard<std::mutex> guard(Mixer().lock);
+  TChannel* channel = FindLocked(Mixer(), stream);
+  return channel ? channel->state : AudioChannelState::Stopped;
+}
+
+void AudioChannelSetVolume(AudioStreamId stream, float volume, uint32_t slideMs) {
+  volume = std::clamp(volume, 0.0f, 1.0f);
+  std::lock_guard<std::mutex> guard(Mixer().lock);
+  TChannel* channel = FindLocked(Mixer(), stream);
+  if (!channel) return;
+  int frames = static_cast<int>(static_cast<int64_t>(slideMs) * kAudioRate / 1000);
+  channel->slideTarget = volume;
+  if (frames <= 0) {
+    channel->volume = volume;
+    channel->slideFramesLeft = 0;
+    return;
+  }
+  channel->slideFramesLeft = frames;
+  channel->slideStep = (volume - channel->volume) / static_cast<float>(frames);
+}
+
+float AudioChannelGetVolume(AudioStreamId stream) {
+  std::lock_guard<std::mutex> guard(Mixer().lock);
+  TChannel* channel = FindLocked(Mixer(), stream);
+  return channel ? channel->volume : 0.0f;
+}
+
+void AudioChannelSetLooping(AudioStreamId stream, bool looping) {
+  std::lock_guard<std::mutex> guard(Mixer().lock);
+  TChannel* channel = FindLocked(Mixer(), stream);
+  if (channel) channel->looping = looping;
+}
+
+bool AudioChannelLooping(AudioStreamId stream) {
+  std::lock_guard<std::mutex> guard(Mixer().lock);
+  TChannel* channel = FindLocked(Mixer(), stream);
+  return channel && channel->looping;
+}
+
+void AudioChannelSetEndSync(AudioStreamId stream, AudioEndProc proc, void* user) {
+  std::lock_guard<std::mutex> guard(Mixer().lock);
+  TChannel* channel = FindLocked(Mixer(), stream);
+  if (!channel) return;
+  channel->endProc = proc;
+  channel->endUser = proc ? user : nullptr;
+}
+
+void AudioDeliverEndEvents() {
+  TMixer& mixer = Mixer();
+  std::vector<TEndEvent> events;
+  {
+    std::lock_guard<std::mutex> guard(mixer.lock);
+    events.swap(mixer.endEvents);
+  }
+  // Each event is checked just before its call: an earlier procedure may free streams.
+  for (const TEndEvent& event : events) {
+    AudioEndProc proc = nullptr;
+    void* user = nullptr;
+    {
+      std::lock_guard<std::mutex> guard(mixer.lock);
+      TChannel* channel = FindLocked(mixer, event.stream);
+      if (!channel || channel->playSerial != event.playSerial) continue;
+      proc = channel->endProc;
+      user = channel->endUser;
+    }
+    if (proc) proc(event.stream, user);
+  }
+}
+
+void AudioMix(float* out, int frames) {
+  std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
+  TMixer& mixer = Mixer();
+  std::lock_guard<std::mutex> guard(mixer.lock);
+  if (mixer.paused) return;
+  for (auto& [id, channel] : mixer.channels)
+    if (channel.state == AudioChannelState::Playing) MixChannelLocked(mixer, id, channel, out, frames);
+  for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
