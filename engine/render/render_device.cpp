@@ -1,0 +1,361 @@
+#include "engine/render/render_device.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "engine/app/window_layer.h"
+#include "platform/render/gpu_device.h"
+#include "platform/window/display_info.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/log.h"
+
+static_assert(sizeof(TVertex) == sizeof(TGpuVertex), "TVertex and the GPU vertex share one layout");
+static_assert(offsetof(TVertex, colour) == offsetof(TGpuVertex, colour), "TVertex colour offset");
+static_assert(offsetof(TVertex, u) == offsetof(TGpuVertex, u), "TVertex uv offset");
+
+TVec2 g_fullscreenSize;
+TVec2 g_windowedSize;
+
+namespace {
+
+TRenderDevice* g_device = nullptr;
+TRenderDeviceHooks g_hooks;
+
+bool SettingsSayFullscreen() { return g_hooks.isFullscreen && g_hooks.isFullscreen(); }
+
+}  // namespace
+
+TRenderDevice* GetRenderDevice() { return g_device; }
+void SetRenderDevice(TRenderDevice* device) { g_device = device; }
+
+void InstallRenderDeviceHooks(const TRenderDeviceHooks& hooks) { g_hooks = hooks; }
+const TRenderDeviceHooks& RenderDeviceHooks() { return g_hooks; }
+
+TRenderDevice::TRenderDevice() : previousTime(MonotonicMs()) {}
+
+TRenderDevice::~TRenderDevice() {
+  if (created) GpuDestroyDevice();
+  if (g_device == this) g_device = nullptr;
+}
+
+void TRenderDevice::Destroy() { delete this; }
+
+// ---- creation and mode -------------------------------------------------------------
+
+bool CreateDevice(TRenderDevice* device) {
+  if (!GpuCreateDevice()) {
+    LogError("The render device could not be created");
+    return false;
+  }
+  device->created = true;
+  device->ApplyDefaultStates();
+  return true;
+}
+
+void TRenderDevice::ApplyDefaultStates() {
+  // A fresh or reset device: identity transforms, no clipping, no texture, blend mode 0
+  // and unfiltered sampling. The state record keeps what the engine last asked for.
+  TMatrix4 identity;
+  GpuSetTransforms(identity.m, identity.m, identity.m);
+  GpuSetClipPlanes(nullptr, 0);
+  GpuBindTexture(nullptr);
+  GpuSetBlendMode(0);
+  GpuSetFilterMode(0);
+}
+
+void ChooseDisplayMode(TRenderDevice* device) {
+  TDisplayMode desktop = DesktopDisplayMode();
+  TDisplayModeRecord& chosen = device->chosenMode;
+  chosen.width = static_cast<uint32_t>(desktop.width);
+  chosen.height = static_cast<uint32_t>(desktop.height);
+  chosen.bitsPerPixel = static_cast<uint32_t>(desktop.bitsPerPixel);
+  chosen.refreshRate = static_cast<uint32_t>(desktop.refreshRate);
+  float desktopRatio = chosen.height ? static_cast<float>(chosen.width) / static_cast<float>(chosen.height) : 0.0f;
+  float wanted = desktopRatio < 1.5f ? 1024.0f / 768.0f : 1280.0f / 768.0f;
+
+  chosen.width = 1;
+  chosen.height = 1;
+  TDisplayMode mode;
+  for (int32_t i = 0; DisplayModeAt(i, &mode); ++i) {
+    if (mode.bitsPerPixel != 32 || mode.width <= mode.height || mode.height > 768) continue;
+    if (static_cast<uint32_t>(mode.height) < chosen.height) continue;
+    float ratio = static_cast<float>(mode.width) / static_cast<float>(mode.height);
+    float best = static_cast<float>(chosen.width) / static_cast<float>(chosen.height);
+    if (std::fabs(ratio - wanted) > std::fabs(best - wanted)) continue;
+    chosen.width = static_cast<uint32_t>(mode.width);
+    chosen.height = static_cast<uint32_t>(mode.height);
+    chosen.bitsPerPixel = static_cast<uint32_t>(mode.bitsPerPixel);
+    chosen.refreshRate = static_cast<uint32_t>(mode.refreshRate);
+  }
+  if (chosen.width == 1 && chosen.height == 1) {
+    // No mode fits: a 1×1 full screen would be useless, so keep the desktop's mode.
+    LogWarning("No display mode fits; using the desktop mode %dx%d", desktop.width, desktop.height);
+    chosen.width = static_cast<uint32_t>(desktop.width);
+    chosen.height = static_cast<uint32_t>(desktop.height);
+    chosen.bitsPerPixel = static_cast<uint32_t>(desktop.bitsPerPixel);
+    chosen.refreshRate = static_cast<uint32_t>(desktop.refreshRate);
+  }
+  g_fullscreenSize = TVec2(static_cast<float>(chosen.width), static_cast<float>(chosen.height));
+  g_windowedSize = TVec2(1024.0f, 768.0f);
+  UpdateViewport(device);
+}
+
+bool IsDesktopLargerThanWindow() {
+  TDisplayMode desktop = DesktopDisplayMode();
+  TFrameMetrics frame = FrameMetrics();
+  return desktop.width > 1024 + 2 * frame.dialogFrameX &&
+         desktop.height > 768 + 2 * frame.dialogFrameY + frame.caption;
+}
+
+void UpdateViewport(TRenderDevice* device) {
+  TLetterbox& box = device->letterbox;
+  if (!SettingsSayFullscreen()) {
+    box.scaleX = box.scaleY = 1.0f;
+    box.offsetX = box.offsetY = 0;
+  } else {
+    float s = g_fullscreenSize.y / 768.0f;
+    box.scaleX = box.scaleY = s;
+    float t = std::trunc(s * 1024.0f - g_fullscreenSize.x);
+    box.offsetX = static_cast<int32_t>(-t * 0.5f);
+    box.offsetY = 0;
+  }
+  box.right = box.offsetX + 1024;
+  box.bottom = 768;
+  WindowLayerUpdateRects();
+}
+
+void TRenderDevice::ResetDevice(bool switchMode) {
+  bool fullscreenNow = SettingsSayFullscreen();
+  bool toWindowed = switchMode ? fullscreenNow : !fullscreenNow;
+  if (toWindowed) {
+    if (g_hooks.storeFullscreen) g_hooks.storeFullscreen(false);
+    if (g_hooks.releaseAllAssets) g_hooks.releaseAllAssets();
+    GpuReset();
+    if (g_hooks.placeMainWindow) g_hooks.placeMainWindow(false, 1024, 768);
+    if (g_hooks.restoreAssets) g_hooks.restoreAssets();
+    UpdateViewport(this);
+  } else {
+    if (g_hooks.storeFullscreen) g_hooks.storeFullscreen(true);
+    UpdateViewport(this);
+    if (g_hooks.releaseAllAssets) g_hooks.releaseAllAssets();
+    GpuReset();
+    if (g_hooks.restoreAssets) g_hooks.restoreAssets();
+    if (g_hooks.placeMainWindow) {
+      g_hooks.placeMainWindow(true, static_cast<int32_t>(g_fullscreenSize.x), static_cast<int32_t>(g_fullscreenSize.y));
+    }
+  }
+  ApplyDefaultStates();
+}
+
+TVec2 TRenderDevice::GetScreenSize() const {
+  return SettingsSayFullscreen() ? g_fullscreenSize : TVec2(1024.0f, 768.0f);
+}
+
+TVec2 TRenderDevice::GetFullscreenSize() const { return g_fullscreenSize; }
+
+// ---- frame -------------------------------------------------------------------------
+
+namespace {
+int32_t FromGpu(TGpuResult result) {
+  switch (result) {
+    case TGpuResult::kLost: return kDeviceLost;
+    case TGpuResult::kNotReset: return kDeviceNotReset;
+    default: return kDeviceOk;
+  }
+}
+}  // namespace
+
+int32_t TRenderDevice::Present() { return created ? FromGpu(GpuPresent()) : kDeviceOk; }
+int32_t TRenderDevice::TestCooperativeLevel() { return created ? FromGpu(GpuTestCooperativeLevel()) : kDeviceOk; }
+void TRenderDevice::Clear(uint32_t argb) {
+  if (created) GpuClear(argb);
+}
+
+// ---- states ------------------------------------------------------------------------
+
+void TRenderDevice::SetTransforms(const TMatrix4& world, const TMatrix4& projection, const TMatrix4& view) {
+  current.world = world;
+  current.projection = projection;
+  current.view = view;
+  GpuSetTransforms(world.m, view.m, projection.m);
+}
+
+void TRenderDevice::SetClipRect(const TQuad& quad) {
+  current.clip = quad;
+  float planes[16] = {};
+  uint32_t mask = 0;
+  if (quad.P3.x == quad.P0.x || quad.P3.y == quad.P0.y) {
+    planes[3] = -1.0f;  // (0, 0, 0, -1): nothing is kept
+    GpuSetClipPlanes(planes, 1);
+    return;
+  }
+  TVec2 c = quad.Centre();
+  const TVec2* edges[4][2] = {{&quad.P0, &quad.P1}, {&quad.P0, &quad.P2}, {&quad.P2, &quad.P3}, {&quad.P1, &quad.P3}};
+  for (int i = 0; i < 4; ++i) {
+    TVec4 p = TQuad::EdgePlane(edges[i][0]->x, edges[i][0]->y, edges[i][1]->x, edges[i][1]->y, c.x, c.y);
+    if (p.x == 0.0f && p.y == 0.0f) continue;  // an edge on a line through the origin does not clip
+    planes[i * 4 + 0] = p.x;
+    planes[i * 4 + 1] = p.y;
+    planes[i * 4 + 2] = p.z;
+    planes[i * 4 + 3] = p.w;
+    mask |= 1u << i;
+  }
+  GpuSetClipPlanes(planes, mask);
+}
+
+void TRenderDevice::SetBlendMode(int32_t mode) {
+  current.blendMode = mode;
+  if (mode == 0 || mode == 1) GpuSetBlendMode(mode);
+}
+
+void TRenderDevice::SetFilterMode(int32_t mode) {
+  current.filterMode = mode;
+  if (mode == 0 || mode == 1) GpuSetFilterMode(mode);
+}
+
+void TRenderDevice::PushState() { stateStack.push_back(current); }
+
+void TRenderDevice::PushRenderState() {
+  PushState();
+  SetTransforms(TMatrix4(), current.projection, current.view);
+  TRect rect;
+  if (WindowLayerCurrentRect(&rect)) {
+    SetClipRect(TQuad(static_cast<float>(rect.left), static_cast<float>(rect.top), static_cast<float>(rect.right),
+                      static_cast<float>(rect.bottom)));
+  }
+}
+
+int32_t TRenderDevice::PopRenderState() {
+  if (stateStack.empty()) return 0;
+  int32_t count = static_cast<int32_t>(stateStack.size());
+  TRenderState top = stateStack.back();
+  SetTransforms(top.world, top.projection, top.view);
+  SetClipRect(top.clip);
+  if (top.inScene && !current.inScene) BeginSceneIfNeeded(top.lastPrimitiveKind);
+  if (!top.inScene && current.inScene) EndSceneIfOpen();
+  current = top;
+  stateStack.pop_back();
+  return count;
+}
+
+TMatrix4 TRenderDevice::GetMatrix(int32_t kind) const {
+  switch (kind) {
+    case 0: return current.projection;
+    case 1: return current.view;
+    case 2: return current.world;
+    default: return TMatrix4();
+  }
+}
+
+void TRenderDevice::BeginSceneIfNeeded(int32_t kind) {
+  current.lastPrimitiveKind = kind;
+  if (!current.inScene) {
+    current.inScene = true;
+    GpuBeginScene();
+  }
+}
+
+void TRenderDevice::EndSceneIfOpen() {
+  if (current.inScene) GpuEndScene();
+  current.inScene = false;
+}
+
+// ---- render targets ----------------------------------------------------------------
+
+bool TRenderDevice::PushRenderTexture(TGpuTexture* texture, int32_t width, int32_t height, int32_t kind) {
+  if (!texture || width <= 0 || height <= 0) return false;
+  PushState();
+  current.renderingToTarget = true;
+
+  TRenderTarget target;
+  target.surface = texture;
+  target.width = width;
+  target.height = height;
+  target.kind = kind;
+
+  TMatrix4 world;
+  world.Translate(-0.5f, -0.5f);
+  TMatrix4 projection;
+  projection.m[0] = 2.0f / static_cast<float>(width);
+  projection.m[5] = -2.0f / static_cast<float>(height);
+  projection.m[10] = -1.0f;
+  projection.m[12] = -1.0f;
+  projection.m[13] = 1.0f;
+  SetTransforms(world, projection, TMatrix4());
+  TVec2 screen = GetScreenSize();
+  SetClipRect(TQuad(0.0f, 0.0f, screen.x, screen.y));
+
+  target.savedTarget = GpuRenderTarget();
+  if (kind == kTextureDynamic) {
+    EndSceneIfOpen();
+    GpuSetRenderTarget(texture);
+  } else {
+    GpuSetRenderTarget(texture);
+    BeginSceneIfNeeded(kTriangleStrip);
+  }
+  targets.push_back(target);
+  GpuClear(0x00000000u);
+  return true;
+}
+
+void TRenderDevice::EndRenderTarget() {
+  if (targets.empty()) return;
+  TRenderTarget target = targets.back();
+  if (target.kind != kTextureDynamic) EndSceneIfOpen();
+  GpuSetRenderTarget(target.savedTarget);
+  targets.pop_back();
+  PopRenderState();
+}
+
+bool TRenderDevice::BeginRenderToTexture(TTexture* firstCopy, TTexture* secondCopy) {
+  // The screen-capture path needs a render texture of the screen's size from the asset
+  // manager; nothing uses it, so it only reports failure.
+  (void)firstCopy;
+  (void)secondCopy;
+  return false;
+}
+
+void TRenderDevice::EndCaptureAndDraw() {
+  EndRenderTarget();
+  captureFlag = false;
+}
+
+void RenderWindowOnce(TWindow* window) {
+  const TWindowLayer& layer = WindowLayer();
+  if (layer.updateTree) layer.updateTree(window, 0.0f);
+  if (layer.drawTree) layer.drawTree(window);
+}
+
+// ---- vertex buffers ----------------------------------------------------------------
+
+void TRenderDevice::CreateVertexBuffer(int32_t count, TVertexBuffer* record) {
+  if (!record) return;
+  ReleaseVertexBuffer(record);
+  if (count <= 0) return;
+  record->vertices = new TVertex[static_cast<size_t>(count)]();
+  record->count = count;
+}
+
+void TRenderDevice::ReleaseVertexBuffer(TVertexBuffer* record) {
+  if (!record) return;
+  delete[] record->vertices;
+  record->vertices = nullptr;
+  record->count = 0;
+}
+
+void TRenderDevice::DrawVertexBuffer(const TVertexBuffer* record, int32_t kind, int32_t firstVertex,
+                                     int32_t primitiveCount) {
+  current.lastPrimitiveKind = kind;
+  BeginSceneIfNeeded(kind);
+  if (record && record->vertices && (kind == kTriangleList || kind == kTriangleStrip) && firstVertex >= 0 &&
+      primitiveCount > 0) {
+    int64_t needed = kind == kTriangleList ? int64_t{3} * primitiveCount : int64_t{primitiveCount} + 2;
+    if (firstVertex + needed <= record->count) {
+      GpuDraw(reinterpret_cast<const TGpuVertex*>(record->vertices), firstVertex, kind, primitiveCount);
+    } else {
+      LogError("Draw of %d primitives from vertex %d overruns a buffer of %d vertices", primitiveCount, firstVertex,
+               record->count);
+    }
+  }
+  EndSceneIfOpen();
+}

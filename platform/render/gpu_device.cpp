@@ -1,0 +1,526 @@
+#include "platform/render/gpu_device.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/render/gpu_internal.h"
+#include "platform/runtime/log.h"
+
+namespace {
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColour;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uWorld;
+uniform mat4 uViewProj;
+uniform vec4 uPlanes[4];
+uniform vec3 uAdjust;  // x: half a pixel in clip units; y: y sign; z: half a pixel in y
+out vec4 vColour;
+out vec2 vUv;
+out float gl_ClipDistance[4];
+void main() {
+  vec4 w = uWorld * vec4(aPos, 1.0);
+  for (int i = 0; i < 4; ++i) gl_ClipDistance[i] = dot(uPlanes[i], w);
+  vec4 p = uViewProj * w;
+  // Pixel centres on integer coordinates, and depth 0..w mapped to -w..w.
+  p.x += uAdjust.x * p.w;
+  p.y = uAdjust.y * p.y + uAdjust.z * p.w;
+  p.z = 2.0 * p.z - p.w;
+  gl_Position = p;
+  vColour = aColour;
+  vUv = aUv;
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+uniform sampler2D uTexture;
+in vec4 vColour;
+in vec2 vUv;
+out vec4 oColour;
+void main() { oColour = texture(uTexture, vUv) * vColour; }
+)";
+
+struct TDevice {
+  SDL_Window* window = nullptr;  // given by GpuUseWindow
+  SDL_Window* ownWindow = nullptr;
+  SDL_GLContext context = nullptr;
+  uint32_t generation = 0;
+
+  GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
+  GLint uWorld = -1, uViewProj = -1, uPlanes = -1, uAdjust = -1, uTexture = -1;
+  GLuint samplers[2] = {0, 0};
+  TGpuTexture* white = nullptr;
+
+  // The state the queued draws use; kept while no device exists.
+  float world[16], view[16], projection[16];
+  float planes[16] = {};
+  uint32_t planeMask = 0;
+  int32_t blend = 0;
+  int32_t filter = 0;
+  TGpuTexture* texture = nullptr;
+  TGpuTexture* target = nullptr;
+
+  std::vector<TGpuVertex> vertices;
+  std::vector<uint32_t> indices;
+
+  int32_t sceneDepth = 0;
+  int32_t sceneCount = 0;
+  int32_t drawCalls = 0;
+  bool lost = false;
+  bool loseAtNextPresent = false;
+};
+
+TDevice g;
+uint32_t g_generation = 0;
+
+bool Alive() { return g.context != nullptr; }
+
+void SetIdentity(float* m) {
+  std::memset(m, 0, 16 * sizeof(float));
+  m[0] = m[5] = m[10] = m[15] = 1.0f;
+}
+
+struct TIdentityInit {
+  TIdentityInit() {
+    SetIdentity(g.world);
+    SetIdentity(g.view);
+    SetIdentity(g.projection);
+  }
+} g_identityInit;
+
+GLuint Compile(GLenum kind, const char* source) {
+  GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    LogError("Shader compile failed: %s", log);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+bool BuildProgram() {
+  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+  if (!vs || !fs) return false;
+  g.program = glCreateProgram();
+  glAttachShader(g.program, vs);
+  glAttachShader(g.program, fs);
+  glLinkProgram(g.program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(g.program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(g.program, sizeof log, nullptr, log);
+    LogError("Shader link failed: %s", log);
+    return false;
+  }
+  g.uWorld = glGetUniformLocation(g.program, "uWorld");
+  g.uViewProj = glGetUniformLocation(g.program, "uViewProj");
+  g.uPlanes = glGetUniformLocation(g.program, "uPlanes");
+  g.uAdjust = glGetUniformLocation(g.program, "uAdjust");
+  g.uTexture = glGetUniformLocation(g.program, "uTexture");
+  return true;
+}
+
+void CurrentTargetSize(int32_t* width, int32_t* height) {
+  if (g.target) {
+    *width = g.target->width;
+    *height = g.target->height;
+  } else {
+    GpuBackBufferSize(width, height);
+  }
+}
+
+// Row-vector product a × b.
+void Multiply(const float* a, const float* b, float* out) {
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) {
+      float sum = 0.0f;
+      for (int k = 0; k < 4; ++k) sum += a[r * 4 + k] * b[k * 4 + c];
+      out[r * 4 + c] = sum;
+    }
+}
+
+void ApplyTransforms() {
+  float viewProj[16];
+  Multiply(g.view, g.projection, viewProj);
+  // Row-major storage read as column-major is the transpose, so M × v in the shader is
+  // v × M in row-vector terms.
+  glUniformMatrix4fv(g.uWorld, 1, GL_FALSE, g.world);
+  glUniformMatrix4fv(g.uViewProj, 1, GL_FALSE, viewProj);
+}
+
+void ApplyClipPlanes() {
+  glUniform4fv(g.uPlanes, 4, g.planes);
+  for (int i = 0; i < 4; ++i) {
+    if (g.planeMask & (1u << i)) {
+      glEnable(GL_CLIP_DISTANCE0 + i);
+    } else {
+      glDisable(GL_CLIP_DISTANCE0 + i);
+    }
+  }
+}
+
+void ApplyBlend() {
+  glBlendFuncSeparate(GL_SRC_ALPHA, g.blend == 1 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void ApplyFilter() { glBindSampler(0, g.samplers[g.filter == 1 ? 1 : 0]); }
+
+void ApplyTexture() {
+  TGpuTexture* t = g.texture && g.texture->generation == g.generation ? g.texture : g.white;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, t ? t->name : 0);
+}
+
+void ApplyTarget() {
+  GLuint framebuffer = g.target ? GpuTextureFramebuffer(g.target) : 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  int32_t width = 0, height = 0;
+  CurrentTargetSize(&width, &height);
+  glViewport(0, 0, width, height);
+  float w = width > 0 ? static_cast<float>(width) : 1.0f;
+  float h = height > 0 ? static_cast<float>(height) : 1.0f;
+  // The window's row 0 is GL's top row already; a texture's row 0 is GL's row 0, so
+  // drawing into a texture flips y.
+  if (g.target) {
+    glUniform3f(g.uAdjust, 1.0f / w, -1.0f, 1.0f / h);
+  } else {
+    glUniform3f(g.uAdjust, 1.0f / w, 1.0f, -1.0f / h);
+  }
+}
+
+void ApplyAll() {
+  glUseProgram(g.program);
+  glBindVertexArray(g.vao);
+  glUniform1i(g.uTexture, 0);
+  glEnable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  ApplyTransforms();
+  ApplyClipPlanes();
+  ApplyBlend();
+  ApplyFilter();
+  ApplyTexture();
+  ApplyTarget();
+}
+
+// Before a state change: queued draws go out with the old state.
+bool BeginChange() {
+  if (!Alive()) return false;
+  GpuFlush();
+  return true;
+}
+
+bool MakeWindow() {
+  if (g.window) return true;
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    LogError("Video could not be started: %s", SDL_GetError());
+    return false;
+  }
+  GpuPrepareWindowAttributes();
+  g.ownWindow = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1024, 768,
+                                 SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!g.ownWindow) {
+    LogError("The drawing window could not be created: %s", SDL_GetError());
+    return false;
+  }
+  g.window = g.ownWindow;
+  return true;
+}
+
+}  // namespace
+
+void GpuUseWindow(SDL_Window* window) {
+  if (!Alive()) g.window = window;
+}
+
+void GpuPrepareWindowAttributes() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
+bool GpuCreateDevice() {
+  if (Alive()) return true;
+  if (!MakeWindow()) return false;
+  GpuPrepareWindowAttributes();
+  g.context = SDL_GL_CreateContext(g.window);
+  if (!g.context) {
+    LogError("OpenGL 3.3 core is not available: %s", SDL_GetError());
+    GpuDestroyDevice();
+    return false;
+  }
+  SDL_GL_MakeCurrent(g.window, g.context);
+  SDL_GL_SetSwapInterval(1);
+  g.generation = ++g_generation;
+  if (!BuildProgram()) {
+    GpuDestroyDevice();
+    return false;
+  }
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.vbo);
+  glGenBuffers(1, &g.ibo);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TGpuVertex), reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  // GL_BGRA size reads the little-endian ARGB word's bytes B, G, R, A as red..alpha.
+  glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(TGpuVertex), reinterpret_cast<void*>(12));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(TGpuVertex), reinterpret_cast<void*>(16));
+
+  glGenSamplers(2, g.samplers);
+  for (int i = 0; i < 2; ++i) {
+    GLint filter = i == 0 ? GL_NEAREST : GL_LINEAR;
+    glSamplerParameteri(g.samplers[i], GL_TEXTURE_MIN_FILTER, filter);
+    glSamplerParameteri(g.samplers[i], GL_TEXTURE_MAG_FILTER, filter);
+    glSamplerParameteri(g.samplers[i], GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(g.samplers[i], GL_TEXTURE_WRAP_T, GL_REPEAT);
+  }
+  const uint32_t whitePixel = 0xFFFFFFFFu;
+  g.white = GpuCreateTexture(1, 1, TGpuTextureFormat::kArgb, false, &whitePixel);
+  if (g.target && g.target->generation != g.generation) g.target = nullptr;
+  g.lost = false;
+  g.loseAtNextPresent = false;
+  ApplyAll();
+  return true;
+}
+
+void GpuDestroyDevice() {
+  if (Alive()) {
+    g.vertices.clear();
+    g.indices.clear();
+    if (g.white) {
+      GpuDeleteTexture(g.white);
+      g.white = nullptr;
+    }
+    glDeleteSamplers(2, g.samplers);
+    glDeleteBuffers(1, &g.vbo);
+    glDeleteBuffers(1, &g.ibo);
+    glDeleteVertexArrays(1, &g.vao);
+    if (g.program) glDeleteProgram(g.program);
+    SDL_GL_DeleteContext(g.context);
+  }
+  g.context = nullptr;
+  g.program = g.vao = g.vbo = g.ibo = 0;
+  g.samplers[0] = g.samplers[1] = 0;
+  g.texture = nullptr;
+  g.target = nullptr;
+  g.generation = 0;
+  if (g.ownWindow) {
+    SDL_DestroyWindow(g.ownWindow);
+    if (g.window == g.ownWindow) g.window = nullptr;
+    g.ownWindow = nullptr;
+  }
+}
+
+bool GpuDeviceExists() { return Alive(); }
+
+void GpuBackBufferSize(int32_t* width, int32_t* height) {
+  int w = 0, h = 0;
+  if (g.window) SDL_GL_GetDrawableSize(g.window, &w, &h);
+  *width = w;
+  *height = h;
+}
+
+TGpuResult GpuPresent() {
+  if (!Alive()) return TGpuResult::kOk;
+  if (g.loseAtNextPresent) {
+    g.loseAtNextPresent = false;
+    g.lost = true;
+  }
+  if (g.lost) {
+    g.vertices.clear();
+    g.indices.clear();
+    return TGpuResult::kLost;
+  }
+  GpuFlush();
+  SDL_GL_SwapWindow(g.window);
+  return TGpuResult::kOk;
+}
+
+TGpuResult GpuTestCooperativeLevel() { return g.lost ? TGpuResult::kNotReset : TGpuResult::kOk; }
+
+void GpuReset() {
+  g.lost = false;
+  g.loseAtNextPresent = false;
+  if (Alive()) ApplyTarget();  // the window may have changed size
+}
+
+void GpuSimulateDeviceLost() { g.loseAtNextPresent = true; }
+
+void GpuClear(uint32_t argb) {
+  if (!BeginChange()) return;
+  glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
+               static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GpuBeginScene() { ++g.sceneDepth; }
+void GpuEndScene() {
+  if (g.sceneDepth > 0) {
+    --g.sceneDepth;
+    ++g.sceneCount;
+  }
+}
+int32_t GpuSceneCount() { return g.sceneCount; }
+
+void GpuSetTransforms(const float world[16], const float view[16], const float projection[16]) {
+  if (std::memcmp(world, g.world, sizeof g.world) == 0 && std::memcmp(view, g.view, sizeof g.view) == 0 &&
+      std::memcmp(projection, g.projection, sizeof g.projection) == 0) {
+    return;
+  }
+  bool alive = BeginChange();
+  std::memcpy(g.world, world, sizeof g.world);
+  std::memcpy(g.view, view, sizeof g.view);
+  std::memcpy(g.projection, projection, sizeof g.projection);
+  if (alive) ApplyTransforms();
+}
+
+void GpuSetClipPlanes(const float planes[16], uint32_t enabledMask) {
+  float wanted[16] = {};
+  enabledMask &= 0xF;
+  for (int i = 0; i < 4; ++i)
+    if (planes && (enabledMask & (1u << i))) std::memcpy(wanted + i * 4, planes + i * 4, 4 * sizeof(float));
+  if (enabledMask == g.planeMask && std::memcmp(wanted, g.planes, sizeof wanted) == 0) return;
+  bool alive = BeginChange();
+  std::memcpy(g.planes, wanted, sizeof wanted);
+  g.planeMask = enabledMask;
+  if (alive) ApplyClipPlanes();
+}
+
+void GpuSetBlendMode(int32_t mode) {
+  if (mode == g.blend) return;
+  bool alive = BeginChange();
+  g.blend = mode;
+  if (alive) ApplyBlend();
+}
+
+void GpuSetFilterMode(int32_t mode) {
+  if (mode == g.filter) return;
+  bool alive = BeginChange();
+  g.filter = mode;
+  if (alive) ApplyFilter();
+}
+
+void GpuBindTexture(TGpuTexture* texture) {
+  if (texture == g.texture) return;
+  bool alive = BeginChange();
+  g.texture = texture;
+  if (alive) ApplyTexture();
+}
+
+TGpuTexture* GpuBoundTexture() { return g.texture; }
+
+void GpuDraw(const TGpuVertex* vertices, int32_t first, int32_t kind, int32_t primitiveCount) {
+  if (!Alive() || g.lost || !vertices || primitiveCount <= 0 || first < 0) return;
+  if (kind != 0 && kind != 1) return;
+  size_t base = g.vertices.size();
+  size_t used = kind == 0 ? size_t{3} * primitiveCount : size_t(primitiveCount) + 2;
+  g.vertices.insert(g.vertices.end(), vertices + first, vertices + first + used);
+  size_t at = g.indices.size();
+  g.indices.resize(at + size_t{3} * primitiveCount);
+  uint32_t* out = g.indices.data() + at;
+  uint32_t b = static_cast<uint32_t>(base);
+  if (kind == 0) {
+    for (size_t i = 0; i < used; ++i) out[i] = b + static_cast<uint32_t>(i);
+  } else {
+    for (int32_t i = 0; i < primitiveCount; ++i) {
+      uint32_t v = b + static_cast<uint32_t>(i);
+      *out++ = v;
+      *out++ = v + 1;
+      *out++ = v + 2;
+    }
+  }
+}
+
+void GpuFlush() {
+  if (!Alive() || g.indices.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(TGpuVertex)), g.vertices.data(),
+               GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.indices.size() * sizeof(uint32_t)),
+               g.indices.data(), GL_STREAM_DRAW);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.indices.size()), GL_UNSIGNED_INT, nullptr);
+  ++g.drawCalls;
+  g.vertices.clear();
+  g.indices.clear();
+}
+
+int32_t GpuDrawCallCount() { return g.drawCalls; }
+
+void GpuSetRenderTarget(TGpuTexture* texture) {
+  if (texture && texture->generation != g.generation) texture = nullptr;
+  if (texture == g.target) return;
+  bool alive = BeginChange();
+  g.target = texture;
+  if (alive) ApplyTarget();
+}
+
+TGpuTexture* GpuRenderTarget() { return g.target; }
+
+void GpuReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* argbOut) {
+  if (!argbOut || width <= 0 || height <= 0) return;
+  std::fill(argbOut, argbOut + size_t(width) * height, 0u);
+  if (!Alive()) return;
+  GpuFlush();
+  if (g.target) {
+    GpuReadTexture(g.target, x, y, width, height, argbOut);
+    return;
+  }
+  int32_t fullWidth = 0, fullHeight = 0;
+  GpuBackBufferSize(&fullWidth, &fullHeight);
+  if (x < 0 || y < 0 || x + width > fullWidth || y + height > fullHeight) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glReadPixels(x, fullHeight - y - height, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argbOut);
+  // GL rows run bottom-up; hand them out top-down.
+  for (int32_t top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+    uint32_t* a = argbOut + size_t(top) * width;
+    uint32_t* b = argbOut + size_t(bottom) * width;
+    std::swap_ranges(a, a + width, b);
+  }
+}
+
+void GpuFlushIfUses(const TGpuTexture* texture) {
+  if (!Alive() || g.indices.empty() || !texture) return;
+  if (texture == g.texture || texture == g.target) GpuFlush();
+}
+
+void GpuForgetTexture(const TGpuTexture* texture) {
+  if (!texture) return;
+  GpuFlushIfUses(texture);
+  if (g.texture == texture) {
+    g.texture = nullptr;
+    if (Alive()) ApplyTexture();
+  }
+  if (g.target == texture) {
+    g.target = nullptr;
+    if (Alive()) ApplyTarget();
+  }
+}
+
+uint32_t GpuGeneration() { return g.generation; }

@@ -1,0 +1,88 @@
+#pragma once
+// The GPU device: OpenGL 3.3 core with the drawing rules the engine was written for.
+//
+//  - Vertices are 24 bytes: x, y, z (f32), colour (u32 ARGB), u, v (f32).
+//  - Matrices are row-major, row-vector convention: a point is p × world × view × proj.
+//  - Pixel centres lie on integer coordinates (a quad from -0.5 to 63.5 covers exactly
+//    pixels 0..63), logical y grows downward, and a render texture keeps its row 0 at
+//    the top like a loaded image.
+//  - Colour and alpha are texture × vertex colour; with no texture bound a white texel
+//    is used. Blend mode 0: SRCALPHA / INVSRCALPHA, 1: SRCALPHA / ONE; alpha is always
+//    ONE / INVSRCALPHA. Filter 0 nearest, 1 linear; no mipmaps; wrap addressing.
+//  - Up to four clip planes in world space (after the world transform, before view):
+//    a point is kept where a·x + b·y + c·z + d ≥ 0 for every enabled plane.
+//  - No depth test and no face culling.
+//
+// Draws are queued and consecutive draws with equal state go to the GPU as one draw.
+// Vertex data is copied when GpuDraw is called, so callers may reuse their memory at
+// once. Anything that needs the picture (present, read-back, a target switch, texture
+// upload or deletion) sends the queue first.
+
+#include <cstdint>
+
+struct SDL_Window;
+struct TGpuTexture;
+
+struct TGpuVertex {
+  float x, y, z;
+  uint32_t colour;  // ARGB, alpha in the top byte
+  float u, v;
+};
+static_assert(sizeof(TGpuVertex) == 24, "the GPU vertex is 24 bytes");
+
+enum class TGpuResult : int32_t { kOk = 0, kLost = 1, kNotReset = 2 };
+
+// The window to draw into; it must have been created with SDL_WINDOW_OPENGL and must
+// outlive the device. Without one, GpuCreateDevice makes a hidden window of its own
+// (tests, benchmarks, headless runs).
+void GpuUseWindow(SDL_Window* window);
+// The GL attributes a window needs before creation (call before SDL_CreateWindow).
+void GpuPrepareWindowAttributes();
+// Creates the context, shaders and samplers. False (and logged) when OpenGL 3.3 core is
+// not available. Calling it while a device exists does nothing and returns true.
+bool GpuCreateDevice();
+void GpuDestroyDevice();
+bool GpuDeviceExists();
+
+// Size of the drawable area of the window (the back buffer) in pixels.
+void GpuBackBufferSize(int32_t* width, int32_t* height);
+
+// Shows the back buffer. Reports kLost while the device is lost.
+TGpuResult GpuPresent();
+// kNotReset once a lost device may be reset, kOk otherwise.
+TGpuResult GpuTestCooperativeLevel();
+// Makes the device usable again after a loss; keeps every texture.
+void GpuReset();
+// Test switch: the next present reports a lost device.
+void GpuSimulateDeviceLost();
+
+// Clears the whole current target to an ARGB colour.
+void GpuClear(uint32_t argb);
+
+// Scenes have no GPU meaning; they are counted so tests can see the pairs.
+void GpuBeginScene();
+void GpuEndScene();
+int32_t GpuSceneCount();  // completed BeginScene/EndScene pairs since creation
+
+// State. Setting a value equal to the current one costs nothing.
+void GpuSetTransforms(const float world[16], const float view[16], const float projection[16]);
+// planes: count × (a, b, c, d); enabledMask bit i enables plane i (at most 4 planes).
+void GpuSetClipPlanes(const float planes[16], uint32_t enabledMask);
+void GpuSetBlendMode(int32_t mode);
+void GpuSetFilterMode(int32_t mode);
+void GpuBindTexture(TGpuTexture* texture);  // null: untextured (white texel)
+TGpuTexture* GpuBoundTexture();
+
+// Triangle list (kind 0) or strip (kind 1) of primitiveCount triangles from
+// vertices[first]. Other kinds draw nothing.
+void GpuDraw(const TGpuVertex* vertices, int32_t first, int32_t kind, int32_t primitiveCount);
+// Sends queued draws to the GPU now.
+void GpuFlush();
+int32_t GpuDrawCallCount();  // GPU draw calls issued since creation
+
+// Render targets: null is the window's back buffer. The viewport follows the target.
+void GpuSetRenderTarget(TGpuTexture* texture);
+TGpuTexture* GpuRenderTarget();
+
+// Reads a rectangle of the current target as ARGB values, row 0 at the top.
+void GpuReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* argbOut);
