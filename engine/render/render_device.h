@@ -8,6 +8,7 @@
 // opens none. Consecutive draws with equal state are merged into one GPU draw by the
 // backend, so many small draws cost little.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,143 @@
+#include "engine/render/render_device.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/render/gpu_device.h"
+#include "platform/render/gpu_texture.h"
+#include "platform/window/display_info.h"
+
+namespace {
+
+TDisplayMode Mode(int32_t w, int32_t h, int32_t bits = 32) {
+  TDisplayMode m;
+  m.width = w;
+  m.height = h;
+  m.bitsPerPixel = bits;
+  return m;
+}
+
+// Records what a reset asks of the settings store, the assets and the window.
+std::vector<std::string> g_calls;
+bool g_fullscreen = false;
+
+void InstallRecordingHooks() {
+  g_calls.clear();
+  TRenderDeviceHooks hooks;
+  hooks.isFullscreen = [] { return g_fullscreen; };
+  hooks.storeFullscreen = [](bool on) {
+    g_fullscreen = on;
+    g_calls.push_back(on ? "store 1" : "store 0");
+  };
+  hooks.releaseAllAssets = [] {
+    TRenderDevice* device = GetRenderDevice();
+    g_calls.push_back("release offset " + std::to_string(device ? device->Letterbox().offsetX : -1));
+  };
+  hooks.restoreAssets = [] { g_calls.push_back("restore"); };
+  hooks.placeMainWindow = [](bool full, int32_t w, int32_t h) {
+    g_calls.push_back(std::string(full ? "full " : "framed ") + std::to_string(w) + "x" + std::to_string(h));
+  };
+  InstallRenderDeviceHooks(hooks);
+}
+
+class RenderDeviceModeTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    ClearDisplayOverride();
+    InstallRenderDeviceHooks(TRenderDeviceHooks());
+    g_fullscreen = false;
+  }
+  TRenderDevice device;
+};
+
+TEST_F(RenderDeviceModeTest, ChoosesTheModeClosestToTheWantedRatio) {
+  struct Case {
+    const char* name;
+    TDisplayMode desktop;
+    std::vector<TDisplayMode> modes;
+    uint32_t width, height;
+  };
+  const std::vector<Case> cases = {
+      {"16:9 desktop",
+       Mode(1920, 1080),
+       {Mode(800, 600), Mode(1024, 768), Mode(1280, 720), Mode(1280, 768), Mode(1360, 768), Mode(1366, 768)},
+       1280,
+       768},
+      {"4:3 desktop", Mode(1600, 1200), {Mode(800, 600), Mode(1024, 768), Mode(1280, 720)}, 1024, 768},
+      {"16-bit modes do not count", Mode(1600, 1200), {Mode(1024, 768), Mode(1152, 768, 16)}, 1024, 768},
+      {"no modes: the desktop", Mode(1920, 1080), {}, 1920, 1080},
+      {"none fits: the desktop", Mode(1920, 1080), {Mode(1920, 1080), Mode(600, 800)}, 1920, 1080},
+  };
+  for (const Case& c : cases) {
+    SetDisplayOverride(c.desktop, c.modes);
+    ChooseDisplayMode(&device);
+    EXPECT_EQ(device.ChosenMode().width, c.width) << c.name;
+    EXPECT_EQ(device.ChosenMode().height, c.height) << c.name;
+    EXPECT_EQ(g_fullscreenSize.x, static_cast<float>(c.width)) << c.name;
+    EXPECT_EQ(g_fullscreenSize.y, static_cast<float>(c.height)) << c.name;
+    EXPECT_EQ(g_windowedSize.x, 1024.0f);
+    EXPECT_EQ(g_windowedSize.y, 768.0f);
+  }
+}
+
+TEST_F(RenderDeviceModeTest, LetterboxCentresTheLogicalScreen) {
+  struct Case {
+    bool fullscreen;
+    int32_t width, height;
+    float scale;
+    int32_t offsetX, right;
+  };
+  const Case cases[] = {
+      {true, 1280, 768, 1.0f, 128, 1152},
+      {true, 1366, 768, 1.0f, 171, 1195},
+      {true, 1024, 768, 1.0f, 0, 1024},
+      {true, 1920, 1080, 1080.0f / 768.0f, 240, 1264},
+      {false, 1366, 768, 1.0f, 0, 1024},
+  };
+  InstallRecordingHooks();
+  for (const Case& c : cases) {
+    g_fullscreen = c.fullscreen;
+    SetDisplayOverride(Mode(c.width, c.height), {Mode(c.width, c.height)});
+    ChooseDisplayMode(&device);
+    const TLetterbox& box = device.Letterbox();
+    EXPECT_FLOAT_EQ(box.scaleX, c.scale) << c.width;
+    EXPECT_FLOAT_EQ(box.scaleY, c.scale) << c.width;
+    EXPECT_EQ(box.offsetX, c.offsetX) << c.width;
+    EXPECT_EQ(box.offsetY, 0);
+    EXPECT_EQ(box.right, c.right) << c.width;
+    EXPECT_EQ(box.bottom, 768);
+    TVec2 screen = device.GetScreenSize();
+    EXPECT_EQ(screen.x, c.fullscreen ? static_cast<float>(c.width) : 1024.0f);
+  }
+}
+
+TEST_F(RenderDeviceModeTest, DesktopMustBeStrictlyLargerThanTheFramedWindow) {
+  TFrameMetrics frame;  // 3, 3, 23: the framed window is 1030 × 797
+  struct Case {
+    int32_t width, height;
+    bool larger;
+  };
+  const Case cases[] = {{1031, 798, true}, {1030, 798, false}, {1031, 797, false}, {1920, 1080, true}};
+  for (const Case& c : cases) {
+    SetDisplayOverride(Mode(c.width, c.height), {}, frame);
+    EXPECT_EQ(IsDesktopLargerThanWindow(), c.larger) << c.width << "x" << c.height;
+  }
+}
+
+TEST_F(RenderDeviceModeTest, PopOnAnEmptyStackDoesNothing) {
+  TMatrix4 world;
+  world.Translate(5.0f, 6.0f);
+  device.SetTransforms(world, TMatrix4(), TMatrix4());
+  EXPECT_EQ(device.PopRenderState(), 0);
+  EXPECT_EQ(device.GetMatrix(2), world);
+  device.PushState();
+  device.SetTransforms(TMatrix4(), TMatrix4(), TMatrix4());
+  EXPECT_EQ(device.PopRenderState(), 1);
+  EXPECT_EQ(device.GetMatrix(2), world);
+  EXPECT_EQ(device.GetMatrix(7), TMatrix4());
+}
+
+}  // namespace
