@@ -163,16 +163,18 @@ void SBinary::WriteFloat(float value) {
   WriteU32(bits);
 }
 
-void SBinary::WriteString(const std::string& text) {
+bool SBinary::WriteString(const std::string& text) {
   size_t length = text.size();
   if (length > 65534) {
-    LogError("A text of %zu bytes was cut to 65534 to fit its length field", length);
-    length = 65534;
+    LogError("A text of %zu bytes is too long for its 16-bit length field; refused", length);
+    failed_ = true;
+    return false;
   }
-  WriteU16(static_cast<uint16_t>(length + 1));
-  int32_t lengthAt = writeOffset_;
-  Append(text.data(), static_cast<int32_t>(length));
-  uint8_t nul = 0;
-  Append(&nul, 1);
-  writeOffset_ = lengthAt + 2;
+  std::vector<uint8_t> block(length + 3);
+  block[0] = static_cast<uint8_t>(length + 1);
+  block[1] = static_cast<uint8_t>((length + 1) >> 8);
+  std::memcpy(block.data() + 2, text.data(), length);
+  if (!Append(block.data(), static_cast<int32_t>(block.size()))) return false;
+  writeOffset_ += 2;
+  return true;
 }

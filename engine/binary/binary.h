@@ -65,8 +65,9 @@ class SBinary {
   void WriteU32(uint32_t value);
   void WriteI32(int32_t value) { WriteU32(static_cast<uint32_t>(value)); }
   void WriteFloat(float value);
-  // Texts of 65535 bytes or more do not fit the u16 count: they are cut (logged).
-  void WriteString(const std::string& text);
+  // A text of 65535 bytes or more does not fit the u16 count: it is refused (logged,
+  // failed, nothing written).
+  bool WriteString(const std::string& text);
 
   // Offset of the block written last.
   int32_t WriteOffset() const { return writeOffset_; }

@@ -173,3 +173,15 @@ TEST(FileStream, TextsAndValuesRoundTripAndBadLengthsAreRefused) {
     std::fclose(in);
   }
 }
+
+TEST(SBinary, TextTooLongForItsCountIsRefused) {
+  testing_support::LogCapture log;
+  SBinary b;
+  EXPECT_FALSE(b.WriteString(std::string(65535, 'a')));
+  EXPECT_EQ(b.Size(), 0);
+  EXPECT_TRUE(b.Failed());
+  EXPECT_EQ(log.errors().size(), 1u);
+  SBinary c;
+  EXPECT_TRUE(c.WriteString(std::string(65534, 'a')));
+  EXPECT_EQ(c.ReadString().size(), 65534u);
+}
