@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include "tests/support/test_support.h"
+#include "ui/script/script_binding.h"
+#include "ui/script/script_holder.h"
+
+using testing_support::LogCapture;
+
+namespace {
+
+// A host with script functions of every signature in use.
+class TTestHost {
+ public:
+  void Ping() { ++pings; }
+  void Record3(std::string a, std::string b, std::string c) { seen = {a, b, c}; }
+  void Record2(const std::string& a, const std::string& b) { seen = {a, b}; }
+  std::string Echo(std::string a) { return "echo:" + a; }
+  std::string Join4(std::string a, std::string b, std::string c, std::string d) { return a + b + c + d; }
+  // Calls a hook of its own script from inside a running hook.
+  std::string CallInner(std::string hook) {
+    script->Pool()->PushArg("from-outer");
+    return script->Pool()->CallFunction(hook, true);
+  }
+
+  int pings = 0;
+  std::vector<std::string> seen;
+  IScript* script = nullptr;
+};
+
+}  // namespace
+
+void RegisterHostScriptFunctions(TScriptPool& pool, TTestHost* host) {
+  RegisterScriptFunction(pool, "Ping", host, &TTestHost::Ping);
+  RegisterScriptFunction(pool, "Record3", host, &TTestHost::Record3);
+  RegisterScriptFunction(pool, "Record2", host, &TTestHost::Record2);
+  RegisterScriptFunction(pool, "Echo", host, &TTestHost::Echo);
+  RegisterScriptFunction(pool, "Join4", host, &TTestHost::Join4);
+  RegisterScriptFunction(pool, "CallInner", host, &TTestHost::CallInner);
+}
+
+TEST(ScriptPool, ConvertsResultsToText) {
+  TScriptPool pool(1);
+  pool.Load(
+      "function S() return 'true' end function B() return true end "
+      "function N() return 5 end function Nothing() end function T() return {} end");
+  struct Case {
+    const char* hook;
+    const char* expected;
+  } cases[] = {{"S", "true"}, {"B", ""}, {"N", "5"}, {"Nothing", ""}, {"T", ""}};
+  for (const Case& c : cases) EXPECT_EQ(pool.CallFunction(c.hook, true), c.expected) << c.hook;
+  EXPECT_EQ(pool.Depth(), 0);
+}
+
+TEST(ScriptPool, HasNoStandardLibrary) {
+  TScriptPool pool(1);
+  pool.Load("function Probe() return tostring(print) end");
+  LogCapture log;
+  EXPECT_EQ(pool.CallFunction("Probe", true), "");
+  EXPECT_EQ(log.errors().size(), 1u);
+}
+
+TEST(ScriptPool, QueuedArgumentsArriveInOrderAndLeftoversGoToTheNextCall) {
+  TScriptPool pool(1);
+  pool.Load("function Cat(a, b, c) return tostring(a) .. '|' .. tostring(b) .. '|' .. tostring(c) end "
+            "function tostring(v) if v == nil then return 'nil' end return v end");
+  pool.PushArg("x");
+  pool.PushArg("y");
+  EXPECT_EQ(pool.CallFunction("Cat", true), "x|y|nil");
+  pool.PushArg("left");
+  pool.CallFunction("NoSuchFunction", false);  // logged; consumes the queue
+  EXPECT_EQ(pool.CallFunction("Cat", true), "nil|nil|nil");
+}
+
+TEST(ScriptPool, ErrorsAreLoggedWithTheScriptNameAndAnswerEmpty) {
+  LogCapture log;
+  TScriptPool pool(2, "quest_kitchen");
+  pool.Load("function Boom() local broken = nil return broken.lid end\n-- function Ghost() end\nthis is not lua");
+  ASSERT_FALSE(log.errors().empty());
+  EXPECT_NE(log.errors()[0].find("quest_kitchen"), std::string::npos);
+
+  pool.Load("function Boom() local broken = nil return broken.lid end\n-- function Ghost() end");
+  EXPECT_TRUE(ScriptHasHook(pool.Text(), "Ghost"));  // the text test sees the comment...
+  EXPECT_EQ(pool.CallFunction("Ghost", true), "");   // ...but there is nothing to call
+  EXPECT_EQ(pool.CallFunction("Boom", true), "");
+  EXPECT_EQ(pool.Depth(), 0);
+  EXPECT_TRUE(log.Contains("broken"));
+  EXPECT_TRUE(log.Contains("quest_kitchen"));
+}
+
+TEST(ScriptPool, RegistrationCursorEndsAtTheFirstState) {
+  TScriptPool pool(2);
+  EXPECT_EQ(pool.CurrentState(), pool.State(0));
+  EXPECT_TRUE(pool.NextState());
+  EXPECT_EQ(pool.CurrentState(), pool.State(1));
+  EXPECT_FALSE(pool.NextState());
+  EXPECT_EQ(pool.CurrentState(), pool.State(0));
+  EXPECT_EQ(pool.Depth(), 0);
+}
+
+TEST(ScriptHolder, NestedCallRunsInTheSecondStateWithItsOwnGlobals) {
+  TTestHost host;
+  std::string text =
+      "function Outer() mark = 'outer' return CallInner('Inner') end "
+      "function Inner(from) return tostring(mark) .. ',' .. from end "
+      "function tostring(v) if v == nil then return 'nil' end return v end";
+  TMScript<TTestHost> script(&host, &text, 2);
+  host.script = &script;
+  EXPECT_EQ(script.CallHook("Outer", {}), "nil,from-outer");
+  EXPECT_EQ(script.Pool()->Depth(), 0);
+}
+
+TEST(ScriptHolder, CallNestedDeeperThanTheStatesIsRefused) {
+  TTestHost host;
+  std::string text = "function Outer() return CallInner('Outer') .. '!' end";
+  TMScript<TTestHost> script(&host, &text, 1);
+  host.script = &script;
+  LogCapture log;
+  EXPECT_EQ(script.CallHook("Outer", {}), "!");
+  EXPECT_TRUE(log.Contains("nested"));
+  EXPECT_EQ(script.Pool()->Depth(), 0);
+}
+
+TEST(ScriptHolder, MissingHookHeaderMeansNoCallAndEmptyArgumentsArriveAsNil) {
+  TTestHost host;
+  std::string text = "Hidden = function() Ping() return 'true' end function Args(a, b) return type(a) end "
+                     "function type(v) if v == nil then return 'nil' end return 'value' end";
+  TMScript<TTestHost> script(&host, &text);
+  EXPECT_EQ(script.CallHook("Hidden", {}), "false");
+  EXPECT_EQ(host.pings, 0);
+  EXPECT_EQ(script.CallHook("Args", {"", "b"}), "value");  // "b" moved up into the first parameter
+  EXPECT_EQ(script.CallHook("Args", {""}), "nil");
+}

@@ -1,0 +1,110 @@
+#pragma once
+// Host methods as Lua globals. Each script function is a C closure whose one upvalue
+// is a userdata block naming the host object and the method; the closure converts
+// the Lua arguments to strings, calls the method and returns its string result.
+//
+// Methods take 0 to 4 strings (by value or const reference) and return a string or
+// nothing. Leading Lua arguments are taken while they are strings; from the first
+// that is not (a number included) every parameter is "". Extra arguments are ignored.
+
+#include <array>
+#include <cstring>
+#include <lua.hpp>
+#include <new>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "ui/script/script_pool.h"
+
+namespace script_binding_detail {
+
+// The userdata block: sized by the compiler for the object pointer and the member
+// pointer, whatever the platform's pointer width.
+template <class T, class Method>
+struct TBoundMethod {
+  T* object;
+  Method method;
+};
+
+template <class T>
+struct TMethodTraits;
+
+template <class T, class R, class... Args>
+struct TMethodTraits<R (T::*)(Args...)> {
+  using Result = R;
+  static constexpr size_t kParameters = sizeof...(Args);
+};
+
+template <size_t N>
+std::array<std::string, N> ReadStringArguments(lua_State* state) {
+  std::array<std::string, N> values;
+  for (size_t k = 0; k < N; ++k) {
+    int index = static_cast<int>(k) + 1;
+    if (lua_type(state, index) != LUA_TSTRING) break;
+    size_t length = 0;
+    const char* text = lua_tolstring(state, index, &length);
+    values[k].assign(text, length);
+  }
+  return values;
+}
+
+template <class T, class R, class... Args, size_t... I>
+R Invoke(T* object, R (T::*method)(Args...), std::array<std::string, sizeof...(Args)>& values,
+         std::index_sequence<I...>) {
+  return (object->*method)(values[I]...);
+}
+
+template <class T, class Method>
+int CallThunk(lua_State* state) {
+  using Traits = TMethodTraits<Method>;
+  auto* bound = static_cast<TBoundMethod<T, Method>*>(lua_touserdata(state, lua_upvalueindex(1)));
+  constexpr bool kReturnsString = std::is_same_v<typename Traits::Result, std::string>;
+  if (!bound || !bound->object) {
+    // A function bound to no object (a build-mode function in a plain quest) does nothing.
+    if constexpr (kReturnsString) {
+      lua_pushstring(state, "");
+      return 1;
+    }
+    return 0;
+  }
+  auto values = ReadStringArguments<Traits::kParameters>(state);
+  if constexpr (kReturnsString) {
+    std::string result =
+        Invoke(bound->object, bound->method, values, std::make_index_sequence<Traits::kParameters>());
+    lua_pushlstring(state, result.data(), result.size());
+    return 1;
+  } else {
+    Invoke(bound->object, bound->method, values, std::make_index_sequence<Traits::kParameters>());
+    return 0;
+  }
+}
+
+}  // namespace script_binding_detail
+
+// Pushes a new script function for (object, method) onto the state's stack.
+template <class T, class Method>
+void PushMethodClosure(lua_State* state, T* object, Method method) {
+  using namespace script_binding_detail;
+  using Traits = TMethodTraits<Method>;
+  static_assert(Traits::kParameters <= 4, "script functions take at most four strings");
+  static_assert(std::is_same_v<typename Traits::Result, std::string> || std::is_void_v<typename Traits::Result>,
+                "script functions return a string or nothing");
+  using Bound = TBoundMethod<T, Method>;
+  static_assert(std::is_trivially_copyable_v<Bound>);
+  void* block = lua_newuserdata(state, sizeof(Bound));
+  new (block) Bound{object, method};
+  lua_pushcclosure(state, &CallThunk<T, Method>, 1);
+}
+
+// Registers one function under `name` in every state of the pool (state 0, 1, ...),
+// leaving the first state current. An existing global of that name is replaced.
+template <class T, class Method>
+void RegisterScriptFunction(TScriptPool& pool, const char* name, T* object, Method method) {
+  do {
+    lua_State* state = pool.CurrentState();
+    if (!state) return;
+    PushMethodClosure(state, object, method);
+    lua_setfield(state, LUA_GLOBALSINDEX, name);
+  } while (pool.NextState());
+}

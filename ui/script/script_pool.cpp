@@ -1,0 +1,119 @@
+#include "ui/script/script_pool.h"
+
+#include <cstdlib>
+#include <lua.hpp>
+
+#include "platform/runtime/log.h"
+
+namespace {
+
+void* Allocate(void*, void* block, size_t, size_t newSize) {
+  if (newSize == 0) {
+    std::free(block);
+    return nullptr;
+  }
+  return std::realloc(block, newSize);
+}
+
+// Lua 5.1 states without any standard library: a script sees the language and the
+// functions its host registers, nothing else.
+lua_State* NewBareState() { return lua_newstate(Allocate, nullptr); }
+
+std::string ErrorText(lua_State* state) {
+  const char* message = lua_tostring(state, -1);
+  std::string text = message ? message : "(error object is not a string)";
+  lua_pop(state, 1);
+  return text;
+}
+
+}  // namespace
+
+TScriptPool::TScriptPool(int stateCount, std::string name) : name_(std::move(name)) {
+  if (stateCount < 1) stateCount = 1;
+  while (static_cast<int>(states_.size()) < stateCount) {
+    lua_State* state = NewBareState();
+    if (!state) {
+      LogError("script %s: cannot create a Lua state", name_.c_str());
+      break;
+    }
+    states_.push_back(state);
+  }
+  stateCount_ = static_cast<int>(states_.size());
+  current_ = states_.empty() ? nullptr : states_.front();
+}
+
+TScriptPool::~TScriptPool() {
+  for (lua_State* state : states_) lua_close(state);
+}
+
+void TScriptPool::Load(const std::string& text) {
+  text_ = text;
+  size_t length = text.find('\0');
+  if (length == std::string::npos) length = text.size();
+  std::string chunkName = "=" + name_;
+  for (lua_State* state : states_) {
+    if (luaL_loadbuffer(state, text.data(), length, chunkName.c_str()) != 0) {
+      LogError("script %s: %s", name_.c_str(), ErrorText(state).c_str());
+      continue;
+    }
+    if (lua_pcall(state, 0, LUA_MULTRET, 0) != 0) {
+      LogError("script %s: %s", name_.c_str(), ErrorText(state).c_str());
+      continue;
+    }
+    lua_settop(state, 0);
+  }
+}
+
+void TScriptPool::PushArg(const std::string& argument) { arguments_.push_back(argument); }
+
+std::string TScriptPool::CallFunction(const std::string& name, bool wantResult) {
+  if (depth_ >= stateCount_) {
+    // No state is free for a call nested this deep; running it in a busy state
+    // would corrupt the outer call's stack.
+    LogError("script %s: call of %s nested %d deep, but the script has %d state(s)", name_.c_str(), name.c_str(),
+             depth_ + 1, stateCount_);
+    arguments_.clear();
+    return std::string();
+  }
+  lua_State* state = states_[static_cast<size_t>(depth_)];
+  current_ = state;
+  int base = lua_gettop(state);
+  lua_getfield(state, LUA_GLOBALSINDEX, name.c_str());
+  int argumentCount = static_cast<int>(arguments_.size());
+  lua_checkstack(state, argumentCount + 1);
+  for (const std::string& argument : arguments_) lua_pushstring(state, argument.c_str());
+  arguments_.clear();
+
+  ++depth_;
+  int status = lua_pcall(state, argumentCount, wantResult ? 1 : 0, 0);
+  --depth_;
+  current_ = states_[static_cast<size_t>(depth_)];
+
+  std::string result;
+  if (status != 0) {
+    LogError("script %s: hook %s: %s", name_.c_str(), name.c_str(), ErrorText(state).c_str());
+  } else if (wantResult) {
+    size_t length = 0;
+    const char* text = lua_type(state, -1) == LUA_TSTRING || lua_type(state, -1) == LUA_TNUMBER
+                           ? lua_tolstring(state, -1, &length)
+                           : nullptr;
+    if (text) result.assign(text, length);
+  }
+  lua_settop(state, base);
+  return result;
+}
+
+bool TScriptPool::NextState() {
+  ++depth_;
+  if (depth_ < stateCount_) {
+    current_ = states_[static_cast<size_t>(depth_)];
+    return true;
+  }
+  depth_ = 0;
+  current_ = states_.empty() ? nullptr : states_.front();
+  return false;
+}
+
+bool ScriptHasHook(const std::string& text, const std::string& hook) {
+  return text.find("function " + hook) != std::string::npos;
+}
