@@ -6,7 +6,7 @@ packages=(
   cmake g++ pkg-config make
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0
   liblua5.1-0-dev libtinyxml-dev libvorbis-dev libpng-dev libjpeg-dev
-  libfreetype-dev fonts-dejavu-core
+  libfreetype-dev fonts-dejavu-core sox libsox-fmt-base
   libgtest-dev libbenchmark-dev clang
 )
 
