@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "platform/window/main_window.h"
+
 namespace {
 
 struct TDisplayOverride {
@@ -14,10 +16,7 @@ struct TDisplayOverride {
 std::optional<TDisplayOverride> g_override;
 
 // SDL needs its video subsystem for mode queries; start it on first use.
-bool VideoReady() {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-}
+bool VideoReady() { return InitPlatformVideo(); }
 
 TDisplayMode FromSdl(const SDL_DisplayMode& m) {
   TDisplayMode mode;

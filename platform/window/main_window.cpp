@@ -1,0 +1,215 @@
+#include "platform/window/main_window.h"
+
+#include <SDL2/SDL.h>
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "platform/render/gpu_device.h"
+#include "platform/runtime/log.h"
+#include "platform/window/display_info.h"
+#include "platform/window/event_translator.h"
+#include "platform/window/sdl_window.h"
+
+struct TPlatformWindow {
+  SDL_Window* sdl = nullptr;
+  TWindowProc procedure = nullptr;
+};
+
+namespace {
+
+bool g_videoStarted = false;
+TPlatformWindow* g_window = nullptr;
+int g_foregroundOverride = -1;
+bool g_foregroundEnvRead = false;
+std::deque<TMessage> g_queue;
+TEventTranslator g_translator;
+int g_quitAfterFrames = 0;
+int g_emptyPolls = 0;
+bool g_quitHookRead = false;
+
+bool HeadlessDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+void ReadQuitHook() {
+  if (g_quitHookRead) return;
+  g_quitHookRead = true;
+  if (const char* value = std::getenv("KV_QUIT_AFTER_FRAMES")) {
+    const int frames = std::atoi(value);
+    if (frames > 0) g_quitAfterFrames = frames;
+  }
+}
+
+// Where SDL wants the client area of a framed window whose frame starts at (x, y).
+void ClientOrigin(const TWindowPlacement& placement, int* x, int* y) {
+  const TFrameMetrics frame = FrameMetrics();
+  *x = placement.x + frame.dialogFrameX;
+  *y = placement.y + frame.dialogFrameY + frame.caption;
+}
+
+}  // namespace
+
+bool InitPlatformVideo() {
+  if (g_videoStarted) return true;
+  // SDL unloads the GL libraries with the last GL window; a driver allocation they
+  // keep would then show as a leak in an unknown module. Keep them loaded for good.
+  dlopen("libEGL.so.1", RTLD_NOW | RTLD_NODELETE);
+  dlopen("libGL.so.1", RTLD_NOW | RTLD_NODELETE);
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // closing is the game's decision
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    LogError("Cannot start the video system: %s", SDL_GetError());
+    return false;
+  }
+  g_videoStarted = true;
+  return true;
+}
+
+void ShutdownPlatformVideo() {
+  if (!g_videoStarted) return;
+  if (g_window) DestroyPlatformWindow(g_window);
+  g_queue.clear();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  g_videoStarted = false;
+}
+
+TWindowHandle CreatePlatformWindow(const std::string& titleUtf8, const TWindowPlacement& placement,
+                                   TWindowProc procedure) {
+  if (g_window) {
+    LogError("The main window exists already");
+    return nullptr;
+  }
+  if (!InitPlatformVideo()) return nullptr;
+  GpuPrepareWindowAttributes();
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (placement.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN;  // the display mode closest to the window's size
+  } else {
+    ClientOrigin(placement, &x, &y);
+  }
+  SDL_Window* sdl = SDL_CreateWindow(titleUtf8.c_str(), x, y, placement.width, placement.height, flags);
+  if (!sdl) {
+    LogError("Cannot create the main window: %s", SDL_GetError());
+    return nullptr;
+  }
+  g_window = new TPlatformWindow{sdl, procedure};
+  GpuUseWindow(sdl);  // the render device draws into the main window
+  return g_window;
+}
+
+void DestroyPlatformWindow(TWindowHandle window) {
+  if (!window) return;
+  if (window->procedure) window->procedure(window, WM_DESTROY, 0, 0);
+  SDL_DestroyWindow(window->sdl);
+  if (g_window == window) g_window = nullptr;
+  delete window;
+}
+
+void ShowPlatformWindow(TWindowHandle window) {
+  if (window) SDL_ShowWindow(window->sdl);
+}
+
+void PlacePlatformWindow(TWindowHandle window, const TWindowPlacement& placement) {
+  if (!window) return;
+  if (placement.fullscreen) {
+    SDL_DisplayMode wanted{};
+    wanted.w = placement.width;
+    wanted.h = placement.height;
+    SDL_DisplayMode closest;
+    if (SDL_GetClosestDisplayMode(0, &wanted, &closest)) SDL_SetWindowDisplayMode(window->sdl, &closest);
+    SDL_SetWindowSize(window->sdl, placement.width, placement.height);
+    if (SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN) != 0) {
+      LogError("Cannot switch to full screen: %s", SDL_GetError());
+    }
+  } else {
+    SDL_SetWindowFullscreen(window->sdl, 0);
+    SDL_SetWindowBordered(window->sdl, SDL_TRUE);
+    SDL_SetWindowSize(window->sdl, placement.width, placement.height);
+    int x = 0, y = 0;
+    ClientOrigin(placement, &x, &y);
+    SDL_SetWindowPosition(window->sdl, x, y);
+  }
+  SDL_ShowWindow(window->sdl);
+}
+
+bool IsPlatformWindowFullscreen(TWindowHandle window) {
+  return window && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void GetPlatformWindowClientSize(TWindowHandle window, int* width, int* height) {
+  *width = *height = 0;
+  if (window) SDL_GetWindowSize(window->sdl, width, height);
+}
+
+TWindowHandle GetPlatformWindow() { return g_window; }
+
+SDL_Window* SdlWindowOf(TWindowHandle window) { return window ? window->sdl : nullptr; }
+
+bool IsForegroundWindow(TWindowHandle window) {
+  if (!g_foregroundEnvRead) {
+    g_foregroundEnvRead = true;
+    const char* value = std::getenv("KV_FORCE_FOREGROUND");
+    if (g_foregroundOverride < 0 && value && std::strcmp(value, "1") == 0) g_foregroundOverride = 1;
+  }
+  if (g_foregroundOverride >= 0) return g_foregroundOverride != 0;
+  if (!window) return false;
+  if (HeadlessDriver()) return true;
+  return (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void SetForegroundOverride(int foreground) {
+  g_foregroundEnvRead = true;
+  g_foregroundOverride = foreground < 0 ? -1 : (foreground ? 1 : 0);
+}
+
+bool PeekWindowMessage(TMessage* message) {
+  if (g_queue.empty() && g_videoStarted) {
+    SDL_Event event;
+    std::vector<TMessage> translated;
+    while (g_queue.empty() && SDL_PollEvent(&event)) {
+      translated.clear();
+      g_translator.Translate(event, &translated);
+      g_queue.insert(g_queue.end(), translated.begin(), translated.end());
+    }
+  }
+  if (g_queue.empty()) {
+    ReadQuitHook();
+    if (g_quitAfterFrames > 0 && ++g_emptyPolls == g_quitAfterFrames) {
+      LogInfo("Closing the window after %d frames", g_quitAfterFrames);
+      g_queue.push_back({WM_CLOSE, 0, 0});
+    }
+  }
+  if (g_queue.empty()) return false;
+  *message = g_queue.front();
+  g_queue.pop_front();
+  return true;
+}
+
+void PostWindowMessage(uint32_t message, TWParam wParam, TLParam lParam) {
+  g_queue.push_back({message, wParam, lParam});
+}
+
+void PostQuitMessage(int exitCode) { PostWindowMessage(WM_QUIT, static_cast<TWParam>(exitCode), 0); }
+
+TLParam DispatchWindowMessage(TWindowHandle window, const TMessage& message) {
+  if (!window || !window->procedure) return 0;
+  return window->procedure(window, message.message, message.wParam, message.lParam);
+}
+
+TLParam DefaultWindowProc(TWindowHandle, uint32_t, TWParam, TLParam) { return 0; }
+
+void ClearWindowMessages() {
+  g_queue.clear();
+  g_translator.Reset();
+}
+
+void SetQuitAfterFrames(int frames) {
+  g_quitHookRead = true;
+  g_quitAfterFrames = frames > 0 ? frames : 0;
+  g_emptyPolls = 0;
+}

@@ -1,0 +1,27 @@
+#include "platform/window/message_box.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/runtime/log.h"
+#include "platform/window/main_window.h"
+#include "platform/window/sdl_window.h"
+
+namespace {
+bool g_suppressed = false;
+}
+
+void SetMessageBoxSuppressed(bool suppressed) { g_suppressed = suppressed; }
+
+void ShowMessageBox(const std::string& title, const std::string& text) {
+  LogError("%s: %s", title.c_str(), text.c_str());
+  if (g_suppressed) return;
+  const char* env = std::getenv("KV_NO_MESSAGE_BOX");
+  if (env && std::strcmp(env, "1") == 0) return;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) return;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), SdlWindowOf(GetPlatformWindow()));
+}

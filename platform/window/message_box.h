@@ -1,0 +1,9 @@
+#pragma once
+// A blocking message box for fatal errors. The text always goes to the log; the box is
+// not shown under headless video drivers, with KV_NO_MESSAGE_BOX=1, or once tests
+// suppress it.
+
+#include <string>
+
+void ShowMessageBox(const std::string& title, const std::string& text);
+void SetMessageBoxSuppressed(bool suppressed);
