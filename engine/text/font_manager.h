@@ -1,0 +1,42 @@
+#pragma once
+// The process-wide registry of bitmap fonts and named text styles.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/text/font.h"
+#include "engine/text/text_style.h"
+
+class TFontManager {
+ public:
+  // Reads every ".bft" file of the folder, in name order. The font name is the file name up
+  // to its first '.'; of two files with the same font name the first one stays.
+  void LoadFonts(const std::string& folder = "assets/fonts");
+
+  // The first style stored under a name stays.
+  void AddTextStyle(const std::string& name, const TTextStyle& style);
+  // A copy of the named style; a default style for an unknown name.
+  TTextStyle GetTextStyle(const std::string& name) const;
+
+  // True when the font exists and its smallest size has a glyph for the code.
+  bool HasGlyph(uint16_t code, const std::string& fontName) const;
+
+  // The font text is drawn with: "Cambria", or "Cambria_b" for a bold style; the first font
+  // in name order when that one is missing; null when there is no font at all.
+  TFont* ChooseFont(const TTextStyle& style) const;
+
+  TFont* FindFont(const std::string& name) const;
+  const std::map<std::string, std::unique_ptr<TFont>>& fonts() const { return fonts_; }
+
+ private:
+  std::map<std::string, std::unique_ptr<TFont>> fonts_;
+  std::map<std::string, TTextStyle> styles_;
+};
+
+// Null before CreateFontManager and after DestroyFontManager.
+extern TFontManager* gFontManager;
+
+void CreateFontManager();
+void DestroyFontManager();
