@@ -236,8 +236,10 @@ TEST_F(FontManagerTest, ShippedFontsCoverLatin1AndTheStringTable) {
   }
   const std::filesystem::path strings = testing_support::SourceDir() / "assets/strings.xml";
   if (std::filesystem::exists(strings)) {
-    for (char16_t unit : Utf8ToWide(testing_support::ReadFile(strings).c_str()))
-      if (unit >= 0x20) EXPECT_TRUE(gFontManager->HasGlyph(unit, "Cambria")) << int(unit);
+    for (char16_t unit : Utf8ToWide(testing_support::ReadFile(strings).c_str())) {
+      if (unit < 0x20) continue;
+      EXPECT_TRUE(gFontManager->HasGlyph(unit, "Cambria")) << int(unit);
+    }
   }
 }
 
