@@ -1,65 +1,33 @@
 #include "engine/text/font.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "engine/text/text_layout.h"
 #include "platform/runtime/log.h"
 
 namespace {
 
-constexpr size_t kGlyphRecordBytes = 20;
+constexpr int32_t kGlyphRecordBytes = 20;
 
-// Little-endian reads that refuse to pass the end of the payload.
-class TPayloadReader {
- public:
-  explicit TPayloadReader(const std::string& data) : data_(data) {}
-
-  size_t Left() const { return data_.size() - at_; }
-
-  template <typename T>
-  bool Read(T& value) {
-    if (Left() < sizeof(T)) return false;
-    std::memcpy(&value, data_.data() + at_, sizeof(T));
-    at_ += sizeof(T);
-    return true;
-  }
-  bool ReadBytes(size_t count, std::string& bytes) {
-    if (Left() < count) return false;
-    bytes.assign(data_, at_, count);
-    at_ += count;
-    return true;
-  }
-
- private:
-  const std::string& data_;
-  size_t at_ = 0;
-};
-
-bool ReadSizeRecord(TPayloadReader& reader, TFontSize& record) {
-  uint16_t nameLength = 0;
-  int32_t glyphCount = 0;
-  std::string name;
-  if (!reader.Read(record.size) || !reader.Read(nameLength) ||
-      !reader.ReadBytes(nameLength, name) || !reader.Read(glyphCount) ||
-      !reader.Read(record.lineHeight))
-    return false;
-  record.page = name.substr(0, name.find('\0'));
-  if (glyphCount < 0 || static_cast<size_t>(glyphCount) > reader.Left() / kGlyphRecordBytes)
+bool ReadSizeRecord(SBinary& buffer, TFontSize& record) {
+  record.size = buffer.ReadI32();
+  record.page = buffer.ReadString();
+  const int32_t glyphCount = buffer.ReadI32();
+  record.lineHeight = buffer.ReadI16();
+  if (buffer.Failed() || glyphCount < 0 || glyphCount > buffer.Remaining() / kGlyphRecordBytes)
     return false;
   for (int32_t i = 0; i < glyphCount; ++i) {
-    uint16_t code = 0;
+    const uint16_t code = buffer.ReadU16();
     TGlyph glyph;
-    reader.Read(code);
-    reader.Read(glyph.width);
-    reader.Read(glyph.uLeft);
-    reader.Read(glyph.uRight);
-    reader.Read(glyph.vTop);
-    reader.Read(glyph.vBottom);
+    glyph.width = buffer.ReadU16();
+    glyph.uLeft = buffer.ReadFloat();
+    glyph.uRight = buffer.ReadFloat();
+    glyph.vTop = buffer.ReadFloat();
+    glyph.vBottom = buffer.ReadFloat();
     glyph.height = static_cast<uint16_t>(record.lineHeight);
     record.glyphs.emplace(code, glyph);  // a repeated code keeps its first record
   }
-  return true;
+  return !buffer.Failed();
 }
 
 }  // namespace
@@ -69,14 +37,13 @@ const TGlyph* TFontSize::FindGlyph(uint16_t code) const {
   return found == glyphs.end() ? nullptr : &found->second;
 }
 
-bool TFont::Load(const std::string& payload, const std::string& fontName) {
+bool TFont::Load(SBinary& buffer, const std::string& fontName) {
   name = fontName;
-  TPayloadReader reader(payload);
-  int32_t count = 0;
-  bool ok = reader.Read(count) && count >= 0;
+  const int32_t count = buffer.ReadI32();
+  bool ok = !buffer.Failed() && count >= 0;
   for (int32_t i = 0; ok && i < count; ++i) {
     auto record = std::make_unique<TFontSize>();
-    ok = ReadSizeRecord(reader, *record);
+    ok = ReadSizeRecord(buffer, *record);
     if (ok && !sizeRecords.count(record->size)) {  // a repeated size keeps its first record
       sizes.insert(record->size);
       sizeRecords.emplace(record->size, std::move(record));

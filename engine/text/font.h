@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "engine/binary/binary.h"
 #include "engine/text/text_style.h"
 
 struct TGlyph {
@@ -30,7 +31,7 @@ class TFont {
  public:
   // Reads the size records of a ".bft" payload. A payload that is shorter than its counts
   // promise is refused with a logged error (false), and the font is then left empty.
-  bool Load(const std::string& payload, const std::string& fontName);
+  bool Load(SBinary& buffer, const std::string& fontName);
 
   // Picks the best-fitting size and lays the text out with it; may lower style.size to the
   // largest size there is. Null when no size fits; `chosen` then stays untouched.

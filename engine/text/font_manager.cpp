@@ -18,35 +18,21 @@ bool HasBftExtension(const std::string& file) {
   return true;
 }
 
-// The byte-buffer file form: a u32 little-endian payload length, then the payload.
-bool PayloadOf(const std::string& file, std::string& payload) {
-  if (file.size() < 4) return false;
-  uint32_t length = 0;
-  for (int i = 3; i >= 0; --i) length = (length << 8) | static_cast<unsigned char>(file[i]);
-  if (length > file.size() - 4) return false;
-  payload.assign(file, 4, length);
-  return true;
-}
-
 }  // namespace
 
 void TFontManager::LoadFonts(const std::string& folder) {
   for (const std::string& file : ListFolder(folder)) {
     if (!HasBftExtension(file)) continue;
     std::string fontName = file.substr(0, file.find('.'));
-    std::string path = folder + "/" + file;
-    std::string content, payload;
-    if (ReadWholeFile(path, content) != EReadResult::Ok) {
+    if (fonts_.count(fontName)) continue;
+    const std::string path = folder + "/" + file;
+    SBinary buffer;
+    if (!buffer.LoadFromFile(path)) {
       LogError("Font file %s cannot be read", path.c_str());
       continue;
     }
-    if (!PayloadOf(content, payload)) {
-      LogError("Font file %s is cut short", path.c_str());
-      continue;
-    }
-    if (fonts_.count(fontName)) continue;
     auto font = std::make_unique<TFont>();
-    if (font->Load(payload, fontName)) fonts_.emplace(fontName, std::move(font));
+    if (font->Load(buffer, fontName)) fonts_.emplace(fontName, std::move(font));
   }
 }
 

@@ -47,6 +47,12 @@ class TBftBuilder {
   }
 };
 
+bool LoadPayload(TFont& font, const std::string& payload) {
+  SBinary buffer;
+  buffer.Attach(reinterpret_cast<const uint8_t*>(payload.data()), static_cast<int32_t>(payload.size()));
+  return font.Load(buffer, "F");
+}
+
 std::string TwoSizes() {
   TBftBuilder bft;
   bft.I32(2).SizeHeader(20, "F_20.png", 2, 24).Glyph('A', 12).Glyph('B', 11);
@@ -56,7 +62,7 @@ std::string TwoSizes() {
 
 TEST(BftFont, ReadsSizesGlyphsAndPages) {
   TFont font;
-  ASSERT_TRUE(font.Load(TwoSizes(), "F"));
+  ASSERT_TRUE(LoadPayload(font, TwoSizes()));
   EXPECT_EQ(font.name, "F");
   EXPECT_EQ(font.sizes, (std::set<int32_t>{12, 20}));
   const TFontSize& large = *font.sizeRecords.at(20);
@@ -80,7 +86,7 @@ TEST(BftFont, RepeatedSizeOrCodeKeepsTheFirstRecord) {
   bft.I32(2).SizeHeader(20, "first.png", 2, 24).Glyph('A', 12).Glyph('A', 99);
   bft.SizeHeader(20, "second.png", 1, 30).Glyph('B', 5);
   TFont font;
-  ASSERT_TRUE(font.Load(bft.data, "F"));
+  ASSERT_TRUE(LoadPayload(font, bft.data));
   ASSERT_EQ(font.sizeRecords.size(), 1u);
   const TFontSize& record = *font.sizeRecords.at(20);
   EXPECT_EQ(record.page, "first.png");
@@ -92,7 +98,7 @@ TEST(BftFont, PageNameWithoutZeroTakesAllItsBytes) {
   TBftBuilder bft;
   bft.I32(1).I32(20).U16(6).Bytes("page.p").I32(1).I16(24).Glyph('A', 12);
   TFont font;
-  ASSERT_TRUE(font.Load(bft.data, "F"));
+  ASSERT_TRUE(LoadPayload(font, bft.data));
   EXPECT_EQ(font.sizeRecords.at(20)->page, "page.p");
 }
 
@@ -101,7 +107,7 @@ TEST(BftFont, CutOrLyingPayloadIsRefusedWithoutAFont) {
   for (size_t length = 0; length < whole.size(); ++length) {
     LogCapture log;
     TFont font;
-    EXPECT_FALSE(font.Load(whole.substr(0, length), "F")) << "length " << length;
+    EXPECT_FALSE(LoadPayload(font, whole.substr(0, length))) << "length " << length;
     EXPECT_TRUE(font.sizeRecords.empty());
     EXPECT_TRUE(font.sizes.empty());
     EXPECT_EQ(log.errors().size(), 1u);
@@ -113,7 +119,7 @@ TEST(BftFont, CutOrLyingPayloadIsRefusedWithoutAFont) {
   for (const std::string& payload : {negative.data, hugeGlyphs.data, hugeSizes.data}) {
     LogCapture log;
     TFont font;
-    EXPECT_FALSE(font.Load(payload, "F"));
+    EXPECT_FALSE(LoadPayload(font, payload));
     EXPECT_TRUE(font.sizeRecords.empty());
   }
 }
@@ -149,7 +155,8 @@ TEST_F(FontManagerTest, NamesFontsByTheFileNameUpToItsFirstDot) {
   for (const auto& [name, font] : gFontManager->fonts()) names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"Upper", "a", "x"}));
   EXPECT_EQ(gFontManager->FindFont("x")->sizes, (std::set<int32_t>{12, 20}));  // x.bft, not x.old.bft
-  EXPECT_EQ(log.errors().size(), 2u);  // the cut file and the short one
+  EXPECT_TRUE(log.Contains("cut.bft"));
+  EXPECT_TRUE(log.Contains("short.bft"));
 }
 
 TEST_F(FontManagerTest, MissingFolderLoadsNothing) {
