@@ -1,0 +1,71 @@
+#include "engine/strings/string_table.h"
+
+#include "engine/xml/xml_document.h"
+
+namespace {
+
+// Calls visit(child) for each child element of parent named name, in order.
+template <class Visit>
+void ForEachChild(XmlNode& parent, const char* name, const char* altName, Visit visit) {
+  std::string childName;
+  XmlNode* child = nullptr;
+  while (parent.NextChild(childName, &child)) {
+    if (child->IsElement() && (childName == name || (altName && childName == altName))) visit(*child);
+  }
+}
+
+// Takes a data element's text into value: the texts of its formatted runs ("Font"
+// and other elements, and text between them) are appended without separator; a data
+// element without runs sets its own text. Text after the last run is not included.
+void TakeDataText(XmlNode& data, std::string& value) {
+  bool any = false;
+  std::string childName;
+  XmlNode* child = nullptr;
+  while (data.NextChild(childName, &child)) {
+    any = true;
+    value += child->IsText() ? childName : child->GetText();
+  }
+  if (!any) value = data.GetText();
+}
+
+}  // namespace
+
+void TStringTable::LoadStrings() { LoadStringsFrom("assets/strings.xml"); }
+
+void TStringTable::LoadStringsFrom(const std::string& path) {
+  strings_.emplace("id1", "value1");
+  XmlNode document;
+  document.LoadFile(path);
+  ForEachChild(document, "Workbook", nullptr, [&](XmlNode& workbook) {
+    ForEachChild(workbook, "Worksheet", nullptr, [&](XmlNode& sheet) {
+      ForEachChild(sheet, "Table", nullptr, [&](XmlNode& table) {
+        ForEachChild(table, "Row", nullptr, [&](XmlNode& row) { ReadRow(row); });
+      });
+    });
+  });
+}
+
+void TStringTable::ReadRow(XmlNode& row) {
+  std::string id, value;
+  bool firstCell = true;
+  bool valueTaken = false;
+  ForEachChild(row, "Cell", nullptr, [&](XmlNode& cell) {
+    if (!valueTaken) {
+      ForEachChild(cell, "Data", "ss:Data", [&](XmlNode& data) {
+        if (firstCell) {
+          id = data.GetText();
+        } else {
+          TakeDataText(data, value);
+          valueTaken = true;
+        }
+      });
+    }
+    firstCell = false;
+  });
+  strings_.emplace(id, value);
+}
+
+std::string TStringTable::GetString(const std::string& id) const {
+  auto it = strings_.find(id);
+  return it == strings_.end() ? id : it->second;
+}

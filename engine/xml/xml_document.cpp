@@ -1,0 +1,111 @@
+#include "engine/xml/xml_document.h"
+
+#include <tinyxml.h>
+
+#include "platform/runtime/log.h"
+
+XmlNode::XmlNode()
+    : document_(std::make_unique<TiXmlDocument>()), ownedElement_(std::make_unique<TiXmlElement>("ROOT")) {
+  node_ = ownedElement_.get();
+}
+
+XmlNode::XmlNode(TiXmlNode* node) : node_(node) {}
+
+XmlNode::~XmlNode() { children_.clear(); }
+
+const TiXmlNode* XmlNode::Node() const { return documentMode_ ? document_.get() : node_; }
+
+bool XmlNode::LoadFile(const std::string& path) {
+  ClearChildren();
+  document_ = std::make_unique<TiXmlDocument>();
+  documentMode_ = true;
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  // Scripts need their line breaks: a Lua "--" comment ends at the end of its line.
+  TiXmlBase::SetCondenseWhiteSpace(false);
+  bool ok = document_->LoadFile(file);
+  std::fclose(file);
+  if (!ok) {
+    LogError("XML file %s does not parse: %s (line %d)", path.c_str(), document_->ErrorDesc(), document_->ErrorRow());
+    document_ = std::make_unique<TiXmlDocument>();
+  }
+  return ok;
+}
+
+bool XmlNode::Parse(const std::string& text, const std::string& name) {
+  ClearChildren();
+  document_ = std::make_unique<TiXmlDocument>();
+  documentMode_ = true;
+  TiXmlBase::SetCondenseWhiteSpace(false);
+  document_->Parse(text.c_str());
+  if (document_->Error()) {
+    LogError("XML %s does not parse: %s (line %d)", name.c_str(), document_->ErrorDesc(), document_->ErrorRow());
+    document_ = std::make_unique<TiXmlDocument>();
+    return false;
+  }
+  return true;
+}
+
+bool XmlNode::NextChild(std::string& name, XmlNode** child) {
+  const TiXmlNode* parent = Node();
+  TiXmlNode* next = nullptr;
+  if (parent) {
+    next = childRestart_ ? const_cast<TiXmlNode*>(parent)->FirstChild() : (currentChild_ ? currentChild_->NextSibling() : nullptr);
+  }
+  childRestart_ = false;
+  if (!next || (next->Type() == TiXmlNode::TINYXML_TEXT && next->NextSibling() == nullptr)) {
+    ClearChildren();
+    *child = nullptr;
+    return false;
+  }
+  currentChild_ = next;
+  name = next->ValueStr();
+  children_.push_back(std::unique_ptr<XmlNode>(new XmlNode(next)));
+  *child = children_.back().get();
+  return true;
+}
+
+bool XmlNode::NextAttribute(std::string& attribute, std::string& value) {
+  const TiXmlElement* element = documentMode_ || !node_ ? nullptr : node_->ToElement();
+  if (!element) return false;
+  const TiXmlAttribute* next;
+  if (attributeRestart_) {
+    attributeRestart_ = false;
+    next = element->FirstAttribute();
+  } else {
+    next = currentAttribute_ ? static_cast<const TiXmlAttribute*>(currentAttribute_)->Next() : nullptr;
+  }
+  currentAttribute_ = next;
+  if (!next) return false;
+  attribute = next->NameTStr();
+  value = next->ValueStr();
+  return true;
+}
+
+std::string XmlNode::GetAttribute(const std::string& attribute) const {
+  const TiXmlElement* element = documentMode_ || !node_ ? nullptr : node_->ToElement();
+  const char* value = element ? element->Attribute(attribute.c_str()) : nullptr;
+  return value ? std::string(value) : std::string();
+}
+
+std::string XmlNode::GetText() const {
+  const TiXmlNode* node = Node();
+  const TiXmlNode* first = node ? node->FirstChild() : nullptr;
+  if (first && first->Type() == TiXmlNode::TINYXML_TEXT) return first->ValueStr();
+  return std::string();
+}
+
+std::string XmlNode::GetName() const {
+  const TiXmlNode* node = Node();
+  return node ? node->ValueStr() : std::string();
+}
+
+bool XmlNode::IsElement() const { return !documentMode_ && node_ && node_->Type() == TiXmlNode::TINYXML_ELEMENT; }
+
+bool XmlNode::IsText() const { return !documentMode_ && node_ && node_->Type() == TiXmlNode::TINYXML_TEXT; }
+
+void XmlNode::ClearChildren() {
+  children_.clear();
+  currentChild_ = nullptr;
+  childRestart_ = true;
+}

@@ -1,0 +1,83 @@
+// Loading the compact tree from files: the precompiled ".xmla" form when it exists,
+// else XML text converted through TinyXML.
+
+#include <tinyxml.h>
+
+#include <filesystem>
+
+#include "engine/xml/xml_document.h"
+#include "engine/xml/xml_node.h"
+#include "platform/fs/files.h"
+#include "platform/runtime/log.h"
+
+namespace {
+
+constexpr int kMaxDepth = 256;
+constexpr uintmax_t kMaxPrecompiled = 512u * 1024 * 1024;
+
+void ConvertNode(const TiXmlNode* source, TXmlNode& target, int depth) {
+  if (const TiXmlElement* element = source->ToElement()) {
+    for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next())
+      target.SetAttribute(a->NameTStr(), a->ValueStr());
+  }
+  const TiXmlNode* first = source->FirstChild();
+  if (!first || first->Type() == TiXmlNode::TINYXML_TEXT) {
+    if (first && source->ToElement() && source->ValueStr() == "SCRIPT") target.SetAttribute("content", first->ValueStr());
+    return;
+  }
+  if (depth >= kMaxDepth) {
+    LogError("XML element \"%s\" is nested more than %d deep; its children are dropped", source->Value(), kMaxDepth);
+    return;
+  }
+  for (const TiXmlNode* child = first; child; child = child->NextSibling()) {
+    if (child->Type() != TiXmlNode::TINYXML_ELEMENT) continue;
+    TXmlNode* node = target.AddChild(child->ValueStr());
+    ConvertNode(child, *node, depth + 1);
+  }
+}
+
+}  // namespace
+
+std::string PrecompiledXmlPath(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  size_t dot = path.find('.', slash == std::string::npos ? 0 : slash + 1);
+  return path.substr(0, dot) + ".xmla";
+}
+
+void ConvertXml(const XmlNode& source, TXmlNode& target) {
+  if (source.Node()) ConvertNode(source.Node(), target, 0);
+}
+
+bool TXmlNode::LoadXml(const std::string& path, TXmlNode& node) { return LoadXmlFile("assets/" + path, node); }
+
+bool TXmlNode::LoadXmlFile(const std::string& fullPath, TXmlNode& node) {
+  std::string precompiled = PrecompiledXmlPath(fullPath);
+  std::error_code error;
+  uintmax_t size = std::filesystem::file_size(precompiled, error);
+  if (!error) {
+    std::string bytes;
+    if (size > kMaxPrecompiled) {
+      LogError("Precompiled XML %s is too large (%ju bytes)", precompiled.c_str(), size);
+    } else if (ReadWholeFile(precompiled, bytes) == EReadResult::Ok) {
+      if (SetFileContent(node, bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data()))) return true;
+      LogError("Precompiled XML %s is damaged; nothing loaded from it", precompiled.c_str());
+      return false;
+    } else {
+      LogError("Precompiled XML %s cannot be read; using the XML text", precompiled.c_str());
+    }
+  }
+
+  return ConvertXmlFile(fullPath, node);
+}
+
+bool TXmlNode::ConvertXmlFile(const std::string& fullPath, TXmlNode& node) {
+  XmlNode document;
+  if (!document.LoadFile(fullPath)) {
+    node.MakeEmptyFile();
+    return false;
+  }
+  node.StartOwnedRecord("file", kBuildReserve);
+  ConvertXml(document, node);
+  node.FlushChildren();
+  return true;
+}

@@ -1,0 +1,59 @@
+#include "engine/xml/xml_records.h"
+
+#include <cstring>
+#include <vector>
+
+namespace xml_records {
+
+bool ReadElementHeader(const uint8_t* p, size_t available, TElementHeader& out) {
+  if (available < kFixedHeader || U32(p) != 0) return false;
+  uint32_t total = U32(p + 4);
+  uint16_t header = U16(p + 8);
+  uint16_t nameCount = U16(p + 10);
+  if (nameCount < 1 || header != kFixedHeader - 1 + nameCount) return false;
+  if (total < header || total > available) return false;
+  const char* name = reinterpret_cast<const char*>(p + 12);
+  out.total = total;
+  out.header = header;
+  out.name = std::string_view(name, strnlen(name, nameCount - 1));
+  return true;
+}
+
+bool ReadText(const uint8_t* p, size_t available, std::string_view& text, size_t& used) {
+  if (available < 2) return false;
+  size_t count = U16(p);
+  if (count < 1 || count > available - 2) return false;
+  const char* bytes = reinterpret_cast<const char*>(p + 2);
+  text = std::string_view(bytes, strnlen(bytes, count));
+  used = 2 + count;
+  return true;
+}
+
+bool ValidateContent(const uint8_t* p, size_t size) {
+  std::vector<size_t> ends{size};
+  size_t pos = 0;
+  while (!ends.empty()) {
+    size_t end = ends.back();
+    if (pos == end) {
+      ends.pop_back();
+      continue;
+    }
+    size_t available = end - pos;
+    if (IsElementAt(p + pos, available)) {
+      TElementHeader header;
+      if (!ReadElementHeader(p + pos, available, header)) return false;
+      ends.push_back(pos + header.total);
+      pos += header.header;
+    } else {
+      std::string_view text;
+      size_t used = 0;
+      for (int i = 0; i < 2; ++i) {
+        if (!ReadText(p + pos, end - pos, text, used)) return false;
+        pos += used;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace xml_records

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "engine/strings/string_table.h"
+#include "tests/support/test_support.h"
+
+using testing_support::TempDir;
+
+namespace {
+
+std::string Workbook(const std::string& sheets) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<?mso-application progid=\"Excel.Sheet\"?>\n"
+         "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
+         "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n" +
+         sheets + "</Workbook>\n";
+}
+
+}  // namespace
+
+TEST(StringTable, ReadsRowsAsTheSheetLaysThemOut) {
+  TempDir dir;
+  std::string path = dir.Write("strings.xml", Workbook(R"(
+ <Worksheet ss:Name="one"><Table>
+  <Row><Cell><Data ss:Type="String">id1</Data></Cell><Cell><Data ss:Type="String">value1</Data></Cell></Row>
+  <Row><Cell><Data ss:Type="String">hello</Data></Cell><Cell><Data ss:Type="String">Hallo, Küche – ☕</Data></Cell></Row>
+  <Row><Cell><Data>three</Data></Cell><Cell><Data>second</Data></Cell><Cell><Data>third</Data></Cell></Row>
+  <Row><Cell><Data>emptytext</Data></Cell><Cell/></Row>
+  <Row><Cell ss:StyleID="s1"/><Cell><ss:Data>for the empty id</ss:Data></Cell></Row>
+  <Row><Cell><Data>rich</Data></Cell><Cell><ss:Data ss:Type="String"><Font>Two </Font><Font>runs</Font> dropped tail</ss:Data></Cell></Row>
+  <Row><Cell><Data>skip</Data></Cell><Cell/><Cell><Data>from a later cell</Data></Cell></Row>
+  <Row><Cell><Data>multi</Data></Cell><Cell><Data>line one&#10;line two</Data></Cell></Row>
+ </Table></Worksheet>
+ <Worksheet ss:Name="two"><Table>
+  <Row><Cell><Data>hello</Data></Cell><Cell><Data>later sheet loses</Data></Cell></Row>
+  <Row><Cell><Data>only2</Data></Cell><Cell><Data>from sheet two</Data></Cell></Row>
+ </Table></Worksheet>
+)")).string();
+
+  TStringTable table;
+  table.LoadStringsFrom(path);
+  struct Case {
+    const char* id;
+    const char* text;
+  } cases[] = {
+      {"id1", "value1"},
+      {"hello", "Hallo, K\xC3\xBC" "che \xE2\x80\x93 \xE2\x98\x95"},
+      {"three", "second"},
+      {"emptytext", ""},
+      {"", "for the empty id"},
+      {"rich", "Two runs"},
+      {"skip", "from a later cell"},
+      {"multi", "line one\nline two"},
+      {"only2", "from sheet two"},
+      {"missing id", "missing id"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(table.GetString(c.id), c.text);
+  }
+  EXPECT_TRUE(table.Has("emptytext"));
+  EXPECT_FALSE(table.Has("missing id"));
+}
+
+TEST(StringTable, MissingOrBrokenFileKeepsOnlyTheHeaderEntry) {
+  TempDir dir;
+  TStringTable missing;
+  missing.LoadStringsFrom((dir.path() / "none.xml").string());
+  EXPECT_EQ(missing.Count(), 1u);
+  EXPECT_EQ(missing.GetString("gamename"), "gamename");
+
+  testing_support::LogCapture log;
+  TStringTable broken;
+  broken.LoadStringsFrom(dir.Write("bad.xml", "<Workbook><Worksheet>").string());
+  EXPECT_EQ(broken.Count(), 1u);
+  EXPECT_FALSE(log.errors().empty());
+}
+
+TEST(StringTable, TheShippedTableNamesTheGame) {
+  TStringTable table;
+  table.LoadStringsFrom((testing_support::SourceDir() / "assets/strings.xml").string());
+  EXPECT_EQ(table.GetString("gamename"), "Kestrivon 2. Velloran");
+}

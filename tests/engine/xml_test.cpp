@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/binary/binary.h"
+#include "engine/xml/xml_node.h"
+#include "tests/support/test_support.h"
+
+using testing_support::LogCapture;
+using testing_support::TempDir;
+
+namespace {
+
+std::string Path(const TempDir& dir, const char* name) { return (dir.path() / name).string(); }
+
+// The element's children's names, in order.
+std::vector<std::string> ChildNames(TXmlNode& node) {
+  std::vector<std::string> names;
+  node.ResetChildren();
+  TXmlNode* child;
+  while (node.NextChild(&child)) names.push_back(child->name);
+  return names;
+}
+
+std::vector<std::pair<std::string, std::string>> Attributes(TXmlNode& node) {
+  std::vector<std::pair<std::string, std::string>> out;
+  std::string name, value;
+  node.ResetAttributes();
+  while (node.NextAttribute(name, value)) out.emplace_back(name, value);
+  return out;
+}
+
+// The first child element of node named name (the cursor: valid until the next walk).
+TXmlNode* Child(TXmlNode& node, const char* name) {
+  node.ResetChildren();
+  TXmlNode* child;
+  while (node.NextChild(&child))
+    if (child->IsName(name)) return child;
+  return nullptr;
+}
+
+}  // namespace
+
+TEST(XmlNode, RecordLayoutOfASmallElement) {
+  TXmlNode a("A");
+  EXPECT_EQ(a.CopyOut(), (std::vector<uint8_t>{0, 0, 0, 0, 16, 0, 0, 0, 16, 0, 2, 0, 'A', 0, 0, 0}));
+
+  a.SetAttribute("k", 5);
+  a.AddChild("B");
+  std::vector<uint8_t> expected = {0, 0, 0, 0, 40, 0, 0, 0, 16, 0, 2, 0, 'A', 0, 1, 0,  // header, has children
+                                   2, 0, 'k', 0, 2, 0, '5', 0,                          // attribute k="5"
+                                   0, 0, 0, 0, 16, 0, 0, 0, 16, 0, 2, 0, 'B', 0, 0, 0};
+  // Before the flush the root's size does not count the pending child.
+  EXPECT_EQ(a.TotalSize(), 24u);
+  EXPECT_EQ(a.CopyOut(), expected);
+}
+
+TEST(XmlNode, WrittenTreeRoundTripsThroughCopyOutAndSetFileContent) {
+  TXmlNode root("file");
+  TXmlNode* view = root.AddChild("view");
+  view->SetAttribute("name", "kitchen");
+  TXmlNode* item = view->AddChild("item");
+  item->SetAttribute("x", 10);
+  item->SetAttribute("x", 99);  // a second record of the same name: the first wins
+  view->AddChild("item")->SetAttribute("x", 20);
+  view->SetAttribute("after", "children");  // written after the children, read in order
+  root.AddChild("end");
+
+  std::vector<uint8_t> content = root.CopyOutContent();
+  TXmlNode loaded;
+  ASSERT_TRUE(TXmlNode::SetFileContent(loaded, content.size(), content.data()));
+  EXPECT_EQ(loaded.name, "file");
+  EXPECT_EQ(loaded.CopyOut(), root.CopyOut());
+  EXPECT_EQ(ChildNames(loaded), (std::vector<std::string>{"view", "end"}));
+
+  TXmlNode* v = Child(loaded, "view");
+  ASSERT_TRUE(v);
+  EXPECT_EQ(v->GetAttribute("name"), "kitchen");
+  EXPECT_EQ(v->GetAttribute("after"), "children");
+  EXPECT_EQ(v->GetAttribute("missing"), "");
+  EXPECT_EQ(Attributes(*v), (std::vector<std::pair<std::string, std::string>>{{"name", "kitchen"}, {"after", "children"}}));
+
+  // The cursor is one object that shows each child in turn.
+  TXmlNode* first;
+  TXmlNode* second;
+  v->ResetChildren();
+  ASSERT_TRUE(v->NextChild(&first));
+  EXPECT_EQ(first->GetAttribute("x"), "10");
+  ASSERT_TRUE(v->NextChild(&second));
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(second->GetAttribute("x"), "20");
+  EXPECT_FALSE(v->NextChild(&second));
+
+  // An element with only attributes has no children to walk.
+  TXmlNode leaf;
+  TXmlNode::SetFileContent(leaf, 0, nullptr);
+  TXmlNode* none;
+  EXPECT_FALSE(leaf.NextChild(&none));
+
+  // Writing into a read-only view is refused, and the tree stays intact.
+  LogCapture log;
+  EXPECT_FALSE(v->SetAttribute("y", 1));
+  v->AddChild("ignored")->SetAttribute("z", 1);
+  EXPECT_FALSE(log.errors().empty());
+  EXPECT_EQ(loaded.CopyOut(), root.CopyOut());
+
+  TXmlNode copy;
+  copy.CopyFrom(*Child(loaded, "view"));
+  copy.SetAttribute("more", "yes");
+  EXPECT_EQ(copy.GetAttribute("more"), "yes");
+  EXPECT_EQ(ChildNames(copy), (std::vector<std::string>{"item", "item"}));
+}
+
+TEST(XmlNode, TreesGrowPastTheirFirstBufferAndLongTextsAreRefused) {
+  TXmlNode root("file");
+  std::string big(60000, 'q');
+  for (int i = 0; i < 10; ++i) {
+    TXmlNode* child = root.AddChild("chunk");
+    child->SetAttribute("index", i);
+    child->AddChild("inner")->SetAttribute("data", big);
+  }
+  {
+    LogCapture log;
+    TXmlNode* last = root.AddChild("last");
+    EXPECT_FALSE(last->SetAttribute("data", std::string(65535, 'x')));
+    EXPECT_FALSE(last->SetAttribute(std::string(70000, 'n'), "v"));
+    EXPECT_EQ(log.errors().size(), 2u);
+  }
+  std::vector<uint8_t> content = root.CopyOutContent();
+  EXPECT_GT(content.size(), 600000u);
+
+  TXmlNode loaded;
+  ASSERT_TRUE(TXmlNode::SetFileContent(loaded, content.size(), content.data()));
+  int count = 0;
+  TXmlNode* child;
+  while (loaded.NextChild(&child)) {
+    if (!child->IsName("chunk")) continue;
+    EXPECT_EQ(child->GetAttribute("index"), std::to_string(count));
+    TXmlNode* inner = Child(*child, "inner");
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(inner->GetAttribute("data"), big);
+    ++count;
+  }
+  EXPECT_EQ(count, 10);
+}
+
+TEST(XmlLoad, ConvertsXmlTextAsTheReadersExpect) {
+  TempDir dir;
+  dir.Write("scene.xml",
+            "<?xml version=\"1.0\"?>\n"
+            "<!-- a comment at the top -->\n"
+            "<scene b=\"2\" a=\"1\">\n"
+            "  <!-- skipped -->\n"
+            "  <sprite name=\"cup\">ignored text</sprite>\n"
+            "  <SCRIPT lang=\"lua\">\n"
+            "    x = 1 -- a comment\n"
+            "    y = 2\n"
+            "  </SCRIPT>\n"
+            "  <mixed>lead<inner/></mixed>\n"
+            "  <group><one/><two/></group>\n"
+            "</scene>\n"
+            "<second/>\n");
+  TXmlNode file;
+  ASSERT_TRUE(TXmlNode::LoadXmlFile(Path(dir, "scene.xml"), file));
+  EXPECT_EQ(file.name, "file");
+  EXPECT_EQ(ChildNames(file), (std::vector<std::string>{"scene", "second"}));
+
+  TXmlNode scene;
+  scene.CopyFrom(*Child(file, "scene"));
+  EXPECT_EQ(Attributes(scene), (std::vector<std::pair<std::string, std::string>>{{"b", "2"}, {"a", "1"}}));
+  EXPECT_EQ(ChildNames(scene), (std::vector<std::string>{"sprite", "SCRIPT", "mixed", "group"}));
+
+  TXmlNode* sprite = Child(scene, "sprite");
+  EXPECT_EQ(Attributes(*sprite), (std::vector<std::pair<std::string, std::string>>{{"name", "cup"}}));
+  TXmlNode* script = Child(scene, "SCRIPT");
+  EXPECT_EQ(Attributes(*script), (std::vector<std::pair<std::string, std::string>>{
+                                     {"lang", "lua"}, {"content", "\n    x = 1 -- a comment\n    y = 2\n  "}}));
+  TXmlNode* mixed = Child(scene, "mixed");
+  EXPECT_FALSE(mixed->HasChildren());
+  EXPECT_EQ(ChildNames(*Child(scene, "group")), (std::vector<std::string>{"one", "two"}));
+}
+
+TEST(XmlLoad, PrefersThePrecompiledFileAndSurvivesMissingAndBrokenFiles) {
+  TempDir dir;
+  dir.Write("fade.xml", "<fade from=\"text\"/>");
+  TXmlNode fromText;
+  ASSERT_TRUE(TXmlNode::LoadXmlFile(Path(dir, "fade.xml"), fromText));
+  EXPECT_EQ(Child(fromText, "fade")->GetAttribute("from"), "text");
+
+  TXmlNode other("file");
+  other.AddChild("fade")->SetAttribute("from", "precompiled");
+  std::vector<uint8_t> content = other.CopyOutContent();
+  dir.Write("fade.xmla", std::string(content.begin(), content.end()));
+  TXmlNode fromBinary;
+  ASSERT_TRUE(TXmlNode::LoadXmlFile(Path(dir, "fade.xml"), fromBinary));
+  EXPECT_EQ(Child(fromBinary, "fade")->GetAttribute("from"), "precompiled");
+
+  TXmlNode missing;
+  EXPECT_FALSE(TXmlNode::LoadXmlFile(Path(dir, "nothing.xml"), missing));
+  EXPECT_EQ(missing.name, "file");
+  EXPECT_FALSE(missing.HasChildren());
+
+  LogCapture log;
+  dir.Write("broken.xml", "<a><b></a>");
+  TXmlNode broken;
+  EXPECT_FALSE(TXmlNode::LoadXmlFile(Path(dir, "broken.xml"), broken));
+  EXPECT_FALSE(broken.HasChildren());
+  EXPECT_TRUE(log.Contains("broken.xml"));
+}
+
+TEST(XmlLoad, DamagedPrecompiledFilesGiveAnEmptyTreeAndAnError) {
+  TXmlNode tree("file");
+  TXmlNode* a = tree.AddChild("a");
+  a->SetAttribute("key", "value");
+  a->AddChild("b")->SetAttribute("k", "v");
+  std::vector<uint8_t> good = tree.CopyOutContent();
+
+  std::vector<std::vector<uint8_t>> damaged;
+  damaged.emplace_back(good.begin(), good.end() - 3);  // truncated
+  std::vector<uint8_t> bigTotal = good;
+  bigTotal[4] = 0xF0;  // child "a" claims more bytes than the file holds
+  damaged.push_back(bigTotal);
+  std::vector<uint8_t> badHeader = good;
+  badHeader[8] = 3;  // header size disagrees with the name length
+  damaged.push_back(badHeader);
+  std::vector<uint8_t> badText = good;
+  badText[16] = 0xFF;  // attribute name count runs past its element
+  damaged.push_back(badText);
+
+  TempDir dir;
+  for (size_t i = 0; i < damaged.size(); ++i) {
+    SCOPED_TRACE(i);
+    dir.Write("d.xmla", std::string(damaged[i].begin(), damaged[i].end()));
+    dir.Write("d.xml", "<a key=\"from text\"/>");
+    LogCapture log;
+    TXmlNode node;
+    EXPECT_FALSE(TXmlNode::LoadXmlFile(Path(dir, "d.xml"), node));
+    EXPECT_FALSE(node.HasChildren());
+    EXPECT_FALSE(log.errors().empty());
+
+    TXmlNode attached;
+    SBinary buffer;
+    buffer.Append(damaged[i].data(), static_cast<int32_t>(damaged[i].size()));
+    EXPECT_FALSE(attached.Attach(buffer.Data(), buffer.Size()));
+  }
+}
+
+TEST(XmlCompiler, WritesThePrecompiledFormTheLoaderReads) {
+  // Next to this test program's folder in the build tree.
+  std::filesystem::path tool = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools/xmlc/xmlc";
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "xmlc is not built";
+  TempDir dir;
+  std::string xml = dir.Write("menu.xml", "<menu id=\"main\"><SCRIPT>-- note\nstart()</SCRIPT><button/></menu>").string();
+  std::string command = "'" + tool.string() + "' '" + xml + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_TRUE(std::filesystem::exists(dir.path() / "menu.xmla"));
+
+  TXmlNode parsed, loaded;
+  ASSERT_TRUE(TXmlNode::ConvertXmlFile(xml, parsed));
+  ASSERT_TRUE(TXmlNode::LoadXmlFile(xml, loaded));
+  EXPECT_EQ(loaded.CopyOut(), parsed.CopyOut());
+  EXPECT_EQ(Child(*Child(loaded, "menu"), "SCRIPT")->GetContent(), "-- note\nstart()");
+
+  std::string bad = dir.Write("bad.xml", "<menu>").string();
+  EXPECT_NE(std::system(("'" + tool.string() + "' '" + bad + "' 2>/dev/null").c_str()), 0);
+}
