@@ -158,20 +158,9 @@ std::string TXmlNode::GetAttribute(const std::string& attribute) const {
   if (!Base()) return std::string();
   const uint8_t* p = Content();
   size_t size = ContentSize();
-  size_t pos = 0;
-  while (pos < size) {
-    size_t available = size - pos;
-    if (IsElementAt(p + pos, available)) {
-      TElementHeader header;
-      if (!ReadElementHeader(p + pos, available, header)) break;
-      pos += header.total;
-      continue;
-    }
-    std::string_view key, value;
-    size_t used = 0, usedValue = 0;
-    if (!ReadText(p + pos, available, key, used) || !ReadText(p + pos + used, available - used, value, usedValue)) break;
-    if (key == attribute) return std::string(value);
-    pos += used + usedValue;
+  TRecord record;
+  for (size_t pos = 0; pos < size && ReadRecord(p + pos, size - pos, record); pos += record.size) {
+    if (!record.isElement && record.name == attribute) return std::string(record.value);
   }
   return std::string();
 }
@@ -184,22 +173,15 @@ bool TXmlNode::NextChild(TXmlNode** out) {
   if (Base() && HasChildren()) {
     const uint8_t* p = Content();
     size_t size = ContentSize();
-    while (readPos_ < size) {
-      size_t available = size - readPos_;
-      if (IsElementAt(p + readPos_, available)) {
-        TElementHeader header;
-        if (!ReadElementHeader(p + readPos_, available, header)) break;
-        cursor_->ViewRecord(store_, view_, viewSize_, start_ + header_ + readPos_);
-        readPos_ += header.total;
+    TRecord record;
+    while (readPos_ < size && ReadRecord(p + readPos_, size - readPos_, record)) {
+      size_t at = readPos_;
+      readPos_ += record.size;
+      if (record.isElement) {
+        cursor_->ViewRecord(store_, view_, viewSize_, start_ + header_ + at);
         *out = cursor_.get();
         return true;
       }
-      std::string_view text;
-      size_t used = 0, usedValue = 0;
-      if (!ReadText(p + readPos_, available, text, used) ||
-          !ReadText(p + readPos_ + used, available - used, text, usedValue))
-        break;
-      readPos_ += used + usedValue;
     }
     readPos_ = size;
   }
@@ -218,23 +200,14 @@ bool TXmlNode::NextAttribute(std::string& attribute, std::string& value) {
   if (!Base()) return false;
   const uint8_t* p = Content();
   size_t size = ContentSize();
-  while (readPos_ < size) {
-    size_t available = size - readPos_;
-    if (IsElementAt(p + readPos_, available)) {
-      TElementHeader header;
-      if (!ReadElementHeader(p + readPos_, available, header)) break;
-      readPos_ += header.total;
-      continue;
+  TRecord record;
+  while (readPos_ < size && ReadRecord(p + readPos_, size - readPos_, record)) {
+    readPos_ += record.size;
+    if (!record.isElement) {
+      attribute.assign(record.name);
+      value.assign(record.value);
+      return true;
     }
-    std::string_view key, text;
-    size_t used = 0, usedValue = 0;
-    if (!ReadText(p + readPos_, available, key, used) ||
-        !ReadText(p + readPos_ + used, available - used, text, usedValue))
-      break;
-    readPos_ += used + usedValue;
-    attribute.assign(key);
-    value.assign(text);
-    return true;
   }
   readPos_ = size;
   return false;

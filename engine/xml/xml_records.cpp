@@ -29,6 +29,20 @@ bool ReadText(const uint8_t* p, size_t available, std::string_view& text, size_t
   return true;
 }
 
+bool ReadRecord(const uint8_t* p, size_t available, TRecord& out) {
+  out.isElement = IsElementAt(p, available);
+  if (out.isElement) {
+    if (!ReadElementHeader(p, available, out.element)) return false;
+    out.size = out.element.total;
+    return true;
+  }
+  size_t nameSize = 0, valueSize = 0;
+  if (!ReadText(p, available, out.name, nameSize) || !ReadText(p + nameSize, available - nameSize, out.value, valueSize))
+    return false;
+  out.size = nameSize + valueSize;
+  return true;
+}
+
 bool ValidateContent(const uint8_t* p, size_t size) {
   std::vector<size_t> ends{size};
   size_t pos = 0;
@@ -38,19 +52,13 @@ bool ValidateContent(const uint8_t* p, size_t size) {
       ends.pop_back();
       continue;
     }
-    size_t available = end - pos;
-    if (IsElementAt(p + pos, available)) {
-      TElementHeader header;
-      if (!ReadElementHeader(p + pos, available, header)) return false;
-      ends.push_back(pos + header.total);
-      pos += header.header;
+    TRecord record;
+    if (!ReadRecord(p + pos, end - pos, record)) return false;
+    if (record.isElement) {
+      ends.push_back(pos + record.size);
+      pos += record.element.header;  // into its content
     } else {
-      std::string_view text;
-      size_t used = 0;
-      for (int i = 0; i < 2; ++i) {
-        if (!ReadText(p + pos, end - pos, text, used)) return false;
-        pos += used;
-      }
+      pos += record.size;
     }
   }
   return true;

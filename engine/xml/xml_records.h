@@ -51,6 +51,19 @@ bool ReadElementHeader(const uint8_t* p, size_t available, TElementHeader& out);
 // Reads one buffer text at p; false when it does not fit. `used` gets its byte count.
 bool ReadText(const uint8_t* p, size_t available, std::string_view& text, size_t& used);
 
+// One record of an element's content: an element (its header) or an attribute.
+struct TRecord {
+  bool isElement = false;
+  TElementHeader element;   // when isElement
+  std::string_view name;    // attribute name
+  std::string_view value;   // attribute value
+  size_t size = 0;          // bytes of the whole record
+};
+
+// Reads the record at p, with `available` bytes up to the end of the enclosing
+// content; false when it is damaged.
+bool ReadRecord(const uint8_t* p, size_t available, TRecord& out);
+
 // Checks a sequence of records (the content of an element) and everything nested in
 // it, without recursion.
 bool ValidateContent(const uint8_t* p, size_t size);
