@@ -1,2 +1,11 @@
 // The program's entry: the engine's start-up reads no command line.
-int main() { return 0; }
+
+#include "engine/app/engine_main.h"
+#include "game/map/start_up.h"
+#include "ui/window_manager.h"
+
+int main() {
+  InstallWindowManagerLayer();
+  InstallMapGameHooks();
+  return WinMain();
+}

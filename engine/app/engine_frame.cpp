@@ -1,0 +1,35 @@
+#include "engine/app/engine_frame.h"
+
+#include "engine/app/engine_main.h"
+#include "engine/app/window_layer.h"
+#include "engine/assets/asset_manager.h"
+#include "engine/render/render_device.h"
+#include "platform/runtime/clock.h"
+
+void EngineFrame(TRenderDevice* device) {
+  const uint32_t now = MonotonicMs();
+  float dt = static_cast<float>(now - device->previousTime);  // wraps like the clock
+  device->previousTime = now;
+  if (dt > kMaxFrameMs) dt = kMaxFrameMs;
+
+  TAssetManager* assets = GetAssetManager();
+  if (!IsForegroundWindow(GetMainWindow())) {
+    if (assets) assets->PauseAudio();
+    return;
+  }
+  if (assets) assets->ResumeAudio();
+
+  WindowLayerUpdate(dt / 1000.0f);
+  ReleaseUnusedAssets();
+
+  if (device->Present() == kDeviceLost) {
+    if (device->TestCooperativeLevel() == kDeviceNotReset) device->ResetDevice(false);
+    return;
+  }
+  device->Clear(0xFF000000);
+  WindowLayerDraw();
+}
+
+void RunEngineFrame() {
+  if (TRenderDevice* device = GetRenderDevice()) EngineFrame(device);
+}

@@ -1,0 +1,173 @@
+#include "engine/app/engine_main.h"
+
+#include <memory>
+
+#include "engine/app/application.h"
+#include "engine/app/engine_frame.h"
+#include "engine/app/game_hooks.h"
+#include "engine/app/window_layer.h"
+#include "engine/app/window_proc.h"
+#include "engine/assets/asset_manager.h"
+#include "engine/crash/crash_filter.h"
+#include "engine/render/render_device.h"
+#include "engine/settings/settings.h"
+#include "engine/sound/music_player.h"
+#include "engine/strings/string_table.h"
+#include "engine/text/font_manager.h"
+#include "platform/runtime/log.h"
+#include "platform/window/display_info.h"
+#include "platform/window/message_box.h"
+
+namespace {
+
+TWindowHandle g_mainWindow = nullptr;
+TSettings* g_settings = nullptr;
+
+// The framed window's outer size and where it goes: centred horizontally, a quarter of
+// the spare height from the top.
+TWindowPlacement FramedPlacement() {
+  const TFrameMetrics frame = FrameMetrics();
+  const TDisplayMode desktop = DesktopDisplayMode();
+  const int outerWidth = 1024 + 2 * frame.dialogFrameX;
+  const int outerHeight = 768 + 2 * frame.dialogFrameY + frame.caption;
+  TWindowPlacement placement;
+  placement.x = static_cast<int>(static_cast<float>(desktop.width - outerWidth) / 2.0f);
+  placement.y = static_cast<int>(static_cast<float>(desktop.height - outerHeight) / 4.0f);
+  placement.width = 1024;
+  placement.height = 768;
+  return placement;
+}
+
+TWindowPlacement FullscreenPlacement(int width, int height) {
+  TWindowPlacement placement;
+  placement.width = width;
+  placement.height = height;
+  placement.fullscreen = true;
+  return placement;
+}
+
+void PlaceMainWindow(bool fullscreen, int32_t width, int32_t height) {
+  PlacePlatformWindow(g_mainWindow, fullscreen ? FullscreenPlacement(width, height) : FramedPlacement());
+}
+
+bool SettingsSayFullscreen() { return g_settings && g_settings->IsFullscreen(); }
+
+void StoreFullscreen(bool fullscreen) {
+  if (g_settings) g_settings->SetInt("fullscreen", fullscreen ? 1 : 0, "default");
+}
+
+}  // namespace
+
+TWindowHandle GetMainWindow() { return g_mainWindow; }
+TSettings* GetSettingsStore() { return g_settings; }
+
+void InitEngine() {
+  SetApplication(new TApplication());
+  CreateAssetManager();
+  CreateMusicPlayer();
+  SetRenderDevice(new TRenderDevice());
+  g_settings = new TSettings();
+  CreateFontManager();
+  gFontManager->LoadFonts();
+
+  TRenderDeviceHooks hooks;
+  hooks.isFullscreen = SettingsSayFullscreen;
+  hooks.storeFullscreen = StoreFullscreen;
+  hooks.releaseAllAssets = ReleaseAllAssets;
+  hooks.restoreAssets = RestoreAssets;
+  hooks.placeMainWindow = PlaceMainWindow;
+  InstallRenderDeviceHooks(hooks);
+  SetCrashShutdown(ShutdownEngine);
+
+  WindowLayerInit();
+}
+
+void ShutdownEngine() {
+  WindowLayerShutdown();
+  DestroyFontManager();
+  delete g_settings;
+  g_settings = nullptr;
+  ShutdownMusicPlayer();
+  ShutdownAssetManager();
+  if (TRenderDevice* device = GetRenderDevice()) device->Destroy();
+  SetRenderDevice(nullptr);
+}
+
+bool CreateMainWindow(TApplication* application) {
+  auto table = std::make_unique<TStringTable>();
+  table->LoadStrings();
+  application->SetStringTable(std::move(table));
+
+  TTextStyle style;
+  style.colour = 0xFF000000;
+  style.font = "Calibri";
+  style.size = 20;
+  style.verticalAlign = 1;
+  style.horizontalAlign = 0;
+  style.wrap = 1;
+  style.autoSize = 0;
+  if (gFontManager) gFontManager->AddTextStyle("default", style);
+
+  bool windowed = !SettingsSayFullscreen();
+  const std::string title = application->GetStringTable()->GetString("gamename");
+  TRenderDevice* device = GetRenderDevice();
+  ChooseDisplayMode(device);
+  if (windowed && !IsDesktopLargerThanWindow()) {
+    StoreFullscreen(true);
+    windowed = false;
+    UpdateViewport(device);  // the letterbox was computed for the windowed screen
+  }
+
+  const TWindowPlacement placement =
+      windowed ? FramedPlacement()
+               : FullscreenPlacement(static_cast<int>(g_fullscreenSize.x), static_cast<int>(g_fullscreenSize.y));
+  g_mainWindow = CreatePlatformWindow(title, placement, WndProc);
+  if (!g_mainWindow) {
+    ShowMessageBox(title, "The game window could not be created.");
+    return false;
+  }
+  if (!CreateDevice(device)) {
+    ShowMessageBox(title, "The graphics device could not be started (OpenGL 3.3 is needed).");
+    return false;
+  }
+  CallPreloadMenuResources();
+  ShowPlatformWindow(g_mainWindow);
+  return true;
+}
+
+bool DestroyMainWindow() {
+  if (g_mainWindow) DestroyPlatformWindow(g_mainWindow);
+  g_mainWindow = nullptr;
+  delete GetApplication();
+  SetApplication(nullptr);
+  return true;
+}
+
+int WinMain() {
+  if (!InitPlatformVideo()) return 1;
+  InitEngine();
+  CallSetDefaultSettings();
+  if (!CreateMainWindow(GetApplication())) {
+    ShutdownEngine();
+    DestroyMainWindow();
+    ShutdownPlatformVideo();
+    return 1;
+  }
+
+  TMessage message;
+  for (;;) {
+    if (PeekWindowMessage(&message)) {
+      if (message.message == WM_QUIT) break;
+      DispatchWindowMessage(g_mainWindow, message);
+    } else if (WindowLayerRunning()) {
+      RunEngineFrame();
+    }
+  }
+
+  // A quit that did not come through QuitApplication (the window destroyed, the crash
+  // filter) may leave services alive.
+  if (GetRenderDevice() || g_settings) ShutdownEngine();
+  DestroyMainWindow();
+  ShutdownPlatformVideo();
+  return 0;
+}

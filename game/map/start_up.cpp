@@ -1,0 +1,54 @@
+#include "game/map/start_up.h"
+
+#include "engine/app/application.h"
+#include "engine/app/engine_main.h"
+#include "engine/app/game_hooks.h"
+#include "engine/app/input_event.h"
+#include "engine/app/quit.h"
+#include "engine/assets/asset_manager.h"
+#include "engine/crash/crash_filter.h"
+#include "engine/render/render_device.h"
+#include "engine/settings/settings.h"
+#include "ui/window_manager.h"
+
+void SetDefaultSettings() {
+  if (TApplication* application = GetApplication()) {
+    application->SetConfig("GameName", "Kestrivon 2. Velloran");
+    application->SetConfig("Fullscreen", "0");
+  }
+  InstallCrashFilter();
+}
+
+void PreloadMenuResources() {
+  // The menus and the splash screen have no resources to load yet.
+}
+
+void HandleInputEvent(TInputEvent* event) {
+  switch (event->type) {
+    case TInputEvent::Key:
+      if ((event->flags & TInputEvent::AltEnter) && event->code == 13) {
+        TSettings* settings = GetSettingsStore();
+        if (settings && !IsSwitching() && IsDesktopLargerThanWindow()) {
+          settings->SetFullscreen(!settings->IsFullscreen());
+        }
+        return;  // consumed whether or not the mode changed
+      }
+      break;
+    case TInputEvent::QuitRequest:
+      if (!IsSwitching()) QuitApplication();
+      return;
+    case TInputEvent::Shutdown:
+      return;
+    default:
+      break;
+  }
+  if (TWindowManager* manager = GetWindowManager()) manager->DispatchInput(event);
+}
+
+void InstallMapGameHooks() {
+  TGameHooks hooks;
+  hooks.setDefaultSettings = SetDefaultSettings;
+  hooks.preloadMenuResources = PreloadMenuResources;
+  hooks.handleInputEvent = HandleInputEvent;
+  InstallGameHooks(hooks);
+}

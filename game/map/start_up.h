@@ -1,0 +1,16 @@
+#pragma once
+// The game's start-up routines and input entry, as the engine calls them.
+
+struct TInputEvent;
+
+// Stores the title and the start mode in the application's config map and installs
+// the crash filter.
+void SetDefaultSettings();
+// Loads what the menus need before the window shows.
+void PreloadMenuResources();
+// The game's input entry: Alt+Enter switches between windowed and full screen, a quit
+// request quits, the shutdown notice is ignored, everything else goes to the windows.
+void HandleInputEvent(TInputEvent* event);
+
+// Installs the three as the engine's game hooks.
+void InstallMapGameHooks();
