@@ -1,0 +1,92 @@
+#include "game/map/start_up.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/app/application.h"
+#include "engine/app/engine_main.h"
+#include "engine/app/input_event.h"
+#include "engine/render/render_device.h"
+#include "engine/settings/settings.h"
+#include "platform/window/display_info.h"
+#include "tests/support/test_support.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+TInputEvent AltEnter() {
+  TInputEvent event;
+  event.type = TInputEvent::Key;
+  event.x = 1;
+  event.y = 0x201C;
+  event.code = 13;
+  event.flags = TInputEvent::AltEnter;
+  return event;
+}
+
+// The engine started on a fixed desktop, windowed when it allows.
+class GameStart : public ::testing::Test {
+ protected:
+  void Start(int desktopWidth, int desktopHeight) {
+    setenv("KV_DATA_DIR", data_.path().c_str(), 1);
+    TDisplayMode desktop, mode;
+    desktop.width = desktopWidth;
+    desktop.height = desktopHeight;
+    mode.width = 1024;
+    mode.height = 768;
+    SetDisplayOverride(desktop, {mode});
+    InstallWindowManagerLayer();
+    InstallMapGameHooks();
+    SetForegroundOverride(1);
+    InitEngine();
+    SetDefaultSettings();
+    GetSettingsStore()->SetInt("fullscreen", 0, "default");
+    ASSERT_TRUE(CreateMainWindow(GetApplication()));
+  }
+  void TearDown() override {
+    ShutdownEngine();
+    DestroyMainWindow();
+    ClearDisplayOverride();
+    ClearWindowMessages();
+    unsetenv("KV_DATA_DIR");
+  }
+  testing_support::TempDir data_;
+};
+
+}  // namespace
+
+TEST_F(GameStart, AltEnterSwitchesModeBothWays) {
+  Start(1920, 1080);
+  EXPECT_EQ(GetApplication()->GetConfig("Fullscreen"), "0");
+  ASSERT_FALSE(IsPlatformWindowFullscreen(GetMainWindow()));
+  TInputEvent event = AltEnter();
+  HandleInputEvent(&event);
+  EXPECT_TRUE(GetSettingsStore()->IsFullscreen());
+  EXPECT_TRUE(IsPlatformWindowFullscreen(GetMainWindow()));
+  HandleInputEvent(&event);
+  EXPECT_FALSE(GetSettingsStore()->IsFullscreen());
+  EXPECT_FALSE(IsPlatformWindowFullscreen(GetMainWindow()));
+}
+
+TEST_F(GameStart, AltEnterKeepsFullScreenOnASmallDesktop) {
+  Start(1024, 768);
+  ASSERT_TRUE(GetSettingsStore()->IsFullscreen());
+  TInputEvent event = AltEnter();
+  HandleInputEvent(&event);
+  EXPECT_TRUE(GetSettingsStore()->IsFullscreen());
+  EXPECT_TRUE(IsPlatformWindowFullscreen(GetMainWindow()));
+}
+
+TEST_F(GameStart, QuitRequestShutsDownAndEndsTheLoop) {
+  Start(1920, 1080);
+  ClearWindowMessages();
+  TInputEvent event;
+  event.type = TInputEvent::QuitRequest;
+  HandleInputEvent(&event);
+  EXPECT_EQ(GetSettingsStore(), nullptr);
+  EXPECT_EQ(GetWindowManager(), nullptr);
+  TMessage message;
+  ASSERT_TRUE(PeekWindowMessage(&message));
+  EXPECT_EQ(message.message, WM_QUIT);
+}
