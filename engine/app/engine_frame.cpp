@@ -4,6 +4,7 @@
 #include "engine/app/window_layer.h"
 #include "engine/assets/asset_manager.h"
 #include "engine/render/render_device.h"
+#include "platform/audio/audio.h"
 #include "platform/runtime/clock.h"
 
 void EngineFrame(TRenderDevice* device) {
@@ -11,6 +12,9 @@ void EngineFrame(TRenderDevice* device) {
   float dt = static_cast<float>(now - device->previousTime);  // wraps like the clock
   device->previousTime = now;
   if (dt > kMaxFrameMs) dt = kMaxFrameMs;
+
+  // Sounds that ended since the last frame notify their owners here, on this thread.
+  AudioDeliverEndEvents();
 
   TAssetManager* assets = GetAssetManager();
   if (!IsForegroundWindow(GetMainWindow())) {
