@@ -1,30 +1,109 @@
 #pragma once
-// Least settings store: integer values in memory and the full-screen option. The real
-// store (section files, profiles, saved values) replaces this file.
+// The settings store: the program's only persistent storage. It holds named sections of
+// typed values; each section is kept whole in one .set file in the user's data folder.
+// Section "default" holds the player profiles and the options; every profile has a
+// section of its own, named after the player, that holds the player's saved game.
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
-#include <utility>
+#include <vector>
 
-#include "engine/render/render_device.h"
+#include "engine/binary/binary.h"
 
 class TSettings {
  public:
-  TSettings() = default;
+  struct TSection {
+    std::string name;
+    // Only a loaded section is ever written, so a section that was never read (or whose
+    // file could not be read) cannot overwrite its file.
+    bool loaded = false;
+    std::map<std::string, int32_t> ints;
+    std::map<std::string, float> floats;
+    std::map<std::string, std::string> strings;
+    std::map<std::string, std::unique_ptr<SBinary>> binaries;
+    void Clear();
+  };
+
+  // Start-up: reads "0.set", creates the listed profiles (unread) and chooses the
+  // profile of the previous run.
+  TSettings();
+  ~TSettings();
   TSettings(const TSettings&) = delete;
   TSettings& operator=(const TSettings&) = delete;
 
-  int GetInt(const std::string& key, int def, const std::string& section) const {
-    auto found = ints_.find({section, key});
-    return found == ints_.end() ? def : found->second;
-  }
-  void SetInt(const std::string& key, int value, const std::string& section) { ints_[{section, key}] = value; }
+  // Typed values by key in a section; getters give the default when the key is absent.
+  int GetInt(const std::string& key, int def, const std::string& section) const;
+  float GetFloat(const std::string& key, float def, const std::string& section) const;
+  std::string GetString(const std::string& key, const std::string& def, const std::string& section) const;
+  // The stored block itself, or null.
+  SBinary* GetBinary(const std::string& key, const std::string& section) const;
+  // A copy of the stored block's bytes; empty when the key is absent.
+  std::vector<uint8_t> GetBinaryCopy(const std::string& key, const std::string& section) const;
+  void SetInt(const std::string& key, int value, const std::string& section);
+  void SetFloat(const std::string& key, float value, const std::string& section);
+  void SetString(const std::string& key, const std::string& value, const std::string& section);
+  void SetBinary(const std::string& key, std::unique_ptr<SBinary> value, const std::string& section);
+  void SetBinaryCopy(const std::string& key, const void* bytes, uint32_t size, const std::string& section);
 
-  bool IsFullscreen() const { return GetInt("fullscreen", 1, "default") != 0; }
-  void SetFullscreen(bool wanted) {
-    if (wanted != IsFullscreen() && GetRenderDevice()) GetRenderDevice()->ResetDevice(true);
-  }
+  bool IsNewSection(const std::string& name) const;
+  // Replaces the section's values with its file's and marks it loaded. A missing file
+  // gives an empty section; a file that exists but cannot be read leaves the section as
+  // it was and not loaded, so nothing is saved over it.
+  void LoadSection(const std::string& section);
+  // Writes the whole section to its file (atomically) when it exists and is loaded.
+  void SaveSection(const std::string& section);
+  void Save();
+  void LoadCurrentSections();
+  void SaveDefault();
+  // The section's file, or empty when its "_path" value is not a plain number.
+  std::string SectionFileName(const std::string& section) const;
+
+  // Profiles. A name holding ';' is refused (false).
+  bool AddUser(const std::string& name);
+  void SetCurrentUser(const std::string& name);
+  std::string GetCurrentUser() const { return mCurrentUser; }
+  void RenameUser(const std::string& oldName, const std::string& newName);
+  void DeleteUser(const std::string& name);
+
+  // Options of the current profile ("default" while none is chosen).
+  float GetMusicLevel() const;
+  void SetMusicLevel(float level);
+  float GetSfxLevel() const;
+  void SetSfxLevel(float level);
+  bool GetMute() const;
+  void SetMute(bool mute);
+  bool IsFullscreen() const;
+  // Switches the display mode through the render device's reset, which stores the new
+  // "fullscreen" value; nothing happens when the mode is already the wanted one.
+  void SetFullscreen(bool wanted);
+
+  // Values of the current profile's saved game. The setters list their key, so that the
+  // game save backs it up and a load after a crash restores it.
+  std::string GetUserString(const std::string& key, const std::string& def) const;
+  int GetUserInt(const std::string& key, int def) const;
+  // False (bytes untouched) when the key is absent or its block is empty.
+  bool GetUserBinary(const std::string& key, std::vector<uint8_t>& bytes) const;
+  void SetUserString(const std::string& key, const std::string& value);
+  void SetUserInt(const std::string& key, int value);
+  void SetUserBinary(const std::string& key, uint32_t size, const void* bytes);
+  // Copies every listed value of the current profile to key + "_backup", and back.
+  void BackupUserValues();
+  void RestoreUserValues();
 
  private:
-  std::map<std::pair<std::string, std::string>, int> ints_;
+  TSection* FindSection(const std::string& name);
+  const TSection* FindSection(const std::string& name) const;
+  void RegisterUserKey(const char* listKey, const std::string& key);
+
+  std::map<std::string, std::unique_ptr<TSection>> mSections;
+  std::string mCurrentUser = "default";
 };
+
+// Marks the current profile's game as in play ("save" = "no") or properly saved.
+void MarkSavePending(TSettings& settings);
+void MarkSaveSuccess(TSettings& settings);
+
+// The folder of the .set files (see AppDataFolder).
+std::string GetUserDataFolder();

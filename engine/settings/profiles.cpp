@@ -1,0 +1,161 @@
+#include "engine/settings/settings.h"
+
+#include <charconv>
+
+#include "engine/settings/name_list.h"
+#include "engine/settings/settings_links.h"
+#include "engine/util/int_to_string.h"
+#include "platform/fs/files.h"
+#include "platform/runtime/log.h"
+
+namespace {
+
+const std::string kDefault = "default";
+
+// The whole-number part of a decimal text; 0 when it starts with no number.
+long long LeadingInteger(const std::string& text) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  while (begin < end && (*begin == ' ' || *begin == '\t')) ++begin;
+  if (begin < end && *begin == '+') ++begin;
+  long long value = 0;
+  std::from_chars(begin, end, value);
+  return value;
+}
+
+std::string ReplaceEntry(const std::string& list, const std::string& from, const std::string& to) {
+  size_t at = list.find(';' + from + ';');
+  if (at == std::string::npos) return list;
+  return list.substr(0, at + 1) + to + list.substr(at + 1 + from.size());
+}
+
+}  // namespace
+
+TSettings::TSettings() {
+  AddUser(kDefault);
+  std::string defaultFile = SectionFileName(kDefault);
+  if (!defaultFile.empty() && PathExists(defaultFile)) LoadSection(kDefault);
+
+  for (const std::string& name : SplitNameList(GetString("users", "", kDefault))) {
+    if (!IsNewSection(name)) continue;
+    auto section = std::make_unique<TSection>();
+    section->name = name;
+    mSections.emplace(name, std::move(section));
+  }
+
+  std::string current = GetString("cur_user", "", kDefault);
+  SetCurrentUser(current.empty() ? kDefault : current);
+
+  if (GetString("created_datafolder", "", kDefault).empty()) {
+    SetString("created_datafolder", "true", kDefault);
+    MakeFolders(GetUserDataFolder());
+  }
+}
+
+bool TSettings::AddUser(const std::string& name) {
+  if (name.find(';') != std::string::npos) {
+    LogError("settings: a profile name may not contain ';': %s", name.c_str());
+    return false;
+  }
+  if (IsNewSection(name)) {
+    auto section = std::make_unique<TSection>();
+    section->name = name;
+    section->loaded = name == kDefault;
+    mSections.emplace(name, std::move(section));
+  }
+  if (name != kDefault) SetString("users", AppendToNameList(GetString("users", "", kDefault), name), kDefault);
+
+  if (GetString(name + "_path", "", kDefault).empty()) {
+    long long number = LeadingInteger(GetString("user_counter", "0", kDefault));
+    // A number whose file already exists belongs to a profile that this list no longer
+    // knows (its list was lost or could not be read): never hand it out again.
+    std::string folder = GetUserDataFolder();
+    if (name != kDefault && number < 1) number = 1;
+    if (name != kDefault && !folder.empty())
+      while (PathExists(folder + "/" + std::to_string(number) + ".set")) ++number;
+    SetString(name + "_path", std::to_string(number), kDefault);
+    SetString("user_counter", IntToString(static_cast<int>(number + 1)), kDefault);
+  }
+  return true;
+}
+
+void TSettings::SetCurrentUser(const std::string& name) {
+  mCurrentUser = name;
+  SetString("cur_user", name, kDefault);
+  SetMusicLevel(GetMusicLevel());
+  SetSfxLevel(GetSfxLevel());
+  SetMute(GetMute());
+}
+
+void TSettings::RenameUser(const std::string& oldName, const std::string& newName) {
+  if (newName.find(';') != std::string::npos) {
+    LogError("settings: a profile name may not contain ';': %s", newName.c_str());
+    return;
+  }
+  mSections.erase(oldName);
+  auto section = std::make_unique<TSection>();
+  section->name = newName;
+  mSections[newName] = std::move(section);
+
+  SetString("users", ReplaceEntry(GetString("users", "", kDefault), oldName, newName), kDefault);
+
+  std::string number = GetString(oldName + "_path", "", kDefault);
+  SetString(oldName + "_path", "", kDefault);
+  SetString(newName + "_path", number, kDefault);
+
+  if (mCurrentUser == oldName) {
+    SetString("cur_user", newName, kDefault);
+    SetFloat("musiclevel_" + newName, GetMusicLevel(), kDefault);
+    SetFloat("sfxlevel_" + newName, GetSfxLevel(), kDefault);
+    SetInt("mute_" + newName, GetMute() ? 1 : 0, kDefault);
+    SetString(newName + "_game_mode", GetString(oldName + "_game_mode", "", kDefault), kDefault);
+    mCurrentUser = newName;
+  }
+}
+
+void TSettings::DeleteUser(const std::string& name) {
+  std::string file = name == kDefault ? std::string() : SectionFileName(name);
+  mSections.erase(name);
+
+  std::string users = GetString("users", "", kDefault);
+  size_t at = users.find(';' + name + ';');
+  if (at != std::string::npos) users.erase(at + 1, name.size() + 1);
+  SetString("users", users, kDefault);
+
+  if (!file.empty() && PathExists(file) && !RemoveFile(file))
+    LogError("settings: cannot delete the file of profile %s", name.c_str());
+
+  SetString(name + "_path", "", kDefault);
+  SetString(name + "_game_mode", "", kDefault);
+  SetInt("mute_" + name, 0, kDefault);
+  SetFloat("sfxlevel_" + name, 1.0f, kDefault);
+  SetFloat("musiclevel_" + name, 1.0f, kDefault);
+  SaveSection(kDefault);
+}
+
+float TSettings::GetMusicLevel() const { return GetFloat("musiclevel_" + mCurrentUser, 1.0f, kDefault); }
+
+void TSettings::SetMusicLevel(float level) {
+  SetFloat("musiclevel_" + mCurrentUser, level, kDefault);
+  ApplyMusicVolume(level);
+}
+
+float TSettings::GetSfxLevel() const { return GetFloat("sfxlevel_" + mCurrentUser, 1.0f, kDefault); }
+
+void TSettings::SetSfxLevel(float level) {
+  SetFloat("sfxlevel_" + mCurrentUser, level, kDefault);
+  ApplySfxVolume(level);
+}
+
+bool TSettings::GetMute() const { return GetInt("mute_" + mCurrentUser, 0, kDefault) != 0; }
+
+void TSettings::SetMute(bool mute) {
+  SetInt("mute_" + mCurrentUser, mute ? 1 : 0, kDefault);
+  ApplyMute(mute);
+}
+
+bool TSettings::IsFullscreen() const { return GetInt("fullscreen", 1, kDefault) != 0; }
+
+void TSettings::SetFullscreen(bool wanted) {
+  if (wanted != IsFullscreen()) ResetDeviceForFullscreenSwitch();
+}

@@ -1,0 +1,137 @@
+#include "engine/settings/set_file.h"
+
+#include <cstring>
+
+#include "engine/settings/binary_block.h"
+#include "platform/runtime/log.h"
+
+namespace {
+
+enum : uint8_t { kTagInt = 1, kTagFloat = 2, kTagText = 3, kTagBinary = 4 };
+
+void PutU32(std::string& out, uint32_t value) {
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
+}
+
+void PutText(std::string& out, std::string_view text) {
+  PutU32(out, static_cast<uint32_t>(text.size()));
+  out.append(text);
+}
+
+class RecordReader {
+ public:
+  explicit RecordReader(std::string_view bytes) : mBytes(bytes) {}
+
+  bool AtEnd() const { return mPos >= mBytes.size(); }
+  uint8_t Byte() { return static_cast<uint8_t>(mBytes[mPos++]); }
+
+  // Four bytes, little-endian; bytes missing at the end of the file count as zero.
+  uint32_t U32(bool* complete) {
+    uint32_t value = 0;
+    size_t count = std::min<size_t>(4, mBytes.size() - mPos);
+    for (size_t i = 0; i < count; ++i) value |= uint32_t(uint8_t(mBytes[mPos + i])) << (8 * i);
+    mPos += count;
+    *complete = count == 4;
+    return value;
+  }
+
+  // A counted block; false when its count is cut short or exceeds what is left.
+  bool Block(std::string_view* block) {
+    bool complete = false;
+    uint32_t count = U32(&complete);
+    if (!complete || count > mBytes.size() - mPos) return false;
+    *block = mBytes.substr(mPos, count);
+    mPos += count;
+    return true;
+  }
+
+  // A counted text, which ends at its first NUL.
+  bool Text(std::string* text) {
+    std::string_view block;
+    if (!Block(&block)) return false;
+    *text = std::string(block.substr(0, block.find('\0')));
+    return true;
+  }
+
+  size_t Position() const { return mPos; }
+
+ private:
+  std::string_view mBytes;
+  size_t mPos = 0;
+};
+
+}  // namespace
+
+std::string WriteSetRecords(const TSettings::TSection& section) {
+  std::string out;
+  for (const auto& [key, value] : section.ints) {
+    out.push_back(kTagInt);
+    PutText(out, key);
+    PutU32(out, static_cast<uint32_t>(value));
+  }
+  for (const auto& [key, value] : section.floats) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    out.push_back(kTagFloat);
+    PutText(out, key);
+    PutU32(out, bits);
+  }
+  for (const auto& [key, value] : section.strings) {
+    out.push_back(kTagText);
+    PutText(out, key);
+    PutText(out, value);
+  }
+  for (const auto& [key, value] : section.binaries) {
+    out.push_back(kTagBinary);
+    PutText(out, key);
+    PutText(out, BinaryBlockBytes(*value));
+  }
+  return out;
+}
+
+bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const std::string& fileName) {
+  RecordReader reader(bytes);
+  size_t strayBytes = 0;
+  bool cutShort = false;
+  while (!reader.AtEnd()) {
+    size_t recordStart = reader.Position();
+    uint8_t tag = reader.Byte();
+    if (tag < kTagInt || tag > kTagBinary) {
+      ++strayBytes;
+      continue;
+    }
+    std::string key;
+    bool complete = true;
+    bool sound = reader.Text(&key);
+    if (sound && tag == kTagInt) {
+      uint32_t value = reader.U32(&complete);
+      section.ints.emplace(key, static_cast<int32_t>(value));
+    } else if (sound && tag == kTagFloat) {
+      uint32_t bits = reader.U32(&complete);
+      float value;
+      std::memcpy(&value, &bits, sizeof value);
+      section.floats.emplace(key, value);
+    } else if (sound && tag == kTagText) {
+      std::string value;
+      sound = reader.Text(&value);
+      if (sound) section.strings.emplace(key, std::move(value));
+    } else if (sound && tag == kTagBinary) {
+      std::string_view block;
+      sound = reader.Block(&block);
+      if (sound && !section.binaries.count(key))
+        section.binaries.emplace(key, MakeBinaryBlock(block.data(), static_cast<uint32_t>(block.size())));
+    }
+    if (!sound) {
+      LogError("%s: damaged record at byte %zu; the rest of the file is ignored", fileName.c_str(), recordStart);
+      return false;
+    }
+    // A number cut off by the end of the file is kept with its missing high bytes zero.
+    if (!complete) cutShort = true;
+  }
+  if (strayBytes) LogWarning("%s: skipped %zu stray bytes", fileName.c_str(), strayBytes);
+  if (cutShort) {
+    LogError("%s: the last record is cut short", fileName.c_str());
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,156 @@
+#include "engine/settings/settings.h"
+
+#include "engine/binary/binary.h"
+#include "engine/settings/binary_block.h"
+#include "engine/settings/set_file.h"
+#include "platform/fs/files.h"
+#include "platform/fs/folders.h"
+#include "platform/runtime/log.h"
+
+namespace {
+
+const std::string kDefault = "default";
+
+// A profile's file is named by a number; anything else could lead out of the folder.
+bool IsPlainNumber(const std::string& text) {
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+template <typename Map, typename Value>
+Value Lookup(const Map& map, const std::string& key, Value def) {
+  auto found = map.find(key);
+  return found == map.end() ? def : found->second;
+}
+
+}  // namespace
+
+void TSettings::TSection::Clear() {
+  ints.clear();
+  floats.clear();
+  strings.clear();
+  binaries.clear();
+}
+
+std::string GetUserDataFolder() { return AppDataFolder(); }
+
+TSettings::~TSettings() = default;
+
+TSettings::TSection* TSettings::FindSection(const std::string& name) {
+  auto found = mSections.find(name);
+  return found == mSections.end() ? nullptr : found->second.get();
+}
+
+const TSettings::TSection* TSettings::FindSection(const std::string& name) const {
+  auto found = mSections.find(name);
+  return found == mSections.end() ? nullptr : found->second.get();
+}
+
+bool TSettings::IsNewSection(const std::string& name) const { return FindSection(name) == nullptr; }
+
+int TSettings::GetInt(const std::string& key, int def, const std::string& section) const {
+  const TSection* s = FindSection(section);
+  return s ? Lookup(s->ints, key, def) : def;
+}
+
+float TSettings::GetFloat(const std::string& key, float def, const std::string& section) const {
+  const TSection* s = FindSection(section);
+  return s ? Lookup(s->floats, key, def) : def;
+}
+
+std::string TSettings::GetString(const std::string& key, const std::string& def, const std::string& section) const {
+  const TSection* s = FindSection(section);
+  return s ? Lookup(s->strings, key, def) : def;
+}
+
+SBinary* TSettings::GetBinary(const std::string& key, const std::string& section) const {
+  const TSection* s = FindSection(section);
+  if (!s) return nullptr;
+  auto found = s->binaries.find(key);
+  return found == s->binaries.end() ? nullptr : found->second.get();
+}
+
+std::vector<uint8_t> TSettings::GetBinaryCopy(const std::string& key, const std::string& section) const {
+  const SBinary* block = GetBinary(key, section);
+  if (!block) return {};
+  std::string_view bytes = BinaryBlockBytes(*block);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+void TSettings::SetInt(const std::string& key, int value, const std::string& section) {
+  if (TSection* s = FindSection(section)) s->ints[key] = value;
+  else LogError("settings: no section %s for %s", section.c_str(), key.c_str());
+}
+
+void TSettings::SetFloat(const std::string& key, float value, const std::string& section) {
+  if (TSection* s = FindSection(section)) s->floats[key] = value;
+  else LogError("settings: no section %s for %s", section.c_str(), key.c_str());
+}
+
+void TSettings::SetString(const std::string& key, const std::string& value, const std::string& section) {
+  if (TSection* s = FindSection(section)) s->strings[key] = value;
+  else LogError("settings: no section %s for %s", section.c_str(), key.c_str());
+}
+
+void TSettings::SetBinary(const std::string& key, std::unique_ptr<SBinary> value, const std::string& section) {
+  if (!value) return;
+  if (TSection* s = FindSection(section)) s->binaries[key] = std::move(value);
+  else LogError("settings: no section %s for %s", section.c_str(), key.c_str());
+}
+
+void TSettings::SetBinaryCopy(const std::string& key, const void* bytes, uint32_t size, const std::string& section) {
+  SetBinary(key, MakeBinaryBlock(bytes, size), section);
+}
+
+std::string TSettings::SectionFileName(const std::string& section) const {
+  std::string folder = GetUserDataFolder();
+  if (folder.empty()) return {};
+  if (section == kDefault) return folder + "/0.set";
+  std::string path = GetString(section + "_path", "", kDefault);
+  if (!IsPlainNumber(path)) {
+    LogError("settings: the file number of %s is not a number: %s", section.c_str(), path.c_str());
+    return {};
+  }
+  return folder + "/" + path + ".set";
+}
+
+void TSettings::LoadSection(const std::string& section) {
+  TSection* s = FindSection(section);
+  if (!s) return;
+  std::string file = SectionFileName(section);
+  std::string bytes;
+  EReadResult result = file.empty() ? EReadResult::Unreadable : ReadWholeFile(file, bytes);
+  if (result == EReadResult::Unreadable) {
+    LogError("settings: section %s is kept unsaved, its file cannot be read", section.c_str());
+    s->loaded = false;
+    return;
+  }
+  s->Clear();
+  s->loaded = true;
+  if (result == EReadResult::Ok) ReadSetRecords(bytes, *s, file);
+}
+
+void TSettings::SaveSection(const std::string& section) {
+  TSection* s = FindSection(section);
+  if (!s || !s->loaded) return;
+  MakeFolders(GetUserDataFolder());
+  std::string file = SectionFileName(section);
+  if (file.empty()) {
+    LogError("settings: section %s is not saved", section.c_str());
+    return;
+  }
+  WriteFileAtomic(file, WriteSetRecords(*s));
+}
+
+void TSettings::Save() {
+  SaveSection(kDefault);
+  if (mCurrentUser != kDefault) SaveSection(mCurrentUser);
+}
+
+void TSettings::LoadCurrentSections() {
+  LoadSection(kDefault);
+  if (mCurrentUser != kDefault) LoadSection(mCurrentUser);
+}
+
+void TSettings::SaveDefault() { SaveSection(kDefault); }

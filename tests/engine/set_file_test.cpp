@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/settings/binary_block.h"
+#include "engine/settings/set_file.h"
+#include "tests/engine/settings_fixture.h"
+
+using testing_support::LogCapture;
+
+TEST(SetFile, WritesTheDocumentedExampleByteForByte) {
+  TSettings::TSection section;
+  section.strings["cur_user"] = "default";
+  section.ints["fullscreen"] = 1;
+  std::string expected = std::string("\x01\x0A\x00\x00\x00", 5) + "fullscreen" + std::string("\x01\x00\x00\x00", 4) +
+                         std::string("\x03\x08\x00\x00\x00", 5) + "cur_user" + std::string("\x07\x00\x00\x00", 4) +
+                         "default";
+  ASSERT_EQ(expected.size(), 43u);
+  EXPECT_EQ(WriteSetRecords(section), expected);
+}
+
+TEST(SetFile, GroupsRecordsByTypeThenOrdersKeysByUnsignedBytes) {
+  TSettings::TSection section;
+  const uint8_t blob[] = {9, 0, 8};
+  section.binaries["z"] = MakeBinaryBlock(blob, sizeof blob);
+  section.strings["s"] = "";
+  section.floats["f"] = 1.5f;
+  for (const char* key : {"abd", "\xC3\xA9", "abcd", "a", "B", "abc", "A"}) section.ints[key] = 7;
+
+  std::string bytes = WriteSetRecords(section);
+  std::vector<std::pair<int, std::string>> order;
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    int tag = static_cast<uint8_t>(bytes[pos++]);
+    uint32_t length;
+    std::memcpy(&length, bytes.data() + pos, 4);
+    order.emplace_back(tag, bytes.substr(pos + 4, length));
+    pos += 4 + length;
+    uint32_t valueLength = 4;
+    if (tag >= 3) std::memcpy(&valueLength, bytes.data() + pos, 4), pos += 4;
+    pos += valueLength;
+  }
+  std::vector<std::pair<int, std::string>> expected = {{1, "A"}, {1, "B"},    {1, "a"}, {1, "abc"},
+                                                       {1, "abcd"}, {1, "abd"}, {1, "\xC3\xA9"}, {2, "f"},
+                                                       {3, "s"},    {4, "z"}};
+  EXPECT_EQ(order, expected);
+  EXPECT_EQ(bytes.substr(bytes.size() - 3), std::string("\x09\x00\x08", 3));
+
+  TSettings::TSection back;
+  ASSERT_TRUE(ReadSetRecords(bytes, back, "round trip"));
+  EXPECT_EQ(back.ints, section.ints);
+  EXPECT_EQ(back.floats, section.floats);
+  EXPECT_EQ(back.strings, section.strings);
+  EXPECT_EQ(BinaryBlockBytes(*back.binaries.at("z")), std::string("\x09\x00\x08", 3));
+}
+
+TEST(SetFile, ReaderKeepsWhatIsSoundAndRefusesBadLengths) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::map<std::string, int32_t> ints;
+    std::map<std::string, std::string> texts;
+    bool sound;
+  };
+  const std::string good = IntRecord("a", 5);
+  const Case cases[] = {
+      {"empty file", "", {}, {}, true},
+      {"stray tag bytes are skipped", std::string("\x00\x07", 2) + good, {{"a", 5}}, {}, true},
+      {"first record of a key wins", good + IntRecord("a", 9) + TextRecord("a", "t"), {{"a", 5}}, {{"a", "t"}}, true},
+      {"text ends at its NUL", TextRecord("k", std::string("ab\0cd", 5)), {}, {{"k", "ab"}}, true},
+      {"int cut short keeps the bytes present", "\x01" + Counted("n") + "\x05\x01", {{"n", 0x105}}, {}, false},
+      {"negative key length", good + "\x01" + U32(0xFFFFFFFF) + "xyz", {{"a", 5}}, {}, false},
+      {"text longer than the file", good + "\x03" + Counted("k") + U32(0x7FFFFFFF) + "ab", {{"a", 5}}, {}, false},
+      {"block longer than the file", good + "\x04" + Counted("b") + U32(100) + "xy", {{"a", 5}}, {}, false},
+      {"key count cut short", good + std::string("\x03\x02\x00", 3), {{"a", 5}}, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    TSettings::TSection section;
+    EXPECT_EQ(ReadSetRecords(c.bytes, section, "test.set"), c.sound);
+    EXPECT_EQ(section.ints, c.ints);
+    EXPECT_EQ(section.strings, c.texts);
+    EXPECT_EQ(log.errors().empty(), c.sound);
+  }
+}

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "engine/util/int_to_string.h"
+#include "tests/engine/settings_fixture.h"
+
+using testing_support::LogCapture;
+
+TEST(SettingsStore, MissingFileEmptiesTheSectionAndMarksItLoaded) {
+  SettingsFolder folder;
+  TSettings settings;
+  ASSERT_TRUE(settings.AddUser("ann"));  // file 1.set, never written
+  settings.SetUserString("coins", "7");
+  settings.SetCurrentUser("ann");
+  settings.SetUserString("coins", "8");
+  settings.Save();
+  EXPECT_FALSE(std::filesystem::exists(folder.File("1.set")));  // never loaded: not written
+
+  settings.LoadSection("ann");
+  EXPECT_EQ(settings.GetUserString("coins", "none"), "none");
+  settings.SetUserString("coins", "9");
+  settings.Save();
+  TSettings reread;
+  reread.LoadSection("ann");
+  EXPECT_EQ(reread.GetString("coins", "", "ann"), "9");
+}
+
+TEST(SettingsStore, ValuesOfEveryTypeSurviveASaveAndTheMapsStayApart) {
+  SettingsFolder folder;
+  {
+    TSettings settings;
+    settings.SetInt("k", -3, "default");
+    settings.SetFloat("k", 0.25f, "default");
+    settings.SetString("k", "text", "default");
+    const char bytes[] = {1, 0, 2};
+    settings.SetBinaryCopy("k", bytes, 3, "default");
+    settings.SetBinaryCopy("k", bytes, 2, "default");  // replaces
+    settings.Save();
+  }
+  TSettings settings;
+  EXPECT_EQ(settings.GetInt("k", 0, "default"), -3);
+  EXPECT_EQ(settings.GetFloat("k", 0, "default"), 0.25f);
+  EXPECT_EQ(settings.GetString("k", "", "default"), "text");
+  EXPECT_EQ(settings.GetBinaryCopy("k", "default"), (std::vector<uint8_t>{1, 0}));
+  EXPECT_TRUE(settings.GetBinaryCopy("absent", "default").empty());
+  EXPECT_EQ(settings.GetBinary("absent", "default"), nullptr);
+}
+
+TEST(SettingsStore, UnreadableFileIsNeverSavedOver) {
+  SettingsFolder folder;
+  {
+    TSettings settings;
+    settings.AddUser("ann");
+    settings.Save();
+  }
+  // 1.set exists but cannot be read (a folder stands in its place).
+  std::filesystem::create_directory(folder.File("1.set"));
+  LogCapture log;
+  TSettings settings;
+  settings.SetCurrentUser("ann");
+  settings.SetUserString("kept", "yes");
+  settings.LoadSection("ann");
+  EXPECT_FALSE(log.errors().empty());
+  EXPECT_EQ(settings.GetUserString("kept", ""), "yes");  // memory untouched
+  settings.Save();
+  EXPECT_TRUE(std::filesystem::is_directory(folder.File("1.set")));
+}
+
+TEST(SettingsStore, ProfileFileNumberMustBeAPlainNumber) {
+  SettingsFolder folder;
+  folder.Write("victim.set", "precious");
+  folder.Write("0.set", TextRecord("users", ";eve;") + TextRecord("eve_path", "../x/victim") +
+                            TextRecord("cur_user", "eve"));
+  LogCapture log;
+  TSettings settings;
+  settings.LoadSection("eve");
+  settings.SetUserString("a", "b");
+  settings.Save();
+  settings.DeleteUser("eve");
+  EXPECT_EQ(folder.Read("victim.set"), "precious");
+  EXPECT_FALSE(log.errors().empty());
+}
+
+TEST(SettingsStore, ProfileWithoutFileNumberUsesTheBareExtension) {
+  SettingsFolder folder;
+  folder.Write("0.set", TextRecord("users", ";bob;") + TextRecord("cur_user", "bob"));
+  TSettings settings;
+  settings.LoadSection("bob");
+  settings.SetUserInt("level", 3);
+  settings.Save();
+  EXPECT_TRUE(std::filesystem::exists(folder.File(".set")));
+}
+
+TEST(SettingsStore, DamagedFileLoadsItsSoundRecords) {
+  SettingsFolder folder;
+  folder.Write("0.set", TextRecord("users", ";ann;") + TextRecord("ann_path", "4") +
+                            "\x03" + Counted("cur_user") + U32(1u << 30));
+  LogCapture log;
+  TSettings settings;
+  EXPECT_FALSE(log.errors().empty());
+  EXPECT_FALSE(settings.IsNewSection("ann"));
+  EXPECT_EQ(settings.GetCurrentUser(), "default");
+}
+
+TEST(IntToString, PrintsPlainDecimal) {
+  EXPECT_EQ(IntToString(-5), "-5");
+  EXPECT_EQ(IntToString(0), "0");
+  EXPECT_EQ(IntToString(1000000000), "1000000000");
+}

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/settings_fixture.h"
+
+namespace {
+
+struct ProfileStore {
+  ProfileStore() {
+    settings.AddUser("ann");
+    settings.SetCurrentUser("ann");
+    settings.LoadSection("ann");
+  }
+  SettingsFolder folder;
+  TSettings settings;
+};
+
+}  // namespace
+
+TEST(UserValues, SettersListEachKeyOnceAsAWholeEntry) {
+  ProfileStore p;
+  TSettings& s = p.settings;
+  s.SetUserString("breadbox", "1");
+  s.SetUserString("bread", "2");
+  s.SetUserString("bread", "3");
+  s.SetUserInt("day", 1);
+  s.SetUserBinary("map", 0, nullptr);
+  EXPECT_EQ(s.GetUserString("str_val_list", ""), ";breadbox;bread;");
+  EXPECT_EQ(s.GetUserString("int_val_list", ""), ";day;");
+  EXPECT_EQ(s.GetUserString("bin_val_list", "none"), "none");
+  std::vector<uint8_t> bytes{42};
+  EXPECT_FALSE(s.GetUserBinary("map", bytes));
+  EXPECT_EQ(bytes, std::vector<uint8_t>{42});
+}
+
+TEST(UserValues, RestoreRollsListedValuesBackToTheirBackups) {
+  ProfileStore p;
+  TSettings& s = p.settings;
+  const uint8_t saved[] = {1, 2};
+  s.SetUserString("quest", "open");
+  s.SetUserInt("day", 3);
+  s.SetUserBinary("grid", 2, saved);
+  s.SetString("plain", "before", "ann");
+  s.BackupUserValues();
+
+  const uint8_t later[] = {9};
+  s.SetUserString("quest", "done");
+  s.SetUserString("late", "new");
+  s.SetUserInt("day", 4);
+  s.SetUserInt("count", 8);
+  s.SetUserBinary("grid", 1, later);
+  s.SetUserBinary("extra", 1, later);
+  s.SetString("plain", "after", "ann");
+  s.RestoreUserValues();
+
+  std::vector<uint8_t> bytes;
+  EXPECT_EQ(s.GetUserString("quest", ""), "open");
+  EXPECT_EQ(s.GetUserString("late", "?"), "");  // no backup: empty
+  EXPECT_EQ(s.GetUserInt("day", 0), 3);
+  EXPECT_EQ(s.GetUserInt("count", -1), 0);  // no backup: zero
+  ASSERT_TRUE(s.GetUserBinary("grid", bytes));
+  EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2}));
+  ASSERT_TRUE(s.GetUserBinary("extra", bytes));  // no backup: kept
+  EXPECT_EQ(bytes, std::vector<uint8_t>{9});
+  EXPECT_EQ(s.GetString("plain", "", "ann"), "after");  // not listed
+}
