@@ -1,27 +1,15 @@
 #include "engine/settings/settings.h"
 
-#include <charconv>
-
 #include "engine/settings/name_list.h"
 #include "engine/settings/settings_links.h"
 #include "engine/util/int_to_string.h"
+#include "engine/util/string_util.h"
 #include "platform/fs/files.h"
 #include "platform/runtime/log.h"
 
 namespace {
 
 const std::string kDefault = "default";
-
-// The whole-number part of a decimal text; 0 when it starts with no number.
-long long LeadingInteger(const std::string& text) {
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  while (begin < end && (*begin == ' ' || *begin == '\t')) ++begin;
-  if (begin < end && *begin == '+') ++begin;
-  long long value = 0;
-  std::from_chars(begin, end, value);
-  return value;
-}
 
 std::string ReplaceEntry(const std::string& list, const std::string& from, const std::string& to) {
   size_t at = list.find(';' + from + ';');
@@ -66,7 +54,7 @@ bool TSettings::AddUser(const std::string& name) {
   if (name != kDefault) SetString("users", AppendToNameList(GetString("users", "", kDefault), name), kDefault);
 
   if (GetString(name + "_path", "", kDefault).empty()) {
-    long long number = LeadingInteger(GetString("user_counter", "0", kDefault));
+    long long number = StringToInt(GetString("user_counter", "0", kDefault));
     // A number whose file already exists belongs to a profile that this list no longer
     // knows (its list was lost or could not be read): never hand it out again.
     std::string folder = GetUserDataFolder();
