@@ -1,5 +1,7 @@
 #include "engine/settings/settings_links.h"
 
+#include "engine/render/render_device.h"
+
 namespace {
 void (*g_fullscreenOverride)() = nullptr;
 }  // namespace
@@ -10,6 +12,7 @@ void ApplyMute(bool) {}
 
 void ResetDeviceForFullscreenSwitch() {
   if (g_fullscreenOverride) g_fullscreenOverride();
+  else if (TRenderDevice* device = GetRenderDevice()) device->ResetDevice(true);
 }
 
 void SetFullscreenSwitchOverride(void (*reset)()) { g_fullscreenOverride = reset; }
