@@ -1,0 +1,148 @@
+#include "engine/settings/game_progress.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/app/application.h"
+#include "engine/math/float_math.h"
+#include "engine/settings/settings.h"
+#include "engine/strings/string_table.h"
+#include "engine/util/string_util.h"
+#include "platform/runtime/random.h"
+
+namespace {
+
+const char* const kRestaurants[] = {"joe", "western", "boncafe", "franz_rest", "maldives", "tropic_bar", "grand_rest"};
+
+std::unique_ptr<TGameProgress> g_progress;
+
+// A restaurant's economic figures come from the localisation table; a missing id is 0.
+int EconomicValue(const std::string& id) {
+  TApplication* application = GetApplication();
+  const TStringTable* table = application ? application->GetStringTable() : nullptr;
+  if (!table || !table->Has(id)) return 0;
+  return StringToInt(table->GetString(id));
+}
+
+float ScoreText(const TSettings& store, const std::string& key) {
+  std::string text = store.GetUserString(key, "");
+  return text.empty() ? 0.0f : StringToFloat(text);
+}
+
+std::string WholeNumberText(float value) { return FormatString("%.0f", static_cast<double>(value)); }
+
+}  // namespace
+
+TGameProgress::TGameProgress(TSettings& store) : mStore(store) {}
+
+void TGameProgress::LoadGame() {
+  mBuildInfo.clear();
+  mCScores.clear();
+  mBScores.clear();
+  mStates.clear();
+  mStore.LoadCurrentSections();
+  // Roll back before reading, so that money, scores and states agree with the quest
+  // states and every other listed value after a run that did not end properly.
+  if (mStore.GetUserString("save", "") == "no") mStore.RestoreUserValues();
+  for (const char* name : kRestaurants) LoadRestaurant(name);
+  mMoney = 1000.0f;
+  std::string money = mStore.GetUserString("money", "");
+  if (!money.empty()) mMoney = StringToFloat(money);
+  mAllowTutor = mStore.GetUserString("allow_tutor", "") == "true";
+  MarkSavePending(mStore);
+}
+
+void TGameProgress::LoadRestaurant(const std::string& name) {
+  // The cscore records live under the "_bscore" keys and the other way round; stored
+  // profiles rely on this crossing.
+  float cValue = ScoreText(mStore, name + "_bscore");
+  float cLevel = ScoreText(mStore, name + "l_bscore");
+  float bValue = ScoreText(mStore, name + "_cscore");
+  float bLevel = ScoreText(mStore, name + "l_cscore");
+  int state = -1;
+  std::string stateText = mStore.GetUserString(name + "_state", "");
+  if (!stateText.empty()) state = StringToInt(stateText);
+
+  TBuildInfo info;
+  info.name = name;
+  info.price_min = EconomicValue(name + "_order_min");
+  info.price_max = EconomicValue(name + "_order_max");
+  info.daily_min = EconomicValue(name + "_daily_min");
+  info.daily_max = EconomicValue(name + "_daily_max");
+  info.completed = mStore.GetUserString(name + "_completed", "") == "true";
+  info.daily_money = mStore.GetUserInt(name + "_d_money", 0);
+  info.deposit = mStore.GetUserInt(name + "_deposit", 0);
+  mBuildInfo.emplace(name, info);
+
+  if (mCScores.count(name)) return;
+  mCScores[name] = TScoreRecord(int(cValue), int(cLevel), 6);
+  mBScores[name] = TScoreRecord(int(bValue), int(bLevel), 5);
+  mStates[name] = state;
+}
+
+void TGameProgress::SaveGame() {
+  for (const auto& [name, record] : mBScores) {
+    mStore.SetUserString(name + "_cscore", WholeNumberText(record.value));
+    mStore.SetUserString(name + "l_cscore", WholeNumberText(record.lvalue));
+  }
+  for (const auto& [name, record] : mCScores) {
+    mStore.SetUserString(name + "_bscore", WholeNumberText(record.value));
+    mStore.SetUserString(name + "l_bscore", WholeNumberText(record.lvalue));
+  }
+  for (const auto& [name, state] : mStates) mStore.SetUserString(name + "_state", FormatString("%d", state));
+  for (const auto& [name, info] : mBuildInfo) {
+    mStore.SetUserInt(name + "_d_money", info.daily_money);
+    mStore.SetUserInt(name + "_deposit", info.deposit);
+    if (info.completed) mStore.SetUserString(name + "_completed", "true");
+  }
+  mStore.SetUserString("money", WholeNumberText(mMoney));
+  mStore.BackupUserValues();
+  mStore.Save();
+  MarkSaveSuccess(mStore);
+}
+
+void TGameProgress::UpdateDailyIncome() {
+  for (auto& [name, info] : mBuildInfo) {
+    if (GetRestaurantState(name) != 1) continue;
+    float factor = (GetBScoreFactor(name) + GetCScoreFactor(name)) * 0.5f;
+    int noise = static_cast<int>((Rand() % 10000) * 0.004 - 20.0);
+    int income = static_cast<int>(static_cast<float>(info.daily_max - info.daily_min) * factor +
+                                  static_cast<float>(info.daily_min) + static_cast<float>(noise));
+    if (income < info.daily_min) income = info.daily_min;
+    if (income > info.daily_max) income = info.daily_max;
+    info.daily_money = income;
+    info.deposit += income;
+  }
+}
+
+int TGameProgress::GetRestaurantState(const std::string& name) const {
+  auto found = mStates.find(name);
+  return found == mStates.end() ? -1 : found->second;
+}
+
+float TGameProgress::GetCScoreFactor(const std::string& name) const {
+  auto found = mCScores.find(name);
+  if (found == mCScores.end()) return 0.0f;
+  return Powf(found->second.value / found->second.maximum, 3.0f);
+}
+
+float TGameProgress::GetBScoreFactor(const std::string& name) const {
+  auto found = mBScores.find(name);
+  return found == mBScores.end() ? 0.0f : found->second.value / 5.0f;
+}
+
+void TGameProgress::SetAllowTutor(bool allow) {
+  mAllowTutor = allow;
+  mStore.SetUserString("allow_tutor", allow ? "true" : "false");
+}
+
+TGameProgress* GetGameProgress() { return g_progress.get(); }
+
+TGameProgress* StartGameProgress(TSettings& store) {
+  g_progress.reset();
+  g_progress = std::make_unique<TGameProgress>(store);
+  g_progress->LoadGame();
+  return g_progress.get();
+}
+
+void EndGameProgress() { g_progress.reset(); }

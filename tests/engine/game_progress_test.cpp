@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/app/application.h"
+#include "engine/settings/game_progress.h"
+#include "engine/strings/string_table.h"
+#include "platform/runtime/random.h"
+#include "tests/engine/settings_fixture.h"
+
+namespace {
+
+std::string Row(const std::string& id, const std::string& text) {
+  return "<Row><Cell><Data>" + id + "</Data></Cell><Cell><Data>" + text + "</Data></Cell></Row>";
+}
+
+// A profile "ann" on its own data folder, with a localisation table that gives "joe"
+// daily incomes from 100 to 300 and "western" a minimum above its maximum.
+class GameProgressTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string workbook = "<Workbook><Worksheet><Table>" + Row("id1", "value1") + Row("joe_order_min", "12.8") +
+                           Row("joe_order_max", "30") + Row("joe_daily_min", "100") + Row("joe_daily_max", "300") +
+                           Row("western_daily_min", "500") + Row("western_daily_max", "400") +
+                           "</Table></Worksheet></Workbook>";
+    auto table = std::make_unique<TStringTable>();
+    table->LoadStringsFrom(folder.dir.Write("strings.xml", workbook).string());
+    previous = GetApplication();
+    application = std::make_unique<TApplication>();
+    application->SetStringTable(std::move(table));
+    SetApplication(application.get());
+    NewStore();
+    settings->AddUser("ann");
+    settings->SetCurrentUser("ann");
+    settings->Save();
+  }
+  void TearDown() override {
+    EndGameProgress();
+    SetApplication(previous);
+  }
+  // A fresh store reading the files, as at the next start of the program.
+  void NewStore() {
+    settings.reset();
+    settings = std::make_unique<TSettings>();
+  }
+  TGameProgress& Load() { return *StartGameProgress(*settings); }
+
+  SettingsFolder folder;
+  std::unique_ptr<TApplication> application;
+  TApplication* previous = nullptr;
+  std::unique_ptr<TSettings> settings;
+};
+
+}  // namespace
+
+TEST_F(GameProgressTest, NewProfileStartsWithDefaultsAndEconomicsFromTheTable) {
+  TGameProgress& game = Load();
+  EXPECT_EQ(game.mMoney, 1000.0f);
+  EXPECT_FALSE(game.mAllowTutor);
+  ASSERT_EQ(game.mStates.size(), 7u);
+  for (const auto& [name, state] : game.mStates) EXPECT_EQ(state, -1) << name;
+  const TBuildInfo& joe = game.mBuildInfo.at("joe");
+  EXPECT_EQ(joe.price_min, 12);
+  EXPECT_EQ(joe.price_max, 30);
+  EXPECT_EQ(joe.daily_max, 300);
+  EXPECT_EQ(game.mBuildInfo.at("grand_rest").daily_max, 0);  // missing ids read as 0
+  game.UpdateDailyIncome();
+  for (const auto& [name, info] : game.mBuildInfo) EXPECT_EQ(info.deposit, 0) << name;
+  EXPECT_EQ(settings->GetUserString("save", ""), "no");
+}
+
+TEST_F(GameProgressTest, ScoreKeysAreCrossedAndWholeNumbers) {
+  settings->LoadSection("ann");
+  settings->SetUserString("joe_bscore", "4.7");
+  settings->SetUserString("joel_bscore", "2");
+  settings->SetUserString("joe_cscore", "3");
+  settings->SetUserString("joel_cscore", "1");
+  settings->SetUserString("joe_completed", "true");
+  settings->Save();
+
+  TGameProgress& game = Load();
+  EXPECT_EQ(game.mCScores.at("joe").value, 4.0f);
+  EXPECT_EQ(game.mCScores.at("joe").lvalue, 2.0f);
+  EXPECT_EQ(game.mCScores.at("joe").maximum, 6.0f);
+  EXPECT_EQ(game.mBScores.at("joe").value, 3.0f);
+  EXPECT_EQ(game.mBScores.at("joe").maximum, 5.0f);
+  EXPECT_FLOAT_EQ(game.GetCScoreFactor("joe"), 8.0f / 27.0f);
+  EXPECT_FLOAT_EQ(game.GetBScoreFactor("joe"), 0.6f);
+  EXPECT_EQ(game.GetBScoreFactor("nowhere"), 0.0f);
+
+  game.mBScores["western"].value = 5;
+  game.mStates["western"] = 1;
+  game.mMoney = 1234.0f;
+  game.mBuildInfo["joe"].completed = false;  // an earlier "true" stays
+  game.SaveGame();
+  EXPECT_EQ(settings->GetUserString("joe_bscore", ""), "4");
+  EXPECT_EQ(settings->GetUserString("western_cscore", ""), "5");
+  EXPECT_EQ(settings->GetUserString("western_bscore", ""), "0");
+  EXPECT_EQ(settings->GetUserString("western_state", ""), "1");
+  EXPECT_EQ(settings->GetUserString("joe_completed", ""), "true");
+  EXPECT_EQ(settings->GetUserString("boncafe_completed", "absent"), "absent");
+  EXPECT_EQ(settings->GetUserString("money", ""), "1234");
+  EXPECT_EQ(settings->GetUserString("money_backup", ""), "1234");
+  EXPECT_EQ(settings->GetUserString("save", ""), "success");
+}
+
+TEST_F(GameProgressTest, DailyIncomeFollowsScoresAndStaysWithinLimits) {
+  TGameProgress& game = Load();
+  game.mStates["joe"] = 1;
+  game.mStates["western"] = 1;
+  struct Case {
+    float cscore, bscore;
+    int lowest, highest;
+  };
+  const Case cases[] = {{0, 0, 100, 119}, {6, 5, 280, 300}};
+  for (const Case& c : cases) {
+    game.mCScores["joe"].value = c.cscore;
+    game.mBScores["joe"].value = c.bscore;
+    int lowest = 1 << 30, highest = -1;
+    SeedRand(7);
+    for (int day = 0; day < 400; ++day) {
+      int before = game.mBuildInfo["joe"].deposit;
+      game.UpdateDailyIncome();
+      int income = game.mBuildInfo["joe"].daily_money;
+      EXPECT_EQ(game.mBuildInfo["joe"].deposit, before + income);
+      lowest = std::min(lowest, income);
+      highest = std::max(highest, income);
+      EXPECT_EQ(game.mBuildInfo["western"].daily_money, 400);  // minimum above maximum
+    }
+    EXPECT_GE(lowest, c.lowest);
+    EXPECT_LE(highest, c.highest);
+    EXPECT_GE(highest - lowest, 15);  // the random part shows
+  }
+}
+
+// A run that ends without the proper exit leaves "save" = "no" in the file; the next
+// load rolls every listed value, money and scores included, back to the last game save.
+TEST_F(GameProgressTest, LoadAfterACrashRollsBackToTheLastGameSave) {
+  {
+    TGameProgress& game = Load();
+    settings->SetUserString("quest_mill", "open");
+    game.mMoney = 1500;
+    game.mStates["joe"] = 1;
+    game.SaveGame();
+
+    // Play on; another screen saves the profile mid-game with newer values.
+    MarkSavePending(*settings);
+    settings->SetUserString("quest_mill", "done");
+    settings->SetUserString("money", "9000");
+    settings->SetUserString("joe_state", "0");
+    settings->SetUserString("joe_bscore", "6");
+    settings->Save();
+  }
+  EndGameProgress();
+  NewStore();  // the crash: nothing more is saved
+
+  TGameProgress& game = Load();
+  EXPECT_EQ(settings->GetUserString("quest_mill", ""), "open");
+  EXPECT_EQ(game.mMoney, 1500.0f);
+  EXPECT_EQ(game.GetRestaurantState("joe"), 1);
+  EXPECT_EQ(game.mCScores.at("joe").value, 0.0f);
+
+  // After a proper exit nothing is rolled back.
+  settings->SetUserString("quest_mill", "done");
+  MarkSaveSuccess(*settings);
+  settings->Save();
+  EndGameProgress();
+  NewStore();
+  Load();
+  EXPECT_EQ(settings->GetUserString("quest_mill", ""), "done");
+}
+
+TEST_F(GameProgressTest, LoadingDiscardsUnsavedChangesAndSetsTheTutorialSwitch) {
+  TGameProgress& game = Load();
+  game.SetAllowTutor(true);
+  game.SaveGame();
+  settings->SetString("credits", "true", "default");
+  TGameProgress& again = Load();
+  EXPECT_TRUE(again.mAllowTutor);
+  EXPECT_EQ(settings->GetString("credits", "", "default"), "");
+  EXPECT_EQ(GetGameProgress(), &again);
+}
+
+TEST(GameEconomics, ShippedTableGivesEveryRestaurantItsFigures) {
+  TStringTable table;
+  table.LoadStringsFrom((testing_support::SourceDir() / "assets/strings.xml").string());
+  for (const char* name : {"joe", "western", "boncafe", "franz_rest", "maldives", "tropic_bar", "grand_rest"}) {
+    SCOPED_TRACE(name);
+    std::string r = name;
+    for (const char* suffix : {"_order_min", "_order_max", "_daily_min", "_daily_max"})
+      ASSERT_TRUE(table.Has(r + suffix)) << suffix;
+    EXPECT_LT(std::stoi(table.GetString(r + "_order_min")), std::stoi(table.GetString(r + "_order_max")));
+    EXPECT_LT(std::stoi(table.GetString(r + "_daily_min")), std::stoi(table.GetString(r + "_daily_max")));
+  }
+}
