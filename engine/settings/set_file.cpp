@@ -63,7 +63,13 @@ class RecordReader {
 }  // namespace
 
 std::string WriteSetRecords(const TSettings::TSection& section) {
+  size_t total = 0;
+  for (const auto& [key, value] : section.ints) total += 9 + key.size();
+  for (const auto& [key, value] : section.floats) total += 9 + key.size();
+  for (const auto& [key, value] : section.strings) total += 9 + key.size() + value.size();
+  for (const auto& [key, value] : section.binaries) total += 9 + key.size() + static_cast<size_t>(value->Size());
   std::string out;
+  out.reserve(total);
   for (const auto& [key, value] : section.ints) {
     out.push_back(kTagInt);
     PutText(out, key);
