@@ -7,6 +7,7 @@ using testing_support::LogCapture;
 
 TEST(Profiles, FirstStartHasNoProfilesAndDefaultOptions) {
   SettingsFolder folder;
+  ASSERT_FALSE(std::filesystem::exists(folder.path()));
   TSettings settings;
   EXPECT_EQ(settings.GetString("users", "?", "default"), "?");
   EXPECT_EQ(settings.GetCurrentUser(), "default");
@@ -17,7 +18,7 @@ TEST(Profiles, FirstStartHasNoProfilesAndDefaultOptions) {
   EXPECT_EQ(settings.GetFloat("sfxlevel_default", 0, "default"), 1.0f);
   EXPECT_EQ(settings.GetInt("mute_default", 7, "default"), 0);
   EXPECT_TRUE(settings.IsFullscreen());
-  EXPECT_TRUE(std::filesystem::is_directory(folder.dir.path()));
+  EXPECT_TRUE(std::filesystem::is_directory(folder.path()));
 
   EXPECT_TRUE(settings.AddUser("ann"));
   EXPECT_EQ(settings.GetString("ann_path", "", "default"), "1");

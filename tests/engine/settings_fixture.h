@@ -8,13 +8,15 @@
 #include "engine/settings/settings.h"
 #include "tests/support/test_support.h"
 
+// The data folder does not exist until something creates it.
 class SettingsFolder {
  public:
-  SettingsFolder() { setenv("KV_DATA_DIR", dir.path().c_str(), 1); }
+  SettingsFolder() { setenv("KV_DATA_DIR", path().c_str(), 1); }
   ~SettingsFolder() { unsetenv("KV_DATA_DIR"); }
-  std::string File(const std::string& name) const { return (dir.path() / name).string(); }
-  std::string Read(const std::string& name) const { return testing_support::ReadFile(dir.path() / name); }
-  void Write(const std::string& name, const std::string& bytes) const { dir.Write(name, bytes); }
+  std::filesystem::path path() const { return dir.path() / "data"; }
+  std::string File(const std::string& name) const { return (path() / name).string(); }
+  std::string Read(const std::string& name) const { return testing_support::ReadFile(path() / name); }
+  void Write(const std::string& name, const std::string& bytes) const { dir.Write("data/" + name, bytes); }
 
   testing_support::TempDir dir;
 };
