@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0
   liblua5.1-0-dev libtinyxml-dev libvorbis-dev libpng-dev libjpeg-dev
   libfreetype-dev fonts-dejavu-core sox libsox-fmt-base
-  libgtest-dev libbenchmark-dev clang
+  libgtest-dev libbenchmark-dev clang libclang-rt-dev
 )
 
 missing=()

@@ -16,3 +16,29 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" --timeout 300
+
+# A short fuzz run of the binary and text readers: a separate clang build with
+# libFuzzer; any crash fails the script. KV_FUZZ_SECONDS sets the time per target
+# (0 skips the run).
+fuzz_seconds="${KV_FUZZ_SECONDS:-20}"
+if [ "$fuzz_seconds" -gt 0 ]; then
+  fuzz_build="$root/build/fuzz"
+  CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_SANITIZE=ON \
+    -DKV_FUZZ=ON -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=OFF -DKV_BUILD_TOOLS=OFF > /dev/null
+  cmake --build "$fuzz_build" -j"$(nproc)" --target fuzz_all
+  for target in "$fuzz_build"/fuzz/fuzz_*; do
+    [ -f "$target" ] && [ -x "$target" ] || continue
+    name="$(basename "$target")"
+    seeds="$root/fuzz/corpus/${name#fuzz_}"
+    corpus="$fuzz_build/corpus/$name"
+    mkdir -p "$corpus" "$seeds"
+    echo "== fuzzing $name for ${fuzz_seconds}s"
+    if ! "$target" -max_total_time="$fuzz_seconds" -max_len=4096 -timeout=10 -print_final_stats=1 \
+      -artifact_prefix="$fuzz_build/$name-" "$corpus" "$seeds" > "$fuzz_build/$name.log" 2>&1; then
+      tail -n 40 "$fuzz_build/$name.log" >&2
+      echo "fuzz target $name found a fault (input saved under $fuzz_build)" >&2
+      exit 1
+    fi
+    grep -E "^stat::number_of_executed_units|Done [0-9]+ runs" "$fuzz_build/$name.log" | tail -n 1
+  done
+fi

@@ -3,17 +3,16 @@
 
 #include <tinyxml.h>
 
-#include <filesystem>
 
 #include "engine/xml/xml_document.h"
 #include "engine/xml/xml_node.h"
-#include "platform/fs/files.h"
+#include "engine/binary/file_stream.h"
 #include "platform/runtime/log.h"
 
 namespace {
 
 constexpr int kMaxDepth = 256;
-constexpr uintmax_t kMaxPrecompiled = 512u * 1024 * 1024;
+constexpr uint64_t kMaxPrecompiled = 512u * 1024 * 1024;
 
 void ConvertNode(const TiXmlNode* source, TXmlNode& target, int depth) {
   if (const TiXmlElement* element = source->ToElement()) {
@@ -52,21 +51,17 @@ bool TXmlNode::LoadXml(const std::string& path, TXmlNode& node) { return LoadXml
 
 bool TXmlNode::LoadXmlFile(const std::string& fullPath, TXmlNode& node) {
   std::string precompiled = PrecompiledXmlPath(fullPath);
-  std::error_code error;
-  uintmax_t size = std::filesystem::file_size(precompiled, error);
-  if (!error) {
-    std::string bytes;
-    if (size > kMaxPrecompiled) {
-      LogError("Precompiled XML %s is too large (%ju bytes)", precompiled.c_str(), size);
-    } else if (ReadWholeFile(precompiled, bytes) == EReadResult::Ok) {
-      if (SetFileContent(node, bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data()))) return true;
-      LogError("Precompiled XML %s is damaged; nothing loaded from it", precompiled.c_str());
-      return false;
-    } else {
-      LogError("Precompiled XML %s cannot be read; using the XML text", precompiled.c_str());
+  if (std::FILE* file = std::fopen(precompiled.c_str(), "rb")) {
+    int64_t size = StreamBytesLeft(file);
+    bool loaded = size >= 0 && static_cast<uint64_t>(size) <= kMaxPrecompiled &&
+                  ReadFileContent(node, file, static_cast<size_t>(size));
+    std::fclose(file);
+    if (!loaded) {
+      LogError("Precompiled XML %s is damaged or unreadable; nothing loaded from it", precompiled.c_str());
+      node.MakeEmptyFile();
     }
+    return loaded;
   }
-
   return ConvertXmlFile(fullPath, node);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/xml/xml_node.h"
 
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -120,10 +121,28 @@ bool TXmlNode::SetFileContent(TXmlNode& node, size_t size, const uint8_t* bytes)
   }
   node.StartOwnedRecord(kFileName, kFixedHeader + 4 + size);
   node.own_->insert(node.own_->end(), bytes, bytes + size);
-  node.total_ += static_cast<uint32_t>(size);
-  node.StoreTotal();
-  PutU16(node.own_->data() + node.header_ - 2, 1);
+  node.FinishFileContent();
   return true;
+}
+
+bool TXmlNode::ReadFileContent(TXmlNode& node, std::FILE* file, size_t size) {
+  if (size > kMaxTree - 64) return false;
+  node.StartOwnedRecord(kFileName, 0);
+  size_t header = node.own_->size();
+  node.own_->resize(header + size);
+  if (std::fread(node.own_->data() + header, 1, size, file) != size ||
+      !ValidateContent(node.own_->data() + header, size)) {
+    node.MakeEmptyFile();
+    return false;
+  }
+  node.FinishFileContent();
+  return true;
+}
+
+void TXmlNode::FinishFileContent() {
+  total_ = static_cast<uint32_t>(own_->size());
+  StoreTotal();
+  PutU16(own_->data() + header_ - 2, 1);
 }
 
 void TXmlNode::CopyFrom(TXmlNode& other) {

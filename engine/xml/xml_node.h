@@ -10,6 +10,7 @@
 // deletes it). Nodes that only view bytes (cursors, attached records) are read-only.
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,6 +109,11 @@ class TXmlNode {
   bool AppendContent(const uint8_t* bytes, size_t size);
   void StoreTotal();
   void MakeEmptyFile();
+  // Reads size bytes of file as the content of an element "file", in place; damaged
+  // content leaves an empty "file" (false).
+  static bool ReadFileContent(TXmlNode& node, std::FILE* file, size_t size);
+  // Sets the total size and the has-children flag of a filled "file" root.
+  void FinishFileContent();
 
   std::unique_ptr<std::vector<uint8_t>> own_;  // set on roots that own their bytes
   std::vector<uint8_t>* store_ = nullptr;      // growable bytes shared with descendants
