@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include "platform/fs/files.h"
 #include "platform/runtime/log.h"
 
 XmlNode::XmlNode()
@@ -16,28 +17,37 @@ XmlNode::~XmlNode() { children_.clear(); }
 const TiXmlNode* XmlNode::Node() const { return documentMode_ ? document_.get() : node_; }
 
 bool XmlNode::LoadFile(const std::string& path) {
-  ClearChildren();
-  document_ = std::make_unique<TiXmlDocument>();
-  documentMode_ = true;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  // Scripts need their line breaks: a Lua "--" comment ends at the end of its line.
-  TiXmlBase::SetCondenseWhiteSpace(false);
-  bool ok = document_->LoadFile(file);
-  std::fclose(file);
-  if (!ok) {
-    LogError("XML file %s does not parse: %s (line %d)", path.c_str(), document_->ErrorDesc(), document_->ErrorRow());
+  std::string text;
+  if (ReadWholeFile(path, text) != EReadResult::Ok) {
+    ClearChildren();
     document_ = std::make_unique<TiXmlDocument>();
+    documentMode_ = true;
+    return false;
   }
-  return ok;
+  return Parse(text, path);
 }
 
 bool XmlNode::Parse(const std::string& text, const std::string& name) {
   ClearChildren();
   document_ = std::make_unique<TiXmlDocument>();
   documentMode_ = true;
+  // Line ends become '\n', as TinyXML's own file loader makes them. The NUL padding
+  // keeps TinyXML inside the buffer: on a UTF-8 lead byte at the end of the text it
+  // steps up to three bytes past the terminator.
+  std::string normalised;
+  normalised.reserve(text.size() + 8);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      normalised += text[i];
+    } else {
+      normalised += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    }
+  }
+  normalised.append(8, '\0');
+  // Scripts need their line breaks: a Lua "--" comment ends at the end of its line.
   TiXmlBase::SetCondenseWhiteSpace(false);
-  document_->Parse(text.c_str());
+  document_->Parse(normalised.c_str());
   if (document_->Error()) {
     LogError("XML %s does not parse: %s (line %d)", name.c_str(), document_->ErrorDesc(), document_->ErrorRow());
     document_ = std::make_unique<TiXmlDocument>();

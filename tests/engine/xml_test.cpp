@@ -267,3 +267,17 @@ TEST(XmlCompiler, WritesThePrecompiledFormTheLoaderReads) {
   std::string bad = dir.Write("bad.xml", "<menu>").string();
   EXPECT_NE(std::system(("'" + tool.string() + "' '" + bad + "' 2>/dev/null").c_str()), 0);
 }
+
+TEST(XmlLoad, TextEndingInsideAUtf8SequenceIsReadSafely) {
+  // TinyXML steps past the end of text that stops after a UTF-8 lead byte.
+  TempDir dir;
+  std::string path = dir.Write("cut.xml", "<scene name=\"k\xD9\xD9\xD9\xD9\xD9\xD9\xD9\xD9\x00\xD9\xD9\xD9\xD8\xD9").string();
+  std::string crlf = dir.Write("crlf.xml", "<a><SCRIPT>x = 1\r\ny = 2\rz = 3</SCRIPT></a>").string();
+  LogCapture log;
+  TXmlNode node;
+  EXPECT_FALSE(TXmlNode::LoadXmlFile(path, node));
+  EXPECT_FALSE(node.HasChildren());
+
+  ASSERT_TRUE(TXmlNode::LoadXmlFile(crlf, node));
+  EXPECT_EQ(Child(*Child(node, "a"), "SCRIPT")->GetContent(), "x = 1\ny = 2\nz = 3");
+}
