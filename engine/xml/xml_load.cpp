@@ -3,10 +3,12 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 
+#include "engine/binary/file_stream.h"
 #include "engine/xml/xml_document.h"
 #include "engine/xml/xml_node.h"
-#include "engine/binary/file_stream.h"
+#include "platform/fs/case_lookup.h"
 #include "platform/runtime/log.h"
 
 namespace {
@@ -47,11 +49,16 @@ void ConvertXml(const XmlNode& source, TXmlNode& target) {
   if (source.Node()) ConvertNode(source.Node(), target, 0);
 }
 
-bool TXmlNode::LoadXml(const std::string& path, TXmlNode& node) { return LoadXmlFile("assets/" + path, node); }
+bool TXmlNode::LoadXml(const std::string& path, TXmlNode& node) {
+  std::string full = "assets/" + path;
+  std::replace(full.begin(), full.end(), '\\', '/');
+  return LoadXmlFile(full, node);
+}
 
 bool TXmlNode::LoadXmlFile(const std::string& fullPath, TXmlNode& node) {
-  std::string precompiled = PrecompiledXmlPath(fullPath);
-  if (std::FILE* file = std::fopen(precompiled.c_str(), "rb")) {
+  // Content is named by hand: a name that differs only in letter case still matches.
+  std::string precompiled = FindFileIgnoringCase(PrecompiledXmlPath(fullPath));
+  if (std::FILE* file = precompiled.empty() ? nullptr : std::fopen(precompiled.c_str(), "rb")) {
     int64_t size = StreamBytesLeft(file);
     bool loaded = size >= 0 && static_cast<uint64_t>(size) <= kMaxPrecompiled &&
                   ReadFileContent(node, file, static_cast<size_t>(size));
@@ -62,7 +69,8 @@ bool TXmlNode::LoadXmlFile(const std::string& fullPath, TXmlNode& node) {
     }
     return loaded;
   }
-  return ConvertXmlFile(fullPath, node);
+  std::string text = FindFileIgnoringCase(fullPath);
+  return ConvertXmlFile(text.empty() ? fullPath : text, node);
 }
 
 bool TXmlNode::ConvertXmlFile(const std::string& fullPath, TXmlNode& node) {

@@ -34,11 +34,12 @@ class TXmlNode {
   TXmlNode& operator=(const TXmlNode&) = delete;
 
   // Fills node from "assets/" + path: its precompiled ".xmla" (the path up to its
-  // first '.', then ".xmla") when that exists, else the XML text. node becomes an
+  // first '.', then ".xmla") when that exists, else the XML text; a file whose name
+  // differs only in letter case is found as well. node becomes an
   // element "file" whose children are the file's top-level elements; without either
   // file it has no children. False when nothing was loaded.
   static bool LoadXml(const std::string& path, TXmlNode& node);
-  // The same for a path used as it is (no asset folder prefix).
+  // The same for a path without the asset folder prefix.
   static bool LoadXmlFile(const std::string& fullPath, TXmlNode& node);
   // Parses the XML text at fullPath into node (an element "file"), ignoring any
   // precompiled file; how precompiled files are made.

@@ -198,6 +198,11 @@ TEST(XmlLoad, PrefersThePrecompiledFileAndSurvivesMissingAndBrokenFiles) {
   ASSERT_TRUE(TXmlNode::LoadXmlFile(Path(dir, "fade.xml"), fromBinary));
   EXPECT_EQ(Child(fromBinary, "fade")->GetAttribute("from"), "precompiled");
 
+  dir.Write("Effects/Window.XML", "<window/>");
+  TXmlNode folded;
+  ASSERT_TRUE(TXmlNode::LoadXmlFile(Path(dir, "effects/window.xml"), folded));
+  EXPECT_TRUE(Child(folded, "window"));
+
   TXmlNode missing;
   EXPECT_FALSE(TXmlNode::LoadXmlFile(Path(dir, "nothing.xml"), missing));
   EXPECT_EQ(missing.name, "file");
