@@ -13,14 +13,14 @@ endfunction()
 
 # kv_test_suite(<name> DEPS <libs...>): one GoogleTest program made of every .cpp under
 # tests/<name>, registered test by test with CTest and run headless
-# (tests/support/test_environment.cpp sets the environment every test program starts with).
+# (tests/support/environment/test_environment.cpp sets the environment every test program starts with).
 function(kv_test_suite name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
   if(NOT sources)
     return()
   endif()
-  add_executable(test_${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/test_environment.cpp)
+  add_executable(test_${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/environment/test_environment.cpp)
   target_compile_definitions(test_${name} PRIVATE
     KV_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KV_TEST_BUILD_DIR="${CMAKE_BINARY_DIR}")
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} kv_test_support GTest::gtest GTest::gtest_main)
