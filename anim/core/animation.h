@@ -1,0 +1,71 @@
+#pragma once
+// A named animation of an animator: functions that start together, timed events, a
+// clock, and an optional active function that decides how long it plays.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "anim/core/anim_event.h"
+#include "anim/core/anim_function.h"
+#include "anim/core/animator.h"
+
+class CAnimator::CAnim {
+ public:
+  CAnim(CAnimator* owner, const std::string& name) : owner_(owner), name_(name) {}
+  virtual ~CAnim();
+  CAnim(const CAnim&) = delete;
+  CAnim& operator=(const CAnim&) = delete;
+
+  // Rearms every event, rewinds the clock, looks the active function up, plays.
+  void Start();
+  bool IsPlaying();
+  // Stops counting as playing; the functions keep running.
+  void Deactivate() {
+    active_ = nullptr;
+    playing_ = false;
+  }
+
+  CAnimFunction* GetFunction(const std::string& name) const;
+  CAnimEvent* GetEvent(const std::string& id) const;
+  // Kind "1d" or "2d"; any other kind creates nothing.
+  CAnimFunction* AddFunction(const std::string& kind, const std::string& name);
+  // Appends an event and keeps the list in time order.
+  CAnimEvent* AddEvent(std::unique_ptr<CAnimEvent> event);
+
+  // Reads an ANIMATION element.
+  void Load(TXmlNode& node);
+  void Clear();
+
+  const std::string& GetName() const { return name_; }
+  bool GetNoSetCurr() const { return noSetCurr_; }
+  void SetNoSetCurr(bool value) { noSetCurr_ = value; }
+  const std::string& GetActiveFunctionName() const { return activeName_; }
+  void SetActiveFunctionName(const std::string& name) { activeName_ = name; }
+  CAnimFunction* GetActiveFunction() const { return active_; }
+  const std::vector<std::unique_ptr<CAnimFunction>>& Functions() const { return functions_; }
+  const std::vector<std::unique_ptr<CAnimEvent>>& Events() const { return events_; }
+  float GetTime() const { return time_; }
+
+ private:
+  friend class CAnimator;
+
+  void SortEvents();
+  // The first unfired event whose time lies in [from, to].
+  CAnimEvent* FindDue(float from, float to) const;
+  // Marks a fired event (or moves a cyclic one on) before its items run, so an item
+  // that restarts this animation finds it armed again.
+  void MarkFired(CAnimEvent& event);
+
+  CAnimator* owner_;
+  bool playing_ = false;
+  bool noSetCurr_ = false;
+  std::string activeName_;
+  CAnimFunction* active_ = nullptr;
+  std::vector<std::unique_ptr<CAnimFunction>> functions_;
+  std::string name_;
+  std::vector<std::unique_ptr<CAnimEvent>> events_;
+  float time_ = 0.0f;
+  // How many start firings of this animation are under way (re-entry guard).
+  int starting_ = 0;
+};

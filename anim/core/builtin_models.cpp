@@ -1,0 +1,9 @@
+#include "anim/core/handle.h"
+#include "anim/core/model_factory.h"
+
+void RegisterBuiltinModels() {
+  RegisterModelKeyword("float", [](CAnimator*, const std::string& name) -> CHandle* { return new CFloatAnimModel(name); });
+  RegisterModelKeyword("vector", [](CAnimator*, const std::string& name) -> CHandle* { return new CVectorAnimModel(name); });
+  // Input fields are built by their screens, never by a file.
+  RegisterModelKeyword("input_text", nullptr);
+}
