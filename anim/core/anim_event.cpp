@@ -21,7 +21,7 @@ void CAnimEvent::CSetAnimation::Execute(CAnimator& animator) {
 }
 
 void CAnimEvent::CUnhandle::Execute(CAnimator& animator) {
-  if (CHandle* h = animator.GetHandle(path)) h->Watchers().ClearAll();
+  if (CHandle* h = animator.GetHandle(path)) h->SafePointers().ClearAll();
 }
 
 void CAnimEvent::CDeactivate_Anim::Execute(CAnimator& animator) {

@@ -13,7 +13,7 @@ CHandle* CAnimFunction::TakeOver(TSafePointer<CHandle*>& guard) {
   CHandle* handle = owner_ != nullptr ? owner_->GetHandle(targetPath_) : nullptr;
   if (handle == nullptr) return nullptr;
   // A handle is driven by the function bound last: everyone else lets go of it.
-  handle->Watchers().ClearAll();
+  handle->SafePointers().ClearAll();
   guard = handle;
   return handle;
 }

@@ -36,7 +36,7 @@ class CHandle {
 
   // The safe pointers that point at this handle; clearing it releases the handle from
   // every function and binding that drives it.
-  TSafePointerInterface<CHandle*>& Watchers() { return watchers_; }
+  TSafePointerInterface<CHandle*>& SafePointers() { return watchers_; }
 
  private:
   std::map<std::string, CHandle*> children_;  // refers only; never owns
