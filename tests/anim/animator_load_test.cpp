@@ -6,6 +6,7 @@
 #include "engine/assets/texture_pool.h"
 #include "tests/anim/anim_fixtures.h"
 #include "tests/support/test_support.h"
+#include "engine/xml/xml_node.h"
 
 namespace {
 
