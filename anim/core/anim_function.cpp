@@ -18,90 +18,60 @@ CHandle* CAnimFunction::TakeOver(TSafePointer<CHandle*>& guard) {
   return handle;
 }
 
-void CAnimFunction::LoadCommon(TXmlNode& node, float& timeshift) {
-  targetPath_ = node.GetAttribute("handle");
-  const std::string speed = node.GetAttribute("speed_k");
-  speedK_.SetValue(speed.empty() ? 1.0f : StringToFloat(speed));
-  timeshift = StringToFloat(node.GetAttribute("timeshift"));
-}
-
 // Key weight of a POINT: 0.5 unless given.
 static float PointWeight(TXmlNode& point) {
   const std::string k = point.GetAttribute("k");
   return k.empty() ? 0.5f : StringToFloat(k);
 }
 
-CHandle* CAnimFunction1D::Bind() {
-  CHandle* handle = TakeOver(guard);
-  if (handle == nullptr) return nullptr;
-  time = timeshift;
-  target = AsFloatHandle(handle);
-  return target;
-}
-
-void CAnimFunction1D::Update(float dt) {
-  time += speedK_.GetValue() * dt;
-  value = linear ? spline.GetLinearValue(time) : spline.GetValue(time);
-  if (target != nullptr && guard.IsSet()) target->SetValue(value);
-  if (time > spline.GetLastTime()) {
-    if (cycle) {
-      time = 0.0f;
-    } else {
-      target = nullptr;
-      guard = nullptr;
-    }
-  }
-}
-
-void CAnimFunction1D::Load(TXmlNode& node) {
-  LoadCommon(node, timeshift);
-  time = timeshift;
-  linear = node.GetAttribute("linear") == "true";
-  cycle = node.GetAttribute("cycle") == "true";
+template <class V, class H>
+void TSplineAnimFunction<V, H>::Load(TXmlNode& node) {
+  targetPath_ = node.GetAttribute("handle");
+  const std::string speed = node.GetAttribute("speed_k");
+  speedK_.SetValue(speed.empty() ? 1.0f : StringToFloat(speed));
+  time = timeshift = StringToFloat(node.GetAttribute("timeshift"));
+  LoadFlags(node);
   node.ResetChildren();
   TXmlNode* point = nullptr;
   while (node.NextChild(&point)) {
-    if (!point->IsName("POINT")) continue;
-    spline.AddPoint(StringToFloat(point->GetAttribute("t")), StringToFloat(point->GetAttribute("val")),
-                    PointWeight(*point));
+    if (point->IsName("POINT")) AddKey(*point);
   }
 }
 
-CHandle* CAnimFunction2D::Bind() {
-  CHandle* handle = TakeOver(guard);
-  if (handle == nullptr) return nullptr;
-  time = timeshift;
-  target = AsVectorHandle(handle);
-  return target;
+template class TSplineAnimFunction<float, CFloatHandle>;
+template class TSplineAnimFunction<TVec2, CVectorHandle>;
+
+void CAnimFunction1D::Update(float dt) {
+  time += speedK_.GetValue() * dt;
+  value = Evaluate();
+  if (target != nullptr && guard.IsSet()) target->SetValue(value);
+  EndStep();
+}
+
+void CAnimFunction1D::LoadFlags(TXmlNode& node) {
+  linear = node.GetAttribute("linear") == "true";
+  cycle = node.GetAttribute("cycle") == "true";
+}
+
+void CAnimFunction1D::AddKey(TXmlNode& point) {
+  spline.AddPoint(StringToFloat(point.GetAttribute("t")), StringToFloat(point.GetAttribute("val")), PointWeight(point));
 }
 
 void CAnimFunction2D::Update(float dt) {
   time += speedK_.GetValue() * dt;
-  if (target != nullptr && guard.IsSet()) {
-    target->SetValue(linear ? spline.GetLinearValue(time) : spline.GetValue(time));
-  }
+  if (target != nullptr && guard.IsSet()) target->SetValue(Evaluate());
   value = spline.GetLinearValue(time);
-  if (time > spline.GetLastTime()) {
-    if (cycle) {
-      time = 0.0f;
-    } else {
-      target = nullptr;
-      guard = nullptr;
-    }
-  }
+  EndStep();
 }
 
-void CAnimFunction2D::Load(TXmlNode& node) {
-  LoadCommon(node, timeshift);
-  time = timeshift;
+void CAnimFunction2D::LoadFlags(TXmlNode& node) {
+  // Any text sets it here, "false" too.
   linear = !node.GetAttribute("linear").empty();
   cycle = node.GetAttribute("cycle") == "true";
   if (cycle) spline.SetClosed(true);
-  node.ResetChildren();
-  TXmlNode* point = nullptr;
-  while (node.NextChild(&point)) {
-    if (!point->IsName("POINT")) continue;
-    spline.AddPoint(StringToFloat(point->GetAttribute("t")), PointWeight(*point),
-                    StringToFloat(point->GetAttribute("x")), StringToFloat(point->GetAttribute("y")));
-  }
+}
+
+void CAnimFunction2D::AddKey(TXmlNode& point) {
+  spline.AddPoint(StringToFloat(point.GetAttribute("t")), PointWeight(point), StringToFloat(point.GetAttribute("x")),
+                  StringToFloat(point.GetAttribute("y")));
 }

@@ -29,59 +29,88 @@ class CAnimFunction : public CHandle {
   CFloatHandle& SpeedK() { return speedK_; }
 
  protected:
-  // Steps 1 to 3 of Bind, common to both kinds: the found handle (its other watchers
-  // released, the guard on it) or null when the path names nothing.
+  // Finds the target and takes it over: every other safe pointer to it is released and
+  // the guard moves onto it. Null when the path names nothing (nothing changes then).
   CHandle* TakeOver(TSafePointer<CHandle*>& guard);
-  // Reads handle, speed_k and timeshift of a FUNC element.
-  void LoadCommon(TXmlNode& node, float& timeshift);
 
   CAnimator* owner_;
   std::string targetPath_;
   CFloatHandle speedK_{"speed_k"};
 };
 
-class CAnimFunction1D : public CAnimFunction {
+// What the two kinds share: a spline of their value type driving a handle of their
+// kind through a guard.
+template <class V, class H>
+class TSplineAnimFunction : public CAnimFunction {
+ public:
+  TSplineAnimFunction(CAnimator* owner, const std::string& name) : CAnimFunction(owner, name) {}
+
+  CHandle* Bind() override {
+    CHandle* handle = TakeOver(guard);
+    if (handle == nullptr) return nullptr;
+    time = timeshift;
+    target = CastByTag<H>(handle);
+    return target;
+  }
+  bool IsRunning() const override { return target != nullptr; }
+
+  // Reads a FUNC element: the common attributes, the kind's flags, its POINT keys.
+  void Load(TXmlNode& node) override;
+
+  TSplineFunc<V> spline;
+  float time = 0.0f;
+  V value{};
+  bool cycle = false;
+  H* target = nullptr;
+  TSafePointer<CHandle*> guard;
+  bool linear = false;
+  float timeshift = 0.0f;
+
+ protected:
+  V Evaluate() const { return linear ? spline.GetLinearValue(time) : spline.GetValue(time); }
+  // Ends a step: past its last key a cyclic function starts over from 0 (the overshoot
+  // dropped), any other lets go of its target and stops running.
+  void EndStep() {
+    if (time <= spline.GetLastTime()) return;
+    if (cycle) {
+      time = 0.0f;
+    } else {
+      target = nullptr;
+      guard = nullptr;
+    }
+  }
+  virtual void LoadFlags(TXmlNode& node) = 0;
+  virtual void AddKey(TXmlNode& point) = 0;
+};
+
+class CAnimFunction1D : public TSplineAnimFunction<float, CFloatHandle> {
  public:
   KV_CLASS_TAG(CAnimFunction1D, CAnimFunction)
 
-  CAnimFunction1D(CAnimator* owner, const std::string& name) : CAnimFunction(owner, name) {}
+  CAnimFunction1D(CAnimator* owner, const std::string& name) : TSplineAnimFunction(owner, name) {}
 
-  void Load(TXmlNode& node) override;
-  CHandle* Bind() override;
   void Update(float dt) override;
   void Reset() override { time = timeshift; }
-  bool IsRunning() const override { return target != nullptr; }
   std::string GetKind() const override { return "1d"; }
 
-  TSplineFunc<float> spline;
-  float time = 0.0f;
-  float value = 0.0f;
-  bool cycle = false;
-  CFloatHandle* target = nullptr;
-  TSafePointer<CHandle*> guard;
-  bool linear = false;
-  float timeshift = 0.0f;
+ protected:
+  void LoadFlags(TXmlNode& node) override;
+  void AddKey(TXmlNode& point) override;
 };
 
-class CAnimFunction2D : public CAnimFunction {
+class CAnimFunction2D : public TSplineAnimFunction<TVec2, CVectorHandle> {
  public:
   KV_CLASS_TAG(CAnimFunction2D, CAnimFunction)
 
-  CAnimFunction2D(CAnimator* owner, const std::string& name) : CAnimFunction(owner, name) {}
+  CAnimFunction2D(CAnimator* owner, const std::string& name) : TSplineAnimFunction(owner, name) {}
 
-  void Load(TXmlNode& node) override;
-  CHandle* Bind() override;
+  // Its value field is always the straight-line position, whatever the linear flag:
+  // other code reads it as the function's current position.
   void Update(float dt) override;
   void Reset() override { time = 0.0f; }
-  bool IsRunning() const override { return target != nullptr; }
   std::string GetKind() const override { return "2d"; }
 
-  TSplineFunc<TVec2> spline;
-  float time = 0.0f;
-  TVec2 value;  // always the linear value at time: other code reads it as the position
-  bool cycle = false;
-  CVectorHandle* target = nullptr;
-  TSafePointer<CHandle*> guard;
-  float timeshift = 0.0f;
-  bool linear = false;
+ protected:
+  void LoadFlags(TXmlNode& node) override;
+  void AddKey(TXmlNode& point) override;
 };

@@ -32,16 +32,9 @@ void SplitHandlePath(const std::string& path, std::string& head, std::string& re
   rest = path.substr(dot + 1);
 }
 
-CVectorHandle::CVectorHandle(const std::string& name) : CHandle(name) {
-  x_.Bind(&value_.x);
-  y_.Bind(&value_.y);
-  AddChild(&x_);
-  AddChild(&y_);
-}
-
-CFloatVectorHandle::CFloatVectorHandle(const std::string& name) : CFloatHandle(name) {
-  x_.Bind(&value_.x);
-  y_.Bind(&value_.y);
-  AddChild(&x_);
-  AddChild(&y_);
+TVectorValue::TVectorValue(CHandle& owner) {
+  x.Bind(&value.x);
+  y.Bind(&value.y);
+  owner.AddChild(&x);
+  owner.AddChild(&y);
 }

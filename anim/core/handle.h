@@ -60,21 +60,27 @@ class CFloatHandle : public CHandle {
   float* target_ = &storage_;
 };
 
+// A vector value whose components are the children "x" and "y" of its owner handle.
+struct TVectorValue {
+  explicit TVectorValue(CHandle& owner);
+  CFloatHandle x{"x"};
+  CFloatHandle y{"y"};
+  TVec2 value;
+};
+
 class CVectorHandle : public CHandle {
  public:
   KV_CLASS_TAG(CVectorHandle, CHandle)
 
-  explicit CVectorHandle(const std::string& name);
+  explicit CVectorHandle(const std::string& name) : CHandle(name) {}
 
-  virtual void SetValue(const TVec2& v) { value_ = v; }
-  virtual TVec2 GetValue() const { return value_; }
-  virtual void SetX(float x) { value_.x = x; }
-  virtual void SetY(float y) { value_.y = y; }
+  virtual void SetValue(const TVec2& v) { v_.value = v; }
+  virtual TVec2 GetValue() const { return v_.value; }
+  virtual void SetX(float x) { v_.value.x = x; }
+  virtual void SetY(float y) { v_.value.y = y; }
 
  private:
-  CFloatHandle x_{"x"};
-  CFloatHandle y_{"y"};
-  TVec2 value_;
+  TVectorValue v_{*this};
 };
 
 // A float that scales both axes (a sprite's "scale"). It is a float handle and not a
@@ -83,19 +89,17 @@ class CFloatVectorHandle : public CFloatHandle {
  public:
   KV_CLASS_TAG(CFloatVectorHandle, CFloatHandle)
 
-  explicit CFloatVectorHandle(const std::string& name);
+  explicit CFloatVectorHandle(const std::string& name) : CFloatHandle(name) {}
 
-  void SetValue(float v) override { value_ = TVec2(v, v); }
-  float GetValue() const override { return value_.x; }
-  virtual void SetVector(const TVec2& v) { value_ = v; }
-  virtual TVec2 GetVector() const { return value_; }
-  virtual void SetX(float x) { value_.x = x; }
-  virtual void SetY(float y) { value_.y = y; }
+  void SetValue(float v) override { v_.value = TVec2(v, v); }
+  float GetValue() const override { return v_.value.x; }
+  virtual void SetVector(const TVec2& v) { v_.value = v; }
+  virtual TVec2 GetVector() const { return v_.value; }
+  virtual void SetX(float x) { v_.value.x = x; }
+  virtual void SetY(float y) { v_.value.y = y; }
 
  private:
-  CFloatHandle x_{"x"};
-  CFloatHandle y_{"y"};
-  TVec2 value_;
+  TVectorValue v_{*this};
 };
 
 // Free values of an animation file: MODEL type="float" value=... and

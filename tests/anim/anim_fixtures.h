@@ -32,6 +32,12 @@ class JournalModel : public CAnimModel {
   std::vector<std::string>* journal_;
 };
 
+inline std::vector<std::string> ModelNames(const CAnimator& animator) {
+  std::vector<std::string> names;
+  for (CHandle* m : animator.Models()) names.push_back(m->GetName());
+  return names;
+}
+
 inline CFloatAnimModel* AddFloat(CAnimator& animator, const std::string& name, float value = 0) {
   auto* model = new CFloatAnimModel(name);
   model->SetValue(value);

@@ -63,18 +63,12 @@ const char* kTwoAnimators = R"(<?xml version="1.0"?>
 </ANIMATOR>
 )";
 
-std::vector<std::string> Names(const CAnimator& animator) {
-  std::vector<std::string> names;
-  for (CHandle* m : animator.Models()) names.push_back(m->GetName());
-  return names;
-}
-
 TEST(AnimatorLoad, ReadsModelsFunctionsAndEvents) {
   AssetFolder assets;
   assets.Write("anim/two.xml", kTwoAnimators);
   CAnimator animator;
   animator.Load("anim/two.xml", true);
-  EXPECT_EQ(Names(animator), (std::vector<std::string>{"a", "p", "bare", "origin", "b"}));
+  EXPECT_EQ(anim_test::ModelNames(animator), (std::vector<std::string>{"a", "p", "bare", "origin", "b"}));
   EXPECT_EQ(animator.GetHandleFloat("a"), 1.5f);
   EXPECT_EQ(animator.GetHandleVector("p"), TVec2(2, 3));
   EXPECT_EQ(animator.GetHandleFloat("bare"), 0);
@@ -135,7 +129,7 @@ TEST(AnimatorLoad, KeepFalseLeavesOnlyTheLastAnimatorElement) {
   CAnimator animator;
   anim_test::AddFloat(animator, "mine");
   animator.Load("anim/two.xml", false);
-  EXPECT_EQ(Names(animator), (std::vector<std::string>{"b"}));
+  EXPECT_EQ(anim_test::ModelNames(animator), (std::vector<std::string>{"b"}));
   EXPECT_EQ(animator.GetAnimation("show")->GetActiveFunctionName(), "second");
   EXPECT_EQ(animator.GetAnimation("side"), nullptr);
   EXPECT_EQ(animator.GetFileName(), "anim/two.xml");
@@ -150,7 +144,7 @@ TEST(AnimatorLoad, NamesThatLoadNothingLeaveTheAnimatorAlone) {
     CAnimator animator;
     anim_test::AddFloat(animator, "mine");
     animator.Load(name, false);
-    EXPECT_EQ(Names(animator), (std::vector<std::string>{"mine"})) << name;
+    EXPECT_EQ(anim_test::ModelNames(animator), (std::vector<std::string>{"mine"})) << name;
   }
 }
 
@@ -162,7 +156,7 @@ TEST(AnimatorLoad, UnknownModelTypesAreSkippedAndLoggedOnce) {
     <MODEL type="float" id="z"/></ANIMATOR>)");
   CAnimator animator;
   animator.Load("anim/odd.xml", false);
-  EXPECT_EQ(Names(animator), (std::vector<std::string>{"z"}));
+  EXPECT_EQ(anim_test::ModelNames(animator), (std::vector<std::string>{"z"}));
   EXPECT_EQ(log.errors().size(), 1u);
 }
 
@@ -176,7 +170,7 @@ TEST(AnimatorLoad, SkipFirstIgnoresTheFirstChildAndNeverEmpties) {
   CAnimator animator;
   anim_test::AddFloat(animator, "mine");
   animator.LoadAnimatorNodeSkipFirst(root);
-  EXPECT_EQ(Names(animator), (std::vector<std::string>{"mine", "kept"}));
+  EXPECT_EQ(anim_test::ModelNames(animator), (std::vector<std::string>{"mine", "kept"}));
 }
 
 TEST(AnimatorLoad, ModelsFallBackToTheGlobalTexturePool) {

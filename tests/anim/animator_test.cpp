@@ -13,12 +13,6 @@ using anim_test::AddFloat;
 using anim_test::AddLine;
 using anim_test::JournalModel;
 
-std::vector<std::string> Names(const CAnimator& animator) {
-  std::vector<std::string> names;
-  for (CHandle* m : animator.Models()) names.push_back(m->GetName());
-  return names;
-}
-
 TEST(Animator, PathsStartAtModelsThenRunningFunctions) {
   CAnimator animator;
   CVectorAnimModel* cam = anim_test::AddVector(animator, "camera");
@@ -143,20 +137,20 @@ TEST(Animator, ListOperations) {
   CAnimator animator;
   for (const char* name : {"a", "b", "c", "b"}) AddFloat(animator, name);
   animator.MoveModelToFront("c");
-  EXPECT_EQ(Names(animator), (std::vector<std::string>{"c", "a", "b", "b"}));
+  EXPECT_EQ(anim_test::ModelNames(animator), (std::vector<std::string>{"c", "a", "b", "b"}));
   animator.MoveModelToBack("b");
-  EXPECT_EQ(Names(animator), (std::vector<std::string>{"c", "a", "b", "b"}));
+  EXPECT_EQ(anim_test::ModelNames(animator), (std::vector<std::string>{"c", "a", "b", "b"}));
   animator.MoveModelToBack("a");
-  EXPECT_EQ(Names(animator), (std::vector<std::string>{"c", "b", "b", "a"}));
+  EXPECT_EQ(anim_test::ModelNames(animator), (std::vector<std::string>{"c", "b", "b", "a"}));
   animator.MoveModelToFront("none");
 
   CHandle* kept = animator.Models()[0];
   animator.RemoveModel("c", false);
-  EXPECT_EQ(Names(animator), (std::vector<std::string>{"b", "b", "a"}));
+  EXPECT_EQ(anim_test::ModelNames(animator), (std::vector<std::string>{"b", "b", "a"}));
   delete kept;  // handed back to the caller
   animator.RemoveModel("b", true);
   animator.RemoveModel("none", true);
-  EXPECT_EQ(Names(animator), (std::vector<std::string>{"b", "a"}));
+  EXPECT_EQ(anim_test::ModelNames(animator), (std::vector<std::string>{"b", "a"}));
 }
 
 TEST(Animator, ClearKeepsTheCameraAliveWhenAsked) {
