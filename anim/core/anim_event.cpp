@@ -69,14 +69,16 @@ void CAnimEvent::AddSetValue2d(const std::string& path, const std::string& itemN
 }
 
 void CAnimEvent::Advance() {
-  // A cyclic event without a positive period would stay inside the firing window for
-  // ever; it fires once like a plain event.
-  if (cycle && cycle_time > 0.0f) {
+  // A cyclic event whose period does not move its time (0, negative, or too small for
+  // the time's precision) would stay inside the firing window for ever; it fires once
+  // like a plain event.
+  const float next = t + cycle_time;
+  if (cycle && next > t) {
     if (!advanced_) {
       base_t_ = t;
       advanced_ = true;
     }
-    t += cycle_time;
+    t = next;
   } else {
     fired = true;
   }

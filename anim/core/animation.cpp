@@ -8,7 +8,7 @@ CAnimator::CAnim::~CAnim() { Clear(); }
 
 void CAnimator::CAnim::Start() {
   bool moved = false;
-  for (auto& event : events_) {
+  for (CAnimEvent* event : events_) {
     const float before = event->t;
     event->Rewind();
     moved = moved || event->t != before;
@@ -34,8 +34,8 @@ CAnimFunction* CAnimator::CAnim::GetFunction(const std::string& name) const {
 }
 
 CAnimEvent* CAnimator::CAnim::GetEvent(const std::string& id) const {
-  for (const auto& event : events_) {
-    if (event->id == id) return event.get();
+  for (CAnimEvent* event : events_) {
+    if (event->id == id) return event;
   }
   return nullptr;
 }
@@ -55,19 +55,20 @@ CAnimFunction* CAnimator::CAnim::AddFunction(const std::string& kind, const std:
 
 CAnimEvent* CAnimator::CAnim::AddEvent(std::unique_ptr<CAnimEvent> event) {
   CAnimEvent* added = event.get();
-  events_.push_back(std::move(event));
+  ownedEvents_.push_back(std::move(event));
   SortEvents();
   return added;
 }
 
 void CAnimator::CAnim::SortEvents() {
-  std::stable_sort(events_.begin(), events_.end(),
-                   [](const std::unique_ptr<CAnimEvent>& a, const std::unique_ptr<CAnimEvent>& b) { return a->t < b->t; });
+  events_.clear();
+  for (const auto& event : ownedEvents_) events_.push_back(event.get());
+  std::stable_sort(events_.begin(), events_.end(), [](CAnimEvent* a, CAnimEvent* b) { return a->t < b->t; });
 }
 
 CAnimEvent* CAnimator::CAnim::FindDue(float from, float to) const {
-  for (const auto& event : events_) {
-    if (!event->fired && from <= event->t && event->t <= to) return event.get();
+  for (CAnimEvent* event : events_) {
+    if (!event->fired && from <= event->t && event->t <= to) return event;
   }
   return nullptr;
 }
@@ -75,7 +76,12 @@ CAnimEvent* CAnimator::CAnim::FindDue(float from, float to) const {
 void CAnimator::CAnim::MarkFired(CAnimEvent& event) {
   const float before = event.t;
   event.Advance();
-  if (event.t != before) SortEvents();
+  if (event.t == before) return;
+  // Only this event moved, and only later: a stable re-sort takes it just behind the
+  // events whose time is still below its own.
+  auto it = std::find(events_.begin(), events_.end(), &event);
+  auto to = std::lower_bound(it + 1, events_.end(), event.t, [](CAnimEvent* e, float t) { return e->t < t; });
+  std::rotate(it, it + 1, to);
 }
 
 void CAnimator::CAnim::Load(TXmlNode& node) {
@@ -92,7 +98,7 @@ void CAnimator::CAnim::Load(TXmlNode& node) {
     } else if (child->IsName("EVENT")) {
       auto event = std::make_unique<CAnimEvent>();
       event->Load(*child);
-      events_.push_back(std::move(event));
+      ownedEvents_.push_back(std::move(event));
     }
   }
   SortEvents();
@@ -103,4 +109,5 @@ void CAnimator::CAnim::Clear() {
   active_ = nullptr;
   functions_.clear();
   events_.clear();
+  ownedEvents_.clear();
 }

@@ -44,12 +44,14 @@ class CAnimator::CAnim {
   void SetActiveFunctionName(const std::string& name) { activeName_ = name; }
   CAnimFunction* GetActiveFunction() const { return active_; }
   const std::vector<std::unique_ptr<CAnimFunction>>& Functions() const { return functions_; }
-  const std::vector<std::unique_ptr<CAnimEvent>>& Events() const { return events_; }
+  // The events in time order.
+  const std::vector<CAnimEvent*>& Events() const { return events_; }
   float GetTime() const { return time_; }
 
  private:
   friend class CAnimator;
 
+  // Puts the events in time order, ties in the order they were added.
   void SortEvents();
   // The first unfired event whose time lies in [from, to].
   CAnimEvent* FindDue(float from, float to) const;
@@ -64,7 +66,8 @@ class CAnimator::CAnim {
   CAnimFunction* active_ = nullptr;
   std::vector<std::unique_ptr<CAnimFunction>> functions_;
   std::string name_;
-  std::vector<std::unique_ptr<CAnimEvent>> events_;
+  std::vector<std::unique_ptr<CAnimEvent>> ownedEvents_;  // in the order they were added
+  std::vector<CAnimEvent*> events_;                       // in time order
   float time_ = 0.0f;
   // How many start firings of this animation are under way (re-entry guard).
   int starting_ = 0;

@@ -70,7 +70,7 @@ TEST(AnimEvent, CyclicEventFiresForEachPeriodInsideTheWindow) {
 }
 
 TEST(AnimEvent, CyclicEventWithoutAPositivePeriodFiresOnce) {
-  for (float period : {0.0f, -1.0f}) {
+  for (float period : {0.0f, -1.0f, 1e-9f}) {  // the last is below the time's precision
     CAnimator animator;
     CAnimator::CAnim* go = animator.AddAnimation("go");
     int count = 0;

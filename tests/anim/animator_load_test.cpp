@@ -104,9 +104,9 @@ TEST(AnimatorLoad, ReadsModelsFunctionsAndEvents) {
   EXPECT_EQ(move->spline.Keys()[1].k, 0.5f);
 
   ASSERT_EQ(show->Events().size(), 2u);
-  CAnimEvent* early = show->Events()[0].get();
+  CAnimEvent* early = show->Events()[0];
   EXPECT_EQ(early->GetId(), "early");
-  EXPECT_EQ(show->GetEvent("late"), show->Events()[1].get());
+  EXPECT_EQ(show->GetEvent("late"), show->Events()[1]);
   EXPECT_TRUE(early->cycle);
   EXPECT_EQ(early->cycle_time, 1);
   ASSERT_EQ(early->items.size(), 5u);
