@@ -69,7 +69,7 @@ TEST(AnimEvent, CyclicEventFiresForEachPeriodInsideTheWindow) {
   EXPECT_EQ(count, 4);
 }
 
-TEST(AnimEvent, CyclicEventWithoutAPositivePeriodFiresOnce) {
+TEST(AnimEvent, CyclicEventThatCannotMoveOnFiresOnce) {
   for (float period : {0.0f, -1.0f, 1e-9f}) {  // the last is below the time's precision
     CAnimator animator;
     CAnimator::CAnim* go = animator.AddAnimation("go");
