@@ -1,0 +1,125 @@
+#include "engine/assets/batch.h"
+
+#include "engine/assets/asset_manager.h"
+#include "engine/assets/texture_pool.h"
+#include "engine/util/string_util.h"
+#include "engine/xml/xml_node.h"
+
+namespace {
+
+constexpr int32_t kPageSide = 1024;
+
+}  // namespace
+
+TBatch::~TBatch() = default;
+
+bool TBatch::Load(const std::string& folder) {
+  TXmlNode document;
+  TXmlNode::LoadXml(folder + "batch.xml", document);
+  const bool loaded = document.HasChildren();
+
+  TXmlNode* page = nullptr;
+  while (document.NextChild(&page)) {
+    if (!page->IsName("BATCH")) continue;
+    std::string pageName = page->GetAttribute("name");
+    if (pageName.find('.') == std::string::npos) pageName += ".png";
+    TXmlNode* element = nullptr;
+    while (page->NextChild(&element)) {
+      if (!element->IsName("ITEM")) continue;
+      TRect rect(StringToInt(element->GetAttribute("left")), StringToInt(element->GetAttribute("top")),
+                 StringToInt(element->GetAttribute("right")), StringToInt(element->GetAttribute("bottom")));
+      const std::string id = element->GetAttribute("id");
+      // Narrow items may not reach the page's far edges (the bottom follows the width).
+      if (rect.right - rect.left < kPageSide) {
+        if (rect.right == kPageSide) rect.right = kPageSide - 1;
+        if (rect.bottom == kPageSide) rect.bottom = kPageSide - 1;
+      }
+      if (items_.count(id)) continue;  // the first item with an id wins
+      TBatchItem& item = items_[id];
+      item.rect = rect;
+      item.path = folder + pageName;
+      item.id = id;
+      if (pool) static_cast<TSafePointer<TTexture*>&>(item) = pool->GetTexture(item.path);
+    }
+  }
+
+  TXmlNode layers;
+  TXmlNode::LoadXml(folder + "layers.xml", layers);
+  TXmlNode* element = nullptr;
+  while (layers.NextChild(&element)) {
+    if (!element->IsName("LAYER")) continue;
+    Layer layer;
+    layer.image = element->GetAttribute("tex");
+    layer.index = static_cast<int32_t>(layers_.size());
+    layer.left = StringToInt(element->GetAttribute("x"));
+    layer.top = StringToInt(element->GetAttribute("y"));
+    layer.right = layer.left + StringToInt(element->GetAttribute("w"));
+    layer.bottom = layer.top + StringToInt(element->GetAttribute("h"));
+    layers_.push_back(layer);
+  }
+  return loaded;
+}
+
+TBatchItem* TBatch::FindItem(const std::string& id) {
+  auto it = items_.find(id);
+  return it == items_.end() ? nullptr : &it->second;
+}
+
+// ---- TBatchImage -----------------------------------------------------------------
+
+std::string BatchImageId(const std::string& name) {
+  const size_t hash = name.find('#');
+  return hash != std::string::npos && hash >= 1 ? name.substr(0, hash) : name;
+}
+
+TBatchImage::TBatchImage(TBatch* atlas_, const std::string& name_, int32_t x_, int32_t y_, int32_t width_,
+                         int32_t height_)
+    : atlas(atlas_), name(name_), x(x_), y(y_) {
+  if (!name.empty() && name[0] == '_') {
+    width = width_;
+    height = height_;
+    return;
+  }
+  fromAtlas = true;
+  TBatchItem* item = atlas ? atlas->FindItem(BatchImageId(name)) : nullptr;
+  if (item) {
+    source = item->rect;
+    texture = *item;
+    width = source.right - source.left;
+    height = source.bottom - source.top;
+  }
+  if (width <= 0 || height <= 0) width = height = 1;
+}
+
+TBatchImage::TBatchImage(const TBatchImage& other)
+    : atlas(other.atlas), name(other.name), fromAtlas(other.fromAtlas), width(other.width), height(other.height),
+      x(other.x), y(other.y), ownerValue(other.ownerValue), ownerText(other.ownerText) {
+  if (!fromAtlas) return;
+  if (TBatchItem* item = atlas ? atlas->FindItem(BatchImageId(name)) : nullptr) {
+    source = item->rect;
+    texture = *item;
+    return;
+  }
+  if (!atlas || !atlas->pool) return;
+  texture = atlas->pool->GetTexture(name);
+  if (const TRect* rect = AtlasRectOf(texture)) {
+    source = TRect(0, 0, rect->right - rect->left, rect->bottom - rect->top);
+  } else if (texture.IsSet()) {
+    source = TRect(0, 0, texture->GetWidth(), texture->GetHeight());
+  }
+}
+
+TBatchImage::~TBatchImage() = default;
+
+void TBatchImage::DrawPic() {
+  if (pic) pic->Draw();
+}
+
+// ---- TTextureRef -----------------------------------------------------------------
+
+void TTextureRef::SetName(const std::string& name) {
+  static_cast<TSafePointer<TTexture*>&>(*this) = nullptr;
+  name_ = name;
+  TAssetManager* manager = GetAssetManager();
+  if (manager) static_cast<TSafePointer<TTexture*>&>(*this) = manager->GetGlobalPool()->GetTexture(name);
+}

@@ -1,0 +1,165 @@
+#include "engine/assets/texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/app/window_layer.h"
+#include "engine/assets/asset_path.h"
+#include "engine/assets/image_file.h"
+#include "engine/render/render_device.h"
+#include "engine/sprite/sprite.h"
+#include "platform/fs/case_lookup.h"
+#include "platform/render/gpu_device.h"
+#include "platform/render/gpu_texture.h"
+#include "platform/runtime/log.h"
+
+namespace {
+
+uint32_t g_createdCounter = 0;
+
+}  // namespace
+
+uint32_t TTexture::CreatedCounter() { return g_createdCounter; }
+
+TTexture::TTexture(int32_t kind, int32_t width, int32_t height) : width_(width), height_(height), kind_(kind) {
+  gpu_ = GpuCreateTexture(width, height, TGpuTextureFormat::kArgb, true);
+  SetName(std::to_string(g_createdCounter) + "l");
+  ++g_createdCounter;
+  if (gpu_) flags_ |= kHoldsDeviceResource;
+}
+
+TTexture::~TTexture() { ReleaseDeviceTexture(); }
+
+void TTexture::ReleaseDeviceTexture() {
+  if (flags_ & kHoldsDeviceResource) {
+    flags_ &= ~kHoldsDeviceResource;
+    GpuDeleteTexture(gpu_);
+  }
+  gpu_ = nullptr;
+}
+
+bool TTexture::Load(const std::string& path, TTexturePool* pool) {
+  std::string name = path;
+  std::string file = FindFileIgnoringCase(path);
+  if (file.empty()) {
+    name = ReplaceExtension(path, "jpg");
+    file = FindFileIgnoringCase(name);
+  }
+  if (file.empty()) return false;
+  FILE* stream = std::fopen(file.c_str(), "rb");
+  if (!stream) return false;
+
+  // The header reader follows the bytes; a file of neither kind reads as 0 x 0.
+  float width = 0, height = 0;
+  switch (SniffImageFormat(stream)) {
+    case TImageFormat::Png: ReadPngSize(stream, &width, &height); break;
+    case TImageFormat::Jpeg: ReadJpegSize(stream, &width, &height); break;
+    case TImageFormat::Unknown: break;
+  }
+  std::fclose(stream);
+
+  width_ = static_cast<int32_t>(width);
+  height_ = static_cast<int32_t>(height);
+  SetOwnerPool(pool);
+  SetName(name);
+  filePath_ = file;
+  Create();
+  return true;
+}
+
+void TTexture::Create() {
+  if (flags_ & kHoldsDeviceResource) return;
+  if (kind_ != kFromFile || filePath_.empty()) return;
+  DecodeAndUpload();
+}
+
+bool TTexture::DecodeAndUpload() {
+  TImage image;
+  if (!DecodeImageFile(filePath_, &image)) {
+    // Stand in with one transparent texel, so that binding shows nothing rather than the
+    // previous picture, and the file is not decoded again at every bind.
+    const uint32_t clear = 0;
+    gpu_ = GpuCreateTexture(1, 1, TGpuTextureFormat::kArgb, false, &clear);
+    if (gpu_) flags_ |= kHoldsDeviceResource;
+    alpha_.assign(1, 0);
+    alphaWidth_ = alphaHeight_ = 1;
+    return false;
+  }
+  std::vector<uint32_t> argb(static_cast<size_t>(image.width) * image.height);
+  for (size_t i = 0; i < argb.size(); ++i) {
+    const uint8_t* p = &image.rgba[i * 4];
+    argb[i] = (static_cast<uint32_t>(p[3]) << 24) | (static_cast<uint32_t>(p[0]) << 16) |
+              (static_cast<uint32_t>(p[1]) << 8) | p[2];
+  }
+  gpu_ = GpuCreateTexture(image.width, image.height,
+                          image.hasAlpha ? TGpuTextureFormat::kArgb : TGpuTextureFormat::kXrgb, false, argb.data());
+  if (!gpu_) return false;
+  flags_ |= kHoldsDeviceResource;
+  alpha_.clear();
+  if (image.hasAlpha) {
+    alpha_.resize(argb.size());
+    for (size_t i = 0; i < argb.size(); ++i) alpha_[i] = image.rgba[i * 4 + 3];
+  }
+  alphaWidth_ = image.width;
+  alphaHeight_ = image.height;
+  return true;
+}
+
+void TTexture::Unload() {
+  if (!(flags_ & kHoldsDeviceResource)) return;
+  ReleaseDeviceTexture();
+  alpha_.clear();
+  alpha_.shrink_to_fit();
+}
+
+void TTexture::Bind() {
+  if (!gpu_ && kind_ == kFromFile && !GetName().empty()) Create();
+  TRenderDevice* device = GetRenderDevice();
+  if (device && (WindowLayerHasTransform() || device->Letterbox().scaleY != 1.0f)) device->SetFilterMode(1);
+  if (gpu_) GpuBindTexture(gpu_);
+}
+
+bool TTexture::IsOpaqueAt(float x, float y) const {
+  if (!gpu_) return false;
+  int32_t w = 0, h = 0;
+  if (kind_ == kFromFile) {
+    if (alpha_.empty()) return true;  // no alpha channel: opaque everywhere
+    w = alphaWidth_;
+    h = alphaHeight_;
+  } else {
+    w = GpuTextureWidth(gpu_);
+    h = GpuTextureHeight(gpu_);
+  }
+  float px = x, py = y;
+  if (x >= 0 && x <= 1 && y >= 0 && y <= 1) {
+    px = x * static_cast<float>(w);
+    py = y * static_cast<float>(h);
+  }
+  // Clamp before converting, so that huge values stay defined.
+  const int32_t column = static_cast<int32_t>(std::clamp(std::trunc(px), 0.0f, static_cast<float>(w - 1)));
+  const int32_t row = static_cast<int32_t>(std::clamp(std::trunc(py), 0.0f, static_cast<float>(h - 1)));
+  if (kind_ == kFromFile) return alpha_[static_cast<size_t>(row) * w + column] != 0;
+  uint32_t pixel = 0;
+  if (!GpuReadTexture(gpu_, column, row, 1, 1, &pixel)) return false;
+  return (pixel >> 24) != 0;
+}
+
+void TTexture::DrawRegionInto(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t x, int32_t y,
+                              const TSafePointer<TTexture*>& target) {
+  TRenderDevice* device = GetRenderDevice();
+  TTexture* into = target.Get();
+  if (!device || !into) return;
+  TSprite sprite;
+  sprite.SetTexture(TSafePointer<TTexture*>(this));
+  sprite.SetSourceRect(left, top, right, bottom);
+  // Pivot on the rectangle's top-left corner, placed at (x, y).
+  sprite.SetCentre(0.0f, 0.0f);
+  sprite.position = {static_cast<float>(x), static_cast<float>(y), 0.0f};
+  sprite.Rebuild();
+  sprite.UpdateTransform();
+  if (device->PushRenderTexture(into->GetDeviceTexture(), into->GetWidth(), into->GetHeight(), into->GetKind())) {
+    sprite.Draw();
+    device->EndRenderTarget();
+  }
+}

@@ -1,0 +1,96 @@
+#include "engine/assets/texture_pool.h"
+
+#include "engine/assets/asset_manager.h"
+#include "engine/assets/asset_path.h"
+#include "engine/assets/batch.h"
+#include "engine/assets/texture.h"
+#include "platform/runtime/log.h"
+
+TTexturePool::TTexturePool() {
+  if (TAssetManager* manager = GetAssetManager()) {
+    manager->RegisterPool(this);
+  } else {
+    LogError("A texture pool was made before the asset manager");
+  }
+}
+
+TTexturePool::~TTexturePool() {
+  if (TAssetManager* manager = GetAssetManager()) manager->UnregisterPool(this);
+  DeleteAll();
+}
+
+TSafePointer<TTexture*> TTexturePool::GetTexture(const std::string& name) {
+  const std::string path = TexturePathFor(name);
+  if (path.empty()) {
+    LogError("Texture name \"%s\" leaves its folder; refused", name.c_str());
+    return {};
+  }
+  if (TAsset* cached = Find(path)) return TSafePointer<TTexture*>(CastByTag<TTexture>(cached));
+
+  if (ExtensionAfterFirstDot(path) != "apng") {
+    auto* texture = new TTexture;
+    if (texture->Load(path, this)) {
+      // A texture found under another name ("jpg") whose name is already cached stays
+      // out of the cache, owned by nobody, until its last pointer goes.
+      if (!Insert(texture->GetName(), texture)) texture->SetOwnerPool(nullptr);
+      return TSafePointer<TTexture*>(texture);
+    }
+    delete texture;
+  }
+
+  // Atlas fall-back: the item named like the file, in its folder's atlas.
+  const std::string relative =
+      path.compare(0, std::string(kAssetRoot).size(), kAssetRoot) == 0 ? path.substr(std::string(kAssetRoot).size())
+                                                                      : path;
+  const size_t slash = relative.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : relative.substr(0, slash + 1);
+  const std::string file = slash == std::string::npos ? relative : relative.substr(slash + 1);
+  const std::string id = file.substr(0, file.find('.'));
+  TAssetManager* manager = GetAssetManager();
+  TBatch* batch = manager ? manager->GetBatch(folder) : nullptr;
+  TBatchItem* item = batch ? batch->FindItem(id) : nullptr;
+  if (!item) return {};
+  TSafePointer<TTexture*> result(*item);
+  SetAtlasRect(result, &item->rect);
+  return result;
+}
+
+TAsset* TTexturePool::Find(const std::string& key) const {
+  auto it = cache_.find(key);
+  return it == cache_.end() ? nullptr : it->second;
+}
+
+bool TTexturePool::Insert(const std::string& key, TAsset* asset) {
+  if (!cache_.emplace(key, asset).second) return false;
+  asset->SetOwnerPool(this);
+  return true;
+}
+
+void TTexturePool::Erase(const std::string& key) { cache_.erase(key); }
+
+void TTexturePool::EraseAsset(TAsset* asset) {
+  auto it = cache_.find(asset->GetName());
+  if (it != cache_.end() && it->second == asset) cache_.erase(it);
+}
+
+void TTexturePool::TickAll() {
+  for (auto& [key, asset] : cache_) asset->Tick();
+}
+
+void TTexturePool::CreateAll() {
+  for (auto& [key, asset] : cache_) {
+    if (asset->IsKindOf(TTexture::ClassTag())) asset->Create();
+  }
+}
+
+void TTexturePool::UnloadAll() {
+  for (auto& [key, asset] : cache_) {
+    if (asset->IsKindOf(TTexture::ClassTag())) asset->Unload();
+  }
+}
+
+void TTexturePool::DeleteAll() {
+  std::map<std::string, TAsset*> doomed;
+  doomed.swap(cache_);
+  for (auto& [key, asset] : doomed) delete asset;
+}
