@@ -1,5 +1,7 @@
 #include "platform/fs/case_lookup.h"
 
+#include "platform/fs/files.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -19,11 +21,6 @@ bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
     if (x != y) return false;
   }
   return true;
-}
-
-bool IsRegularFile(const std::string& path) {
-  std::error_code error;
-  return fs::is_regular_file(path, error);
 }
 
 // The entry of `folder` whose name folds to `name`, preferring an exact match.
