@@ -1,0 +1,227 @@
+// Textures and sprites on the real (offscreen) device, checked by reading pixels back.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine/assets/batch.h"
+#include "engine/assets/texture.h"
+#include "engine/assets/texture_pool.h"
+#include "engine/render/render_device.h"
+#include "engine/sprite/back_sprite.h"
+#include "engine/sprite/sprite.h"
+#include "platform/render/gpu_texture.h"
+#include "tests/engine/asset_fixture.h"
+
+using asset_fixture::AssetTree;
+using image_fixtures::MakeImage;
+using image_fixtures::PngBytes;
+
+namespace {
+
+constexpr uint32_t kRed = 0xFFE4572Eu, kTeal = 0xFF29A19Cu, kMustard = 0xFFF3A712u, kLeaf = 0xFF76B041u;
+
+class DeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    device_ = new TRenderDevice;
+    SetRenderDevice(device_);
+    if (!CreateDevice(device_)) GTEST_SKIP() << "no OpenGL device here";
+    UpdateViewport(device_);  // windowed: letterbox scale 1
+  }
+  void TearDown() override {
+    tree_.reset();  // textures go before the device
+    if (device_) device_->Destroy();
+  }
+
+  AssetTree& Tree() {
+    if (!tree_) tree_ = std::make_unique<AssetTree>();
+    return *tree_;
+  }
+  TTexturePool& Pool() { return *Tree().Manager().GetGlobalPool(); }
+  TRenderDevice& Device() { return *device_; }
+
+  // Draws into a cleared render texture of the size and returns its pixels.
+  template <typename F>
+  std::vector<uint32_t> DrawInto(int w, int h, F draw) {
+    TSafePointer<TTexture*> target = Tree().Manager().CreateTexture("target", w, h, TTexture::kRenderTarget);
+    EXPECT_TRUE(device_->PushRenderTexture(target->GetDeviceTexture(), w, h, target->GetKind()));
+    draw();
+    device_->EndRenderTarget();
+    return Read(target);
+  }
+  std::vector<uint32_t> Read(const TSafePointer<TTexture*>& target) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(target->GetWidth()) * target->GetHeight());
+    EXPECT_TRUE(GpuReadTexture(target->GetDeviceTexture(), 0, 0, target->GetWidth(), target->GetHeight(),
+                               pixels.data()));
+    return pixels;
+  }
+
+ private:
+  TRenderDevice* device_ = nullptr;
+  std::unique_ptr<AssetTree> tree_;
+};
+
+uint32_t At(const std::vector<uint32_t>& pixels, int width, int x, int y) { return pixels[y * width + x]; }
+
+}  // namespace
+
+TEST_F(DeviceTest, SpriteDrawsItsTexelsExactly) {
+  // 4 x 2 picture: left half red, right half teal, bottom-right texel transparent.
+  Tree().Write("assets/two.png", PngBytes(MakeImage(4, 2, true, [](int x, int y) {
+    return x == 3 && y == 1 ? 0u : (x < 2 ? kRed : kTeal);
+  })));
+  TSprite sprite;
+  sprite.SetTexture(Pool().GetTexture("two"));
+  sprite.SetCentre(0, 0);
+  sprite.position = {5, 6, 0};
+  sprite.UpdateTransform();
+  const auto pixels = DrawInto(16, 16, [&] { sprite.Draw(); });
+  EXPECT_EQ(At(pixels, 16, 4, 6), 0u);
+  EXPECT_EQ(At(pixels, 16, 5, 6), kRed);
+  EXPECT_EQ(At(pixels, 16, 6, 7), kRed);
+  EXPECT_EQ(At(pixels, 16, 7, 6), kTeal);
+  EXPECT_EQ(At(pixels, 16, 8, 6), kTeal);
+  EXPECT_EQ(At(pixels, 16, 8, 7), 0u);
+  EXPECT_EQ(At(pixels, 16, 9, 6), 0u);
+  EXPECT_EQ(Device().CurrentState().filterMode, 0);
+}
+
+TEST_F(DeviceTest, RotatedSpriteDrawsWithLinearFiltering) {
+  Tree().Write("assets/halves.png", PngBytes(MakeImage(8, 8, false, [](int x, int) { return x < 4 ? kRed : kTeal; })));
+  TSprite sprite;
+  sprite.SetTexture(Pool().GetTexture("halves"));
+  sprite.position = {8, 8, 0};
+  sprite.angle = 1.57079632679f;  // a quarter turn
+  sprite.UpdateTransform();
+  const auto pixels = DrawInto(16, 16, [&] { sprite.Draw(); });
+  EXPECT_EQ(Device().CurrentState().filterMode, 1);
+  // The halves now lie above each other; far from the seam they are pure.
+  const uint32_t top = At(pixels, 16, 8, 5), bottom = At(pixels, 16, 8, 10);
+  EXPECT_TRUE((top == kRed && bottom == kTeal) || (top == kTeal && bottom == kRed)) << std::hex << top << " " << bottom;
+  // On the seam the two colours are blended.
+  const uint32_t seam = At(pixels, 16, 8, 7) == top ? At(pixels, 16, 8, 8) : At(pixels, 16, 8, 7);
+  EXPECT_NE(seam, kRed);
+  EXPECT_NE(seam, kTeal);
+  EXPECT_EQ(seam >> 24, 0xFFu);
+}
+
+TEST_F(DeviceTest, TwoImageBackgroundShowsBothHalvesTheRightWayRound) {
+  // Page 0: the left part, mustard. Page 1: the right part stored turned, leaf with its
+  // first stored rows red (the screen's left edge) and first stored columns teal (the
+  // screen's bottom edge).
+  Tree().Write("assets/bg/page0.png", PngBytes(MakeImage(1024, 1024, true, [](int, int y) {
+    return y < 768 ? kMustard : 0u;
+  })));
+  Tree().Write("assets/bg/page1.png", PngBytes(MakeImage(1024, 1024, true, [](int x, int y) {
+    if (x >= 768 || y >= 256) return 0u;
+    if (y < 16) return kRed;
+    return x < 16 ? kTeal : kLeaf;
+  })));
+  Tree().Write("assets/bg/batch.xml",
+               "<BATCH name=\"page0\"><ITEM id=\"a\" left=\"0\" top=\"0\" right=\"1024\" bottom=\"768\"/></BATCH>"
+               "<BATCH name=\"page1\"><ITEM id=\"b\" left=\"0\" top=\"0\" right=\"768\" bottom=\"256\"/></BATCH>");
+  TBatch* atlas = Tree().Manager().GetBatch("bg/");
+  ASSERT_NE(atlas, nullptr);
+  TBackSprite back(TBatchImage(atlas, "a", 0, 0, 0, 0), TBatchImage(atlas, "b", 0, 0, 0, 0));
+  back.position = {640, 384, 0};
+  back.UpdateTransform();
+  const auto pixels = DrawInto(1280, 768, [&] { back.Draw(); });
+  EXPECT_EQ(At(pixels, 1280, 100, 100), kMustard);
+  EXPECT_EQ(At(pixels, 1280, 1000, 700), kMustard);
+  EXPECT_EQ(At(pixels, 1280, 1030, 300), kRed);    // screen's left edge of the right part
+  EXPECT_EQ(At(pixels, 1280, 1150, 300), kLeaf);
+  EXPECT_EQ(At(pixels, 1280, 1150, 760), kTeal);   // its bottom edge
+  EXPECT_EQ(At(pixels, 1280, 1150, 20), kLeaf);
+}
+
+TEST_F(DeviceTest, HitTestsReadTheAlphaOfTheDecodedPicture) {
+  // 4 x 3: transparent except column 2 and the bottom-right texel.
+  Tree().Write("assets/rgba.png", PngBytes(MakeImage(4, 3, true, [](int x, int y) {
+    return x == 2 || (x == 3 && y == 2) ? kRed : 0u;
+  })));
+  Tree().Write("assets/rgb.png", PngBytes(MakeImage(4, 3, false, [](int, int) { return kRed; })));
+  TSafePointer<TTexture*> rgba = Pool().GetTexture("rgba");
+  TSafePointer<TTexture*> rgb = Pool().GetTexture("rgb");
+  struct Case {
+    float x, y;
+    bool opaque;
+  };
+  const Case cases[] = {
+      {1, 1, true},     // fractions: the bottom-right texel
+      {0.5f, 0.5f, true},  // (2, 1)
+      {2, 1, true},     // column 2, row 1
+      {3, 0, false},
+      {-5, 3, false},   // clamped to column 0, row 2
+      {0, 0, false},
+      {9, 9, true},     // clamped to (3, 2)
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(rgba->IsOpaqueAt(c.x, c.y), c.opaque) << c.x << "," << c.y;
+    EXPECT_TRUE(rgb->IsOpaqueAt(c.x, c.y)) << c.x << "," << c.y;
+  }
+  rgba->Unload();
+  EXPECT_FALSE(rgba->IsOpaqueAt(2, 1));  // no device texture
+}
+
+TEST_F(DeviceTest, UndecodablePictureDrawsNothingAndWaitsForARestore) {
+  Tree().Write("assets/good.png", PngBytes(MakeImage(4, 4, false, [](int, int) { return kTeal; })));
+  Tree().Write("assets/broken.png", "\x89PNG\r\n\x1a\n not really");
+  TSprite good, broken;
+  good.SetTexture(Pool().GetTexture("good"));
+  testing_support::LogCapture log;
+  broken.SetTexture(Pool().GetTexture("broken"));
+  ASSERT_TRUE(broken.GetTexture().IsSet());  // cached, with the header's size (none here)
+  for (TSprite* s : {&good, &broken}) {
+    s->SetCentre(0, 0);
+    s->position = {s == &good ? 0.0f : 8.0f, 0, 0};
+    s->UpdateTransform();
+  }
+  broken.SetSourceRect(0, 0, 4, 4);  // the header gave no size; show a 4 x 4 area
+  auto pixels = DrawInto(16, 4, [&] {
+    good.Draw();
+    broken.Draw();
+  });
+  EXPECT_EQ(At(pixels, 16, 1, 1), kTeal);
+  EXPECT_EQ(At(pixels, 16, 9, 1), 0u);  // not the previous sprite's picture
+  EXPECT_FALSE(broken.GetTexture()->IsOpaqueAt(0, 0));
+
+  // Mended on disk: binding does not read it again, a restore does.
+  Tree().Write("assets/broken.png", PngBytes(MakeImage(4, 4, false, [](int, int) { return kRed; })));
+  pixels = DrawInto(16, 4, [&] { broken.Draw(); });
+  EXPECT_EQ(At(pixels, 16, 9, 1), 0u);
+  Tree().Manager().ReleaseAllAssets();
+  Tree().Manager().RestoreAssets();
+  pixels = DrawInto(16, 4, [&] { broken.Draw(); });
+  EXPECT_EQ(At(pixels, 16, 9, 1), kRed);
+}
+
+TEST_F(DeviceTest, FileTexturesComeBackAfterAReset) {
+  Tree().Write("assets/panel.png", PngBytes(MakeImage(6, 6, false, [](int, int) { return kLeaf; })));
+  TSafePointer<TTexture*> panel = Pool().GetTexture("panel");
+  ASSERT_NE(panel->GetDeviceTexture(), nullptr);
+  Tree().Manager().ReleaseAllAssets();
+  ASSERT_TRUE(panel.IsSet());
+  EXPECT_EQ(panel->GetDeviceTexture(), nullptr);
+  Tree().Manager().RestoreAssets();
+  EXPECT_NE(panel->GetDeviceTexture(), nullptr);
+  Tree().Manager().ReleaseAllAssets();
+  panel->Bind();  // or lazily, at the next bind
+  EXPECT_NE(panel->GetDeviceTexture(), nullptr);
+}
+
+TEST_F(DeviceTest, DrawRegionIntoPutsTheRegionsCornerAtThePoint) {
+  Tree().Write("assets/quads.png", PngBytes(MakeImage(8, 8, false, [](int x, int y) {
+    return x < 4 ? (y < 4 ? kRed : kTeal) : (y < 4 ? kMustard : kLeaf);
+  })));
+  TSafePointer<TTexture*> quads = Pool().GetTexture("quads");
+  TSafePointer<TTexture*> target = Tree().Manager().CreateTexture("region", 16, 16, TTexture::kRenderTarget);
+  quads->DrawRegionInto(4, 4, 8, 8, 10, 2, target);  // the leaf quarter
+  const auto pixels = Read(target);
+  EXPECT_EQ(At(pixels, 16, 10, 2), kLeaf);
+  EXPECT_EQ(At(pixels, 16, 13, 5), kLeaf);
+  EXPECT_EQ(At(pixels, 16, 9, 2), 0u);
+  EXPECT_EQ(At(pixels, 16, 14, 2), 0u);
+  EXPECT_EQ(At(pixels, 16, 10, 6), 0u);
+}
