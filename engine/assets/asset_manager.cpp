@@ -97,9 +97,13 @@ void TAssetManager::KeepTexture(const std::string& name) {
 
 TBatch* TAssetManager::GetBatch(const std::string& folder) {
   if (TBatch* cached = FindBatch(folder)) return cached;
+  // A page that does not load falls back to this same atlas: refuse while loading.
+  if (!loadingBatches_.insert(folder).second) return nullptr;
   auto batch = std::make_unique<TBatch>();
   batch->pool = globalPool_;
-  if (!batch->Load(folder)) return nullptr;
+  const bool loaded = batch->Load(folder);
+  loadingBatches_.erase(folder);
+  if (!loaded) return nullptr;
   TBatch* result = batch.get();
   batches_.emplace(folder, std::move(batch));
   return result;

@@ -70,6 +70,7 @@ class TAssetManager {
   std::map<std::string, std::unique_ptr<TXmlNode>> xmlDocuments_;
   std::map<std::string, TSafePointer<TTexture*>> namedTextures_;
   std::map<std::string, std::unique_ptr<TBatch>> batches_;
+  std::set<std::string> loadingBatches_;
   // Keyed by name for the order of the pass, and by identity so that two assets of the
   // same name are both released.
   std::set<std::pair<std::string, TAsset*>> releaseQueue_;

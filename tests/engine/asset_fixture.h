@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/assets/asset_manager.h"
+#include "platform/audio/audio.h"
 #include "tests/engine/image_fixtures.h"
 #include "tests/support/test_support.h"
 
@@ -15,6 +16,7 @@ class AssetTree {
  public:
   AssetTree() : previous_(std::filesystem::current_path()) {
     std::filesystem::current_path(dir_.path());
+    AudioSetManualMixing(true);  // no output device in tests
     CreateAssetManager();
   }
   ~AssetTree() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/texture_pool.h"
+#include "platform/audio/audio.h"
 #include "tests/engine/asset_fixture.h"
 
 using asset_fixture::AssetTree;
@@ -132,4 +133,46 @@ TEST(Batch, TextureRefsFollowTheirName) {
   EXPECT_EQ(ref.GetName(), "fog");
   EXPECT_EQ(ref.GetTexture()->GetName(), "assets/fog.png");
   EXPECT_EQ(AtlasRectOf(ref.GetTexture()), nullptr);
+}
+
+TEST(Batch, CommittedAtlasesHoldTheirItemsOnFullPages) {
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(testing_support::SourceDir());
+  AudioSetManualMixing(true);
+  CreateAssetManager();
+  struct Case {
+    const char* folder;
+    std::vector<const char*> ids;
+  };
+  const Case cases[] = {
+      {"ui/", {"button_normal", "button_move", "button_down", "button_gray"}},
+      {"food/", {"tomato"}},
+      {"backgrounds/", {"street_a", "street_b"}},
+  };
+  for (const Case& c : cases) {
+    TBatch* atlas = GetAssetManager()->GetBatch(c.folder);
+    ASSERT_NE(atlas, nullptr) << c.folder;
+    EXPECT_EQ(atlas->ItemCount(), c.ids.size()) << c.folder;
+    for (const char* id : c.ids) {
+      TBatchItem* item = atlas->FindItem(id);
+      ASSERT_NE(item, nullptr) << id;
+      ASSERT_TRUE(item->IsSet()) << id;
+      EXPECT_EQ(item->Get()->GetWidth(), 1024) << id;
+      EXPECT_EQ(item->Get()->GetHeight(), 1024) << id;
+      EXPECT_GT(item->rect.right, item->rect.left) << id;
+      EXPECT_LE(item->rect.right, 1024) << id;
+    }
+  }
+  // The street's halves: 1024 x 768, and 256 x 768 stored turned.
+  TBatch* street = GetAssetManager()->FindBatch("backgrounds/");
+  const TRect& b = street->FindItem("street_b")->rect;
+  EXPECT_EQ(b.right - b.left, 768);
+  EXPECT_EQ(b.bottom - b.top, 256);
+  ASSERT_EQ(street->Layers().size(), 2u);
+  EXPECT_EQ(street->Layers()[1].left, 1024);
+  EXPECT_EQ(street->Layers()[1].right, 1280);
+  // A single picture beside the atlas is found as a file.
+  EXPECT_EQ(GetAssetManager()->GetGlobalPool()->GetTexture("ui/panel")->GetWidth(), 320);
+  ShutdownAssetManager();
+  std::filesystem::current_path(previous);
 }

@@ -24,16 +24,22 @@ constexpr uint32_t kRed = 0xFFE4572Eu, kTeal = 0xFF29A19Cu, kMustard = 0xFFF3A71
 
 class DeviceTest : public ::testing::Test {
  protected:
+  // One device for the whole program: the GL driver stays loaded until exit, so what it
+  // keeps for the process's life is recognised as such by the leak checker.
   void SetUp() override {
-    device_ = new TRenderDevice;
-    SetRenderDevice(device_);
-    if (!CreateDevice(device_)) GTEST_SKIP() << "no OpenGL device here";
+    device_ = GetRenderDevice();
+    if (!device_) {
+      device_ = new TRenderDevice;
+      SetRenderDevice(device_);
+      if (!CreateDevice(device_)) {
+        device_->Destroy();
+        device_ = nullptr;
+      }
+    }
+    if (!device_) GTEST_SKIP() << "no OpenGL device here";
     UpdateViewport(device_);  // windowed: letterbox scale 1
   }
-  void TearDown() override {
-    tree_.reset();  // textures go before the device
-    if (device_) device_->Destroy();
-  }
+  void TearDown() override { tree_.reset(); }
 
   AssetTree& Tree() {
     if (!tree_) tree_ = std::make_unique<AssetTree>();
@@ -77,7 +83,12 @@ TEST_F(DeviceTest, SpriteDrawsItsTexelsExactly) {
   sprite.SetCentre(0, 0);
   sprite.position = {5, 6, 0};
   sprite.UpdateTransform();
-  const auto pixels = DrawInto(16, 16, [&] { sprite.Draw(); });
+  int32_t filter = -1;
+  const auto pixels = DrawInto(16, 16, [&] {
+    sprite.Draw();
+    filter = Device().CurrentState().filterMode;
+  });
+  EXPECT_EQ(filter, 0);
   EXPECT_EQ(At(pixels, 16, 4, 6), 0u);
   EXPECT_EQ(At(pixels, 16, 5, 6), kRed);
   EXPECT_EQ(At(pixels, 16, 6, 7), kRed);
@@ -85,18 +96,21 @@ TEST_F(DeviceTest, SpriteDrawsItsTexelsExactly) {
   EXPECT_EQ(At(pixels, 16, 8, 6), kTeal);
   EXPECT_EQ(At(pixels, 16, 8, 7), 0u);
   EXPECT_EQ(At(pixels, 16, 9, 6), 0u);
-  EXPECT_EQ(Device().CurrentState().filterMode, 0);
 }
 
 TEST_F(DeviceTest, RotatedSpriteDrawsWithLinearFiltering) {
   Tree().Write("assets/halves.png", PngBytes(MakeImage(8, 8, false, [](int x, int) { return x < 4 ? kRed : kTeal; })));
   TSprite sprite;
   sprite.SetTexture(Pool().GetTexture("halves"));
-  sprite.position = {8, 8, 0};
-  sprite.angle = 1.57079632679f;  // a quarter turn
+  sprite.position = {8, 8.5f, 0};  // half a texel off the pixel grid
+  sprite.angle = 1.57079632679f;     // a quarter turn
   sprite.UpdateTransform();
-  const auto pixels = DrawInto(16, 16, [&] { sprite.Draw(); });
-  EXPECT_EQ(Device().CurrentState().filterMode, 1);
+  int32_t filter = -1;
+  const auto pixels = DrawInto(16, 16, [&] {
+    sprite.Draw();
+    filter = Device().CurrentState().filterMode;
+  });
+  EXPECT_EQ(filter, 1);
   // The halves now lie above each other; far from the seam they are pure.
   const uint32_t top = At(pixels, 16, 8, 5), bottom = At(pixels, 16, 8, 10);
   EXPECT_TRUE((top == kRed && bottom == kTeal) || (top == kTeal && bottom == kRed)) << std::hex << top << " " << bottom;
@@ -125,15 +139,15 @@ TEST_F(DeviceTest, TwoImageBackgroundShowsBothHalvesTheRightWayRound) {
   TBatch* atlas = Tree().Manager().GetBatch("bg/");
   ASSERT_NE(atlas, nullptr);
   TBackSprite back(TBatchImage(atlas, "a", 0, 0, 0, 0), TBatchImage(atlas, "b", 0, 0, 0, 0));
-  back.position = {640, 384, 0};
+  back.position = {384, 384, 0};  // the screen shows x from -256 to 1024 of it
   back.UpdateTransform();
-  const auto pixels = DrawInto(1280, 768, [&] { back.Draw(); });
-  EXPECT_EQ(At(pixels, 1280, 100, 100), kMustard);
-  EXPECT_EQ(At(pixels, 1280, 1000, 700), kMustard);
-  EXPECT_EQ(At(pixels, 1280, 1030, 300), kRed);    // screen's left edge of the right part
-  EXPECT_EQ(At(pixels, 1280, 1150, 300), kLeaf);
-  EXPECT_EQ(At(pixels, 1280, 1150, 760), kTeal);   // its bottom edge
-  EXPECT_EQ(At(pixels, 1280, 1150, 20), kLeaf);
+  const auto pixels = DrawInto(1024, 768, [&] { back.Draw(); });
+  EXPECT_EQ(At(pixels, 1024, 100, 100), kMustard);
+  EXPECT_EQ(At(pixels, 1024, 740, 700), kMustard);
+  EXPECT_EQ(At(pixels, 1024, 774, 300), kRed);   // the left edge of the right part
+  EXPECT_EQ(At(pixels, 1024, 900, 300), kLeaf);
+  EXPECT_EQ(At(pixels, 1024, 900, 760), kTeal);  // its bottom edge
+  EXPECT_EQ(At(pixels, 1024, 900, 20), kLeaf);
 }
 
 TEST_F(DeviceTest, HitTestsReadTheAlphaOfTheDecodedPicture) {
