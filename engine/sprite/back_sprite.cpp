@@ -92,13 +92,7 @@ void TBackSprite::UpdateTransform() {
     const float offset = TMatrix4::Transform(transform_, TVec4(offsets[quad], 0, 0, 1)).x;
     TMatrix4 placement;
     placement.ComposeXY(angle, offset + position.x, position.y, scale.x, scale.y);
-    for (int i = quad * 4; i < quad * 4 + 4; ++i) {
-      const TVec4 p = TMatrix4::Transform(placement, TVec4(base_[i].x, base_[i].y, 0, 1));
-      buffer_[i].x = p.x;
-      buffer_[i].y = p.y;
-      buffer_[i].z = p.z;
-      buffer_[i].colour = base_[i].colour;
-    }
+    TransformRange(quad * 4, 4, placement, false);
   }
 }
 

@@ -163,15 +163,7 @@ void TCellSprite::Rebuild() {
 
 void TCellSprite::UpdateTransform() {
   transform_.ComposeXY(angle, position.x, position.y, scale.x, scale.y);
-  for (size_t i = 0; i < base_.size(); ++i) {
-    const TVec4 p = TMatrix4::Transform(transform_, TVec4(base_[i].x, base_[i].y, 0, 1));
-    buffer_[i].x = p.x;
-    buffer_[i].y = p.y;
-    buffer_[i].z = p.z;
-    buffer_[i].u = base_[i].u;
-    buffer_[i].v = base_[i].v;
-    buffer_[i].colour = base_[i].colour;
-  }
+  TransformRange(0, base_.size(), transform_, true);
 }
 
 void TCellSprite::SetAlpha(float value) {

@@ -175,16 +175,24 @@ void TSprite::Rebuild() {
   }
 }
 
-void TSprite::UpdateTransform() {
-  if (base_.empty()) return;
-  transform_.ComposeXY(angle, position.x, position.y, scale.x, scale.y);
-  for (size_t i = 0; i < base_.size(); ++i) {
-    const TVec4 p = TMatrix4::Transform(transform_, TVec4(base_[i].x, base_[i].y, 0.0f, 1.0f));
+void TSprite::TransformRange(size_t first, size_t count, const TMatrix4& matrix, bool withTexture) {
+  for (size_t i = first; i < first + count && i < base_.size(); ++i) {
+    const TVec4 p = TMatrix4::Transform(matrix, TVec4(base_[i].x, base_[i].y, 0.0f, 1.0f));
     buffer_[i].x = p.x;
     buffer_[i].y = p.y;
     buffer_[i].z = p.z;
     buffer_[i].colour = base_[i].colour;
+    if (withTexture) {
+      buffer_[i].u = base_[i].u;
+      buffer_[i].v = base_[i].v;
+    }
   }
+}
+
+void TSprite::UpdateTransform() {
+  if (base_.empty()) return;
+  transform_.ComposeXY(angle, position.x, position.y, scale.x, scale.y);
+  TransformRange(0, base_.size(), transform_, false);  // u and v stay: a mirror survives
 }
 
 void TSprite::PrepareDraw(TRenderDevice* device) {

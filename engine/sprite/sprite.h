@@ -71,6 +71,9 @@ class TSprite {
   void AllocateVertices(size_t count);
   // The colour of every vertex for the current alpha.
   uint32_t AlphaColour() const;
+  // Buffer vertices [first, first + count) := base vertices through the matrix
+  // (position and colour; texture coordinates too when asked).
+  void TransformRange(size_t first, size_t count, const TMatrix4& matrix, bool withTexture);
   // Stage-0 filter and blend as every sprite draw sets them, then binds the texture.
   void PrepareDraw(TRenderDevice* device);
 

@@ -12,6 +12,24 @@
 
 namespace asset_fixture {
 
+// An atlas for "locs/": pages "page.png" and "second.png", and one that is missing.
+inline constexpr char kLocsAtlas[] =
+    "<BATCH name=\"page\">\n"
+    "  <ITEM id=\"knob\" left=\"512\" top=\"0\" right=\"1024\" bottom=\"1024\"/>\n"
+    "  <ITEM id=\"strip\" left=\"0\" top=\"900\" right=\"1024\" bottom=\"1024\"/>\n"
+    "  <ITEM id=\"knob\" left=\"1\" top=\"2\" right=\"3\" bottom=\"4\"/>\n"
+    "  <ITEM id=\"bare\" right=\"8.9\" bottom=\"6\"/>\n"
+    "  <ITEM left=\"5\" top=\"5\" right=\"9\" bottom=\"9\"/>\n"
+    "  <ITEM id=\"flat\" left=\"40\" top=\"40\" right=\"40\" bottom=\"60\"/>\n"
+    "  <OTHER id=\"ignored\"/>\n"
+    "</BATCH>\n"
+    "<BATCH name=\"second.png\">\n"
+    "  <ITEM id=\"leaf\" left=\"10\" top=\"20\" right=\"60\" bottom=\"40\"/>\n"
+    "</BATCH>\n"
+    "<BATCH name=\"missing_page\">\n"
+    "  <ITEM id=\"orphan\" left=\"0\" top=\"0\" right=\"4\" bottom=\"4\"/>\n"
+    "</BATCH>\n";
+
 class AssetTree {
  public:
   AssetTree() : previous_(std::filesystem::current_path()) {

@@ -30,19 +30,6 @@ class CountedAsset : public TAsset {
 // A safe pointer to a plain asset (the pointer kind sounds use).
 using AssetPointer = TSafePointer<TAsset*>;
 
-const char kAtlas[] =
-    "<BATCH name=\"page\">\n"
-    "  <ITEM id=\"knob\" left=\"512\" top=\"0\" right=\"1024\" bottom=\"1024\"/>\n"
-    "  <ITEM id=\"strip\" left=\"0\" top=\"900\" right=\"1024\" bottom=\"1024\"/>\n"
-    "  <ITEM id=\"knob\" left=\"1\" top=\"2\" right=\"3\" bottom=\"4\"/>\n"
-    "  <ITEM id=\"bare\" right=\"8.9\" bottom=\"6\"/>\n"
-    "  <ITEM left=\"5\" top=\"5\" right=\"9\" bottom=\"9\"/>\n"
-    "  <OTHER id=\"ignored\"/>\n"
-    "</BATCH>\n"
-    "<BATCH name=\"second.png\">\n"
-    "  <ITEM id=\"leaf\" left=\"10\" top=\"20\" right=\"60\" bottom=\"40\"/>\n"
-    "</BATCH>\n";
-
 }  // namespace
 
 TEST(TexturePool, NamesResolveToFilesAtlasItemsOrNothing) {
@@ -53,7 +40,7 @@ TEST(TexturePool, NamesResolveToFilesAtlasItemsOrNothing) {
   tree.Png("assets/locs/page.png", 1024, 1024);
   tree.Png("assets/locs/second.png", 256, 128);
   tree.Png("assets/locs/leaf.apng", 3, 3);  // a decoy: "apng" never opens a file
-  tree.Write("assets/locs/batch.xml", kAtlas);
+  tree.Write("assets/locs/batch.xml", asset_fixture::kLocsAtlas);
   TTexturePool& pool = *tree.Manager().GetGlobalPool();
 
   struct Case {

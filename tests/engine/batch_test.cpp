@@ -10,20 +10,6 @@ using asset_fixture::AssetTree;
 
 namespace {
 
-const char kItems[] =
-    "<BATCH name=\"page\">\n"
-    "  <ITEM id=\"knob\" left=\"512\" top=\"0\" right=\"1024\" bottom=\"1024\"/>\n"
-    "  <ITEM id=\"strip\" left=\"0\" top=\"900\" right=\"1024\" bottom=\"1024\"/>\n"
-    "  <ITEM id=\"knob\" left=\"1\" top=\"2\" right=\"3\" bottom=\"4\"/>\n"
-    "  <ITEM id=\"bare\" right=\"8.9\" bottom=\"6\"/>\n"
-    "  <ITEM left=\"5\" top=\"5\" right=\"9\" bottom=\"9\"/>\n"
-    "  <ITEM id=\"flat\" left=\"40\" top=\"40\" right=\"40\" bottom=\"60\"/>\n"
-    "  <ITEM id=\"lost\" left=\"0\" top=\"0\" right=\"4\" bottom=\"4\"/>\n"
-    "</BATCH>\n"
-    "<BATCH name=\"missing_page\">\n"
-    "  <ITEM id=\"orphan\" left=\"0\" top=\"0\" right=\"4\" bottom=\"4\"/>\n"
-    "</BATCH>\n";
-
 const char kLayers[] =
     "<LAYER tex=\"sky\" x=\"0\" y=\"0\" w=\"1024\" h=\"300.7\"/>\n"
     "<NOTE/>\n"
@@ -41,7 +27,7 @@ void ExpectRect(const TRect& r, int left, int top, int right, int bottom, const 
 TEST(Batch, ItemsFollowTheEdgeAndFirstIdRules) {
   AssetTree tree;
   tree.Png("assets/locs/page.png", 1024, 1024);
-  tree.Write("assets/locs/batch.xml", kItems);
+  tree.Write("assets/locs/batch.xml", asset_fixture::kLocsAtlas);
   tree.Write("assets/locs/layers.xml", kLayers);
   TBatch* atlas = tree.Manager().GetBatch("locs/");
   ASSERT_NE(atlas, nullptr);
@@ -77,7 +63,7 @@ TEST(Batch, ItemsFollowTheEdgeAndFirstIdRules) {
 TEST(Batch, ImagesResolveByTheirNameRules) {
   AssetTree tree;
   tree.Png("assets/locs/page.png", 1024, 1024);
-  tree.Write("assets/locs/batch.xml", kItems);
+  tree.Write("assets/locs/batch.xml", asset_fixture::kLocsAtlas);
   TBatch* atlas = tree.Manager().GetBatch("locs/");
   ASSERT_NE(atlas, nullptr);
 
@@ -124,7 +110,7 @@ TEST(Batch, TextureRefsFollowTheirName) {
   AssetTree tree;
   tree.Png("assets/locs/page.png", 1024, 1024);
   tree.Png("assets/fog.png", 16, 16);
-  tree.Write("assets/locs/batch.xml", kItems);
+  tree.Write("assets/locs/batch.xml", asset_fixture::kLocsAtlas);
   TTextureRef ref;
   ref.SetName("locs/knob");
   ASSERT_TRUE(ref.GetTexture().IsSet());
