@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/render/gpu_internal.h"
+#include "platform/render/leak_check.h"
 #include "platform/runtime/log.h"
 
 namespace {
@@ -462,7 +463,10 @@ void GpuFlush() {
                GL_STREAM_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.indices.size() * sizeof(uint32_t)),
                g.indices.data(), GL_STREAM_DRAW);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.indices.size()), GL_UNSIGNED_INT, nullptr);
+  {
+    TDriverAllocations driver;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.indices.size()), GL_UNSIGNED_INT, nullptr);
+  }
   ++g.drawCalls;
   g.vertices.clear();
   g.indices.clear();

@@ -1,0 +1,347 @@
+// Pixel tests of the render device on the real OpenGL backend (read back from the GPU).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/render/render_device.h"
+#include "platform/render/gpu_device.h"
+#include "platform/render/gpu_texture.h"
+
+namespace {
+
+class RenderDrawingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    device = new TRenderDevice;
+    SetRenderDevice(device);
+    ASSERT_TRUE(CreateDevice(device));
+    device->CreateVertexBuffer(4, &quad);
+  }
+  void TearDown() override {
+    device->ReleaseVertexBuffer(&quad);
+    for (TGpuTexture* t : textures) GpuDeleteTexture(t);
+    device->Destroy();
+    EXPECT_EQ(GetRenderDevice(), nullptr);
+    InstallRenderDeviceHooks(TRenderDeviceHooks());
+  }
+
+  TGpuTexture* MakeTexture(int32_t w, int32_t h, const std::vector<uint32_t>& pixels = {}) {
+    TGpuTexture* t = GpuCreateTexture(w, h, TGpuTextureFormat::kArgb, true, pixels.empty() ? nullptr : pixels.data());
+    textures.push_back(t);
+    return t;
+  }
+
+  // The window's logical screen as the window layer sets it up: view shifted by half a
+  // pixel, orthographic 1024×768 with y down.
+  void UseScreenTransforms() {
+    TMatrix4 view;
+    view.Translate(-0.5f, -0.5f);
+    TMatrix4 projection;
+    projection.m[0] = 2.0f / 1024.0f;
+    projection.m[5] = -2.0f / 768.0f;
+    projection.m[12] = -1.0f;
+    projection.m[13] = 1.0f;
+    device->SetTransforms(TMatrix4(), projection, view);
+    device->SetClipRect(TQuad(0.0f, 0.0f, 1024.0f, 768.0f));
+  }
+
+  // An axis-aligned quad as a two-triangle strip: left-top, left-bottom, right-top, right-bottom.
+  void DrawQuad(float x0, float y0, float x1, float y1, uint32_t colour, float u0 = 0, float v0 = 0, float u1 = 1,
+                float v1 = 1) {
+    TVertex* v = quad.vertices;
+    v[0] = {x0, y0, 0, colour, u0, v0};
+    v[1] = {x0, y1, 0, colour, u0, v1};
+    v[2] = {x1, y0, 0, colour, u1, v0};
+    v[3] = {x1, y1, 0, colour, u1, v1};
+    device->DrawVertexBuffer(&quad, kTriangleStrip, 0, 2);
+  }
+
+  std::vector<uint32_t> Read(int32_t x, int32_t y, int32_t w, int32_t h) {
+    std::vector<uint32_t> out(size_t(w) * h);
+    GpuReadPixels(x, y, w, h, out.data());
+    return out;
+  }
+
+  TRenderDevice* device = nullptr;
+  TVertexBuffer quad;
+  std::vector<TGpuTexture*> textures;
+};
+
+// Each channel within one step of the expected value.
+::testing::AssertionResult Near(uint32_t actual, uint32_t expected) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    int a = (actual >> shift) & 0xFF, e = (expected >> shift) & 0xFF;
+    if (std::abs(a - e) > 1) {
+      return ::testing::AssertionFailure() << std::hex << "0x" << actual << " is not near 0x" << expected;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// A 4×4 texture of distinct texels drawn 1:1 with nearest filtering lands texel for
+// texel, with row 0 at the top, both in the window and in a render texture.
+TEST_F(RenderDrawingTest, NearestFilteredTextureIsTexelExact) {
+  std::vector<uint32_t> texels(16);
+  for (uint32_t i = 0; i < 16; ++i) texels[i] = 0xFF000000u | (i * 16u << 16) | ((255 - i * 16u) << 8) | (i * 7u);
+  TGpuTexture* image = GpuCreateTexture(4, 4, TGpuTextureFormat::kArgb, false, texels.data());
+  textures.push_back(image);
+  TGpuTexture* target = MakeTexture(16, 16);
+
+  for (bool intoTexture : {false, true}) {
+    SCOPED_TRACE(intoTexture ? "render texture" : "window");
+    if (intoTexture) {
+      ASSERT_TRUE(device->PushRenderTexture(target, 16, 16, kTextureRenderTarget));
+    } else {
+      device->Clear(0x00000000u);
+      UseScreenTransforms();
+    }
+    device->SetBlendMode(0);
+    device->SetFilterMode(0);
+    GpuBindTexture(image);
+    DrawQuad(2, 3, 6, 7, 0xFFFFFFFFu);
+    std::vector<uint32_t> pixels = Read(0, 0, 8, 8);
+    if (intoTexture) device->EndRenderTarget();
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) {
+        bool inside = x >= 2 && x < 6 && y >= 3 && y < 7;
+        uint32_t expected = inside ? texels[(y - 3) * 4 + (x - 2)] : 0u;
+        uint32_t actual = pixels[y * 8 + x];
+        if (!intoTexture && !inside) actual &= 0x00FFFFFFu;  // the window may have no alpha
+        EXPECT_EQ(actual, expected) << "pixel " << x << "," << y;
+      }
+  }
+}
+
+// ARGB words reach the screen as ARGB: red stays red, from vertices and from texels;
+// an untextured draw multiplies by white.
+TEST_F(RenderDrawingTest, ColoursKeepTheirByteOrder) {
+  TGpuTexture* target = MakeTexture(8, 8);
+  const uint32_t red = 0xFFFF0000u, green = 0xFF00FF00u, blue = 0xFF0000FFu, mixed = 0xFF123456u;
+  TGpuTexture* image = GpuCreateTexture(1, 1, TGpuTextureFormat::kArgb, false, &blue);
+  textures.push_back(image);
+  ASSERT_TRUE(device->PushRenderTexture(target, 8, 8, kTextureRenderTarget));
+  GpuBindTexture(nullptr);
+  DrawQuad(0, 0, 1, 1, red);
+  DrawQuad(1, 0, 2, 1, green);
+  DrawQuad(2, 0, 3, 1, mixed);
+  GpuBindTexture(image);
+  DrawQuad(3, 0, 4, 1, 0xFFFFFFFFu);
+  DrawQuad(4, 0, 5, 1, 0xFF00FFFFu);  // blue texel × cyan vertex
+  std::vector<uint32_t> row = Read(0, 0, 6, 1);
+  device->EndRenderTarget();
+  EXPECT_EQ(row[0], red);
+  EXPECT_EQ(row[1], green);
+  EXPECT_EQ(row[2], mixed);
+  EXPECT_EQ(row[3], blue);
+  EXPECT_EQ(row[4], blue);
+  EXPECT_EQ(row[5], 0u);
+}
+
+// Mode 0 blends colour over, mode 1 adds it; alpha always accumulates as
+// ONE / INVSRCALPHA, so a half-transparent draw onto an empty texture keeps alpha 128.
+TEST_F(RenderDrawingTest, BlendModesBlendColourAndAlphaSeparately) {
+  struct Case {
+    int32_t mode;
+    uint32_t under;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {0, 0xFF204060u, 0xFF902030u},  // 0xFF×½ + 0x20×½, 0x40×½, 0x60×½
+      {1, 0xFF204060u, 0xFFA04060u},  // 0xFF×½ + 0x20, 0x40, 0x60
+      {0, 0x00000000u, 0x80800000u},
+      {1, 0x00000000u, 0x80800000u},
+  };
+  TGpuTexture* target = MakeTexture(4, 4);
+  for (const Case& c : cases) {
+    ASSERT_TRUE(device->PushRenderTexture(target, 4, 4, kTextureRenderTarget));
+    GpuBindTexture(nullptr);
+    device->SetBlendMode(0);
+    if (c.under) DrawQuad(0, 0, 4, 4, c.under);
+    device->SetBlendMode(c.mode);
+    DrawQuad(0, 0, 4, 4, 0x80FF0000u);
+    std::vector<uint32_t> pixel = Read(1, 1, 1, 1);
+    device->EndRenderTarget();
+    EXPECT_TRUE(Near(pixel[0], c.expected)) << "mode " << c.mode << " over " << std::hex << c.under;
+  }
+}
+
+// The clip quad keeps what lies inside it in world coordinates; a quad of zero width
+// keeps nothing.
+TEST_F(RenderDrawingTest, ClipQuadLimitsDrawing) {
+  struct Case {
+    TQuad clip;
+    int32_t left, top, right, bottom;  // pixels expected drawn; empty when left == right
+  };
+  const Case cases[] = {
+      {TQuad(2, 3, 6, 7), 2, 3, 6, 7},
+      {TQuad(0, 0, 5, 4), 0, 0, 5, 4},  // the left and top edges pass through the origin: not set
+      {TQuad(4, 0, 4, 8), 0, 0, 0, 0},
+      {TQuad(0, 5, 8, 5), 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    device->Clear(0xFF000000u);
+    UseScreenTransforms();
+    device->SetClipRect(c.clip);
+    GpuBindTexture(nullptr);
+    device->SetBlendMode(0);
+    DrawQuad(0, 0, 8, 8, 0xFFFFFFFFu);
+    std::vector<uint32_t> pixels = Read(0, 0, 8, 8);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) {
+        bool inside = x >= c.left && x < c.right && y >= c.top && y < c.bottom;
+        EXPECT_EQ(pixels[y * 8 + x] & 0x00FFFFFFu, inside ? 0x00FFFFFFu : 0u)
+            << "clip " << c.clip.P0.x << "," << c.clip.P0.y << " " << c.clip.P3.x << "," << c.clip.P3.y << " pixel "
+            << x << "," << y;
+      }
+  }
+}
+
+// Draws of equal state go to the GPU together, and each one uses the vertices as
+// they were when it was submitted, also when the owner rewrites them in between.
+TEST_F(RenderDrawingTest, EqualDrawsMergeAndSeeTheirOwnVertices) {
+  TGpuTexture* target = MakeTexture(8, 1);
+  ASSERT_TRUE(device->PushRenderTexture(target, 8, 1, kTextureRenderTarget));
+  GpuBindTexture(nullptr);
+  device->SetBlendMode(0);
+  GpuFlush();
+  int32_t callsBefore = GpuDrawCallCount();
+  int32_t scenesBefore = GpuSceneCount();
+  for (int i = 0; i < 4; ++i) DrawQuad(static_cast<float>(i), 0, static_cast<float>(i + 1), 1, (0xFF000000u | 0x10u * (i + 1)));
+  EXPECT_EQ(GpuSceneCount() - scenesBefore, 4);  // every draw opens and closes its scene
+  device->SetBlendMode(1);                       // a state change sends the queue
+  EXPECT_EQ(GpuDrawCallCount() - callsBefore, 1);
+  DrawQuad(4, 0, 5, 1, 0xFF0000FFu);
+  std::vector<uint32_t> row = Read(0, 0, 6, 1);
+  device->EndRenderTarget();
+  EXPECT_EQ(GpuDrawCallCount() - callsBefore, 2);
+  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(row[i], (0xFF000000u | 0x10u * (i + 1))) << i;
+  EXPECT_EQ(row[4], 0xFF0000FFu);
+  EXPECT_EQ(row[5], 0u);
+}
+
+// Ending a target brings back the transforms, clip, scene state and GPU target from
+// before the push, whether the push came during drawing (scene open) or update.
+TEST_F(RenderDrawingTest, EndingATargetRestoresTheStateBeforeIt) {
+  TGpuTexture* outer = MakeTexture(16, 16);
+  TGpuTexture* inner = MakeTexture(4, 4);
+  for (bool inScene : {true, false}) {
+    SCOPED_TRACE(inScene ? "during drawing" : "during update");
+    UseScreenTransforms();
+    TQuad clip(10, 20, 300, 400);
+    device->SetClipRect(clip);
+    if (inScene) device->BeginSceneIfNeeded(kTriangleList);
+    TRenderState before = device->CurrentState();
+
+    ASSERT_TRUE(device->PushRenderTexture(outer, 16, 16, kTextureRenderTarget));
+    EXPECT_TRUE(device->IsRenderingToTarget());
+    EXPECT_EQ(GpuRenderTarget(), outer);
+    EXPECT_NE(device->GetMatrix(0), before.projection);
+    ASSERT_TRUE(device->PushRenderTexture(inner, 4, 4, kTextureDynamic));
+    EXPECT_EQ(GpuRenderTarget(), inner);
+    device->EndRenderTarget();
+    EXPECT_EQ(GpuRenderTarget(), outer);
+    EXPECT_TRUE(device->IsRenderingToTarget());
+    device->EndRenderTarget();
+
+    const TRenderState& after = device->CurrentState();
+    EXPECT_EQ(GpuRenderTarget(), nullptr);
+    EXPECT_FALSE(after.renderingToTarget);
+    EXPECT_EQ(after.inScene, inScene);
+    EXPECT_EQ(after.projection, before.projection);
+    EXPECT_EQ(after.view, before.view);
+    EXPECT_EQ(after.world, before.world);
+    EXPECT_EQ(after.clip.P0, clip.P0);
+    EXPECT_EQ(after.clip.P3, clip.P3);
+    EXPECT_EQ(device->StateDepth(), 0u);
+    EXPECT_EQ(device->TargetDepth(), 0u);
+    device->EndSceneIfOpen();
+  }
+  EXPECT_FALSE(device->PushRenderTexture(nullptr, 4, 4, kTextureRenderTarget));
+  EXPECT_EQ(device->StateDepth(), 0u);
+  device->EndRenderTarget();  // nothing pushed: nothing happens
+  EXPECT_EQ(device->StateDepth(), 0u);
+}
+
+// A lost device reports itself at present, asks for a reset, and works after it.
+// Switching modes stores the setting first; going full screen also sets the letterbox
+// before the assets are released.
+TEST_F(RenderDrawingTest, LostDeviceIsResetAndModeSwitchesInOrder) {
+  static std::vector<std::string> calls;
+  static bool fullscreen = false;
+  calls.clear();
+  fullscreen = false;
+  TRenderDeviceHooks hooks;
+  hooks.isFullscreen = [] { return fullscreen; };
+  hooks.storeFullscreen = [](bool on) {
+    fullscreen = on;
+    calls.push_back(on ? "store 1" : "store 0");
+  };
+  hooks.releaseAllAssets = [] { calls.push_back("release, offset " + std::to_string(GetRenderDevice()->Letterbox().offsetX)); };
+  hooks.restoreAssets = [] { calls.push_back("restore"); };
+  hooks.placeMainWindow = [](bool full, int32_t w, int32_t h) {
+    calls.push_back((full ? "full " : "framed ") + std::to_string(w) + "x" + std::to_string(h));
+  };
+  InstallRenderDeviceHooks(hooks);
+  g_fullscreenSize = TVec2(1280, 768);
+
+  EXPECT_EQ(device->Present(), kDeviceOk);
+  GpuSimulateDeviceLost();
+  EXPECT_EQ(device->Present(), kDeviceLost);
+  EXPECT_EQ(device->TestCooperativeLevel(), kDeviceNotReset);
+  EXPECT_EQ(device->Present(), kDeviceLost);
+  device->ResetDevice(false);
+  EXPECT_EQ(device->TestCooperativeLevel(), kDeviceOk);
+  EXPECT_EQ(device->Present(), kDeviceOk);
+  EXPECT_EQ(calls, (std::vector<std::string>{"store 0", "release, offset 0", "framed 1024x768", "restore"}));
+
+  calls.clear();
+  device->ResetDevice(true);
+  EXPECT_TRUE(fullscreen);
+  EXPECT_EQ(calls, (std::vector<std::string>{"store 1", "release, offset 128", "restore", "full 1280x768"}));
+  calls.clear();
+  device->ResetDevice(true);
+  EXPECT_FALSE(fullscreen);
+  EXPECT_EQ(calls, (std::vector<std::string>{"store 0", "release, offset 128", "framed 1024x768", "restore"}));
+  EXPECT_EQ(device->Letterbox().offsetX, 0);
+
+  // Drawing works after the reset.
+  TGpuTexture* target = MakeTexture(2, 2);
+  ASSERT_TRUE(device->PushRenderTexture(target, 2, 2, kTextureRenderTarget));
+  GpuBindTexture(nullptr);
+  DrawQuad(0, 0, 2, 2, 0xFF00FF00u);
+  EXPECT_EQ(Read(1, 1, 1, 1)[0], 0xFF00FF00u);
+  device->EndRenderTarget();
+}
+
+// Texture upload and read-back round-trip ARGB words; an XRGB texture samples opaque.
+TEST_F(RenderDrawingTest, TexturesRoundTripAndRefuseBadRectangles) {
+  std::vector<uint32_t> pixels = {0x11223344u, 0x55667788u, 0x99AABBCCu, 0xDDEEFF00u, 0x01020304u, 0x05060708u};
+  TGpuTexture* t = GpuCreateTexture(3, 2, TGpuTextureFormat::kArgb, false, pixels.data());
+  textures.push_back(t);
+  std::vector<uint32_t> back(6);
+  ASSERT_TRUE(GpuReadTexture(t, 0, 0, 3, 2, back.data()));
+  EXPECT_EQ(back, pixels);
+  const uint32_t patch[2] = {0xCAFEBABEu, 0x0BADF00Du};
+  ASSERT_TRUE(GpuUploadTexture(t, 1, 1, 2, 1, patch));
+  ASSERT_TRUE(GpuReadTexture(t, 1, 1, 2, 1, back.data()));
+  EXPECT_EQ(back[0], patch[0]);
+  EXPECT_EQ(back[1], patch[1]);
+  EXPECT_FALSE(GpuUploadTexture(t, 2, 1, 2, 1, patch));
+  EXPECT_FALSE(GpuReadTexture(t, -1, 0, 1, 1, back.data()));
+  EXPECT_EQ(GpuCreateTexture(0, 4, TGpuTextureFormat::kArgb, false), nullptr);
+
+  const uint32_t seeThrough = 0x00336699u;
+  TGpuTexture* opaque = GpuCreateTexture(1, 1, TGpuTextureFormat::kXrgb, false, &seeThrough);
+  textures.push_back(opaque);
+  TGpuTexture* target = MakeTexture(1, 1);
+  ASSERT_TRUE(device->PushRenderTexture(target, 1, 1, kTextureRenderTarget));
+  GpuBindTexture(opaque);
+  device->SetBlendMode(0);
+  DrawQuad(0, 0, 1, 1, 0xFFFFFFFFu);
+  EXPECT_EQ(Read(0, 0, 1, 1)[0], 0xFF336699u);
+  device->EndRenderTarget();
+}
+
+}  // namespace
