@@ -12,5 +12,7 @@ struct TDriverAllocations {
   TDriverAllocations& operator=(const TDriverAllocations&) = delete;
 };
 #else
-struct TDriverAllocations {};
+struct TDriverAllocations {
+  TDriverAllocations() {}
+};
 #endif
