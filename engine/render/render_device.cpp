@@ -275,13 +275,7 @@ bool TRenderDevice::PushRenderTexture(TGpuTexture* texture, int32_t width, int32
 
   TMatrix4 world;
   world.Translate(-0.5f, -0.5f);
-  TMatrix4 projection;
-  projection.m[0] = 2.0f / static_cast<float>(width);
-  projection.m[5] = -2.0f / static_cast<float>(height);
-  projection.m[10] = -1.0f;
-  projection.m[12] = -1.0f;
-  projection.m[13] = 1.0f;
-  SetTransforms(world, projection, TMatrix4());
+  SetTransforms(world, OrthoProjection(static_cast<float>(width), static_cast<float>(height)), TMatrix4());
   TVec2 screen = GetScreenSize();
   SetClipRect(TQuad(0.0f, 0.0f, screen.x, screen.y));
 
@@ -318,6 +312,16 @@ bool TRenderDevice::BeginRenderToTexture(TTexture* firstCopy, TTexture* secondCo
 void TRenderDevice::EndCaptureAndDraw() {
   EndRenderTarget();
   captureFlag = false;
+}
+
+TMatrix4 OrthoProjection(float width, float height) {
+  TMatrix4 m;
+  m.m[0] = 2.0f / width;
+  m.m[5] = -2.0f / height;
+  m.m[10] = -1.0f;
+  m.m[12] = -1.0f;
+  m.m[13] = 1.0f;
+  return m;
 }
 
 void RenderWindowOnce(TWindow* window) {

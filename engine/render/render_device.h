@@ -180,6 +180,10 @@ void UpdateViewport(TRenderDevice* device);
 // Updates (dt 0) and draws a window tree once, e.g. into a render target.
 void RenderWindowOnce(TWindow* window);
 
+// Orthographic projection of a width × height picture with y down (row-vector form):
+// x → 2x / width − 1, y → 1 − 2y / height, z → −z.
+TMatrix4 OrthoProjection(float width, float height);
+
 // Screen-size globals, filled by ChooseDisplayMode.
 extern TVec2 g_fullscreenSize;
 extern TVec2 g_windowedSize;

@@ -38,12 +38,7 @@ class RenderDrawingTest : public ::testing::Test {
   void UseScreenTransforms() {
     TMatrix4 view;
     view.Translate(-0.5f, -0.5f);
-    TMatrix4 projection;
-    projection.m[0] = 2.0f / 1024.0f;
-    projection.m[5] = -2.0f / 768.0f;
-    projection.m[12] = -1.0f;
-    projection.m[13] = 1.0f;
-    device->SetTransforms(TMatrix4(), projection, view);
+    device->SetTransforms(TMatrix4(), OrthoProjection(1024.0f, 768.0f), view);
     device->SetClipRect(TQuad(0.0f, 0.0f, 1024.0f, 768.0f));
   }
 
