@@ -66,7 +66,9 @@ struct TDevice {
   TGpuTexture* target = nullptr;
 
   std::vector<TGpuVertex> vertices;
-  std::vector<uint32_t> indices;
+  std::vector<uint16_t> indices;
+  size_t vertexCapacity = 0;  // bytes of GPU storage behind vbo and ibo
+  size_t indexCapacity = 0;
 
   int32_t sceneDepth = 0;
   int32_t sceneCount = 0;
@@ -325,6 +327,7 @@ void GpuDestroyDevice() {
   }
   g.context = nullptr;
   g.program = g.vao = g.vbo = g.ibo = 0;
+  g.vertexCapacity = g.indexCapacity = 0;
   g.samplers[0] = g.samplers[1] = 0;
   g.texture = nullptr;
   g.target = nullptr;
@@ -434,24 +437,52 @@ void GpuBindTexture(TGpuTexture* texture) {
 
 TGpuTexture* GpuBoundTexture() { return g.texture; }
 
+namespace {
+
+constexpr size_t kMaxBatchVertices = 65536;  // 16-bit indices
+
+// Copies data into a GPU buffer that only grows, so steady frames allocate nothing.
+void Upload(GLenum target, size_t* capacity, const void* data, size_t bytes) {
+  if (bytes > *capacity) {
+    *capacity = std::max(bytes, *capacity * 2);
+    glBufferData(target, static_cast<GLsizeiptr>(*capacity), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+// A draw too large for the batch goes to the GPU on its own.
+void DrawAlone(const TGpuVertex* vertices, size_t count, int32_t kind) {
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  Upload(GL_ARRAY_BUFFER, &g.vertexCapacity, vertices, count * sizeof(TGpuVertex));
+  TDriverAllocations driver;
+  glDrawArrays(kind == 0 ? GL_TRIANGLES : GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(count));
+  ++g.drawCalls;
+}
+
+}  // namespace
+
 void GpuDraw(const TGpuVertex* vertices, int32_t first, int32_t kind, int32_t primitiveCount) {
   if (!Alive() || g.lost || !vertices || primitiveCount <= 0 || first < 0) return;
   if (kind != 0 && kind != 1) return;
-  size_t base = g.vertices.size();
   size_t used = kind == 0 ? size_t{3} * primitiveCount : size_t(primitiveCount) + 2;
+  if (g.vertices.size() + used > kMaxBatchVertices) GpuFlush();
+  if (used > kMaxBatchVertices) {
+    DrawAlone(vertices + first, used, kind);
+    return;
+  }
+  uint16_t base = static_cast<uint16_t>(g.vertices.size());
   g.vertices.insert(g.vertices.end(), vertices + first, vertices + first + used);
   size_t at = g.indices.size();
   g.indices.resize(at + size_t{3} * primitiveCount);
-  uint32_t* out = g.indices.data() + at;
-  uint32_t b = static_cast<uint32_t>(base);
+  uint16_t* out = g.indices.data() + at;
   if (kind == 0) {
-    for (size_t i = 0; i < used; ++i) out[i] = b + static_cast<uint32_t>(i);
+    for (size_t i = 0; i < used; ++i) out[i] = static_cast<uint16_t>(base + i);
   } else {
     for (int32_t i = 0; i < primitiveCount; ++i) {
-      uint32_t v = b + static_cast<uint32_t>(i);
+      uint16_t v = static_cast<uint16_t>(base + i);
       *out++ = v;
-      *out++ = v + 1;
-      *out++ = v + 2;
+      *out++ = static_cast<uint16_t>(v + 1);
+      *out++ = static_cast<uint16_t>(v + 2);
     }
   }
 }
@@ -459,13 +490,11 @@ void GpuDraw(const TGpuVertex* vertices, int32_t first, int32_t kind, int32_t pr
 void GpuFlush() {
   if (!Alive() || g.indices.empty()) return;
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(TGpuVertex)), g.vertices.data(),
-               GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.indices.size() * sizeof(uint32_t)),
-               g.indices.data(), GL_STREAM_DRAW);
+  Upload(GL_ARRAY_BUFFER, &g.vertexCapacity, g.vertices.data(), g.vertices.size() * sizeof(TGpuVertex));
+  Upload(GL_ELEMENT_ARRAY_BUFFER, &g.indexCapacity, g.indices.data(), g.indices.size() * sizeof(uint16_t));
   {
     TDriverAllocations driver;
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.indices.size()), GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.indices.size()), GL_UNSIGNED_SHORT, nullptr);
   }
   ++g.drawCalls;
   g.vertices.clear();
