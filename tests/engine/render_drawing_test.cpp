@@ -216,6 +216,34 @@ TEST_F(RenderDrawingTest, EqualDrawsMergeAndSeeTheirOwnVertices) {
   EXPECT_EQ(row[5], 0u);
 }
 
+// A batch holds at most 65,536 vertices: a draw that does not fit in the rest of the
+// batch starts a new one, and a larger draw goes alone; both land where they should.
+TEST_F(RenderDrawingTest, DrawsBeyondTheBatchLimitStillLand) {
+  TGpuTexture* target = MakeTexture(4, 1);
+  ASSERT_TRUE(device->PushRenderTexture(target, 4, 1, kTextureRenderTarget));
+  GpuBindTexture(nullptr);
+  device->SetBlendMode(0);
+  DrawQuad(0, 0, 1, 1, 0xFFFF0000u);
+  TVertexBuffer big;
+  const int32_t triangles = 22000;  // 66,000 vertices
+  device->CreateVertexBuffer(triangles * 3, &big);
+  for (int32_t t = 0; t < triangles; ++t) {
+    float x = t == triangles - 1 ? 1.0f : 3.0f;  // all but the last are degenerate
+    TVertex* v = big.vertices + t * 3;
+    v[0] = {x, 0, 0, 0xFF00FF00u, 0, 0};
+    v[1] = {x, t == triangles - 1 ? 3.0f : 0.0f, 0, 0xFF00FF00u, 0, 0};
+    v[2] = {x + (t == triangles - 1 ? 3.0f : 0.0f), 0, 0, 0xFF00FF00u, 0, 0};
+  }
+  device->DrawVertexBuffer(&big, kTriangleList, 0, triangles);
+  DrawQuad(3, 0, 4, 1, 0xFF0000FFu);
+  std::vector<uint32_t> row = Read(0, 0, 4, 1);
+  device->EndRenderTarget();
+  device->ReleaseVertexBuffer(&big);
+  EXPECT_EQ(row[0], 0xFFFF0000u);
+  EXPECT_EQ(row[1], 0xFF00FF00u);
+  EXPECT_EQ(row[3], 0xFF0000FFu);
+}
+
 // Ending a target brings back the transforms, clip, scene state and GPU target from
 // before the push, whether the push came during drawing (scene open) or update.
 TEST_F(RenderDrawingTest, EndingATargetRestoresTheStateBeforeIt) {
