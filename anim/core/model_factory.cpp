@@ -35,7 +35,7 @@ CHandle* CreateModel(CAnimator* owner, const std::string& keyword, const std::st
   auto it = registry.keywords.find(keyword);
   if (it == registry.keywords.end()) {
     if (registry.reportedKeywords.insert(keyword).second) {
-      LogError("animation model type '%s' is not known; such models are skipped", keyword.c_str());
+      LogError("animation model type '%s' creates no model here; such models are skipped", keyword.c_str());
     }
     return nullptr;
   }
@@ -47,7 +47,7 @@ CHandle* CreateModelFromBinary(CAnimator* owner, uint8_t type, const std::string
   auto it = registry.types.find(type);
   if (it == registry.types.end()) {
     if (registry.reportedTypes.insert(type).second) {
-      LogError("binary animation model type %u is not known; such models are skipped", static_cast<unsigned>(type));
+      LogError("binary animation model type %u creates no model here; such models are skipped", static_cast<unsigned>(type));
     }
     return nullptr;
   }
