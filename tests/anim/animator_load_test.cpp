@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "engine/assets/asset_manager.h"
+#include "engine/assets/texture_pool.h"
 #include "tests/anim/anim_fixtures.h"
 #include "tests/support/test_support.h"
 #include "engine/xml/xml_node.h"
@@ -13,8 +15,10 @@ class AssetFolder {
  public:
   AssetFolder() : previous_(std::filesystem::current_path()) {
     std::filesystem::current_path(dir_.path());
+    CreateAssetManager();
   }
   ~AssetFolder() {
+    ShutdownAssetManager();
     std::filesystem::current_path(previous_);
   }
   void Write(const std::string& relative, const std::string& content) const { dir_.Write("assets/" + relative, content); }
@@ -167,6 +171,18 @@ TEST(AnimatorLoad, SkipFirstIgnoresTheFirstChildAndNeverEmpties) {
   anim_test::AddFloat(animator, "mine");
   animator.LoadAnimatorNodeSkipFirst(root);
   EXPECT_EQ(anim_test::ModelNames(animator), (std::vector<std::string>{"mine", "kept"}));
+}
+
+TEST(AnimatorLoad, ModelsFallBackToTheGlobalTexturePool) {
+  CAnimator animator;
+  EXPECT_EQ(animator.GetTexturePool(), nullptr);  // no engine yet: nothing to fall back on
+  AssetFolder assets;
+  ASSERT_NE(GetAssetManager()->GetGlobalPool(), nullptr);
+  EXPECT_EQ(animator.GetTexturePool(), GetAssetManager()->GetGlobalPool());
+  TTexturePool own;
+  animator.SetTexturePool(&own);
+  EXPECT_EQ(animator.GetTexturePool(), &own);
+  animator.SetTexturePool(nullptr);
 }
 
 }  // namespace
