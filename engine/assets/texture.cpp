@@ -158,7 +158,7 @@ void TTexture::DrawRegionInto(int32_t left, int32_t top, int32_t right, int32_t 
   sprite.position = {static_cast<float>(x), static_cast<float>(y), 0.0f};
   sprite.Rebuild();
   sprite.UpdateTransform();
-  if (device->PushRenderTexture(into->GetDeviceTexture(), into->GetWidth(), into->GetHeight(), into->GetKind())) {
+  if (device->PushRenderTarget(into)) {
     sprite.Draw();
     device->EndRenderTarget();
   }
