@@ -238,4 +238,7 @@ TEST_F(DeviceTest, DrawRegionIntoPutsTheRegionsCornerAtThePoint) {
   EXPECT_EQ(At(pixels, 16, 9, 2), 0u);
   EXPECT_EQ(At(pixels, 16, 14, 2), 0u);
   EXPECT_EQ(At(pixels, 16, 10, 6), 0u);
+  // Render textures answer hit tests from their pixels.
+  EXPECT_TRUE(target->IsOpaqueAt(10, 2));
+  EXPECT_FALSE(target->IsOpaqueAt(9, 2));
 }
