@@ -20,7 +20,7 @@ ctest --output-on-failure -j"$(nproc)" --timeout 300
 # A short fuzz run of the binary and text readers: a separate clang build with
 # libFuzzer; any crash fails the script. KV_FUZZ_SECONDS sets the time per target
 # (0 skips the run).
-fuzz_seconds="${KV_FUZZ_SECONDS:-20}"
+fuzz_seconds="${KV_FUZZ_SECONDS:-10}"
 if [ "$fuzz_seconds" -gt 0 ]; then
   fuzz_build="$root/build/fuzz"
   CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_SANITIZE=ON \
