@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "engine/app/window_layer.h"
+#include "engine/render/render_capture.h"
 #include "platform/render/gpu_device.h"
 #include "platform/window/display_info.h"
 #include "platform/runtime/clock.h"
@@ -31,7 +32,7 @@ void SetRenderDevice(TRenderDevice* device) { g_device = device; }
 void InstallRenderDeviceHooks(const TRenderDeviceHooks& hooks) { g_hooks = hooks; }
 const TRenderDeviceHooks& RenderDeviceHooks() { return g_hooks; }
 
-TRenderDevice::TRenderDevice() : previousTime(MonotonicMs()) {}
+TRenderDevice::TRenderDevice() : previousTime(MonotonicMs()), capture(std::make_unique<TCapture>()) {}
 
 TRenderDevice::~TRenderDevice() {
   if (created) GpuDestroyDevice();
@@ -299,19 +300,6 @@ void TRenderDevice::EndRenderTarget() {
   GpuSetRenderTarget(target.savedTarget);
   targets.pop_back();
   PopRenderState();
-}
-
-bool TRenderDevice::BeginRenderToTexture(TTexture* firstCopy, TTexture* secondCopy) {
-  // The screen-capture path needs a render texture of the screen's size from the asset
-  // manager; nothing uses it, so it only reports failure.
-  (void)firstCopy;
-  (void)secondCopy;
-  return false;
-}
-
-void TRenderDevice::EndCaptureAndDraw() {
-  EndRenderTarget();
-  captureFlag = false;
 }
 
 TMatrix4 OrthoProjection(float width, float height) {

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/math/matrix4.h"
@@ -163,9 +164,9 @@ class TRenderDevice {
   std::vector<TRenderState> stateStack;
   std::vector<TRenderTarget> targets;
   bool captureFlag = false;
-  TTexture* captureTexture = nullptr;
-  TTexture* firstCopyTarget = nullptr;
-  TTexture* secondCopyTarget = nullptr;
+  // The capture texture and the two copy targets (safe pointers; render_capture.h).
+  struct TCapture;
+  std::unique_ptr<TCapture> capture;
 };
 
 // Picks the full-screen mode, fills the screen-size globals, then UpdateViewport.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset_manager.h"
+#include "engine/assets/texture.h"
 #include "engine/render/render_device.h"
 #include "platform/render/gpu_device.h"
 #include "platform/render/gpu_texture.h"
@@ -285,6 +287,33 @@ TEST_F(RenderDrawingTest, EndingATargetRestoresTheStateBeforeIt) {
   EXPECT_EQ(device->StateDepth(), 0u);
   device->EndRenderTarget();  // nothing pushed: nothing happens
   EXPECT_EQ(device->StateDepth(), 0u);
+}
+
+// Textures as targets: a null texture is refused; the capture path draws what was
+// captured into both copy targets, the same way up.
+TEST_F(RenderDrawingTest, CapturedPictureIsCopiedIntoBothTargets) {
+  CreateAssetManager();
+  EXPECT_FALSE(device->BeginRenderTarget(nullptr));
+  EXPECT_FALSE(device->PushRenderTarget(nullptr));
+  EXPECT_EQ(device->StateDepth(), 0u);
+  {
+    TSafePointer<TTexture*> first = GetAssetManager()->CreateTexture("", 1024, 768, kTextureRenderTarget);
+    TSafePointer<TTexture*> second = GetAssetManager()->CreateTexture("", 1024, 768, kTextureRenderTarget);
+    ASSERT_TRUE(device->BeginRenderToTexture(first.Get(), second.Get()));
+    GpuBindTexture(nullptr);
+    device->SetBlendMode(0);
+    DrawQuad(10, 20, 30, 25, 0xFFFF0000u);
+    device->EndCaptureAndDraw();
+    EXPECT_EQ(device->TargetDepth(), 0u);
+    for (TTexture* copy : {first.Get(), second.Get()}) {
+      uint32_t inside = 0, above = 0;
+      ASSERT_TRUE(GpuReadTexture(copy->GetDeviceTexture(), 15, 22, 1, 1, &inside));
+      ASSERT_TRUE(GpuReadTexture(copy->GetDeviceTexture(), 15, 18, 1, 1, &above));
+      EXPECT_EQ(inside, 0xFFFF0000u);
+      EXPECT_EQ(above, 0u);
+    }
+  }
+  ShutdownAssetManager();
 }
 
 // A lost device reports itself at present, asks for a reset, and works after it.

@@ -1,0 +1,49 @@
+// Render targets made of textures, and the screen-capture path.
+#include "engine/assets/asset_manager.h"
+#include "engine/render/render_capture.h"
+#include "engine/render/render_device.h"
+#include "engine/sprite/sprite.h"
+
+bool TRenderDevice::PushRenderTarget(TTexture* texture) {
+  if (!texture) return false;
+  return PushRenderTexture(texture->GetDeviceTexture(), texture->GetWidth(), texture->GetHeight(), texture->GetKind());
+}
+
+bool TRenderDevice::BeginRenderTarget(TTexture* texture) {
+  if (!texture) return false;
+  capture->texture = texture;
+  return PushRenderTarget(texture);
+}
+
+bool TRenderDevice::BeginRenderToTexture(TTexture* firstCopy, TTexture* secondCopy) {
+  captureFlag = true;
+  if (!firstCopy || !secondCopy) return false;
+  if (capture->texture.IsNull()) {
+    TAssetManager* assets = GetAssetManager();
+    if (!assets) return false;
+    TVec2 size = GetScreenSize();
+    capture->texture = assets->CreateTexture("", static_cast<int>(size.x), static_cast<int>(size.y),
+                                             kTextureRenderTarget);
+  }
+  if (!PushRenderTarget(capture->texture.Get())) return false;
+  capture->firstCopy = firstCopy;
+  capture->secondCopy = secondCopy;
+  return true;
+}
+
+void TRenderDevice::EndCaptureAndDraw() {
+  EndRenderTarget();
+  if (!captureFlag) return;
+  captureFlag = false;
+  if (capture->texture.IsNull()) return;
+  TSprite sprite;
+  sprite.SetTexture(capture->texture);
+  sprite.position = TVec3(512.0f, 384.0f, 0.0f);
+  sprite.Rebuild();
+  sprite.UpdateTransform();
+  for (TTexture* target : {capture->firstCopy.Get(), capture->secondCopy.Get()}) {
+    if (!PushRenderTarget(target)) continue;
+    sprite.Draw();
+    EndRenderTarget();
+  }
+}
