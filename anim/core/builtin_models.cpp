@@ -1,9 +1,13 @@
 #include "anim/core/handle.h"
 #include "anim/core/model_factory.h"
+#include "anim/models/common_handle.h"
+#include "anim/models/fog.h"
 
 void RegisterBuiltinModels() {
   RegisterModelKeyword("float", [](CAnimator*, const std::string& name) -> CHandle* { return new CFloatAnimModel(name); });
   RegisterModelKeyword("vector", [](CAnimator*, const std::string& name) -> CHandle* { return new CVectorAnimModel(name); });
   // Input fields are built by their screens, never by a file.
   RegisterModelKeyword("input_text", nullptr);
+  RegisterCombinatorModels();
+  RegisterModelKeyword("fog", [](CAnimator* owner, const std::string& name) -> CHandle* { return new CFog(owner, name); });
 }

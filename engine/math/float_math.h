@@ -3,6 +3,7 @@
 // the result to a 32-bit float, so results stay close to the original's.
 
 #include <cmath>
+#include <cstdint>
 
 inline float Absf(float v) { return static_cast<float>(std::fabs(static_cast<double>(v))); }
 inline float Cosf(float v) { return static_cast<float>(std::cos(static_cast<double>(v))); }
@@ -12,3 +13,11 @@ inline float Powf(float base, float exponent) {
 }
 inline float Sqrtf(float v) { return static_cast<float>(std::sqrt(static_cast<double>(v))); }
 inline float Acosf(float v) { return static_cast<float>(std::acos(static_cast<double>(v))); }
+
+// The integer part of v (truncated toward zero), limited to the int32 range; NaN gives 0.
+inline int32_t TruncToInt(float v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483647.0f) return 2147483647;
+  if (v <= -2147483648.0f) return -2147483647 - 1;
+  return static_cast<int32_t>(v);
+}

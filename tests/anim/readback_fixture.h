@@ -1,0 +1,106 @@
+#pragma once
+// Models drawn on the real (offscreen) device and checked by reading pixels back: a
+// temporary working folder with an asset tree and the asset manager, pictures written
+// as PNG, and a render texture to draw into.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/asset_manager.h"
+#include "engine/assets/image_file.h"
+#include "engine/assets/texture.h"
+#include "engine/render/render_device.h"
+#include "platform/audio/audio.h"
+#include "platform/render/gpu_texture.h"
+#include "tests/support/test_support.h"
+
+namespace anim_test {
+
+// A temporary working folder with "assets/" and the asset manager.
+class AssetFolder {
+ public:
+  AssetFolder() : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir_.path());
+    AudioSetManualMixing(true);
+    CreateAssetManager();
+  }
+  ~AssetFolder() {
+    ShutdownAssetManager();
+    std::filesystem::current_path(previous_);
+  }
+  AssetFolder(const AssetFolder&) = delete;
+  AssetFolder& operator=(const AssetFolder&) = delete;
+
+  const std::filesystem::path& Root() const { return dir_.path(); }
+  void Write(const std::string& relative, const std::string& content) const { dir_.Write(relative, content); }
+  // A PNG picture filled by pixel(x, y) returning 0xAARRGGBB.
+  void Png(const std::string& relative, int width, int height, const std::function<uint32_t(int, int)>& pixel) const {
+    TImage image;
+    image.width = width;
+    image.height = height;
+    image.hasAlpha = true;
+    image.rgba.resize(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const uint32_t c = pixel(x, y);
+        uint8_t* p = &image.rgba[(static_cast<size_t>(y) * width + x) * 4];
+        p[0] = static_cast<uint8_t>(c >> 16);
+        p[1] = static_cast<uint8_t>(c >> 8);
+        p[2] = static_cast<uint8_t>(c);
+        p[3] = static_cast<uint8_t>(c >> 24);
+      }
+    }
+    const std::filesystem::path path = dir_.path() / relative;
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_TRUE(WritePngFile(path.string(), image));
+  }
+
+ private:
+  testing_support::TempDir dir_;
+  std::filesystem::path previous_;
+};
+
+class ReadbackTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    device_ = GetRenderDevice();
+    if (!device_) {
+      device_ = new TRenderDevice;
+      SetRenderDevice(device_);
+      if (!CreateDevice(device_)) {
+        device_->Destroy();
+        device_ = nullptr;
+      }
+    }
+    if (!device_) GTEST_SKIP() << "no OpenGL device here";
+    UpdateViewport(device_);
+    assets_ = std::make_unique<AssetFolder>();
+  }
+  void TearDown() override { assets_.reset(); }
+
+  AssetFolder& Assets() { return *assets_; }
+  TRenderDevice& Device() { return *device_; }
+
+  // Draws into a cleared render texture of the size; its pixels as 0xAARRGGBB, by rows.
+  std::vector<uint32_t> DrawInto(int w, int h, const std::function<void()>& draw) {
+    TSafePointer<TTexture*> target = GetAssetManager()->CreateTexture("readback", w, h, TTexture::kRenderTarget);
+    EXPECT_TRUE(device_->PushRenderTexture(target->GetDeviceTexture(), w, h, target->GetKind()));
+    draw();
+    device_->EndRenderTarget();
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+    EXPECT_TRUE(GpuReadTexture(target->GetDeviceTexture(), 0, 0, w, h, pixels.data()));
+    return pixels;
+  }
+
+ private:
+  TRenderDevice* device_ = nullptr;
+  std::unique_ptr<AssetFolder> assets_;
+};
+
+}  // namespace anim_test
