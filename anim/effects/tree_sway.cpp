@@ -1,0 +1,71 @@
+#include "anim/effects/tree_sway.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/sprite/cell_sprite.h"
+#include "engine/util/random.h"
+
+namespace {
+constexpr float kTwoPi = 6.28318530717958647692f;
+}
+
+void TTreeSway::Begin(float largestAmplitude) {
+  ampl = largestAmplitude;
+  amplitude = RandomFloat(ampl * 0.5f, ampl);
+}
+
+void TTreeSway::Step(float dt, TCellSprite& grid) {
+  if (dt <= 0) return;
+  const auto turns = static_cast<int64_t>(arg / kTwoPi);
+  arg += speed * dt;
+  if (static_cast<int64_t>(arg / kTwoPi) > turns) amplitude = RandomFloat(0, ampl);
+  float h = -amplitude * std::sin(arg);
+  if (h > 0) h /= 1.5f;
+  const TVec2 cells = grid.GetCells();
+  const auto cx = static_cast<int32_t>(cells.x), cy = static_cast<int32_t>(cells.y);
+  const float span = static_cast<float>(cy) * static_cast<float>(cy);
+  for (int32_t i = 0; i <= cy; ++i) {
+    const float rise = static_cast<float>(cy - i);
+    for (int32_t j = 0; j <= cx; ++j) grid.GetPoint(i, j)->Offset(rise * rise / span * h, 0);
+  }
+  ApplyLeaves(grid);
+}
+
+void TTreeSway::AttachLeaf(TLeafRecord leaf, TCellSprite& grid) {
+  auto* position = CastByTag<CVectorHandle>(leaf.position.Get());
+  if (!position) return;
+  const TVec2 p = position->GetValue();
+  const TVec2 cells = grid.GetCells();
+  float best = -1;
+  for (int32_t i = 0; i <= static_cast<int32_t>(cells.y); ++i) {
+    for (int32_t j = 0; j <= static_cast<int32_t>(cells.x); ++j) {
+      const TVec2 d = grid.GetPoint(i, j)->GetTransformedPosition() - p;
+      const float distance = std::sqrt(d.x * d.x + d.y * d.y);
+      if (best < 0 || distance < best) {
+        best = distance;
+        leaf.row = i;
+        leaf.column = j;
+      }
+    }
+  }
+  const TCellPoint& point = *grid.GetPoint(leaf.row, leaf.column);
+  leaf.offset = p - TVec2(point.x, point.y);
+  ApplyLeaf(leaf, grid);
+  leaves.push_back(std::move(leaf));
+}
+
+void TTreeSway::ApplyLeaf(TLeafRecord& leaf, TCellSprite& grid) {
+  auto* position = CastByTag<CVectorHandle>(leaf.position.Get());
+  const TCellPoint* point = grid.GetPoint(leaf.row, leaf.column);
+  if (!position || !point) return;
+  position->SetValue(TVec2(point->x, point->y) + leaf.offset);
+  if (auto* angle = CastByTag<CFloatHandle>(leaf.angleHandle.Get())) angle->SetValue(leaf.angle);
+}
+
+void TTreeSway::ApplyLeaves(TCellSprite& grid) {
+  for (TLeafRecord& leaf : leaves) {
+    leaf.angle = arg;
+    ApplyLeaf(leaf, grid);
+  }
+}
