@@ -4,6 +4,7 @@
 #include "engine/assets/asset_path.h"
 #include "engine/assets/batch.h"
 #include "engine/assets/texture.h"
+#include "engine/sound/sound_handle.h"
 #include "platform/runtime/log.h"
 
 TTexturePool::TTexturePool() {
@@ -53,6 +54,23 @@ TSafePointer<TTexture*> TTexturePool::GetTexture(const std::string& name) {
   TSafePointer<TTexture*> result(*item);
   SetAtlasRect(result, &item->rect);
   return result;
+}
+
+std::unique_ptr<TSoundHandle> TTexturePool::GetSound(const std::string& name) {
+  const std::string path = SoundPathFor(name);
+  if (path.empty()) {
+    LogError("Sound name \"%s\" leaves its folder; refused", name.c_str());
+    return nullptr;
+  }
+  auto* sound = CastByTag<TSound>(Find(path));
+  if (!sound) {
+    // Another kind of asset under the same key cannot happen: textures end in other
+    // extensions. A fresh sound always loads.
+    sound = new TSound;
+    sound->Load(path, this);
+    if (!Insert(path, sound)) sound->SetOwnerPool(nullptr);
+  }
+  return std::make_unique<TSoundHandle>(sound);
 }
 
 TAsset* TTexturePool::Find(const std::string& key) const {

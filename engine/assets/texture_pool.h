@@ -3,9 +3,11 @@
 // safe pointers to them; the asset manager deletes those nothing points at any more.
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/safe/safe_pointer.h"
+#include "engine/sound/sound.h"
 
 class TAsset;
 class TTexture;
@@ -24,8 +26,10 @@ class TTexturePool {
   // (its rectangle in `aux`). Empty when nothing is found.
   TSafePointer<TTexture*> GetTexture(const std::string& name);
 
-  // Sounds are cached here too; the play-handle maker lives with the sound code and
-  // uses Find and Insert with SoundPathFor's path.
+  // A new play handle, with a stream of its own, on the sound cached under the name's
+  // path (cached on the first request; ".ogg" and "assets/" are added as for every
+  // sound). The caller owns it. Null only when the name is refused.
+  std::unique_ptr<TSoundHandle> GetSound(const std::string& name);
 
   // The cached asset under a key, or null.
   TAsset* Find(const std::string& key) const;

@@ -1,15 +1,81 @@
 #pragma once
-// Least music player: only its lifetime. The full player replaces this file.
+// The music player: the sound lists of "sounds/main.xml" (files by id, named music
+// lists and named environment lists), at most one current music list and one current
+// environment list, and the volume settings every play handle reads.
 
-class CMusicPlayer {};
+#include <map>
+#include <memory>
+#include <string>
 
-inline CMusicPlayer* g_musicPlayerStandIn = nullptr;
+#include "engine/math/callback.h"
+#include "engine/sound/playlist.h"
 
-inline CMusicPlayer* GetMusicPlayer() { return g_musicPlayerStandIn; }
-inline void CreateMusicPlayer() {
-  if (!g_musicPlayerStandIn) g_musicPlayerStandIn = new CMusicPlayer();
-}
-inline void ShutdownMusicPlayer() {
-  delete g_musicPlayerStandIn;
-  g_musicPlayerStandIn = nullptr;
-}
+class TTexturePool;
+
+class CMusicPlayer : public ICallBack {
+ public:
+  // Makes the player's own sound pool; the asset manager should exist.
+  CMusicPlayer();
+  // Deletes the environment lists, then the music lists (their handles stop and free
+  // their streams), then the pool.
+  ~CMusicPlayer() override;
+  CMusicPlayer(const CMusicPlayer&) = delete;
+  CMusicPlayer& operator=(const CMusicPlayer&) = delete;
+
+  // Reads a sound list file (by asset path), replacing the file list. Ends with no
+  // current list. Lists already read are kept: a repeated name keeps the first list.
+  void LoadSoundConfig(const std::string& path = "sounds/main.xml");
+
+  // Makes the named music list current and plays it; asking for the list that is
+  // playing lets its track go on.
+  void PlayMusic(const std::string& name);
+  // The same for environment lists; a list with a period is made current unplayed.
+  void PlayEnvironment(const std::string& name);
+  // Stops the current environment list; then there is none.
+  void StopEnvironment();
+  // Stop or play the current lists; both stay current.
+  void StopAll();
+  void PlayAll();
+  void Pause();
+  void Resume();
+  // Told when a sound it waits for ends (a fanfare): plays the lists again unless
+  // suspended.
+  void Call() override { OnCallBack(); }
+  void OnCallBack();
+
+  // The file name for an id; empty for an unknown id.
+  std::string GetFileName(const std::string& id) const;
+  TTexturePool* GetPool() const { return pool_.get(); }
+
+  MP_MusicPlaylist* FindMusicList(const std::string& name) const;
+  MP_EnvPlaylist* FindEnvironmentList(const std::string& name) const;
+  MP_MusicPlaylist* CurrentMusic() const { return currentMusic_; }
+  MP_EnvPlaylist* CurrentEnvironment() const { return currentEnvironment_; }
+  // True when an environment list was started by PlayEnvironment (it has no period).
+  bool EnvironmentStartedAtOnce() const { return envTimerFlag_ != 0; }
+
+  // Read and written directly by their users (films, the settings store, handles).
+  bool suspended = false;  // while set, OnCallBack does nothing
+  bool soundEnabled = true;  // while clear, PlayMusic and PlayEnvironment do nothing
+  bool paused = false;
+  bool mute = false;
+  float sfxVolume = 1.0f;
+  float musicVolume = 1.0f;
+
+ private:
+  std::unique_ptr<TTexturePool> pool_;
+  std::map<std::string, std::string> files_;
+  std::map<std::string, std::unique_ptr<MP_MusicPlaylist>> musicLists_;
+  std::map<std::string, std::unique_ptr<MP_EnvPlaylist>> environmentLists_;
+  MP_MusicPlaylist* currentMusic_ = nullptr;
+  MP_EnvPlaylist* currentEnvironment_ = nullptr;
+  // Reset by PlayEnvironment; nothing advances the timers.
+  int envTimerFlag_ = 0;
+  float envTimers_[2] = {0, 0};
+};
+
+// The global player; null before CreateMusicPlayer and after ShutdownMusicPlayer.
+CMusicPlayer* GetMusicPlayer();
+// Makes the player and reads "sounds/main.xml".
+void CreateMusicPlayer();
+void ShutdownMusicPlayer();

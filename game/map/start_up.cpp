@@ -9,6 +9,7 @@
 #include "engine/crash/crash_filter.h"
 #include "engine/render/render_device.h"
 #include "engine/settings/settings.h"
+#include "engine/sound/music_player.h"
 #include "ui/window_manager.h"
 
 void SetDefaultSettings() {
@@ -20,7 +21,9 @@ void SetDefaultSettings() {
 }
 
 void PreloadMenuResources() {
-  // The menus and the splash screen have no resources to load yet.
+  // The menus and the splash screen have no resources to load yet. The main menu is
+  // the first screen; its music starts with the game.
+  if (CMusicPlayer* player = GetMusicPlayer()) player->PlayMusic("mainmenu");
 }
 
 void HandleInputEvent(TInputEvent* event) {

@@ -1,0 +1,157 @@
+#include "engine/sound/music_player.h"
+
+#include "engine/assets/texture_pool.h"
+#include "engine/util/string_util.h"
+#include "engine/xml/xml_node.h"
+#include "platform/runtime/log.h"
+
+namespace {
+
+CMusicPlayer* g_player = nullptr;
+
+// Switches the current list of one kind to the named one. False when the named list
+// is current and playing already (its track goes on).
+template <class List>
+bool SwitchList(List*& current, List* requested, const std::string& name) {
+  if (current) {
+    if (current->name != name) {
+      current->Stop();
+    } else if (current->playing) {
+      return false;
+    }
+  }
+  current = requested;
+  return true;
+}
+
+// Appends an entry for each "SOUND" child; an entry opens its stream now.
+void ReadEntries(TXmlNode* element, MP_Playlist& list) {
+  TXmlNode* sound = nullptr;
+  while (element->NextChild(&sound)) {
+    if (sound->IsName("SOUND")) list.AddEntry(sound->GetAttribute("id"));
+  }
+}
+
+}  // namespace
+
+CMusicPlayer* GetMusicPlayer() { return g_player; }
+
+void CreateMusicPlayer() {
+  if (g_player) return;
+  g_player = new CMusicPlayer;
+  g_player->LoadSoundConfig();
+}
+
+void ShutdownMusicPlayer() {
+  delete g_player;
+  g_player = nullptr;
+}
+
+CMusicPlayer::CMusicPlayer() : pool_(std::make_unique<TTexturePool>()) {}
+
+CMusicPlayer::~CMusicPlayer() {
+  currentMusic_ = nullptr;
+  currentEnvironment_ = nullptr;
+  environmentLists_.clear();
+  musicLists_.clear();
+  files_.clear();
+}
+
+void CMusicPlayer::LoadSoundConfig(const std::string& path) {
+  files_.clear();
+  currentMusic_ = nullptr;
+  currentEnvironment_ = nullptr;
+  TXmlNode document;
+  if (!TXmlNode::LoadXml(path, document)) LogError("Sound lists: cannot read \"%s\"", path.c_str());
+
+  TXmlNode* element = nullptr;
+  while (document.NextChild(&element)) {
+    const std::string name = element->GetAttribute("name");
+    if (element->IsName("FILELIST")) {
+      TXmlNode* file = nullptr;
+      while (element->NextChild(&file)) {
+        if (file->IsName("FILE")) files_.emplace(file->GetAttribute("id"), file->GetAttribute("name"));
+      }
+    } else if (element->IsName("MUSIC_LIST")) {
+      if (musicLists_.count(name)) continue;  // a repeated name keeps the first list
+      auto list = std::make_unique<MP_MusicPlaylist>(name, this);
+      ReadEntries(element, *list);
+      musicLists_.emplace(name, std::move(list));
+    } else if (element->IsName("ENVIRONMENT_LIST")) {
+      if (environmentLists_.count(name)) continue;
+      auto list = std::make_unique<MP_EnvPlaylist>(name, this, StringToFloat(element->GetAttribute("duration")),
+                                                   StringToFloat(element->GetAttribute("period")));
+      ReadEntries(element, *list);
+      environmentLists_.emplace(name, std::move(list));
+    }
+  }
+}
+
+std::string CMusicPlayer::GetFileName(const std::string& id) const {
+  auto it = files_.find(id);
+  return it == files_.end() ? std::string() : it->second;
+}
+
+MP_MusicPlaylist* CMusicPlayer::FindMusicList(const std::string& name) const {
+  auto it = musicLists_.find(name);
+  return it == musicLists_.end() ? nullptr : it->second.get();
+}
+
+MP_EnvPlaylist* CMusicPlayer::FindEnvironmentList(const std::string& name) const {
+  auto it = environmentLists_.find(name);
+  return it == environmentLists_.end() ? nullptr : it->second.get();
+}
+
+void CMusicPlayer::PlayMusic(const std::string& name) {
+  if (!soundEnabled) return;
+  MP_MusicPlaylist* list = FindMusicList(name);
+  if (!list) LogWarning("Music: no list \"%s\"", name.c_str());
+  if (!SwitchList(currentMusic_, list, name)) return;
+  if (!currentMusic_) return;
+  LogInfo("Music: \"%s\" plays", name.c_str());
+  currentMusic_->Play();
+}
+
+void CMusicPlayer::PlayEnvironment(const std::string& name) {
+  if (!soundEnabled) return;
+  envTimers_[0] = envTimers_[1] = 0;
+  MP_EnvPlaylist* list = FindEnvironmentList(name);
+  if (!list) LogWarning("Environment: no list \"%s\"", name.c_str());
+  if (!SwitchList(currentEnvironment_, list, name)) return;
+  if (!currentEnvironment_) return;
+  if (currentEnvironment_->period == 0) {
+    envTimerFlag_ = 1;
+    currentEnvironment_->Play();
+  } else {
+    envTimerFlag_ = 0;
+  }
+}
+
+void CMusicPlayer::StopEnvironment() {
+  if (currentEnvironment_) currentEnvironment_->Stop();
+  currentEnvironment_ = nullptr;
+}
+
+void CMusicPlayer::StopAll() {
+  if (currentMusic_) currentMusic_->Stop();
+  if (currentEnvironment_) currentEnvironment_->Stop();
+}
+
+void CMusicPlayer::PlayAll() {
+  if (currentMusic_) currentMusic_->Play();
+  if (currentEnvironment_) currentEnvironment_->Play();
+}
+
+void CMusicPlayer::Pause() {
+  paused = true;
+  StopAll();
+}
+
+void CMusicPlayer::Resume() {
+  paused = false;
+  PlayAll();
+}
+
+void CMusicPlayer::OnCallBack() {
+  if (!suspended) PlayAll();
+}

@@ -1,0 +1,12 @@
+#include "engine/sound/play_sound.h"
+
+#include "engine/assets/asset_manager.h"
+#include "engine/assets/texture_pool.h"
+
+std::unique_ptr<TSoundHandle> PlayOneShotSound(const std::string& name) {
+  TAssetManager* manager = GetAssetManager();
+  if (!manager) return nullptr;
+  std::unique_ptr<TSoundHandle> handle = manager->GetGlobalPool()->GetSound(name);
+  if (handle) handle->Play();
+  return handle;
+}

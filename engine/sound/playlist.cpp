@@ -1,0 +1,81 @@
+#include "engine/sound/playlist.h"
+
+#include "engine/assets/texture_pool.h"
+#include "engine/sound/music_player.h"
+#include "platform/runtime/log.h"
+
+MP_Sound::MP_Sound(const std::string& id, const std::string& fileName, MP_Playlist* owner)
+    : id(id), fileName(fileName), owner(owner) {
+  RequestHandle();
+}
+
+// The end callback is registered on every new handle, so every entry of a list moves
+// the list on when it ends, not only one that had to be requested again.
+void MP_Sound::RequestHandle() {
+  handle = owner->owner->GetPool()->GetSound(fileName);
+  if (!handle) return;
+  handle->SetKind(TSoundHandle::kMusic);
+  handle->SetEndCallback(owner);
+}
+
+bool MP_Sound::Play() {
+  if (!handle) RequestHandle();
+  if (!handle || !handle->HasStream()) return false;
+  handle->Play();
+  return true;
+}
+
+void MP_Sound::Stop() {
+  if (handle && handle->IsPlaying()) handle->Stop();
+}
+
+void MP_Sound::Pause() {
+  if (handle && handle->GetState() != TSoundHandle::kPaused) handle->Pause();
+}
+
+void MP_Sound::Resume() {
+  if (handle) handle->Resume();
+}
+
+void MP_Playlist::AddEntry(const std::string& id) {
+  const std::string fileName = owner->GetFileName(id);
+  if (fileName.empty()) LogError("Sound lists: list \"%s\" names an unknown sound \"%s\"", name.c_str(), id.c_str());
+  entries.push_back(std::make_unique<MP_Sound>(id, fileName, this));
+}
+
+void MP_Playlist::StopCurrent() {
+  if (current < entries.size()) entries[current]->Stop();
+}
+
+void MP_Playlist::Advance() {
+  if (!entries.empty()) current = (current + 1) % entries.size();
+}
+
+void MP_Playlist::PlayCurrent() {
+  for (size_t tried = 0; tried < entries.size(); ++tried) {
+    if (entries[current]->Play()) return;
+    Advance();
+  }
+}
+
+void MP_Playlist::Play() {
+  playing = true;
+  PlayCurrent();
+}
+
+void MP_Playlist::Stop() {
+  playing = false;
+  StopCurrent();
+}
+
+void MP_MusicPlaylist::NextTrack() {
+  StopCurrent();
+  Advance();
+  if (playing) PlayCurrent();
+}
+
+void MP_EnvPlaylist::NextTrack() {
+  Advance();  // the entry that ended has stopped already
+  if (duration == 0 && period != 0) Stop();
+  if (playing) PlayCurrent();
+}

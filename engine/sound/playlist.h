@@ -1,0 +1,84 @@
+#pragma once
+// Playlists of the music player: music lists and environment (ambience) lists. A list
+// plays its entries one after the other in file order and starts over after the last;
+// the end of an entry's stream moves it on.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/callback.h"
+#include "engine/sound/sound_handle.h"
+
+class CMusicPlayer;
+class MP_Playlist;
+
+// One entry of a list: a sound file and the play handle the list keeps for it.
+class MP_Sound {
+ public:
+  // Requests the file's handle from the player's pool (a music-volume handle that
+  // tells the list when it ends).
+  MP_Sound(const std::string& id, const std::string& fileName, MP_Playlist* owner);
+
+  // Plays from the beginning. False when there is nothing to play (the file did not
+  // open), so that the list can pass over it.
+  bool Play();
+  void Stop();
+  void Pause();
+  void Resume();
+
+  std::string id;
+  std::string fileName;
+  std::unique_ptr<TSoundHandle> handle;  // null only when the pool refused the name
+  MP_Playlist* owner;
+
+ private:
+  void RequestHandle();
+};
+
+class MP_Playlist : public ICallBack {
+ public:
+  MP_Playlist(const std::string& name, CMusicPlayer* owner) : name(name), owner(owner) {}
+  ~MP_Playlist() override = default;
+
+  // The end of an entry's stream.
+  void Call() override { NextTrack(); }
+  virtual void NextTrack() {}
+  // Playing goes on with the current entry, from its beginning.
+  virtual void Play();
+  virtual void Stop();
+
+  // Appends an entry for a file id of the player's file list.
+  void AddEntry(const std::string& id);
+
+  std::vector<std::unique_ptr<MP_Sound>> entries;
+  size_t current = 0;
+  std::string name;
+  bool playing = false;
+  CMusicPlayer* owner;
+
+ protected:
+  void Advance();
+  // Stops the current entry when it is playing.
+  void StopCurrent();
+  // Plays the current entry; entries whose files did not open are passed over (the
+  // list moves on to the next one that plays), so a broken file cannot stall it.
+  void PlayCurrent();
+};
+
+class MP_MusicPlaylist : public MP_Playlist {
+ public:
+  using MP_Playlist::MP_Playlist;
+  void NextTrack() override;
+};
+
+class MP_EnvPlaylist : public MP_Playlist {
+ public:
+  MP_EnvPlaylist(const std::string& name, CMusicPlayer* owner, float duration, float period)
+      : MP_Playlist(name, owner), duration(duration), period(period) {}
+  // After a track the list stops when it has a period but no duration.
+  void NextTrack() override;
+
+  float duration;
+  float period;
+};

@@ -1,0 +1,15 @@
+# cmake -DPROGRAM=<path> -DEXPECT=<regex> [-DREFUSE=<regex>] -P run_expecting.cmake
+# Runs the program (environment and working folder come from the caller) and fails
+# unless it exits 0, its output matches EXPECT and, when given, does not match REFUSE.
+execute_process(COMMAND ${PROGRAM} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 100)
+set(all "${out}${err}")
+message("${all}")
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "exit status ${result}")
+endif()
+if(NOT all MATCHES "${EXPECT}")
+  message(FATAL_ERROR "output does not show: ${EXPECT}")
+endif()
+if(DEFINED REFUSE AND all MATCHES "${REFUSE}")
+  message(FATAL_ERROR "output shows: ${REFUSE}")
+endif()
