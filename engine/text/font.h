@@ -7,7 +7,9 @@
 #include <set>
 #include <string>
 
+#include "engine/assets/texture.h"
 #include "engine/binary/binary.h"
+#include "engine/safe/safe_pointer.h"
 #include "engine/text/text_style.h"
 
 struct TGlyph {
@@ -23,6 +25,7 @@ class TFontSize {
   uint8_t loaded = 0;  // the page texture has been fetched
   int32_t size = 0;
   std::string page;  // image name below "fonts/"
+  TSafePointer<TTexture*> pageTexture;  // fetched at the first render with this size
   std::map<uint16_t, TGlyph> glyphs;
   int16_t lineHeight = 0;
 };
@@ -37,6 +40,11 @@ class TFont {
   // largest size there is. Null when no size fits; `chosen` then stays untouched.
   std::unique_ptr<TTextLayout> ChooseLayout(TTextStyle& style, const char* text,
                                             TFontSize** chosen = nullptr);
+
+  // Renders a UTF-8 text into the texture the target holds with the best-fitting size
+  // (see ChooseLayout) and stores the measured size in the style. A text that fits no
+  // size leaves the target and the measured size as they were.
+  void RenderText(TTextStyle& style, TSafePointer<TTexture*>& target, const char* text);
 
   std::set<int32_t> sizes;
   std::string name;

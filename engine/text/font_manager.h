@@ -27,6 +27,12 @@ class TFontManager {
   // in name order when that one is missing; null when there is no font at all.
   TFont* ChooseFont(const TTextStyle& style) const;
 
+  // Renders a UTF-8 text (tags already taken out) with the font ChooseFont picks into the
+  // texture the target holds; an empty target, or one of another size, is pointed at a
+  // new render texture. Updates the style's measured size, and lowers its size when it
+  // asks for more than the font has. Without any font nothing changes.
+  void RenderText(TSafePointer<TTexture*>& target, const char* text, TTextStyle& style);
+
   TFont* FindFont(const std::string& name) const;
   const std::map<std::string, std::unique_ptr<TFont>>& fonts() const { return fonts_; }
 

@@ -27,6 +27,14 @@ class TTextLayout {
   // not fit the box.
   bool Build(const char16_t* text, int32_t length, const TFontSize& sizeRecord);
 
+  // Draws the glyph cells into the target's texture in one batch, over a transparent
+  // background. An empty target, or one whose texture has another size, is first pointed
+  // at a render texture of the layout's size: the one named by the style's texture name,
+  // or, for "auto" or no name, a texture of the target's own that goes when the last
+  // pointer to it does. An empty text does not make a texture. Fetches the size's glyph
+  // page on first use.
+  void RenderToTexture(TSafePointer<TTexture*>& target, TFontSize& sizeRecord, const char* text);
+
   // The texture size for a box side: the smallest power of two above it, 16 to 2048.
   static int32_t TextureSide(int32_t boxSide);
 

@@ -23,7 +23,8 @@ struct TTextStyle {
   uint8_t italic = 0;
   uint8_t autoSize = 0;  // grow the size while the text still fits
   uint8_t wrap = 1;      // 0: a text wider than the box does not render
-  // Name of the render texture. "auto" asks for a texture of the text's own.
+  // Name of the render texture, shared by every text rendered under it. Empty or "auto":
+  // each target gets a texture of its own.
   std::string textureName;
 
   // Lays a UTF-8 text out with one font size in this style's box; null when it does not fit.
