@@ -2,6 +2,7 @@
 #include "anim/core/model_factory.h"
 #include "anim/models/common_handle.h"
 #include "anim/models/fog.h"
+#include "anim/particles/particle_models.h"
 
 void RegisterBuiltinModels() {
   RegisterModelKeyword("float", [](CAnimator*, const std::string& name) -> CHandle* { return new CFloatAnimModel(name); });
@@ -10,4 +11,5 @@ void RegisterBuiltinModels() {
   RegisterModelKeyword("input_text", nullptr);
   RegisterCombinatorModels();
   RegisterModelKeyword("fog", [](CAnimator* owner, const std::string& name) -> CHandle* { return new CFog(owner, name); });
+  RegisterParticleModels();
 }

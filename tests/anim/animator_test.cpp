@@ -203,6 +203,8 @@ class CountedParticles : public IParticleSystem {
  public:
   CountedParticles(int count) : IParticleSystem(nullptr, "p"), count_(count) {}
   int GetParticleCount() const override { return count_; }
+  void SetTexture(const std::string&) override {}
+  TSafePointer<TTexture*> GetTexture() const override { return {}; }
   void Load(TXmlNode&) override {}
   void Draw() override {}
   void Update(float) override {}

@@ -1,0 +1,54 @@
+#include "anim/particles/cre_func_float.h"
+
+#include "engine/util/random.h"
+#include "engine/util/string_util.h"
+#include "engine/xml/xml_node.h"
+
+void TCreFuncF::Load(TXmlNode& node) { SetValue(StringToFloat(node.GetAttribute("val"))); }
+
+TCreFuncF_Range::TCreFuncF_Range(const std::string& name) : TCreFuncF(name) {
+  AddChild(&max);
+  AddChild(&min);
+}
+
+void TCreFuncF_Range::Load(TXmlNode& node) {
+  min.SetValue(StringToFloat(node.GetAttribute("min")));
+  max.SetValue(StringToFloat(node.GetAttribute("max")));
+}
+
+float TCreFuncF_Range::Generate() {
+  SetValue(RandomFloat(min.GetValue(), max.GetValue()));
+  return GetValue();
+}
+
+TCreFuncF_Sequence::TCreFuncF_Sequence(const std::string& name) : TCreFuncF(name) {
+  AddChild(&max);
+  AddChild(&min);
+  AddChild(&stepCount);
+}
+
+void TCreFuncF_Sequence::Load(TXmlNode& node) {
+  min.SetValue(StringToFloat(node.GetAttribute("min")));
+  max.SetValue(StringToFloat(node.GetAttribute("max")));
+  stepCount.SetValue(StringToFloat(node.GetAttribute("step_count")));
+}
+
+float TCreFuncF_Sequence::Generate() {
+  const double lo = min.GetValue(), hi = max.GetValue(), steps = stepCount.GetValue();
+  if (!(steps > 0.0)) {
+    counter_ = 0;
+    SetValue(static_cast<float>(lo));
+    return GetValue();
+  }
+  SetValue(static_cast<float>(lo + (hi - lo) / steps * counter_));
+  ++counter_;
+  if (counter_ > steps) counter_ = 0;
+  return GetValue();
+}
+
+std::unique_ptr<TCreFuncF> CreateFloatCreFunc(const std::string& type, const std::string& name) {
+  if (type == "value") return std::make_unique<TCreFuncF>(name);
+  if (type == "range") return std::make_unique<TCreFuncF_Range>(name);
+  if (type == "sequence") return std::make_unique<TCreFuncF_Sequence>(name);
+  return nullptr;
+}

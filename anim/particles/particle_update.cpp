@@ -1,0 +1,81 @@
+#include "anim/particles/particle_update.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "anim/particles/particle_xml.h"
+
+namespace {
+
+uint32_t ChannelByte(float value) {
+  if (std::isnan(value)) return 0;
+  return static_cast<uint32_t>(std::clamp(value, 0.0f, 255.0f));
+}
+
+uint32_t PackKey(float r, float g, float b, float a) {
+  return (ChannelByte(a) << 24) | (ChannelByte(r) << 16) | (ChannelByte(g) << 8) | ChannelByte(b);
+}
+
+}  // namespace
+
+uint32_t PUpdate_ColorFunc::ColorAt(float t) const {
+  if (keys_.empty()) return 0xFF000000u;
+  const ColorKey& first = keys_.front();
+  const ColorKey& last = keys_.back();
+  if (std::isnan(t) || t <= first.t) return PackKey(first.r, first.g, first.b, first.a);
+  if (t >= last.t) return PackKey(last.r, last.g, last.b, last.a);
+  auto next = std::upper_bound(keys_.begin(), keys_.end(), t, [](float v, const ColorKey& k) { return v < k.t; });
+  const ColorKey& n = *next;
+  const ColorKey& p = *(next - 1);
+  const float f = (t - p.t) / (n.t - p.t);
+  return PackKey(p.r + (n.r - p.r) * f, p.g + (n.g - p.g) * f, p.b + (n.b - p.b) * f, p.a + (n.a - p.a) * f);
+}
+
+void PUpdate_ColorFunc::AddKey(const ColorKey& key) {
+  auto at = std::upper_bound(keys_.begin(), keys_.end(), key.t, [](float v, const ColorKey& k) { return v < k.t; });
+  keys_.insert(at, key);
+}
+
+void PUpdate_ColorFunc::Load(TXmlNode& color) {
+  ForEachChild(color, [&](TXmlNode& clr) {
+    if (!clr.IsName("CLR")) return;
+    AddKey(ColorKey{FloatAttribute(clr, "r"), FloatAttribute(clr, "g"), FloatAttribute(clr, "b"),
+                    FloatAttribute(clr, "a"), FloatAttribute(clr, "t")});
+  });
+}
+
+void PUpdate_ValFunc::Load(TXmlNode& node) {
+  defined = true;
+  ForEachChild(node, [&](TXmlNode& point) {
+    if (!point.IsName("POINT")) return;
+    const std::string k = point.GetAttribute("k");
+    spline.AddPoint(FloatAttribute(point, "t"), FloatAttribute(point, "val"), k.empty() ? 0.5f : StringToFloat(k));
+  });
+}
+
+template <class R>
+void TUpdate_Complex<R>::Load(TXmlNode& update) {
+  ForEachChild(update, [&](TXmlNode& child) {
+    if (child.IsName("COLOR")) {
+      color.Load(child);
+    } else if (child.IsName("SIZE")) {
+      size.Load(child);
+    } else if (child.IsName("ANGLE") && !kTurns) {
+      angle.Load(child);
+    }
+  });
+}
+
+template class TUpdate_Complex<Particle>;
+template class TUpdate_Complex<ParticleAngleVel>;
+
+void TUpdate_Complex_Heart::Load(TXmlNode& update) {
+  TUpdate_Complex<Particle>::Load(update);
+  granica = FloatAttribute(update, "granica");
+}
+
+void TUpdate_Complex2_breakable::Load(TXmlNode& update) {
+  ForEachChild(update, [&](TXmlNode& child) {
+    if (child.IsName("SIZE")) size.Load(child);
+  });
+}
