@@ -12,10 +12,10 @@
 
 #include "engine/assets/asset_manager.h"
 #include "engine/render/render_device.h"
-#include "engine/xml/xml_document.h"
 #include "engine/xml/xml_node.h"
 #include "platform/audio/audio.h"
 #include "platform/runtime/clock.h"
+#include "tests/anim/xml_text.h"
 #include "tests/engine/image_fixtures.h"
 #include "tests/support/test_support.h"
 
@@ -24,12 +24,7 @@ namespace particle_test {
 // XML text as the compact tree; First() is its first element.
 class Xml {
  public:
-  explicit Xml(const std::string& text) {
-    XmlNode document;
-    EXPECT_TRUE(document.Parse(text, "test"));
-    ConvertXml(document, root_);
-    root_.FlushChildren();
-  }
+  explicit Xml(const std::string& text) { anim_test::ParseXmlText(text, root_); }
   TXmlNode& First() {
     TXmlNode* child = nullptr;
     EXPECT_TRUE(root_.NextChild(&child));
@@ -37,7 +32,7 @@ class Xml {
   }
 
  private:
-  TXmlNode root_{"file"};
+  TXmlNode root_;
 };
 
 // A wall clock the test moves by hand.
