@@ -17,6 +17,9 @@ TSafePointer<TSound*>::TSafePointer(TSound* sound) : target_(sound) {
   }
   length_ = AudioChannelLength(stream_);
   ApplyVolume(SoundKindVolume(kind_));
+  // Every handle hears its stream end, so that it is stopped afterwards (and plays
+  // again on the next Play) whether or not anyone waits for the end.
+  AudioChannelSetEndSync(stream_, &OnStreamEnd, this);
 }
 
 TSafePointer<TSound*>::~TSafePointer() {
@@ -93,10 +96,7 @@ void TSafePointer<TSound*>::ApplyVolume(float volume) {
   AudioChannelSetVolume(stream_, volume, 0);
 }
 
-void TSafePointer<TSound*>::SetEndCallback(ICallBack* callback) {
-  endCallback_ = callback;
-  AudioChannelSetEndSync(stream_, &OnStreamEnd, this);
-}
+void TSafePointer<TSound*>::SetEndCallback(ICallBack* callback) { endCallback_ = callback; }
 
 void TSafePointer<TSound*>::NotifyEnd() {
   if (endCallback_) endCallback_->Call();

@@ -5,7 +5,8 @@
 // State: stopped, playing or paused. Play starts the stream from the beginning (the
 // first play from where the file starts anyway); Resume goes on from where it paused.
 // A stream that reaches its end stops and tells the end callback, unless it loops. End
-// notifications arrive on the main thread, at the start of a frame.
+// notifications arrive on the main thread, at the start of a frame; a handle is stopped
+// after its end even when nobody waits for it.
 //
 // A file that could not be opened leaves the handle without a stream: it is silent,
 // reports a length of 0 and never ends, but its state machine works as usual.

@@ -236,6 +236,11 @@ TEST(SoundHandle, OneShotSoundsPlayAtOnce) {
   ASSERT_NE(handle, nullptr);
   EXPECT_TRUE(handle->IsPlaying());
   EXPECT_GT(LeftRms(tree.Frame()), 0.1);
+  // Nobody waits for its end, yet it is stopped after it and plays again.
+  tree.Frame(0.2);
+  EXPECT_FALSE(handle->IsPlaying());
+  handle->Play();
+  EXPECT_GT(LeftRms(tree.Frame()), 0.1);
 
   LogCapture log;
   EXPECT_EQ(PlayOneShotSound("../outside"), nullptr);
