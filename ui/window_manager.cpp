@@ -2,75 +2,192 @@
 
 #include <algorithm>
 
+#include "engine/app/engine_main.h"
+#include "engine/app/input_event.h"
 #include "engine/app/window_layer.h"
+#include "engine/assets/asset_manager.h"
+#include "engine/render/render_device.h"
+#include "engine/settings/game_progress.h"
+#include "engine/settings/settings.h"
+#include "ui/cursors.h"
+#include "ui/window_fader.h"
 
 namespace {
 
 TWindowManager* g_manager = nullptr;
-std::vector<TWindow*> g_topLevel;
+std::vector<TWindow*> g_topLevel;  // owned
+std::vector<TWindow*> g_closed;    // deleted at the next update
+TSafePointer<TWindow*> g_exclusive;
+
+bool IsListed(TWindow* window) { return std::find(g_topLevel.begin(), g_topLevel.end(), window) != g_topLevel.end(); }
+
+// Takes a listed window out of the tree and the list.
+bool Unlist(TWindow* window) {
+  auto found = std::find(g_topLevel.begin(), g_topLevel.end(), window);
+  if (found == g_topLevel.end()) return false;
+  if (g_manager) g_manager->RemoveChild(window);
+  g_topLevel.erase(found);
+  if (g_manager) g_manager->MarkChanged();
+  // A fader that leaves the list stops being exclusive at once, so input never goes
+  // to a window that is out of the tree or about to be deleted.
+  if (g_exclusive.Get() == window) g_exclusive = nullptr;
+  return true;
+}
+
+void DeleteClosedWindows() {
+  std::vector<TWindow*> closed;
+  closed.swap(g_closed);
+  for (TWindow* window : closed) delete window;
+}
 
 }  // namespace
 
-TWindowManager::~TWindowManager() {
-  for (TWindow* window : closed_) delete window;
-}
+TWindowManager::~TWindowManager() = default;
 
-void TWindowManager::Update(float dtSeconds) {
-  std::vector<TWindow*> closed;
-  closed.swap(closed_);
-  for (TWindow* window : closed) delete window;
-  const std::vector<TWindow*> snapshot = g_topLevel;
-  for (TWindow* window : snapshot) {
-    if (std::find(g_topLevel.begin(), g_topLevel.end(), window) != g_topLevel.end()) {
-      TWindow::UpdateTree(window, dtSeconds);
+void TWindowManager::Update(float dt) {
+  UpdateCursor(dt);
+  DeleteClosedWindows();
+  if (TWindow* exclusive = g_exclusive.Get()) {
+    exclusive->UpdateTree(dt);
+    auto* fader = CastByTag<TWindowFader>(g_exclusive.Get());
+    if (fader && fader->IsFinished()) {
+      CloseWindow(fader);
+      g_exclusive = nullptr;
     }
+    return;
   }
+  const auto& children = Children();
+  for (size_t i = 0; i < children.size(); ++i) {
+    children[i]->UpdateTree(dt);
+    if (IsChanged()) break;
+  }
+  ClearChanged();
 }
 
 void TWindowManager::Draw() {
-  const std::vector<TWindow*> snapshot = g_topLevel;
-  for (TWindow* window : snapshot) TWindow::DrawTree(window);
+  std::vector<TSafePointer<TWindow*>> snapshot(Children().begin(), Children().end());
+  for (TSafePointer<TWindow*>& child : snapshot) {
+    if (child.IsSet() && child->GetParent() == this) child->DrawTree();
+  }
+  SetCurrentWindow(this);
+  TRenderDevice* device = GetRenderDevice();
+  if (device) device->PushState();
+  SetupView();
+  DrawOver();
+  SetCurrentWindow(nullptr);
+  if (device) device->PopRenderState();
 }
 
-void TWindowManager::DispatchInput(TInputEvent* event) {
-  const std::vector<TWindow*> snapshot = g_topLevel;
-  for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
-    if (std::find(g_topLevel.begin(), g_topLevel.end(), *it) == g_topLevel.end()) continue;
-    if ((*it)->HandleInput(event)) return;
-  }
-}
+void TWindowManager::DrawOver() { DrawCursor(); }
 
 TWindowManager* GetWindowManager() { return g_manager; }
 
 void InitWindows() {
-  if (!g_manager) g_manager = new TWindowManager();
+  if (g_manager) return;
+  g_manager = new TWindowManager();
+  InitCursors();
 }
 
 void ShutdownWindows() {
   if (!g_manager) return;
-  // The manager's children are the top-level windows; deleting it deletes them.
-  g_topLevel.clear();
+  ShutdownCursors();
+  while (!g_manager->Children().empty()) g_manager->RemoveChild(g_manager->Children().back());
+  std::vector<TWindow*> windows;
+  windows.swap(g_topLevel);
+  // Closed windows that never saw another update are deleted too, each once.
+  for (TWindow* window : g_closed) {
+    if (std::find(windows.begin(), windows.end(), window) == windows.end()) windows.push_back(window);
+  }
+  g_closed.clear();
+  g_exclusive = nullptr;
+  for (TWindow* window : windows) delete window;
   delete g_manager;
   g_manager = nullptr;
+
+  TSettings* settings = GetSettingsStore();
+  if (GetGameProgress()) {
+    if (settings) MarkSaveSuccess(*settings);
+    EndGameProgress();
+  } else if (settings) {
+    settings->Save();
+  }
 }
 
 void OpenWindow(TWindow* window) {
   if (!g_manager || !window) return;
-  if (std::find(g_topLevel.begin(), g_topLevel.end(), window) != g_topLevel.end()) return;
-  g_topLevel.push_back(window);
+  // Opened again before its deletion: it stays.
+  g_closed.erase(std::remove(g_closed.begin(), g_closed.end(), window), g_closed.end());
+  if (!IsListed(window)) g_topLevel.push_back(window);
   g_manager->AddChild(window);
 }
 
 void CloseWindow(TWindow* window) {
-  if (!g_manager || !window) return;
-  auto found = std::find(g_topLevel.begin(), g_topLevel.end(), window);
-  if (found == g_topLevel.end()) return;
-  g_topLevel.erase(found);
-  g_manager->RemoveChild(window);
-  g_manager->closed_.push_back(window);
+  if (!window) return;
+  Unlist(window);
+  if (std::find(g_closed.begin(), g_closed.end(), window) == g_closed.end()) g_closed.push_back(window);
+}
+
+void DetachWindow(TWindow* window) {
+  if (window) Unlist(window);
+}
+
+void SuspendWindow(TWindow* window) {
+  if (g_manager && window && IsListed(window)) g_manager->RemoveChild(window);
+}
+
+void ReplaceWindow(TWindow* newWindow, TWindow* oldWindow, bool close) {
+  OpenWindow(newWindow);
+  if (close) {
+    CloseWindow(oldWindow);
+  } else {
+    DetachWindow(oldWindow);
+  }
 }
 
 const std::vector<TWindow*>& TopLevelWindows() { return g_topLevel; }
+
+namespace {
+TWindow* TopNonFaderBelow(size_t end) {
+  for (size_t i = end; i-- > 0;) {
+    if (!CastByTag<TWindowFader>(g_topLevel[i])) return g_topLevel[i];
+  }
+  return nullptr;
+}
+}  // namespace
+
+TWindow* GetTopWindow() { return TopNonFaderBelow(g_topLevel.size()); }
+
+TWindow* GetPrevTopWindow() { return g_topLevel.size() < 2 ? nullptr : TopNonFaderBelow(g_topLevel.size() - 1); }
+
+TWindow* GetTopFader() {
+  return g_topLevel.empty() ? nullptr : CastByTag<TWindowFader>(g_topLevel.back());
+}
+
+TWindow* GetExclusiveWindow() { return g_exclusive.Get(); }
+
+void SetExclusiveWindow(TWindow* window) { g_exclusive = window; }
+
+bool DispatchInput(const TInputEvent& input, TWindow* root) {
+  TInputEvent event = input;
+  if (event.type >= TInputEvent::LeftDown && event.type <= TInputEvent::RightUp) {
+    if (IsMouseBlocked()) return false;
+    const TRenderDevice* device = GetRenderDevice();
+    if (device && device->Letterbox().scaleX != 0.0f && device->Letterbox().scaleY != 0.0f) {
+      const TLetterbox& box = device->Letterbox();
+      event.x = static_cast<int32_t>(static_cast<float>(event.x - box.offsetX) / box.scaleX);
+      event.y = static_cast<int32_t>(static_cast<float>(event.y - box.offsetY) / box.scaleY);
+    }
+    if (event.type == TInputEvent::MouseMove) {
+      StoreCursorPosition(event.x, event.y);
+      SetCursorPos(event.x, event.y);
+    }
+  }
+  if (TWindow* exclusive = g_exclusive.Get()) return exclusive->RouteEvent(event);
+  return root ? root->RouteEvent(event) : false;
+}
+
+void SetSwitchingFlag(bool switching) { SetSwitching(switching); }
+bool GetSwitchingFlag() { return IsSwitching(); }
 
 void InstallWindowManagerLayer() {
   TWindowLayer layer;
@@ -84,15 +201,19 @@ void InstallWindowManagerLayer() {
     if (g_manager) g_manager->Draw();
   };
   layer.updateRects = [] {
-    if (g_manager) TWindow::UpdateRect(g_manager);
+    if (g_manager) g_manager->UpdateRect();
   };
-  layer.updateTree = TWindow::UpdateTree;
-  layer.drawTree = TWindow::DrawTree;
-  layer.managerHasTransform = [] { return false; };
+  layer.updateTree = [](TWindow* window, float dt) { window->UpdateTree(dt); };
+  layer.drawTree = [](TWindow* window) { window->DrawTree(); };
+  // The window being drawn decides; outside drawing, the root.
+  layer.managerHasTransform = [] {
+    const TWindow* window = GetCurrentWindow() ? GetCurrentWindow() : g_manager;
+    return window && window->HasTransform();
+  };
   layer.currentWindowRect = [](TRect* rect) {
     TWindow* current = GetCurrentWindow();
     if (!current) return false;
-    *rect = current->absoluteRect;
+    *rect = current->GetAbsRect();
     return true;
   };
   InstallWindowLayer(layer);

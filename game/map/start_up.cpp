@@ -45,7 +45,7 @@ void HandleInputEvent(TInputEvent* event) {
     default:
       break;
   }
-  if (TWindowManager* manager = GetWindowManager()) manager->DispatchInput(event);
+  if (TWindowManager* manager = GetWindowManager()) DispatchInput(*event, manager);
 }
 
 void InstallMapGameHooks() {

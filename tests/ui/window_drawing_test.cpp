@@ -1,0 +1,154 @@
+// Window trees and faders drawn on the real (offscreen) device, checked by reading
+// pixels back.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/image_file.h"
+#include "engine/assets/texture_pool.h"
+#include "engine/render/render_device.h"
+#include "engine/sprite/sprite.h"
+#include "platform/render/gpu_device.h"
+#include "platform/render/gpu_texture.h"
+#include "tests/engine/asset_fixture.h"
+#include "tests/engine/image_fixtures.h"
+#include "ui/window.h"
+#include "ui/window_fader.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+constexpr uint32_t kTomato = 0xFFE4572Eu, kTeal = 0xFF29A19Cu, kMustard = 0xFFF3A712u;
+
+// A window that draws solid rectangles (local top-left and size) in its Draw.
+class Patches : public TWindow {
+ public:
+  void Add(const TSafePointer<TTexture*>& texture, float x, float y) {
+    auto sprite = std::make_unique<TSprite>();
+    sprite->SetTexture(texture);
+    sprite->SetCentre(0, 0);
+    sprite->position = TVec3(x, y, 0);
+    sprite->UpdateTransform();
+    sprites_.push_back(std::move(sprite));
+  }
+  void Draw() override {
+    for (auto& sprite : sprites_) sprite->Draw();
+  }
+
+ private:
+  std::vector<std::unique_ptr<TSprite>> sprites_;
+};
+
+class WindowDrawing : public ::testing::Test {
+ protected:
+  // One device for the whole program, as the other device tests keep it.
+  void SetUp() override {
+    device_ = GetRenderDevice();
+    if (!device_) {
+      device_ = new TRenderDevice;
+      SetRenderDevice(device_);
+      if (!CreateDevice(device_)) {
+        device_->Destroy();
+        device_ = nullptr;
+      }
+    }
+    if (!device_) GTEST_SKIP() << "no OpenGL device here";
+    UpdateViewport(device_);
+    tree_ = std::make_unique<asset_fixture::AssetTree>();
+  }
+  void TearDown() override { tree_.reset(); }
+
+  // A solid picture of the size under assets/<name>.png.
+  TSafePointer<TTexture*> Solid(const std::string& name, int w, int h, uint32_t argb) {
+    std::filesystem::create_directories("assets");
+    WritePngFile("assets/" + name + ".png", image_fixtures::MakeImage(w, h, true, [&](int, int) { return argb; }));
+    return tree_->Manager().GetGlobalPool()->GetTexture(name);
+  }
+
+  std::vector<uint32_t> ReadScreen() {
+    std::vector<uint32_t> pixels(1024 * 768);
+    GpuReadPixels(0, 0, 1024, 768, pixels.data());
+    for (uint32_t& p : pixels) p |= 0xFF000000u;  // the window may have no alpha
+    return pixels;
+  }
+  std::vector<uint32_t> ReadTexture(const TSafePointer<TTexture*>& texture) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(texture->GetWidth()) * texture->GetHeight());
+    EXPECT_TRUE(GpuReadTexture(texture->GetDeviceTexture(), 0, 0, texture->GetWidth(), texture->GetHeight(),
+                               pixels.data()));
+    return pixels;
+  }
+
+  TRenderDevice* device_ = nullptr;
+  std::unique_ptr<asset_fixture::AssetTree> tree_;
+};
+
+uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) { return pixels[static_cast<size_t>(y) * 1024 + x]; }
+
+}  // namespace
+
+TEST_F(WindowDrawing, CameraZoomInsideTheWindowsClip) {
+  TWindow root;
+  // A 400×200 box in the middle of the screen, zoomed twice about the screen centre.
+  auto* zoomed = new Patches;
+  zoomed->SetRect(TRect(312, 284, 712, 484));
+  root.AddChild(zoomed);
+  CVectorHandle pos("pos");
+  CFloatHandle scale("scale");
+  pos.SetValue(TVec2(512, 384));
+  scale.SetValue(2.0f);
+  zoomed->SetCameraHandles(&pos, &scale, nullptr);
+  // A teal sheet far larger than the box, and a 40×20 tomato patch at local (150, 75).
+  zoomed->Add(Solid("sheet", 800, 600, kTeal), -200, -200);
+  zoomed->Add(Solid("patch", 40, 20, kTomato), 150, 75);
+  // A plain sibling drawn after it, at (600, 600).
+  auto* plain = new Patches;
+  plain->SetRect(TRect(600, 600, 700, 700));
+  plain->Add(Solid("dot", 10, 10, kMustard), 0, 0);
+  root.AddChild(plain);
+
+  device_->Clear(0xFF000000u);
+  root.DrawTree();
+  const auto pixels = ReadScreen();
+  constexpr uint32_t kBlack = 0xFF000000u;
+
+  // The sheet fills the box and nothing beyond it.
+  const struct {
+    int x, y;
+    uint32_t colour;
+  } probes[] = {
+      {311, 384, kBlack}, {312, 384, kTeal}, {711, 384, kTeal}, {712, 384, kBlack},
+      {512, 283, kBlack}, {512, 284, kTeal}, {512, 483, kTeal}, {512, 484, kBlack},
+      // The patch covers (462, 359)-(502, 379) of the scene; zoomed twice about the
+      // screen centre that is about (411, 333)-(491, 373); its edges fall on pixel
+      // centres, so only pixels off the edges are asked.
+      {413, 335, kTomato}, {489, 371, kTomato}, {409, 350, kTeal}, {493, 350, kTeal}, {450, 375, kTeal},
+      // The sibling without a camera, pixel for pixel.
+      {600, 600, kMustard}, {609, 609, kMustard}, {610, 609, kBlack}, {600, 610, kBlack},
+  };
+  for (const auto& probe : probes) {
+    EXPECT_EQ(At(pixels, probe.x, probe.y), probe.colour) << probe.x << "," << probe.y;
+  }
+}
+
+TEST_F(WindowDrawing, TwoFadersDrawIntoTextureOfTheirOwn) {
+  InitWindows();
+  auto* first = new TWindowFader("fx/none.xml", "fx/none.xml");
+  auto* second = new TWindowFader("fx/none.xml", "fx/none.xml");
+  auto* red = new Patches;
+  red->Add(Solid("red", 20, 20, kTomato), 0, 0);
+  auto* blue = new Patches;
+  blue->Add(Solid("blue", 20, 20, kTeal), 0, 0);
+  first->AddWrapped(red);
+  second->AddWrapped(blue);
+  first->Show();
+  second->Show();
+  ASSERT_TRUE(first->GetTexture().IsSet());
+  ASSERT_TRUE(second->GetTexture().IsSet());
+  EXPECT_NE(first->GetTexture().Get(), second->GetTexture().Get());
+  EXPECT_EQ(ReadTexture(first->GetTexture())[5 * 1024 + 5], kTomato);
+  EXPECT_EQ(ReadTexture(second->GetTexture())[5 * 1024 + 5], kTeal);
+  ShutdownWindows();
+}

@@ -1,0 +1,126 @@
+#include "ui/window_fader.h"
+
+#include <set>
+
+#include "anim/core/animation.h"
+#include "anim/core/engine_access.h"
+#include "engine/assets/asset_manager.h"
+#include "engine/render/render_device.h"
+#include "ui/sprite_bridge.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+// Render-texture names held by living faders. Each fader draws into a texture of its
+// own, so two faders animating at once never show each other's picture; a name is
+// reused once its fader is gone.
+std::set<std::string> g_textureNames;
+
+std::string TakeTextureName() {
+  std::string name = "fader";
+  for (int i = 1; g_textureNames.count(name); ++i) name = "fader_" + std::to_string(i);
+  g_textureNames.insert(name);
+  return name;
+}
+
+bool HasEnded(CAnimator& animator, const char* name) {
+  CAnimator::CAnim* current = animator.GetCurrentAnimation();
+  return current && current->GetName() == name && !current->IsPlaying();
+}
+
+}  // namespace
+
+TWindowFader::TWindowFader(const std::string& windowFile, const std::string& fadeFile)
+    : textureName_(TakeTextureName()) {
+  GetAnimator().SetTexturePool(GlobalTexturePool());
+  fade_.SetTexturePool(GlobalTexturePool());
+  GetAnimator().Load(windowFile, false);
+  fade_.Load(fadeFile, false);
+  OpenWindow(this);
+}
+
+TWindowFader::~TWindowFader() {
+  std::vector<TWindow*> wrapped;
+  wrapped.swap(wrapped_);
+  for (TWindow* window : wrapped) delete window;
+  texture_ = nullptr;
+  g_textureNames.erase(textureName_);
+}
+
+void TWindowFader::Draw() {
+  fade_.Draw();
+  if (!HasChildren()) GetAnimator().Draw();
+}
+
+void TWindowFader::Update(float dt) {
+  if (hideRequest_) Hide();
+  GetAnimator().Update(dt);
+  fade_.Update(dt);
+  if (HasEnded(GetAnimator(), "show")) {
+    GetAnimator().StopAnimation();
+    std::vector<TWindow*> wrapped;
+    wrapped.swap(wrapped_);
+    for (TWindow* window : wrapped) AddChild(window);
+  } else if (HasEnded(GetAnimator(), "hide")) {
+    GetAnimator().StopAnimation();
+    finished_ = true;
+  }
+}
+
+bool TWindowFader::OnMouseDown(const TPoint& point) {
+  hideRequest_ = true;
+  return true;
+}
+
+void TWindowFader::AddWrapped(TWindow* window) {
+  if (!window || HasChildren()) return;
+  wrapped_.push_back(window);
+}
+
+void TWindowFader::Show() {
+  if (GetAnimator().GetCurrentAnimationName() == "show") return;
+  GetAnimator().SetAnimation("show");
+  fade_.SetAnimation("show");
+  RenderWrapped();
+  Update(0.0f);
+}
+
+void TWindowFader::Hide() {
+  hideRequest_ = false;
+  if (!HasChildren()) return;
+  while (HasChildren()) {
+    TWindow* child = Children().front();
+    RemoveChild(child);
+    wrapped_.push_back(child);
+  }
+  RenderWrapped();
+  GetAnimator().SetAnimation("hide");
+  fade_.SetAnimation("hide");
+  Update(0.0f);
+}
+
+TWindow* TWindowFader::FindWindow(const std::string& name) const {
+  for (TWindow* window : wrapped_) {
+    if (window->GetName() == name) return window;
+  }
+  return nullptr;
+}
+
+void TWindowFader::RenderWrapped() {
+  if (texture_.IsNull()) {
+    if (TAssetManager* assets = GetAssetManager()) {
+      texture_ = assets->CreateTexture(textureName_, 1024, 768, TTexture::kRenderTarget);
+    }
+  }
+  TRenderDevice* device = GetRenderDevice();
+  if (device && device->BeginRenderTarget(texture_.Get())) {
+    TWindow* drawing = GetCurrentWindow();
+    for (TWindow* window : wrapped_) {
+      window->UpdateTree(0.0f);
+      window->DrawTree();
+    }
+    device->EndRenderTarget();
+    SetCurrentWindow(drawing);
+  }
+  ShowSpritePicture(GetAnimator().GetModel("window"), texture_, nullptr);
+}
