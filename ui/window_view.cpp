@@ -1,8 +1,5 @@
 // The window's camera, its point conversions, its view set-up and its drawing walk.
 
-#include <cmath>
-#include <limits>
-
 #include "engine/math/float_math.h"
 #include "engine/math/matrix4.h"
 #include "engine/math/quad.h"
@@ -13,14 +10,6 @@ namespace {
 
 constexpr float kScreenCentreX = 512.0f;
 constexpr float kScreenCentreY = 384.0f;
-
-// Truncation toward zero; a value that is not a number, or out of range, is pinned.
-int32_t TruncToInt(float v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483520.0f) return std::numeric_limits<int32_t>::max();
-  if (v <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(v);
-}
 
 TVec2 Rotated(const TVec2& v, float angle) {
   const float c = Cosf(angle), s = Sinf(angle);
