@@ -3,6 +3,7 @@
 #include "engine/math/float_math.h"
 #include "engine/math/matrix4.h"
 #include "engine/math/quad.h"
+#include "engine/math/vec.h"
 #include "engine/render/render_device.h"
 #include "ui/window.h"
 
@@ -10,11 +11,6 @@ namespace {
 
 constexpr float kScreenCentreX = 512.0f;
 constexpr float kScreenCentreY = 384.0f;
-
-TVec2 Rotated(const TVec2& v, float angle) {
-  const float c = Cosf(angle), s = Sinf(angle);
-  return TVec2(v.x * c - v.y * s, v.x * s + v.y * c);
-}
 
 }  // namespace
 
@@ -38,8 +34,8 @@ bool TWindow::HasTransform() const {
 TVec2 TWindow::CameraToScreen(const TVec2& point) const {
   const TCamera camera = ReadCamera();
   if (!camera.any) return point;
-  TVec2 v = camera.hasPos ? point - camera.pos : point;
-  v = Rotated(v * camera.scale, camera.angle);
+  TVec2 v = (camera.hasPos ? point - camera.pos : point) * camera.scale;
+  RotateVec2(v, camera.angle);
   return camera.hasPos ? v.Add(kScreenCentreX, kScreenCentreY) : v;
 }
 
@@ -47,7 +43,7 @@ TVec2 TWindow::CameraFromScreen(const TVec2& point) const {
   const TCamera camera = ReadCamera();
   if (!camera.any) return point;
   TVec2 v = camera.hasPos ? point.Sub(kScreenCentreX, kScreenCentreY) : point;
-  v = Rotated(v, -camera.angle);
+  RotateVec2(v, -camera.angle);
   // A zero scale shows everything at one point; its inverse is taken as that point.
   v = camera.scale != 0.0f ? v / camera.scale : TVec2();
   return camera.hasPos ? v + camera.pos : v;
