@@ -64,8 +64,7 @@ std::unique_ptr<TSoundHandle> TTexturePool::GetSound(const std::string& name) {
   }
   auto* sound = CastByTag<TSound>(Find(path));
   if (!sound) {
-    // Another kind of asset under the same key cannot happen: textures end in other
-    // extensions. A fresh sound always loads.
+    // Loading a sound only records its path; the file is opened by each handle.
     sound = new TSound;
     sound->Load(path, this);
     if (!Insert(path, sound)) sound->SetOwnerPool(nullptr);
