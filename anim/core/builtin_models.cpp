@@ -1,6 +1,7 @@
 #include "anim/core/handle.h"
 #include "anim/core/model_factory.h"
 #include "anim/models/common_handle.h"
+#include "anim/models/firework.h"
 #include "anim/models/fog.h"
 #include "anim/particles/particle_models.h"
 
@@ -10,6 +11,7 @@ void RegisterBuiltinModels() {
   // Input fields are built by their screens, never by a file.
   RegisterModelKeyword("input_text", nullptr);
   RegisterCombinatorModels();
+  RegisterModelKeyword("firework", [](CAnimator* owner, const std::string& name) -> CHandle* { return new CFirework(owner, name); });
   RegisterModelKeyword("fog", [](CAnimator* owner, const std::string& name) -> CHandle* { return new CFog(owner, name); });
   RegisterParticleModels();
 }

@@ -1,0 +1,190 @@
+#include "anim/models/firework.h"
+
+#include "anim/core/model_factory.h"
+#include "engine/util/string_util.h"
+#include "engine/xml/xml_node.h"
+#include "platform/runtime/random.h"
+
+namespace {
+
+float FloatAttribute(const TXmlNode& node, const char* name) { return StringToFloat(node.GetAttribute(name)); }
+
+// A draw of the run-time generator as a fraction 0..1.
+float RandFraction() { return static_cast<float>(Rand()) / static_cast<float>(kRandMax); }
+
+void ReadRectangle(const TXmlNode& node, CFirework::TRectangle& rect) {
+  rect.x = FloatAttribute(node, "x");
+  rect.y = FloatAttribute(node, "y");
+  rect.w = FloatAttribute(node, "w");
+  rect.h = FloatAttribute(node, "h");
+}
+
+}  // namespace
+
+// ---- bullets ----
+
+CBullet::CBullet(CFirework* owner, const std::string& name, TTexturePool* pool, float startX, float startY)
+    : owner_(owner), name_(name), animator_(std::make_unique<CAnimator>()) {
+  animator_->SetTexturePool(pool);
+  animator_->Load(name, false);
+  emission = GetLoopValue("firework_bullet_loop.emission");
+  size = GetLoopValue("firework_bullet_loop.csize.x");
+  SetLoopValue("firework_bullet_loop.first_init", 1.0f);
+  Fire(startX, startY);
+}
+
+CBullet::~CBullet() = default;
+
+float CBullet::GetLoopValue(const char* path) const { return animator_->GetHandleFloat(path); }
+
+void CBullet::SetLoopValue(const char* path, float value) {
+  if (CFloatHandle* handle = AsFloatHandle(animator_->GetHandle(path))) handle->SetValue(value);
+}
+
+void CBullet::Fire(float px, float py) {
+  x = px;
+  y = py;
+  SetPosition(px, py);
+  dirX = 1.0f - 2.0f * RandFraction();
+  dirY = 1.0f - 2.0f * RandFraction();
+  const float factor = 1.0f - 2.0f * RandFraction();
+  TVec2 direction(dirX, dirY);
+  Vec2Normalize(direction);
+  dirX = direction.x * factor;
+  dirY = direction.y * factor;
+  SetLoopValue("firework_bullet_loop.cangle", 6.0f * RandFraction());
+  SetLoopValue("firework_bullet_loop.csize.x", size);
+  SetLoopValue("firework_bullet_loop.csize.y", size);
+  SetLoopValue("firework_bullet_loop.emission", emission);
+  SetLoopValue("firework_bullet_loop.first_init", 1.0f);
+  speed = owner_->velocity;
+  startSpeed = owner_->velocity;
+  deceleration = owner_->deceleration;
+  gravity = owner_->gravity;
+}
+
+void CBullet::SetPosition(float px, float py) {
+  SetLoopValue("firework_bullet_loop.cpos.x", px);
+  SetLoopValue("firework_bullet_loop.cpos.y", py);
+}
+
+void CBullet::Move(float dt) {
+  x += speed * dirX;
+  y += speed * dirY;
+  // A bullet without a start speed never moves, and its fall would be 0 / 0.
+  if (startSpeed != 0.0f) y += (1.0f - speed / startSpeed) * gravity;
+  speed = speed / (deceleration * dt + 1.0f);
+  SetPosition(x, y);
+}
+
+void CBullet::Update(float dt) {
+  Move(dt);
+  const float fade = owner_->fadeSpeed;
+  if (fade > speed) {
+    SetLoopValue("firework_bullet_loop.emission", 0.0f);
+    const float shrunk = speed * size / fade;
+    SetLoopValue("firework_bullet_loop.csize.x", shrunk);
+    SetLoopValue("firework_bullet_loop.csize.y", shrunk);
+  }
+  animator_->Update(dt);
+}
+
+// ---- the firework ----
+
+CFirework::CFirework(CAnimator* owner, std::string name) : CAnimModel(owner, name) {
+  state.SetValue(0.0f);
+  AddChild(&state);
+}
+
+CFirework::~CFirework() = default;
+
+void CFirework::Load(TXmlNode& node) {
+  charges_ = StringToInt(node.GetAttribute("count_charges"));
+  gravity = FloatAttribute(node, "gravity");
+  explodeDelay_ = FloatAttribute(node, "explode_delay");
+  soundName_ = node.GetAttribute("sound_name");
+  node.ResetChildren();
+  TXmlNode* child = nullptr;
+  while (node.NextChild(&child)) {
+    if (child->IsName("BULLET")) {
+      scriptName_ = child->GetAttribute("script_name");
+      bulletCount_ = StringToInt(child->GetAttribute("count"));
+      deceleration = FloatAttribute(*child, "deceleration");
+      velocity = FloatAttribute(*child, "velocity");
+      fadeSpeed = FloatAttribute(*child, "fade_speed");
+    } else if (child->IsName("SPAWN_RECT")) {
+      ReadRectangle(*child, spawn_);
+    } else if (child->IsName("SPAWN_EXCLUDE_RECT")) {
+      ReadRectangle(*child, exclude_);
+    }
+  }
+}
+
+TVec2 CFirework::PickSpawnPoint() {
+  const float x = spawn_.x + spawn_.w * static_cast<float>(Rand()) / static_cast<float>(kRandMax);
+  const float y = spawn_.y + spawn_.h * static_cast<float>(Rand()) / static_cast<float>(kRandMax);
+  TVec2 point(x, y);
+  const TRectangle& e = exclude_;
+  if (e.x < x && x < e.x + e.w && e.y < y && y < e.y + e.h) {
+    // Onto an edge: each later test compares with the left edge's distance only, and
+    // a later move replaces an earlier one.
+    const float d = x - e.x;
+    point = TVec2(e.x, y);
+    if (d > e.x + e.w - x) point = TVec2(e.x + e.w, y);
+    if (d > y - e.y) point = TVec2(x, e.y);
+    if (d > e.y + e.h - y) point = TVec2(x, e.y + e.h);
+  }
+  return point;
+}
+
+void CFirework::LaunchFirstCharge() {
+  if (charges_ == 0) return;
+  const TVec2 point = PickSpawnPoint();
+  PlayBurstSound();
+  TTexturePool* pool = GetOwner() != nullptr ? GetOwner()->GetTexturePool() : nullptr;
+  for (int32_t i = 0; i < bulletCount_; ++i) {
+    bullets_.push_back(std::make_unique<CBullet>(this, scriptName_, pool, point.x, point.y));
+  }
+  --charges_;
+}
+
+void CFirework::FireNextCharge() {
+  // A firework whose first burst made no bullets (no charges, or none asked for) has
+  // nothing to fire; it stays silent instead of sounding empty bursts for ever.
+  if (bullets_.empty()) return;
+  PlayBurstSound();
+  const TVec2 point = PickSpawnPoint();
+  for (auto& bullet : bullets_) {
+    bullet->Fire(point.x, point.y);
+    bullet->Update(0.0f);
+  }
+  --charges_;
+  inFlight_ = true;
+}
+
+void CFirework::Update(float dt) {
+  if (!inFlight_ && state.GetValue() == 1.0f && !started_ && explodeDelay_ < time_) {
+    LaunchFirstCharge();
+    inFlight_ = true;
+    started_ = true;
+  }
+  time_ += dt;
+  if (started_ && !inFlight_ && explodeDelay_ < time_) FireNextCharge();
+  if (started_ && inFlight_) {
+    for (auto& bullet : bullets_) bullet->Update(dt);
+  }
+  if (inFlight_) {
+    bool live = false;
+    for (auto& bullet : bullets_) live = live || bullet->Animator().HasLiveParticles();
+    if (!live) {
+      inFlight_ = false;
+      time_ = 0.0f;
+    }
+  }
+}
+
+void CFirework::Draw() {
+  for (auto& bullet : bullets_) bullet->Animator().Draw();
+}
+
+void CFirework::PlayBurstSound() {}
