@@ -162,6 +162,11 @@ void CFirework::FireNextCharge() {
   inFlight_ = true;
 }
 
+void CFirework::PlayBurstSound() {
+  sound_.reset();  // stops the previous burst's sound if it still plays
+  if (!soundName_.empty()) sound_ = PlayOneShotSound(soundName_);
+}
+
 void CFirework::Update(float dt) {
   if (!inFlight_ && state.GetValue() == 1.0f && !started_ && explodeDelay_ < time_) {
     LaunchFirstCharge();
@@ -186,5 +191,3 @@ void CFirework::Update(float dt) {
 void CFirework::Draw() {
   for (auto& bullet : bullets_) bullet->Animator().Draw();
 }
-
-void CFirework::PlayBurstSound() {}

@@ -14,6 +14,7 @@
 #include "anim/core/anim_model.h"
 #include "anim/core/animator.h"
 #include "engine/math/vec.h"
+#include "engine/sound/play_sound.h"
 
 class CFirework;
 class TTexturePool;
@@ -88,11 +89,13 @@ class CFirework : public CAnimModel {
   float gravity = 0.0f;
 
  private:
+  // Plays the burst sound; a sound the previous burst left playing is stopped.
   void PlayBurstSound();
 
   bool inFlight_ = false;
   bool started_ = false;
   std::string soundName_;
+  std::unique_ptr<TSoundHandle> sound_;  // the last burst's sound
   std::list<std::unique_ptr<CBullet>> bullets_;
   TRectangle spawn_;
   TRectangle exclude_;
