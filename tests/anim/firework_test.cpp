@@ -33,6 +33,8 @@ class BulletParticles : public IParticleSystem {
   void Draw() override {}
   void Update(float) override {}
   int GetParticleCount() const override { return emission.GetValue() > 0 ? 1 : 0; }
+  void SetTexture(const std::string&) override {}
+  TSafePointer<TTexture*> GetTexture() const override { return {}; }
 
   CFloatHandle emission{"emission"};
   CFloatHandle firstInit{"first_init"};
