@@ -110,7 +110,6 @@ class ParticleSystem : public TParticleSystem<R, Creator, UpdateObject> {
   }
 
   void Load(TXmlNode& node) override {
-    node.ResetChildren();
     const std::string rendType = node.GetAttribute("rend_type");
     blendMode_ = rendType == "addtive" || rendType == "add" ? 1 : 0;
     const std::string maxText = node.GetAttribute("max_particle");

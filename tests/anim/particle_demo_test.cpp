@@ -1,0 +1,147 @@
+// The demo particle files under assets/particles/, played on the offscreen device. Each
+// leaves a picture in the build folder for a person to look at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "anim/core/animator.h"
+#include "anim/particles/particle_models.h"
+#include "engine/assets/asset_manager.h"
+#include "engine/assets/image_file.h"
+#include "platform/render/gpu_texture.h"
+#include "tests/anim/particle_fixtures.h"
+
+namespace {
+
+constexpr uint32_t kBackground = 0xFF202020u;
+
+class ParticleDemoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    device_ = particle_test::SharedDevice();
+    if (!device_) GTEST_SKIP() << "no OpenGL device here";
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(testing_support::SourceDir());
+    AudioSetManualMixing(true);
+    CreateAssetManager();
+    clock_ = std::make_unique<particle_test::FakeClock>();
+  }
+  void TearDown() override {
+    if (!device_) return;
+    clock_.reset();
+    animator_.reset();
+    ShutdownAssetManager();
+    std::filesystem::current_path(previous_);
+  }
+
+  CAnimator& Load(const std::string& file) {
+    animator_ = std::make_unique<CAnimator>();
+    animator_->Load(file, false);
+    return *animator_;
+  }
+
+  // Frames at 60 per second, the wall clock moving with them.
+  void Run(float seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60.0f + 0.5f); ++frame) {
+      clock_->Advance(frame % 3 == 0 ? 16 : 17);
+      animator_->Update(1.0f / 60.0f);
+    }
+  }
+
+  // Draws the animator over the background, saves the picture under the name and
+  // returns how many pixels differ from the background.
+  int Snapshot(const std::string& name) {
+    TSafePointer<TTexture*> target = GetAssetManager()->CreateTexture("demo", 1024, 768, TTexture::kRenderTarget);
+    EXPECT_TRUE(device_->PushRenderTexture(target->GetDeviceTexture(), 1024, 768, target->GetKind()));
+    device_->Clear(kBackground);
+    animator_->Draw();
+    device_->EndRenderTarget();
+    std::vector<uint32_t> pixels(1024 * 768);
+    EXPECT_TRUE(GpuReadTexture(target->GetDeviceTexture(), 0, 0, 1024, 768, pixels.data()));
+    TImage image;
+    image.width = 1024;
+    image.height = 768;
+    image.rgba.resize(pixels.size() * 4);
+    int changed = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+      const uint32_t c = pixels[i];
+      changed += c != kBackground ? 1 : 0;
+      image.rgba[i * 4 + 0] = static_cast<uint8_t>(c >> 16);
+      image.rgba[i * 4 + 1] = static_cast<uint8_t>(c >> 8);
+      image.rgba[i * 4 + 2] = static_cast<uint8_t>(c);
+      image.rgba[i * 4 + 3] = 255;
+    }
+    WritePngFile((testing_support::BuildDir() / ("particles_" + name + ".png")).string(), image);
+    return changed;
+  }
+
+  int Count(const char* model) const {
+    auto* system = CastByTag<IParticleSystem>(animator_->GetModel(model));
+    EXPECT_NE(system, nullptr) << model;
+    return system ? system->GetParticleCount() : -1;
+  }
+
+  TRenderDevice* device_ = nullptr;
+  std::unique_ptr<CAnimator> animator_;
+
+ private:
+  std::filesystem::path previous_;
+  std::unique_ptr<particle_test::FakeClock> clock_;
+};
+
+}  // namespace
+
+TEST_F(ParticleDemoTest, SparkleBurst) {
+  CAnimator& animator = Load("particles/sparkle_burst.xml");
+  Run(0.5f);
+  EXPECT_EQ(Count("sparkle"), 0);  // nothing before the burst
+  animator.SetAnimation("burst");
+  Run(0.3f);
+  EXPECT_EQ(Count("sparkle"), 90);
+  EXPECT_GT(Snapshot("sparkle_burst"), 2000);
+  Run(1.5f);
+  EXPECT_EQ(Count("sparkle"), 0);  // one burst only
+}
+
+TEST_F(ParticleDemoTest, SmokeTrail) {
+  CAnimator& animator = Load("particles/smoke_trail.xml");
+  animator.SetAnimation("fly");
+  Run(3.0f);
+  EXPECT_GT(Count("smoke"), 30);
+  EXPECT_GT(Snapshot("smoke_trail"), 20000);
+}
+
+TEST_F(ParticleDemoTest, CoinsRaining) {
+  Load("particles/coin_rain.xml");
+  Run(4.0f);
+  EXPECT_GE(Count("coins"), 45);
+  EXPECT_GT(Snapshot("coin_rain"), 10000);
+}
+
+TEST_F(ParticleDemoTest, PictureBreakingIntoShards) {
+  Load("particles/shatter.xml");
+  auto* shards = CastByTag<CBreakParticleSystem>(animator_->GetModel("shards"));
+  ASSERT_NE(shards, nullptr);
+  ASSERT_TRUE(shards->GetTexture().IsSet());
+  // What the breaking effect does: the whole picture, centred on the screen.
+  BreakParticleCreator& creator = shards->GetCreator();
+  creator.texture = shards->GetTexture();
+  creator.uLeft = creator.vTop = 0;
+  creator.uWidth = creator.vHeight = 1;
+  creator.w = static_cast<float>(creator.texture->GetWidth());
+  creator.h = static_cast<float>(creator.texture->GetHeight());
+  creator.x = 512 - creator.w / 2;
+  creator.y = 384 - creator.h / 2;
+  shards->SetMaxParticles(2 * creator.netX * creator.netY);
+  Run(1.0f / 60.0f);
+  EXPECT_EQ(Count("shards"), 48);
+  EXPECT_GT(Snapshot("shatter_start"), 128 * 96 - 200);  // still whole
+  Run(0.4f);
+  EXPECT_GT(Snapshot("shatter_flying"), 5000);
+  Run(2.0f);
+  EXPECT_EQ(Count("shards"), 0);
+  EXPECT_EQ(Snapshot("shatter_end"), 0);
+}
