@@ -31,7 +31,7 @@ const char* kModel = R"(<MODEL type="part_system" id="bench" tex="spark" max_par
   <CREATE delay="0">
     <CPOS type="rect" x="512" y="384" left="-480" right="480" top="-360" bottom="360"/>
     <CVEL type="rnd_circle" r="5"/><CACC type="value"/><CGRAV type="value" y="0.5"/>
-    <CTANACC type="value"/><CAGE type="range" min="1000" max="2000"/>
+    <CTANACC type="value"/><CAGE type="range" min="1000" max="2000"/><CSIZE type="value" x="12" y="12"/>
     <CANGLE type="range" min="0" max="6.28"/><CFRICT type="value" val="0.01"/>
   </CREATE>
   <UPDATE>

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "anim/particles/cre_func_color.h"
 #include "anim/particles/cre_func_texture.h"
 #include "engine/assets/texture_pool.h"
 #include "engine/sprite/cell_sprite.h"
@@ -266,4 +267,18 @@ TEST_F(TextureFunctionTest, TexCellRectPicksFinishedMarkedCells) {
   // A grid said to have no cells picks nothing (and divides by nothing).
   f.SetCells(&grid, 0, 0);
   EXPECT_EQ(f.Generate(), TVec2());
+}
+
+TEST(CreationFunctions, RandomColourComesFromTheLastColourList) {
+  Xml xml(R"(<E><CCOLOR><COLOR r="1"/></CCOLOR>
+      <CCOLOR><COLOR r="255" g="200" b="0"/><OTHER/><COLOR g="160" b="150"/></CCOLOR></E>)");
+  TCreFuncColor_Rnd colours;
+  colours.Load(xml.First());
+  EXPECT_EQ(colours.colours, (std::vector<uint32_t>{0xFFC800u, 0x00A096u}));
+  SeedRand(6);
+  const int pick = Rand() % 2;
+  SeedRand(6);
+  EXPECT_EQ(colours.Generate(), colours.colours[pick]);
+  TCreFuncColor_Rnd empty;
+  EXPECT_EQ(DrawsTakenBy([&] { EXPECT_EQ(empty.Generate(), 0u); }), 0);
 }
