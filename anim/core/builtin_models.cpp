@@ -1,8 +1,10 @@
 #include "anim/core/handle.h"
 #include "anim/core/model_factory.h"
+#include "anim/models/camera.h"
 #include "anim/models/common_handle.h"
 #include "anim/models/firework.h"
 #include "anim/models/fog.h"
+#include "anim/models/talk_bubble.h"
 #include "anim/particles/particle_models.h"
 
 void RegisterBuiltinModels() {
@@ -14,4 +16,7 @@ void RegisterBuiltinModels() {
   RegisterModelKeyword("firework", [](CAnimator* owner, const std::string& name) -> CHandle* { return new CFirework(owner, name); });
   RegisterModelKeyword("fog", [](CAnimator* owner, const std::string& name) -> CHandle* { return new CFog(owner, name); });
   RegisterParticleModels();
+  RegisterModelKeyword("camera", [](CAnimator*, const std::string& name) -> CHandle* { return new CCamera(name); });
+  RegisterModelKeyword("talk_bubble",
+                       [](CAnimator* owner, const std::string& name) -> CHandle* { return new CTalkBubble(owner, name); });
 }
