@@ -4,6 +4,7 @@
 #include "anim/models/common_handle.h"
 #include "anim/models/firework.h"
 #include "anim/models/fog.h"
+#include "anim/models/sound_model.h"
 #include "anim/models/talk_bubble.h"
 #include "anim/particles/particle_models.h"
 
@@ -17,6 +18,8 @@ void RegisterBuiltinModels() {
   RegisterModelKeyword("fog", [](CAnimator* owner, const std::string& name) -> CHandle* { return new CFog(owner, name); });
   RegisterParticleModels();
   RegisterModelKeyword("camera", [](CAnimator*, const std::string& name) -> CHandle* { return new CCamera(name); });
+  RegisterModelKeyword("sound",
+                       [](CAnimator* owner, const std::string& name) -> CHandle* { return new CSoundModel(owner, name); });
   RegisterModelKeyword("talk_bubble",
                        [](CAnimator* owner, const std::string& name) -> CHandle* { return new CTalkBubble(owner, name); });
 }
