@@ -1,11 +1,9 @@
 #include "anim/core/handle.h"
 #include "anim/core/model_factory.h"
-#include "anim/models/camera.h"
 #include "anim/models/common_handle.h"
 #include "anim/models/firework.h"
 #include "anim/models/fog.h"
-#include "anim/models/sound_model.h"
-#include "anim/models/talk_bubble.h"
+#include "anim/models/text_model_keywords.h"
 #include "anim/particles/particle_models.h"
 
 void RegisterBuiltinModels() {
@@ -17,9 +15,5 @@ void RegisterBuiltinModels() {
   RegisterModelKeyword("firework", [](CAnimator* owner, const std::string& name) -> CHandle* { return new CFirework(owner, name); });
   RegisterModelKeyword("fog", [](CAnimator* owner, const std::string& name) -> CHandle* { return new CFog(owner, name); });
   RegisterParticleModels();
-  RegisterModelKeyword("camera", [](CAnimator*, const std::string& name) -> CHandle* { return new CCamera(name); });
-  RegisterModelKeyword("sound",
-                       [](CAnimator* owner, const std::string& name) -> CHandle* { return new CSoundModel(owner, name); });
-  RegisterModelKeyword("talk_bubble",
-                       [](CAnimator* owner, const std::string& name) -> CHandle* { return new CTalkBubble(owner, name); });
+  RegisterTextSoundCameraModels();
 }

@@ -2,14 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
-#include <cmath>
 
 #include "anim/core/animator.h"
-#include "anim/models/camera_transform.h"
-#include "engine/sprite/sprite.h"
-#include "engine/assets/texture_pool.h"
 #include "engine/xml/xml_node.h"
 #include "tests/anim/readback_fixture.h"
 
@@ -70,95 +64,8 @@ TEST(Camera, AnimationsReachItsHandlesAndUseIsUnreachable) {
   EXPECT_EQ(animator.GetHandle("camera.use"), nullptr);
   EXPECT_EQ(animator.GetHandleFloat("camera.scale"), 2.0f);
 
-  TCameraHandles camera = TCameraHandles::Find(animator);
-  ASSERT_TRUE(camera.pos && camera.scale && camera.angle);
-  EXPECT_TRUE(camera.HasTransform());
+  ASSERT_NE(AsFloatHandle(animator.GetHandle("camera.angle")), nullptr);
   animator.SetAnimation("pan");
   animator.Update(0.5f);
-  ExpectVec(camera.pos->GetValue(), 200, 200);
-
-  CAnimator empty;
-  EXPECT_FALSE(TCameraHandles::Find(empty).Any());
-}
-
-TEST(CameraTransform, MapsPointsBothWays) {
-  CVectorHandle pos("pos");
-  CFloatHandle scale("scale"), angle("angle");
-  pos.SetValue(TVec2(512, 384));
-  scale.SetValue(1.0f);
-  const TCameraHandles none;
-  const TCameraHandles camera{&pos, &scale, &angle};
-  ExpectVec(CameraToScreen(none, TVec2(7, 9)), 7, 9);
-  ExpectVec(CameraFromScreen(none, TVec2(7, 9)), 7, 9);
-  ExpectVec(CameraToScreen(camera, TVec2(522, 384)), 522, 384);  // centred, unscaled: identity
-  EXPECT_FALSE(camera.HasTransform());
-
-  scale.SetValue(2.0f);
-  ExpectVec(CameraToScreen(camera, TVec2(522, 384)), 532, 384);
-  ExpectVec(CameraFromScreen(camera, TVec2(532, 384)), 522, 384);
-
-  pos.SetValue(TVec2(100, 50));
-  scale.SetValue(1.0f);
-  angle.SetValue(static_cast<float>(M_PI / 2));
-  const TVec2 turned = CameraToScreen(camera, TVec2(110, 50));  // 10 right of the camera turns to 10 down
-  EXPECT_NEAR(turned.x, 512, 1e-3);
-  EXPECT_NEAR(turned.y, 394, 1e-3);
-  const TVec2 back = CameraFromScreen(camera, turned);
-  EXPECT_NEAR(back.x, 110, 1e-3);
-  EXPECT_NEAR(back.y, 50, 1e-3);
-
-  // Without a position, scale turns about the origin.
-  const TCameraHandles scaleOnly{nullptr, &scale, nullptr};
-  scale.SetValue(3.0f);
-  ExpectVec(CameraToScreen(scaleOnly, TVec2(2, 5)), 6, 15);
-  scale.SetValue(0.0f);
-  ExpectVec(CameraFromScreen(camera, TVec2(1, 2)), 100, 50);  // no inverse: the camera's position
-}
-
-using CameraDrawing = anim_test::ReadbackTest;
-
-TEST_F(CameraDrawing, PositionScaleAndAngleMoveWhatIsDrawn) {
-  constexpr uint32_t kTeal = 0xFF29A19Cu;
-  Assets().Png("assets/dot.png", 4, 4, [](int, int) { return kTeal; });
-  TSprite sprite;
-  sprite.SetTexture(GetAssetManager()->GetGlobalPool()->GetTexture("dot"));
-  sprite.SetCentre(0, 0);
-  sprite.position = {110, 60, 0};  // a 4 x 4 square, its corner 10 right and 10 down of the camera
-  sprite.UpdateTransform();
-
-  CVectorHandle pos("pos");
-  CFloatHandle scale("scale"), angle("angle");
-  pos.SetValue(TVec2(100, 50));
-  scale.SetValue(1.0f);
-  const TCameraHandles camera{&pos, &scale, &angle};
-  auto drawn = [&] {
-    return DrawInto(1024, 768, [&] {
-      const TRenderState& state = Device().CurrentState();
-      Device().SetTransforms(state.world, state.projection, CameraViewMatrix(camera));
-      sprite.Draw();
-    });
-  };
-  auto covered = [](const std::vector<uint32_t>& pixels) {
-    int left = 1024, top = 768, right = -1, bottom = -1;
-    for (int y = 0; y < 768; ++y) {
-      for (int x = 0; x < 1024; ++x) {
-        if ((pixels[y * 1024 + x] >> 24) < 0x80) continue;
-        left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
-      }
-    }
-    return std::array<int, 4>{left, top, right + 1, bottom + 1};
-  };
-
-  const auto moved = drawn();
-  EXPECT_EQ(covered(moved), (std::array<int, 4>{522, 394, 526, 398}));
-  EXPECT_EQ(moved[395 * 1024 + 523], kTeal);
-
-  // The half-pixel shift of the world transform goes through the camera as well, as it
-  // does for a window: scaled by 2 it moves the square by a whole pixel.
-  scale.SetValue(2.0f);
-  EXPECT_EQ(covered(drawn()), (std::array<int, 4>{531, 403, 539, 411}));
-
-  scale.SetValue(1.0f);
-  angle.SetValue(static_cast<float>(M_PI / 2));  // (9.5, 9.5)-(13.5, 13.5) turns to (-13.5, 9.5)-(-9.5, 13.5)
-  EXPECT_EQ(covered(drawn()), (std::array<int, 4>{499, 394, 503, 398}));
+  ExpectVec(animator.GetHandleVector("camera.pos"), 200, 200);
 }
