@@ -7,7 +7,7 @@
 #include "anim/core/animator.h"
 #include "anim/core/engine_access.h"
 #include "platform/window/system_cursor.h"
-#include "ui/sprite_bridge.h"
+#include "ui/model_bridge.h"
 
 namespace {
 

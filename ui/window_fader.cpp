@@ -6,7 +6,7 @@
 #include "anim/core/engine_access.h"
 #include "engine/assets/asset_manager.h"
 #include "engine/render/render_device.h"
-#include "ui/sprite_bridge.h"
+#include "ui/model_bridge.h"
 #include "ui/window_manager.h"
 
 namespace {

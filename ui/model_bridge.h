@@ -1,7 +1,9 @@
 #pragma once
-// What the window layer does to sprite models of its animators: make one, show a
-// picture on it, read its size. One place to follow the sprite models as they grow.
+// What the window layer does to the models of its animators: make a sprite model, show
+// a picture on it, read its size; make a caption text model and change its text. One
+// place to follow the model classes as they grow.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/assets/texture.h"
@@ -19,3 +21,9 @@ CHandle* NewSpriteModel(CAnimator* owner, const std::string& name);
 void ShowSpritePicture(CHandle* model, const TSafePointer<TTexture*>& texture, const TRect* source);
 // Width and height of what the model shows; (0, 0) for anything but a sprite model.
 TVec2 SpriteModelSize(CHandle* model);
+
+// A text model centred in a box, added to the owner's model list; null when text
+// models are not available.
+CHandle* NewCaptionModel(CAnimator* owner, const std::string& name, int32_t boxWidth, int32_t boxHeight,
+                         const std::string& text, const std::string& font, int32_t size, uint32_t colour);
+void SetCaptionText(CHandle* model, const std::string& text);

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "anim/core/anim_model.h"
+#include "engine/assets/image_file.h"
+#include "engine/assets/texture_pool.h"
+#include "tests/engine/asset_fixture.h"
+#include "tests/engine/image_fixtures.h"
+#include "ui/buttons/action_callback.h"
+#include "ui/buttons/base_button.h"
+#include "ui/buttons/button.h"
+#include "ui/buttons/button2.h"
+#include "ui/buttons/hint_button.h"
+
+namespace {
+
+struct Owner {
+  void OnButton(const std::string& name) { calls.push_back(name); }
+  bool OnEnter(const std::string& text) { return text == "yes"; }
+  std::vector<std::string> calls;
+};
+
+// Stands for the sprite model that shows a button: only its "pos" and "scale".
+class PlacedModel : public CAnimModel {
+ public:
+  PlacedModel() {
+    AddChild(&pos);
+    AddChild(&scale);
+    scale.SetValue(1.0f);
+  }
+  void Load(TXmlNode&) override {}
+  void Draw() override {}
+  void Update(float) override {}
+  CVectorHandle pos{"pos"};
+  CFloatVectorHandle scale{"scale"};
+};
+
+class Buttons : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories("assets/buttons");
+    for (const char* name : {"ok", "hint"}) {
+      WritePngFile(std::string("assets/buttons/") + name + ".png",
+                   image_fixtures::MakeImage(64, 32, true, [](int, int) { return 0xFF29A19Cu; }));
+    }
+  }
+  TTexturePool* Pool() { return tree_.Manager().GetGlobalPool(); }
+  asset_fixture::AssetTree tree_;
+  Owner owner_;
+};
+
+TPoint P(int x, int y) { return TPoint(x, y); }
+
+}  // namespace
+
+TEST_F(Buttons, PictureStatesFallBackToTheNormalOne) {
+  CBaseButton<Owner> button(&owner_, Pool(), "ok", "");
+  EXPECT_EQ(button.GetWidth(), 64);
+  EXPECT_EQ(button.GetHeight(), 32);
+  const TButtonImages& images = button.Images();
+  EXPECT_TRUE(images.normal.texture.IsSet());
+  EXPECT_EQ(images.down.texture.Get(), images.normal.texture.Get());
+  EXPECT_EQ(images.gray.texture.Get(), images.normal.texture.Get());
+  EXPECT_EQ(images.move.source, TRect(0, 0, 64, 32));
+
+  CBaseButton<Owner> missing(&owner_, Pool(), "nothing", "");
+  EXPECT_TRUE(missing.Images().normal.texture.IsNull());
+  EXPECT_EQ(missing.GetWidth(), 0);
+}
+
+TEST_F(Buttons, PressMoveReleaseTable) {
+  PlacedModel model;
+  model.pos.SetValue(TVec2(132, 66));  // a 64×32 picture with its top-left at (100, 50)
+  struct Case {
+    const char* what;
+    TPoint press, release;
+    bool disabled;
+    bool fires;
+  };
+  const Case cases[] = {
+      {"press and release inside", P(110, 60), P(120, 70), false, true},
+      {"press outside, release inside", P(10, 10), P(120, 70), false, true},
+      {"press inside, release outside", P(110, 60), P(300, 300), false, false},
+      {"release on the corner", P(110, 60), P(100, 50), false, false},
+      {"disabled", P(110, 60), P(120, 70), true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    owner_.calls.clear();
+    CBaseButton<Owner> button(&owner_, Pool(), "ok", "");
+    button.SetHandler(&Owner::OnButton);
+    button.SetModel(&model);
+    if (c.disabled) button.Disable();
+    button.OnMouseDown(c.press);
+    EXPECT_EQ(button.OnMouseUp(c.release), c.fires);
+    EXPECT_FALSE(button.IsHover());
+    EXPECT_EQ(owner_.calls, c.fires ? std::vector<std::string>{"ok"} : std::vector<std::string>{});
+  }
+}
+
+TEST_F(Buttons, HitTestEdgesScaleHoverAndNoHandler) {
+  PlacedModel model;
+  model.pos.SetValue(TVec2(132, 66));
+  CBaseButton<Owner> button(&owner_, Pool(), "ok", "");
+  button.SetModel(&model);
+  EXPECT_FALSE(button.HitTest(P(100, 50)));  // on the edge
+  EXPECT_TRUE(button.HitTest(P(101, 51)));
+  EXPECT_TRUE(button.HitTest(P(163, 81)));
+  EXPECT_FALSE(button.HitTest(P(164, 81)));
+  model.scale.SetValue(2.0f);  // scaled about the centre
+  EXPECT_TRUE(button.HitTest(P(69, 66)));
+  EXPECT_FALSE(button.HitTest(P(68, 66)));
+  model.scale.SetValue(1.0f);
+  button.SetHitRect(TRect(0, 0, 10, 10));
+  EXPECT_TRUE(button.HitTest(P(0, 0)));
+  EXPECT_FALSE(button.HitTest(P(10, 10)));
+
+  EXPECT_TRUE(button.OnMouseMove(P(120, 60)));
+  EXPECT_TRUE(button.IsHover());
+  EXPECT_FALSE(button.OnMouseMove(P(300, 60)));
+  EXPECT_FALSE(button.IsHover());
+
+  // No handler set: a click is consumed and calls nothing.
+  EXPECT_TRUE(button.OnMouseUp(P(120, 60)));
+  EXPECT_TRUE(owner_.calls.empty());
+}
+
+TEST_F(Buttons, ButtonWithItsOwnAnimator) {
+  CButton<Owner> button(Pool(), &owner_, "ok", "");
+  button.SetHandler(&Owner::OnButton);
+  EXPECT_EQ(button.GetSize(), TVec2(64, 32));
+  if (!button.GetModel()) GTEST_SKIP() << "sprite models are not in the animation layer yet";
+  button.SetPos(100, 50);
+  EXPECT_EQ(button.GetAnimator().GetHandleVector("button.pos"), TVec2(132, 66));
+  EXPECT_FALSE(button.HitTest(P(100, 50)));
+  EXPECT_TRUE(button.HitTest(P(101, 51)));
+  EXPECT_TRUE(button.HitTest(P(163, 81)));
+  button.Lock();
+  EXPECT_FALSE(button.OnMouseDown(P(120, 60)));
+  EXPECT_FALSE(button.OnMouseUp(P(120, 60)));
+  EXPECT_TRUE(owner_.calls.empty());
+  button.Unlock();
+  EXPECT_TRUE(button.OnMouseUp(P(120, 60)));
+  EXPECT_EQ(owner_.calls, std::vector<std::string>{"ok"});
+}
+
+namespace {
+
+constexpr char kAnimatedButton[] =
+    "<ANIMATOR>\n"
+    "  <MODEL type=\"float\" id=\"state\" value=\"1\"/>\n"
+    "  <MODEL type=\"v2_sh_comm_handle\" id=\"pos\"/>\n"
+    "  <ANIMATION name=\"idle\"/><ANIMATION name=\"on_mouse_move\"/><ANIMATION name=\"on_mouse_down\"/>\n"
+    "  <ANIMATION name=\"on_mouse_up\"/><ANIMATION name=\"show\"/><ANIMATION name=\"flash\"/>\n"
+    "</ANIMATOR>\n";
+
+}  // namespace
+
+TEST_F(Buttons, AnimatedButtonPlaysItsStates) {
+  tree_.Write("assets/effects/hint_button.xml", kAnimatedButton);
+  CButton2<Owner> button(&owner_, Pool(), "menu", "ok", "effects/hint_button.xml");
+  button.SetHandler(&Owner::OnButton);
+  button.SetPos(100, 50);
+  EXPECT_EQ(button.GetAnimator().GetHandleVector("pos.h"), TVec2(132, 66));
+  EXPECT_FALSE(button.HitTest(P(100, 50)));
+  EXPECT_TRUE(button.HitTest(P(101, 51)));
+  EXPECT_TRUE(button.HitTest(P(163, 81)));
+  EXPECT_FALSE(button.HitTest(P(164, 60)));
+
+  EXPECT_TRUE(button.OnMouseMove(P(120, 60)));
+  EXPECT_EQ(button.GetAnimator().GetCurrentAnimationName(), "on_mouse_move");
+  EXPECT_FALSE(button.OnMouseMove(P(10, 10)));
+  EXPECT_EQ(button.GetAnimator().GetCurrentAnimationName(), "idle");
+  EXPECT_TRUE(button.OnMouseDown(P(120, 60)));
+  EXPECT_TRUE(button.IsPressed());
+  EXPECT_TRUE(button.OnMouseUp(P(120, 60)));
+  EXPECT_EQ(button.GetAnimator().GetCurrentAnimationName(), "on_mouse_up");
+  EXPECT_EQ(owner_.calls, std::vector<std::string>{"menu"});
+  button.SetLocked(true);
+  EXPECT_TRUE(button.OnMouseUp(P(120, 60)));  // consumed, not fired
+  EXPECT_EQ(owner_.calls.size(), 1u);
+
+  // The hint button fires on the press, only while "state" reads 0.
+  owner_.calls.clear();
+  CHintButton<Owner> hint(&owner_, Pool(), "hint");
+  hint.SetHandler(&Owner::OnButton);
+  hint.SetPos(0, 0);
+  EXPECT_FALSE(hint.IsReady());
+  EXPECT_FALSE(hint.OnMouseDown(P(10, 10)));
+  EXPECT_TRUE(owner_.calls.empty());
+  AsFloatHandle(hint.GetAnimator().GetHandle("state"))->SetValue(0.0f);
+  EXPECT_TRUE(hint.OnMouseDown(P(10, 10)));
+  EXPECT_EQ(owner_.calls, std::vector<std::string>{"hint_on"});
+
+  EnterCallBack<Owner> enter(&owner_, &Owner::OnEnter);
+  IActionCallBack& callback = enter;
+  EXPECT_TRUE(callback.Call("yes"));
+  EXPECT_FALSE(callback.Call("no"));
+}
