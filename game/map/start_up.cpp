@@ -1,5 +1,7 @@
 #include "game/map/start_up.h"
 
+#include <string>
+
 #include "engine/app/application.h"
 #include "engine/app/engine_main.h"
 #include "engine/app/game_hooks.h"
@@ -10,6 +12,8 @@
 #include "engine/render/render_device.h"
 #include "engine/settings/settings.h"
 #include "engine/sound/music_player.h"
+#include "game/map/splash_screen.h"
+#include "ui/cursors.h"
 #include "ui/window_manager.h"
 
 void SetDefaultSettings() {
@@ -21,8 +25,12 @@ void SetDefaultSettings() {
 }
 
 void PreloadMenuResources() {
-  // The menus and the splash screen have no resources to load yet. The main menu is
-  // the first screen; its music starts with the game.
+  static const char* const kCursors[] = {"default", "six", "lupa", "arrow_down", "arrow_left", "arrow_up",
+                                         "arrow_right", "hand"};
+  for (const char* name : kCursors) LoadCursor(std::string("cursor/") + name + ".xml", name);
+  SetCursor("default");
+  OpenWindow(new CSplashScreen);
+  // The main menu is the first screen; its music starts with the game.
   if (CMusicPlayer* player = GetMusicPlayer()) player->PlayMusic("mainmenu");
 }
 
@@ -38,7 +46,8 @@ void HandleInputEvent(TInputEvent* event) {
       }
       break;
     case TInputEvent::QuitRequest:
-      if (!IsSwitching()) QuitApplication();
+      // Not while a screen switch or a modal dialog runs.
+      if (!IsSwitching() && !GetExclusiveWindow()) QuitApplication();
       return;
     case TInputEvent::Shutdown:
       return;

@@ -6,10 +6,11 @@ struct TInputEvent;
 // Stores the title and the start mode in the application's config map and installs
 // the crash filter.
 void SetDefaultSettings();
-// Loads what the menus need before the window shows.
+// Loads the cursors and opens the splash picture before the window shows.
 void PreloadMenuResources();
 // The game's input entry: Alt+Enter switches between windowed and full screen, a quit
-// request quits, the shutdown notice is ignored, everything else goes to the windows.
+// request quits unless a screen switch or a modal dialog runs, the shutdown notice is
+// ignored, everything else goes to the windows.
 void HandleInputEvent(TInputEvent* event);
 
 // Installs the three as the engine's game hooks.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/render/frame_capture.h"
 #include "platform/render/gpu_internal.h"
 #include "platform/render/leak_check.h"
 #include "platform/runtime/log.h"
@@ -360,6 +361,7 @@ TGpuResult GpuPresent() {
     return TGpuResult::kLost;
   }
   GpuFlush();
+  CaptureFrameIfAsked();
   SDL_GL_SwapWindow(g.window);
   return TGpuResult::kOk;
 }

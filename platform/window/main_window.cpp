@@ -12,6 +12,7 @@
 #include "platform/runtime/log.h"
 #include "platform/window/display_info.h"
 #include "platform/window/event_translator.h"
+#include "platform/window/input_script.h"
 #include "platform/window/sdl_window.h"
 
 struct TPlatformWindow {
@@ -179,10 +180,14 @@ bool PeekWindowMessage(TMessage* message) {
   }
   if (g_queue.empty()) {
     ReadQuitHook();
-    if (g_quitAfterFrames > 0 && ++g_emptyPolls == g_quitAfterFrames) {
+    ++g_emptyPolls;
+    if (g_quitAfterFrames > 0 && g_emptyPolls == g_quitAfterFrames) {
       LogInfo("Closing the window after %d frames", g_quitAfterFrames);
       g_queue.push_back({WM_CLOSE, 0, 0});
     }
+    std::vector<TMessage> scripted;
+    PostScriptedInput(g_emptyPolls, &scripted);
+    g_queue.insert(g_queue.end(), scripted.begin(), scripted.end());
   }
   if (g_queue.empty()) return false;
   *message = g_queue.front();
