@@ -12,6 +12,7 @@
 #include "engine/util/random.h"
 #include "platform/runtime/random.h"
 #include "tests/anim/particle_fixtures.h"
+#include "tests/anim/readback_fixture.h"
 
 using particle_test::Xml;
 
@@ -200,24 +201,13 @@ TEST(CreationFunctions, CellRectangleBeforeItsGridGivesTheDrawnCell) {
 }
 
 // Pictures need the device: the opaque-pixel test reads the decoded alpha.
-class TextureFunctionTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!particle_test::SharedDevice()) GTEST_SKIP() << "no OpenGL device here";
-    folder_ = std::make_unique<particle_test::AssetFolder>();
-  }
-  void TearDown() override { folder_.reset(); }
-  particle_test::AssetFolder& Folder() { return *folder_; }
-
- private:
-  std::unique_ptr<particle_test::AssetFolder> folder_;
-};
+using TextureFunctionTest = anim_test::ReadbackTest;
 
 TEST_F(TextureFunctionTest, TexRectSamplesOnlyOpaquePixelsAndGivesUpOnAnEmptyPicture) {
   // 4 x 4: only the texel (2, 1) is opaque; also the one (0, 0) of the second picture.
-  Folder().Picture("dot.png", 4, 4, [](int x, int y) { return x == 2 && y == 1 ? 0xFFFFFFFFu : 0u; });
-  Folder().Picture("corner.png", 4, 4, [](int x, int y) { return x == 0 && y == 0 ? 0xFFFFFFFFu : 0u; });
-  Folder().Picture("clear.png", 8, 8, [](int, int) { return 0u; });
+  Assets().Png("assets/dot.png", 4, 4, [](int x, int y) { return x == 2 && y == 1 ? 0xFFFFFFFFu : 0u; });
+  Assets().Png("assets/corner.png", 4, 4, [](int x, int y) { return x == 0 && y == 0 ? 0xFFFFFFFFu : 0u; });
+  Assets().Png("assets/clear.png", 8, 8, [](int, int) { return 0u; });
   TTexturePool* pool = GetAssetManager()->GetGlobalPool();
   TCreFuncV2_RNDTex f("cpos", nullptr);
   f.pos.SetValue(TVec2(100, 100));
@@ -242,7 +232,7 @@ TEST_F(TextureFunctionTest, TexRectSamplesOnlyOpaquePixelsAndGivesUpOnAnEmptyPic
 
 TEST_F(TextureFunctionTest, TexCellRectPicksFinishedMarkedCells) {
   // 8 x 4 picture, opaque everywhere; 4 columns and 2 rows of cells.
-  Folder().Picture("wall.png", 8, 4, [](int, int) { return 0xFF808080u; });
+  Assets().Png("assets/wall.png", 8, 4, [](int, int) { return 0xFF808080u; });
   TCellSprite grid;
   grid.SetCells(4, 2);
   grid.Rebuild();

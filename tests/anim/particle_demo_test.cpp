@@ -9,32 +9,27 @@
 
 #include "anim/core/animator.h"
 #include "anim/particles/particle_models.h"
-#include "engine/assets/asset_manager.h"
 #include "engine/assets/image_file.h"
-#include "platform/render/gpu_texture.h"
 #include "tests/anim/particle_fixtures.h"
+#include "tests/anim/readback_fixture.h"
 
 namespace {
 
 constexpr uint32_t kBackground = 0xFF202020u;
 
-class ParticleDemoTest : public ::testing::Test {
+class ParticleDemoTest : public anim_test::ReadbackTest {
  protected:
+  // The repository's own assets; the fixture's folder puts the working folder back.
   void SetUp() override {
-    device_ = particle_test::SharedDevice();
-    if (!device_) GTEST_SKIP() << "no OpenGL device here";
-    previous_ = std::filesystem::current_path();
+    ReadbackTest::SetUp();
+    if (IsSkipped()) return;
     std::filesystem::current_path(testing_support::SourceDir());
-    AudioSetManualMixing(true);
-    CreateAssetManager();
     clock_ = std::make_unique<particle_test::FakeClock>();
   }
   void TearDown() override {
-    if (!device_) return;
     clock_.reset();
     animator_.reset();
-    ShutdownAssetManager();
-    std::filesystem::current_path(previous_);
+    ReadbackTest::TearDown();
   }
 
   CAnimator& Load(const std::string& file) {
@@ -54,13 +49,10 @@ class ParticleDemoTest : public ::testing::Test {
   // Draws the animator over the background, saves the picture under the name and
   // returns how many pixels differ from the background.
   int Snapshot(const std::string& name) {
-    TSafePointer<TTexture*> target = GetAssetManager()->CreateTexture("demo", 1024, 768, TTexture::kRenderTarget);
-    EXPECT_TRUE(device_->PushRenderTexture(target->GetDeviceTexture(), 1024, 768, target->GetKind()));
-    device_->Clear(kBackground);
-    animator_->Draw();
-    device_->EndRenderTarget();
-    std::vector<uint32_t> pixels(1024 * 768);
-    EXPECT_TRUE(GpuReadTexture(target->GetDeviceTexture(), 0, 0, 1024, 768, pixels.data()));
+    const std::vector<uint32_t> pixels = DrawInto(1024, 768, [&] {
+      Device().Clear(kBackground);
+      animator_->Draw();
+    });
     TImage image;
     image.width = 1024;
     image.height = 768;
@@ -84,11 +76,9 @@ class ParticleDemoTest : public ::testing::Test {
     return system ? system->GetParticleCount() : -1;
   }
 
-  TRenderDevice* device_ = nullptr;
   std::unique_ptr<CAnimator> animator_;
 
  private:
-  std::filesystem::path previous_;
   std::unique_ptr<particle_test::FakeClock> clock_;
 };
 

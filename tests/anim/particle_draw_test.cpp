@@ -7,24 +7,15 @@
 #include <vector>
 
 #include "anim/particles/particle_models.h"
-#include "platform/render/gpu_texture.h"
 #include "tests/anim/particle_fixtures.h"
+#include "tests/anim/readback_fixture.h"
 
 using particle_test::Xml;
 
 namespace {
 
-class ParticleDrawTest : public ::testing::Test {
+class ParticleDrawTest : public anim_test::ReadbackTest {
  protected:
-  void SetUp() override {
-    device_ = particle_test::SharedDevice();
-    if (!device_) GTEST_SKIP() << "no OpenGL device here";
-    folder_ = std::make_unique<particle_test::AssetFolder>();
-  }
-  void TearDown() override { folder_.reset(); }
-
-  particle_test::AssetFolder& Folder() { return *folder_; }
-
   // Two particles of the colour, 8 x 8 at (8, 8), one on the other, alive and drawn.
   std::unique_ptr<CParticleSystem> Pair(const std::string& attributes, const char* colour) {
     Xml xml(R"(<MODEL max_particle="2" emission="2" )" + attributes + R"(><CREATE>
@@ -40,26 +31,19 @@ class ParticleDrawTest : public ::testing::Test {
     return system;
   }
 
-  // Draws into a 16 x 16 target cleared to the background and reads it back.
+  // Draws over the background in a 16 x 16 target; the blend and filter modes are
+  // those left set by the draw.
   std::vector<uint32_t> DrawOn(uint32_t background, IParticleSystem& system) {
-    TSafePointer<TTexture*> target = GetAssetManager()->CreateTexture("target", 16, 16, TTexture::kRenderTarget);
-    EXPECT_TRUE(device_->PushRenderTexture(target->GetDeviceTexture(), 16, 16, target->GetKind()));
-    device_->Clear(background);
-    system.Draw();
-    blendAfterDraw = device_->CurrentState().blendMode;
-    filterAfterDraw = device_->CurrentState().filterMode;
-    device_->EndRenderTarget();
-    std::vector<uint32_t> pixels(256);
-    EXPECT_TRUE(GpuReadTexture(target->GetDeviceTexture(), 0, 0, 16, 16, pixels.data()));
-    return pixels;
+    return DrawInto(16, 16, [&] {
+      Device().Clear(background);
+      system.Draw();
+      blendAfterDraw = Device().CurrentState().blendMode;
+      filterAfterDraw = Device().CurrentState().filterMode;
+    });
   }
 
-  TRenderDevice* device_ = nullptr;
   int blendAfterDraw = -1;
   int filterAfterDraw = -1;
-
- private:
-  std::unique_ptr<particle_test::AssetFolder> folder_;
 };
 
 ::testing::AssertionResult Near(uint32_t actual, uint32_t expected) {
@@ -75,7 +59,7 @@ class ParticleDrawTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ParticleDrawTest, AdditiveParticlesBrightenEachOtherWhereNormalOnesCover) {
-  Folder().Picture("white.png", 4, 4, [](int, int) { return 0xFFFFFFFFu; });
+  Assets().Png("assets/white.png", 4, 4, [](int, int) { return 0xFFFFFFFFu; });
   const char* halfRed = R"(<CLR r="255" g="0" b="0" a="128" t="0"/>)";
   auto normal = Pair(R"(tex="white")", halfRed);
   auto additive = Pair(R"(tex="white" rend_type="add")", halfRed);
@@ -103,8 +87,8 @@ TEST_F(ParticleDrawTest, AdditiveParticlesBrightenEachOtherWhereNormalOnesCover)
 
 TEST_F(ParticleDrawTest, AnAtlasItemTextureDrawsOnlyItsItem) {
   // Page 16 x 8: red left half, teal right half; the item "spark" is the right half.
-  Folder().Picture("fx/page.png", 16, 8, [](int x, int) { return x < 8 ? 0xFFE4572Eu : 0xFF29A19Cu; });
-  Folder().Write("fx/batch.xml", R"(<BATCH name="page"><ITEM id="spark" left="8" top="0" right="16" bottom="8"/></BATCH>)");
+  Assets().Png("assets/fx/page.png", 16, 8, [](int x, int) { return x < 8 ? 0xFFE4572Eu : 0xFF29A19Cu; });
+  Assets().Write("assets/fx/batch.xml", R"(<BATCH name="page"><ITEM id="spark" left="8" top="0" right="16" bottom="8"/></BATCH>)");
   auto system = Pair(R"(tex="fx/spark")", R"(<CLR r="255" g="255" b="255" a="255" t="0"/>)");
   ASSERT_TRUE(system->GetTexture().IsSet());
   const auto pixels = DrawOn(0xFF000000u, *system);
