@@ -10,6 +10,7 @@
 #include "engine/util/class_tag.h"
 
 class CAnimator;
+class SBinary;
 class TXmlNode;
 
 class CAnimEvent {
@@ -100,6 +101,8 @@ class CAnimEvent {
 
   // Reads an EVENT element.
   void Load(TXmlNode& node);
+  // Reads the body of a binary event (it never repeats).
+  void LoadBinary(SBinary& data);
 
   // A cyclic event moves its time on at each firing; a restart of its animation
   // returns it to the time it had before its first move.

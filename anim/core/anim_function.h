@@ -56,6 +56,9 @@ class TSplineAnimFunction : public CAnimFunction {
 
   // Reads a FUNC element: the common attributes, the kind's flags, its POINT keys.
   void Load(TXmlNode& node) override;
+  // Reads a binary function record after its name and kind: the handle path, the
+  // flags and the keys. speed_k is 1 and the timeshift 0; the curve is never closed.
+  void LoadBinary(SBinary& data) override;
 
   TSplineFunc<V> spline;
   float time = 0.0f;

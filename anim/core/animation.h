@@ -35,6 +35,9 @@ class CAnimator::CAnim {
 
   // Reads an ANIMATION element.
   void Load(TXmlNode& node);
+  // Reads the body of a binary animation record; false when the reader cannot go on
+  // (the buffer ran out, or a function of a kind that has no layout).
+  bool LoadBinary(SBinary& data);
   void Clear();
 
   const std::string& GetName() const { return name_; }

@@ -7,6 +7,9 @@
 #include "anim/models/common_handle.h"
 #include "anim/models/sprite_transform_model.h"
 #include "anim/particles/particle_system.h"
+#include "engine/assets/asset_path.h"
+#include "engine/binary/binary.h"
+#include "platform/fs/case_lookup.h"
 #include "platform/runtime/log.h"
 #include "engine/xml/xml_node.h"
 
@@ -260,6 +263,10 @@ void CAnimator::Load(const std::string& fileName, bool keep) {
   const size_t dot = fileName.find('.');
   if (dot == std::string::npos) return;
   const std::string kind = fileName.substr(dot + 1, 3);
+  if (kind == "ban") {
+    LoadBinaryFile(fileName);
+    return;
+  }
   if (kind != "xml") return;
   TXmlNode* document = GetXmlDocument(fileName);
   if (document == nullptr) return;
@@ -268,6 +275,16 @@ void CAnimator::Load(const std::string& fileName, bool keep) {
   while (document->NextChild(&element)) {
     if (element->IsName("ANIMATOR")) LoadAnimatorNode(*element, keep);
   }
+}
+
+void CAnimator::LoadBinaryFile(const std::string& fileName) {
+  const std::string path = StaysInsideRoot(fileName) ? FindFileIgnoringCase(kAssetRoot + fileName) : std::string();
+  SBinary data;
+  if (path.empty() || !data.LoadFromFile(path)) {
+    LogError("binary animation %s could not be read", fileName.c_str());
+    return;
+  }
+  LoadBinary(data);
 }
 
 void CAnimator::LoadAnimatorNode(TXmlNode& node, bool keep) {

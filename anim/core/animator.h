@@ -12,6 +12,7 @@
 #include "anim/core/anim_function.h"
 #include "anim/core/anim_model.h"
 
+class SBinary;
 class TBatch;
 class TTexturePool;
 class TXmlNode;
@@ -57,6 +58,9 @@ class CAnimator {
   static void MoveSpriteModelsToBack(std::vector<CHandle*>& models);
 
   void LoadAnimatorNode(TXmlNode& node, bool keep);
+  // Reads the records of a ".ban" payload onto what the animator holds. A payload that
+  // cannot be read to its end is refused whole (logged): nothing of it stays. False then.
+  bool LoadBinary(SBinary& data);
   void LoadAnimatorNodeSkipFirst(TXmlNode& node);
 
   // The model list, owned by the animator; owners may append models of their own.
@@ -81,6 +85,8 @@ class CAnimator {
   void FireStartEvents(CAnim& anim, bool followCurrent);
   void FireEvents(float dt);
   void LoadChildren(TXmlNode& node, bool skipFirst);
+  // "assets/" + the name, read as a ".ban" file.
+  void LoadBinaryFile(const std::string& fileName);
   size_t FindModel(const std::string& name) const;
 
   TBatch* atlas_ = nullptr;

@@ -3,6 +3,7 @@
 #include "anim/models/common_handle.h"
 #include "anim/models/firework.h"
 #include "anim/models/fog.h"
+#include "anim/models/sprite_model_keywords.h"
 #include "anim/models/text_model_keywords.h"
 #include "anim/particles/particle_models.h"
 
@@ -16,4 +17,5 @@ void RegisterBuiltinModels() {
   RegisterModelKeyword("fog", [](CAnimator* owner, const std::string& name) -> CHandle* { return new CFog(owner, name); });
   RegisterParticleModels();
   RegisterTextSoundCameraModels();
+  RegisterSpriteModels();
 }

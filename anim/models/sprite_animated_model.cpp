@@ -1,0 +1,109 @@
+#include "anim/models/sprite_animated_model.h"
+
+#include "engine/util/string_util.h"
+#include "engine/xml/xml_node.h"
+
+CSpriteAnimatedModel::CSpriteAnimatedModel(CAnimator* owner, const std::string& name) : CSpriteAnimModel(owner, name) {
+  AddChild(&state);
+  AddChild(&cycle);
+  AddChild(&curr_frame);
+  sprite->SetLinearFilter();
+}
+
+void CSpriteAnimatedModel::Load(TXmlNode& node) {
+  CSpriteAnimModel::Load(node);
+  curr_frame.SetValue(0);
+  state.SetValue(kPlayOnce);
+  LoadFrames(node.GetAttribute("anim"));
+}
+
+std::string FrameListTextureName(const std::string& listPath, const std::string& savedname) {
+  const size_t slash = listPath.rfind('/');
+  if (slash == std::string::npos) return savedname;
+  return listPath.substr(0, slash) + "/" + savedname;
+}
+
+void CSpriteAnimatedModel::LoadFrames(const std::string& path) {
+  curr_frame.SetValue(0);
+  state.SetValue(kPlayOnce);
+  TXmlNode list;
+  TXmlNode::LoadXml(path, list);
+  frames.clear();
+  list.ResetChildren();
+  TXmlNode* sequence = nullptr;
+  while (list.NextChild(&sequence)) {
+    if (!sequence->IsName("sequence")) continue;
+    sequence->ResetChildren();
+    TXmlNode* child = nullptr;
+    while (sequence->NextChild(&child)) {
+      if (child->IsName("img")) {
+        savedname = child->GetAttribute("savedname");
+      } else if (child->IsName("framelist")) {
+        child->ResetChildren();
+        TXmlNode* frame = nullptr;
+        while (child->NextChild(&frame)) {
+          if (!frame->IsName("frame")) continue;
+          const int32_t x = StringToInt(frame->GetAttribute("x"));
+          const int32_t y = StringToInt(frame->GetAttribute("y"));
+          const int32_t w = StringToInt(frame->GetAttribute("w"));
+          const int32_t h = StringToInt(frame->GetAttribute("h"));
+          frames.push_back(Frame{x, x + w, y, y + h});
+        }
+      }
+    }
+  }
+  if (!savedname.empty()) SetTexture(FrameListTextureName(path, savedname));
+}
+
+TRect CSpriteAnimatedModel::GetFrame(int32_t i) const {
+  if (i < 0 || static_cast<size_t>(i) >= frames.size()) return TRect(0, 0, 0, 0);
+  const Frame& f = frames[static_cast<size_t>(i)];
+  return TRect(f.left, f.top, f.right, f.bottom);
+}
+
+void CSpriteAnimatedModel::Update(float dt) {
+  const int32_t s = static_cast<int32_t>(state.GetValue());
+  if (s == kStop) running = false;
+  if (s == kPlayOnce || s == kLoop) running = true;
+  // A negative frame number counts as past the end, never as an index.
+  const auto n = static_cast<uint32_t>(frames.size());
+  auto f = static_cast<uint32_t>(static_cast<int32_t>(curr_frame.GetValue()));
+
+  if (running && (s == kPlayOnce || s == kLoop)) {
+    elapsed += dt;
+    if (elapsed >= kFramePeriod) {
+      if (s == kPlayOnce && f == 0) started = true;
+      // Play-once stops one past the last frame and stays there.
+      const bool advance = s == kLoop || (started && f < n);
+      if (advance) {
+        curr_frame.SetValue(static_cast<float>(static_cast<int32_t>(curr_frame.GetValue() + 1.0f)));
+        f = static_cast<uint32_t>(static_cast<int32_t>(curr_frame.GetValue()));
+      }
+      const auto c = static_cast<uint32_t>(static_cast<int32_t>(curr_frame.GetValue()));
+      if (c < n) {
+        f = c;
+      } else if (s == kLoop) {
+        curr_frame.SetValue(0);
+        f = 0;
+      } else {
+        running = false;
+      }
+      elapsed = 0.0f;
+    }
+  }
+  if ((running || f != 0) && f < n) {
+    const Frame& frame = frames[f];
+    SetSourceRect(frame.left, frame.top, frame.right, frame.bottom);
+  }
+  CSpriteAnimModel::Update(dt);
+}
+
+void CSpriteAnimatedModel::SetTexture(const TSafePointer<TTexture*>& texture) {
+  CSpriteAnimModel::SetTexture(texture);
+  Update(0.0f);
+}
+
+void CSpriteAnimatedModel::SetTexture(const std::string& name) {
+  CSpriteAnimModel::SetTexture(name);
+  Update(0.0f);
+}

@@ -1,0 +1,183 @@
+#include "tools/ban_writer/ban_writer.h"
+
+#include <cmath>
+#include <set>
+#include <stdexcept>
+
+#include "engine/binary/binary.h"
+#include "engine/util/string_util.h"
+#include "engine/xml/xml_node.h"
+
+namespace {
+
+struct Refused : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The file's flags and numbers, read the way the XML loaders read them.
+std::string Attr(TXmlNode& node, const char* name) { return node.GetAttribute(name); }
+float Number(TXmlNode& node, const char* name) { return StringToFloat(node.GetAttribute(name)); }
+
+void Text(SBinary& out, const std::string& text) {
+  if (!out.WriteString(text)) throw Refused("text too long: " + text.substr(0, 40));
+}
+void Absent(SBinary& out) { out.WriteByte(1); }
+void OptionalText(SBinary& out, const std::string& text) {
+  if (text.empty()) return Absent(out);
+  out.WriteByte(0);
+  Text(out, text);
+}
+// A float attribute: present exactly when the XML loader would read it.
+void OptionalFloat(SBinary& out, TXmlNode& node, const char* name) {
+  if (Attr(node, name).empty()) return Absent(out);
+  out.WriteByte(0);
+  out.WriteFloat(Number(node, name));
+}
+void OptionalI16(SBinary& out, bool present, int value) {
+  if (!present) return Absent(out);
+  if (value < -32768 || value > 32767) throw Refused("pivot out of range: " + std::to_string(value));
+  out.WriteByte(0);
+  out.WriteI16(static_cast<int16_t>(value));
+}
+void OptionalFlag(SBinary& out, bool set) {
+  if (!set) return Absent(out);
+  out.WriteByte(0);
+  out.WriteByte(1);
+}
+
+template <class F>
+void ForChildren(TXmlNode& node, F each) {
+  node.ResetChildren();
+  TXmlNode* child = nullptr;
+  while (node.NextChild(&child)) each(*child);
+}
+
+void WriteSpriteModel(SBinary& out, TXmlNode& model) {
+  if (Attr(model, "rend_type") == "add") throw Refused("additive sprites have no binary form");
+  const std::string texture = Attr(model, "texture");
+  OptionalText(out, texture);
+  for (const char* name : {"x", "y", "scale", "angle", "trans"}) OptionalFloat(out, model, name);
+  out.WriteByte(0);
+  // XML takes the pivot only with a texture and a "cent_x"; the binary reader takes it
+  // when either value is present, so both are written or neither.
+  const bool pivot = !texture.empty() && !Attr(model, "cent_x").empty();
+  OptionalI16(out, pivot, StringToInt(Attr(model, "cent_x")));
+  OptionalI16(out, pivot, StringToInt(Attr(model, "cent_y")));
+}
+
+void WriteModel(SBinary& out, TXmlNode& model) {
+  const std::string type = Attr(model, "type");
+  if (type.empty()) return;  // makes nothing in XML either
+  if (type != "sprite" && type != "3dsprite") throw Refused("model type '" + type + "' has no binary form");
+  out.WriteByte(1);
+  out.WriteByte(1);
+  Text(out, Attr(model, "id"));
+  WriteSpriteModel(out, model);
+}
+
+void WriteFunction(SBinary& out, TXmlNode& func) {
+  const std::string type = Attr(func, "type");
+  if (type != "1d" && type != "2d") return;  // creates nothing in XML either
+  const bool twoD = type == "2d";
+  if (Number(func, "timeshift") != 0.0f) throw Refused("function timeshift has no binary form");
+  const std::string speed = Attr(func, "speed_k");
+  if (!speed.empty() && StringToFloat(speed) != 1.0f) throw Refused("function speed_k has no binary form");
+  const bool cycle = Attr(func, "cycle") == "true";
+  if (twoD && cycle) throw Refused("a cyclic 2d function closes its curve only in XML");
+  out.WriteByte(2);
+  Text(out, Attr(func, "name"));
+  out.WriteByte(twoD ? 2 : 1);
+  Text(out, Attr(func, "handle"));
+  OptionalFlag(out, twoD ? !Attr(func, "linear").empty() : Attr(func, "linear") == "true");
+  OptionalFlag(out, cycle);
+  ForChildren(func, [&](TXmlNode& point) {
+    if (!point.IsName("POINT")) return;
+    out.WriteByte(1);
+    out.WriteFloat(Number(point, "t"));
+    if (twoD) {
+      out.WriteFloat(Number(point, "x"));
+      out.WriteFloat(Number(point, "y"));
+    } else {
+      out.WriteFloat(Number(point, "val"));
+    }
+    OptionalFloat(out, point, "k");
+  });
+  out.WriteByte(0);
+}
+
+void WriteEvent(SBinary& out, TXmlNode& event) {
+  if (Attr(event, "cycle") == "true") throw Refused("cyclic events have no binary form");
+  out.WriteByte(1);
+  out.WriteFloat(Number(event, "t"));
+  OptionalText(out, Attr(event, "id"));
+  ForChildren(event, [&](TXmlNode& item) {
+    const std::string name = Attr(item, "id");
+    if (item.IsName("SET_VALUE")) {
+      std::string path = Attr(item, "handler");
+      if (path.empty()) path = Attr(item, "handle");
+      if (path.empty()) path = Attr(item, "h");
+      out.WriteByte(1);
+      Text(out, path);
+      OptionalText(out, name);
+      if (Attr(item, "type") == "2d") {
+        out.WriteByte(2);
+        out.WriteFloat(Number(item, "x"));
+        out.WriteFloat(Number(item, "y"));
+      } else {
+        out.WriteByte(1);
+        out.WriteFloat(Number(item, "value"));
+      }
+    } else if (item.IsName("SET_ANIMATION")) {
+      out.WriteByte(2);
+      Text(out, Attr(item, "anim"));
+      OptionalText(out, name);
+      OptionalFlag(out, !Attr(item, "no_set").empty());
+    } else if (item.IsName("UNHANDLE")) {
+      out.WriteByte(3);
+      Text(out, Attr(item, "handler"));
+      OptionalText(out, name);
+    } else if (item.IsName("DEACTIVATE_ANIM") || item.IsName("PUSH_MODEL")) {
+      throw Refused(std::string("event item ") + (item.IsName("PUSH_MODEL") ? "PUSH_MODEL" : "DEACTIVATE_ANIM") +
+                    " has no binary form");
+    }
+  });
+  out.WriteByte(0);
+}
+
+void WriteAnimation(SBinary& out, TXmlNode& anim) {
+  out.WriteByte(2);
+  Text(out, Attr(anim, "name"));
+  OptionalText(out, Attr(anim, "active_func"));
+  OptionalFlag(out, !Attr(anim, "no_set_curr").empty());
+  ForChildren(anim, [&](TXmlNode& child) {
+    if (child.IsName("FUNC")) WriteFunction(out, child);
+    if (child.IsName("EVENT")) WriteEvent(out, child);
+  });
+  out.WriteByte(0);
+}
+
+}  // namespace
+
+bool WriteBinaryAnimation(TXmlNode& document, SBinary& payload, std::string& error) {
+  try {
+    int animators = 0;
+    ForChildren(document, [&](TXmlNode& element) { animators += element.IsName("ANIMATOR") ? 1 : 0; });
+    if (animators == 0) throw Refused("no ANIMATOR element");
+    if (animators > 1) throw Refused("more than one ANIMATOR element");
+    // A child node lives only until the next one is taken: everything is written from
+    // inside the walk.
+    ForChildren(document, [&](TXmlNode& animator) {
+      if (!animator.IsName("ANIMATOR")) return;
+      std::set<std::string> names;
+      ForChildren(animator, [&](TXmlNode& child) {
+        if (child.IsName("MODEL")) WriteModel(payload, child);
+        // A second animation of a name is skipped by both readers; it is left out.
+        if (child.IsName("ANIMATION") && names.insert(Attr(child, "name")).second) WriteAnimation(payload, child);
+      });
+    });
+  } catch (const Refused& refused) {
+    error = refused.what();
+    return false;
+  }
+  return !payload.Failed();
+}
