@@ -71,12 +71,15 @@ TEST(ParticleSystemLoad, AttributesAndTheirDefaults) {
   system->Update(0.1f);
   EXPECT_EQ(system->GetParticleCount(), 2);
 
-  testing_support::LogCapture log;
-  auto empty = Plain(R"(max_particle="0" emission="3")", Create(""));
-  EXPECT_TRUE(log.Contains("max_particle"));
-  empty->Update(0.1f);
-  EXPECT_EQ(empty->GetParticleCount(), 0);
-  EXPECT_EQ(empty->GetVertexCount(), 0);
+  // Counts no array can be sized for: logged, and the system stays empty.
+  for (const char* count : {"0", "-4", "1e9"}) {
+    testing_support::LogCapture log;
+    auto empty = Plain(std::string("max_particle=\"") + count + "\" emission=\"3\"", Create(""));
+    EXPECT_TRUE(log.Contains("max_particle")) << count;
+    empty->Update(0.1f);
+    EXPECT_EQ(empty->Records().size(), 0u) << count;
+    EXPECT_EQ(empty->GetParticleCount(), 0) << count;
+  }
 }
 
 TEST(ParticleSystemLoad, HandlesReachTheCreatorsFunctions) {
