@@ -4,6 +4,7 @@
 #include "anim/models/camera.h"
 #include "anim/models/sound_model.h"
 #include "anim/models/talk_bubble.h"
+#include "anim/models/text_model.h"
 
 namespace {
 
@@ -15,7 +16,9 @@ CHandle* Make(CAnimator* owner, const std::string& name) {
 }  // namespace
 
 void RegisterTextSoundCameraModels() {
+  RegisterModelKeyword("text", Make<CText>);
   RegisterModelKeyword("sound", Make<CSoundModel>);
   RegisterModelKeyword("camera", [](CAnimator*, const std::string& name) -> CHandle* { return new CCamera(name); });
   RegisterModelKeyword("talk_bubble", Make<CTalkBubble>);
+  RegisterBinaryModelType(2, Make<CText>);
 }
