@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/image_file.h"
+#include "engine/assets/asset_manager.h"
 #include "engine/assets/texture_pool.h"
 #include "engine/render/render_device.h"
 #include "engine/sprite/sprite.h"
 #include "platform/render/gpu_device.h"
 #include "platform/render/gpu_texture.h"
-#include "tests/engine/asset_fixture.h"
-#include "tests/engine/image_fixtures.h"
+#include "tests/anim/readback_fixture.h"
 #include "ui/window.h"
 #include "ui/window_fader.h"
 #include "ui/window_manager.h"
@@ -42,32 +41,15 @@ class Patches : public TWindow {
   std::vector<std::unique_ptr<TSprite>> sprites_;
 };
 
-class WindowDrawing : public ::testing::Test {
+class WindowDrawing : public anim_test::ReadbackTest {
  protected:
-  // One device for the whole program, as the other device tests keep it.
-  void SetUp() override {
-    device_ = GetRenderDevice();
-    if (!device_) {
-      device_ = new TRenderDevice;
-      SetRenderDevice(device_);
-      if (!CreateDevice(device_)) {
-        device_->Destroy();
-        device_ = nullptr;
-      }
-    }
-    if (!device_) GTEST_SKIP() << "no OpenGL device here";
-    UpdateViewport(device_);
-    tree_ = std::make_unique<asset_fixture::AssetTree>();
-  }
-  void TearDown() override { tree_.reset(); }
-
   // A solid picture of the size under assets/<name>.png.
   TSafePointer<TTexture*> Solid(const std::string& name, int w, int h, uint32_t argb) {
-    std::filesystem::create_directories("assets");
-    WritePngFile("assets/" + name + ".png", image_fixtures::MakeImage(w, h, true, [&](int, int) { return argb; }));
-    return tree_->Manager().GetGlobalPool()->GetTexture(name);
+    Assets().Png("assets/" + name + ".png", w, h, [&](int, int) { return argb; });
+    return GetAssetManager()->GetGlobalPool()->GetTexture(name);
   }
 
+  // The window's back buffer: drawing there goes through the letterbox projection.
   std::vector<uint32_t> ReadScreen() {
     std::vector<uint32_t> pixels(1024 * 768);
     GpuReadPixels(0, 0, 1024, 768, pixels.data());
@@ -80,9 +62,6 @@ class WindowDrawing : public ::testing::Test {
                                pixels.data()));
     return pixels;
   }
-
-  TRenderDevice* device_ = nullptr;
-  std::unique_ptr<asset_fixture::AssetTree> tree_;
 };
 
 uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) { return pixels[static_cast<size_t>(y) * 1024 + x]; }
@@ -109,7 +88,7 @@ TEST_F(WindowDrawing, CameraZoomInsideTheWindowsClip) {
   plain->Add(Solid("dot", 10, 10, kMustard), 0, 0);
   root.AddChild(plain);
 
-  device_->Clear(0xFF000000u);
+  Device().Clear(0xFF000000u);
   root.DrawTree();
   const auto pixels = ReadScreen();
   constexpr uint32_t kBlack = 0xFF000000u;
