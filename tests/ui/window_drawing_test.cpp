@@ -131,3 +131,40 @@ TEST_F(WindowDrawing, TwoFadersDrawIntoTextureOfTheirOwn) {
   EXPECT_EQ(ReadTexture(second->GetTexture())[5 * 1024 + 5], kTeal);
   ShutdownWindows();
 }
+
+TEST_F(WindowDrawing, FaderShowsItsDialogAsOnePictureOverTheFadeLayer) {
+  Assets().Write("assets/fx/picture.xml", R"(<ANIMATOR>
+  <MODEL type="sprite" id="window" x="512" y="384"/>
+  <ANIMATION name="show" active_func="in">
+    <FUNC type="1d" name="in" handle="window.trans"><POINT t="0" val="1"/><POINT t="0.5" val="1"/></FUNC>
+  </ANIMATION>
+</ANIMATOR>)");
+  Solid("shade", 1024, 768, kMustard);
+  Assets().Write("assets/fx/shade.xml", R"(<ANIMATOR>
+  <MODEL type="sprite" id="fade" texture="shade" x="512" y="384"/>
+</ANIMATOR>)");
+  InitWindows();
+  auto* fader = new TWindowFader("fx/picture.xml", "fx/shade.xml");
+  auto* dialog = new Patches;
+  dialog->SetRect(TRect(100, 100, 200, 200));
+  dialog->Add(Solid("red", 20, 20, kTomato), 0, 0);
+  fader->AddWrapped(dialog);
+  fader->Show();
+
+  Device().Clear(0xFF000000u);
+  GetWindowManager()->Draw();
+  auto pixels = ReadScreen();
+  EXPECT_EQ(At(pixels, 50, 50), kMustard);
+  EXPECT_EQ(At(pixels, 100, 100), kTomato);  // the dialog, drawn from the fader's picture
+  EXPECT_EQ(At(pixels, 119, 119), kTomato);
+  EXPECT_EQ(At(pixels, 120, 120), kMustard);
+
+  GetWindowManager()->Update(0.6f);  // "show" has ended: the dialog draws itself
+  ASSERT_EQ(dialog->GetParent(), fader);
+  Device().Clear(0xFF000000u);
+  GetWindowManager()->Draw();
+  pixels = ReadScreen();
+  EXPECT_EQ(At(pixels, 50, 50), kMustard);
+  EXPECT_EQ(At(pixels, 100, 100), kTomato);
+  ShutdownWindows();
+}
