@@ -3,6 +3,7 @@
 #include "anim/models/common_handle.h"
 #include "anim/models/firework.h"
 #include "anim/models/fog.h"
+#include "anim/models/scenery_keywords.h"
 #include "anim/models/sprite_model_keywords.h"
 #include "anim/models/text_model_keywords.h"
 #include "anim/particles/particle_models.h"
@@ -18,4 +19,5 @@ void RegisterBuiltinModels() {
   RegisterParticleModels();
   RegisterTextSoundCameraModels();
   RegisterSpriteModels();
+  RegisterSceneryModels();
 }

@@ -32,7 +32,7 @@ void TTreeSway::Step(float dt, TCellSprite& grid) {
   ApplyLeaves(grid);
 }
 
-void TTreeSway::AttachLeaf(TLeafRecord leaf, TCellSprite& grid) {
+void TTreeSway::AttachLeaf(TLeafRecord leaf, TCellSprite& grid, const TVec2& origin) {
   auto* position = CastByTag<CVectorHandle>(leaf.position.Get());
   if (!position) return;
   const TVec2 p = position->GetValue();
@@ -40,7 +40,8 @@ void TTreeSway::AttachLeaf(TLeafRecord leaf, TCellSprite& grid) {
   float best = -1;
   for (int32_t i = 0; i <= static_cast<int32_t>(cells.y); ++i) {
     for (int32_t j = 0; j <= static_cast<int32_t>(cells.x); ++j) {
-      const TVec2 d = grid.GetPoint(i, j)->GetTransformedPosition() - p;
+      const TCellPoint& point = *grid.GetPoint(i, j);
+      const TVec2 d = origin + TVec2(point.x, point.y) - p;
       const float distance = std::sqrt(d.x * d.x + d.y * d.y);
       if (best < 0 || distance < best) {
         best = distance;

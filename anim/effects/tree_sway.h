@@ -29,9 +29,10 @@ class TTreeSway {
   void Begin(float largestAmplitude);
   // Advances the phase by dt seconds and bends the grid; nothing for dt <= 0.
   void Step(float dt, TCellSprite& grid);
-  // Rides the leaf on the grid point nearest to its handle's position (compared where
-  // the points are drawn) and appends it. A leaf without a vector handle is dropped.
-  void AttachLeaf(TLeafRecord leaf, TCellSprite& grid);
+  // Rides the leaf on the grid point nearest to its handle's position and appends it;
+  // the points are compared where they stand with the grid centred on origin (the
+  // tree's position). A leaf without a vector handle is dropped.
+  void AttachLeaf(TLeafRecord leaf, TCellSprite& grid, const TVec2& origin);
   // Puts every leaf on its point and gives it the phase.
   void ApplyLeaves(TCellSprite& grid);
 

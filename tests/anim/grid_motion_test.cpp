@@ -75,13 +75,13 @@ TEST(TreeSway, LeavesRideTheNearestPointAndTakeThePhase) {
 
   TLeafRecord dropped;
   dropped.position = &notAVector;
-  tree.AttachLeaf(std::move(dropped), grid.sprite);
+  tree.AttachLeaf(std::move(dropped), grid.sprite, TVec2(300, 400));
   EXPECT_TRUE(tree.leaves.empty());
 
   TLeafRecord leaf;
   leaf.position = &leafPos;
   leaf.angleHandle = &leafArg;
-  tree.AttachLeaf(std::move(leaf), grid.sprite);
+  tree.AttachLeaf(std::move(leaf), grid.sprite, TVec2(300, 400));
   ASSERT_EQ(tree.leaves.size(), 1u);
   EXPECT_EQ(tree.leaves[0].row, 0);
   EXPECT_EQ(tree.leaves[0].column, 2);

@@ -1,0 +1,30 @@
+#include "anim/models/plant.h"
+
+#include "engine/xml/xml_node.h"
+
+CPlant::CPlant(CAnimator* owner, const std::string& name) : CCellSpriteModel(owner, name) { sprite->SetLinearFilter(); }
+
+void CPlant::Start() { wave_.Start(sprite->GetHeight()); }
+
+void CPlant::Load(TXmlNode& node) {
+  CCellSpriteModel::Load(node);
+  if (auto_load) Start();
+}
+
+void CPlant::Update(float dt) {
+  CSpriteAnimModel::Update(dt);
+  if (HasGrid()) wave_.Step(dt, *GetCellSprite());
+}
+
+void CPlant::LoadCells(TXmlNode& node) {
+  CCellSpriteModel::LoadCells(node);
+  wave_.speed = static_cast<float>(cells_y) * 0.25f;
+  replay = node.GetAttribute("replay") != "false";
+}
+
+void CPlant::LoadFromTable(const std::map<std::string, std::string>& table) {
+  CCellSpriteModel::LoadFromTable(table);
+  wave_.speed = static_cast<float>(cells_y) * 0.25f;
+  auto it = table.find("replay");
+  replay = it == table.end() || it->second == "true";
+}

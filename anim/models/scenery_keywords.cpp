@@ -1,0 +1,14 @@
+#include "anim/models/scenery_keywords.h"
+
+#include "anim/core/model_factory.h"
+#include "anim/models/cell_tree.h"
+#include "anim/models/sprite_leaf.h"
+
+void RegisterSceneryModels() {
+  RegisterModelKeyword("cell_tree", [](CAnimator* owner, const std::string& name) -> CHandle* {
+    return new CCellTree(owner, name);
+  });
+  RegisterModelKeyword("leaf", [](CAnimator* owner, const std::string& name) -> CHandle* {
+    return new CSpriteLeaf(owner, name);
+  });
+}
