@@ -100,7 +100,7 @@ class TCleaningSurface {
   bool done = false;
   uint32_t startTime = 0;  // ms
   bool autoFade = true;
-  std::string mode;
+  std::string mode = "circle";  // the element form has no key for it
   float dirtSum = 0;
   float stageSum = 0;
   float doneCount = 0;

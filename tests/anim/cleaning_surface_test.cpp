@@ -8,6 +8,7 @@
 
 #include "engine/assets/texture.h"
 #include "engine/sprite/cell_sprite.h"
+#include "engine/xml/xml_node.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/random.h"
 
@@ -81,6 +82,19 @@ TEST(CleaningSurface, TableAndElementDefaults) {
   EXPECT_FLOAT_EQ(c.taskPrec, 51.0f / 255.0f * 0.5f);
   EXPECT_EQ(c.radius, 7);
   EXPECT_FALSE(c.autoFade);
+
+  // The element form: its own defaults, and a brush that works without a "mode" key.
+  TCleaningSurface fromElement(&s.sprite);
+  fromElement.autoFade = false;
+  TXmlNode node("MODEL");
+  node.SetAttribute("radius", "12.7");
+  node.SetAttribute("auto", "true");
+  fromElement.ReadElement(node);
+  EXPECT_FLOAT_EQ(fromElement.prec, 0.8f);
+  EXPECT_EQ(fromElement.radius, 12);
+  EXPECT_TRUE(fromElement.autoFade);
+  EXPECT_FALSE(fromElement.up);
+  EXPECT_TRUE(fromElement.CleanAt(1, 200, 100));
 }
 
 TEST(CleaningSurface, CircleBrushCases) {
