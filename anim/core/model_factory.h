@@ -11,6 +11,12 @@ class CHandle;
 
 using TModelCreator = CHandle* (*)(CAnimator* owner, const std::string& name);
 
+// The creator of a model class constructed from (owner, name).
+template <class Model>
+CHandle* MakeModel(CAnimator* owner, const std::string& name) {
+  return new Model(owner, name);
+}
+
 // A null creator marks a keyword that is recognised and creates nothing.
 void RegisterModelKeyword(const std::string& keyword, TModelCreator creator);
 void RegisterBinaryModelType(uint8_t type, TModelCreator creator);

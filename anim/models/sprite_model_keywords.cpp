@@ -8,25 +8,16 @@
 #include "anim/models/sprite_fader.h"
 #include "anim/models/sprite_progress.h"
 
-namespace {
-
-template <class Model>
-CHandle* Make(CAnimator* owner, const std::string& name) {
-  return new Model(owner, name);
-}
-
-}  // namespace
-
 void RegisterSpriteModels() {
-  RegisterModelKeyword("sprite", Make<CSpriteAnimModel>);
-  RegisterModelKeyword("3dsprite", Make<CSpriteAnimModel>);
-  RegisterModelKeyword("aloner", Make<CSpriteAloner>);
-  RegisterModelKeyword("back_sprite", Make<CBackSpriteAnimModel>);
-  RegisterModelKeyword("sprite_anim", Make<CSpriteAnimatedModel>);
-  RegisterModelKeyword("sprite_line", Make<CLineSprite>);
-  RegisterModelKeyword("cell_sprite", Make<CCellSpriteModel>);
-  RegisterModelKeyword("flex_sprite", Make<CFlexSprite>);
-  RegisterModelKeyword("sprite_progress", Make<CSpriteProgress>);
-  RegisterModelKeyword("sprite_fader", Make<CSpriteFader>);
-  RegisterBinaryModelType(1, Make<CSpriteAnimModel>);
+  RegisterModelKeyword("sprite", MakeModel<CSpriteAnimModel>);
+  RegisterModelKeyword("3dsprite", MakeModel<CSpriteAnimModel>);
+  RegisterModelKeyword("aloner", MakeModel<CSpriteAloner>);
+  RegisterModelKeyword("back_sprite", MakeModel<CBackSpriteAnimModel>);
+  RegisterModelKeyword("sprite_anim", MakeModel<CSpriteAnimatedModel>);
+  RegisterModelKeyword("sprite_line", MakeModel<CLineSprite>);
+  RegisterModelKeyword("cell_sprite", MakeModel<CCellSpriteModel>);
+  RegisterModelKeyword("flex_sprite", MakeModel<CFlexSprite>);
+  RegisterModelKeyword("sprite_progress", MakeModel<CSpriteProgress>);
+  RegisterModelKeyword("sprite_fader", MakeModel<CSpriteFader>);
+  RegisterBinaryModelType(1, MakeModel<CSpriteAnimModel>);
 }

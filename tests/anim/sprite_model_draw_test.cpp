@@ -64,3 +64,26 @@ TEST_F(SpriteModelDraw, AdditiveSpritesAddTheirColour) {
   EXPECT_NEAR(Channel(sum, 8), 0xA1 + 0x57, 1) << std::hex << sum;
   EXPECT_NEAR(Channel(sum, 0), 0x9C + 0x2E, 1) << std::hex << sum;
 }
+
+TEST_F(SpriteModelDraw, AlonerIgnoresTheCameraTransform) {
+  auto animator = sprite_test::LoadAnimation(Assets(), "cam.xml", R"(<ANIMATOR>
+    <MODEL type="sprite" id="follows" texture="red" x="8" y="4"/>
+    <MODEL type="aloner" id="alone" texture="teal" x="8" y="12"/>
+  </ANIMATOR>)");
+  animator->Update(0);
+  size_t depthBefore = 0, depthAfter = 1;
+  const auto pixels = DrawInto(48, 16, [&] {
+    // A camera that moves everything 24 pixels to the right.
+    TMatrix4 camera = Device().GetMatrix(2);
+    camera.Translate(24, 0);
+    Device().SetTransforms(camera, Device().GetMatrix(0), Device().GetMatrix(1));
+    depthBefore = Device().StateDepth();
+    animator->Draw();
+    depthAfter = Device().StateDepth();
+  });
+  EXPECT_EQ(depthAfter, depthBefore);
+  EXPECT_EQ(At(pixels, 48, 32, 4), kRed);
+  EXPECT_EQ(At(pixels, 48, 8, 4), 0u);
+  EXPECT_EQ(At(pixels, 48, 8, 12), kTeal);
+  EXPECT_EQ(At(pixels, 48, 32, 12), 0u);
+}
