@@ -1,5 +1,6 @@
 #include "anim/core/handle.h"
 #include "anim/core/model_factory.h"
+#include "anim/mesh/dynamic_object.h"
 #include "anim/models/common_handle.h"
 #include "anim/models/firework.h"
 #include "anim/models/fog.h"
@@ -14,6 +15,7 @@ void RegisterBuiltinModels() {
   // Input fields are built by their screens, never by a file.
   RegisterModelKeyword("input_text", nullptr);
   RegisterCombinatorModels();
+  RegisterMeshModels();
   RegisterModelKeyword("firework", [](CAnimator* owner, const std::string& name) -> CHandle* { return new CFirework(owner, name); });
   RegisterModelKeyword("fog", [](CAnimator* owner, const std::string& name) -> CHandle* { return new CFog(owner, name); });
   RegisterParticleModels();

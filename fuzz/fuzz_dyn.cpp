@@ -1,0 +1,44 @@
+// Binary mesh files (".dyn" payloads): any input must be read into a checked mesh or
+// refused, and a mesh that was read must write out and read back alike.
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "anim/mesh/dyn_mesh.h"
+#include "engine/binary/binary.h"
+#include "fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  QuietLog();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // An exact-size copy, so reading one byte too far is caught.
+  std::vector<uint8_t> bytes(data, data + size);
+  SBinary input;
+  input.Attach(bytes.data(), static_cast<int32_t>(bytes.size()));
+  TDynMesh mesh;
+  if (!ReadDynMesh(input, mesh, "fuzz")) return 0;
+  for (const TMeshObjectRecord& object : mesh.objects) {
+    for (const TFace& face : object.faces) {
+      for (int32_t corner : {face.a, face.b, face.c}) {
+        if (corner < 0 || static_cast<size_t>(corner) >= object.rest.vertices.size()) std::abort();
+      }
+    }
+    for (const TVertexSet& set : object.frames) {
+      if (set.vertices.size() != object.rest.vertices.size()) std::abort();
+    }
+  }
+  SBinary written;
+  if (!WriteDynMesh(mesh, written)) return 0;  // u, v beyond thousandths in 16 bits
+  TDynMesh again;
+  if (!ReadDynMesh(written, again, "fuzz again")) std::abort();
+  if (again.objects.size() != mesh.objects.size()) std::abort();
+  for (size_t k = 0; k < mesh.objects.size(); ++k) {
+    if (again.objects[k].frames.size() != mesh.objects[k].frames.size()) std::abort();
+    if (again.objects[k].faces.size() != mesh.objects[k].faces.size()) std::abort();
+  }
+  return 0;
+}
