@@ -2,6 +2,8 @@
 
 #include <lua.hpp>
 
+#include <memory>
+
 #include "tests/support/test_support.h"
 #include "ui/script/script_binding.h"
 #include "ui/script/script_holder.h"
@@ -131,4 +133,14 @@ TEST(ScriptHolder, MissingHookHeaderMeansNoCallAndEmptyArgumentsArriveAsNil) {
   EXPECT_EQ(host.pings, 0);
   EXPECT_EQ(script.CallHook("Args", {"", "b"}), "value");  // "b" moved up into the first parameter
   EXPECT_EQ(script.CallHook("Args", {""}), "nil");
+}
+
+TEST(ScriptHolder, SafePointersToTheHolderClearWhenItDies) {
+  TTestHost host;
+  std::string text = "function Ping() end";
+  auto script = std::make_unique<TMScript<TTestHost>>(&host, &text);
+  TSafePointer<IScript*> watcher(script.get());
+  EXPECT_TRUE(watcher.IsSet());
+  script.reset();
+  EXPECT_TRUE(watcher.IsNull());
 }

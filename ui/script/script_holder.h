@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/safe/safe_pointer.h"
 #include "ui/script/script_pool.h"
 
 class IScript {
@@ -25,11 +26,15 @@ class IScript {
   std::string CallHook(const std::string& hook, std::initializer_list<std::string> arguments,
                        const std::string& whenMissing = "false");
 
+  // Safe pointers to the holder are cleared when it is destroyed.
+  TSafePointerInterface<IScript*>& SafePointers() { return watchers_; }
+
  protected:
   explicit IScript(const std::string* text) : text_(text) {}
 
   std::unique_ptr<TScriptPool> pool_;
   const std::string* text_;
+  TSafePointerInterface<IScript*> watchers_;
 };
 
 // T provides the registrar as a free function found for T*:
