@@ -1,0 +1,3 @@
+#include "game/level/to_game_switcher.h"
+
+template class TToGameSwitcher<IGame>;

@@ -1,0 +1,3 @@
+#include "game/quest/quest.h"
+
+CQuest::CQuest(const std::string& name) { SetName(name); }

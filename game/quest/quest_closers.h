@@ -1,0 +1,57 @@
+#pragma once
+// Switches that leave a location, or a cooking day, for the map. Before the map's
+// picture is taken the location is settled: the map reloads its event lists and a
+// plain quest is marked "deleted" in the save and deleted, while a build mode stays.
+// The map class comes from the layer above as the template argument; it provides
+// ReloadEvents() and ActivateSwitchTarget(TMap*).
+
+#include "engine/safe/safe_pointer.h"
+#include "game/level/game.h"
+#include "game/quest/quest.h"
+#include "ui/switch/window_switcher.h"
+
+// Unless the quest is a build mode: its save is marked "deleted" and the window is
+// deleted (true). A build mode, or no quest, stays (false).
+bool SettleLeftQuest(CQuest* quest);
+
+template <class TMap>
+class CQuestCloser : public CWindowSwitcher<CQuest, TMap> {
+ public:
+  CQuestCloser(CQuest* quest, TMap* map) : CWindowSwitcher<CQuest, TMap>(quest, map), quest_(quest) {}
+
+  bool ResetSave(CQuest* quest) {
+    if (TMap* map = this->GetTarget()) map->ReloadEvents();
+    return SettleLeftQuest(quest);
+  }
+
+ protected:
+  void OnFirstPhaseEnded() override {
+    if (ResetSave(quest_.Get())) quest_ = nullptr;
+    CWindowSwitcherBase::OnFirstPhaseEnded();
+  }
+
+ private:
+  TSafePointer<CQuest*> quest_;
+};
+
+template <class TMap>
+class CGameCloser : public CWindowSwitcher<CGame, TMap> {
+ public:
+  CGameCloser(CGame* game, TMap* map) : CWindowSwitcher<CGame, TMap>(game, map), game_(game) {}
+
+  // Settles the location the cooking screen belongs to. The screen itself stays with
+  // whoever closed it.
+  bool ResetSave(CGame* game) {
+    if (TMap* map = this->GetTarget()) map->ReloadEvents();
+    return SettleLeftQuest(game ? CastByTag<CQuest>(game->GetQuestWindow()) : nullptr);
+  }
+
+ protected:
+  void OnFirstPhaseEnded() override {
+    ResetSave(game_.Get());
+    CWindowSwitcherBase::OnFirstPhaseEnded();
+  }
+
+ private:
+  TSafePointer<CGame*> game_;
+};

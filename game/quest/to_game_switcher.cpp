@@ -1,0 +1,5 @@
+#include "game/quest/to_game_switcher.h"
+
+template class TToGameSwitcher<CQuest>;
+// The cooking screen going back to its location.
+template class CWindowSwitcher<CGame, CQuest>;

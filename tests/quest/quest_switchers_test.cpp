@@ -1,0 +1,130 @@
+// The switches a quest starts: between its views, and into a cooking day.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "anim/core/animation.h"
+#include "engine/app/input_event.h"
+#include "game/quest/to_game_switcher.h"
+#include "game/quest/view_switcher.h"
+#include "tests/engine/asset_fixture.h"
+#include "tests/support/test_support.h"
+#include "ui/cursors.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+// The key times and values of a function of an animation of the switch.
+std::vector<TSplineKey<float>> FloatKeys(TWindow& window, const char* animation, const char* function) {
+  CAnimator::CAnim* anim = window.GetAnimator().GetAnimation(animation);
+  auto* f = anim ? CastByTag<CAnimFunction1D>(anim->GetFunction(function)) : nullptr;
+  return f ? f->spline.Keys() : std::vector<TSplineKey<float>>();
+}
+std::vector<TSplineKey<TVec2>> VectorKeys(TWindow& window, const char* animation, const char* function) {
+  CAnimator::CAnim* anim = window.GetAnimator().GetAnimation(animation);
+  auto* f = anim ? CastByTag<CAnimFunction2D>(anim->GetFunction(function)) : nullptr;
+  return f ? f->spline.Keys() : std::vector<TSplineKey<TVec2>>();
+}
+
+// Runs the manager until no switch runs (at most a few seconds of frames).
+void RunSwitch() {
+  for (int i = 0; i < 100 && GetSwitchingFlag(); ++i) GetWindowManager()->Update(0.05f);
+  ASSERT_FALSE(GetSwitchingFlag());
+}
+
+class QuestSwitches : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* file : {"effects/switcher.xml", "effects/view_switcher.xml"}) {
+      tree_.Write(std::string("assets/") + file,
+                  testing_support::ReadFile(testing_support::SourceDir() / "assets" / file));
+    }
+    InitWindows();
+  }
+  void TearDown() override {
+    ShutdownWindows();
+    SetSwitchingFlag(false);
+  }
+  asset_fixture::AssetTree tree_;
+};
+
+}  // namespace
+
+TEST_F(QuestSwitches, ViewSwitchZoomsOnTheEntityWithHalfTheFittingFactor) {
+  auto* quest = new CQuest("harbour");
+  OpenWindow(quest);
+  const TZoomRect entity{100, 200, 400, 300};
+  auto* window = new CViewSwitcher(quest, "cellar", &entity);
+
+  EXPECT_EQ(quest->GetCurrentView(), "cellar");
+  EXPECT_EQ(quest->GetParent(), nullptr);  // suspended, still listed
+  EXPECT_EQ(TopLevelWindows().size(), 2u);
+  EXPECT_TRUE(GetSwitchingFlag());
+  EXPECT_EQ(window->GetAnimator().GetCurrentAnimationName(), "start");
+  // 1024 / 400 × 0.5 = 1.28; the centre (300, 350) ends at the screen centre.
+  const auto scale = FloatKeys(*window, "start", "scale");
+  ASSERT_GE(scale.size(), 2u);
+  EXPECT_FLOAT_EQ(scale.front().val, 1.0f);
+  EXPECT_FLOAT_EQ(scale.back().val, 1.28f);
+  const auto pos = VectorKeys(*window, "start", "pos");
+  ASSERT_GE(pos.size(), 2u);
+  EXPECT_EQ(pos.front().val, TVec2(512, 384));
+  EXPECT_NEAR(pos.back().val.x, 783.36f, 1e-3);
+  EXPECT_NEAR(pos.back().val.y, 427.52f, 1e-3);
+
+  RunSwitch();
+  EXPECT_EQ(quest->GetParent(), GetWindowManager());
+  EXPECT_EQ(quest->EnterCount(), 1);
+}
+
+TEST_F(QuestSwitches, ViewSwitchWithoutEntityCrossFadesQuickly) {
+  const TZoomRect flat{100, 200, 0, 50};
+  for (const TZoomRect* zoom : {static_cast<const TZoomRect*>(nullptr), &flat}) {
+    auto* quest = new CQuest("harbour");
+    OpenWindow(quest);
+    auto* window = new CViewSwitcher(quest, "attic", zoom);
+    EXPECT_EQ(window->GetAnimator().GetCurrentAnimationName(), "switch");
+    for (const char* animation : {"switch", "end"}) {
+      const auto trans = FloatKeys(*window, animation, "trans");
+      ASSERT_GE(trans.size(), 2u) << animation;
+      EXPECT_FLOAT_EQ(trans[1].t, 0.25f) << animation;
+    }
+    EXPECT_FLOAT_EQ(FloatKeys(*window, "start", "scale").back().val, 1.5f);  // untouched
+    RunSwitch();
+    EXPECT_EQ(quest->GetCurrentView(), "attic");
+    CloseWindow(quest);
+  }
+}
+
+TEST_F(QuestSwitches, IntoACookingDayWithoutCursorRefillingOrders) {
+  auto* quest = new CQuest("harbour");
+  auto* game = new CGame;
+  OpenWindow(quest);
+  LoadCursor("effects/switcher.xml", "default");
+  auto* window = new CToGameSwitcher(quest, game);
+
+  for (const char* animation : {"start", "end"}) {
+    EXPECT_FLOAT_EQ(FloatKeys(*window, animation, "trans")[1].t, 0.5f) << animation;
+  }
+  EXPECT_EQ(GetCursor(), "none");
+  TInputEvent move;
+  move.type = TInputEvent::MouseMove;
+  move.x = 300;
+  move.y = 200;
+  DispatchInput(move, GetWindowManager());
+  EXPECT_EQ(GetCursor(), "none");
+  EXPECT_EQ(game->GetOrderManager().RefillCount(), 0);
+
+  // The orders are refilled when "start" ends, before the day's picture is taken.
+  while (window->GetAnimator().GetCurrentAnimationName() == "start") GetWindowManager()->Update(0.05f);
+  EXPECT_EQ(game->GetOrderManager().RefillCount(), 1);
+  EXPECT_FALSE(game->IsAmbiencePlaying());
+
+  RunSwitch();
+  EXPECT_EQ(GetCursor(), "default");
+  EXPECT_TRUE(game->IsAmbiencePlaying());
+  EXPECT_EQ(game->GetParent(), GetWindowManager());
+  EXPECT_EQ(game->GetOrderManager().RefillCount(), 1);
+  delete quest;  // handed back by the switch
+}

@@ -1,0 +1,148 @@
+#include "ui/switch/window_switcher.h"
+
+#include <vector>
+
+#include "anim/core/animation.h"
+#include "anim/core/engine_access.h"
+#include "engine/assets/asset_manager.h"
+#include "engine/render/render_device.h"
+#include "platform/runtime/log.h"
+#include "ui/sprite_bridge.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+constexpr char kTextureName[] = "window_switcher";
+
+// Rewrites a spline's keys through a copy: the keys are only reachable read-only.
+template <class V, class Edit>
+void EditKeys(TSplineFunc<V>& spline, Edit edit) {
+  std::vector<TSplineKey<V>> keys = spline.Keys();
+  if (keys.empty()) return;
+  edit(keys);
+  spline.ClearKeys();
+  for (const TSplineKey<V>& key : keys) spline.Insert(key);
+}
+
+}  // namespace
+
+float SwitchZoomFactor(const TZoomRect& rect) { return rect.w < rect.h ? 768.0f / rect.h : 1024.0f / rect.w; }
+
+TVec2 SwitchZoomEnd(const TZoomRect& rect, float factor) {
+  const float cx = rect.x + rect.w / 2.0f;
+  const float cy = rect.y + rect.h / 2.0f;
+  return TVec2((512.0f - cx) * factor + 512.0f, (384.0f - cy) * factor + 384.0f);
+}
+
+CWindowSwitcherBase::CWindowSwitcherBase(TWindow* source, TWindow* target, const std::string& file)
+    : source_(source), target_(target) {
+  SetRect(TRect(0, 0, 1024, 768));
+  if (TAssetManager* assets = GetAssetManager()) {
+    texture_ = assets->CreateTexture(kTextureName, 1024, 768, TTexture::kRenderTarget);
+  }
+  GetAnimator().SetTexturePool(GlobalTexturePool());
+  GetAnimator().Load(file, false);
+}
+
+CWindowSwitcherBase::~CWindowSwitcherBase() { texture_ = nullptr; }
+
+void CWindowSwitcherBase::Begin() {
+  RenderWindow(source_.Get());
+  PlayPhase("start");
+  ReplaceWindow(this, source_.Get(), false);
+  SetSwitchingFlag(true);
+}
+
+void CWindowSwitcherBase::PlayPhase(const std::string& name) {
+  phaseAnimation_ = name;
+  phaseMissing_ = GetAnimator().GetAnimation(name) == nullptr;
+  if (phaseMissing_) {
+    LogError("switch: \"%s\" has no animation \"%s\"; the phase ends at once", GetAnimator().GetFileName().c_str(),
+             name.c_str());
+  }
+  GetAnimator().SetAnimation(name);
+  GetAnimator().Update(0.0f);
+}
+
+void CWindowSwitcherBase::ShowStill(const std::string& name) {
+  GetAnimator().SetAnimation(name);
+  GetAnimator().Update(0.0f);
+}
+
+bool CWindowSwitcherBase::PhaseEnded() {
+  if (phaseMissing_) return true;
+  CAnimator::CAnim* current = GetAnimator().GetCurrentAnimation();
+  return current && current->GetName() == phaseAnimation_ && !current->IsPlaying();
+}
+
+void CWindowSwitcherBase::Update(float dt) {
+  GetAnimator().Update(dt);
+  if (phase_ == kFirst && PhaseEnded()) {
+    phase_ = kSecond;
+    OnFirstPhaseEnded();
+  }
+  if (phase_ == kSecond && PhaseEnded()) OnSecondPhaseEnded();
+}
+
+void CWindowSwitcherBase::OnFirstPhaseEnded() {
+  RenderWindow(target_.Get());
+  PlayPhase("end");
+}
+
+void CWindowSwitcherBase::OnSecondPhaseEnded() { Finish(); }
+
+void CWindowSwitcherBase::Finish() {
+  phase_ = kDone;
+  if (TWindow* target = target_.Get()) OpenWindow(target);
+  CloseWindow(this);
+  SetSwitchingFlag(false);
+  ActivateTarget();
+}
+
+void CWindowSwitcherBase::RenderWindow(TWindow* window) { RenderWindows({window}); }
+
+void CWindowSwitcherBase::RenderWindows(std::initializer_list<TWindow*> windows) {
+  TRenderDevice* device = GetRenderDevice();
+  if (!texture_.IsNull() && device && device->BeginRenderTarget(texture_.Get())) {
+    TWindow* drawing = GetCurrentWindow();
+    for (TWindow* window : windows) {
+      if (!window) continue;
+      window->UpdateTree(0.0f);
+      window->DrawTree();
+    }
+    device->EndRenderTarget();
+    SetCurrentWindow(drawing);
+  }
+  ShowSpritePicture(GetAnimator().GetModel("all"), texture_, nullptr);
+}
+
+void CWindowSwitcherBase::SetZoomKeys(const std::string& animation, float scale, const TVec2& position) {
+  CAnimator::CAnim* anim = GetAnimator().GetAnimation(animation);
+  if (!anim) return;
+  if (auto* function = CastByTag<CAnimFunction1D>(anim->GetFunction("scale"))) {
+    EditKeys(function->spline, [&](std::vector<TSplineKey<float>>& keys) {
+      keys.front().val = 1.0f;
+      keys.back().val = scale;
+    });
+  }
+  if (auto* function = CastByTag<CAnimFunction2D>(anim->GetFunction("pos"))) {
+    EditKeys(function->spline, [&](std::vector<TSplineKey<TVec2>>& keys) {
+      keys.front().val = TVec2(512.0f, 384.0f);
+      keys.back().val = position;
+    });
+  }
+}
+
+void CWindowSwitcherBase::SetSecondKeyTime(const std::string& animation, const std::string& function,
+                                           float time) {
+  CAnimator::CAnim* anim = GetAnimator().GetAnimation(animation);
+  CAnimFunction* found = anim ? anim->GetFunction(function) : nullptr;
+  auto edit = [&](auto& keys) {
+    if (keys.size() >= 2) keys[1].t = time;
+  };
+  if (auto* f = CastByTag<CAnimFunction1D>(found)) {
+    EditKeys(f->spline, edit);
+  } else if (auto* f = CastByTag<CAnimFunction2D>(found)) {
+    EditKeys(f->spline, edit);
+  }
+}
