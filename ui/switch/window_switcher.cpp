@@ -7,7 +7,7 @@
 #include "engine/assets/asset_manager.h"
 #include "engine/render/render_device.h"
 #include "platform/runtime/log.h"
-#include "ui/sprite_bridge.h"
+#include "ui/model_bridge.h"
 #include "ui/window_manager.h"
 
 namespace {
