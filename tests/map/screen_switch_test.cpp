@@ -3,21 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
-#include "engine/app/application.h"
 #include "engine/app/engine_frame.h"
 #include "engine/app/engine_main.h"
 #include "engine/render/render_device.h"
 #include "engine/settings/settings.h"
 #include "game/map/game_map.h"
 #include "game/map/loc_switcher.h"
-#include "game/map/start_up.h"
 #include "game/quest/quest_closers.h"
 #include "platform/render/gpu_device.h"
-#include "platform/window/display_info.h"
-#include "tests/support/test_support.h"
+#include "tests/map/game_start_fixture.h"
 #include "ui/window_manager.h"
 
 namespace {
@@ -35,35 +31,18 @@ class TomatoQuest : public CQuest {
   void Draw() override { GetRenderDevice()->Clear(kTomato); }
 };
 
-// The engine started windowed at 1024×768, so screen pixels are logical pixels.
-class StartedEngine : public ::testing::Test {
+// The engine started windowed at 1024×768, so screen pixels are logical pixels, with
+// the screens of the start-up closed to make way for the test's own.
+class StartedEngine : public GameStart {
  protected:
   void SetUp() override {
-    setenv("KV_DATA_DIR", data_.path().c_str(), 1);
-    TDisplayMode desktop, mode;
-    desktop.width = 1920;
-    desktop.height = 1080;
-    mode.width = 1024;
-    mode.height = 768;
-    SetDisplayOverride(desktop, {mode});
-    InstallWindowManagerLayer();
-    InstallMapGameHooks();
-    SetForegroundOverride(1);
-    InitEngine();
-    SetDefaultSettings();
-    GetSettingsStore()->SetInt("fullscreen", 0, "default");
-    ASSERT_TRUE(CreateMainWindow(GetApplication()));
-    // The screens of the start-up make way for the test's own.
+    Start(1920, 1080);
     const std::vector<TWindow*> opened = TopLevelWindows();
     for (TWindow* window : opened) CloseWindow(window);
   }
   void TearDown() override {
-    ShutdownEngine();
-    DestroyMainWindow();
-    ClearDisplayOverride();
-    ClearWindowMessages();
+    GameStart::TearDown();
     SetSwitchingFlag(false);
-    unsetenv("KV_DATA_DIR");
   }
 
   static uint32_t CentrePixel() {
@@ -76,8 +55,6 @@ class StartedEngine : public ::testing::Test {
     for (int i = 0; i < 100 && GetSwitchingFlag(); ++i) GetWindowManager()->Update(0.1f);
     ASSERT_FALSE(GetSwitchingFlag());
   }
-
-  testing_support::TempDir data_;
 };
 
 int Channel(uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); }

@@ -10,6 +10,7 @@
 #include "engine/render/render_device.h"
 #include "engine/settings/settings.h"
 #include "platform/window/display_info.h"
+#include "tests/map/game_start_fixture.h"
 #include "tests/support/test_support.h"
 #include "ui/window_manager.h"
 
@@ -24,35 +25,6 @@ TInputEvent AltEnter() {
   event.flags = TInputEvent::AltEnter;
   return event;
 }
-
-// The engine started on a fixed desktop, windowed when it allows.
-class GameStart : public ::testing::Test {
- protected:
-  void Start(int desktopWidth, int desktopHeight) {
-    setenv("KV_DATA_DIR", data_.path().c_str(), 1);
-    TDisplayMode desktop, mode;
-    desktop.width = desktopWidth;
-    desktop.height = desktopHeight;
-    mode.width = 1024;
-    mode.height = 768;
-    SetDisplayOverride(desktop, {mode});
-    InstallWindowManagerLayer();
-    InstallMapGameHooks();
-    SetForegroundOverride(1);
-    InitEngine();
-    SetDefaultSettings();
-    GetSettingsStore()->SetInt("fullscreen", 0, "default");
-    ASSERT_TRUE(CreateMainWindow(GetApplication()));
-  }
-  void TearDown() override {
-    ShutdownEngine();
-    DestroyMainWindow();
-    ClearDisplayOverride();
-    ClearWindowMessages();
-    unsetenv("KV_DATA_DIR");
-  }
-  testing_support::TempDir data_;
-};
 
 }  // namespace
 

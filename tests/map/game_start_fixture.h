@@ -1,0 +1,43 @@
+#pragma once
+// The engine started as the program starts it, on a fixed desktop, windowed when it
+// allows, with a data folder of its own; shut down after the test.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/app/application.h"
+#include "engine/app/engine_main.h"
+#include "engine/settings/settings.h"
+#include "game/map/start_up.h"
+#include "platform/window/display_info.h"
+#include "tests/support/test_support.h"
+#include "ui/window_manager.h"
+
+class GameStart : public ::testing::Test {
+ protected:
+  void Start(int desktopWidth, int desktopHeight) {
+    setenv("KV_DATA_DIR", data_.path().c_str(), 1);
+    TDisplayMode desktop, mode;
+    desktop.width = desktopWidth;
+    desktop.height = desktopHeight;
+    mode.width = 1024;
+    mode.height = 768;
+    SetDisplayOverride(desktop, {mode});
+    InstallWindowManagerLayer();
+    InstallMapGameHooks();
+    SetForegroundOverride(1);
+    InitEngine();
+    SetDefaultSettings();
+    GetSettingsStore()->SetInt("fullscreen", 0, "default");
+    ASSERT_TRUE(CreateMainWindow(GetApplication()));
+  }
+  void TearDown() override {
+    ShutdownEngine();
+    DestroyMainWindow();
+    ClearDisplayOverride();
+    ClearWindowMessages();
+    unsetenv("KV_DATA_DIR");
+  }
+  testing_support::TempDir data_;
+};
