@@ -70,10 +70,6 @@ TEST_F(StartedEngine, LocationSwitchByPixelsMidwayAndAfter) {
 
   auto* window = new CLocSwitcher(map, quest);
   window->SetZoomRect(412, 334, 200, 100);
-  if (!window->GetAnimator().GetModel("all")) {
-    RunSwitch();
-    GTEST_SKIP() << "no sprite models to show the picture yet";
-  }
   TSafePointer<TWindow*> watch(window);
   EXPECT_EQ(map->GetParent(), nullptr);  // suspended: only its picture shows
   RunEngineFrame();

@@ -103,11 +103,6 @@ TEST_F(QuestSwitches, IntoACookingDayWithoutCursorRefillingOrders) {
   OpenWindow(quest);
   LoadCursor("effects/switcher.xml", "default");
   auto* window = new CToGameSwitcher(quest, game);
-  if (!window->GetAnimator().GetModel("all")) {
-    RunSwitch();
-    delete quest;
-    GTEST_SKIP() << "no sprite models for the fades to run on yet";
-  }
 
   for (const char* animation : {"start", "end"}) {
     EXPECT_FLOAT_EQ(FloatKeys(*window, animation, "trans")[1].t, 0.5f) << animation;

@@ -4,10 +4,10 @@
 
 #include "anim/core/animation.h"
 #include "anim/core/engine_access.h"
+#include "anim/models/sprite_anim_model.h"
 #include "engine/assets/asset_manager.h"
 #include "engine/render/render_device.h"
 #include "platform/runtime/log.h"
-#include "ui/model_bridge.h"
 #include "ui/window_manager.h"
 
 namespace {
@@ -113,7 +113,12 @@ void CWindowSwitcherBase::RenderWindows(std::initializer_list<TWindow*> windows)
     device->EndRenderTarget();
     SetCurrentWindow(drawing);
   }
-  ShowSpritePicture(GetAnimator().GetModel("all"), texture_, nullptr);
+  if (auto* model = CastByTag<CSpriteAnimModel>(GetAnimator().GetModel("all"))) {
+    model->SetTexture(texture_);
+    // The picture moves, scales and fades about the screen's middle.
+    model->center.SetValue(TVec2(512.0f, 384.0f));
+    model->Update(0.0f);
+  }
 }
 
 void CWindowSwitcherBase::SetZoomKeys(const std::string& animation, float scale, const TVec2& position) {

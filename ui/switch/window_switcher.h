@@ -43,7 +43,8 @@ class CWindowSwitcherBase : public TWindow {
   void Update(float dt) override;
 
   // Draws the window (updated with 0) into the switch texture when the device can
-  // draw into it; the model "all" shows the texture whether or not drawing succeeded.
+  // draw into it; the sprite model "all" shows the texture whether or not drawing
+  // succeeded.
   void RenderWindow(TWindow* window);
   // The same with several windows drawn in order into the one picture.
   void RenderWindows(std::initializer_list<TWindow*> windows);
