@@ -2,31 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "anim/core/animator.h"
 #include "anim/models/camera.h"
 #include "anim/models/sound_model.h"
 #include "anim/models/talk_bubble.h"
 #include "anim/models/text_model.h"
 #include "engine/assets/image_file.h"
-#include "engine/text/font_manager.h"
-#include "tests/anim/readback_fixture.h"
+#include "tests/anim/font_fixture.h"
 
 namespace {
 
-class DemoTalk : public anim_test::ReadbackTest {
+class DemoTalk : public anim_test::FontReadbackTest {
  protected:
   void SetUp() override {
-    ReadbackTest::SetUp();
+    FontReadbackTest::SetUp();
     if (IsSkipped()) return;
-    std::filesystem::create_directory_symlink(testing_support::SourceDir() / "assets", Assets().Root() / "assets");
-    CreateFontManager();
-    gFontManager->LoadFonts("assets/fonts");
-  }
-  void TearDown() override {
-    DestroyFontManager();
-    ReadbackTest::TearDown();
+    for (const char* folder : {"effects", "bubbles", "sounds"}) LinkAssets(folder);
   }
 };
 

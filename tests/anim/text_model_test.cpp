@@ -18,7 +18,7 @@
 #include "engine/text/font_manager.h"
 #include "engine/xml/xml_node.h"
 #include "platform/render/gpu_texture.h"
-#include "tests/anim/readback_fixture.h"
+#include "tests/anim/font_fixture.h"
 
 namespace {
 
@@ -117,28 +117,30 @@ TEST(TextModel, SpriteFollowsTheHandlesOnWholePixels) {
 }
 
 TEST(TextModel, ReadsTheBinaryRecord) {
-  SBinary record;
-  record.WriteByte(0), record.WriteString("Soup");
-  record.WriteByte(0), record.WriteFloat(12.5f);  // x
-  record.WriteByte(1);                            // no y
-  record.WriteByte(0), record.WriteFloat(2.0f);   // scale
-  record.WriteByte(1);                            // no angle
-  record.WriteByte(0), record.WriteFloat(0.5f);   // trans
-  record.WriteByte(0), record.WriteI16(120);      // box width
-  record.WriteByte(1);                            // no box height
-  record.WriteByte(0), record.WriteI16(20);       // size
-  record.WriteByte(0), record.WriteByte(7);       // two bytes nobody reads
-  record.WriteByte(1);
-  CText model(nullptr, "label");
-  model.LoadBinary(record);
-  EXPECT_TRUE(record.AtEnd());
-  EXPECT_FALSE(record.Failed());
-  EXPECT_EQ(model.GetText(), "Soup");
-  EXPECT_EQ(model.pos.GetValue(), TVec2(12.5f, 0));
-  EXPECT_EQ(model.scale.GetValue(), 2.0f);
-  EXPECT_EQ(model.trans.GetValue(), 0.5f);
-  EXPECT_EQ(model.Style().boxWidth, 120);
-  EXPECT_EQ(model.Style().size, 20);
+  SBinary file;
+  file.WriteByte(1), file.WriteByte(2), file.WriteString("label");  // a model record of type 2
+  file.WriteByte(0), file.WriteString("Soup");
+  file.WriteByte(0), file.WriteFloat(12.5f);  // x
+  file.WriteByte(1);                          // no y
+  file.WriteByte(0), file.WriteFloat(2.0f);   // scale
+  file.WriteByte(1);                          // no angle
+  file.WriteByte(0), file.WriteFloat(0.5f);   // trans
+  file.WriteByte(0), file.WriteI16(120);      // box width
+  file.WriteByte(1);                          // no box height
+  file.WriteByte(0), file.WriteI16(20);       // size
+  file.WriteByte(0), file.WriteByte(7);       // two bytes nobody reads
+  file.WriteByte(1);
+  CAnimator animator;
+  ASSERT_TRUE(animator.LoadBinary(file));
+  EXPECT_TRUE(file.AtEnd());
+  const CText* model = CastByTag<CText>(animator.GetModel("label"));
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->GetText(), "Soup");
+  EXPECT_EQ(model->pos.GetValue(), TVec2(12.5f, 0));
+  EXPECT_EQ(model->scale.GetValue(), 2.0f);
+  EXPECT_EQ(model->trans.GetValue(), 0.5f);
+  EXPECT_EQ(model->Style().boxWidth, 120);
+  EXPECT_EQ(model->Style().size, 20);
 
   // A record cut inside the scale keeps what came before it and says so.
   SBinary cut;
@@ -177,22 +179,8 @@ TEST(TextModel, CreatorsWriteColourFractionsThatComeBackAsTheSameBytes) {
 namespace {
 
 // The game's own fonts, on the real device.
-class TextDrawing : public anim_test::ReadbackTest {
+class TextDrawing : public anim_test::FontReadbackTest {
  protected:
-  void SetUp() override {
-    ReadbackTest::SetUp();
-    if (IsSkipped()) return;
-    std::filesystem::create_directories(Assets().Root() / "assets");
-    std::filesystem::create_directory_symlink(testing_support::SourceDir() / "assets" / "fonts",
-                                              Assets().Root() / "assets" / "fonts");
-    CreateFontManager();
-    gFontManager->LoadFonts("assets/fonts");
-  }
-  void TearDown() override {
-    DestroyFontManager();
-    ReadbackTest::TearDown();
-  }
-
   static std::vector<uint32_t> Pixels(const CText& model) {
     const TSafePointer<TTexture*>& texture = model.Texture();
     std::vector<uint32_t> pixels(static_cast<size_t>(texture->GetWidth()) * texture->GetHeight());
