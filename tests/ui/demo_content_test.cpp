@@ -7,7 +7,10 @@
 
 #include "anim/core/animator.h"
 #include "engine/assets/asset_manager.h"
+#include "engine/app/input_event.h"
 #include "tests/support/test_support.h"
+#include "ui/cursors.h"
+#include "ui/window_manager.h"
 
 namespace {
 
@@ -51,4 +54,19 @@ TEST_F(DemoContent, AnimationFilesHoldWhatTheWindowsPlay) {
   button.Load("effects/hint_button.xml", false);
   EXPECT_NE(AsVectorHandle(button.GetHandle("pos.h")), nullptr);
   EXPECT_EQ(button.GetHandleFloat("state"), 0.0f);  // ready
+}
+
+TEST_F(DemoContent, CursorPictureHangsFromTheMousePoint) {
+  InitWindows();
+  LoadCursor("cursor/hand.xml", "hand");
+  SetCursor("hand");
+  TInputEvent move;
+  move.type = TInputEvent::MouseMove;
+  move.x = 100;
+  move.y = 200;
+  DispatchInput(move, GetWindowManager());
+  // The 32 × 32 picture's centre sits half its size right of and below the point.
+  ASSERT_NE(GetCursorAnimator(), nullptr);
+  EXPECT_EQ(GetCursorAnimator()->GetHandleVector("cursor.pos"), TVec2(116, 216));
+  ShutdownWindows();
 }
