@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "anim/core/anim_model.h"
+#include "anim/models/text_model.h"
 #include "engine/assets/image_file.h"
 #include "engine/assets/texture_pool.h"
 #include "tests/engine/asset_fixture.h"
@@ -145,6 +146,18 @@ TEST_F(Buttons, ButtonWithItsOwnAnimator) {
   button.Unlock();
   EXPECT_TRUE(button.OnMouseUp(P(120, 60)));
   EXPECT_EQ(owner_.calls, std::vector<std::string>{"ok"});
+
+  // The caption is made once and moves with the button; a second caption only
+  // replaces the text.
+  button.SetCaption("Play", "fonts/buttons_fnt.mvec", 1.0f, 28, 0xFFFFFFFFu);
+  CHandle* caption = button.GetAnimator().GetModel("text");
+  ASSERT_NE(caption, nullptr);
+  button.SetCaption("Again", "fonts/buttons_fnt.mvec", 1.0f, 28, 0xFFFFFFFFu);
+  EXPECT_EQ(button.GetAnimator().GetModel("text"), caption);
+  EXPECT_EQ(button.GetCaption(), "Again");
+  EXPECT_EQ(CastByTag<CText>(caption)->GetText(), "Again");
+  button.SetPos(10, 20);
+  EXPECT_EQ(button.GetAnimator().GetHandleVector("text.pos"), TVec2(42, 36));
 }
 
 namespace {
