@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "anim/core/animation.h"
+#include "anim/models/text_model.h"
 #include "engine/assets/asset_manager.h"
 #include "engine/binary/binary.h"
 #include "engine/util/string_util.h"
@@ -93,17 +94,25 @@ void ExpectSameEvent(const CAnimEvent& a, const CAnimEvent& b) {
 std::vector<std::string> Poses(const CAnimator& animator) {
   std::vector<std::string> poses;
   for (CHandle* handle : animator.Models()) {
-    auto* m = CastByTag<CSpriteAnimModel>(handle);
+    auto* m = CastByTag<CSpriteTransformModel>(handle);
     if (m == nullptr) {
-      poses.push_back(handle->GetName() + " (not a sprite)");
+      poses.push_back(handle->GetName() + " (not positioned)");
       continue;
     }
-    const TRect r = m->sprite->GetSourceRect();
-    poses.push_back(FormatString("%s pos %g,%g centre %g,%g scale %g,%g angle %g trans %g size %dx%d rect %d,%d,%d,%d",
-                                 m->GetName().c_str(), m->pos.GetValue().x, m->pos.GetValue().y, m->center.GetValue().x,
-                                 m->center.GetValue().y, m->scale.GetVector().x, m->scale.GetVector().y,
-                                 m->angle.GetValue(), m->trans.GetValue(), m->GetWidth(), m->GetHeight(), r.left, r.top,
-                                 r.right, r.bottom));
+    std::string pose = FormatString("%s pos %g,%g centre %g,%g scale %g,%g angle %g trans %g", m->GetName().c_str(),
+                                    m->pos.GetValue().x, m->pos.GetValue().y, m->center.GetValue().x,
+                                    m->center.GetValue().y, m->scale.GetVector().x, m->scale.GetVector().y,
+                                    m->angle.GetValue(), m->trans.GetValue());
+    if (auto* sprite = CastByTag<CSpriteAnimModel>(handle)) {
+      const TRect r = sprite->sprite->GetSourceRect();
+      pose += FormatString(" size %dx%d rect %d,%d,%d,%d", sprite->GetWidth(), sprite->GetHeight(), r.left, r.top,
+                           r.right, r.bottom);
+    } else if (auto* text = dynamic_cast<CText*>(handle)) {
+      const TTextStyle& style = text->Style();
+      pose += FormatString(" text '%s' box %dx%d size %d bold %d colour %08x", text->GetText().c_str(), style.boxWidth,
+                           style.boxHeight, style.size, style.bold, style.colour);
+    }
+    poses.push_back(pose);
   }
   return poses;
 }
@@ -176,6 +185,7 @@ TEST(BanWriter, RefusesWhatTheBinaryFormCannotCarry) {
   const Case cases[] = {
       {R"(<ANIMATOR><MODEL type="sprite" id="s" rend_type="add"/></ANIMATOR>)", "additive"},
       {R"(<ANIMATOR><MODEL type="sprite_anim" id="s"/></ANIMATOR>)", "sprite_anim"},
+      {R"(<ANIMATOR><MODEL type="text" id="t" label="greeting"/></ANIMATOR>)", "label"},
       {R"(<ANIMATOR><ANIMATION name="a"><EVENT t="1" cycle="true"/></ANIMATION></ANIMATOR>)", "cyclic"},
       {R"(<ANIMATOR><ANIMATION name="a"><EVENT><PUSH_MODEL model="m"/></EVENT></ANIMATION></ANIMATOR>)", "PUSH_MODEL"},
       {R"(<ANIMATOR><ANIMATION name="a"><EVENT><DEACTIVATE_ANIM/></EVENT></ANIMATION></ANIMATOR>)", "DEACTIVATE_ANIM"},

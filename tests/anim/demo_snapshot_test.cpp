@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/assets/image_file.h"
+#include "engine/text/font_manager.h"
 #include "engine/util/string_util.h"
 #include "tests/anim/sprite_fixtures.h"
 #include "tests/support/test_support.h"
@@ -49,12 +50,23 @@ TImage OverSky(const std::vector<uint32_t>& pixels) {
 
 }  // namespace
 
-using DemoSnapshots = anim_test::ReadbackTest;
+// The repository's own assets (and its fonts, for the texts).
+class DemoSnapshots : public anim_test::ReadbackTest {
+ protected:
+  void SetUp() override {
+    ReadbackTest::SetUp();
+    if (IsSkipped()) return;
+    std::filesystem::create_directory_symlink(testing_support::SourceDir() / "assets", Assets().Root() / "assets");
+    CreateFontManager();
+    gFontManager->LoadFonts("assets/fonts");
+  }
+  void TearDown() override {
+    DestroyFontManager();
+    ReadbackTest::TearDown();
+  }
+};
 
 TEST_F(DemoSnapshots, DemoAnimationsAreDrawnAndSaved) {
-  // The repository's own assets: the asset manager reads relative to the working folder.
-  const auto previous = std::filesystem::current_path();
-  std::filesystem::current_path(testing_support::SourceDir());
   const auto folder = testing_support::BuildDir() / "snapshots";
   std::filesystem::create_directories(folder);
 
@@ -90,5 +102,4 @@ TEST_F(DemoSnapshots, DemoAnimationsAreDrawnAndSaved) {
     }
     EXPECT_NE(At(last, kWidth, demo.x, demo.y) >> 24, 0u) << "nothing drawn at the demo's place";
   }
-  std::filesystem::current_path(previous);
 }

@@ -4,6 +4,7 @@
 #include "anim/core/model_factory.h"
 #include "anim/models/cell_sprite_model.h"
 #include "engine/assets/batch.h"
+#include "engine/binary/binary.h"
 #include "tests/anim/sprite_fixtures.h"
 
 using sprite_test::ModelOf;
@@ -135,5 +136,66 @@ TEST(SpriteAnimModel, ZeroTransIsWrittenOnEveryUpdate) {
     model.GetCellSprite()->GetPoint(0, 0)->SetColours(0x80FFFFFFu);
     model.Update(0);
     EXPECT_EQ(model.GetCellSprite()->GetPoint(0, 0)->colour, trans == 0 ? 0x00FFFFFFu : 0x80FFFFFFu) << trans;
+  }
+}
+
+TEST(SpriteAnimModel, BinaryRecordFieldsAndPivotRules) {
+  SpriteAssets assets;
+  sprite_test::Picture(assets, "pic", 40, 20);
+  assets.Write("assets/locs/batch.xml", R"(<BATCH name="page"><ITEM id="knob" left="8" top="4" right="20" bottom="10"/></BATCH>)");
+  sprite_test::Picture(assets, "locs/page", 64, 64);
+  TBatch* atlas = GetAssetManager()->GetBatch("locs/");
+  ASSERT_NE(atlas, nullptr);
+
+  struct Case {
+    const char* name;
+    const char* texture;  // null: absent
+    int centX, centY;     // -1: absent
+    bool pivotSet;
+    TVec2 pivot;
+    int width;
+  };
+  const Case cases[] = {
+      {"x_only", "pic", 3, -1, true, {3, 0}, 40},
+      {"y_only", "pic", -1, 4, true, {0, 4}, 40},
+      {"both", "pic", 3, 4, true, {3, 4}, 40},
+      {"neither", "pic", -1, -1, false, {0, 0}, 40},
+      {"item", "knob", 3, 4, false, {0, 0}, 12},  // an atlas item keeps its own pivot
+      {"untextured", nullptr, 3, 4, false, {0, 0}, 0},
+  };
+  SBinary payload;
+  for (const Case& c : cases) {
+    payload.WriteByte(1);  // model record
+    payload.WriteByte(1);  // sprite
+    payload.WriteString(c.name);
+    if (c.texture != nullptr) {
+      payload.WriteByte(0);
+      payload.WriteString(c.texture);
+    } else {
+      payload.WriteByte(1);
+    }
+    payload.WriteByte(0);  // x present
+    payload.WriteFloat(7.5f);
+    for (int absent = 0; absent < 4; ++absent) payload.WriteByte(2);  // y, scale, angle, trans absent
+    payload.WriteByte(0x5A);                                             // the skipped byte, whatever it holds
+    for (int cent : {c.centX, c.centY}) {
+      payload.WriteByte(cent < 0 ? 1 : 0);
+      if (cent >= 0) payload.WriteI16(static_cast<int16_t>(cent));
+    }
+  }
+  CAnimator animator;
+  animator.SetAtlas(atlas);
+  const auto bytes = payload.CopyOut();
+  SBinary in;
+  in.Attach(bytes.data(), static_cast<int32_t>(bytes.size()));
+  ASSERT_TRUE(animator.LoadBinary(in));
+  for (const Case& c : cases) {
+    auto* m = ModelOf(animator, c.name);
+    ASSERT_NE(m, nullptr) << c.name;
+    EXPECT_EQ(m->pos.GetValue(), TVec2(7.5f, 0)) << c.name;
+    EXPECT_EQ(m->scale.GetVector(), TVec2(1, 1)) << c.name;
+    EXPECT_EQ(m->center.GetValue(), c.pivot) << c.name;
+    EXPECT_EQ((m->sprite->GetFlags() & TSprite::kCentreSet) != 0, c.pivotSet) << c.name;
+    EXPECT_EQ(m->GetWidth(), c.width) << c.name;
   }
 }

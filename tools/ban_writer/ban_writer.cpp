@@ -1,5 +1,6 @@
 #include "tools/ban_writer/ban_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <stdexcept>
@@ -65,14 +66,42 @@ void WriteSpriteModel(SBinary& out, TXmlNode& model) {
   OptionalI16(out, pivot, StringToInt(Attr(model, "cent_y")));
 }
 
+// A text model's count attribute as the XML loader reads it (kept within 16 bits).
+void OptionalCount(SBinary& out, const std::string& text) {
+  OptionalI16(out, !text.empty(), std::clamp(StringToInt(text), -32768, 32767));
+}
+
+void WriteTextModel(SBinary& out, TXmlNode& model) {
+  for (const char* name : {"label", "texture_id", "font", "alpha", "red", "green", "blue", "align_x", "align_y", "wrap",
+                           "auto_size", "debug"}) {
+    if (!Attr(model, name).empty()) throw Refused(std::string("text attribute '") + name + "' has no binary form");
+  }
+  // Always present: an absent text reads as "Temp" in the binary form, as empty in XML.
+  out.WriteByte(0);
+  Text(out, Attr(model, "text"));
+  for (const char* name : {"x", "y", "scale", "angle", "trans"}) OptionalFloat(out, model, name);
+  const std::string width = Attr(model, "width");
+  const std::string height = Attr(model, "height");
+  OptionalCount(out, width.empty() ? Attr(model, "w") : width);
+  OptionalCount(out, height.empty() ? Attr(model, "h") : height);
+  OptionalCount(out, Attr(model, "size"));
+  Absent(out);
+  Absent(out);
+}
+
 void WriteModel(SBinary& out, TXmlNode& model) {
   const std::string type = Attr(model, "type");
   if (type.empty()) return;  // makes nothing in XML either
-  if (type != "sprite" && type != "3dsprite") throw Refused("model type '" + type + "' has no binary form");
+  const bool sprite = type == "sprite" || type == "3dsprite";
+  if (!sprite && type != "text") throw Refused("model type '" + type + "' has no binary form");
   out.WriteByte(1);
-  out.WriteByte(1);
+  out.WriteByte(sprite ? 1 : 2);
   Text(out, Attr(model, "id"));
-  WriteSpriteModel(out, model);
+  if (sprite) {
+    WriteSpriteModel(out, model);
+  } else {
+    WriteTextModel(out, model);
+  }
 }
 
 void WriteFunction(SBinary& out, TXmlNode& func) {

@@ -1,6 +1,6 @@
 #pragma once
 // Writes the binary (".ban") twin of an XML animation file. The binary form carries a
-// subset: sprite models, animations with their functions and events, and the items
+// subset: sprite and text models, animations with their functions and events, and the items
 // SET_VALUE, SET_ANIMATION and UNHANDLE. Anything outside it is refused with a message
 // rather than dropped, so the twins always behave alike.
 
