@@ -16,8 +16,8 @@ void RegisterBuiltinModels() {
   RegisterModelKeyword("input_text", nullptr);
   RegisterCombinatorModels();
   RegisterMeshModels();
-  RegisterModelKeyword("firework", [](CAnimator* owner, const std::string& name) -> CHandle* { return new CFirework(owner, name); });
-  RegisterModelKeyword("fog", [](CAnimator* owner, const std::string& name) -> CHandle* { return new CFog(owner, name); });
+  RegisterModelKeyword("firework", MakeModel<CFirework>);
+  RegisterModelKeyword("fog", MakeModel<CFog>);
   RegisterParticleModels();
   RegisterTextSoundCameraModels();
   RegisterSpriteModels();

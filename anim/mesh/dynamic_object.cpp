@@ -378,7 +378,6 @@ void CDynamicObject::Draw() {
 // ---- factory ----
 
 void RegisterMeshModels() {
-  auto make = [](CAnimator* owner, const std::string& name) -> CHandle* { return new CDynamicObject(owner, name); };
-  RegisterModelKeyword("dynamic_object", make);
-  RegisterBinaryModelType(3, make);
+  RegisterModelKeyword("dynamic_object", MakeModel<CDynamicObject>);
+  RegisterBinaryModelType(3, MakeModel<CDynamicObject>);
 }

@@ -130,22 +130,13 @@ void CCommonFloatMultipleModel::Load(TXmlNode& node) {
 
 // ---- factory ----
 
-namespace {
-
-template <class T>
-CHandle* Make(CAnimator* owner, const std::string& name) {
-  return new T(owner, name);
-}
-
-}  // namespace
-
 void RegisterCombinatorModels() {
-  RegisterModelKeyword("f_comm_handle", Make<CCommonFloatHandle>);
-  RegisterModelKeyword("v2_comm_handle", Make<CCommonVectorHandle>);
-  RegisterModelKeyword("v2_sh_comm_handle", Make<CCommonVectorShiftModel>);
-  RegisterModelKeyword("v2_sh_mul_comm_handle", Make<CCommonVectorShiftMultiplyModel>);
-  RegisterModelKeyword("v2_trans_comm_handle", Make<CCommonVectorTransformModel>);
-  RegisterModelKeyword("f_sh_comm_handle", Make<CCommonFloatShiftModel>);
-  RegisterModelKeyword("f_mul_comm_handle", Make<CCommonFloatMultipleModel>);
-  RegisterModelKeyword("v2_mul_comm_handle", Make<CCommonVectorMultipleModel>);
+  RegisterModelKeyword("f_comm_handle", MakeModel<CCommonFloatHandle>);
+  RegisterModelKeyword("v2_comm_handle", MakeModel<CCommonVectorHandle>);
+  RegisterModelKeyword("v2_sh_comm_handle", MakeModel<CCommonVectorShiftModel>);
+  RegisterModelKeyword("v2_sh_mul_comm_handle", MakeModel<CCommonVectorShiftMultiplyModel>);
+  RegisterModelKeyword("v2_trans_comm_handle", MakeModel<CCommonVectorTransformModel>);
+  RegisterModelKeyword("f_sh_comm_handle", MakeModel<CCommonFloatShiftModel>);
+  RegisterModelKeyword("f_mul_comm_handle", MakeModel<CCommonFloatMultipleModel>);
+  RegisterModelKeyword("v2_mul_comm_handle", MakeModel<CCommonVectorMultipleModel>);
 }

@@ -376,3 +376,38 @@ TEST(DynamicMesh, BinaryModelRecordAppliesItsPresentValues) {
 }
 
 }  // namespace
+
+namespace {
+
+using MeshReadback = anim_test::ReadbackTest;
+
+TEST_F(MeshReadback, ObjectsDrawTheirTextureAndFadeWithTrans) {
+  constexpr uint32_t kRed = 0xFFE4572Eu, kTeal = 0xFF29A19Cu, kMustard = 0xFFF3A712u, kLeaf = 0xFF76B041u;
+  Assets().Png("assets/quad.png", 2, 2, [&](int x, int y) { return y == 0 ? (x == 0 ? kRed : kTeal) : (x == 0 ? kMustard : kLeaf); });
+  const std::vector<DynVertex> square = {{0, 0, 0, 0}, {8, 0, 1000, 0}, {0, 8, 0, 1000}, {8, 8, 1000, 1000}};
+  DynBytes(0, 0, 0, 1, 1).Material(1, "quad").Object("square", 1, 4, 4, 0, square, kQuadFaces, {}).Save(Assets(), "assets/square.dyn");
+  CAnimator animator;
+  CDynamicObject* mesh = LoadMesh(animator, R"(script="square.dyn")");
+  ASSERT_NE(mesh->Objects().front()->texture.Get(), nullptr);
+  auto at = [](const std::vector<uint32_t>& pixels, int x, int y) { return pixels[static_cast<size_t>(y) * 8 + x]; };
+  const auto opaque = DrawInto(8, 8, [&] { animator.Draw(); });
+  EXPECT_EQ(at(opaque, 1, 1), kRed);
+  EXPECT_EQ(at(opaque, 6, 1), kTeal);
+  EXPECT_EQ(at(opaque, 1, 6), kMustard);
+  EXPECT_EQ(at(opaque, 6, 6), kLeaf);
+  static_cast<CFloatHandle*>(animator.GetHandle("mesh.trans"))->SetValue(0.5f);
+  const auto faded = DrawInto(8, 8, [&] { animator.Draw(); });
+  EXPECT_NEAR(static_cast<int>(at(faded, 1, 1) >> 24), 127, 1);
+}
+
+TEST(DynamicMesh, AFrameTimeOfZeroHoldsTheFirstFrame) {
+  AssetFolder folder;
+  folder.Write("assets/loop.xml", QuadXml("<SCENE first_frame=\"0\" last_frame=\"2\"/>", {0, 10, 20}));
+  testing_support::LogCapture log;
+  CAnimator animator;
+  CDynamicObject* mesh = LoadMesh(animator, R"(script="loop.xml" anim_speed="0")");
+  EXPECT_TRUE(log.Contains("holds the first frame"));
+  EXPECT_EQ(FirstCornerX(animator, mesh, 0.1f, 3), (std::vector<float>{64, 64, 64}));
+}
+
+}  // namespace

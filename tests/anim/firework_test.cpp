@@ -177,6 +177,13 @@ TEST_F(FireworkTest, BulletsMovePerUpdateAndShrinkOnceSlow) {
   EXPECT_FLOAT_EQ(Particles(bullet).emission.GetValue(), 0);
   EXPECT_EQ(Particles(bullet).csize.GetValue(), TVec2(4, 4));
   EXPECT_FLOAT_EQ(bullet.y, 2 * dy + 2 * bullet.dirY + (1 - 2.0f / 10) * 3);
+
+  // Without a start speed the bullet stays put instead of falling by 0 / 0.
+  firework->velocity = 0;
+  bullet.Fire(5, 6);
+  bullet.Update(0.1f);
+  EXPECT_EQ(bullet.x, 5.0f);
+  EXPECT_EQ(bullet.y, 6.0f);
 }
 
 }  // namespace
