@@ -13,6 +13,7 @@
 #include "game/map/loc_switcher.h"
 #include "game/quest/quest_closers.h"
 #include "platform/render/gpu_device.h"
+#include "ui/window_fader.h"
 #include "tests/map/game_start_fixture.h"
 #include "ui/window_manager.h"
 
@@ -148,4 +149,27 @@ TEST_F(StartedEngine, GameCloserSettlesTheDaysLocation) {
   EXPECT_EQ(map->EventReloadCount(), 1);
   EXPECT_TRUE(map->IsActive());
   delete game;
+}
+
+TEST_F(StartedEngine, BuyLocationSwitchTakesThePurchaseDialogAlong) {
+  auto* map = new CGameMap;
+  auto* quest = new CQuest("bistro");
+  OpenWindow(map);
+  auto* dialog = new TWindowFader("effects/window_menu.xml", "effects/fade.xml");
+  SetExclusiveWindow(dialog);
+  TSafePointer<TWindow*> watchDialog(dialog);
+
+  auto* window = new CBuyLocSwitcher(map, quest);
+  EXPECT_EQ(GetTopFader(), nullptr);  // closed once its picture was taken
+  EXPECT_EQ(GetExclusiveWindow(), nullptr);
+  EXPECT_EQ(window->GetAnimator().GetCurrentAnimationName(), "start");
+  EXPECT_EQ(GetTopWindow(), window);
+  EXPECT_EQ(map->GetParent(), nullptr);
+  EXPECT_TRUE(GetSwitchingFlag());
+
+  RunSwitch();
+  GetWindowManager()->Update(0.1f);
+  EXPECT_TRUE(watchDialog.IsNull());
+  EXPECT_EQ(quest->EnterCount(), 1);
+  EXPECT_EQ(GetTopWindow(), quest);
 }
