@@ -243,6 +243,17 @@ TEST_F(TextDrawing, ALostRenderTextureIsRenderedAgain) {
   EXPECT_GT(Ink(drawn), Ink(before) / 2);
 }
 
+TEST_F(TextDrawing, ATextThatFitsNowhereKeepsThePreviousPicture) {
+  auto model = Loaded({{"text", "Soup"}, {"width", "120"}, {"height", "40"}, {"size", "20"}, {"wrap", "false"}});
+  ASSERT_TRUE(model->Texture().IsSet());
+  const auto before = Pixels(*model);
+  const int16_t width = model->Style().measuredWidth;
+  EXPECT_TRUE(model->SetText("A soup far too long for a box of this width"));
+  EXPECT_EQ(model->GetText(), "A soup far too long for a box of this width");
+  EXPECT_EQ(model->Style().measuredWidth, width);
+  EXPECT_EQ(Pixels(*model), before);
+}
+
 TEST_F(TextDrawing, BubbleLaidOutAroundATwoLineText) {
   constexpr uint32_t kCorner = 0xFFE4572Eu, kEdge = 0xFF29A19Cu, kMiddle = 0xFFFFF3D6u, kText = 0xFF5B3A29u;
   Assets().Png("assets/bubble.png", 64, 64, [&](int x, int y) {
