@@ -1,23 +1,17 @@
 #include "game/quest/quest_closers.h"
 
-#include <algorithm>
-
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
 #include "ui/window_manager.h"
 
 namespace {
 
-// A listed window goes through the manager's deferred deletion; any other is taken out
-// of its parent and deleted now.
+// Through the manager's deferred deletion whether or not the window is listed, so a
+// window that someone else has closed already is still deleted only once.
 void DisposeWindow(TWindow* window) {
-  const std::vector<TWindow*>& listed = TopLevelWindows();
-  if (std::find(listed.begin(), listed.end(), window) != listed.end()) {
-    CloseWindow(window);
-    return;
-  }
-  if (TWindow* parent = window->GetParent()) parent->RemoveChild(window);
-  delete window;
+  TWindow* parent = window->GetParent();
+  if (parent && parent != GetWindowManager()) parent->RemoveChild(window);
+  CloseWindow(window);
 }
 
 }  // namespace

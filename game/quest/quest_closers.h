@@ -11,7 +11,8 @@
 #include "ui/switch/window_switcher.h"
 
 // Unless the quest is a build mode: its save is marked "deleted" and the window is
-// deleted (true). A build mode, or no quest, stays (false).
+// closed, so the manager deletes it at its next update (true). A build mode, or no
+// quest, stays (false).
 bool SettleLeftQuest(CQuest* quest);
 
 template <class TMap>
