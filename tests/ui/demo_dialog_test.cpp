@@ -18,13 +18,17 @@
 #include "engine/sprite/sprite.h"
 #include "engine/text/font_manager.h"
 #include "platform/render/gpu_device.h"
+#include "tests/anim/readback_fixture.h"
 #include "tests/support/test_support.h"
+#include "tests/ui/input_events.h"
 #include "ui/buttons/button.h"
 #include "ui/buttons/hint_button.h"
 #include "ui/window_fader.h"
 #include "ui/window_manager.h"
 
 namespace {
+
+using ui_test::InputAt;
 
 // A full-screen picture.
 class Backdrop : public TWindow {
@@ -82,38 +86,27 @@ class DemoDialog : public TWindow {
   CHintButton<DemoDialog> hint_;
 };
 
-class DemoDialogTest : public ::testing::Test {
+// The shared read-back fixture (device and asset manager), run from the repository so
+// that the real assets load.
+class DemoDialogTest : public anim_test::ReadbackTest {
  protected:
   void SetUp() override {
-    device_ = GetRenderDevice();
-    if (!device_) {
-      device_ = new TRenderDevice;
-      SetRenderDevice(device_);
-      if (!CreateDevice(device_)) {
-        device_->Destroy();
-        device_ = nullptr;
-      }
-    }
-    if (!device_) GTEST_SKIP() << "no OpenGL device here";
-    UpdateViewport(device_);
-    previous_ = std::filesystem::current_path();
+    ReadbackTest::SetUp();
+    if (IsSkipped()) return;
     std::filesystem::current_path(testing_support::SourceDir());
-    CreateAssetManager();
     CreateFontManager();
     gFontManager->LoadFonts();
     InitWindows();
   }
   void TearDown() override {
-    if (!device_) return;
     ShutdownWindows();
     DestroyFontManager();
-    ShutdownAssetManager();
-    std::filesystem::current_path(previous_);
+    ReadbackTest::TearDown();
   }
 
   // Draws a frame, keeps it as a snapshot, and answers its pixels.
   std::vector<uint32_t> Frame(const std::string& name) {
-    device_->Clear(0xFF000000u);
+    Device().Clear(0xFF000000u);
     GetWindowManager()->Draw();
     std::vector<uint32_t> pixels(1024 * 768);
     GpuReadPixels(0, 0, 1024, 768, pixels.data());
@@ -133,9 +126,6 @@ class DemoDialogTest : public ::testing::Test {
     WritePngFile((folder / ("ui_dialog_" + name + ".png")).string(), image);
     return pixels;
   }
-
-  TRenderDevice* device_ = nullptr;
-  std::filesystem::path previous_;
 };
 
 int Brightness(uint32_t c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF); }
@@ -147,13 +137,6 @@ bool Near(uint32_t a, uint32_t b) {
   return true;
 }
 
-TInputEvent Click(int32_t type, int32_t x, int32_t y) {
-  TInputEvent e;
-  e.type = type;
-  e.x = x;
-  e.y = y;
-  return e;
-}
 
 }  // namespace
 
@@ -183,11 +166,11 @@ TEST_F(DemoDialogTest, DialogFadesInIsClickedAwayAndHides) {
   EXPECT_TRUE(Near(live[454 * 1024 + 432], 0xFF29A19Cu)) << std::hex << live[454 * 1024 + 432];
 
   // Pointing at OK lights it; a click on it asks the fader to hide.
-  DispatchInput(Click(TInputEvent::MouseMove, 500, 450), GetWindowManager());
+  DispatchInput(InputAt(TInputEvent::MouseMove, 500, 450), GetWindowManager());
   GetWindowManager()->Update(0.05f);
   Frame("3_hover");
-  DispatchInput(Click(TInputEvent::LeftDown, 500, 450), GetWindowManager());
-  DispatchInput(Click(TInputEvent::LeftUp, 500, 450), GetWindowManager());
+  DispatchInput(InputAt(TInputEvent::LeftDown, 500, 450), GetWindowManager());
+  DispatchInput(InputAt(TInputEvent::LeftUp, 500, 450), GetWindowManager());
   EXPECT_EQ(dialog->pressed, std::vector<std::string>{"ok"});
   GetWindowManager()->Update(0.1f);
   EXPECT_EQ(fader->GetAnimator().GetCurrentAnimationName(), "hide");

@@ -12,10 +12,13 @@
 #include "engine/app/input_event.h"
 #include "engine/render/render_device.h"
 #include "tests/engine/asset_fixture.h"
+#include "tests/ui/input_events.h"
 #include "ui/cursors.h"
 #include "ui/window_fader.h"
 
 namespace {
+
+using ui_test::InputAt;
 
 // A window that counts its updates and handler calls and reports its deletion.
 class Screen : public TWindow {
@@ -48,13 +51,6 @@ class Screen : public TWindow {
   bool* deleted_;
 };
 
-TInputEvent Event(int32_t type, int32_t x = 0, int32_t y = 0) {
-  TInputEvent e;
-  e.type = type;
-  e.x = x;
-  e.y = y;
-  return e;
-}
 
 // A picture phase of 0.5 s for "show" and "hide" on a plain float.
 constexpr char kPhases[] =
@@ -103,7 +99,7 @@ TEST_F(Manager, ClosedWindowLeavesAtOnceAndIsDeletedAtTheNextUpdate) {
     CloseWindow(screen);
     CloseWindow(screen);  // a second close is harmless
   };
-  EXPECT_TRUE(DispatchInput(Event(TInputEvent::LeftUp, 5, 5), GetWindowManager()));
+  EXPECT_TRUE(DispatchInput(InputAt(TInputEvent::LeftUp, 5, 5), GetWindowManager()));
   EXPECT_TRUE(TopLevelWindows().empty());
   EXPECT_FALSE(GetWindowManager()->HasChildren());
   EXPECT_FALSE(deleted);  // still usable in this frame
@@ -156,7 +152,7 @@ TEST_F(Manager, ExclusiveFaderTakesAllUpdatesAndInput) {
   EXPECT_FLOAT_EQ(fader->GetAnimator().GetCurrentAnimation()->GetTime(), 0.2f);
 
   // A click while "show" plays is swallowed: the next update's hide finds no dialog.
-  EXPECT_TRUE(DispatchInput(Event(TInputEvent::LeftDown, 500, 300), GetWindowManager()));
+  EXPECT_TRUE(DispatchInput(InputAt(TInputEvent::LeftDown, 500, 300), GetWindowManager()));
   EXPECT_TRUE(fader->IsHideRequested());
   GetWindowManager()->Update(0.2f);
   EXPECT_FALSE(fader->IsHideRequested());
@@ -171,10 +167,10 @@ TEST_F(Manager, ExclusiveFaderTakesAllUpdatesAndInput) {
   EXPECT_TRUE(fader->Wrapped().empty());
   EXPECT_EQ(screen->updates, 0);  // frozen behind the fader
 
-  DispatchInput(Event(TInputEvent::LeftDown, 310, 210), GetWindowManager());
+  DispatchInput(InputAt(TInputEvent::LeftDown, 310, 210), GetWindowManager());
   EXPECT_EQ(dialog->downs, 1);
   EXPECT_EQ(dialog->last, TPoint(10, 10));
-  TInputEvent key = Event(TInputEvent::Key);
+  TInputEvent key = InputAt(TInputEvent::Key);
   DispatchInput(key, GetWindowManager());
   EXPECT_EQ(dialog->keys, 1);
   EXPECT_EQ(screen->keys, 0);
@@ -182,7 +178,7 @@ TEST_F(Manager, ExclusiveFaderTakesAllUpdatesAndInput) {
   // A click beside the dialog dismisses it: "hide" plays, then the manager closes the
   // finished fader and deletes it with its dialog one update later.
   dialog->onDown = [] { FAIL() << "the click was beside the dialog"; };
-  DispatchInput(Event(TInputEvent::LeftDown, 10, 10), GetWindowManager());
+  DispatchInput(InputAt(TInputEvent::LeftDown, 10, 10), GetWindowManager());
   GetWindowManager()->Update(0.1f);
   EXPECT_EQ(fader->GetAnimator().GetCurrentAnimationName(), "hide");
   EXPECT_EQ(dialog->GetParent(), nullptr);
@@ -206,7 +202,7 @@ TEST_F(Manager, ExclusiveFaderClosedByHandIsForgotten) {
   OpenWindow(screen);
   GetWindowManager()->Update(0.1f);  // deletes the fader
   GetWindowManager()->Update(0.1f);
-  EXPECT_TRUE(DispatchInput(Event(TInputEvent::LeftDown, 1, 1), GetWindowManager()));
+  EXPECT_TRUE(DispatchInput(InputAt(TInputEvent::LeftDown, 1, 1), GetWindowManager()));
   EXPECT_EQ(screen->downs, 1);
   EXPECT_EQ(screen->updates, 2);
 }
@@ -239,7 +235,7 @@ TEST_F(Manager, MouseInputThroughTheLetterbox) {
     fullscreen = c.fullscreen;
     g_fullscreenSize = TVec2(c.width, c.height);
     UpdateViewport(device);
-    DispatchInput(Event(TInputEvent::LeftDown, c.device.x, c.device.y), GetWindowManager());
+    DispatchInput(InputAt(TInputEvent::LeftDown, c.device.x, c.device.y), GetWindowManager());
     EXPECT_EQ(screen->last, c.logical) << c.width << "x" << c.height << " at " << c.device.x;
   }
 
@@ -253,10 +249,10 @@ TEST_F(Manager, BlockedMouseDropsMouseButNotKeys) {
   auto* screen = new Screen;
   OpenWindow(screen);
   BlockMouse();
-  EXPECT_FALSE(DispatchInput(Event(TInputEvent::LeftDown, 1, 1), GetWindowManager()));
-  EXPECT_TRUE(DispatchInput(Event(TInputEvent::Key), GetWindowManager()));
+  EXPECT_FALSE(DispatchInput(InputAt(TInputEvent::LeftDown, 1, 1), GetWindowManager()));
+  EXPECT_TRUE(DispatchInput(InputAt(TInputEvent::Key), GetWindowManager()));
   UnblockMouse();
-  DispatchInput(Event(TInputEvent::LeftDown, 1, 1), GetWindowManager());
+  DispatchInput(InputAt(TInputEvent::LeftDown, 1, 1), GetWindowManager());
   EXPECT_EQ(screen->downs, 1);
   EXPECT_EQ(screen->keys, 1);
 }
@@ -277,11 +273,11 @@ TEST_F(Manager, NamedCursors) {
   EXPECT_EQ(GetCursor(), "hand");
 
   // The cursor follows moves, its top-left kept on the screen.
-  DispatchInput(Event(TInputEvent::MouseMove, 1023, 767), GetWindowManager());
+  DispatchInput(InputAt(TInputEvent::MouseMove, 1023, 767), GetWindowManager());
   ASSERT_NE(GetCursorAnimator(), nullptr);
   // (The model shows no picture: its half size is 0.)
   EXPECT_EQ(GetCursorAnimator()->GetHandleVector("cursor.pos"), TVec2(1020, 764));
-  DispatchInput(Event(TInputEvent::MouseMove, 30, 40), GetWindowManager());
+  DispatchInput(InputAt(TInputEvent::MouseMove, 30, 40), GetWindowManager());
   EXPECT_EQ(GetCursorAnimator()->GetHandleVector("cursor.pos"), TVec2(30, 40));
   SetCursor("default");
   EXPECT_EQ(GetCursor(), "default");

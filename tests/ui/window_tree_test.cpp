@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "engine/app/input_event.h"
+#include "tests/ui/input_events.h"
 
 namespace {
+
+using ui_test::InputAt;
 
 // A window that writes every handler call into a shared journal and answers as told.
 class Probe : public TWindow {
@@ -41,13 +44,6 @@ class Probe : public TWindow {
   bool consume_;
 };
 
-TInputEvent Mouse(int32_t type, int32_t x, int32_t y) {
-  TInputEvent e;
-  e.type = type;
-  e.x = x;
-  e.y = y;
-  return e;
-}
 
 }  // namespace
 
@@ -132,20 +128,20 @@ TEST(WindowTree, MouseGoesToTheLastChildUnderThePointFirst) {
   root.AddChild(above);
 
   // In the overlap, neither child consumes: the root's handler gets its local point.
-  EXPECT_TRUE(root.RouteEvent(Mouse(TInputEvent::LeftDown, 250, 260)));
+  EXPECT_TRUE(root.RouteEvent(InputAt(TInputEvent::LeftDown, 250, 260)));
   EXPECT_EQ(journal, (std::vector<std::string>{"above:down@50,60", "below:down@150,160", "root:down@250,260"}));
 
   // Outside "above": only "below" is asked. Right edge excluded.
   journal.clear();
-  EXPECT_TRUE(root.RouteEvent(Mouse(TInputEvent::MouseMove, 150, 150)));
+  EXPECT_TRUE(root.RouteEvent(InputAt(TInputEvent::MouseMove, 150, 150)));
   EXPECT_EQ(journal, (std::vector<std::string>{"below:move@50,50", "root:move@150,150"}));
   journal.clear();
-  root.RouteEvent(Mouse(TInputEvent::LeftUp, 400, 250));
+  root.RouteEvent(InputAt(TInputEvent::LeftUp, 400, 250));
   EXPECT_EQ(journal, (std::vector<std::string>{"root:up@400,250"}));
 
   // A right-button release reaches no handler and counts as consumed.
   journal.clear();
-  EXPECT_TRUE(root.RouteEvent(Mouse(TInputEvent::RightUp, 250, 250)));
+  EXPECT_TRUE(root.RouteEvent(InputAt(TInputEvent::RightUp, 250, 250)));
   EXPECT_TRUE(journal.empty());
 }
 
@@ -176,7 +172,7 @@ TEST(WindowTree, HandlerDeletingASiblingDuringRoutingIsSafe) {
     root.RemoveChild(below);
     delete below;
   };
-  EXPECT_TRUE(root.RouteEvent(Mouse(TInputEvent::LeftDown, 5, 5)));
+  EXPECT_TRUE(root.RouteEvent(InputAt(TInputEvent::LeftDown, 5, 5)));
   EXPECT_EQ(journal, (std::vector<std::string>{"above:down@5,5", "root:down@5,5"}));
 }
 
