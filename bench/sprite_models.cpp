@@ -16,9 +16,16 @@ namespace {
 
 constexpr int kModels = 1000;
 
+// A prefix and a number (appended, which keeps GCC 12's -Wrestrict quiet).
+std::string Numbered(const char* prefix, int i) {
+  std::string name = prefix;
+  name += std::to_string(i);
+  return name;
+}
+
 std::unique_ptr<CAnimator> BuildSprites() {
   auto animator = std::make_unique<CAnimator>();
-  for (int i = 0; i < kModels; ++i) animator->Models().push_back(new CSpriteAnimModel(animator.get(), "s" + std::to_string(i)));
+  for (int i = 0; i < kModels; ++i) animator->Models().push_back(new CSpriteAnimModel(animator.get(), Numbered("s", i)));
   return animator;
 }
 
@@ -52,7 +59,7 @@ std::vector<uint8_t> BuildPayload() {
   for (int i = 0; i < kModels; ++i) {
     out.WriteByte(1);
     out.WriteByte(1);
-    out.WriteString("s" + std::to_string(i));
+    out.WriteString(Numbered("s", i));
     out.WriteByte(1);  // no texture
     for (float v : {static_cast<float>(i), 384.0f, 1.0f, 0.0f, 1.0f}) {
       out.WriteByte(0);
@@ -68,9 +75,9 @@ std::vector<uint8_t> BuildPayload() {
   out.WriteByte(1);
   for (int i = 0; i < kModels; ++i) {
     out.WriteByte(2);
-    out.WriteString("f" + std::to_string(i));
+    out.WriteString(Numbered("f", i));
     out.WriteByte(1);
-    out.WriteString("s" + std::to_string(i) + ".trans");
+    out.WriteString(Numbered("s", i) + ".trans");
     out.WriteByte(1);
     out.WriteByte(1);
     for (int k = 0; k < 3; ++k) {
