@@ -12,6 +12,8 @@
 #include "platform/window/display_info.h"
 #include "tests/map/game_start_fixture.h"
 #include "tests/support/test_support.h"
+#include "ui/cursors.h"
+#include "ui/window_fader.h"
 #include "ui/window_manager.h"
 
 namespace {
@@ -61,4 +63,25 @@ TEST_F(GameStart, QuitRequestShutsDownAndEndsTheLoop) {
   TMessage message;
   ASSERT_TRUE(PeekWindowMessage(&message));
   EXPECT_EQ(message.message, WM_QUIT);
+}
+
+TEST_F(GameStart, SplashOpensAndQuitWaitsForAModalDialog) {
+  Start(1920, 1080);
+  ASSERT_FALSE(TopLevelWindows().empty());
+  EXPECT_EQ(TopLevelWindows().front()->GetName(), "splash");
+  EXPECT_EQ(GetCursor(), "default");
+
+  auto* fader = new TWindowFader("effects/window_menu.xml", "effects/fade.xml");
+  SetExclusiveWindow(fader);
+  ClearWindowMessages();
+  TInputEvent event;
+  event.type = TInputEvent::QuitRequest;
+  HandleInputEvent(&event);
+  EXPECT_NE(GetWindowManager(), nullptr);
+  TMessage message;
+  EXPECT_FALSE(PeekWindowMessage(&message) && message.message == WM_QUIT);
+
+  CloseWindow(fader);  // no longer exclusive
+  HandleInputEvent(&event);
+  EXPECT_EQ(GetWindowManager(), nullptr);
 }
