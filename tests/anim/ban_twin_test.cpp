@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "anim/core/animation.h"
 #include "anim/models/text_model.h"
@@ -118,21 +119,45 @@ std::vector<std::string> Poses(const CAnimator& animator) {
 }
 
 struct Twin {
-  const char* xml;
+  std::string xml;
   std::vector<std::string> animations;
 };
 
-const Twin kTwins[] = {
-    {"effects/panel_slide.xml", {"show", "hide"}},
-    {"effects/button_pulse.xml", {"pulse", "press"}},
-};
+// Every file the content lists as having a binary twin (content/*/ban_twins.txt), with
+// the names of its animations.
+std::vector<Twin> ListedTwins() {
+  std::vector<Twin> twins;
+  for (const auto& entry : std::filesystem::directory_iterator(testing_support::SourceDir() / "content")) {
+    std::istringstream list(testing_support::ReadFile(entry.path() / "ban_twins.txt"));
+    std::string line;
+    while (std::getline(list, line)) {
+      if (line.empty() || line[0] == '#') continue;
+      Twin twin{line, {}};
+      TXmlNode document;
+      TXmlNode::LoadXml(line, document);
+      document.ResetChildren();
+      TXmlNode* animator = nullptr;
+      while (document.NextChild(&animator)) {
+        animator->ResetChildren();
+        TXmlNode* child = nullptr;
+        while (animator->NextChild(&child)) {
+          if (child->IsName("ANIMATION")) twin.animations.push_back(child->GetAttribute("name"));
+        }
+      }
+      twins.push_back(twin);
+    }
+  }
+  return twins;
+}
 
 std::string BanOf(const std::string& xml) { return xml.substr(0, xml.size() - 4) + ".ban"; }
 
 }  // namespace
 
 TEST_F(RepositoryAssets, CommittedBinaryTwinsAreWhatTheWriterMakes) {
-  for (const Twin& twin : kTwins) {
+  const std::vector<Twin> twins = ListedTwins();
+  EXPECT_GE(twins.size(), 2u);
+  for (const Twin& twin : twins) {
     TXmlNode document;
     ASSERT_TRUE(TXmlNode::LoadXml(twin.xml, document)) << twin.xml;
     SBinary written;
@@ -145,8 +170,9 @@ TEST_F(RepositoryAssets, CommittedBinaryTwinsAreWhatTheWriterMakes) {
 }
 
 TEST_F(RepositoryAssets, TwinsLoadToTheSameModelsAndAnimationsAndPlayAlike) {
-  for (const Twin& twin : kTwins) {
+  for (const Twin& twin : ListedTwins()) {
     SCOPED_TRACE(twin.xml);
+    ASSERT_FALSE(twin.animations.empty());
     CAnimator fromXml, fromBan;
     fromXml.Load(twin.xml, false);
     fromBan.Load(BanOf(twin.xml), false);
