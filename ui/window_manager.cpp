@@ -124,6 +124,9 @@ void OpenWindow(TWindow* window) {
 void CloseWindow(TWindow* window) {
   if (!window) return;
   Unlist(window);
+  // A window closed below the top level leaves its parent too, so no parent keeps a
+  // window that is about to be deleted.
+  if (TWindow* parent = window->GetParent()) parent->RemoveChild(window);
   if (std::find(g_closed.begin(), g_closed.end(), window) == g_closed.end()) g_closed.push_back(window);
 }
 

@@ -107,6 +107,18 @@ TEST_F(Manager, ClosedWindowLeavesAtOnceAndIsDeletedAtTheNextUpdate) {
   GetWindowManager()->Update(0.1f);
   EXPECT_TRUE(deleted);
   GetWindowManager()->Update(0.1f);
+
+  // A window closed below the top level leaves its parent before it is deleted.
+  auto* panel = new Screen;
+  OpenWindow(panel);
+  bool childDeleted = false;
+  auto* child = new Screen(&childDeleted);
+  panel->AddChild(child);
+  CloseWindow(child);
+  EXPECT_FALSE(panel->HasChildren());
+  GetWindowManager()->Update(0.1f);
+  EXPECT_TRUE(childDeleted);
+  GetWindowManager()->Draw();
 }
 
 TEST_F(Manager, SuspendDetachReopenAndTopWindows) {
