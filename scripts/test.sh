@@ -6,12 +6,18 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 
 build="$root/build/test"
+# -O1 with line tables only: sanitizer reports keep file and line, and the build takes
+# about half the compile time of -O2 -g.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_SANITIZE=ON \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
   -DKV_BUILD_TESTS=ON -DKV_BUILD_BENCH=ON -DKV_BUILD_TOOLS=ON > /dev/null
 cmake --build "$build" -j"$(nproc)"
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+# intercept_tls_get_addr=0: the leak checker's tracking of dynamic thread-local blocks
+# trips over the blocks the GL driver leaves behind and crashes at exit ("Tracer caught
+# signal 11") in programs that start the whole engine.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
