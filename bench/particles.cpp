@@ -6,14 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "anim/particles/particle_models.h"
+#include "bench/bench_device.h"
 #include "engine/assets/asset_manager.h"
 #include "engine/assets/image_file.h"
 #include "engine/render/render_device.h"
@@ -68,19 +67,9 @@ TScene* Scene() {
   }
   WritePngFile("assets/spark.png", spark);
 
-  scene->device = new TRenderDevice;
-  SetRenderDevice(scene->device);
-  if (!CreateDevice(scene->device)) {
-    std::fprintf(stderr, "no render device\n");
-    std::exit(1);
-  }
-  SDL_GL_SetSwapInterval(0);
+  scene->device = CreateBenchDevice();
   AudioSetManualMixing(true);
   CreateAssetManager();
-  TMatrix4 view;
-  view.Translate(-0.5f, -0.5f);
-  scene->device->SetTransforms(TMatrix4(), OrthoProjection(1024.0f, 768.0f), view);
-  scene->device->SetClipRect(TQuad(0.0f, 0.0f, 1024.0f, 768.0f));
 
   XmlNode document;
   TXmlNode root("file");
@@ -99,13 +88,6 @@ TScene* Scene() {
   }
   g_scene = scene;
   return scene;
-}
-
-// Waits for the GPU: reading a pixel back needs the finished picture.
-void Finish() {
-  uint32_t pixel = 0;
-  GpuReadPixels(0, 0, 1, 1, &pixel);
-  benchmark::DoNotOptimize(pixel);
 }
 
 void PerParticle(benchmark::State& state) {
@@ -128,7 +110,7 @@ void BM_ParticleDraw(benchmark::State& state) {
   for (auto _ : state) {
     scene->device->Clear(0xFF000000u);
     scene->system->Draw();
-    Finish();
+    WaitForGpu();
   }
   PerParticle(state);
 }
@@ -139,7 +121,7 @@ void BM_ParticleFrame(benchmark::State& state) {
     scene->device->Clear(0xFF000000u);
     scene->system->Update(1.0f / 60.0f);
     scene->system->Draw();
-    Finish();
+    WaitForGpu();
   }
   PerParticle(state);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -7,13 +7,12 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench/bench_device.h"
 #include "engine/render/render_device.h"
 #include "platform/render/gpu_device.h"
 #include "platform/render/gpu_texture.h"
@@ -42,13 +41,7 @@ uint32_t Next() {
 TScene* Scene() {
   if (g_scene) return g_scene;
   auto* scene = new TScene;
-  scene->device = new TRenderDevice;
-  SetRenderDevice(scene->device);
-  if (!CreateDevice(scene->device)) {
-    std::fprintf(stderr, "no render device\n");
-    std::exit(1);
-  }
-  SDL_GL_SetSwapInterval(0);
+  scene->device = CreateBenchDevice();
 
   // A soft disc: opaque centre, transparent corners.
   std::vector<uint32_t> pixels(64 * 64);
@@ -60,11 +53,6 @@ TScene* Scene() {
       pixels[y * 64 + x] = (a << 24) | (static_cast<uint32_t>(x * 4) << 16) | (static_cast<uint32_t>(y * 4) << 8) | 0x80u;
     }
   scene->texture = GpuCreateTexture(64, 64, TGpuTextureFormat::kArgb, false, pixels.data());
-
-  TMatrix4 view;
-  view.Translate(-0.5f, -0.5f);
-  scene->device->SetTransforms(TMatrix4(), OrthoProjection(1024.0f, 768.0f), view);
-  scene->device->SetClipRect(TQuad(0.0f, 0.0f, 1024.0f, 768.0f));
 
   scene->buffers.resize(kQuads);
   for (TVertexBuffer& buffer : scene->buffers) {
@@ -84,13 +72,6 @@ TScene* Scene() {
   return scene;
 }
 
-// Waits for the GPU: reading a pixel back needs the finished picture.
-void Finish() {
-  uint32_t pixel = 0;
-  GpuReadPixels(0, 0, 1, 1, &pixel);
-  benchmark::DoNotOptimize(pixel);
-}
-
 void BM_DeviceQuads(benchmark::State& state) {
   TScene* scene = Scene();
   TRenderDevice* device = scene->device;
@@ -103,7 +84,7 @@ void BM_DeviceQuads(benchmark::State& state) {
       GpuBindTexture(scene->texture);
       device->DrawVertexBuffer(&buffer, kTriangleStrip, 0, 2);
     }
-    Finish();
+    WaitForGpu();
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -182,7 +163,7 @@ void BM_PrebuiltFloor(benchmark::State& state) {
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scene->list.size()));
     glUseProgram(static_cast<GLuint>(deviceProgram));
     glBindVertexArray(static_cast<GLuint>(deviceVao));
-    Finish();
+    WaitForGpu();
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   glDeleteBuffers(1, &f.vbo);

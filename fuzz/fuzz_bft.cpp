@@ -2,23 +2,14 @@
 // refused, and laying a text out with every size that loaded must stay in bounds.
 
 #include <cstdint>
-#include <vector>
 
-#include "engine/binary/binary.h"
 #include "engine/text/font.h"
 #include "engine/text/text_layout.h"
 #include "fuzz/fuzz_support.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  QuietLog();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // An exact-size copy, so reading one byte too far is caught.
-  std::vector<uint8_t> bytes(data, data + size);
-  SBinary buffer;
-  buffer.Attach(bytes.data(), static_cast<int32_t>(bytes.size()));
+  TExactInput exact(data, size);
+  SBinary& buffer = exact.binary;
   TFont font;
   if (!font.Load(buffer, "fuzz")) return 0;
   for (const auto& [fontSize, record] : font.sizeRecords) {

@@ -3,22 +3,13 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
 
 #include "anim/mesh/dyn_mesh.h"
-#include "engine/binary/binary.h"
 #include "fuzz/fuzz_support.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  QuietLog();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // An exact-size copy, so reading one byte too far is caught.
-  std::vector<uint8_t> bytes(data, data + size);
-  SBinary input;
-  input.Attach(bytes.data(), static_cast<int32_t>(bytes.size()));
+  TExactInput exact(data, size);
+  SBinary& input = exact.binary;
   TDynMesh mesh;
   if (!ReadDynMesh(input, mesh, "fuzz")) return 0;
   for (const TMeshObjectRecord& object : mesh.objects) {

@@ -28,26 +28,6 @@ struct Demo {
   int x, y;
 };
 
-// The picture over the sky colour, as RGBA rows.
-TImage OverSky(const std::vector<uint32_t>& pixels) {
-  TImage image;
-  image.width = kWidth;
-  image.height = kHeight;
-  image.rgba.resize(pixels.size() * 4);
-  for (size_t i = 0; i < pixels.size(); ++i) {
-    const uint32_t p = pixels[i];
-    const int a = static_cast<int>(p >> 24);
-    for (int c = 0; c < 3; ++c) {
-      const int shift = 16 - 8 * c;
-      // The target holds premultiplied colour: colour + sky × (1 − alpha).
-      const int value = static_cast<int>((p >> shift) & 0xFF) + static_cast<int>((kSky >> shift) & 0xFF) * (255 - a) / 255;
-      image.rgba[i * 4 + c] = static_cast<uint8_t>(std::min(value, 255));
-    }
-    image.rgba[i * 4 + 3] = 0xFF;
-  }
-  return image;
-}
-
 }  // namespace
 
 // The repository's own assets (and its fonts, for the texts).
@@ -98,7 +78,7 @@ TEST_F(DemoSnapshots, DemoAnimationsAreDrawnAndSaved) {
       std::replace(name.begin(), name.end(), '/', '_');
       std::replace(name.begin(), name.end(), '.', '_');
       EXPECT_TRUE(WritePngFile((folder / FormatString("%s_%04d.png", name.c_str(), static_cast<int>(moment * 1000))).string(),
-                               OverSky(last)));
+                               anim_test::OverBackground(last, kWidth, kHeight, kSky)));
     }
     EXPECT_NE(At(last, kWidth, demo.x, demo.y) >> 24, 0u) << "nothing drawn at the demo's place";
   }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,8 @@
 #include "engine/render/render_device.h"
 #include "platform/audio/audio.h"
 #include "platform/render/gpu_texture.h"
+#include "tests/support/image_maker.h"
+#include "tests/support/shared_device.h"
 #include "tests/support/test_support.h"
 
 namespace anim_test {
@@ -41,21 +44,7 @@ class AssetFolder {
   void Write(const std::string& relative, const std::string& content) const { dir_.Write(relative, content); }
   // A PNG picture filled by pixel(x, y) returning 0xAARRGGBB.
   void Png(const std::string& relative, int width, int height, const std::function<uint32_t(int, int)>& pixel) const {
-    TImage image;
-    image.width = width;
-    image.height = height;
-    image.hasAlpha = true;
-    image.rgba.resize(static_cast<size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const uint32_t c = pixel(x, y);
-        uint8_t* p = &image.rgba[(static_cast<size_t>(y) * width + x) * 4];
-        p[0] = static_cast<uint8_t>(c >> 16);
-        p[1] = static_cast<uint8_t>(c >> 8);
-        p[2] = static_cast<uint8_t>(c);
-        p[3] = static_cast<uint8_t>(c >> 24);
-      }
-    }
+    const TImage image = testing_support::MakeImage(width, height, true, pixel);
     const std::filesystem::path path = dir_.path() / relative;
     std::filesystem::create_directories(path.parent_path());
     ASSERT_TRUE(WritePngFile(path.string(), image));
@@ -66,18 +55,31 @@ class AssetFolder {
   std::filesystem::path previous_;
 };
 
+// Drawn pixels (0xAARRGGBB, by rows) laid over an opaque background colour, as RGBA rows
+// for a snapshot picture. The target holds premultiplied colour: colour + background × (1 − alpha).
+inline TImage OverBackground(const std::vector<uint32_t>& pixels, int width, int height, uint32_t background) {
+  TImage image;
+  image.width = width;
+  image.height = height;
+  image.rgba.resize(pixels.size() * 4);
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const uint32_t p = pixels[i];
+    const int a = static_cast<int>(p >> 24);
+    for (int c = 0; c < 3; ++c) {
+      const int shift = 16 - 8 * c;
+      const int value =
+          static_cast<int>((p >> shift) & 0xFF) + static_cast<int>((background >> shift) & 0xFF) * (255 - a) / 255;
+      image.rgba[i * 4 + c] = static_cast<uint8_t>(std::min(value, 255));
+    }
+    image.rgba[i * 4 + 3] = 0xFF;
+  }
+  return image;
+}
+
 class ReadbackTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    device_ = GetRenderDevice();
-    if (!device_) {
-      device_ = new TRenderDevice;
-      SetRenderDevice(device_);
-      if (!CreateDevice(device_)) {
-        device_->Destroy();
-        device_ = nullptr;
-      }
-    }
+    device_ = testing_support::SharedRenderDevice();
     if (!device_) GTEST_SKIP() << "no OpenGL device here";
     UpdateViewport(device_);
     assets_ = std::make_unique<AssetFolder>();

@@ -25,25 +25,6 @@ namespace {
 constexpr int kWidth = 640, kHeight = 480;
 constexpr uint32_t kWall = 0xFFFFF3D6u;
 
-// The picture over the wall colour (the target holds premultiplied colour), as RGBA rows.
-TImage OverWall(const std::vector<uint32_t>& pixels) {
-  TImage image;
-  image.width = kWidth;
-  image.height = kHeight;
-  image.rgba.resize(pixels.size() * 4);
-  for (size_t i = 0; i < pixels.size(); ++i) {
-    const int a = static_cast<int>(pixels[i] >> 24);
-    for (int c = 0; c < 3; ++c) {
-      const int shift = 16 - 8 * c;
-      const int value = static_cast<int>((pixels[i] >> shift) & 0xFF) +
-                        static_cast<int>((kWall >> shift) & 0xFF) * (255 - a) / 255;
-      image.rgba[i * 4 + c] = static_cast<uint8_t>(std::min(value, 255));
-    }
-    image.rgba[i * 4 + 3] = 0xFF;
-  }
-  return image;
-}
-
 // The attributes of the named element of "scenery/window_spot.xml", as a table.
 std::map<std::string, std::string> SpotTable(const char* element) {
   TXmlNode file;
@@ -117,7 +98,7 @@ TEST_F(SceneryDemo, WindowTreePlantAndShineAreDrawnAndSaved) {
       shine.Draw();
       plant.Draw();
     });
-    EXPECT_TRUE(WritePngFile((folder / name).string(), OverWall(pixels)));
+    EXPECT_TRUE(WritePngFile((folder / name).string(), anim_test::OverBackground(pixels, kWidth, kHeight, kWall)));
     return pixels;
   };
 

@@ -19,25 +19,6 @@ namespace {
 constexpr int kWidth = 1024, kHeight = 768;
 constexpr uint32_t kDusk = 0xFF2B3A55u;
 
-// The picture over a dusk sky, as RGBA rows; the target holds premultiplied colour.
-TImage OverDusk(const std::vector<uint32_t>& pixels) {
-  TImage image;
-  image.width = kWidth;
-  image.height = kHeight;
-  image.rgba.resize(pixels.size() * 4);
-  for (size_t i = 0; i < pixels.size(); ++i) {
-    const uint32_t p = pixels[i];
-    const int a = static_cast<int>(p >> 24);
-    for (int c = 0; c < 3; ++c) {
-      const int shift = 16 - 8 * c;
-      const int value = static_cast<int>((p >> shift) & 0xFF) + static_cast<int>((kDusk >> shift) & 0xFF) * (255 - a) / 255;
-      image.rgba[i * 4 + c] = static_cast<uint8_t>(std::min(value, 255));
-    }
-    image.rgba[i * 4 + 3] = 0xFF;
-  }
-  return image;
-}
-
 // Pixels of the rectangle that something was drawn on.
 int DrawnIn(const std::vector<uint32_t>& pixels, int left, int top, int right, int bottom) {
   int count = 0;
@@ -79,7 +60,8 @@ TEST_F(WeatherDemos, FlagFogAndFireworksAreDrawnAndSaved) {
     const std::vector<uint32_t> pixels = DrawInto(kWidth, kHeight, [&] { animator.Draw(); });
     EXPECT_GT(DrawnIn(pixels, demo.left, demo.top, demo.right, demo.bottom), 50);
     const std::string name = std::filesystem::path(demo.file).stem().string();
-    EXPECT_TRUE(WritePngFile((folder / (name + ".png")).string(), OverDusk(pixels)));
+    EXPECT_TRUE(WritePngFile((folder / (name + ".png")).string(),
+                             anim_test::OverBackground(pixels, kWidth, kHeight, kDusk)));
   }
   SeedRand(1);
   std::filesystem::current_path(previous);

@@ -1,34 +1,14 @@
 #pragma once
 // Small pictures made in memory for the asset tests.
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "engine/assets/image_file.h"
+#include "tests/support/image_maker.h"
 
 namespace image_fixtures {
 
-// A picture filled by `pixel(x, y)` returning 0xAARRGGBB.
-template <typename F>
-TImage MakeImage(int width, int height, bool alpha, F pixel) {
-  TImage image;
-  image.width = width;
-  image.height = height;
-  image.hasAlpha = alpha;
-  image.rgba.resize(static_cast<size_t>(width) * height * 4);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const uint32_t c = pixel(x, y);
-      uint8_t* p = &image.rgba[(static_cast<size_t>(y) * width + x) * 4];
-      p[0] = static_cast<uint8_t>(c >> 16);
-      p[1] = static_cast<uint8_t>(c >> 8);
-      p[2] = static_cast<uint8_t>(c);
-      p[3] = alpha ? static_cast<uint8_t>(c >> 24) : 0xFF;
-    }
-  }
-  return image;
-}
+using testing_support::MakeImage;
 
 std::string PngBytes(const TImage& image);
 // A baseline (or progressive) JPEG of the picture's colours.

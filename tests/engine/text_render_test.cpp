@@ -18,6 +18,7 @@
 #include "platform/render/gpu_device.h"
 #include "platform/render/gpu_texture.h"
 #include "tests/engine/asset_fixture.h"
+#include "tests/support/shared_device.h"
 
 using asset_fixture::AssetTree;
 
@@ -75,17 +76,10 @@ std::vector<uint32_t> Read(const TSafePointer<TTexture*>& texture) {
   return pixels;
 }
 
-// One device for the whole program (see the texture drawing tests); false without OpenGL.
+// The shared device; false without OpenGL.
 bool EnsureDevice() {
-  TRenderDevice* device = GetRenderDevice();
-  if (!device) {
-    device = new TRenderDevice;
-    SetRenderDevice(device);
-    if (!CreateDevice(device)) {
-      device->Destroy();
-      return false;
-    }
-  }
+  TRenderDevice* device = testing_support::SharedRenderDevice();
+  if (!device) return false;
   UpdateViewport(device);
   return true;
 }

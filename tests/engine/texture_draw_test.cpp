@@ -13,6 +13,7 @@
 #include "engine/sprite/sprite.h"
 #include "platform/render/gpu_texture.h"
 #include "tests/engine/asset_fixture.h"
+#include "tests/support/shared_device.h"
 
 using asset_fixture::AssetTree;
 using image_fixtures::MakeImage;
@@ -24,18 +25,8 @@ constexpr uint32_t kRed = 0xFFE4572Eu, kTeal = 0xFF29A19Cu, kMustard = 0xFFF3A71
 
 class DeviceTest : public ::testing::Test {
  protected:
-  // One device for the whole program: the GL driver stays loaded until exit, so what it
-  // keeps for the process's life is recognised as such by the leak checker.
   void SetUp() override {
-    device_ = GetRenderDevice();
-    if (!device_) {
-      device_ = new TRenderDevice;
-      SetRenderDevice(device_);
-      if (!CreateDevice(device_)) {
-        device_->Destroy();
-        device_ = nullptr;
-      }
-    }
+    device_ = testing_support::SharedRenderDevice();
     if (!device_) GTEST_SKIP() << "no OpenGL device here";
     UpdateViewport(device_);  // windowed: letterbox scale 1
   }

@@ -3,24 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "anim/core/animation.h"
-#include "tests/engine/asset_fixture.h"
-#include "tests/support/test_support.h"
+#include "tests/ui/switch_fixture.h"
 #include "ui/window_manager.h"
 
 namespace {
 
-class LocSwitch : public ::testing::Test {
+class LocSwitch : public switch_fixture::SwitchTest {
  protected:
-  void SetUp() override {
-    tree_.Write("assets/effects/loc_switcher.xml",
-                testing_support::ReadFile(testing_support::SourceDir() / "assets/effects/loc_switcher.xml"));
-    InitWindows();
-  }
-  void TearDown() override {
-    ShutdownWindows();
-    SetSwitchingFlag(false);
-  }
-  asset_fixture::AssetTree tree_;
+  void SetUp() override { StartWith({"effects/loc_switcher.xml"}); }
 };
 
 }  // namespace

@@ -8,8 +8,7 @@
 #include "engine/app/input_event.h"
 #include "game/quest/to_game_switcher.h"
 #include "game/quest/view_switcher.h"
-#include "tests/engine/asset_fixture.h"
-#include "tests/support/test_support.h"
+#include "tests/ui/switch_fixture.h"
 #include "ui/cursors.h"
 #include "ui/window_manager.h"
 
@@ -33,20 +32,9 @@ void RunSwitch() {
   ASSERT_FALSE(GetSwitchingFlag());
 }
 
-class QuestSwitches : public ::testing::Test {
+class QuestSwitches : public switch_fixture::SwitchTest {
  protected:
-  void SetUp() override {
-    for (const char* file : {"effects/switcher.xml", "effects/view_switcher.xml"}) {
-      tree_.Write(std::string("assets/") + file,
-                  testing_support::ReadFile(testing_support::SourceDir() / "assets" / file));
-    }
-    InitWindows();
-  }
-  void TearDown() override {
-    ShutdownWindows();
-    SetSwitchingFlag(false);
-  }
-  asset_fixture::AssetTree tree_;
+  void SetUp() override { StartWith({"effects/switcher.xml", "effects/view_switcher.xml"}); }
 };
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "anim/core/animation.h"
 #include "engine/app/input_event.h"
-#include "tests/engine/asset_fixture.h"
+#include "tests/ui/switch_fixture.h"
 #include "tests/support/test_support.h"
 #include "ui/window_manager.h"
 
@@ -57,14 +57,9 @@ std::string PhaseFile(bool withStart, bool withEnd) {
   return text + "</ANIMATOR>";
 }
 
-class Switches : public ::testing::Test {
+class Switches : public switch_fixture::SwitchTest {
  protected:
-  void SetUp() override { InitWindows(); }
-  void TearDown() override {
-    ShutdownWindows();
-    SetSwitchingFlag(false);
-  }
-  asset_fixture::AssetTree tree_;
+  void SetUp() override { StartWith({}); }
 };
 
 TInputEvent Press(int x, int y) {
