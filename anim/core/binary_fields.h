@@ -8,23 +8,16 @@
 #include "engine/binary/binary.h"
 
 // True (and the value in `out`) when the field is present and read completely.
+template <class T>
+bool ReadOptionalField(SBinary& data, T& out, T (SBinary::*read)()) {
+  if (data.ReadByte() != 0) return false;
+  out = (data.*read)();
+  return !data.Failed();
+}
+
 inline bool ReadOptionalString(SBinary& data, std::string& out) {
-  if (data.ReadByte() != 0) return false;
-  out = data.ReadString();
-  return !data.Failed();
+  return ReadOptionalField(data, out, &SBinary::ReadString);
 }
-inline bool ReadOptionalFloat(SBinary& data, float& out) {
-  if (data.ReadByte() != 0) return false;
-  out = data.ReadFloat();
-  return !data.Failed();
-}
-inline bool ReadOptionalByte(SBinary& data, uint8_t& out) {
-  if (data.ReadByte() != 0) return false;
-  out = data.ReadByte();
-  return !data.Failed();
-}
-inline bool ReadOptionalI16(SBinary& data, int16_t& out) {
-  if (data.ReadByte() != 0) return false;
-  out = data.ReadI16();
-  return !data.Failed();
-}
+inline bool ReadOptionalFloat(SBinary& data, float& out) { return ReadOptionalField(data, out, &SBinary::ReadFloat); }
+inline bool ReadOptionalByte(SBinary& data, uint8_t& out) { return ReadOptionalField(data, out, &SBinary::ReadByte); }
+inline bool ReadOptionalI16(SBinary& data, int16_t& out) { return ReadOptionalField(data, out, &SBinary::ReadI16); }
