@@ -308,6 +308,7 @@ bool GpuCreateDevice() {
   g.lost = false;
   g.loseAtNextPresent = false;
   ApplyAll();
+  KeepLoadedLibraries();  // the driver is loaded now
   return true;
 }
 

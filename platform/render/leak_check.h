@@ -1,7 +1,18 @@
 #pragma once
+// Help for the leak checker of sanitizer builds around the GL driver.
+//
 // The software GL driver keeps a few blocks for the process's life that it allocates
 // from generated code, where the leak checker sees no library name to suppress. Calls
 // that may make them run inside a TDriverAllocations scope.
+//
+// The driver and the libraries behind it are unloaded when the last GL window goes;
+// the blocks they keep for the process's life would then be reported as leaks of an
+// unknown module, whose size and count depend on the machine's hardware.
+// KeepLoadedLibraries() keeps every library loaded so far mapped until the process
+// exits, so its globals still reach those blocks and its name still marks the rest.
+// It does nothing in builds without the leak checker.
+
+void KeepLoadedLibraries();
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

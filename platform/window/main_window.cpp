@@ -1,7 +1,6 @@
 #include "platform/window/main_window.h"
 
 #include <SDL2/SDL.h>
-#include <dlfcn.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -57,10 +56,6 @@ void ClientOrigin(const TWindowPlacement& placement, int* x, int* y) {
 
 bool InitPlatformVideo() {
   if (g_videoStarted) return true;
-  // SDL unloads the GL libraries with the last GL window; a driver allocation they
-  // keep would then show as a leak in an unknown module. Keep them loaded for good.
-  dlopen("libEGL.so.1", RTLD_NOW | RTLD_NODELETE);
-  dlopen("libGL.so.1", RTLD_NOW | RTLD_NODELETE);
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // closing is the game's decision
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     LogError("Cannot start the video system: %s", SDL_GetError());
