@@ -241,6 +241,7 @@ bool MakeWindow() {
     LogError("The drawing window could not be created: %s", SDL_GetError());
     return false;
   }
+  KeepLoadedLibraries();  // the first GL window loads the driver
   g.window = g.ownWindow;
   return true;
 }
@@ -308,7 +309,6 @@ bool GpuCreateDevice() {
   g.lost = false;
   g.loseAtNextPresent = false;
   ApplyAll();
-  KeepLoadedLibraries();  // the driver is loaded now
   return true;
 }
 

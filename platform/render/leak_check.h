@@ -5,12 +5,12 @@
 // from generated code, where the leak checker sees no library name to suppress. Calls
 // that may make them run inside a TDriverAllocations scope.
 //
-// The driver and the libraries behind it are unloaded when the last GL window goes;
-// the blocks they keep for the process's life would then be reported as leaks of an
-// unknown module, whose size and count depend on the machine's hardware.
-// KeepLoadedLibraries() keeps every library loaded so far mapped until the process
-// exits, so its globals still reach those blocks and its name still marks the rest.
-// It does nothing in builds without the leak checker.
+// The first GL window loads the driver and the libraries behind it; the last one to go
+// unloads them, and the blocks they keep for the process's life would then be reported
+// as leaks of an unknown module, in sizes and numbers that depend on the machine's
+// hardware. KeepLoadedLibraries(), called once a GL window exists, keeps every library
+// loaded so far mapped until the process exits: their globals still reach those blocks
+// and their names still mark the rest. It does nothing in builds without the checker.
 
 void KeepLoadedLibraries();
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/render/gpu_device.h"
+#include "platform/render/leak_check.h"
 #include "platform/runtime/log.h"
 #include "platform/window/display_info.h"
 #include "platform/window/event_translator.h"
@@ -93,6 +94,7 @@ TWindowHandle CreatePlatformWindow(const std::string& titleUtf8, const TWindowPl
     LogError("Cannot create the main window: %s", SDL_GetError());
     return nullptr;
   }
+  KeepLoadedLibraries();  // the first GL window loads the driver
   g_window = new TPlatformWindow{sdl, procedure};
   GpuUseWindow(sdl);  // the render device draws into the main window
   return g_window;

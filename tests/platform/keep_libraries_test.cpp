@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <link.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
 #include "platform/render/gpu_device.h"
+#include "platform/window/main_window.h"
 
 namespace {
 
@@ -22,23 +24,36 @@ std::set<std::string> LoadedLibraries() {
   return names;
 }
 
-}  // namespace
-
-TEST(KeepLoadedLibraries, TheGlDriverOutlivesTheDeviceAndItsWindow) {
+// Every library that open() loaded is still loaded after close().
+void ExpectLibrariesOutlive(const std::function<bool()>& open, const std::function<void()>& close) {
 #if !defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "built without the leak checker";
 #endif
   const std::set<std::string> before = LoadedLibraries();
-  if (!GpuCreateDevice()) GTEST_SKIP() << "no OpenGL device here";
-  const std::set<std::string> withDevice = LoadedLibraries();
-  GpuDestroyDevice();  // closes the last GL window: the driver would be unloaded now
+  if (!open()) GTEST_SKIP() << "no GL window here";
+  const std::set<std::string> opened = LoadedLibraries();
+  close();
   const std::set<std::string> after = LoadedLibraries();
 
   int driverLibraries = 0;
-  for (const std::string& name : withDevice) {
+  for (const std::string& name : opened) {
     if (before.count(name)) continue;
     ++driverLibraries;
     EXPECT_TRUE(after.count(name)) << name << " was unloaded";
   }
-  EXPECT_GT(driverLibraries, 0) << "creating the device loaded no library";
+  if (driverLibraries == 0) GTEST_SKIP() << "the GL libraries were loaded by an earlier test";
+}
+
+}  // namespace
+
+TEST(KeepLoadedLibraries, TheGlDriverOutlivesTheMainWindow) {
+  ExpectLibrariesOutlive([] { return CreatePlatformWindow("", TWindowPlacement{}, nullptr) != nullptr; },
+                         [] {
+                           DestroyPlatformWindow(GetPlatformWindow());
+                           ShutdownPlatformVideo();
+                         });
+}
+
+TEST(KeepLoadedLibraries, TheGlDriverOutlivesTheDeviceAndItsOwnWindow) {
+  ExpectLibrariesOutlive(GpuCreateDevice, GpuDestroyDevice);
 }
