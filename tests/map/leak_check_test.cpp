@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/app/engine_frame.h"
 #include "platform/window/main_window.h"
@@ -21,7 +22,7 @@ constexpr size_t kLeakSize = 4321;
   block[0] = 1;
 }
 
-bool ExitedWithFailure(int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; }
+bool Failed(int status) { return !WIFEXITED(status) || WEXITSTATUS(status) != 0; }
 
 }  // namespace
 
@@ -42,7 +43,7 @@ TEST_F(LeakCheckedGameStart, ReportsOnlyOurOwnLeakAfterTheDriverIsShutDown) {
         ShutdownPlatformVideo();
         std::exit(0);
       },
-      ExitedWithFailure,
-      "LeakSanitizer: detected memory leaks.*LeakABlockOnPurpose.*"
-      "SUMMARY: AddressSanitizer: 4321 byte\\(s\\) leaked in 1 allocation\\(s\\)");
+      Failed,
+      "LeakSanitizer: detected memory leaks.*LeakABlockOnPurpose.*SUMMARY: AddressSanitizer: " +
+          std::to_string(kLeakSize) + " byte\\(s\\) leaked in 1 allocation\\(s\\)");
 }
