@@ -62,13 +62,17 @@ TSettings::TSettings() {
   }
 }
 
+const char* TSettings::ProfileNameRefusal(const std::string& name) const {
+  if (const char* fault = ProfileNameFault(name)) return fault;
+  if (!IsNewSection(name) || NameListContains(GetString("users", "", kDefault), name))
+    return "a profile of that name exists already";
+  return nullptr;
+}
+
 bool TSettings::AddUser(const std::string& name) {
   // The options section "default" is made here once, at start-up; never as a profile.
   bool startUp = name == kDefault && IsNewSection(kDefault);
-  const char* fault = startUp ? nullptr : ProfileNameFault(name);
-  if (!fault && !startUp && (!IsNewSection(name) || NameListContains(GetString("users", "", kDefault), name)))
-    fault = "a profile of that name exists already";
-  if (fault) {
+  if (const char* fault = startUp ? nullptr : ProfileNameRefusal(name)) {
     LogError("settings: profile \"%s\" refused: %s", name.c_str(), fault);
     return false;
   }
@@ -103,10 +107,7 @@ void TSettings::SetCurrentUser(const std::string& name) {
 }
 
 bool TSettings::RenameUser(const std::string& oldName, const std::string& newName) {
-  const char* fault = ProfileNameFault(newName);
-  if (!fault && newName != oldName && (!IsNewSection(newName) || NameListContains(GetString("users", "", kDefault), newName)))
-    fault = "a profile of that name exists already";
-  if (fault) {
+  if (const char* fault = newName == oldName ? ProfileNameFault(newName) : ProfileNameRefusal(newName)) {
     LogError("settings: renaming profile \"%s\" to \"%s\" refused: %s", oldName.c_str(), newName.c_str(), fault);
     return false;
   }

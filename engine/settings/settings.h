@@ -102,6 +102,8 @@ class TSettings {
   TSection* FindSection(const std::string& name);
   const TSection* FindSection(const std::string& name) const;
   void RegisterUserKey(const char* listKey, const std::string& key);
+  // Why name cannot be given to a new profile, or null when it can.
+  const char* ProfileNameRefusal(const std::string& name) const;
   // Lists again every profile whose file number survived a damaged "0.set".
   void RelistProfilesWithFiles();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace {
 
@@ -15,8 +16,9 @@ size_t PastNext(const std::string& text, size_t from, const char* end) {
   return found == std::string::npos ? text.size() : found + std::char_traits<char>::length(end);
 }
 
-// The offset of the '>' that closes a tag starting at `from`, skipping quoted values.
-size_t TagEnd(const std::string& text, size_t from) {
+// The offset of the first of `stops` from `from` that is not inside a quoted value, or
+// the text's size.
+size_t FindOutsideQuotes(const std::string& text, size_t from, const char* stops) {
   char quote = 0;
   for (size_t i = from; i < text.size(); ++i) {
     char c = text[i];
@@ -24,12 +26,15 @@ size_t TagEnd(const std::string& text, size_t from) {
       if (c == quote) quote = 0;
     } else if (c == '"' || c == '\'') {
       quote = c;
-    } else if (c == '>') {
+    } else if (c != '\0' && std::strchr(stops, c)) {
       return i;
     }
   }
   return text.size();
 }
+
+// The offset of the '>' that closes a tag starting at `from`.
+size_t TagEnd(const std::string& text, size_t from) { return FindOutsideQuotes(text, from, ">"); }
 
 // TinyXML takes '<' followed by a letter, '_' or any byte above 126 as an element.
 bool OpensElement(const std::string& text, size_t at) {
@@ -53,37 +58,13 @@ bool BlankInternalSubset(std::string& text) {
   size_t doctype = text.find("<!DOCTYPE");
   if (doctype == std::string::npos) return false;
   // The subset opens with the first '[' outside quotes before the declaration's '>'.
-  char quote = 0;
-  size_t open = std::string::npos;
-  for (size_t i = doctype + 9; i < text.size() && open == std::string::npos; ++i) {
-    char c = text[i];
-    if (quote) {
-      if (c == quote) quote = 0;
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == '[') {
-      open = i;
-    } else if (c == '>') {
-      return false;
-    }
-  }
-  if (open == std::string::npos) return false;
+  size_t open = FindOutsideQuotes(text, doctype + 9, "[>");
+  if (open == text.size() || text[open] != '[') return false;
   // It closes with the first ']' outside quotes and comments.
-  quote = 0;
-  size_t close = open + 1;
-  while (close < text.size()) {
-    char c = text[close];
-    if (quote) {
-      if (c == quote) quote = 0;
-    } else if (StartsAt(text, close, "<!--")) {
-      close = PastNext(text, close + 4, "-->");
-      continue;
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == ']') {
-      break;
-    }
-    ++close;
+  size_t close = FindOutsideQuotes(text, open + 1, "]<");
+  while (close < text.size() && text[close] == '<') {
+    close = StartsAt(text, close, "<!--") ? PastNext(text, close + 4, "-->") : close + 1;
+    close = FindOutsideQuotes(text, close, "]<");
   }
   size_t last = std::min(close, text.size() - 1);
   for (size_t i = open; i <= last; ++i)

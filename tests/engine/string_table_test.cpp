@@ -105,11 +105,14 @@ TEST(StringTable, ReadsWorkbooksWhoseElementsCarryTheSpreadsheetPrefix) {
 
 TEST(StringTable, FileThatGivesNoTextIsAnError) {
   TempDir dir;
+  std::string deep;
+  for (int i = 0; i < 40000; ++i) deep += "<Worksheet>";
   const std::pair<const char*, std::string> cases[] = {
       {"missing.xml", ""},
       {"other.xml", "<Book><Worksheet><Table><Row><Cell><Data>a</Data></Cell></Row></Table></Worksheet></Book>"},
       {"header.xml", Workbook("<Worksheet><Table><Row><Cell><Data>id1</Data></Cell>"
                               "<Cell><Data>value1</Data></Cell></Row></Table></Worksheet>")},
+      {"deep.xml", Workbook(deep)},  // refused before parsing, not a crash
   };
   for (const auto& [name, text] : cases) {
     SCOPED_TRACE(name);
