@@ -73,6 +73,11 @@ TEST(SetFile, ReaderKeepsWhatIsSoundAndRefusesBadLengths) {
       {"text longer than the file", good + "\x03" + Counted("k") + U32(0x7FFFFFFF) + "ab", {{"a", 5}}, {}, false},
       {"block longer than the file", good + "\x04" + Counted("b") + U32(100) + "xy", {{"a", 5}}, {}, false},
       {"key count cut short", good + std::string("\x03\x02\x00", 3), {{"a", 5}}, {}, false},
+      {"a damaged key length costs only its record",
+       good + "\x01" + U32(0x40000003) + "key" + U32(7) + IntRecord("b", 6) + TextRecord("t", "x"),
+       {{"a", 5}, {"b", 6}}, {{"t", "x"}}, false},
+      {"no whole records after the damage", good + "\x03" + U32(0x40000001) + "k" + IntRecord("b", 6) + "\x01\x09",
+       {{"a", 5}}, {}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
