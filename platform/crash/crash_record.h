@@ -1,6 +1,6 @@
 #pragma once
-// What the crash handler knows about one fault, in the terms of the original's
-// exception records: a code, the faulting address, up to four parameters and an
+// What the crash handler knows about one fault, in the terms of the exception records
+// that "dump.log" reports: a code, the faulting address, up to four parameters and an
 // optional nested record. Everything here is plain data so that it can be filled
 // and formatted inside a signal handler without allocating.
 

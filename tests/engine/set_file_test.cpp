@@ -8,7 +8,7 @@
 
 using testing_support::LogCapture;
 
-TEST(SetFile, WritesTheDocumentedExampleByteForByte) {
+TEST(SetFile, WritesTheFileFormatExampleByteForByte) {
   TSettings::TSection section;
   section.strings["cur_user"] = "default";
   section.ints["fullscreen"] = 1;
