@@ -15,5 +15,7 @@ std::string WriteSetRecords(const TSettings::TSection& section);
 // Adds the records of a file to the section's maps; the first record of a key in a map
 // wins. Bytes that are no tag are skipped. A length that does not fit in what is left
 // stops the reading: the records before it are kept, the damage is logged (with
-// fileName) and the result is false.
+// fileName) and the result is false. A number or block size cut off by the end of the
+// file is kept with the bytes present (an int's missing high bytes zero, a block
+// empty); the result is false then too, as the file was not read whole.
 bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const std::string& fileName);
