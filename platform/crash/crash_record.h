@@ -39,13 +39,18 @@ struct TCrashRecord {
   // False when returning to the faulting point would only fault again (every
   // signal but a trap); such faults are handled as fatal whatever their code.
   bool canContinue = false;
+
+  // The fault happened on the thread that installed the handlers (the one that runs
+  // the engine), not on a helper thread such as the audio thread.
+  bool onMainThread = false;
 };
 
 // The name written to the log for a code ("default" for codes outside the table).
 const char* CrashCodeName(uint32_t code);
 // One of the seven codes whose report ends the program.
 bool IsFatalCrashCode(uint32_t code);
-// Fatal code, or a fault the program cannot continue from.
+// Fatal code, or a fault the program cannot continue from: the process ends. The
+// report's lines still follow the code alone (IsFatalCrashCode).
 bool IsFatalCrash(const TCrashRecord& record);
 
 struct TCrashReportAddresses {
