@@ -14,6 +14,7 @@
 #include "engine/sound/music_player.h"
 #include "engine/strings/string_table.h"
 #include "engine/text/font_manager.h"
+#include "platform/audio/audio.h"
 #include "platform/runtime/log.h"
 #include "platform/window/display_info.h"
 #include "platform/window/message_box.h"
@@ -77,13 +78,15 @@ void InitEngine() {
   hooks.restoreAssets = RestoreAssets;
   hooks.placeMainWindow = PlaceMainWindow;
   InstallRenderDeviceHooks(hooks);
-  SetCrashShutdown(ShutdownEngine);
+  SetCrashShutdown(ShutdownEngineAfterCrash);
 
   WindowLayerInit();
 }
 
-void ShutdownEngine() {
-  WindowLayerShutdown();
+namespace {
+
+// Everything after the windows, in ShutdownEngine's order.
+void ShutdownServices() {
   DestroyFontManager();
   delete g_settings;
   g_settings = nullptr;
@@ -91,6 +94,19 @@ void ShutdownEngine() {
   ShutdownAssetManager();
   if (TRenderDevice* device = GetRenderDevice()) device->Destroy();
   SetRenderDevice(nullptr);
+}
+
+}  // namespace
+
+void ShutdownEngine() {
+  WindowLayerShutdown();
+  ShutdownServices();
+}
+
+void ShutdownEngineAfterCrash() {
+  AudioAbandon();
+  WindowLayerDiscard();
+  ShutdownServices();
 }
 
 bool CreateMainWindow(TApplication* application) {

@@ -46,6 +46,19 @@ class RecordReader {
     return true;
   }
 
+  // A binary block: a size cut off by the end of the file leaves an empty block (the
+  // data bytes present), with *complete false; a size beyond what is left is damage.
+  bool SizedBlock(std::string_view* block, bool* complete) {
+    size_t start = mPos;
+    U32(complete);
+    if (!*complete) {
+      *block = std::string_view();
+      return true;
+    }
+    mPos = start;
+    return Block(block);
+  }
+
   // A counted text, which ends at its first NUL.
   bool Text(std::string* text) {
     std::string_view block;
@@ -158,7 +171,7 @@ bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const 
       if (sound) section.strings.emplace(key, std::move(value));
     } else if (sound && tag == kTagBinary) {
       std::string_view block;
-      sound = reader.Block(&block);
+      sound = reader.SizedBlock(&block, &complete);
       if (sound && !section.binaries.count(key))
         section.binaries.emplace(key, MakeBinaryBlock(block.data(), static_cast<uint32_t>(block.size())));
     }

@@ -16,5 +16,7 @@ std::string WriteSetRecords(const TSettings::TSection& section);
 // wins. Bytes that are no tag are skipped. A length that does not fit in what is left
 // marks a damaged record: reading goes on at the first later byte from which the rest of
 // the file is whole records (or stops when there is none), the damage is logged (with
-// fileName) and the result is false: the file did not read whole.
+// fileName) and the result is false: the file did not read whole. A number or block size
+// cut off by the end of the file is kept with the bytes present (an int's missing high
+// bytes zero, a block empty); the result is false then too.
 bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const std::string& fileName);
