@@ -62,10 +62,15 @@ class TChildProgram {
     return true;
   }
 
+  // Reads the output for a while (the program's pipe must not fill up).
+  void KeepReading(std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (!Exited() && Clock::now() < deadline) Drain(20);
+  }
+
   // The wait status once the program has exited; none at the deadline.
   std::optional<int> WaitForExit(std::chrono::milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
-    while (!Exited() && Clock::now() < deadline) Drain(10);
+    KeepReading(limit);
     Drain(0);
     return status_;
   }
@@ -106,6 +111,9 @@ TEST(StopSignal, TheProgramQuitsInOrderWithinTwoSeconds) {
                            "KV_DESKTOP_DIR=" + data.path().string(), "ASAN_OPTIONS=detect_leaks=0"});
     ASSERT_GT(program.pid(), 0);
     ASSERT_TRUE(program.WaitForOutput("Frames: at most one every", std::chrono::seconds(90))) << program.output();
+    // Frames for a while first: a driver that queued their work would keep the
+    // program busy long after the signal.
+    program.KeepReading(std::chrono::seconds(2));
 
     ASSERT_EQ(kill(program.pid(), signal), 0);
     const std::optional<int> status = program.WaitForExit(std::chrono::seconds(2));
