@@ -11,6 +11,7 @@
 #include "platform/render/leak_check.h"
 #include "platform/runtime/log.h"
 #include "platform/window/display_info.h"
+#include "platform/window/display_presence.h"
 #include "platform/window/event_translator.h"
 #include "platform/window/input_script.h"
 #include "platform/window/sdl_window.h"
@@ -31,11 +32,6 @@ TEventTranslator g_translator;
 int g_quitAfterFrames = 0;
 int g_emptyPolls = 0;
 bool g_quitHookRead = false;
-
-bool HeadlessDriver() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-}
 
 void ReadQuitHook() {
   if (g_quitHookRead) return;
@@ -62,6 +58,17 @@ bool InitPlatformVideo() {
     LogError("Cannot start the video system: %s", SDL_GetError());
     return false;
   }
+  // With no display SDL falls back to drawing offscreen, and the game would run where
+  // nobody sees it: only a run that asked for that goes on.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (IsHeadlessVideoDriver(driver) && !VideoDriverRequested(driver, SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+    LogError("No display was found, so the game would run invisibly (video driver \"%s\"). "
+             "Start it from a desktop session, or set SDL_VIDEODRIVER=%s to run without a display on purpose.",
+             driver, driver);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  LogInfo("Video: driver \"%s\"", driver ? driver : "");
   g_videoStarted = true;
   return true;
 }
@@ -146,6 +153,14 @@ void GetPlatformWindowClientSize(TWindowHandle window, int* width, int* height) 
 
 TWindowHandle GetPlatformWindow() { return g_window; }
 
+int PlatformWindowRefreshRate(TWindowHandle window) {
+  if (!window) return 0;
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window->sdl);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
 SDL_Window* SdlWindowOf(TWindowHandle window) { return window ? window->sdl : nullptr; }
 
 bool IsForegroundWindow(TWindowHandle window) {
@@ -156,7 +171,7 @@ bool IsForegroundWindow(TWindowHandle window) {
   }
   if (g_foregroundOverride >= 0) return g_foregroundOverride != 0;
   if (!window) return false;
-  if (HeadlessDriver()) return true;
+  if (IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver())) return true;
   return (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
