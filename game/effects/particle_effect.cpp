@@ -50,6 +50,9 @@ void CParticleEffect::SetFloat(const char* path, float value) {
 void CParticleEffect::Update(float dt) {
   animator_.Update(dt);
   age_ += dt;
-  if (!animator_.HasLiveParticles() && !AsFloatHandle(animator_.GetHandle("main_part_sys.emission")) && age_ > 1.0f)
-    finished_ = true;
+  // Every particle system has an "emission" handle; only one still emitting keeps the
+  // burst alive, or it would never end.
+  const CFloatHandle* emission = AsFloatHandle(animator_.GetHandle("main_part_sys.emission"));
+  const bool emitting = emission && emission->GetValue() != 0.0f;
+  if (!animator_.HasLiveParticles() && !emitting && age_ > 1.0f) finished_ = true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A particle burst from an animation file: it plays "start" (or a given animation) and
-// lives until its particles are gone and at least a second has passed.
+// lives until its particles are gone, "main_part_sys" (when there is one) has stopped
+// emitting, and at least a second has passed.
 
 #include <string>
 

@@ -77,7 +77,7 @@ TEST_F(EffectKinds, ABurstLivesAtLeastASecond) {
   assets_.Write("assets/effects/burst.xml",
                 R"(<ANIMATOR><MODEL type="float" id="x" value="0"/><ANIMATION name="start"/></ANIMATOR>)");
   assets_.Write("assets/effects/endless.xml",
-                R"(<ANIMATOR><MODEL type="part_system" id="main_part_sys" max_particle="1" emission="0"/>
+                R"(<ANIMATOR><MODEL type="part_system" id="main_part_sys" max_particle="1" emission="1"/>
                    <ANIMATION name="start"/></ANIMATOR>)");
   CParticleEffect burst(nullptr, "effects/burst.xml", 10.0f, 20.0f, 40.0f, 30.0f);
   CParticleEffect endless(static_cast<TTexturePool*>(nullptr), "effects/endless.xml");
@@ -89,7 +89,7 @@ TEST_F(EffectKinds, ABurstLivesAtLeastASecond) {
   }
   EXPECT_GT(burst.GetAge(), 1.0f);
   EXPECT_LT(burst.GetAge(), 1.25f);
-  EXPECT_FALSE(endless.IsFinished());  // its emission handle keeps it for its owner to end
+  EXPECT_FALSE(endless.IsFinished());  // still emitting: its owner ends it
 }
 
 TEST_F(EffectKinds, BindNamedHandleBindsOnlyTheCombinatorsOwnKind) {
