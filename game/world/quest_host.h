@@ -60,6 +60,8 @@ class CQuestHost : public TWindow {
   virtual void MultiClickAlert() {}
   virtual void PushFromHand(const std::string& force, const std::string& reset) {}
   virtual void ShowEffect(const std::string& id, const std::string& name) {}
+  // The cursor's moves over the scene, for the quest's own use.
+  virtual void OnSceneMouseMove(const TPoint& point) {}
   virtual void DrawScene();
 
   CView* GetCurrentView() const { return currentView_; }
