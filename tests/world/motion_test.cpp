@@ -135,3 +135,13 @@ TEST_F(SceneTest, ApplyingTheHeldItemStopsTheLiveMarkers) {
   Frame();
   EXPECT_TRUE(CMouseOver::Live().empty());  // no particles left to fade
 }
+
+TEST_F(SceneTest, GlowLooksForTheIdThenTheIdWithoutItsFirstCharacter) {
+  Load(R"(<ENTITY id="box" glow_effect="true"/><ENTITY id="xbox" defModel="box" glow_effect="true"/>
+          <ENTITY id="qq" defModel="box" glow_effect="true"/>)");
+  EXPECT_NE(Entity("box")->GetAnimator()->GetModel("shine"), nullptr);
+  EXPECT_NE(Entity("xbox")->GetAnimator()->GetModel("shine"), nullptr);  // "box_shine"
+  EXPECT_EQ(Entity("qq")->GetAnimator()->GetModel("shine"), nullptr);    // no glow animator
+  EXPECT_EQ(Entity("qq")->GetValue("glow_effect"), "true");
+  EXPECT_EQ(Entity("qq")->GetValue("animator"), "");
+}
