@@ -122,3 +122,14 @@ class TSplineFunc {
   std::vector<Key> keys_;
   bool closed_ = false;
 };
+
+// Rewrites a curve's keys through a copy (the keys are only reachable read-only); the
+// keys are sorted again as they go back, so an edit may move a key past another.
+template <class V, class Edit>
+void EditSplineKeys(TSplineFunc<V>& spline, Edit edit) {
+  std::vector<TSplineKey<V>> keys = spline.Keys();
+  if (keys.empty()) return;
+  edit(keys);
+  spline.ClearKeys();
+  for (const TSplineKey<V>& key : keys) spline.Insert(key);
+}

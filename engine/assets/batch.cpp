@@ -78,6 +78,7 @@ TBatchImage::TBatchImage(TBatch* atlas_, const std::string& name_, int32_t x_, i
   if (!name.empty() && name[0] == '_') {
     width = width_;
     height = height_;
+    textured = true;
     return;
   }
   fromAtlas = true;
@@ -85,6 +86,7 @@ TBatchImage::TBatchImage(TBatch* atlas_, const std::string& name_, int32_t x_, i
   if (item) {
     source = item->rect;
     texture = *item;
+    textured = true;
     width = source.right - source.left;
     height = source.bottom - source.top;
   }
@@ -93,7 +95,8 @@ TBatchImage::TBatchImage(TBatch* atlas_, const std::string& name_, int32_t x_, i
 
 TBatchImage::TBatchImage(const TBatchImage& other)
     : atlas(other.atlas), name(other.name), fromAtlas(other.fromAtlas), width(other.width), height(other.height),
-      x(other.x), y(other.y), ownerValue(other.ownerValue), ownerText(other.ownerText) {
+      x(other.x), y(other.y), textured(other.textured), level(other.level), master(other.master),
+      ownerValue(other.ownerValue), ownerText(other.ownerText) {
   if (!fromAtlas) return;
   if (TBatchItem* item = atlas ? atlas->FindItem(BatchImageId(name)) : nullptr) {
     source = item->rect;

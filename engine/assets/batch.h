@@ -84,6 +84,9 @@ class TBatchImage {
   bool fromAtlas = false;
   int32_t width = 0, height = 0;
   int32_t x = 0, y = 0;
+  bool textured = false;   // there is a picture to draw (an atlas item was found, or a '_' name)
+  int32_t level = 0;       // draw level of a scene layer (its index in the view's layer list)
+  std::string master;      // the view whose layer list the image came from
   int32_t ownerValue = 0;  // kept for the owner (an order)
   std::string ownerText;   // kept for the owner (a tag)
   std::unique_ptr<IBatchImagePic> pic;

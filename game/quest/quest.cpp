@@ -1,3 +1,3 @@
 #include "game/quest/quest.h"
 
-CQuest::CQuest(const std::string& name) { SetName(name); }
+CQuest::CQuest(const std::string& name) : CQuestHost(name) {}

@@ -1,29 +1,32 @@
 #pragma once
 // The quest window of a location and the build mode of a restaurant, so far only with
-// what the screen switches use of them: the location's name, its current view and its
-// enter operation.
+// what the screen switches use of them beyond the scene host: the name of the view last
+// asked for and the enter operation.
 
 #include <string>
 
-#include "ui/window.h"
+#include "game/world/quest_host.h"
 
-class CQuest : public TWindow {
+class CQuest : public CQuestHost {
  public:
-  KV_CLASS_TAG(CQuest, TWindow)
+  KV_CLASS_TAG(CQuest, CQuestHost)
 
   // The window's name is the quest's name; its saved state lives under name + "_save".
   explicit CQuest(const std::string& name);
 
   // The location becomes the player's current one (first-visit hook, music, opener
   // events as they come).
-  virtual void EnterLocation() { ++enterCount_; }
+  void EnterLocation() override { ++enterCount_; }
   // Shows the named view.
-  void SwitchView(const std::string& view) { currentView_ = view; }
-  const std::string& GetCurrentView() const { return currentView_; }
+  void SwitchView(const std::string& view) override {
+    requestedView_ = view;
+    CQuestHost::SwitchView(view);
+  }
+  const std::string& GetRequestedView() const { return requestedView_; }
   int EnterCount() const { return enterCount_; }
 
  private:
-  std::string currentView_;
+  std::string requestedView_;
   int enterCount_ = 0;
 };
 

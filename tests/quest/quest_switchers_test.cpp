@@ -45,7 +45,7 @@ TEST_F(QuestSwitches, ViewSwitchZoomsOnTheEntityWithHalfTheFittingFactor) {
   const TZoomRect entity{100, 200, 400, 300};
   auto* window = new CViewSwitcher(quest, "cellar", &entity);
 
-  EXPECT_EQ(quest->GetCurrentView(), "cellar");
+  EXPECT_EQ(quest->GetRequestedView(), "cellar");
   EXPECT_EQ(quest->GetParent(), nullptr);  // suspended, still listed
   EXPECT_EQ(TopLevelWindows().size(), 2u);
   EXPECT_TRUE(GetSwitchingFlag());
@@ -80,7 +80,7 @@ TEST_F(QuestSwitches, ViewSwitchWithoutEntityCrossFadesQuickly) {
     }
     EXPECT_FLOAT_EQ(FloatKeys(*window, "start", "scale").back().val, 1.5f);  // untouched
     RunSwitch();
-    EXPECT_EQ(quest->GetCurrentView(), "attic");
+    EXPECT_EQ(quest->GetRequestedView(), "attic");
     CloseWindow(quest);
   }
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Pictures: every SVG under content/ rendered at its own size with rsvg-convert, then
-# either copied as a single file or packed into its folder's atlas.
+# Pictures: every SVG under content/ (folders nested at any depth, such as
+# content/quests/quest_uncle/room/) rendered at its own size with rsvg-convert, then
+# either copied as a single file or packed into its folder's atlas under the same path
+# in assets/.
 #   content/<folder>/files.txt    names of pictures kept as separate files
 #   content/<folder>/atlas.txt    the atlas manifest (see tools/atlas_packer/main.cpp)
 #   content/ui/button_states.txt  fills of the button's four states
@@ -10,8 +12,11 @@ packer="${KV_TOOLS_BIN:?}/atlas_packer/atlas_packer"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-for folder in "$root"/content/*/; do
-  name="$(basename "$folder")"
+# Every folder below content/, as a path relative to it.
+mapfile -t folders < <(cd "$root/content" && find . -mindepth 1 -type d | sed 's|^\./||' | sort)
+
+for name in "${folders[@]}"; do
+  folder="$root/content/$name/"
   shopt -s nullglob
   svgs=("$folder"*.svg)
   shopt -u nullglob
@@ -29,8 +34,8 @@ while read -r state face edge; do
     rsvg-convert -o "$work/ui/button_$state.png"
 done < "$root/content/ui/button_states.txt"
 
-for folder in "$root"/content/*/; do
-  name="$(basename "$folder")"
+for name in "${folders[@]}"; do
+  folder="$root/content/$name/"
   if [ -f "$folder/files.txt" ]; then
     while read -r file; do
       case "$file" in ''|'#'*) continue ;; esac

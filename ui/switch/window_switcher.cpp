@@ -14,16 +14,6 @@ namespace {
 
 constexpr char kTextureName[] = "window_switcher";
 
-// Rewrites a spline's keys through a copy: the keys are only reachable read-only.
-template <class V, class Edit>
-void EditKeys(TSplineFunc<V>& spline, Edit edit) {
-  std::vector<TSplineKey<V>> keys = spline.Keys();
-  if (keys.empty()) return;
-  edit(keys);
-  spline.ClearKeys();
-  for (const TSplineKey<V>& key : keys) spline.Insert(key);
-}
-
 }  // namespace
 
 float SwitchZoomFactor(const TZoomRect& rect) { return rect.w < rect.h ? 768.0f / rect.h : 1024.0f / rect.w; }
@@ -125,13 +115,13 @@ void CWindowSwitcherBase::SetZoomKeys(const std::string& animation, float scale,
   CAnimator::CAnim* anim = GetAnimator().GetAnimation(animation);
   if (!anim) return;
   if (auto* function = CastByTag<CAnimFunction1D>(anim->GetFunction("scale"))) {
-    EditKeys(function->spline, [&](std::vector<TSplineKey<float>>& keys) {
+    EditSplineKeys(function->spline, [&](std::vector<TSplineKey<float>>& keys) {
       keys.front().val = 1.0f;
       keys.back().val = scale;
     });
   }
   if (auto* function = CastByTag<CAnimFunction2D>(anim->GetFunction("pos"))) {
-    EditKeys(function->spline, [&](std::vector<TSplineKey<TVec2>>& keys) {
+    EditSplineKeys(function->spline, [&](std::vector<TSplineKey<TVec2>>& keys) {
       keys.front().val = TVec2(512.0f, 384.0f);
       keys.back().val = position;
     });
@@ -146,8 +136,8 @@ void CWindowSwitcherBase::SetSecondKeyTime(const std::string& animation, const s
     if (keys.size() >= 2) keys[1].t = time;
   };
   if (auto* f = CastByTag<CAnimFunction1D>(found)) {
-    EditKeys(f->spline, edit);
+    EditSplineKeys(f->spline, edit);
   } else if (auto* f = CastByTag<CAnimFunction2D>(found)) {
-    EditKeys(f->spline, edit);
+    EditSplineKeys(f->spline, edit);
   }
 }

@@ -1,0 +1,214 @@
+#include "game/world/quest_host.h"
+
+#include <algorithm>
+
+#include "engine/assets/asset_manager.h"
+#include "engine/assets/texture_pool.h"
+#include "engine/util/string_util.h"
+#include "engine/xml/xml_node.h"
+#include "game/world/entity.h"
+#include "game/world/view.h"
+#include "game/world/world_keywords.h"
+#include "platform/runtime/log.h"
+#include "ui/buttons/ibutton.h"
+
+CQuestHost::CQuestHost(const std::string& name) {
+  SetName(name);
+  if (GetAssetManager()) pool_ = std::make_unique<TTexturePool>();
+}
+
+CQuestHost::~CQuestHost() {
+  effects_.DeleteAll();
+  delete hand_;
+  hand_ = nullptr;
+  for (CBaseEntity* entity : condemned_) delete entity;
+  condemned_.clear();
+  for (CView* view : views_) {
+    if (view->GetParent() == this) RemoveChild(view);
+    delete view;
+  }
+  views_.clear();
+  currentView_ = childView_ = viewUnderConstruction_ = recentView_ = nullptr;
+  script_.reset();
+  layers_.clear();
+  atlases_.clear();
+}
+
+// ---- loading and saving -----------------------------------------------------------
+
+bool CQuestHost::LoadQuest() {
+  TXmlNode document;
+  if (!TXmlNode::LoadXml(GetFolder() + GetName() + ".xml", document)) {
+    LogError("Quest '%s': no quest file", GetName().c_str());
+    return false;
+  }
+  TXmlNode* root = nullptr;
+  document.ResetChildren();
+  if (!document.NextChild(&root)) return false;
+  LoadQuestElement(*root);
+  return true;
+}
+
+void CQuestHost::LoadQuestElement(TXmlNode& quest) {
+  TXmlNode* child = nullptr;
+  quest.ResetChildren();
+  while (quest.NextChild(&child)) {
+    if (IsViewKeyword(child->name)) LoadLayers(*child, "");
+  }
+  quest.ResetChildren();
+  while (quest.NextChild(&child)) {
+    if (child->IsName("SCRIPT")) {
+      script_.reset();
+      scriptText_ = child->GetContent();
+      script_ = std::make_unique<TMScript<CQuestHost>>(this, &scriptText_, 2, "quest '" + GetName() + "'");
+    }
+    LoadViews(*child);
+  }
+  quest.ResetChildren();
+  viewUnderConstruction_ = nullptr;
+}
+
+TBatch* CQuestHost::LoadLayers(TXmlNode& viewElement, const std::string& folder) {
+  const std::string viewName = viewElement.GetAttribute("name");
+  const std::string from = folder.empty() ? GetFolder() + viewName + "/" : folder;
+  auto atlas = std::make_unique<TBatch>();
+  atlas->pool = pool_.get();
+  atlas->Load(from);
+  TBatch* made = atlas.get();
+  atlases_[viewName] = std::move(atlas);
+
+  TXmlNode document;
+  TXmlNode::LoadXml(from + "layers.xml", document);
+  TXmlNode* layer = nullptr;
+  int32_t index = 0;
+  while (document.NextChild(&layer)) {
+    if (!layer->IsName("LAYER")) continue;
+    const std::string tex = layer->GetAttribute("tex");
+    const std::string key = viewName + "." + tex;
+    if (layers_.count(key)) continue;
+    auto image = std::make_unique<TBatchImage>(
+        made, tex, StringToInt(layer->GetAttribute("x")), StringToInt(layer->GetAttribute("y")),
+        StringToInt(layer->GetAttribute("w")), StringToInt(layer->GetAttribute("h")));
+    image->level = index++;
+    image->master = viewName;
+    layers_[key] = std::move(image);
+  }
+  return made;
+}
+
+void CQuestHost::LoadViews(TXmlNode& element) {
+  if (!IsViewKeyword(element.name)) return;
+  const std::string name = element.GetAttribute("name");
+  if (!atlases_.count(name)) return;
+  CView* view = CreateViewByKeyword(element.name, element, this);
+  if (!view) return;
+  views_.push_back(view);
+  if (!currentView_ && view->GetViewType() == "base") ShowView(view);
+}
+
+void CQuestHost::SaveQuest(TXmlNode& quest) {
+  FinishEffects();
+  for (CView* view : views_) view->SaveView(*quest.AddChild(view->GetType()));
+  if (!scriptText_.empty()) quest.AddChild("SCRIPT")->SetContent(scriptText_);
+}
+
+// ---- scene ------------------------------------------------------------------------
+
+CBaseEntity* CQuestHost::FindEntity(const std::string& id) const {
+  if (hand_ && hand_->GetId() == id) return hand_;
+  for (CView* view : views_)
+    if (CBaseEntity* entity = view->FindEntity(id)) return entity;
+  for (CBaseEffect* effect : effects_.Live()) {
+    CEntity* carried = effect->GetCarriedEntity();
+    if (carried && carried->GetId() == id) return carried;
+  }
+  return nullptr;
+}
+
+CView* CQuestHost::GetView(const std::string& name) const {
+  for (CView* view : views_)
+    if (view->GetName() == name) return view;
+  return nullptr;
+}
+
+const TBatchImage* CQuestHost::GetLayer(const std::string& key) const {
+  auto found = layers_.find(key);
+  return found == layers_.end() ? nullptr : found->second.get();
+}
+
+TBatch* CQuestHost::GetBatch(const std::string& viewName) const {
+  auto found = atlases_.find(viewName);
+  return found == atlases_.end() ? nullptr : found->second.get();
+}
+
+void CQuestHost::ShowView(CView* view) {
+  if (currentView_ && currentView_->GetParent() == this) RemoveChild(currentView_);
+  currentView_ = view;
+  if (view) AddChild(view);
+}
+
+void CQuestHost::SwitchView(const std::string& name) {
+  CView* view = GetView(name);
+  if (!view || view == currentView_) return;
+  if (view->GetViewType() == "base") {
+    if (currentView_) currentView_->OnClose();
+    ShowView(view);
+    view->OnOpen();
+  }
+}
+
+void CQuestHost::DrawScene() {
+  if (currentView_) currentView_->DrawScene();
+  effects_.Draw(false);
+}
+
+// ---- the hand ---------------------------------------------------------------------
+
+void CQuestHost::TakeIntoHand(CEntity* entity) {
+  if (entity == hand_) return;
+  if (hand_) DeleteHeldEntity();
+  hand_ = entity;
+}
+
+CEntity* CQuestHost::ReleaseHand() {
+  CEntity* held = hand_;
+  hand_ = nullptr;
+  return held;
+}
+
+void CQuestHost::DeleteHeldEntity() {
+  CEntity* held = ReleaseHand();
+  if (!held) return;
+  held->ClearSafePointers();
+  condemned_.push_back(held);
+}
+
+// ---- effects ----------------------------------------------------------------------
+
+void CQuestHost::AddEffect(CBaseEffect* effect) { effects_.Add(effect); }
+
+void CQuestHost::SetModalEffect(CBaseEffect* effect) {
+  effects_.Add(effect);
+  effects_.SetModal(effect);
+}
+
+void CQuestHost::FinishEffects() { effects_.FinishAll(); }
+
+// ---- frame ------------------------------------------------------------------------
+
+void CQuestHost::Update(float dt) {
+  if (!condemned_.empty()) {
+    std::vector<CBaseEntity*> condemned;
+    condemned.swap(condemned_);
+    for (CBaseEntity* entity : condemned) delete entity;
+  }
+  effects_.Update(dt);
+  TWindow::Update(dt);
+  for (const auto& button : buttons_) button->Update(dt);
+}
+
+void CQuestHost::DrawOver() {
+  if (hand_) hand_->Draw();
+  effects_.Draw(false);
+  for (const auto& button : buttons_) button->Draw();
+}

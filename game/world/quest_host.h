@@ -1,0 +1,138 @@
+#pragma once
+// The host of a quest location's scenes: the window that owns the views, their atlases
+// and layer pictures, the entity in the player's hand, the running effects and the
+// quest's script. The quest window and the build mode derive from it; views, entities
+// and effects reach it through this interface, and its script functions are what the
+// scene scripts call.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/batch.h"
+#include "game/effects/effect_list.h"
+#include "ui/script/script_holder.h"
+#include "ui/window.h"
+
+class CBaseEntity;
+class CEntity;
+class CView;
+class IButton;
+class TTexturePool;
+class TXmlNode;
+
+class CQuestHost : public TWindow {
+ public:
+  KV_CLASS_TAG(CQuestHost, TWindow)
+
+  // The window's name is the quest's name.
+  explicit CQuestHost(const std::string& name);
+  // Effects first (they reach the hand and the views), then the hand, then the views.
+  ~CQuestHost() override;
+
+  // ---- loading and saving ----
+  // Reads "quests/quest_<name>/<name>.xml" and builds the quest from it.
+  bool LoadQuest();
+  // Builds the quest from a QUEST element (a quest file's root or a saved quest).
+  void LoadQuestElement(TXmlNode& quest);
+  // The atlas and layer pictures of a view element; an empty folder is the view's own.
+  virtual TBatch* LoadLayers(TXmlNode& viewElement, const std::string& folder);
+  // Creates the view of a view element whose layers were loaded.
+  virtual void LoadViews(TXmlNode& element);
+  // Writes every view under its kind keyword, and the quest script.
+  virtual void SaveQuest(TXmlNode& quest);
+  std::string GetFolder() const { return "quests/quest_" + GetName() + "/"; }
+
+  // ---- scene ----
+  virtual CBaseEntity* FindEntity(const std::string& id) const;
+  virtual CView* GetView(const std::string& name) const;
+  virtual const TBatchImage* GetLayer(const std::string& key) const;
+  virtual TBatch* GetBatch(const std::string& viewName) const;
+  virtual void SwitchView(const std::string& name);
+  virtual void CloseView(const std::string& name) {}
+  virtual void EnterLocation() {}
+  virtual void LeaveLocation() {}
+  virtual bool OnEntityPick(const std::string& id, const std::string& hook) { return true; }
+  virtual void OnEntityUsed(const std::string& id, const std::string& hook) {}
+  virtual bool ShowHintArrow() { return false; }
+  virtual void DebugApplyAll() {}
+  virtual void MultiClickAlert() {}
+  virtual void PushFromHand(const std::string& force, const std::string& reset) {}
+  virtual void ShowEffect(const std::string& id, const std::string& name) {}
+  // The cursor's moves over the scene, for the quest's own use.
+  virtual void OnSceneMouseMove(const TPoint& point) {}
+  virtual void DrawScene();
+
+  CView* GetCurrentView() const { return currentView_; }
+  CView* GetChildView() const { return childView_; }
+  CView* GetRecentView() const { return recentView_; }
+  void SetViewUnderConstruction(CView* view) { viewUnderConstruction_ = recentView_ = view; }
+  const std::vector<CView*>& Views() const { return views_; }
+  TTexturePool* GetPool() const { return pool_.get(); }
+
+  // ---- the hand ----
+  CEntity* GetHand() const { return hand_; }
+  // The entity becomes the held one (the hand owns it); a held one is put back first.
+  void TakeIntoHand(CEntity* entity);
+  // Empties the hand without deleting; the caller owns the entity.
+  CEntity* ReleaseHand();
+  // Empties the hand and clears every safe pointer to the entity at once; the entity is
+  // freed at the next update, as its own hook may still be running.
+  void DeleteHeldEntity();
+
+  bool GetTestFlag() const { return testFlag_; }
+  void SetTestFlag(bool on) { testFlag_ = on; }
+  const std::string& GetPendingEvent() const { return pendingEvent_; }
+  void SetPendingEvent(const std::string& name) { pendingEvent_ = name; }
+
+  // ---- effects ----
+  virtual void AddEffect(CBaseEffect* effect);
+  virtual void SetModalEffect(CBaseEffect* effect);
+  virtual void CloseModalEffect() {}
+  CBaseEffect* GetModalEffect() const { return effects_.GetModal(); }
+  // Ends every running effect at once except the kinds kept by finish-all.
+  virtual void FinishEffects();
+  CEffectList& Effects() { return effects_; }
+
+  // ---- script ----
+  // Registers the quest's script functions in every state of the pool.
+  virtual void RegisterScriptFunctions(TScriptPool& pool);
+  virtual void PickObj(std::string id) {}
+  virtual void DeleteObj(std::string id);
+  std::string GetValue(std::string id, std::string key);
+  void SetValue(std::string id, std::string key, std::string value);
+  void SetModel(std::string id, std::string layerKey, std::string useLayerPosition);
+  void PlaySound(std::string name);
+  std::string RunEffect(std::string name, std::string argument, std::string third);
+  const std::string& GetScriptText() const { return scriptText_; }
+  IScript* GetScript() const { return script_.get(); }
+
+  void Update(float dt) override;
+  // The hand and the effects over the child windows.
+  void DrawOver() override;
+
+ protected:
+  void ShowView(CView* view);
+
+  std::unique_ptr<TTexturePool> pool_;
+  bool testFlag_ = false;
+  CEntity* hand_ = nullptr;                  // owned
+  std::vector<CBaseEntity*> condemned_;       // owned; freed at the next update
+  std::vector<CView*> views_;                 // owned, in load order
+  CView* currentView_ = nullptr;
+  CView* childView_ = nullptr;
+  CView* viewUnderConstruction_ = nullptr;
+  CView* recentView_ = nullptr;
+  std::map<std::string, std::unique_ptr<TBatch>> atlases_;
+  std::map<std::string, std::unique_ptr<TBatchImage>> layers_;
+  std::vector<std::unique_ptr<IButton>> buttons_;
+  CEffectList effects_{CEffectList::kFirstFinishedPerFrame};
+  std::string pendingEvent_;
+  std::string scriptText_;
+  std::unique_ptr<IScript> script_;
+};
+
+// How TMScript<CQuestHost> registers the host's functions: through the virtual above,
+// so a quest kind adds its own.
+void RegisterHostScriptFunctions(TScriptPool& pool, CQuestHost* host);

@@ -1,0 +1,70 @@
+// The quest's script functions that act on the scene, as the scene scripts call them.
+// Every one takes and returns texts; those that change things do nothing while the
+// test flag is set.
+
+#include "game/effects/particle_effect.h"
+#include "game/effects/play_snd_effect.h"
+#include "game/world/entity.h"
+#include "game/world/quest_host.h"
+#include "game/world/view.h"
+#include "ui/script/script_binding.h"
+
+void RegisterHostScriptFunctions(TScriptPool& pool, CQuestHost* host) {
+  if (host) host->RegisterScriptFunctions(pool);
+}
+
+void CQuestHost::RegisterScriptFunctions(TScriptPool& pool) {
+  RegisterScriptFunction(pool, "DeleteObj", this, &CQuestHost::DeleteObj);
+  RegisterScriptFunction(pool, "SetValue", this, &CQuestHost::SetValue);
+  RegisterScriptFunction(pool, "GetValue", this, &CQuestHost::GetValue);
+  RegisterScriptFunction(pool, "SetModel", this, &CQuestHost::SetModel);
+  RegisterScriptFunction(pool, "RunEffect", this, &CQuestHost::RunEffect);
+  RegisterScriptFunction(pool, "PlaySound", this, &CQuestHost::PlaySound);
+}
+
+void CQuestHost::DeleteObj(std::string id) {
+  if (testFlag_) return;
+  CBaseEntity* entity = FindEntity(id);
+  if (!entity) return;
+  if (entity == hand_) {
+    DeleteHeldEntity();
+  } else {
+    entity->Destroy();
+  }
+}
+
+std::string CQuestHost::GetValue(std::string id, std::string key) {
+  CBaseEntity* entity = FindEntity(id);
+  return entity ? entity->GetValue(key) : std::string();
+}
+
+void CQuestHost::SetValue(std::string id, std::string key, std::string value) {
+  if (testFlag_) return;
+  if (CBaseEntity* entity = FindEntity(id)) entity->SetValue(key, value);
+}
+
+void CQuestHost::SetModel(std::string id, std::string layerKey, std::string useLayerPosition) {
+  if (testFlag_) return;
+  auto* entity = CastByTag<CDrawableEntity>(FindEntity(id));
+  const TBatchImage* layer = GetLayer(layerKey);
+  if (!entity || !layer) return;
+  entity->SetModel(layer, useLayerPosition != "false");
+}
+
+void CQuestHost::PlaySound(std::string name) {
+  if (testFlag_) return;
+  auto* effect = new CPlaySndEffect(name, false);
+  AddEffect(effect);
+  effect->Start();
+}
+
+std::string CQuestHost::RunEffect(std::string name, std::string argument, std::string third) {
+  if (testFlag_) return "false";
+  if (name == "partice_effect") {
+    auto* effect = new CParticleEffect(this, argument);
+    AddEffect(effect);
+    effect->Start();
+    return "true";
+  }
+  return "false";
+}

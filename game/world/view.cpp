@@ -1,0 +1,248 @@
+#include "game/world/view.h"
+
+#include <algorithm>
+
+#include "anim/models/batch_image_pic.h"
+#include "engine/xml/xml_node.h"
+#include "game/world/entity.h"
+#include "game/world/lua_text.h"
+#include "game/world/quest_host.h"
+#include "game/world/world_keywords.h"
+
+namespace {
+
+// The tools that show the entities marked "to_hide" while one of them is held.
+bool IsRevealingTool(const std::string& id) {
+  static const char* const kTools[] = {"brush", "broom", "rulon", "lather", "paint", "shotka"};
+  return std::find(std::begin(kTools), std::end(kTools), id) != std::end(kTools);
+}
+
+// Ascending level, stable; a null element is never less than another.
+CBaseEntity* Target(CBaseEntity* entity) { return entity; }
+CBaseEntity* Target(const TSafePointer<CEntity*>& pointer) { return pointer.Get(); }
+
+template <class P>
+void StableSortByLevel(std::vector<P>& list) {
+  std::stable_sort(list.begin(), list.end(), [](const P& a, const P& b) {
+    if (!Target(a) || !Target(b)) return false;
+    return Target(a)->GetLevel() < Target(b)->GetLevel();
+  });
+}
+
+}  // namespace
+
+CView::CView() = default;
+
+CView::CView(TXmlNode& element, CQuestHost* quest) : quest_(quest) {
+  if (quest_) quest_->SetViewUnderConstruction(this);
+  SetName(element.GetAttribute("name"));
+  type_ = element.GetAttribute("type");
+  kind_ = "VIEW";
+  if (type_ == "base") {
+    SetRect(TRect(0, 0, 1024, 768));
+  } else if (type_ == "child") {
+    SetRect(TRect(112, 84, 912, 684));
+  }
+  UpdateRect();
+  std::string name, value;
+  element.ResetAttributes();
+  while (element.NextAttribute(name, value)) {
+    if (name != "id") SetFlag(name, value);
+  }
+  element.ResetAttributes();
+  atlas_ = quest_ ? quest_->GetBatch(GetName()) : nullptr;
+  LoadView(element, quest);
+
+  if (const TBatchImage* layer = GetLayer(GetFlag("tex"))) {
+    background_ = CopyBatchImageWithPic(*layer);
+  } else {
+    TBatchImage grey(atlas_, "images/back_grey.png", 0, 0, 800, 600);
+    grey.textured = true;
+    grey.width = 800;
+    grey.height = 600;
+    background_ = CopyBatchImageWithPic(grey);
+  }
+  const std::string back = GetFlag("back");
+  if (!back.empty()) {
+    if (const TBatchImage* layer = GetLayer(back)) back_ = CopyBatchImageWithPic(*layer);
+  }
+  buttonDown_ = false;
+}
+
+CView::~CView() {
+  for (CBaseEntity* entity : entities_) delete entity;
+  for (CBaseEntity* entity : deferredDelete_) delete entity;
+  entities_.clear();
+  deferredDelete_.clear();
+  script_.reset();
+}
+
+// ---- loading and saving -----------------------------------------------------------
+
+void CView::LoadView(TXmlNode& element, CQuestHost* quest) {
+  TXmlNode* child = nullptr;
+  element.ResetChildren();
+  while (element.NextChild(&child)) {
+    CreateEntities(*child);
+    if (child->IsName("SCRIPT")) {
+      script_.reset();
+      scriptText_ = child->GetContent();
+      script_ = std::make_unique<TMScript<CQuestHost>>(quest, &scriptText_, 1, "view '" + GetName() + "'");
+    } else if (child->IsName("FLAGS")) {
+      std::string name, value;
+      child->ResetAttributes();
+      while (child->NextAttribute(name, value)) SetFlag(name, value);
+    }
+  }
+  element.ResetChildren();
+  SetAllowExit(GetFlag("allow_exit") != "false");
+  SortEntities();
+}
+
+void CView::CreateEntities(TXmlNode& element) {
+  if (CBaseEntity* entity = CreateEntityByKeyword(element.name, element, this)) entities_.push_back(entity);
+}
+
+void CView::SaveView(TXmlNode& element) {
+  element.SetAttribute("name", GetName());
+  element.SetAttribute("type", type_);
+  if (background_) element.SetAttribute("tex", background_->name);
+  if (back_) element.SetAttribute("back", back_->name);
+  for (CBaseEntity* entity : entities_) {
+    auto* full = CastByTag<CEntity>(entity);
+    if (full && full->GetValue("save") == "false") continue;
+    entity->Save(*element.AddChild(entity->GetKind()));
+  }
+  if (!scriptText_.empty()) element.AddChild("SCRIPT")->SetContent(SavedScriptText(scriptText_));
+  if (!flags_.empty()) {
+    TXmlNode* flags = element.AddChild("FLAGS");
+    for (const auto& [name, value] : flags_) flags->SetAttribute(name, value);
+  }
+}
+
+const TBatchImage* CView::GetLayer(const std::string& name) const {
+  return quest_ ? quest_->GetLayer(GetName() + "." + name) : nullptr;
+}
+
+// ---- entity lists -----------------------------------------------------------------
+
+void CView::AddEntity(CEntity* entity) {
+  if (!entity || entity->GetLocation() != kEntityInView) return;
+  for (const TSafePointer<CEntity*>& held : mouseOver_)
+    if (held.Get() == entity) return;
+  mouseOver_.emplace_back(entity);
+  StableSortByLevel(mouseOver_);
+}
+
+void CView::RemoveEntity(CEntity* entity) {
+  if (!entity) return;
+  auto found = std::find_if(mouseOver_.begin(), mouseOver_.end(),
+                            [&](const TSafePointer<CEntity*>& p) { return p.Get() == entity; });
+  if (found != mouseOver_.end()) mouseOver_.erase(found);
+}
+
+std::vector<CEntity*> CView::MouseOverEntities() const {
+  std::vector<CEntity*> live;
+  for (const TSafePointer<CEntity*>& p : mouseOver_)
+    if (p.IsSet()) live.push_back(p.Get());
+  return live;
+}
+
+void CView::SortEntities() {
+  StableSortByLevel(entities_);
+  StableSortByLevel(mouseOver_);
+}
+
+void CView::PlaceEntity(CBaseEntity* entity) {
+  if (!entity) return;
+  entities_.push_back(entity);
+  if (auto* drawable = CastByTag<CDrawableEntity>(entity)) drawable->SetView(this);
+  const std::string cursor = entity->GetValue("cursor");
+  if ((!cursor.empty() && cursor != "default") || entity->GetValue("glow_effect") == "true")
+    AddEntity(CastByTag<CEntity>(entity));
+  SortEntities();
+}
+
+void CView::DeleteEntity(CBaseEntity* entity) {
+  if (!entity) return;
+  RemoveEntity(CastByTag<CEntity>(entity));
+  if (quest_ && entity == quest_->GetHand()) {
+    quest_->DeleteHeldEntity();
+    return;
+  }
+  auto found = std::find(entities_.begin(), entities_.end(), entity);
+  if (found == entities_.end()) return;
+  entities_.erase(found);
+  deferredDelete_.push_back(entity);
+}
+
+void CView::DetachEntity(CBaseEntity* entity) {
+  if (!entity) return;
+  if (quest_ && entity == quest_->GetHand()) {
+    quest_->ReleaseHand();
+  } else {
+    auto found = std::find(entities_.begin(), entities_.end(), entity);
+    if (found != entities_.end()) entities_.erase(found);
+  }
+  RemoveEntity(CastByTag<CEntity>(entity));
+}
+
+CBaseEntity* CView::FindEntity(const std::string& id) const {
+  for (CBaseEntity* entity : entities_)
+    if (entity->GetId() == id) return entity;
+  return nullptr;
+}
+
+// ---- flags and hooks --------------------------------------------------------------
+
+void CView::SetFlag(const std::string& name, const std::string& value) {
+  flags_[name] = value;
+  if (name == "allow_exit") SetAllowExit(value != "false");
+}
+
+std::string CView::GetFlag(const std::string& name) const {
+  auto found = flags_.find(name);
+  return found == flags_.end() ? std::string() : found->second;
+}
+
+void CView::SetAllowExit(bool allowed) {
+  for (CEntity* arrow : arrows_) {
+    arrow->SetPick(allowed);
+    arrow->SetValue("cursor", allowed ? arrow->GetValue("type") : "default");
+  }
+}
+
+bool CView::CallScriptFunction(const std::string& name, const std::string& argument) {
+  if (!script_) return false;
+  return IsTrueAnswer(script_->CallHook(name, {argument}));
+}
+
+void CView::OnOpen() { CallScriptFunction("OnOpen", ""); }
+
+void CView::OnClose() { CallScriptFunction("OnClose", ""); }
+
+// ---- frame ------------------------------------------------------------------------
+
+void CView::Update(float dt) {
+  if (!deferredDelete_.empty()) {
+    std::vector<CBaseEntity*> condemned;
+    condemned.swap(deferredDelete_);
+    for (CBaseEntity* entity : condemned) delete entity;
+  }
+  // By index over the live list: an entity that leaves during its update is not
+  // touched again.
+  for (size_t i = 0; i < entities_.size(); ++i) entities_[i]->Update(dt);
+  clickedThisFrame_ = false;
+}
+
+void CView::DrawScene() {
+  if (background_) background_->DrawPic();
+  if (back_) back_->DrawPic();
+  const CEntity* held = quest_ ? quest_->GetHand() : nullptr;
+  const bool revealing = held && IsRevealingTool(held->GetId());
+  for (CBaseEntity* entity : entities_) {
+    auto* drawable = CastByTag<CDrawableEntity>(entity);
+    if (!drawable) continue;
+    if (drawable->GetValue("to_hide") != "true" || revealing) drawable->Draw();
+  }
+}

@@ -1,0 +1,89 @@
+#pragma once
+// A view: one scene of a quest location. A window that shows a background picture and
+// the scene's entities (sorted by level), owns the scene's script and keeps named flags.
+// The quest builds its views from its file, shows one (and sometimes a child view over
+// it) and saves each back under its kind keyword.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/batch.h"
+#include "ui/script/script_holder.h"
+#include "ui/window.h"
+
+class CBaseEntity;
+class CEntity;
+class CQuestHost;
+class TXmlNode;
+
+class CView : public TWindow {
+ public:
+  KV_CLASS_TAG(CView, TWindow)
+
+  // Plain: empty lists, no pictures, no script; for kinds that read their own element.
+  CView();
+  // From a VIEW element of the quest.
+  CView(TXmlNode& element, CQuestHost* quest);
+  ~CView() override;
+
+  void Draw() override { DrawScene(); }
+  void Update(float dt) override;
+
+  virtual void CreateEntities(TXmlNode& element);
+  virtual void LoadView(TXmlNode& element, CQuestHost* quest);
+  virtual void DrawScene();
+  virtual void SetFlag(const std::string& name, const std::string& value);
+  virtual CBaseEntity* FindEntity(const std::string& id) const;
+  virtual void OnOpen();
+  virtual void OnClose();
+  virtual void PlaceEntity(CBaseEntity* entity);
+  // Writes the view into an element the caller made under the view's kind keyword.
+  virtual void SaveView(TXmlNode& element);
+
+  std::string GetType() const { return kind_; }
+  const std::string& GetViewType() const { return type_; }
+  CQuestHost* GetQuest() const { return quest_; }
+  TBatch* GetAtlas() const { return atlas_; }
+  // The quest's layer image named by this view's name, "." and the name.
+  const TBatchImage* GetLayer(const std::string& name) const;
+
+  // The mouse-over list: entities that react to the cursor.
+  void AddEntity(CEntity* entity);
+  void RemoveEntity(CEntity* entity);
+  void SortEntities();
+  // Out of the scene at once, freed at the next update (the held entity: see the quest).
+  void DeleteEntity(CBaseEntity* entity);
+  void DetachEntity(CBaseEntity* entity);
+
+  std::string GetFlag(const std::string& name) const;
+  void SetAllowExit(bool allowed);
+  bool CallScriptFunction(const std::string& name, const std::string& argument);
+
+  const std::vector<CBaseEntity*>& Entities() const { return entities_; }
+  std::vector<CEntity*> MouseOverEntities() const;
+  const std::map<std::string, std::string>& Flags() const { return flags_; }
+  const std::string& GetScriptText() const { return scriptText_; }
+  const TBatchImage* GetBackground() const { return background_.get(); }
+
+ protected:
+  std::vector<CBaseEntity*> entities_;                 // owned, sorted by level
+  std::vector<TSafePointer<CEntity*>> mouseOver_;      // sorted by level
+  std::vector<TSafePointer<CEntity*>> cleanHints_;
+  std::vector<CBaseEntity*> deferredDelete_;           // owned
+  CQuestHost* quest_ = nullptr;
+  std::string type_;
+  TBatch* atlas_ = nullptr;
+  std::unique_ptr<TBatchImage> back_;
+  std::unique_ptr<TBatchImage> background_;
+  TPoint lastMouse_;
+  bool clickedThisFrame_ = false;
+  bool buttonDown_ = false;
+  std::string kind_ = "VIEW";
+  std::unique_ptr<IScript> script_;
+  std::string scriptText_;
+  std::map<std::string, std::string> flags_;
+  std::vector<CEntity*> arrows_;
+  int32_t unplacedCount_ = 0;
+};

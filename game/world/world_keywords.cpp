@@ -1,0 +1,55 @@
+#include "game/world/world_keywords.h"
+
+#include <map>
+
+#include "game/world/drawable_entity.h"
+#include "game/world/entity.h"
+#include "game/world/view.h"
+
+namespace {
+
+std::map<std::string, TEntityCreator>& EntityCreators() {
+  static std::map<std::string, TEntityCreator> creators;
+  return creators;
+}
+
+std::map<std::string, TViewCreator>& ViewCreators() {
+  static std::map<std::string, TViewCreator> creators;
+  return creators;
+}
+
+void EnsureBuiltins() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterBuiltinWorldKeywords();
+}
+
+}  // namespace
+
+void RegisterEntityKeyword(const std::string& keyword, TEntityCreator creator) { EntityCreators()[keyword] = creator; }
+
+void RegisterViewKeyword(const std::string& keyword, TViewCreator creator) { ViewCreators()[keyword] = creator; }
+
+CBaseEntity* CreateEntityByKeyword(const std::string& keyword, TXmlNode& element, CView* view) {
+  EnsureBuiltins();
+  auto found = EntityCreators().find(keyword);
+  return found == EntityCreators().end() ? nullptr : found->second(element, view);
+}
+
+CView* CreateViewByKeyword(const std::string& keyword, TXmlNode& element, CQuestHost* quest) {
+  EnsureBuiltins();
+  auto found = ViewCreators().find(keyword);
+  return found == ViewCreators().end() ? nullptr : found->second(element, quest);
+}
+
+bool IsViewKeyword(const std::string& keyword) {
+  EnsureBuiltins();
+  return ViewCreators().count(keyword) != 0;
+}
+
+void RegisterBuiltinWorldKeywords() {
+  RegisterEntityKeyword("DRAW", &MakeEntity<CDrawableEntity>);
+  RegisterEntityKeyword("ENTITY", &MakeEntity<CEntity>);
+  RegisterViewKeyword("VIEW", &MakeView<CView>);
+}

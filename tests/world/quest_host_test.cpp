@@ -1,0 +1,84 @@
+// The quest host: its scene script functions and the order in which it lets go.
+
+#include <gtest/gtest.h>
+
+#include "game/effects/particle_effect.h"
+#include "game/effects/play_snd_effect.h"
+#include "tests/world/scene_fixture.h"
+
+using world_test::FakeQuest;
+using world_test::SceneTest;
+
+namespace {
+
+// An effect that reads the entity it works on when it is deleted.
+class CReadsEntityOnDelete : public CBaseEffect {
+ public:
+  explicit CReadsEntityOnDelete(CEntity* entity) : entity_(entity) {}
+  ~CReadsEntityOnDelete() override { lastId = entity_->GetId(); }
+  void Update(float) override {}
+  static inline std::string lastId;
+
+ private:
+  CEntity* entity_;  // plain on purpose: the host must outlive its effects' use of it
+};
+
+}  // namespace
+
+TEST_F(SceneTest, ScriptFunctionsThatChangeThingsRestUnderTheTestFlag) {
+  FakeQuest& quest = Load(R"(<ENTITY id="box" mood="calm"><SCRIPT>function Pick()
+  SetValue(myId, 'mood', GetValue(myId, 'mood') .. '!')
+  return RunEffect('partice_effect', 'effects/burst.xml')
+end</SCRIPT></ENTITY>)");
+  Assets().Write("assets/effects/burst.xml", R"(<ANIMATOR><ANIMATION name="start"/></ANIMATOR>)");
+  CEntity& box = *Entity("box");
+  EXPECT_TRUE(box.CallScriptFunction("Pick", "", true));
+  EXPECT_EQ(box.GetValue("mood"), "calm!");
+  ASSERT_EQ(quest.Effects().Size(), 1u);
+  EXPECT_NE(CastByTag<CParticleEffect>(quest.Effects().Live().front()), nullptr);
+
+  quest.SetTestFlag(true);
+  EXPECT_FALSE(box.CallScriptFunction("Pick", "", true));  // RunEffect answers "false"
+  EXPECT_EQ(box.GetValue("mood"), "calm!");
+  quest.PlaySound("sounds/click");
+  quest.SetModel("box", "room.wide", "");
+  quest.DeleteObj("box");
+  EXPECT_EQ(quest.Effects().Size(), 1u);
+  EXPECT_EQ(box.GetModel()->width, 8);
+  EXPECT_EQ(quest.FindEntity("box"), &box);
+  EXPECT_EQ(quest.GetValue("box", "mood"), "calm!");  // reading is allowed
+  quest.SetTestFlag(false);
+
+  EXPECT_EQ(quest.RunEffect("light_show", "", ""), "false");
+  EXPECT_EQ(quest.GetValue("nobody", "mood"), "");
+  quest.PlaySound("sounds/click");
+  EXPECT_NE(CastByTag<CPlaySndEffect>(quest.Effects().Live().back()), nullptr);
+}
+
+TEST_F(SceneTest, TheHostDeletesItsEffectsBeforeTheHandAndTheViews) {
+  FakeQuest& quest = Load(R"(<ENTITY id="box"/><ENTITY id="key" defModel="wide"/>)");
+  CEntity* key = Entity("key");
+  Room().DetachEntity(key);
+  quest.TakeIntoHand(key);
+  quest.AddEffect(new CReadsEntityOnDelete(key));
+  quest.AddEffect(new CReadsEntityOnDelete(Entity("box")));
+  quest_.reset();
+  EXPECT_EQ(CReadsEntityOnDelete::lastId, "box");
+}
+
+TEST_F(SceneTest, FindEntityLooksInTheHandTheViewsAndTheFlights) {
+  FakeQuest& quest = Load(R"(<ENTITY id="box"/><ENTITY id="key" defModel="wide"/>)");
+  struct CFlight : CBaseEffect {
+    explicit CFlight(CEntity* e) : entity(e) {}
+    ~CFlight() override { delete entity; }
+    void Update(float) override {}
+    CEntity* GetCarriedEntity() const override { return entity; }
+    CEntity* entity;
+  };
+  CEntity* key = Entity("key");
+  Room().DetachEntity(key);
+  quest.AddEffect(new CFlight(key));
+  EXPECT_EQ(quest.FindEntity("key"), key);
+  EXPECT_EQ(quest.FindEntity("box"), Entity("box"));
+  EXPECT_EQ(quest.FindEntity("none"), nullptr);
+}
