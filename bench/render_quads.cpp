@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/bench_device.h"
+#include "bench/bench_times.h"
 #include "engine/assets/texture.h"
 #include "engine/render/render_device.h"
 #include "engine/sprite/sprite.h"
@@ -134,7 +135,7 @@ TRenderDevice* g_device = nullptr;
 std::unique_ptr<TPicture> g_quads;
 std::unique_ptr<TPicture> g_sprites;
 std::map<std::string, int64_t> g_litPixels;  // per benchmark, of its last frame
-std::map<std::string, double> g_seconds;     // per frame, per benchmark
+TTimeKeepingReporter g_reporter;
 
 TRenderDevice* Device() {
   if (!g_device) {
@@ -290,19 +291,6 @@ BENCHMARK(BM_PrebuiltFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTi
 BENCHMARK(BM_DeviceSprites)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_SpritesFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// Keeps each run's frame time so main can print the ratios.
-class TRateReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0 || run.error_occurred) continue;
-      const std::string name = run.benchmark_name();
-      g_seconds[name.substr(0, name.find('/'))] = run.real_accumulated_time / static_cast<double>(run.iterations);
-    }
-  }
-};
-
 // Prints the device's frame rate against the floor's; false when the pictures differ.
 bool Compare(const char* picture, const std::string& deviceRun, const std::string& floorRun) {
   const auto lit = g_litPixels.find(picture);
@@ -313,11 +301,10 @@ bool Compare(const char* picture, const std::string& deviceRun, const std::strin
                 static_cast<long long>(lit->second), static_cast<long long>(floorLit->second));
     return false;
   }
-  const auto device = g_seconds.find(deviceRun), floor = g_seconds.find(floorRun);
-  if (device != g_seconds.end() && floor != g_seconds.end()) {
+  const double device = g_reporter.Seconds(deviceRun), floor = g_reporter.Seconds(floorRun);
+  if (device > 0.0 && floor > 0.0) {
     std::printf("%s: device %.1f frames/s, pre-built floor %.1f frames/s, ratio %.3f (%lld lit pixels)\n", picture,
-                1.0 / device->second, 1.0 / floor->second, floor->second / device->second,
-                static_cast<long long>(lit->second));
+                1.0 / device, 1.0 / floor, floor / device, static_cast<long long>(lit->second));
   }
   return true;
 }
@@ -326,8 +313,7 @@ bool Compare(const char* picture, const std::string& deviceRun, const std::strin
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  TRateReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::RunSpecifiedBenchmarks(&g_reporter);
   bool same = Compare("quads", "BM_DeviceQuads", "BM_PrebuiltFloor");
   same = Compare("sprites", "BM_DeviceSprites", "BM_SpritesFloor") && same;
   g_quads.reset();
