@@ -422,6 +422,7 @@ TGpuResult GpuPresent() {
   GpuFlush();
   CaptureFrameIfAsked();
   SDL_GL_SwapWindow(g.window);
+  ReportFirstFrameIfAsked();
   return TGpuResult::kOk;
 }
 
