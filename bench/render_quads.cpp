@@ -49,17 +49,19 @@ void PaintDisc(uint32_t* pixels, int pitch, uint32_t blue) {
     }
 }
 
-void AppendStripAsList(const TVertex* v, std::vector<TVertex>* list) {
-  const int order[6] = {0, 1, 2, 1, 2, 3};
-  for (int i : order) list->push_back(v[i]);
-}
-
-// A picture both paths draw: through the device, and as `list` in one draw with
-// `texture` bound and `filter` sampling.
+// A picture both paths draw: through the device, and as one indexed triangle list of
+// `vertices` with `texture` bound and `filter` sampling.
 struct TPicture {
   virtual ~TPicture() = default;
   virtual void DrawThroughDevice() = 0;
-  std::vector<TVertex> list;
+  // Adds a quad given as a strip of four vertices.
+  void AddQuad(const TVertex* v) {
+    const uint32_t base = static_cast<uint32_t>(vertices.size());
+    vertices.insert(vertices.end(), v, v + 4);
+    for (uint32_t i : {0u, 1u, 2u, 1u, 2u, 3u}) indices.push_back(base + i);
+  }
+  std::vector<TVertex> vertices;
+  std::vector<uint32_t> indices;
   TGpuTexture* texture = nullptr;
   int32_t filter = 0;
 };
@@ -80,7 +82,7 @@ struct TQuadPicture : TPicture {
       v[1] = {x, y + kSide, 0, colour, 0, 1};
       v[2] = {x + kSide, y, 0, colour, 1, 0};
       v[3] = {x + kSide, y + kSide, 0, colour, 1, 1};
-      AppendStripAsList(v, &list);
+      AddQuad(v);
     }
   }
   ~TQuadPicture() override {
@@ -119,7 +121,7 @@ struct TSpritePicture : TPicture {
       if (i % 4 >= 2) sprite->angle = static_cast<float>(Next() % 628) / 100.0f;
       sprite->SetAlpha(0.75f);
       sprite->UpdateTransform();
-      AppendStripAsList(sprite->BufferVertices().data(), &list);
+      AddQuad(sprite->BufferVertices().data());
       sprites[i] = std::move(sprite);
     }
   }
@@ -191,7 +193,7 @@ void DeviceFrames(benchmark::State& state, TPicture& picture, const std::string&
 }
 
 struct TFloor {
-  GLuint program = 0, vao = 0, vbo = 0;
+  GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
   GLint uTexture = -1;
 };
 
@@ -202,7 +204,7 @@ GLuint Shader(GLenum kind, const char* source) {
   return shader;
 }
 
-TFloor MakeFloor(const std::vector<TVertex>& list) {
+TFloor MakeFloor(const TPicture& picture) {
   // Positions already in clip space (the same mapping the device uses), texture × colour.
   const char* vs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -232,9 +234,14 @@ void main() { oColour = texture(uTexture, vUv) * vColour; })";
   f.uTexture = glGetUniformLocation(f.program, "uTexture");
   glGenVertexArrays(1, &f.vao);
   glGenBuffers(1, &f.vbo);
+  glGenBuffers(1, &f.ibo);
   glBindVertexArray(f.vao);
   glBindBuffer(GL_ARRAY_BUFFER, f.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(TVertex)), list.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(picture.vertices.size() * sizeof(TVertex)),
+               picture.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, f.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(picture.indices.size() * sizeof(uint32_t)),
+               picture.indices.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TVertex), reinterpret_cast<void*>(0));
   glEnableVertexAttribArray(1);
@@ -263,20 +270,21 @@ void FloorFrames(benchmark::State& state, TPicture& picture, const std::string& 
   GLint deviceProgram = 0, deviceVao = 0;
   glGetIntegerv(GL_CURRENT_PROGRAM, &deviceProgram);
   glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &deviceVao);
-  TFloor f = MakeFloor(picture.list);
+  TFloor f = MakeFloor(picture);
   glBindVertexArray(static_cast<GLuint>(deviceVao));
   for (auto _ : state) {
     g_device->Clear(0xFF000000u);
     glUseProgram(f.program);
     glUniform1i(f.uTexture, 0);
     glBindVertexArray(f.vao);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(picture.list.size()));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(picture.indices.size()), GL_UNSIGNED_INT, nullptr);
     glUseProgram(static_cast<GLuint>(deviceProgram));
     glBindVertexArray(static_cast<GLuint>(deviceVao));
     WaitForGpu();
   }
   Finish(state, name);
   glDeleteBuffers(1, &f.vbo);
+  glDeleteBuffers(1, &f.ibo);
   glDeleteVertexArrays(1, &f.vao);
   glDeleteProgram(f.program);
 }

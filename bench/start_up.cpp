@@ -40,6 +40,9 @@ std::vector<std::string> ChildEnvironment(const std::string& dataFolder) {
   env.push_back("XDG_DATA_HOME=" + dataFolder);
   env.push_back("KV_QUIT_AFTER_FRAMES=3");
   env.push_back("KV_REPORT_FIRST_FRAME=1");
+  // Frames are drawn only while the window has the focus, which no window manager
+  // gives under a bare X server.
+  env.push_back("KV_FORCE_FOREGROUND=1");
   if (!std::getenv("SDL_AUDIODRIVER")) env.push_back("SDL_AUDIODRIVER=dummy");
   return env;
 }
