@@ -3,13 +3,24 @@
 // events (plain and cyclic) that write values as the clock passes them. Reports the
 // frame's cost per model and per running function, and the cost of one function
 // update alone.
+//
+// Then what must grow linearly with the size of an animation, at 1,000 and 10,000:
+// starting an animation (each function takes its model over by name, and as many
+// events fire at once, each writing a model found by name), and reading a ".ban" of
+// sprite records (the animator made, filled and destroyed). main prints the ratio of
+// the two sizes; linear is 10.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "anim/core/animation.h"
 #include "anim/core/animator.h"
+#include "anim/models/sprite_model_keywords.h"
+#include "bench/bench_times.h"
+#include "engine/binary/binary.h"
 
 namespace {
 
@@ -102,6 +113,87 @@ void BM_FunctionUpdate(benchmark::State& state) {
 BENCHMARK_TEMPLATE(BM_FunctionUpdate, CAnimFunction1D, CFloatAnimModel)->ArgName("keys")->Arg(2)->Arg(8);
 BENCHMARK_TEMPLATE(BM_FunctionUpdate, CAnimFunction2D, CVectorAnimModel)->ArgName("keys")->Arg(2)->Arg(8);
 
+// An animation of `size` functions and `size` events at time 0 over as many models.
+std::unique_ptr<CAnimator> BuildWideAnimation(int size) {
+  auto animator = std::make_unique<CAnimator>();
+  CAnimator::CAnim* anim = animator->AddAnimation("start");
+  for (int i = 0; i < size; ++i) {
+    const std::string name = "m" + std::to_string(i);
+    animator->Models().push_back(new CFloatAnimModel(name));
+    auto* f = static_cast<CAnimFunction1D*>(anim->AddFunction("1d", "f" + std::to_string(i)));
+    f->SetTargetPath(name);
+    AddKeys1D(*f, 2, i);
+    auto event = std::make_unique<CAnimEvent>();
+    event->AddSetValue(name, static_cast<float>(i), "");
+    anim->AddEvent(std::move(event));
+  }
+  return animator;
+}
+
+void BM_AnimationStart(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  std::unique_ptr<CAnimator> animator = BuildWideAnimation(size);
+  for (auto _ : state) {
+    animator->SetAnimation("start");
+    benchmark::ClobberMemory();
+  }
+  state.counters["per_function"] =
+      benchmark::Counter(size, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_AnimationStart)->ArgName("functions")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A ".ban" payload of `records` untextured sprite models, each placed at a point.
+std::vector<uint8_t> SpriteRecords(int records) {
+  SBinary out;
+  for (int i = 0; i < records; ++i) {
+    out.WriteByte(1);  // a model record
+    out.WriteByte(1);  // of a sprite
+    out.WriteString("s" + std::to_string(i));
+    out.WriteByte(1);  // no texture
+    for (float value : {static_cast<float>(i % 1024), static_cast<float>(i % 768)}) {
+      out.WriteByte(0);
+      out.WriteFloat(value);
+    }
+    for (int absent = 0; absent < 3; ++absent) out.WriteByte(1);  // scale, angle, alpha
+    out.WriteByte(0);
+    out.WriteByte(1);  // no pivot
+    out.WriteByte(1);
+  }
+  return std::vector<uint8_t>(out.Data(), out.Data() + out.Size());
+}
+
+void BM_ReadBan(benchmark::State& state) {
+  RegisterSpriteModels();
+  const int records = static_cast<int>(state.range(0));
+  const std::vector<uint8_t> payload = SpriteRecords(records);
+  for (auto _ : state) {
+    SBinary data;
+    data.Attach(payload.data(), static_cast<int32_t>(payload.size()));
+    CAnimator animator;
+    if (!animator.LoadBinary(data) || animator.Models().size() != static_cast<size_t>(records)) {
+      state.SkipWithError("the payload was not read whole");
+      break;
+    }
+  }
+  state.counters["per_record"] =
+      benchmark::Counter(records, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ReadBan)->ArgName("records")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  TTimeKeepingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  for (const char* name : {"BM_AnimationStart/functions:", "BM_ReadBan/records:"}) {
+    const double small = reporter.Seconds(std::string(name) + "1000");
+    const double large = reporter.Seconds(std::string(name) + "10000");
+    if (small > 0.0 && large > 0.0) {
+      std::printf("%s 1,000: %.3f ms, 10,000: %.3f ms, ratio %.1f (linear: 10)\n", name, small * 1e3, large * 1e3,
+                  large / small);
+    }
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,19 +1,29 @@
-// 5,000 alpha-blended 64×64 quads per frame at 1024×768: submitted one by one through
-// the render device (each with its own vertex buffer, as sprites do), beside the same
-// picture as one pre-built OpenGL draw, the floor for this picture.
+// Two pictures of 5,000 alpha-blended 64×64 quads per frame at 1024×768, each drawn
+// through the render device and beside it as one pre-built OpenGL draw of the same
+// vertices, the floor for that picture:
+//  - quads: one vertex buffer per quad, submitted one by one as sprites do;
+//  - sprites: real sprites, half of them unrotated, alternating between two items of
+//    one atlas page, on a scaled screen (as in a letterboxed full screen).
+// Every benchmark counts the lit pixels of its last frame; the device and the floor of
+// one picture must light the same number, or the program fails.
 //
 // Run with SDL_VIDEODRIVER=offscreen (or a display) in a Release build.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/bench_device.h"
+#include "bench/bench_times.h"
+#include "engine/assets/texture.h"
 #include "engine/render/render_device.h"
+#include "engine/sprite/sprite.h"
 #include "platform/render/gpu_device.h"
 #include "platform/render/gpu_texture.h"
 
@@ -22,75 +32,168 @@ namespace {
 constexpr int kQuads = 5000;
 constexpr float kSide = 64.0f;
 
-struct TScene {
-  TRenderDevice* device = nullptr;
-  TGpuTexture* texture = nullptr;
-  std::vector<TVertexBuffer> buffers;  // one per quad
-  std::vector<TVertex> list;           // the same quads as one triangle list
-};
-TScene* g_scene = nullptr;
-double g_deviceSeconds = 0.0;
-double g_floorSeconds = 0.0;
-
 uint32_t g_seed = 12345;
 uint32_t Next() {
   g_seed = g_seed * 1103515245u + 12345u;
   return (g_seed >> 8) & 0xFFFF;
 }
 
-TScene* Scene() {
-  if (g_scene) return g_scene;
-  auto* scene = new TScene;
-  scene->device = CreateBenchDevice();
-
-  // A soft disc: opaque centre, transparent corners.
-  std::vector<uint32_t> pixels(64 * 64);
+// A soft disc of 64×64 texels: opaque centre, transparent corners.
+void PaintDisc(uint32_t* pixels, int pitch, uint32_t blue) {
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) {
       float dx = x - 31.5f, dy = y - 31.5f;
       float d = (dx * dx + dy * dy) / (32.0f * 32.0f);
       uint32_t a = d >= 1.0f ? 0u : static_cast<uint32_t>((1.0f - d) * 255.0f);
-      pixels[y * 64 + x] = (a << 24) | (static_cast<uint32_t>(x * 4) << 16) | (static_cast<uint32_t>(y * 4) << 8) | 0x80u;
+      pixels[y * pitch + x] = (a << 24) | (static_cast<uint32_t>(x * 4) << 16) | (static_cast<uint32_t>(y * 4) << 8) | blue;
     }
-  scene->texture = GpuCreateTexture(64, 64, TGpuTextureFormat::kArgb, false, pixels.data());
-
-  scene->buffers.resize(kQuads);
-  for (TVertexBuffer& buffer : scene->buffers) {
-    scene->device->CreateVertexBuffer(4, &buffer);
-    float x = static_cast<float>(Next() % (1024 - 64));
-    float y = static_cast<float>(Next() % (768 - 64));
-    uint32_t colour = 0xC0000000u | (Next() & 0xFFFFFF) | 0x404040u;
-    TVertex* v = buffer.vertices;
-    v[0] = {x, y, 0, colour, 0, 0};
-    v[1] = {x, y + kSide, 0, colour, 0, 1};
-    v[2] = {x + kSide, y, 0, colour, 1, 0};
-    v[3] = {x + kSide, y + kSide, 0, colour, 1, 1};
-    const int order[6] = {0, 1, 2, 1, 2, 3};
-    for (int i : order) scene->list.push_back(v[i]);
-  }
-  g_scene = scene;
-  return scene;
 }
 
-void BM_DeviceQuads(benchmark::State& state) {
-  TScene* scene = Scene();
-  TRenderDevice* device = scene->device;
-  for (auto _ : state) {
-    device->Clear(0xFF000000u);
-    for (const TVertexBuffer& buffer : scene->buffers) {
+// A picture both paths draw: through the device, and as one indexed triangle list of
+// `vertices` with `texture` bound and `filter` sampling.
+struct TPicture {
+  virtual ~TPicture() = default;
+  virtual void DrawThroughDevice() = 0;
+  // Adds a quad given as a strip of four vertices.
+  void AddQuad(const TVertex* v) {
+    const uint32_t base = static_cast<uint32_t>(vertices.size());
+    vertices.insert(vertices.end(), v, v + 4);
+    for (uint32_t i : {0u, 1u, 2u, 1u, 2u, 3u}) indices.push_back(base + i);
+  }
+  std::vector<TVertex> vertices;
+  std::vector<uint32_t> indices;
+  TGpuTexture* texture = nullptr;
+  int32_t filter = 0;
+};
+
+struct TQuadPicture : TPicture {
+  explicit TQuadPicture(TRenderDevice* device) : device(device) {
+    std::vector<uint32_t> pixels(64 * 64);
+    PaintDisc(pixels.data(), 64, 0x80u);
+    texture = GpuCreateTexture(64, 64, TGpuTextureFormat::kArgb, false, pixels.data());
+    buffers.resize(kQuads);
+    for (TVertexBuffer& buffer : buffers) {
+      device->CreateVertexBuffer(4, &buffer);
+      float x = static_cast<float>(Next() % (1024 - 64));
+      float y = static_cast<float>(Next() % (768 - 64));
+      uint32_t colour = 0xC0000000u | (Next() & 0xFFFFFF) | 0x404040u;
+      TVertex* v = buffer.vertices;
+      v[0] = {x, y, 0, colour, 0, 0};
+      v[1] = {x, y + kSide, 0, colour, 0, 1};
+      v[2] = {x + kSide, y, 0, colour, 1, 0};
+      v[3] = {x + kSide, y + kSide, 0, colour, 1, 1};
+      AddQuad(v);
+    }
+  }
+  ~TQuadPicture() override {
+    for (TVertexBuffer& buffer : buffers) device->ReleaseVertexBuffer(&buffer);
+    GpuDeleteTexture(texture);
+  }
+  void DrawThroughDevice() override {
+    for (const TVertexBuffer& buffer : buffers) {
       // What a sprite does per draw: blend, filter, texture, one strip of two triangles.
       device->SetBlendMode(0);
       device->SetFilterMode(0);
-      GpuBindTexture(scene->texture);
+      GpuBindTexture(texture);
       device->DrawVertexBuffer(&buffer, kTriangleStrip, 0, 2);
     }
+  }
+  TRenderDevice* device;
+  std::vector<TVertexBuffer> buffers;
+};
+
+struct TSpritePicture : TPicture {
+  TSpritePicture() : page(TTexture::kDynamic, 128, 64) {
+    std::vector<uint32_t> pixels(128 * 64);
+    PaintDisc(pixels.data(), 128, 0x80u);
+    PaintDisc(pixels.data() + 64, 128, 0xF0u);
+    GpuUploadTexture(page.GetDeviceTexture(), 0, 0, 128, 64, pixels.data());
+    texture = page.GetDeviceTexture();
+    filter = 1;  // the screen is scaled, so every sprite samples linearly
+    sprites.resize(kQuads);
+    for (int i = 0; i < kQuads; ++i) {
+      TSafePointer<TTexture*> item(&page);
+      SetAtlasRect(item, &items[i % 2]);
+      auto sprite = std::make_unique<TSprite>();
+      sprite->SetTexture(item);
+      sprite->position = {static_cast<float>(32 + Next() % (1024 - 64)), static_cast<float>(32 + Next() % (768 - 64)),
+                          0.0f};
+      if (i % 4 >= 2) sprite->angle = static_cast<float>(Next() % 628) / 100.0f;
+      sprite->SetAlpha(0.75f);
+      sprite->UpdateTransform();
+      AddQuad(sprite->BufferVertices().data());
+      sprites[i] = std::move(sprite);
+    }
+  }
+  void DrawThroughDevice() override {
+    for (const auto& sprite : sprites) sprite->Draw();
+  }
+  TTexture page;
+  const TRect items[2] = {TRect(0, 0, 64, 64), TRect(64, 0, 128, 64)};
+  std::vector<std::unique_ptr<TSprite>> sprites;
+};
+
+TRenderDevice* g_device = nullptr;
+std::unique_ptr<TPicture> g_quads;
+std::unique_ptr<TPicture> g_sprites;
+std::map<std::string, int64_t> g_litPixels;  // per benchmark, of its last frame
+TTimeKeepingReporter g_reporter;
+
+TRenderDevice* Device() {
+  if (!g_device) {
+    g_device = CreateBenchDevice();
+    // A full screen of 1280×1024 letterboxes the logical screen at a scale above 1.
+    TRenderDeviceHooks hooks;
+    hooks.isFullscreen = [] { return true; };
+    InstallRenderDeviceHooks(hooks);
+    g_fullscreenSize = TVec2(1280.0f, 1024.0f);
+    UpdateViewport(g_device);
+  }
+  return g_device;
+}
+
+TPicture& Quads() {
+  if (!g_quads) g_quads = std::make_unique<TQuadPicture>(Device());
+  return *g_quads;
+}
+
+TPicture& Sprites() {
+  Device();
+  if (!g_sprites) g_sprites = std::make_unique<TSpritePicture>();
+  return *g_sprites;
+}
+
+int64_t CountLitPixels() {
+  std::vector<uint32_t> pixels(1024 * 768);
+  GpuReadPixels(0, 0, 1024, 768, pixels.data());
+  int64_t lit = 0;
+  for (uint32_t p : pixels) lit += (p & 0x00FFFFFFu) != 0;
+  return lit;
+}
+
+void Finish(benchmark::State& state, const std::string& name) {
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  const int64_t lit = CountLitPixels();
+  state.counters["lit"] = static_cast<double>(lit);
+  g_litPixels[name] = lit;
+  if (glGetError() != GL_NO_ERROR) state.SkipWithError("OpenGL reported an error");
+  if (lit == 0) state.SkipWithError("the frame lit no pixel");
+}
+
+void DeviceFrames(benchmark::State& state, TPicture& picture, const std::string& name) {
+  const int32_t callsBefore = GpuDrawCallCount();
+  for (auto _ : state) {
+    g_device->Clear(0xFF000000u);
+    picture.DrawThroughDevice();
     WaitForGpu();
   }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["draws"] = benchmark::Counter(static_cast<double>(GpuDrawCallCount() - callsBefore),
+                                               benchmark::Counter::kAvgIterations);
+  Finish(state, name);
 }
 
 struct TFloor {
-  GLuint program = 0, vao = 0, vbo = 0;
+  GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
   GLint uTexture = -1;
 };
 
@@ -101,7 +204,7 @@ GLuint Shader(GLenum kind, const char* source) {
   return shader;
 }
 
-TFloor MakeFloor(const TScene& scene) {
+TFloor MakeFloor(const TPicture& picture) {
   // Positions already in clip space (the same mapping the device uses), texture × colour.
   const char* vs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -131,10 +234,14 @@ void main() { oColour = texture(uTexture, vUv) * vColour; })";
   f.uTexture = glGetUniformLocation(f.program, "uTexture");
   glGenVertexArrays(1, &f.vao);
   glGenBuffers(1, &f.vbo);
+  glGenBuffers(1, &f.ibo);
   glBindVertexArray(f.vao);
   glBindBuffer(GL_ARRAY_BUFFER, f.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scene.list.size() * sizeof(TVertex)), scene.list.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(picture.vertices.size() * sizeof(TVertex)),
+               picture.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, f.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(picture.indices.size() * sizeof(uint32_t)),
+               picture.indices.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TVertex), reinterpret_cast<void*>(0));
   glEnableVertexAttribArray(1);
@@ -144,68 +251,82 @@ void main() { oColour = texture(uTexture, vUv) * vColour; })";
   return f;
 }
 
-void BM_PrebuiltFloor(benchmark::State& state) {
-  TScene* scene = Scene();
-  // Bring the device's own state to rest first: texture and sampler stay bound on unit 0.
-  scene->device->SetBlendMode(0);
-  scene->device->SetFilterMode(0);
-  GpuBindTexture(scene->texture);
+// Brings the device's OpenGL state to what the picture needs: state is sent with a
+// draw, so one invisible quad is drawn with it.
+void RestDeviceFor(const TPicture& picture) {
+  g_device->SetBlendMode(0);
+  g_device->SetFilterMode(picture.filter);
+  GpuBindTexture(picture.texture);
+  TVertexBuffer empty;
+  g_device->CreateVertexBuffer(4, &empty);  // all corners at the origin, transparent
+  g_device->DrawVertexBuffer(&empty, kTriangleStrip, 0, 2);
   GpuFlush();
-  TFloor f = MakeFloor(*scene);
+  g_device->ReleaseVertexBuffer(&empty);
+}
+
+void FloorFrames(benchmark::State& state, TPicture& picture, const std::string& name) {
+  RestDeviceFor(picture);
+  // The device's program and vertex array, read before the floor binds its own.
   GLint deviceProgram = 0, deviceVao = 0;
   glGetIntegerv(GL_CURRENT_PROGRAM, &deviceProgram);
   glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &deviceVao);
+  TFloor f = MakeFloor(picture);
+  glBindVertexArray(static_cast<GLuint>(deviceVao));
   for (auto _ : state) {
-    scene->device->Clear(0xFF000000u);
+    g_device->Clear(0xFF000000u);
     glUseProgram(f.program);
     glUniform1i(f.uTexture, 0);
     glBindVertexArray(f.vao);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scene->list.size()));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(picture.indices.size()), GL_UNSIGNED_INT, nullptr);
     glUseProgram(static_cast<GLuint>(deviceProgram));
     glBindVertexArray(static_cast<GLuint>(deviceVao));
     WaitForGpu();
   }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  Finish(state, name);
   glDeleteBuffers(1, &f.vbo);
+  glDeleteBuffers(1, &f.ibo);
   glDeleteVertexArrays(1, &f.vao);
   glDeleteProgram(f.program);
 }
 
+void BM_DeviceQuads(benchmark::State& state) { DeviceFrames(state, Quads(), "quads"); }
+void BM_PrebuiltFloor(benchmark::State& state) { FloorFrames(state, Quads(), "quads floor"); }
+void BM_DeviceSprites(benchmark::State& state) { DeviceFrames(state, Sprites(), "sprites"); }
+void BM_SpritesFloor(benchmark::State& state) { FloorFrames(state, Sprites(), "sprites floor"); }
+
 BENCHMARK(BM_DeviceQuads)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_PrebuiltFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_DeviceSprites)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_SpritesFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// Keeps each run's frame rate so main can print the ratio.
-class TRateReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-      double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-      std::string name = run.benchmark_name();
-      if (name.find("BM_DeviceQuads") == 0) g_deviceSeconds = seconds;
-      if (name.find("BM_PrebuiltFloor") == 0) g_floorSeconds = seconds;
-    }
+// Prints the device's frame rate against the floor's; false when the pictures differ.
+bool Compare(const char* picture, const std::string& deviceRun, const std::string& floorRun) {
+  const auto lit = g_litPixels.find(picture);
+  const auto floorLit = g_litPixels.find(std::string(picture) + " floor");
+  if (lit == g_litPixels.end() || floorLit == g_litPixels.end()) return true;
+  if (lit->second != floorLit->second) {
+    std::printf("%s: the device lit %lld pixels, the floor %lld: not the same picture\n", picture,
+                static_cast<long long>(lit->second), static_cast<long long>(floorLit->second));
+    return false;
   }
-};
+  const double device = g_reporter.Seconds(deviceRun), floor = g_reporter.Seconds(floorRun);
+  if (device > 0.0 && floor > 0.0) {
+    std::printf("%s: device %.1f frames/s, pre-built floor %.1f frames/s, ratio %.3f (%lld lit pixels)\n", picture,
+                1.0 / device, 1.0 / floor, floor / device, static_cast<long long>(lit->second));
+  }
+  return true;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  TRateReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (g_deviceSeconds > 0.0 && g_floorSeconds > 0.0) {
-    double deviceFps = 1.0 / g_deviceSeconds, floorFps = 1.0 / g_floorSeconds;
-    std::printf("device: %.1f frames/s, pre-built floor: %.1f frames/s, ratio %.3f\n", deviceFps, floorFps,
-                deviceFps / floorFps);
-  }
-  if (g_scene) {
-    for (TVertexBuffer& buffer : g_scene->buffers) g_scene->device->ReleaseVertexBuffer(&buffer);
-    GpuDeleteTexture(g_scene->texture);
-    g_scene->device->Destroy();
-    delete g_scene;
-  }
+  benchmark::RunSpecifiedBenchmarks(&g_reporter);
+  bool same = Compare("quads", "BM_DeviceQuads", "BM_PrebuiltFloor");
+  same = Compare("sprites", "BM_DeviceSprites", "BM_SpritesFloor") && same;
+  g_quads.reset();
+  g_sprites.reset();
+  if (g_device) g_device->Destroy();
   benchmark::Shutdown();
-  return 0;
+  return same ? 0 : 1;
 }

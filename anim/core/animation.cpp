@@ -14,6 +14,7 @@ void CAnimator::CAnim::Start() {
     moved = moved || event->t != before;
   }
   if (moved) SortEvents();
+  firedPrefix_ = 0;
   time_ = 0.0f;
   active_ = activeName_.empty() ? nullptr : GetFunction(activeName_);
   playing_ = true;
@@ -64,10 +65,12 @@ void CAnimator::CAnim::SortEvents() {
   events_.clear();
   for (const auto& event : ownedEvents_) events_.push_back(event.get());
   std::stable_sort(events_.begin(), events_.end(), [](CAnimEvent* a, CAnimEvent* b) { return a->t < b->t; });
+  firedPrefix_ = 0;
 }
 
 CAnimEvent* CAnimator::CAnim::FindDue(float from, float to) const {
-  for (CAnimEvent* event : events_) {
+  for (size_t i = firedPrefix_; i < events_.size(); ++i) {
+    CAnimEvent* event = events_[i];
     if (!event->fired && from <= event->t && event->t <= to) return event;
   }
   return nullptr;
@@ -76,6 +79,7 @@ CAnimEvent* CAnimator::CAnim::FindDue(float from, float to) const {
 void CAnimator::CAnim::MarkFired(CAnimEvent& event) {
   const float before = event.t;
   event.Advance();
+  while (firedPrefix_ < events_.size() && events_[firedPrefix_]->fired) ++firedPrefix_;
   if (event.t == before) return;
   // Only this event moved, and only later: a stable re-sort takes it just behind the
   // events whose time is still below its own.
@@ -109,5 +113,6 @@ void CAnimator::CAnim::Clear() {
   active_ = nullptr;
   functions_.clear();
   events_.clear();
+  firedPrefix_ = 0;
   ownedEvents_.clear();
 }

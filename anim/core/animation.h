@@ -71,6 +71,8 @@ class CAnimator::CAnim {
   std::string name_;
   std::vector<std::unique_ptr<CAnimEvent>> ownedEvents_;  // in the order they were added
   std::vector<CAnimEvent*> events_;                       // in time order
+  // Events before this position have all fired: the search for due events starts here.
+  size_t firedPrefix_ = 0;
   float time_ = 0.0f;
   // How many start firings of this animation are under way (re-entry guard).
   int starting_ = 0;

@@ -130,7 +130,7 @@ bool CAnimator::LoadBinary(SBinary& data) {
         ok = false;
         break;
       }
-      models_.push_back(model);
+      AppendModel(model);
       model->LoadBinary(data);
     } else if (tag == kRecordAnimation) {
       const std::string name = data.ReadString();
@@ -151,6 +151,7 @@ bool CAnimator::LoadBinary(SBinary& data) {
            data.ReadPos(), data.Size());
   for (size_t i = firstModel; i < models_.size(); ++i) delete models_[i];
   models_.resize(firstModel);
+  modelIndexValid_ = false;
   for (const std::string& name : added) animations_.erase(name);
   return false;
 }

@@ -1,6 +1,7 @@
 #include "anim/core/animator.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "anim/core/engine_access.h"
 #include "anim/core/model_factory.h"
@@ -23,6 +24,7 @@ void CAnimator::Clear() {
     delete model;
   }
   models_.clear();
+  modelIndexValid_ = false;
   for (auto& entry : animations_) entry.second->Clear();
   animations_.clear();
   running_.clear();
@@ -70,9 +72,10 @@ void CAnimator::DrawModel(const std::string& name) {
 // ---- animations ----
 
 void CAnimator::StartFunctions(CAnim& anim) {
+  std::unordered_set<CAnimFunction*> running(running_.begin(), running_.end());
   for (const auto& owned : anim.functions_) {
     CAnimFunction* function = owned.get();
-    if (std::find(running_.begin(), running_.end(), function) == running_.end()) running_.push_back(function);
+    if (running.insert(function).second) running_.push_back(function);
     function->Reset();
     function->Bind();
   }
@@ -173,11 +176,30 @@ CAnimFunction* CAnimator::GetRunningFunction(const std::string& name) const {
 
 // ---- models and values ----
 
+void CAnimator::RebuildModelIndex() const {
+  modelIndex_.clear();
+  modelIndex_.reserve(models_.size());
+  for (size_t i = 0; i < models_.size(); ++i) modelIndex_.emplace(models_[i]->GetName(), i);
+  indexedModels_ = models_.size();
+  modelIndexValid_ = true;
+}
+
 size_t CAnimator::FindModel(const std::string& name) const {
-  for (size_t i = 0; i < models_.size(); ++i) {
-    if (models_[i]->HasName(name)) return i;
+  if (!modelIndexValid_ || indexedModels_ != models_.size()) RebuildModelIndex();
+  auto it = modelIndex_.find(name);
+  if (it != modelIndex_.end() && (it->second >= models_.size() || !models_[it->second]->HasName(name))) {
+    RebuildModelIndex();  // the list was changed in place since the index was made
+    it = modelIndex_.find(name);
   }
-  return models_.size();
+  return it == modelIndex_.end() ? models_.size() : it->second;
+}
+
+void CAnimator::AppendModel(CHandle* model) {
+  models_.push_back(model);
+  if (modelIndexValid_ && indexedModels_ + 1 == models_.size()) {
+    modelIndex_.emplace(model->GetName(), models_.size() - 1);
+    indexedModels_ = models_.size();
+  }
 }
 
 CAnimModel* CAnimator::GetModel(const std::string& name) const {
@@ -214,6 +236,7 @@ void CAnimator::RemoveModel(const std::string& name, bool destroy) {
   if (i == models_.size()) return;
   CHandle* model = models_[i];
   models_.erase(models_.begin() + static_cast<std::ptrdiff_t>(i));
+  modelIndexValid_ = false;
   if (destroy) delete model;
 }
 
@@ -222,6 +245,7 @@ void CAnimator::MoveModelToFront(const std::string& name) {
   if (i == models_.size()) return;
   std::rotate(models_.begin(), models_.begin() + static_cast<std::ptrdiff_t>(i),
               models_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+  modelIndexValid_ = false;
 }
 
 void CAnimator::MoveModelToBack(const std::string& name) {
@@ -229,6 +253,7 @@ void CAnimator::MoveModelToBack(const std::string& name) {
   if (i == models_.size()) return;
   std::rotate(models_.begin() + static_cast<std::ptrdiff_t>(i), models_.begin() + static_cast<std::ptrdiff_t>(i) + 1,
               models_.end());
+  modelIndexValid_ = false;
 }
 
 bool CAnimator::HasLiveParticles() const {
@@ -310,7 +335,7 @@ void CAnimator::LoadChildren(TXmlNode& node, bool skipFirst) {
       CHandle* model = CreateModel(this, child->GetAttribute("type"), child->GetAttribute("id"));
       if (model == nullptr) continue;
       // In the list while it loads: paths it resolves reach itself and earlier models.
-      models_.push_back(model);
+      AppendModel(model);
       model->Load(*child);
     } else if (child->IsName("ANIMATION")) {
       const std::string name = child->GetAttribute("name");
@@ -322,4 +347,5 @@ void CAnimator::LoadChildren(TXmlNode& node, bool skipFirst) {
     }
   }
   MoveCommonHandlesToFront(models_);
+  modelIndexValid_ = false;
 }

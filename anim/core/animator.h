@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "anim/core/anim_function.h"
@@ -64,7 +65,11 @@ class CAnimator {
   void LoadAnimatorNodeSkipFirst(TXmlNode& node);
 
   // The model list, owned by the animator; owners may append models of their own.
-  std::vector<CHandle*>& Models() { return models_; }
+  // Asking for it to change it makes the name index be rebuilt at the next lookup.
+  std::vector<CHandle*>& Models() {
+    modelIndexValid_ = false;
+    return models_;
+  }
   const std::vector<CHandle*>& Models() const { return models_; }
   const std::vector<CAnimFunction*>& RunningFunctions() const { return running_; }
 
@@ -87,10 +92,19 @@ class CAnimator {
   void LoadChildren(TXmlNode& node, bool skipFirst);
   // "assets/" + the name, read as a ".ban" file.
   void LoadBinaryFile(const std::string& fileName);
+  // The position of the first model of the name (models_.size() when none has it).
   size_t FindModel(const std::string& name) const;
+  void RebuildModelIndex() const;
+  // Appends a model the animator made, keeping the name index current.
+  void AppendModel(CHandle* model);
 
   TBatch* atlas_ = nullptr;
   std::vector<CHandle*> models_;
+  // Name → position of the first model of that name, beside the ordered list, so that
+  // lookups by name do not walk it. Rebuilt when the list has changed under it.
+  mutable std::unordered_map<std::string, size_t> modelIndex_;
+  mutable size_t indexedModels_ = 0;  // how many entries of models_ the index covers
+  mutable bool modelIndexValid_ = false;
   std::map<std::string, std::unique_ptr<CAnim>> animations_;
   std::vector<CAnimFunction*> running_;
   CAnim* current_ = nullptr;

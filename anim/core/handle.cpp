@@ -10,15 +10,20 @@ CHandle::~CHandle() {
 
 void CHandle::AddChild(CHandle* child) {
   if (child == nullptr) return;
-  children_.emplace(child->GetName(), child);
+  for (CHandle* existing : children_) {
+    if (existing->name_ == child->name_) return;
+  }
+  if (children_.empty()) children_.reserve(4);
+  children_.push_back(child);
 }
 
 CHandle* CHandle::FindChild(const std::string& path) const {
   std::string head, rest;
   SplitHandlePath(path, head, rest);
-  auto it = children_.find(head);
-  if (it == children_.end()) return nullptr;
-  return rest.empty() ? it->second : it->second->FindChild(rest);
+  for (CHandle* child : children_) {
+    if (child->name_ == head) return rest.empty() ? child : child->FindChild(rest);
+  }
+  return nullptr;
 }
 
 void SplitHandlePath(const std::string& path, std::string& head, std::string& rest) {

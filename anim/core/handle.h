@@ -3,8 +3,8 @@
 // reached by a dotted path ("pos", "pos.x", "camera.pos"); the animator resolves the
 // first component, FindChild the rest.
 
-#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/math/vec.h"
 #include "engine/safe/safe_pointer.h"
@@ -39,7 +39,9 @@ class CHandle {
   TSafePointerInterface<CHandle*>& SafePointers() { return watchers_; }
 
  private:
-  std::map<std::string, CHandle*> children_;  // refers only; never owns
+  // Refers only; never owns. A handle has a few children at most: a list searched by
+  // name costs less than a tree, whose nodes each need an allocation.
+  std::vector<CHandle*> children_;
   std::string name_;
   TSafePointerInterface<CHandle*> watchers_;
 };

@@ -57,8 +57,8 @@ void TRenderDevice::ApplyDefaultStates() {
   // A fresh or reset device: identity transforms, no clipping, no texture, blend mode 0
   // and unfiltered sampling. The state record keeps what the engine last asked for.
   TMatrix4 identity;
-  GpuSetTransforms(identity.m, identity.m, identity.m);
-  GpuSetClipPlanes(nullptr, 0);
+  SendTransforms(identity, identity, identity);
+  SendClipPlanes(nullptr, 0);
   GpuBindTexture(nullptr);
   GpuSetBlendMode(0);
   GpuSetFilterMode(0);
@@ -178,7 +178,19 @@ void TRenderDevice::SetTransforms(const TMatrix4& world, const TMatrix4& project
   current.world = world;
   current.projection = projection;
   current.view = view;
+  SendTransforms(world, view, projection);
+}
+
+void TRenderDevice::SendTransforms(const TMatrix4& world, const TMatrix4& view, const TMatrix4& projection) {
   GpuSetTransforms(world.m, view.m, projection.m);
+  sentWorld_ = world;
+  sentViewProjection_ = TMatrix4::Multiply(view, projection);
+}
+
+void TRenderDevice::SendClipPlanes(const float planes[16], uint32_t mask) {
+  GpuSetClipPlanes(planes, mask);
+  sentPlaneMask_ = planes ? mask & 0xF : 0;
+  for (int i = 0; i < 16; ++i) sentPlanes_[i] = planes && (sentPlaneMask_ & (1u << (i / 4))) ? planes[i] : 0.0f;
 }
 
 void TRenderDevice::SetClipRect(const TQuad& quad) {
@@ -187,7 +199,7 @@ void TRenderDevice::SetClipRect(const TQuad& quad) {
   uint32_t mask = 0;
   if (quad.P3.x == quad.P0.x || quad.P3.y == quad.P0.y) {
     planes[3] = -1.0f;  // (0, 0, 0, -1): nothing is kept
-    GpuSetClipPlanes(planes, 1);
+    SendClipPlanes(planes, 1);
     return;
   }
   TVec2 c = quad.Centre();
@@ -201,7 +213,7 @@ void TRenderDevice::SetClipRect(const TQuad& quad) {
     planes[i * 4 + 3] = p.w;
     mask |= 1u << i;
   }
-  GpuSetClipPlanes(planes, mask);
+  SendClipPlanes(planes, mask);
 }
 
 void TRenderDevice::SetBlendMode(int32_t mode) {
@@ -350,4 +362,31 @@ void TRenderDevice::DrawVertexBuffer(const TVertexBuffer* record, int32_t kind, 
     }
   }
   EndSceneIfOpen();
+}
+
+bool TRenderDevice::DrawsNothing(const TVertex* vertices, int32_t count) const {
+  if (!vertices || count <= 0) return true;
+  // Bits of the planes and target edges that every vertex so far lies beyond.
+  uint32_t outsideAll = ~0u;
+  for (int32_t i = 0; i < count && outsideAll != 0; ++i) {
+    const TVertex& v = vertices[i];
+    const TVec4 w = TMatrix4::Transform(sentWorld_, TVec4(v.x, v.y, v.z, 1.0f));
+    uint32_t outside = 0;
+    for (int p = 0; p < 4; ++p) {
+      if (!(sentPlaneMask_ & (1u << p))) continue;
+      const float* plane = sentPlanes_ + p * 4;
+      if (plane[0] * w.x + plane[1] * w.y + plane[2] * w.z + plane[3] * w.w < 0.0f) outside |= 1u << p;
+    }
+    const TVec4 c = TMatrix4::Transform(sentViewProjection_, w);
+    if (c.w > 0.0f) {
+      // A margin of a few pixels covers the half-pixel shift of the pixel centres.
+      const float edge = c.w * 1.02f;
+      if (c.x < -edge) outside |= 1u << 4;
+      if (c.x > edge) outside |= 1u << 5;
+      if (c.y < -edge) outside |= 1u << 6;
+      if (c.y > edge) outside |= 1u << 7;
+    }
+    outsideAll &= outside;
+  }
+  return outsideAll != 0;
 }

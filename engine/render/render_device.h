@@ -138,6 +138,10 @@ class TRenderDevice {
   void CreateVertexBuffer(int32_t count, TVertexBuffer* record);
   void DrawVertexBuffer(const TVertexBuffer* record, int32_t kind, int32_t firstVertex, int32_t primitiveCount);
   void ReleaseVertexBuffer(TVertexBuffer* record);
+  // Whether a draw of the vertices would colour no pixel: they all lie outside one clip
+  // plane, or all beyond one edge of the current target. A cheap test that may keep a
+  // draw that shows nothing, never the other way round.
+  bool DrawsNothing(const TVertex* vertices, int32_t count) const;
 
   // Read access for the window layer and tests.
   const TLetterbox& Letterbox() const { return letterbox; }
@@ -156,6 +160,9 @@ class TRenderDevice {
 
   void ApplyDefaultStates();
   void ApplyTransforms();
+  // The device's transforms and clip planes as the GPU was given them, for DrawsNothing.
+  void SendTransforms(const TMatrix4& world, const TMatrix4& view, const TMatrix4& projection);
+  void SendClipPlanes(const float planes[16], uint32_t mask);
 
   bool created = false;
   TDisplayModeRecord chosenMode;
@@ -163,6 +170,10 @@ class TRenderDevice {
   TRenderState current;
   std::vector<TRenderState> stateStack;
   std::vector<TRenderTarget> targets;
+  TMatrix4 sentWorld_;
+  TMatrix4 sentViewProjection_;
+  float sentPlanes_[16] = {};
+  uint32_t sentPlaneMask_ = 0;
   bool captureFlag = false;
   // The capture texture and the two copy targets (safe pointers; render_capture.h).
   struct TCapture;

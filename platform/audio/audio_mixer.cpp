@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -84,6 +85,31 @@ void MixChannelLocked(TMixer& mixer, AudioStreamId id, TChannel& channel, float*
   }
 }
 
+// Closing the device waits for SDL's audio thread to wake from its wait for the next
+// buffer (about 50 ms on the dummy driver). The close runs on a thread of its own, so
+// quitting goes on meanwhile; it is finished before a device opens again and at exit.
+class TDeviceCloser {
+ public:
+  ~TDeviceCloser() { Finish(); }
+  void Start(SDL_AudioDeviceID device) {
+    Finish();
+    closing_ = std::thread([device] { SDL_CloseAudioDevice(device); });
+  }
+  void Finish() {
+    if (!closing_.joinable()) return;
+    closing_.join();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+ private:
+  std::thread closing_;
+};
+
+TDeviceCloser& DeviceCloser() {
+  static TDeviceCloser closer;
+  return closer;
+}
+
 void DeviceCallback(void*, Uint8* bytes, int length) {
   PrepareThreadForCrashes();
   AudioMix(reinterpret_cast<float*>(bytes), length / static_cast<int>(sizeof(float) * kAudioChannels));
@@ -105,6 +131,7 @@ void AudioInit() {
     mixer.paused = false;
     if (mixer.manual || mixer.device != 0) return;
   }
+  DeviceCloser().Finish();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     LogError("Audio: cannot start the audio system: %s", SDL_GetError());
     return;
@@ -139,10 +166,8 @@ void AudioFree() {
     device = mixer.device;
     mixer.device = 0;
   }
-  if (device != 0) {
-    SDL_CloseAudioDevice(device);  // waits for the callback to finish
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
+  // The callback may run once more until the close is done; it finds no channel then.
+  if (device != 0) DeviceCloser().Start(device);
   std::map<AudioStreamId, TChannel> released;
   {
     auto guard = LockMixer(mixer);

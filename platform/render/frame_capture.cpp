@@ -49,3 +49,14 @@ void CaptureFrameIfAsked() {
   WritePpm(std::getenv("KV_CAPTURE_FILE"), width, height, pixels);
   LogInfo("Frame %d captured", g_frame);
 }
+
+void ReportFirstFrameIfAsked() {
+  static bool reported = false;
+  if (reported) return;
+  reported = true;
+  const char* asked = std::getenv("KV_REPORT_FIRST_FRAME");
+  if (asked && asked[0] == '1') {
+    std::fputs("first frame presented\n", stderr);
+    std::fflush(stderr);
+  }
+}

@@ -5,3 +5,7 @@
 
 // Called by the present with the back buffer complete.
 void CaptureFrameIfAsked();
+
+// Bench hook: with KV_REPORT_FIRST_FRAME=1 the first present writes the line
+// "first frame presented" to the standard error once the frame is handed to the window.
+void ReportFirstFrameIfAsked();

@@ -47,6 +47,23 @@ out vec4 oColour;
 void main() { oColour = texture(uTexture, vUv) * vColour; }
 )";
 
+struct TDrawState {
+  float world[16], view[16], projection[16];
+  float planes[16] = {};
+  uint32_t planeMask = 0;
+  int32_t blend = 0;
+  int32_t filter = 0;
+  TGpuTexture* texture = nullptr;
+};
+
+enum : uint32_t {
+  kChangedTransforms = 1,
+  kChangedPlanes = 2,
+  kChangedBlend = 4,
+  kChangedFilter = 8,
+  kChangedTexture = 16,
+};
+
 struct TDevice {
   SDL_Window* window = nullptr;  // given by GpuUseWindow
   SDL_Window* ownWindow = nullptr;
@@ -58,13 +75,12 @@ struct TDevice {
   GLuint samplers[2] = {0, 0};
   TGpuTexture* white = nullptr;
 
-  // The state the queued draws use; kept while no device exists.
-  float world[16], view[16], projection[16];
-  float planes[16] = {};
-  uint32_t planeMask = 0;
-  int32_t blend = 0;
-  int32_t filter = 0;
-  TGpuTexture* texture = nullptr;
+  // What the setters asked for last (kept while no device exists), and what OpenGL
+  // holds, which is the state of the queued draws. A draw brings the second up to the
+  // first, sending the queue only when they really differ.
+  TDrawState wanted;
+  TDrawState sent;
+  uint32_t changed = 0;  // kChanged* bits: parts of `wanted` set since the last draw
   TGpuTexture* target = nullptr;
 
   std::vector<TGpuVertex> vertices;
@@ -93,9 +109,11 @@ void SetIdentity(float* m) {
 
 struct TIdentityInit {
   TIdentityInit() {
-    SetIdentity(g.world);
-    SetIdentity(g.view);
-    SetIdentity(g.projection);
+    for (TDrawState* state : {&g.wanted, &g.sent}) {
+      SetIdentity(state->world);
+      SetIdentity(state->view);
+      SetIdentity(state->projection);
+    }
   }
 } g_identityInit;
 
@@ -162,17 +180,17 @@ void Multiply(const float* a, const float* b, float* out) {
 
 void ApplyTransforms() {
   float viewProj[16];
-  Multiply(g.view, g.projection, viewProj);
+  Multiply(g.sent.view, g.sent.projection, viewProj);
   // Row-major storage read as column-major is the transpose, so M × v in the shader is
   // v × M in row-vector terms.
-  glUniformMatrix4fv(g.uWorld, 1, GL_FALSE, g.world);
+  glUniformMatrix4fv(g.uWorld, 1, GL_FALSE, g.sent.world);
   glUniformMatrix4fv(g.uViewProj, 1, GL_FALSE, viewProj);
 }
 
 void ApplyClipPlanes() {
-  glUniform4fv(g.uPlanes, 4, g.planes);
+  glUniform4fv(g.uPlanes, 4, g.sent.planes);
   for (int i = 0; i < 4; ++i) {
-    if (g.planeMask & (1u << i)) {
+    if (g.sent.planeMask & (1u << i)) {
       glEnable(GL_CLIP_DISTANCE0 + i);
     } else {
       glDisable(GL_CLIP_DISTANCE0 + i);
@@ -181,13 +199,13 @@ void ApplyClipPlanes() {
 }
 
 void ApplyBlend() {
-  glBlendFuncSeparate(GL_SRC_ALPHA, g.blend == 1 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glBlendFuncSeparate(GL_SRC_ALPHA, g.sent.blend == 1 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void ApplyFilter() { glBindSampler(0, g.samplers[g.filter == 1 ? 1 : 0]); }
+void ApplyFilter() { glBindSampler(0, g.samplers[g.sent.filter == 1 ? 1 : 0]); }
 
 void ApplyTexture() {
-  TGpuTexture* t = g.texture && g.texture->generation == g.generation ? g.texture : g.white;
+  TGpuTexture* t = g.sent.texture && g.sent.texture->generation == g.generation ? g.sent.texture : g.white;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, t ? t->name : 0);
 }
@@ -210,6 +228,8 @@ void ApplyTarget() {
 }
 
 void ApplyAll() {
+  g.sent = g.wanted;
+  g.changed = 0;
   glUseProgram(g.program);
   glBindVertexArray(g.vao);
   glUniform1i(g.uTexture, 0);
@@ -224,11 +244,49 @@ void ApplyAll() {
   ApplyTarget();
 }
 
-// Before a state change: queued draws go out with the old state.
+// Before a target change or a clear: queued draws go out first.
 bool BeginChange() {
   if (!Alive()) return false;
   GpuFlush();
   return true;
+}
+
+bool SameTransforms(const TDrawState& a, const TDrawState& b) {
+  return std::memcmp(a.world, b.world, sizeof a.world) == 0 && std::memcmp(a.view, b.view, sizeof a.view) == 0 &&
+         std::memcmp(a.projection, b.projection, sizeof a.projection) == 0;
+}
+
+bool SamePlanes(const TDrawState& a, const TDrawState& b) {
+  return a.planeMask == b.planeMask && std::memcmp(a.planes, b.planes, sizeof a.planes) == 0;
+}
+
+// The parts of the wanted state that differ from what the queued draws use.
+uint32_t RealDifferences() {
+  uint32_t differ = 0;
+  const TDrawState& w = g.wanted;
+  const TDrawState& s = g.sent;
+  if ((g.changed & kChangedTransforms) && !SameTransforms(w, s)) differ |= kChangedTransforms;
+  if ((g.changed & kChangedPlanes) && !SamePlanes(w, s)) differ |= kChangedPlanes;
+  if ((g.changed & kChangedBlend) && w.blend != s.blend) differ |= kChangedBlend;
+  if ((g.changed & kChangedFilter) && w.filter != s.filter) differ |= kChangedFilter;
+  if ((g.changed & kChangedTexture) && w.texture != s.texture) differ |= kChangedTexture;
+  return differ;
+}
+
+// Before a draw: a state that really differs from the queued batch sends the batch and
+// is applied; a change undone before the draw costs nothing.
+void SyncState() {
+  if (g.changed == 0) return;
+  const uint32_t differ = RealDifferences();
+  g.changed = 0;
+  if (differ == 0) return;
+  GpuFlush();
+  g.sent = g.wanted;
+  if (differ & kChangedTransforms) ApplyTransforms();
+  if (differ & kChangedPlanes) ApplyClipPlanes();
+  if (differ & kChangedBlend) ApplyBlend();
+  if (differ & kChangedFilter) ApplyFilter();
+  if (differ & kChangedTexture) ApplyTexture();
 }
 
 bool MakeWindow() {
@@ -350,7 +408,8 @@ void GpuDestroyDevice() {
   g.program = g.vao = g.vbo = g.ibo = 0;
   g.vertexCapacity = g.indexCapacity = 0;
   g.samplers[0] = g.samplers[1] = 0;
-  g.texture = nullptr;
+  g.wanted.texture = g.sent.texture = nullptr;
+  g.changed = 0;
   g.target = nullptr;
   g.generation = 0;
   if (g.ownWindow) {
@@ -386,6 +445,7 @@ TGpuResult GpuPresent() {
   CaptureFrameIfAsked();
   SDL_GL_SwapWindow(g.window);
   LimitFramesInFlight();
+  ReportFirstFrameIfAsked();
   return TGpuResult::kOk;
 }
 
@@ -416,15 +476,15 @@ void GpuEndScene() {
 int32_t GpuSceneCount() { return g.sceneCount; }
 
 void GpuSetTransforms(const float world[16], const float view[16], const float projection[16]) {
-  if (std::memcmp(world, g.world, sizeof g.world) == 0 && std::memcmp(view, g.view, sizeof g.view) == 0 &&
-      std::memcmp(projection, g.projection, sizeof g.projection) == 0) {
+  TDrawState& w = g.wanted;
+  if (std::memcmp(world, w.world, sizeof w.world) == 0 && std::memcmp(view, w.view, sizeof w.view) == 0 &&
+      std::memcmp(projection, w.projection, sizeof w.projection) == 0) {
     return;
   }
-  bool alive = BeginChange();
-  std::memcpy(g.world, world, sizeof g.world);
-  std::memcpy(g.view, view, sizeof g.view);
-  std::memcpy(g.projection, projection, sizeof g.projection);
-  if (alive) ApplyTransforms();
+  std::memcpy(w.world, world, sizeof w.world);
+  std::memcpy(w.view, view, sizeof w.view);
+  std::memcpy(w.projection, projection, sizeof w.projection);
+  g.changed |= kChangedTransforms;
 }
 
 void GpuSetClipPlanes(const float planes[16], uint32_t enabledMask) {
@@ -432,35 +492,32 @@ void GpuSetClipPlanes(const float planes[16], uint32_t enabledMask) {
   enabledMask &= 0xF;
   for (int i = 0; i < 4; ++i)
     if (planes && (enabledMask & (1u << i))) std::memcpy(wanted + i * 4, planes + i * 4, 4 * sizeof(float));
-  if (enabledMask == g.planeMask && std::memcmp(wanted, g.planes, sizeof wanted) == 0) return;
-  bool alive = BeginChange();
-  std::memcpy(g.planes, wanted, sizeof wanted);
-  g.planeMask = enabledMask;
-  if (alive) ApplyClipPlanes();
+  TDrawState& w = g.wanted;
+  if (enabledMask == w.planeMask && std::memcmp(wanted, w.planes, sizeof wanted) == 0) return;
+  std::memcpy(w.planes, wanted, sizeof wanted);
+  w.planeMask = enabledMask;
+  g.changed |= kChangedPlanes;
 }
 
 void GpuSetBlendMode(int32_t mode) {
-  if (mode == g.blend) return;
-  bool alive = BeginChange();
-  g.blend = mode;
-  if (alive) ApplyBlend();
+  if (mode == g.wanted.blend) return;
+  g.wanted.blend = mode;
+  g.changed |= kChangedBlend;
 }
 
 void GpuSetFilterMode(int32_t mode) {
-  if (mode == g.filter) return;
-  bool alive = BeginChange();
-  g.filter = mode;
-  if (alive) ApplyFilter();
+  if (mode == g.wanted.filter) return;
+  g.wanted.filter = mode;
+  g.changed |= kChangedFilter;
 }
 
 void GpuBindTexture(TGpuTexture* texture) {
-  if (texture == g.texture) return;
-  bool alive = BeginChange();
-  g.texture = texture;
-  if (alive) ApplyTexture();
+  if (texture == g.wanted.texture) return;
+  g.wanted.texture = texture;
+  g.changed |= kChangedTexture;
 }
 
-TGpuTexture* GpuBoundTexture() { return g.texture; }
+TGpuTexture* GpuBoundTexture() { return g.wanted.texture; }
 
 namespace {
 
@@ -489,6 +546,7 @@ void DrawAlone(const TGpuVertex* vertices, size_t count, int32_t kind) {
 void GpuDraw(const TGpuVertex* vertices, int32_t first, int32_t kind, int32_t primitiveCount) {
   if (!Alive() || g.lost || !vertices || primitiveCount <= 0 || first < 0) return;
   if (kind != 0 && kind != 1) return;
+  SyncState();
   size_t used = kind == 0 ? size_t{3} * primitiveCount : size_t(primitiveCount) + 2;
   if (g.vertices.size() + used > kMaxBatchVertices) GpuFlush();
   if (used > kMaxBatchVertices) {
@@ -565,16 +623,18 @@ void GpuReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t
 
 void GpuFlushIfUses(const TGpuTexture* texture) {
   if (!Alive() || g.indices.empty() || !texture) return;
-  if (texture == g.texture || texture == g.target) GpuFlush();
+  if (texture == g.sent.texture || texture == g.target) GpuFlush();
 }
 
 void GpuForgetTexture(const TGpuTexture* texture) {
   if (!texture) return;
   GpuFlushIfUses(texture);
-  if (g.texture == texture) {
-    g.texture = nullptr;
+  if (g.wanted.texture == texture) g.wanted.texture = nullptr;
+  if (g.sent.texture == texture) {
+    g.sent.texture = nullptr;
     if (Alive()) ApplyTexture();
   }
+  if (g.wanted.texture != g.sent.texture) g.changed |= kChangedTexture;
   if (g.target == texture) {
     g.target = nullptr;
     if (Alive()) ApplyTarget();

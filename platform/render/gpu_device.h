@@ -14,6 +14,9 @@
 //  - No depth test and no face culling.
 //
 // Draws are queued and consecutive draws with equal state go to the GPU as one draw.
+// State setters only record what is wanted; a draw compares it with the state of the
+// queued draws and sends the queue only when they really differ, so a change undone
+// before the next draw breaks nothing.
 // Vertex data is copied when GpuDraw is called, so callers may reuse their memory at
 // once. Anything that needs the picture (present, read-back, a target switch, texture
 // upload or deletion) sends the queue first.
@@ -66,7 +69,7 @@ void GpuBeginScene();
 void GpuEndScene();
 int32_t GpuSceneCount();  // completed BeginScene/EndScene pairs since creation
 
-// State. Setting a value equal to the current one costs nothing.
+// State, taken up by the next draw. GpuBoundTexture reports the texture last asked for.
 void GpuSetTransforms(const float world[16], const float view[16], const float projection[16]);
 // planes: count × (a, b, c, d); enabledMask bit i enables plane i (at most 4 planes).
 void GpuSetClipPlanes(const float planes[16], uint32_t enabledMask);

@@ -19,6 +19,7 @@
 struct TPlatformWindow {
   SDL_Window* sdl = nullptr;
   TWindowProc procedure = nullptr;
+  bool fullscreen = false;
 };
 
 namespace {
@@ -47,6 +48,16 @@ void ClientOrigin(const TWindowPlacement& placement, int* x, int* y) {
   const TFrameMetrics frame = FrameMetrics();
   *x = placement.x + frame.dialogFrameX;
   *y = placement.y + frame.dialogFrameY + frame.caption;
+}
+
+// A full screen in the desktop's own mode needs no mode change: a borderless window
+// over the whole display is that full screen. SDL's full-screen switch on X11 would
+// wait up to 100 ms for a window manager's answer when the window is shown, and again
+// when it is destroyed.
+bool CoversDesktop(const TWindowPlacement& placement, SDL_Rect* bounds) {
+  SDL_DisplayMode desktop;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0 || SDL_GetDisplayBounds(0, bounds) != 0) return false;
+  return placement.width == desktop.w && placement.height == desktop.h;
 }
 
 }  // namespace
@@ -91,7 +102,12 @@ TWindowHandle CreatePlatformWindow(const std::string& titleUtf8, const TWindowPl
   GpuPrepareWindowAttributes();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-  if (placement.fullscreen) {
+  SDL_Rect bounds;
+  if (placement.fullscreen && CoversDesktop(placement, &bounds)) {
+    flags |= SDL_WINDOW_BORDERLESS;
+    x = bounds.x;
+    y = bounds.y;
+  } else if (placement.fullscreen) {
     flags |= SDL_WINDOW_FULLSCREEN;  // the display mode closest to the window's size
   } else {
     ClientOrigin(placement, &x, &y);
@@ -102,7 +118,7 @@ TWindowHandle CreatePlatformWindow(const std::string& titleUtf8, const TWindowPl
     return nullptr;
   }
   KeepLoadedLibraries();  // the first GL window loads the driver
-  g_window = new TPlatformWindow{sdl, procedure};
+  g_window = new TPlatformWindow{sdl, procedure, placement.fullscreen};
   GpuUseWindow(sdl);  // the render device draws into the main window
   return g_window;
 }
@@ -121,7 +137,14 @@ void ShowPlatformWindow(TWindowHandle window) {
 
 void PlacePlatformWindow(TWindowHandle window, const TWindowPlacement& placement) {
   if (!window) return;
-  if (placement.fullscreen) {
+  window->fullscreen = placement.fullscreen;
+  SDL_Rect bounds;
+  if (placement.fullscreen && CoversDesktop(placement, &bounds)) {
+    SDL_SetWindowFullscreen(window->sdl, 0);
+    SDL_SetWindowBordered(window->sdl, SDL_FALSE);
+    SDL_SetWindowSize(window->sdl, placement.width, placement.height);
+    SDL_SetWindowPosition(window->sdl, bounds.x, bounds.y);
+  } else if (placement.fullscreen) {
     SDL_DisplayMode wanted{};
     wanted.w = placement.width;
     wanted.h = placement.height;
@@ -143,7 +166,7 @@ void PlacePlatformWindow(TWindowHandle window, const TWindowPlacement& placement
 }
 
 bool IsPlatformWindowFullscreen(TWindowHandle window) {
-  return window && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN) != 0;
+  return window && window->fullscreen;
 }
 
 void GetPlatformWindowClientSize(TWindowHandle window, int* width, int* height) {

@@ -33,6 +33,31 @@ TEST(Animator, PathsStartAtModelsThenRunningFunctions) {
   EXPECT_EQ(animator.GetHandleVector("f"), TVec2(0, 0));
 }
 
+// Lookups by name go through an index kept beside the ordered list; the first model of
+// a name is found however the list changed since the last lookup.
+TEST(Animator, NameLookupsFollowEveryChangeOfTheModelList) {
+  CAnimator animator;
+  CFloatAnimModel* a = AddFloat(animator, "a");
+  CFloatAnimModel* b = AddFloat(animator, "b");
+  CFloatAnimModel* secondA = AddFloat(animator, "a");
+  EXPECT_EQ(animator.GetHandle("a"), a);
+  EXPECT_EQ(animator.GetHandle("b"), b);
+  animator.MoveModelToBack("a");  // the first "a" goes behind the second
+  EXPECT_EQ(animator.GetHandle("a"), secondA);
+  animator.MoveModelToFront("a");
+  EXPECT_EQ(animator.GetHandle("a"), secondA);
+  animator.RemoveModel("b", true);
+  EXPECT_EQ(animator.GetHandle("b"), nullptr);
+  auto* front = new CFloatAnimModel("a");
+  animator.Models().insert(animator.Models().begin(), front);  // an owner's own model
+  EXPECT_EQ(animator.GetHandle("a"), front);
+  animator.RemoveModel("a", true);
+  animator.RemoveModel("a", true);
+  EXPECT_EQ(animator.GetHandle("a"), a);
+  animator.Clear();
+  EXPECT_EQ(animator.GetHandle("a"), nullptr);
+}
+
 TEST(Animator, UpdatesModelsThenFunctionsAndDrawsInListOrder) {
   CAnimator animator;
   std::vector<std::string> journal;

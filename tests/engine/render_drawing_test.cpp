@@ -207,15 +207,43 @@ TEST_F(RenderDrawingTest, EqualDrawsMergeAndSeeTheirOwnVertices) {
   int32_t scenesBefore = GpuSceneCount();
   for (int i = 0; i < 4; ++i) DrawQuad(static_cast<float>(i), 0, static_cast<float>(i + 1), 1, (0xFF000000u | 0x10u * (i + 1)));
   EXPECT_EQ(GpuSceneCount() - scenesBefore, 4);  // every draw opens and closes its scene
-  device->SetBlendMode(1);                       // a state change sends the queue
+  device->SetBlendMode(1);
+  EXPECT_EQ(GpuDrawCallCount() - callsBefore, 0);  // a setter only records the state
+  DrawQuad(4, 0, 5, 1, 0xFF0000FFu);               // a draw of another state sends the queue
   EXPECT_EQ(GpuDrawCallCount() - callsBefore, 1);
-  DrawQuad(4, 0, 5, 1, 0xFF0000FFu);
   std::vector<uint32_t> row = Read(0, 0, 6, 1);
   device->EndRenderTarget();
   EXPECT_EQ(GpuDrawCallCount() - callsBefore, 2);
   for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(row[i], (0xFF000000u | 0x10u * (i + 1))) << i;
   EXPECT_EQ(row[4], 0xFF0000FFu);
   EXPECT_EQ(row[5], 0u);
+}
+
+// Filter, blend and texture changes that are undone before the next draw leave the
+// batch whole: 1,000 such draws reach the driver as one, and each lands.
+TEST_F(RenderDrawingTest, ChangesUndoneBeforeTheDrawKeepOneBatch) {
+  TGpuTexture* target = MakeTexture(1000, 1);
+  TGpuTexture* other = MakeTexture(1, 1);
+  ASSERT_TRUE(device->PushRenderTexture(target, 1000, 1, kTextureRenderTarget));
+  GpuBindTexture(nullptr);
+  device->SetBlendMode(0);
+  device->SetFilterMode(1);
+  DrawQuad(0, 0, 1, 1, 0xFF000001u);
+  const int32_t callsBefore = GpuDrawCallCount();
+  for (int i = 1; i < 1000; ++i) {
+    device->SetFilterMode(0);  // what an unrotated sprite asks for
+    device->SetFilterMode(1);  // and what the texture's binding sets back
+    device->SetBlendMode(1);
+    device->SetBlendMode(0);
+    GpuBindTexture(other);
+    GpuBindTexture(nullptr);
+    DrawQuad(static_cast<float>(i), 0, static_cast<float>(i + 1), 1, 0xFF000000u | static_cast<uint32_t>(i + 1));
+  }
+  EXPECT_EQ(GpuDrawCallCount() - callsBefore, 0);
+  std::vector<uint32_t> row = Read(0, 0, 1000, 1);
+  EXPECT_EQ(GpuDrawCallCount() - callsBefore, 1);
+  device->EndRenderTarget();
+  for (uint32_t i = 0; i < 1000; ++i) ASSERT_EQ(row[i], 0xFF000000u | (i + 1)) << i;
 }
 
 // A batch holds at most 65,536 vertices: a draw that does not fit in the rest of the

@@ -11,6 +11,7 @@
 #include "engine/render/render_device.h"
 #include "engine/sprite/back_sprite.h"
 #include "engine/sprite/sprite.h"
+#include "platform/render/gpu_device.h"
 #include "platform/render/gpu_texture.h"
 #include "tests/engine/asset_fixture.h"
 #include "tests/support/shared_device.h"
@@ -232,4 +233,46 @@ TEST_F(DeviceTest, DrawRegionIntoPutsTheRegionsCornerAtThePoint) {
   // Render textures answer hit tests from their pixels.
   EXPECT_TRUE(target->IsOpaqueAt(10, 2));
   EXPECT_FALSE(target->IsOpaqueAt(9, 2));
+}
+
+// Sprites of two items of one atlas page go to the GPU as one draw, and sprites that
+// would draw nothing (transparent, outside the target, outside the clip) are not sent:
+// drawn in between with another page and blend mode, they would split the batch.
+TEST_F(DeviceTest, AtlasItemsOfOnePageMergeAndInvisibleSpritesAreNotSent) {
+  TSafePointer<TTexture*> page = Tree().Manager().CreateTexture("page", 4, 2, TTexture::kDynamic);
+  TSafePointer<TTexture*> otherPage = Tree().Manager().CreateTexture("other", 2, 2, TTexture::kDynamic);
+  const std::vector<uint32_t> texels = {kRed, kRed, kTeal, kTeal, kRed, kRed, kTeal, kTeal};
+  ASSERT_TRUE(GpuUploadTexture(page->GetDeviceTexture(), 0, 0, 4, 2, texels.data()));
+  const std::vector<uint32_t> mustard(4, kMustard);
+  ASSERT_TRUE(GpuUploadTexture(otherPage->GetDeviceTexture(), 0, 0, 2, 2, mustard.data()));
+  const TRect leftItem(0, 0, 2, 2), rightItem(2, 0, 4, 2), wholeItem(0, 0, 2, 2);
+
+  auto place = [](TSprite& sprite, TSafePointer<TTexture*> texture, const TRect* item, float x, float y) {
+    SetAtlasRect(texture, item);
+    sprite.SetTexture(texture);
+    sprite.SetCentre(0, 0);
+    sprite.position = {x, y, 0};
+    sprite.UpdateTransform();
+  };
+  TSprite red, teal, redAgain, transparent, beyondTarget, beyondClip;
+  place(red, page, &leftItem, 0, 0);
+  place(teal, page, &rightItem, 2, 0);
+  place(redAgain, page, &leftItem, 4, 0);
+  place(transparent, otherPage, &wholeItem, 6, 0);
+  transparent.SetAlpha(0.0f);
+  place(beyondTarget, otherPage, &wholeItem, 40, 0);
+  place(beyondClip, otherPage, &wholeItem, 10, 0);
+  for (TSprite* hidden : {&transparent, &beyondTarget, &beyondClip}) hidden->SetBlendMode(1);
+
+  int32_t calls = -1;
+  const auto pixels = DrawInto(16, 2, [&] {
+    Device().SetClipRect(TQuad(0.0f, 0.0f, 8.0f, 2.0f));
+    const int32_t before = GpuDrawCallCount();
+    for (TSprite* sprite : {&red, &transparent, &teal, &beyondTarget, &beyondClip, &redAgain}) sprite->Draw();
+    GpuFlush();
+    calls = GpuDrawCallCount() - before;
+  });
+  EXPECT_EQ(calls, 1);
+  const uint32_t expected[10] = {kRed, kRed, kTeal, kTeal, kRed, kRed, 0, 0, 0, 0};
+  for (int x = 0; x < 10; ++x) EXPECT_EQ(At(pixels, 16, x, 1), expected[x]) << x;
 }
