@@ -19,6 +19,7 @@ CQuestHost::CQuestHost(const std::string& name) {
 
 CQuestHost::~CQuestHost() {
   effects_.DeleteAll();
+  alert_.reset();
   delete hand_;
   hand_ = nullptr;
   for (CBaseEntity* entity : condemned_) delete entity;
@@ -118,7 +119,7 @@ CBaseEntity* CQuestHost::FindEntity(const std::string& id) const {
   if (hand_ && hand_->GetId() == id) return hand_;
   for (CView* view : views_)
     if (CBaseEntity* entity = view->FindEntity(id)) return entity;
-  return nullptr;
+  return FindEntityInFlight(id);
 }
 
 CView* CQuestHost::GetView(const std::string& name) const {
@@ -198,6 +199,8 @@ void CQuestHost::Update(float dt) {
     condemned.swap(condemned_);
     for (CBaseEntity* entity : condemned) delete entity;
   }
+  clock_ += dt;
+  if (alert_) alert_->Update(dt);
   effects_.Update(dt);
   TWindow::Update(dt);
   for (const auto& button : buttons_) button->Update(dt);
@@ -207,4 +210,5 @@ void CQuestHost::DrawOver() {
   if (hand_) hand_->Draw();
   effects_.Draw(false);
   for (const auto& button : buttons_) button->Draw();
+  if (alert_ && alert_->GetRunningFunction("go")) alert_->Draw();
 }
