@@ -5,6 +5,8 @@
 
 #include "engine/util/class_tag.h"
 
+class CEntity;
+
 class CBaseEffect {
  public:
   KV_CLASS_TAG_ROOT(CBaseEffect)
@@ -26,6 +28,10 @@ class CBaseEffect {
   // Kinds that the quest's finish-all leaves running (confirmation, price labels, the
   // location character's talk) answer true.
   virtual bool IsKeptByFinishAll() const { return false; }
+
+  // The entity the effect carries out of every scene (a flight), which the quest's
+  // entity search still finds; null for the others.
+  virtual CEntity* GetCarriedEntity() const { return nullptr; }
 
   bool IsFinished() const { return finished_; }
   void SetFinished(bool finished = true) { finished_ = finished; }

@@ -23,6 +23,8 @@ class CEntityMover : public CMover {
   void OnFinish() override { HandOver(); }
 
   CEntity* GetEntity() const { return entity_.Get(); }
+  // The quest finds the entity by id while it flies.
+  CEntity* GetCarriedEntity() const override { return finished_ ? nullptr : entity_.Get(); }
 
  private:
   // The entity goes into its place and runs "OnPicked"; once.

@@ -21,20 +21,29 @@ CDrawableEntity::CDrawableEntity(TXmlNode& element, CView* view) {
   kind_ = "DRAW";
   ReadAttributes(element);
   ReadFlags(element);
+  TakePictureFromLayer();
+  ApplyDrawValue();
+}
+
+void CDrawableEntity::TakePictureFromLayer() {
   SetClickMode(GetValue("clickmode") == "full");
   modelName_ = GetValue("defModel");
   if (modelName_.empty()) modelName_ = id_;
   if (const TBatchImage* layer = view_ ? view_->GetLayer(modelName_) : nullptr) {
-    SetModel(layer, true);
+    CDrawableEntity::SetModel(layer, true);
   } else {
     MakeOwnModel();
   }
   if (!model_->textured) SetClickMode(true);
   ApplyStateValue();
+}
+
+void CDrawableEntity::ApplyDrawValue() {
   if (GetValue("draw") != "false") {
     SetDraw(true);
   } else {
     draw_ = false;
+    CDrawableEntity::SetValue("draw", "false");
   }
 }
 

@@ -64,8 +64,13 @@ class CDrawableEntity : public CBaseEntity {
  protected:
   // Hit test of the picture with its top-left corner at (left, top), edges included.
   bool HitTestAt(int32_t left, int32_t top, const TPoint& point) const;
+  // Click mode, model name and picture from the values and the view's layers (a blank
+  // own model without one), then the location code.
+  void TakePictureFromLayer();
   // Location code from the value "state" (empty: writes "view").
   void ApplyStateValue();
+  // The draw flag from the value "draw" (anything but "false" draws).
+  void ApplyDrawValue();
   // A new animator on the quest's pool and the view's atlas.
   std::unique_ptr<CAnimator> NewAnimator() const;
   CSpriteAnimModel* EntitySprite() const;

@@ -17,17 +17,8 @@ CEntity::CEntity(TXmlNode& element, CView* view) {
   location_ = kEntityInView;
   ReadFlags(element);
   ReadAttributes(element);
-  SetClickMode(GetValue("clickmode") == "full");
-  modelName_ = GetValue("defModel");
-  if (modelName_.empty()) modelName_ = id_;
-  if (const TBatchImage* layer = view_ ? view_->GetLayer(modelName_) : nullptr) {
-    CDrawableEntity::SetModel(layer, true);
-    position_ = TPoint(model_->x, model_->y);
-  } else {
-    MakeOwnModel();
-  }
-  if (!model_->textured) SetClickMode(true);
-  ApplyStateValue();
+  TakePictureFromLayer();
+  position_ = TPoint(model_->x, model_->y);
   fresh_ = true;
   CEntity::LoadElements(element);
   SyncPosHandle();
@@ -75,12 +66,7 @@ void CEntity::LoadElements(TXmlNode& element) {
   element.ResetChildren();
 
   SetPick(GetValue("pick") != "false");
-  if (GetValue("draw") != "false") {
-    SetDraw(true);
-  } else {
-    draw_ = false;
-    CDrawableEntity::SetValue("draw", "false");
-  }
+  ApplyDrawValue();
   const std::string state = GetValue("state");
   if (state == "tools") location_ = kEntityInTools;
   if (state == "view") location_ = kEntityInView;

@@ -119,7 +119,11 @@ CBaseEntity* CQuestHost::FindEntity(const std::string& id) const {
   if (hand_ && hand_->GetId() == id) return hand_;
   for (CView* view : views_)
     if (CBaseEntity* entity = view->FindEntity(id)) return entity;
-  return FindEntityInFlight(id);
+  for (CBaseEffect* effect : effects_.Live()) {
+    CEntity* carried = effect->GetCarriedEntity();
+    if (carried && carried->GetId() == id) return carried;
+  }
+  return nullptr;
 }
 
 CView* CQuestHost::GetView(const std::string& name) const {

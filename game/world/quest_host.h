@@ -48,8 +48,6 @@ class CQuestHost : public TWindow {
 
   // ---- scene ----
   virtual CBaseEntity* FindEntity(const std::string& id) const;
-  // The entity of that id carried home by a running flight, or null.
-  CEntity* FindEntityInFlight(const std::string& id) const;
   virtual CView* GetView(const std::string& name) const;
   virtual const TBatchImage* GetLayer(const std::string& key) const;
   virtual TBatch* GetBatch(const std::string& viewName) const;
@@ -69,6 +67,8 @@ class CQuestHost : public TWindow {
   // Runs the text in a fresh one-state pool that holds only the quest's functions.
   virtual void RunScriptChunk(const std::string& text);
   virtual void ShowEffect(const std::string& id, const std::string& name) {}
+  // The cursor's moves over the scene, for the quest's own use.
+  virtual void OnSceneMouseMove(const TPoint& point) {}
   virtual void DrawScene();
 
   // Offers a mouse event at a logical-screen point to the buttons in order; true when

@@ -7,7 +7,6 @@
 #include "anim/core/handle.h"
 #include "game/effects/apply_effect.h"
 #include "game/effects/deleter.h"
-#include "game/effects/entity_mover.h"
 #include "game/effects/recycle_mover.h"
 #include "game/world/entity.h"
 #include "game/world/quest_host.h"
@@ -34,15 +33,6 @@ bool CQuestHost::OfferToButtons(bool (IButton::*handler)(const TPoint&), const T
 }
 
 void CQuestHost::AddButton(std::unique_ptr<IButton> button) { buttons_.push_back(std::move(button)); }
-
-CEntity* CQuestHost::FindEntityInFlight(const std::string& id) const {
-  for (CBaseEffect* effect : effects_.Live()) {
-    auto* mover = CastByTag<CEntityMover>(effect);
-    if (mover && !mover->IsFinished() && mover->GetEntity() && mover->GetEntity()->GetId() == id)
-      return mover->GetEntity();
-  }
-  return nullptr;
-}
 
 void CQuestHost::MultiClickAlert() {
   if (lastAlertTime_ >= 0.0f && clock_ - lastAlertTime_ < kAlertInterval) return;

@@ -65,3 +65,20 @@ TEST_F(SceneTest, TheHostDeletesItsEffectsBeforeTheHandAndTheViews) {
   quest_.reset();
   EXPECT_EQ(CReadsEntityOnDelete::lastId, "box");
 }
+
+TEST_F(SceneTest, FindEntityLooksInTheHandTheViewsAndTheFlights) {
+  FakeQuest& quest = Load(R"(<ENTITY id="box"/><ENTITY id="key" defModel="wide"/>)");
+  struct CFlight : CBaseEffect {
+    explicit CFlight(CEntity* e) : entity(e) {}
+    ~CFlight() override { delete entity; }
+    void Update(float) override {}
+    CEntity* GetCarriedEntity() const override { return entity; }
+    CEntity* entity;
+  };
+  CEntity* key = Entity("key");
+  Room().DetachEntity(key);
+  quest.AddEffect(new CFlight(key));
+  EXPECT_EQ(quest.FindEntity("key"), key);
+  EXPECT_EQ(quest.FindEntity("box"), Entity("box"));
+  EXPECT_EQ(quest.FindEntity("none"), nullptr);
+}
