@@ -74,6 +74,9 @@ class CEntity : public CDrawableEntity {
   void MoveToRecycle();
   // The flight to a panel (its window and content list).
   void FlyHome(TWindow* panel, ICollectPanel* content);
+  // The view's layer "<model name>_c" becomes the picture, centred where it was, when
+  // the picture is the model's own image.
+  void SwapToCarriedPicture();
 
   // ---- script ----
   void SetScript(const std::string& text);
@@ -96,12 +99,6 @@ class CEntity : public CDrawableEntity {
   bool IsAnimating() const;
 
  private:
-  // The view's layer "<model name>_c" becomes the picture, centred where it was, when
-  // the picture is the model's own image.
-  void SwapToCarriedPicture();
-  // The picture's point on the screen, where the flights start.
-  TPoint ScreenPosition() const;
-
   // Whether the quest lets the hook run (value "abs", or the quest's OnEntityPick).
   bool MayRun(const std::string& hook) const;
   // Runs a hook whose argument is always queued; "true" is reported to the quest.

@@ -32,10 +32,6 @@ void CEntity::SwapToCarriedPicture() {
   if (const TBatchImage* carried = view_->GetLayer(modelName_ + "_c")) SetModel(carried, false);
 }
 
-TPoint CEntity::ScreenPosition() const {
-  return view_ && location_ != kEntityInTools ? view_->ToScreenPoint(position_) : position_;
-}
-
 void CEntity::TakeToHand() {
   CQuestHost* quest = GetQuest();
   if (!quest) return;
