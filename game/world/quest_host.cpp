@@ -18,6 +18,7 @@ CQuestHost::CQuestHost(const std::string& name) {
 }
 
 CQuestHost::~CQuestHost() {
+  BeginTeardown();
   effects_.DeleteAll();
   alert_.reset();
   delete hand_;

@@ -114,6 +114,9 @@ class CQuestHost : public TWindow {
   virtual bool GetStarSlotPos(int32_t n, TPoint* point) const { return false; }
   virtual TWindow* GetBuildPanel() const { return nullptr; }
   virtual void OnStarArrived() {}
+  // Set first thing by the destructors: effects deleted then must not report back.
+  void BeginTeardown() { tearingDown_ = true; }
+  bool IsTearingDown() const { return tearingDown_; }
 
   bool GetTestFlag() const { return testFlag_; }
   void SetTestFlag(bool on) { testFlag_ = on; }
@@ -158,6 +161,7 @@ class CQuestHost : public TWindow {
 
   std::unique_ptr<TTexturePool> pool_;
   bool testFlag_ = false;
+  bool tearingDown_ = false;
   CEntity* hand_ = nullptr;                  // owned
   std::vector<CBaseEntity*> condemned_;       // owned; freed at the next update
   std::vector<CView*> views_;                 // owned, in load order

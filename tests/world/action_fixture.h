@@ -50,8 +50,8 @@ class ActionTest : public SceneTest {
   </ANIMATION>
 </ANIMATOR>)");
     Assets().Write("assets/effects/break.xml", R"(<ANIMATOR>
-  <MODEL type="break_particle" id="break_part" max_particle="0">
-    <CREATE net_x="1" net_y="1" delay="0"><CAGE type="value" val="0.2"/></CREATE>
+  <MODEL type="break_particle" id="break_part" max_particle="2">
+    <CREATE net_x="1" net_y="1" delay="0"><CVEL type="value" x="0" y="50"/><CGRAV type="value" x="0" y="0"/><CANGLE type="value" val="0"/><CANGLE_VEL type="value" val="0"/><CAGE type="value" val="0.2"/></CREATE>
   </MODEL>
   <ANIMATION name="go"/>
 </ANIMATOR>)");

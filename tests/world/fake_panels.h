@@ -56,7 +56,10 @@ class FakeCollectPanel : public ICollectPanel {
 class FakeBuildHost : public FakeQuest {
  public:
   using FakeQuest::FakeQuest;
-  ~FakeBuildHost() override { Effects().DeleteAll(); }
+  ~FakeBuildHost() override {
+    BeginTeardown();
+    Effects().DeleteAll();
+  }
   TWindow* GetToolsPanel() const override { return const_cast<TWindow*>(&toolsWindow); }
   ICollectPanel* GetToolsContent() const override { return const_cast<FakeCollectPanel*>(&tools); }
   bool IsToolsPanelShown() const override { return toolsShown; }
