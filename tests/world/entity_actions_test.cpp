@@ -173,3 +173,19 @@ TEST_F(ActionTest, ScriptFunctionsChangeNothingUnderTheTestFlag) {
   quest.CatchObj("key");
   EXPECT_EQ(quest.GetHand(), Entity("key"));
 }
+
+TEST_F(ActionTest, AToolAlreadyAtThePanelLandsInsideItsConstructionOnce) {
+  auto& quest = LoadInto<FakeBuildHost>(R"(<ENTITY id="brush" defModel="wide"/>)");
+  quest.tools.takes = {"brush"};
+  CEntity* brush = Entity("brush");
+  brush->SetAnimator("effects/tool_move.xml", "");
+  brush->DragCentreTo(960, 15);  // no way to go: a flight of no time
+  brush->Detach();
+  auto* flight = new CToolMover(brush);
+  EXPECT_TRUE(flight->IsFinished());
+  quest.AddEffect(flight);
+  quest.FinishEffects();
+  Frame();
+  EXPECT_EQ(quest.tools.calls, (std::vector<std::string>{"take:brush"}));
+  EXPECT_EQ(brush->GetLocation(), kEntityInTools);
+}
