@@ -4,7 +4,6 @@
 #include "anim/models/batch_image_pic.h"
 #include "anim/models/sprite_anim_model.h"
 #include "anim/particles/particle_models.h"
-#include "engine/assets/texture.h"
 #include "game/effects/recycle_mover.h"
 #include "game/world/entity.h"
 #include "game/world/quest_host.h"
@@ -36,28 +35,15 @@ CHandRecycler2::CHandRecycler2(CEntity* entity, const std::string& file, const s
   if (CSpriteAnimModel* sprite = FindSpriteModel(animator_.get(), "entity"); sprite && image && image->textured)
     ApplyBatchImageTo(*image, *sprite);
   auto* shards = CastByTag<CBreakParticleSystem>(animator_->GetModel("break_part"));
-  const bool hasTexture = image && image->texture.IsSet() && image->texture->GetWidth() > 0 &&
-                          image->texture->GetHeight() > 0;
-  if (shards && hasTexture) {
+  if (shards && image) {
     const TShardGrid grid = ShardGridFor(image->width, image->height, 0.0625);
     const TVec2 cursor = CursorPoint();
-    BreakParticleCreator& creator = shards->GetCreator();
-    creator.x = cursor.x - static_cast<float>(image->width / 2);
-    creator.y = cursor.y - static_cast<float>(image->height / 2);
-    creator.w = static_cast<float>(image->width);
-    creator.h = static_cast<float>(image->height);
-    const float tw = static_cast<float>(image->texture->GetWidth());
-    const float th = static_cast<float>(image->texture->GetHeight());
-    creator.uLeft = static_cast<float>(image->source.left) / tw;
-    creator.vTop = static_cast<float>(image->source.top) / th;
-    creator.uWidth = static_cast<float>(image->source.right - image->source.left) / tw;
-    creator.vHeight = static_cast<float>(image->source.bottom - image->source.top) / th;
-    creator.texture = image->texture;
-    reserved_ = grid.records;
-    shards->SetMaxParticles(reserved_);
-    creator.netX = gridX_ = grid.columns;
-    creator.netY = gridY_ = grid.rows;
-    shards->SetTexturePointer(image->texture);
+    if (AimShards(*shards, *image, cursor.x - static_cast<float>(image->width / 2),
+                  cursor.y - static_cast<float>(image->height / 2), grid, grid.records)) {
+      reserved_ = grid.records;
+      gridX_ = grid.columns;
+      gridY_ = grid.rows;
+    }
   }
   Start();
 }
