@@ -10,6 +10,7 @@
 #include "game/effects/tool_mover.h"
 #include "tests/world/action_fixture.h"
 #include "ui/cursors.h"
+#include "ui/window_manager.h"
 
 using world_test::ActionTest;
 using world_test::FakeBuildHost;
@@ -188,4 +189,18 @@ TEST_F(ActionTest, AToolAlreadyAtThePanelLandsInsideItsConstructionOnce) {
   Frame();
   EXPECT_EQ(quest.tools.calls, (std::vector<std::string>{"take:brush"}));
   EXPECT_EQ(brush->GetLocation(), kEntityInTools);
+}
+
+TEST_F(ActionTest, AToolTakenWhileTheTopWindowIsNoQuestKeepsItsScriptAndView) {
+  auto& quest = LoadInto(R"(<ENTITY id="brush" defModel="wide"><SCRIPT>function Pick() return 'true' end</SCRIPT></ENTITY>)");
+  InitWindows();
+  OpenWindow(new TWindow);  // a screen that is no quest on top
+  CEntity* brush = Entity("brush");
+  brush->Detach();
+  brush->SetState(kEntityInTools);
+  brush->TakeToHand();
+  EXPECT_EQ(quest.GetHand(), brush);
+  EXPECT_EQ(brush->GetView(), &Room());
+  EXPECT_NE(brush->GetScript(), nullptr);
+  ShutdownWindows();
 }

@@ -200,3 +200,22 @@ TEST(EntityHint, TheBubbleGrowsToEvenSizesAndStaysOnScreen) {
   EXPECT_EQ(ClampBubble(TPoint(1020, 2), 102, 32), TPoint(1024 - 51, 16));
   EXPECT_EQ(ClampBubble(TPoint(500, 767), 102, 32), TPoint(500, 768 - 16));
 }
+
+TEST_F(ActionTest, HintsAndBreaksWhoseObjectIsGoneEndWithoutTouchingIt) {
+  Assets().Write("assets/effects/znak_voprosa.xml", R"(<ANIMATOR>
+  <MODEL type="float" id="state" value="1"/><ANIMATION name="start"/><ANIMATION name="stop"/>
+</ANIMATOR>)");
+  Assets().Write("assets/effects/entity_show.xml", world_test::TimedAnimationFile("", "hide", 0.2f));
+  auto& quest = LoadInto(R"(<ENTITY id="bed" defModel="wide"/><ENTITY id="cup" defModel="wide"/>)");
+  auto* hint = new CBeautyHint(Entity("bed"));
+  quest.AddEffect(hint);
+  Entity("cup")->TakeToHand();
+  CEntity* cup = quest.GetHand();
+  quest.AddEffect(new CHandRecycler2(cup, "effects/entity_show.xml", "hide"));
+  quest.DeleteObj("bed");
+  EXPECT_FALSE(ShowBeautyHint(hint, TPoint(310, 410)));
+  quest.DeleteHeldEntity();  // the cup goes by other means
+  for (int i = 0; i < 10 && !quest.Effects().Empty(); ++i) Frame(0.05f);
+  EXPECT_TRUE(quest.Effects().Empty());
+  EXPECT_EQ(CBeautyHint::Current(), nullptr);
+}
