@@ -117,6 +117,11 @@ void StoreCursorPosition(int x, int y) {
   g_state.y = y;
 }
 
+void GetCursorPosition(int* x, int* y) {
+  *x = g_state.x;
+  *y = g_state.y;
+}
+
 void UpdateCursor(float dt) {
   if (g_state.custom && !g_state.mouseBlocked && g_state.current) g_state.current->Update(dt);
 }

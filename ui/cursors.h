@@ -28,5 +28,7 @@ CAnimator* GetCursorAnimator();
 void InitCursors();
 void ShutdownCursors();
 void StoreCursorPosition(int x, int y);
+// The last mouse position the manager stored, on the logical screen.
+void GetCursorPosition(int* x, int* y);
 void UpdateCursor(float dt);
 void DrawCursor();

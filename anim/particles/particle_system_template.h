@@ -148,6 +148,11 @@ class ParticleSystem : public TParticleSystem<R, Creator, UpdateObject> {
     device->DrawVertexBuffer(&this->buffer_, kTriangleList, 0, this->vertexCount_ / 3);
   }
 
+  // Draws with a texture the caller already holds (a broken picture's page).
+  void SetTexturePointer(const TSafePointer<TTexture*>& texture) {
+    texture_ = texture;
+    this->uv_ = UvAreaOf(texture_);
+  }
   void SetTexture(const std::string& name) override {
     CAnimator* owner = this->GetOwner();
     TTexturePool* pool = owner ? owner->GetTexturePool() : GlobalTexturePool();

@@ -12,6 +12,8 @@
 
 class CHandle;
 class CQuestHost;
+class ICollectPanel;
+class TWindow;
 
 class CEntity : public CDrawableEntity {
  public:
@@ -58,6 +60,25 @@ class CEntity : public CDrawableEntity {
   void ShowStarMarkEffect();
   // "pos.h" of the own animator (when it has one) := the centre at the position.
   void SyncPosHandle();
+
+  // ---- actions: moves between view, hand, panels and flights (entity_actions.cpp) ----
+  // Into the player's hand, under the cursor; a held entity goes home first.
+  void TakeToHand();
+  // Home: from the hand into a panel, or from the view or a panel with a flight.
+  void PutBack();
+  void PutToView(const std::string& viewName);
+  // On the target: the item of that id moves into this entity's view (or the container
+  // its value "cont" names), keeping its place on the screen.
+  void GlueOn(const std::string& itemId);
+  // Flies to the build's star counter and is used up.
+  void StarFly();
+  // Breaks into the recycle bin and is used up.
+  void MoveToRecycle();
+  // The flight to a panel (its window and content list).
+  void FlyHome(TWindow* panel, ICollectPanel* content);
+  // The view's layer "<model name>_c" becomes the picture, centred where it was, when
+  // the picture is the model's own image.
+  void SwapToCarriedPicture();
 
   // ---- script ----
   void SetScript(const std::string& text);

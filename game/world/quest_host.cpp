@@ -18,7 +18,9 @@ CQuestHost::CQuestHost(const std::string& name) {
 }
 
 CQuestHost::~CQuestHost() {
+  BeginTeardown();
   effects_.DeleteAll();
+  alert_.reset();
   delete hand_;
   hand_ = nullptr;
   for (CBaseEntity* entity : condemned_) delete entity;
@@ -202,6 +204,8 @@ void CQuestHost::Update(float dt) {
     condemned.swap(condemned_);
     for (CBaseEntity* entity : condemned) delete entity;
   }
+  clock_ += dt;
+  if (alert_) alert_->Update(dt);
   effects_.Update(dt);
   TWindow::Update(dt);
   for (const auto& button : buttons_) button->Update(dt);
@@ -211,4 +215,5 @@ void CQuestHost::DrawOver() {
   if (hand_) hand_->Draw();
   effects_.Draw(false);
   for (const auto& button : buttons_) button->Draw();
+  if (alert_ && alert_->GetRunningFunction("go")) alert_->Draw();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/core/animator.h"
 #include "engine/assets/batch.h"
 #include "game/effects/effect_list.h"
 #include "ui/script/script_holder.h"
@@ -19,6 +20,7 @@ class CBaseEntity;
 class CEntity;
 class CView;
 class IButton;
+class ICollectPanel;
 class TTexturePool;
 class TXmlNode;
 
@@ -57,12 +59,22 @@ class CQuestHost : public TWindow {
   virtual void OnEntityUsed(const std::string& id, const std::string& hook) {}
   virtual bool ShowHintArrow() { return false; }
   virtual void DebugApplyAll() {}
-  virtual void MultiClickAlert() {}
-  virtual void PushFromHand(const std::string& force, const std::string& reset) {}
+  // Counts a click that hit nothing against rapid clicking (quest_host_actions.cpp).
+  virtual void MultiClickAlert();
+  int32_t GetAlertCount() const { return alertCount_; }
+  // Sends the held entity home; an empty argument counts as "false".
+  virtual void PushFromHand(std::string force, std::string reset);
+  // Runs the text in a fresh one-state pool that holds only the quest's functions.
+  virtual void RunScriptChunk(const std::string& text);
   virtual void ShowEffect(const std::string& id, const std::string& name) {}
   // The cursor's moves over the scene, for the quest's own use.
   virtual void OnSceneMouseMove(const TPoint& point) {}
   virtual void DrawScene();
+
+  // Offers a mouse event at a logical-screen point to the buttons in order; true when
+  // one took it.
+  bool OfferToButtons(bool (IButton::*handler)(const TPoint&), const TPoint& point);
+  void AddButton(std::unique_ptr<IButton> button);
 
   CView* GetCurrentView() const { return currentView_; }
   CView* GetChildView() const { return childView_; }
@@ -81,6 +93,31 @@ class CQuestHost : public TWindow {
   // freed at the next update, as its own hook may still be running.
   void DeleteHeldEntity();
 
+  // ---- panels ----
+  // The quest panel (a window of the host, not owned here) and its content list.
+  void SetQuestPanel(TWindow* window, ICollectPanel* content) {
+    questPanel_ = window;
+    questPanelContent_ = content;
+  }
+  TWindow* GetQuestPanel() const { return questPanel_; }
+  ICollectPanel* GetQuestPanelContent() const { return questPanelContent_; }
+  // Where the cursor was last seen over the quest panel, in the panel's points.
+  void SetQuestPanelCursor(const TPoint& point) { questPanelCursor_ = point; }
+  TPoint GetQuestPanelCursor() const { return questPanelCursor_; }
+  // The build mode's tools panel and star statistics; a plain quest has none.
+  virtual TWindow* GetToolsPanel() const { return nullptr; }
+  virtual ICollectPanel* GetToolsContent() const { return nullptr; }
+  virtual bool IsToolsPanelShown() const { return false; }
+  virtual void SetToolsPanelShown(bool shown) {}
+  virtual TPoint GetToolsPanelCursor() const { return TPoint(0, 0); }
+  // The point of the n-th next star slot in the build panel's points; false when none.
+  virtual bool GetStarSlotPos(int32_t n, TPoint* point) const { return false; }
+  virtual TWindow* GetBuildPanel() const { return nullptr; }
+  virtual void OnStarArrived() {}
+  // Set first thing by the destructors: effects deleted then must not report back.
+  void BeginTeardown() { tearingDown_ = true; }
+  bool IsTearingDown() const { return tearingDown_; }
+
   bool GetTestFlag() const { return testFlag_; }
   void SetTestFlag(bool on) { testFlag_ = on; }
   const std::string& GetPendingEvent() const { return pendingEvent_; }
@@ -98,8 +135,15 @@ class CQuestHost : public TWindow {
   // ---- script ----
   // Registers the quest's script functions in every state of the pool.
   virtual void RegisterScriptFunctions(TScriptPool& pool);
-  virtual void PickObj(std::string id) {}
+  virtual void PickObj(std::string id);
   virtual void DeleteObj(std::string id);
+  void CatchObj(std::string id);
+  void PutObj(std::string id, std::string view);
+  void PlaceTo(std::string id, std::string targetId);
+  void GlueOn(std::string targetId, std::string itemId);
+  void MoveToRecycle(std::string id);
+  void AnimDeleteObj(std::string id, std::string mode);
+  void ApplyEffect(std::string id, std::string file, std::string luaText);
   std::string GetValue(std::string id, std::string key);
   void SetValue(std::string id, std::string key, std::string value);
   void SetModel(std::string id, std::string layerKey, std::string useLayerPosition);
@@ -117,6 +161,7 @@ class CQuestHost : public TWindow {
 
   std::unique_ptr<TTexturePool> pool_;
   bool testFlag_ = false;
+  bool tearingDown_ = false;
   CEntity* hand_ = nullptr;                  // owned
   std::vector<CBaseEntity*> condemned_;       // owned; freed at the next update
   std::vector<CView*> views_;                 // owned, in load order
@@ -129,6 +174,13 @@ class CQuestHost : public TWindow {
   std::vector<std::unique_ptr<IButton>> buttons_;
   CEffectList effects_{CEffectList::kFirstFinishedPerFrame};
   std::string pendingEvent_;
+  TWindow* questPanel_ = nullptr;
+  ICollectPanel* questPanelContent_ = nullptr;
+  TPoint questPanelCursor_;
+  float lastAlertTime_ = -1.0f;  // the quest's clock when the alert last played
+  float clock_ = 0.0f;
+  std::unique_ptr<CAnimator> alert_;
+  int32_t alertCount_ = 0;
   std::string scriptText_;
   std::unique_ptr<IScript> script_;
 };

@@ -20,6 +20,15 @@ void CQuestHost::RegisterScriptFunctions(TScriptPool& pool) {
   RegisterScriptFunction(pool, "SetModel", this, &CQuestHost::SetModel);
   RegisterScriptFunction(pool, "RunEffect", this, &CQuestHost::RunEffect);
   RegisterScriptFunction(pool, "PlaySound", this, &CQuestHost::PlaySound);
+  RegisterScriptFunction(pool, "AnimDeleteObj", this, &CQuestHost::AnimDeleteObj);
+  RegisterScriptFunction(pool, "PickObj", this, &CQuestHost::PickObj);
+  RegisterScriptFunction(pool, "CatchObj", this, &CQuestHost::CatchObj);
+  RegisterScriptFunction(pool, "PutObj", this, &CQuestHost::PutObj);
+  RegisterScriptFunction(pool, "PlaceTo", this, &CQuestHost::PlaceTo);
+  RegisterScriptFunction(pool, "MoveToRecycle", this, &CQuestHost::MoveToRecycle);
+  RegisterScriptFunction(pool, "ApplyEffect", this, &CQuestHost::ApplyEffect);
+  RegisterScriptFunction(pool, "GlueOn", this, &CQuestHost::GlueOn);
+  RegisterScriptFunction(pool, "PushFromHand", this, &CQuestHost::PushFromHand);
 }
 
 void CQuestHost::DeleteObj(std::string id) {

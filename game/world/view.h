@@ -14,6 +14,7 @@
 #include "ui/window.h"
 
 class CBaseEntity;
+class CCleanEntity;
 class CEntity;
 class CQuestHost;
 class TXmlNode;
@@ -42,6 +43,25 @@ class CView : public TWindow {
   // Writes the view into an element the caller made under the view's kind keyword.
   virtual void SaveView(TXmlNode& element);
 
+  // ---- input (view_input.cpp) ----
+  bool OnMouseDown(const TPoint& point) override;
+  bool OnMouseUp(const TPoint& point) override;
+  bool OnMouseMove(const TPoint& point) override;
+  bool OnRightDown(const TPoint& point) override;
+  bool OnKey(int32_t code) override;
+
+  // ---- hints and checks (view_hints.cpp); the quest sets its test flag around them ----
+  bool HasPickable();
+  bool ShowPickHint(bool all);
+  bool HasApplicable(const std::string& heldId);
+  bool ShowApplyHint(const std::string& heldId, bool all);
+  // Mouse-over stars on every entity of the mouse-over list that takes the held item.
+  void ShowApplyTargets(const std::string& heldId);
+  void PushCleanHint(CCleanEntity* spot);
+  void ClearCleanHints();
+  void RefreshCleanerShine(const std::string& ignored);
+  bool CheckCleaners(const std::string& argument, const std::string& stage);
+
   std::string GetType() const { return kind_; }
   const std::string& GetViewType() const { return type_; }
   CQuestHost* GetQuest() const { return quest_; }
@@ -66,6 +86,11 @@ class CView : public TWindow {
   const std::map<std::string, std::string>& Flags() const { return flags_; }
   const std::string& GetScriptText() const { return scriptText_; }
   const TBatchImage* GetBackground() const { return background_.get(); }
+  // A point of the view mapped through its camera and moved by its top-left corner.
+  TPoint ToScreenPoint(const TPoint& local) const;
+  const TPoint& GetLastMousePoint() const { return lastMouse_; }
+  // The entity is in this view's entity list.
+  bool Lists(const CBaseEntity* entity) const;
 
  protected:
   std::vector<CBaseEntity*> entities_;                 // owned, sorted by level

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/settings/developer_profile.h"
 #include "engine/settings/settings_links.h"
 #include "tests/engine/settings_fixture.h"
 
@@ -153,6 +154,22 @@ TEST(Profiles, FullScreenSwitchResetsTheDeviceOnlyOnChange) {
   settings.SetFullscreen(false);
   EXPECT_EQ(g_resets, 1);
   SetFullscreenSwitchOverride(nullptr);
+}
+
+TEST(Profiles, TheDeveloperShortcutOpensOnlyToTheProfileTheSettingNames) {
+  SettingsFolder folder;
+  TSettings settings;
+  settings.AddUser("ann");
+  settings.AddUser("dev");
+  settings.SetCurrentUser("dev");
+  EXPECT_FALSE(IsDeveloperProfile(&settings));  // absent by default: no profile opens it
+  settings.SetString(kDeveloperProfileKey, "dev", "default");
+  EXPECT_TRUE(IsDeveloperProfile(&settings));
+  settings.SetCurrentUser("ann");
+  EXPECT_FALSE(IsDeveloperProfile(&settings));
+  settings.SetString(kDeveloperProfileKey, "", "default");
+  EXPECT_FALSE(IsDeveloperProfile(&settings));
+  EXPECT_FALSE(IsDeveloperProfile(nullptr));
 }
 
 TEST(Profiles, RefusedNamesChangeNothing) {

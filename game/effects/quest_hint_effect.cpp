@@ -1,0 +1,35 @@
+#include "game/effects/quest_hint_effect.h"
+
+#include "anim/core/animation.h"
+#include "anim/core/handle.h"
+#include "game/world/entity.h"
+#include "game/world/quest_host.h"
+#include "game/world/view.h"
+
+CQuestHintEffect::CQuestHintEffect(CEntity* entity) {
+  CView* view = entity ? entity->GetView() : nullptr;
+  point_ = entity ? entity->GetEntityPartPos() : TPoint(0, 0);
+  if (view) point_ = view->ToScreenPoint(point_);
+  CQuestHost* quest = entity ? entity->GetQuest() : nullptr;
+  Begin(quest ? quest->GetPool() : nullptr);
+}
+
+CQuestHintEffect::CQuestHintEffect(TTexturePool* pool, int32_t x, int32_t y) : point_(x, y) { Begin(pool); }
+
+void CQuestHintEffect::Begin(TTexturePool* pool) {
+  animator_.SetTexturePool(pool);
+  animator_.Load("effects/quest_hint.xml", false);
+  if (CVectorHandle* pos = AsVectorHandle(animator_.GetHandle("pos.h")))
+    pos->SetValue(TVec2(static_cast<float>(point_.x), static_cast<float>(point_.y)));
+  finished_ = false;
+  animator_.SetAnimation("go");
+  Update(0.0f);
+}
+
+void CQuestHintEffect::Start() { animator_.SetAnimation("go"); }
+
+void CQuestHintEffect::Update(float dt) {
+  animator_.Update(dt);
+  CAnimator::CAnim* anim = animator_.GetCurrentAnimation();
+  if (anim && anim->GetTime() > 0.0f && !animator_.HasLiveParticles()) finished_ = true;
+}

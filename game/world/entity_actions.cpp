@@ -1,0 +1,184 @@
+// The moves of an entity between its places: the view, the player's hand, the quest
+// panel, the build's tools panel and the flights between them. An entity in flight is
+// in no view: the mover that carries it holds it and hands it over or uses it up.
+
+#include "engine/app/input_event.h"
+#include "game/effects/entity_mover.h"
+#include "game/effects/recycle_mover.h"
+#include "game/effects/star_mover.h"
+#include "game/effects/tool_mover.h"
+#include "game/world/collect_panel.h"
+#include "game/world/entity.h"
+#include "game/world/quest_host.h"
+#include "game/world/view.h"
+#include "ui/cursors.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+// A window's stored cursor point on the screen.
+TPoint PanelPointOnScreen(const TWindow* window, const TPoint& point) {
+  if (!window) return point;
+  TPoint screen = window->ToScreen(point);
+  screen.x += window->GetAbsRect().left;
+  screen.y += window->GetAbsRect().top;
+  return screen;
+}
+
+}  // namespace
+
+void CEntity::SwapToCarriedPicture() {
+  if (!model_ || !view_ || model_->name != modelName_) return;
+  if (const TBatchImage* carried = view_->GetLayer(modelName_ + "_c")) SetModel(carried, false);
+}
+
+void CEntity::TakeToHand() {
+  CQuestHost* quest = GetQuest();
+  if (!quest) return;
+  TSafePointer<CEntity*> self(this);
+  if (CEntity* held = quest->GetHand(); held && held != this) held->PutBack();
+  // A held entity that no panel took stays in the hand, and this one where it is.
+  if (self.IsNull() || (quest->GetHand() && quest->GetHand() != this)) return;
+
+  TPoint start(0, 0);
+  if (location_ == kEntityInPanel) {
+    start = PanelPointOnScreen(quest->GetQuestPanel(), quest->GetQuestPanelCursor());
+    if (ICollectPanel* content = quest->GetQuestPanelContent()) content->ReleaseEntity(this);
+  } else if (location_ == kEntityInTools) {
+    start = PanelPointOnScreen(quest->GetToolsPanel(), quest->GetToolsPanelCursor());
+    // A tool acts on the quest that is open now; a top window that is no quest leaves
+    // the tool's script as it was.
+    if (auto* top = CastByTag<CQuestHost>(GetTopWindow())) {
+      if (top->GetCurrentView()) view_ = top->GetCurrentView();
+      if (script_ && script_->Pool()) RegisterHostScriptFunctions(*script_->Pool(), top);
+      quest = top;
+    }
+  } else if (location_ == kEntityInView) {
+    if (view_) start = view_->ToScreenPoint(view_->GetLastMousePoint());
+    Detach();
+    SwapToCarriedPicture();
+    if (view_ && view_->GetType() != "CONSTRUCT") {
+      if (ICollectPanel* content = quest->GetQuestPanelContent()) content->AddPlace(this);
+    }
+  }
+  DragCentreTo(start.x, start.y);
+  SetState(kEntityInHand);
+  quest->TakeIntoHand(this);
+
+  int x = 0, y = 0;
+  GetCursorPosition(&x, &y);
+  TInputEvent move;
+  move.type = TInputEvent::MouseMove;
+  move.x = x;
+  move.y = y;
+  quest->RouteEvent(move);
+  if (self.IsSet() && quest->GetHand() == this) quest->GetHand()->Update(0.0f);
+  if (self.IsSet()) Update(0.0f);
+}
+
+void CEntity::PutBack() {
+  CQuestHost* quest = GetQuest();
+  if (!quest) return;
+  ICollectPanel* questContent = quest->GetQuestPanelContent();
+  ICollectPanel* toolsContent = quest->GetToolsContent();
+
+  if (location_ == kEntityInHand) {
+    if (questContent && questContent->TakeEntity(this)) {
+      if (quest->GetHand() == this) quest->ReleaseHand();
+      SetState(kEntityInPanel);
+      return;
+    }
+    // Without a tools panel (a plain quest) the entity stays in the hand.
+    if (!toolsContent || !toolsContent->HoldsEntity(this)) return;
+    if (quest->GetHand() == this) quest->ReleaseHand();
+    if (quest->IsToolsPanelShown()) {
+      toolsContent->TakeEntity(this);
+      SetState(kEntityInTools);
+    } else {
+      auto* mover = new CToolMover(this);
+      quest->AddEffect(mover);
+      if (!mover->IsFinished()) SetState(kEntityFlying);
+    }
+    return;
+  }
+  if (location_ != kEntityInView && location_ != kEntityInPanel && location_ != kEntityInTools) return;
+
+  TWindow* homePanel = nullptr;
+  ICollectPanel* home = nullptr;
+  if (questContent && questContent->HoldsEntity(this)) {
+    homePanel = quest->GetQuestPanel();
+    home = questContent;
+  } else if (toolsContent && toolsContent->HoldsEntity(this)) {
+    homePanel = quest->GetToolsPanel();
+    home = toolsContent;
+  } else {
+    return;
+  }
+  if (location_ != kEntityInTools) SwapToCarriedPicture();
+  if (location_ == kEntityInView) Detach();
+  home->AddPlace(this);
+  FlyHome(homePanel, home);
+}
+
+void CEntity::FlyHome(TWindow* panel, ICollectPanel* content) {
+  CQuestHost* quest = GetQuest();
+  auto* mover = new CEntityMover(this, "effects/entity_fly2.xml", panel, content);
+  SetState(kEntityFlying);
+  if (quest) {
+    quest->AddEffect(mover);
+    mover->Start();
+  } else {
+    delete mover;
+  }
+}
+
+void CEntity::PutToView(const std::string& viewName) {
+  CQuestHost* quest = GetQuest();
+  CView* target = quest ? quest->GetView(viewName) : nullptr;
+  // A name that names no view leaves the entity where it is.
+  if (!target) return;
+  if (location_ == kEntityInView && view_) Detach();
+  SetState(kEntityInView);
+  if (quest->GetHand() == this) quest->ReleaseHand();
+  target->PlaceEntity(this);
+  view_ = target;
+}
+
+void CEntity::GlueOn(const std::string& itemId) {
+  CQuestHost* quest = GetQuest();
+  auto* item = quest ? CastByTag<CEntity>(quest->FindEntity(itemId)) : nullptr;
+  if (!item || !view_ || item == this) return;
+  TPoint at = item->GetEntityPartPos();
+  at.x -= view_->GetAbsRect().left;
+  at.y -= view_->GetAbsRect().top;
+  at = view_->FromScreen(at);
+  item->DragCentreTo(at.x, at.y);
+  // An item bound for a container waits for the container kind; it stays where it is.
+  if (!item->GetValue("cont").empty()) return;
+  item->PutToView(view_->GetName());
+}
+
+void CEntity::StarFly() {
+  CQuestHost* quest = GetQuest();
+  if (!quest) return;
+  auto* mover = new CStarMover(this, "effects/star_fly.xml");
+  location_ = kEntityFlying;  // "state" keeps what it was
+  Detach();
+  quest->AddEffect(mover);
+  mover->Start();
+}
+
+void CEntity::MoveToRecycle() {
+  CQuestHost* quest = GetQuest();
+  ICollectPanel* content = quest ? quest->GetQuestPanelContent() : nullptr;
+  if (!content || !content->HoldsEntity(this)) return;
+  if (view_ && model_) {
+    if (const TBatchImage* carried = view_->GetLayer(modelName_ + "_c")) SetModel(carried, false);
+  }
+  auto* mover = new CRecycleMover2(this, "effects/break.xml");
+  quest->DeleteObj(id_ + "_shad");
+  location_ = kEntityFlying;
+  Detach();
+  quest->AddEffect(mover);
+  mover->Start();
+}

@@ -1,0 +1,178 @@
+// The view's hint searches (what can be picked now, what takes the held item), the
+// targets lit when an item is taken, the hint shines of cleaning spots and the check of
+// every spot after a tool was used. The quest sets its test flag around the searches,
+// so the hooks they run only answer.
+
+#include "engine/math/float_math.h"
+#include "engine/util/random.h"
+#include "game/effects/mouse_over.h"
+#include "game/effects/quest_hint_effect.h"
+#include "game/world/clean_entity.h"
+#include "game/world/collect_panel.h"
+#include "game/world/quest_host.h"
+#include "game/world/view.h"
+
+namespace {
+
+// The script defines the hook past its first character (the generated prefix comes first).
+bool DefinesHook(const CEntity& entity, const char* hook) {
+  const size_t at = entity.GetScriptText().find(hook);
+  return at != std::string::npos && at > 0;
+}
+
+bool IsPickable(CEntity& entity) {
+  if (entity.GetValue("block") == "true" || entity.GetValue("pick") == "false") return false;
+  if (DefinesHook(entity, "function Pick")) return entity.CanPick();
+  if (entity.GetValue("abs") == "true") return true;
+  CQuestHost* quest = entity.GetQuest();
+  return quest && quest->OnEntityPick(entity.GetId(), "Pick");
+}
+
+bool TakesItem(CEntity& entity, const std::string& heldId) {
+  if (entity.GetValue("block") == "true") return false;
+  return DefinesHook(entity, "function Apply") && entity.CanApply(heldId);
+}
+
+// A spot whose id is the held id takes it while its check may run and it still waits.
+bool HintTakesItem(CEntity& entity, const std::string& heldId) {
+  if (entity.GetValue("block") == "true") return false;
+  if (CastByTag<CCleanEntity>(&entity) && entity.GetId() == heldId) {
+    CQuestHost* quest = entity.GetQuest();
+    return quest && quest->OnEntityPick(entity.GetId(), "Check") && entity.GetValue("active") == "true" &&
+           entity.GetValue("done") != "true";
+  }
+  return TakesItem(entity, heldId);
+}
+
+// The interactive entities of the list, as safe pointers: the hooks run by a search may
+// change the list.
+std::vector<TSafePointer<CEntity*>> Interactive(const std::vector<CBaseEntity*>& entities) {
+  std::vector<TSafePointer<CEntity*>> list;
+  for (CBaseEntity* entity : entities)
+    if (auto* full = CastByTag<CEntity>(entity)) list.emplace_back(full);
+  return list;
+}
+
+template <class Test>
+std::vector<TSafePointer<CEntity*>> Candidates(const std::vector<CBaseEntity*>& entities, Test test) {
+  std::vector<TSafePointer<CEntity*>> found;
+  for (const TSafePointer<CEntity*>& entry : Interactive(entities))
+    if (entry.IsSet() && test(*entry.Get()) && entry.IsSet()) found.push_back(entry);
+  return found;
+}
+
+// One of the candidates, drawn as the hint has always drawn it.
+size_t DrawIndex(size_t count) {
+  const auto index = static_cast<size_t>(TruncToInt(RandomFloat(0.0f, static_cast<float>(count - 1))));
+  return index < count ? index : count - 1;
+}
+
+}  // namespace
+
+bool CView::HasPickable() {
+  for (const TSafePointer<CEntity*>& entry : Interactive(entities_))
+    if (entry.IsSet() && IsPickable(*entry.Get())) return true;
+  return false;
+}
+
+bool CView::ShowPickHint(bool all) {
+  std::vector<TSafePointer<CEntity*>> found = Candidates(entities_, IsPickable);
+  if (found.empty() || !quest_) return false;
+  if (!all) {
+    TSafePointer<CEntity*>& chosen = found[DrawIndex(found.size())];
+    if (chosen.IsSet()) quest_->AddEffect(new CQuestHintEffect(chosen.Get()));
+    return true;
+  }
+  quest_->SetTestFlag(false);
+  for (const TSafePointer<CEntity*>& entry : found)
+    if (entry.IsSet()) entry->OnClick(TPoint(0, 0));
+  quest_->SetTestFlag(true);
+  return true;
+}
+
+bool CView::HasApplicable(const std::string& heldId) {
+  for (const TSafePointer<CEntity*>& entry : Interactive(entities_))
+    if (entry.IsSet() && TakesItem(*entry.Get(), heldId)) return true;
+  return false;
+}
+
+bool CView::ShowApplyHint(const std::string& heldId, bool all) {
+  std::vector<TSafePointer<CEntity*>> found =
+      Candidates(entities_, [&](CEntity& entity) { return HintTakesItem(entity, heldId); });
+  if (found.empty() || !quest_) return false;
+  if (all) {
+    for (const TSafePointer<CEntity*>& entry : found)
+      if (entry.IsSet()) quest_->AddEffect(new CQuestHintEffect(entry.Get()));
+    return true;
+  }
+  TSafePointer<CEntity*>& chosen = found[DrawIndex(found.size())];
+  if (chosen.IsNull()) return true;
+  quest_->AddEffect(new CQuestHintEffect(chosen.Get()));
+  // A second marker on the panel item to use.
+  ICollectPanel* content = quest_->GetQuestPanelContent();
+  TWindow* panel = quest_->GetQuestPanel();
+  TPanelPlace place;
+  if (content && panel && chosen.Get() != quest_->GetHand() && content->FindPlaceFor(heldId, &place)) {
+    TPoint at = panel->ToScreen(TPoint(TruncToInt(place.x), TruncToInt(place.y)));
+    at.x += panel->GetAbsRect().left + TruncToInt(static_cast<float>(place.width / 2) * place.scale);
+    at.y += panel->GetAbsRect().top + TruncToInt(static_cast<float>(place.height / 2) * place.scale);
+    quest_->AddEffect(new CQuestHintEffect(quest_->GetPool(), at.x, at.y));
+  }
+  return true;
+}
+
+void CView::ShowApplyTargets(const std::string& heldId) {
+  if (!quest_ || !quest_->GetHand()) return;
+  const std::vector<TSafePointer<CEntity*>> snapshot(mouseOver_.rbegin(), mouseOver_.rend());
+  for (const TSafePointer<CEntity*>& entry : snapshot) {
+    if (entry.IsNull()) continue;
+    quest_->SetTestFlag(true);
+    const bool accepts = DefinesHook(*entry.Get(), "function Apply") && entry->CanApply(heldId);
+    quest_->SetTestFlag(false);
+    if (accepts && entry.IsSet()) quest_->AddEffect(new CMouseOver(entry.Get(), "effects/mouse_over.xml"));
+  }
+}
+
+// ---- cleaning spots ---------------------------------------------------------------
+
+void CView::PushCleanHint(CCleanEntity* spot) {
+  if (!spot) return;
+  spot->ShowHint();
+  cleanHints_.emplace_back(spot);
+}
+
+void CView::ClearCleanHints() {
+  for (const TSafePointer<CEntity*>& entry : cleanHints_)
+    if (auto* spot = CastByTag<CCleanEntity>(entry.Get())) spot->HideHint();
+  cleanHints_.clear();
+}
+
+void CView::RefreshCleanerShine(const std::string&) {
+  for (CEntity* entity : MouseOverEntities())
+    if (auto* spot = CastByTag<CCleanEntity>(entity)) spot->RefreshShine();
+}
+
+bool CView::CheckCleaners(const std::string& argument, const std::string& stage) {
+  const std::vector<TSafePointer<CEntity*>> snapshot(mouseOver_.rbegin(), mouseOver_.rend());
+  for (const TSafePointer<CEntity*>& entry : snapshot) {
+    auto* spot = CastByTag<CCleanEntity>(entry.Get());
+    if (!spot) continue;
+    const bool force = spot->GetValue("done") == "true";
+    if (!spot->CallScriptFunction("Check", argument, force) || entry.IsNull()) continue;
+    auto is = [&](const char* name) { return spot->GetValue(name) == "true"; };
+    bool fails = false;
+    if (stage == "1" || stage == "2") {
+      if (is("staged")) {
+        fails = !is("clear") || (!is("shining") && !is("no_effect") && is("marked"));
+      } else {
+        fails = !is("done");
+      }
+    } else if (stage == "0") {
+      fails = !is("done");
+    } else if (stage == "3") {
+      fails = !is("marked");
+    }
+    if (fails) return false;
+  }
+  return true;
+}

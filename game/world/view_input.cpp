@@ -1,0 +1,149 @@
+// The view's mouse and key input: presses offered to the quest's buttons and then to
+// the entities from the top down, the held entity following the cursor, the cursor
+// over entities and exit arrows, the strokes of a held tool over cleaning spots, the
+// right click that sends the held tool home and the developer shortcut.
+
+#include <algorithm>
+
+#include "engine/app/engine_main.h"
+#include "engine/settings/developer_profile.h"
+#include "game/world/clean_entity.h"
+#include "game/world/quest_host.h"
+#include "game/world/view.h"
+#include "ui/buttons/ibutton.h"
+#include "ui/cursors.h"
+
+namespace {
+
+constexpr int32_t kKeyF9 = 120;
+
+void SetCursorUnlessCurrent(const std::string& name) {
+  if (GetCursor() != name) SetCursor(name);
+}
+
+}  // namespace
+
+TPoint CView::ToScreenPoint(const TPoint& local) const {
+  TPoint screen = ToScreen(local);
+  screen.x += GetAbsRect().left;
+  screen.y += GetAbsRect().top;
+  return screen;
+}
+
+bool CView::Lists(const CBaseEntity* entity) const {
+  return std::find(entities_.begin(), entities_.end(), entity) != entities_.end();
+}
+
+bool CView::OnMouseDown(const TPoint& point) {
+  if (clickedThisFrame_) return true;
+  clickedThisFrame_ = true;
+  if (quest_ && quest_->OfferToButtons(&IButton::OnMouseDown, ToScreenPoint(point))) return true;
+  buttonDown_ = true;
+  if (CEntity* held = quest_ ? quest_->GetHand() : nullptr; held && !held->IsAnimating())
+    held->CallScriptFunction("Put", "default", true);
+
+  // A hook may delete entities and make new ones: walk a snapshot, top-most first, and
+  // skip the entries that died or left the list meanwhile.
+  std::vector<TSafePointer<CBaseEntity*>> snapshot(entities_.rbegin(), entities_.rend());
+  bool taken = false;
+  for (const TSafePointer<CBaseEntity*>& entry : snapshot) {
+    if (entry.IsNull() || !Lists(entry.Get()) || !entry->HitTest(point)) continue;
+    if (entry->OnClick(point)) {
+      taken = true;
+      break;
+    }
+  }
+  if (!taken && quest_ && !quest_->GetHand()) quest_->MultiClickAlert();
+  return type_ == "base";
+}
+
+bool CView::OnMouseUp(const TPoint& point) {
+  if (quest_) quest_->OfferToButtons(&IButton::OnMouseUp, ToScreenPoint(point));
+  buttonDown_ = false;
+  return type_ == "base";
+}
+
+bool CView::OnMouseMove(const TPoint& point) {
+  const TPoint screen = ToScreenPoint(point);
+  if (quest_) quest_->OfferToButtons(&IButton::OnMouseMove, screen);
+  TSafePointer<CEntity*> held(quest_ ? quest_->GetHand() : nullptr);
+  if (held.IsSet()) held->DragCentreTo(screen.x, screen.y);
+
+  unplacedCount_ = 0;
+  bool cursorChosen = false;
+  bool overSpotNow = false;
+  const std::vector<TSafePointer<CEntity*>> snapshot(mouseOver_.rbegin(), mouseOver_.rend());
+  for (const TSafePointer<CEntity*>& entry : snapshot) {
+    if (entry.IsNull()) continue;
+    CEntity* entity = entry.Get();
+    bool hit = false;
+    if (auto* spot = CastByTag<CCleanEntity>(entity)) {
+      if (point == lastMouse_) continue;
+      spot->SetClickMode(true);
+      const bool hitBefore = spot->HitTest(lastMouse_);
+      if (spot->HitTest(point)) {
+        overSpotNow = true;
+        hit = true;
+      }
+      if (hit || hitBefore) {
+        if (spot->CleanStroke(lastMouse_, spot, point)) break;
+      }
+      if (entry.IsSet()) spot->SetClickMode(false);
+    } else {
+      hit = entity->OnMouseOver(lastMouse_, point);
+    }
+    if (entry.IsNull() || !hit || (quest_ && quest_->GetHand())) continue;
+    const std::string cursor = entity->GetValue("cursor");
+    if (cursor.empty()) continue;
+    SetCursorUnlessCurrent(cursor);
+    lastMouse_ = point;
+    cursorChosen = true;
+  }
+
+  if (held.IsSet() && !held->GetValue("animator").empty()) {
+    held->SetValue("left_dir", lastMouse_.x > point.x ? "true" : "false");
+    held->SetValue("static", lastMouse_.x == point.x ? "true" : "false");
+  }
+
+  if (!cursorChosen) {
+    if (held.IsNull()) {
+      for (CEntity* arrow : arrows_) {
+        if (point == lastMouse_ || !arrow->HitTest(point) || arrow->GetValue("pick") != "true") continue;
+        const std::string type = arrow->GetValue("type");
+        if (GetCursor() != type) {
+          SetCursor(type);
+          lastMouse_ = point;
+        }
+        return type_ == "base";
+      }
+    }
+    lastMouse_ = point;
+    if (held.IsSet()) {
+      const std::string cursor = held->GetValue("cursor");
+      if (!cursor.empty() && cursor != "default") {
+        SetCursorUnlessCurrent(cursor);
+        cursorChosen = true;
+      }
+    }
+    if (!cursorChosen) SetCursorUnlessCurrent("default");
+  }
+
+  if (held.IsSet() && !held->GetValue("animator").empty()) {
+    if (buttonDown_) {
+      held->CallScriptFunction("Bubbles", overSpotNow ? "on" : "off", true);
+    } else if (!overSpotNow) {
+      held->CallScriptFunction("Bubbles", "off", true);
+    }
+  }
+  return type_ == "base";
+}
+
+bool CView::OnRightDown(const TPoint&) {
+  if (quest_) quest_->PushFromHand("true", "");
+  return true;
+}
+
+bool CView::OnKey(int32_t code) {
+  if (code == kKeyF9 && quest_ && IsDeveloperProfile(GetSettingsStore())) quest_->DebugApplyAll();
+  return true;
+}
