@@ -7,34 +7,22 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
+#include <vector>
 
-#include "bench/bench_device.h"
-#include "engine/assets/asset_manager.h"
-#include "engine/xml/xml_node.h"
-#include "game/world/entity.h"
-#include "game/world/quest_host.h"
-#include "game/world/view.h"
-#include "platform/audio/audio.h"
+#include "bench/bench_room.h"
 
 namespace {
 
 constexpr int kEntities = 500;
 constexpr int kGlowing = 100;
 
-// The demo room with kEntities entities spread over the floor; the glowing ones are
-// lamps (their glow picture is the room's "lamp_shine").
-std::unique_ptr<CQuestHost> BuildScene() {
-  TXmlNode quest("QUEST");
-  TXmlNode* view = quest.AddChild("VIEW");
-  view->SetAttribute("name", "room");
-  view->SetAttribute("type", "base");
-  view->SetAttribute("tex", "back");
+// kEntities entities spread over the floor; the glowing ones are lamps (their glow
+// picture is the room's "lamp_shine").
+void AddEntities(TXmlNode& view) {
   const char* pictures[] = {"teapot", "painting", "lamp"};
   for (int i = 0; i < kEntities; ++i) {
-    TXmlNode* entity = view->AddChild("ENTITY");
+    TXmlNode* entity = view.AddChild("ENTITY");
     const bool glowing = i < kGlowing;
     entity->SetAttribute("id", glowing ? std::string("lamp") : "thing" + std::to_string(i));
     if (glowing) {
@@ -43,23 +31,9 @@ std::unique_ptr<CQuestHost> BuildScene() {
       entity->SetAttribute("defModel", pictures[i % 3]);
     }
   }
-  const std::vector<uint8_t> bytes = quest.CopyOut();
-  TXmlNode element;
-  element.Attach(bytes.data(), bytes.size());
-  auto host = std::make_unique<CQuestHost>("uncle");
-  host->LoadQuestElement(element);
-  // Spread them: a grid over the room.
-  int i = 0;
-  for (CBaseEntity* entity : host->GetCurrentView()->Entities()) {
-    if (auto* e = CastByTag<CEntity>(entity)) e->MoveCentreTo(40.0f + (i % 25) * 40.0f, 60.0f + (i / 25) * 34.0f);
-    ++i;
-  }
-  return host;
 }
 
-struct TBench {
-  TRenderDevice* device = nullptr;
-  std::unique_ptr<CQuestHost> scene;
+struct TBench : TRoomBench {
   std::vector<CEntity*> glowing;
 };
 TBench* g_bench = nullptr;
@@ -67,12 +41,8 @@ TBench* g_bench = nullptr;
 TBench& Bench() {
   if (g_bench) return *g_bench;
   g_bench = new TBench;
-  g_bench->device = CreateBenchDevice();
-  std::filesystem::current_path(KV_BENCH_SOURCE_DIR);
-  AudioSetManualMixing(true);
-  CreateAssetManager();
-  g_bench->scene = BuildScene();
-  for (CBaseEntity* entity : g_bench->scene->GetCurrentView()->Entities())
+  StartRoomBench(*g_bench, AddEntities, {25, 40.0f, 34.0f});
+  for (CBaseEntity* entity : g_bench->room->GetCurrentView()->Entities())
     if (entity->GetValue("glow_effect") == "true") g_bench->glowing.push_back(CastByTag<CEntity>(entity));
   return *g_bench;
 }
@@ -88,9 +58,9 @@ void BM_SceneFrame(benchmark::State& state) {
       const TPoint at = over ? centre : TPoint(centre.x + 500, centre.y + 500);
       lamp->OnMouseOver(at, at);
     }
-    bench.scene->UpdateTree(1.0f / 60.0f);
+    bench.room->UpdateTree(1.0f / 60.0f);
     bench.device->Clear(0xFF000000u);
-    bench.scene->DrawTree();
+    bench.room->DrawTree();
     WaitForGpu();
     ++frame;
   }
@@ -106,9 +76,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   if (g_bench) {
-    g_bench->scene.reset();
-    ShutdownAssetManager();
-    g_bench->device->Destroy();
+    EndRoomBench(*g_bench);
     delete g_bench;
   }
   benchmark::Shutdown();
