@@ -14,6 +14,10 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_SANITIZE=ON 
 cmake --build "$build" -j"$(nproc)"
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+# Only Mesa's GL vendor library: the headless video driver then draws with Mesa's
+# software renderer on every machine, whatever its graphics hardware.
+mesa_egl_vendor=/usr/share/glvnd/egl_vendor.d/50_mesa.json
+if [ -r "$mesa_egl_vendor" ]; then export __EGL_VENDOR_LIBRARY_FILENAMES="$mesa_egl_vendor"; fi
 # intercept_tls_get_addr=0: the leak checker's tracking of dynamic thread-local blocks
 # trips over the blocks the GL driver leaves behind and crashes at exit ("Tracer caught
 # signal 11") in programs that start the whole engine.

@@ -88,7 +88,7 @@ void InitWindows() {
   InitCursors();
 }
 
-void ShutdownWindows() {
+void DiscardWindows() {
   if (!g_manager) return;
   ShutdownCursors();
   while (!g_manager->Children().empty()) g_manager->RemoveChild(g_manager->Children().back());
@@ -103,7 +103,11 @@ void ShutdownWindows() {
   for (TWindow* window : windows) delete window;
   delete g_manager;
   g_manager = nullptr;
+}
 
+void ShutdownWindows() {
+  if (!g_manager) return;
+  DiscardWindows();
   TSettings* settings = GetSettingsStore();
   if (GetGameProgress()) {
     if (settings) MarkSaveSuccess(*settings);
@@ -196,6 +200,7 @@ void InstallWindowManagerLayer() {
   TWindowLayer layer;
   layer.initWindows = InitWindows;
   layer.shutdownWindows = ShutdownWindows;
+  layer.discardWindows = DiscardWindows;
   layer.isRunning = [] { return g_manager != nullptr; };
   layer.update = [](float dt) {
     if (g_manager) g_manager->Update(dt);

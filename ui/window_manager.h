@@ -27,6 +27,8 @@ void InitWindows();
 // Deletes the cursors, every top-level window and the manager, then settles the
 // profile's save state.
 void ShutdownWindows();
+// The same deletions with nothing saved or settled: the fatal crash path.
+void DiscardWindows();
 
 // Lists the window (once) and shows it on top; a listed window only becomes a child of
 // the manager again (a suspended one comes back on top).

@@ -129,8 +129,10 @@ class TDynReader {
                object.name.c_str());
       return false;
     }
-    if (frameBytes == 0 && frames > data_.Remaining() + 1024) {  // empty frames still cost memory
-      LogError("Mesh file %s: %d empty frames of object '%s'", where_.c_str(), frames, object.name.c_str());
+    framesSoFar_ += frames;
+    if (framesSoFar_ > kMaxMeshFrames) {
+      LogError("Mesh file %s: object '%s' brings the mesh to more than %lld frames", where_.c_str(),
+               object.name.c_str(), static_cast<long long>(kMaxMeshFrames));
       return false;
     }
     object.frames.resize(static_cast<size_t>(frames));
@@ -147,6 +149,7 @@ class TDynReader {
 
   SBinary& data_;
   const std::string& where_;
+  int64_t framesSoFar_ = 0;
 };
 
 bool FitsThousandths(float value) {
@@ -180,6 +183,13 @@ bool ReadDynMesh(SBinary& data, TDynMesh& mesh, const std::string& where) {
 }
 
 bool WriteDynMesh(const TDynMesh& mesh, SBinary& out) {
+  int64_t frames = 0;
+  for (const TMeshObjectRecord& object : mesh.objects) frames += static_cast<int64_t>(object.frames.size());
+  if (frames > kMaxMeshFrames) {
+    LogError("Mesh of %lld frames cannot be written: the binary form holds at most %lld", static_cast<long long>(frames),
+             static_cast<long long>(kMaxMeshFrames));
+    return false;
+  }
   std::vector<const TMeshAnimationRecord*> animations;
   for (const TMeshAnimationRecord& animation : mesh.animations) {
     if (!animation.fromScene) animations.push_back(&animation);

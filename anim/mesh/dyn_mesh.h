@@ -69,13 +69,19 @@ struct TDynMesh {
   std::string startAnimation;                    // the animation the reader starts ("" none)
 };
 
+// Frames of all objects of a mesh together. A frame of an object without vertices takes
+// no bytes in the binary form, so its count alone cannot bound what reading allocates;
+// the reader and the writer both refuse meshes with more.
+constexpr int64_t kMaxMeshFrames = int64_t{1} << 18;
+
 // The ".dyn" payload (the bytes after the file's size field). A malformed payload (a
 // count or length beyond what is left, bytes left over) is a logged error and false;
 // `mesh` is then empty.
 bool ReadDynMesh(SBinary& data, TDynMesh& mesh, const std::string& where);
 // The ".dyn" payload of the mesh. Frame ids of objects and alpha frames must run 0, 1,
-// ... (the binary form has no ids), u and v must fit thousandths in 16 bits, and every
-// frame must have the rest pose's vertex count; false (logged) otherwise.
+// ... (the binary form has no ids), u and v must fit thousandths in 16 bits, every
+// frame must have the rest pose's vertex count, and the objects may have at most
+// kMaxMeshFrames frames together; false (logged) otherwise.
 bool WriteDynMesh(const TDynMesh& mesh, SBinary& out);
 // The DYNAMIC elements of a parsed document (an element whose children are the
 // file's top-level elements).

@@ -3,7 +3,8 @@
 // particle (position, velocity, gravity, size). They are handles with children, so an
 // animation or game code can move or reshape them while the system runs
 // ("main_part_sys.cpos.pos", "main_part_sys.cpos.gor.min", "bullet.csize.x").
-// Random draws come from the one run-time generator, in the order documented per class.
+// Random draws come from the one run-time generator, in the order each class's
+// comment below gives.
 //
 //   type="value" | "point"            x, y, value|val (in attribute order, last wins)
 //   type="line" | "rnd_line"          x1, y1, x2, y2: random point of the segment

@@ -1,10 +1,12 @@
 #include "engine/app/engine_main.h"
 
+#include <csignal>
 #include <memory>
 
 #include "engine/app/application.h"
 #include "engine/app/engine_frame.h"
 #include "engine/app/game_hooks.h"
+#include "engine/app/quit.h"
 #include "engine/app/window_layer.h"
 #include "engine/app/window_proc.h"
 #include "engine/assets/asset_manager.h"
@@ -14,7 +16,11 @@
 #include "engine/sound/music_player.h"
 #include "engine/strings/string_table.h"
 #include "engine/text/font_manager.h"
+#include "platform/audio/audio.h"
+#include "platform/render/gpu_device.h"
+#include "platform/runtime/frame_pacer.h"
 #include "platform/runtime/log.h"
+#include "platform/runtime/stop_signals.h"
 #include "platform/window/display_info.h"
 #include "platform/window/message_box.h"
 
@@ -77,13 +83,15 @@ void InitEngine() {
   hooks.restoreAssets = RestoreAssets;
   hooks.placeMainWindow = PlaceMainWindow;
   InstallRenderDeviceHooks(hooks);
-  SetCrashShutdown(ShutdownEngine);
+  SetCrashShutdown(ShutdownEngineAfterCrash);
 
   WindowLayerInit();
 }
 
-void ShutdownEngine() {
-  WindowLayerShutdown();
+namespace {
+
+// Everything after the windows, in ShutdownEngine's order.
+void ShutdownServices() {
   DestroyFontManager();
   delete g_settings;
   g_settings = nullptr;
@@ -91,6 +99,19 @@ void ShutdownEngine() {
   ShutdownAssetManager();
   if (TRenderDevice* device = GetRenderDevice()) device->Destroy();
   SetRenderDevice(nullptr);
+}
+
+}  // namespace
+
+void ShutdownEngine() {
+  WindowLayerShutdown();
+  ShutdownServices();
+}
+
+void ShutdownEngineAfterCrash() {
+  AudioAbandon();
+  WindowLayerDiscard();
+  ShutdownServices();
 }
 
 bool CreateMainWindow(TApplication* application) {
@@ -143,31 +164,60 @@ bool DestroyMainWindow() {
   return true;
 }
 
-int WinMain() {
-  if (!InitPlatformVideo()) return 1;
+TFramePacer MainWindowFramePacer() {
+  TFramePacer pacer;
+  const bool vsync = GpuSwapWaitsForDisplay();
+  pacer.Configure(PlatformWindowRefreshRate(g_mainWindow), vsync);
+  LogInfo("Frames: at most one every %lld microseconds%s", static_cast<long long>(pacer.PeriodUs()),
+          vsync ? ", behind vsync" : "");
+  return pacer;
+}
+
+TLoopStep StepMessageLoop(TFramePacer& pacer) {
+  if (const int signal = StopSignalReceived()) {
+    LogInfo("Stopping on %s", signal == SIGINT ? "SIGINT" : "SIGTERM");
+    if (WindowLayerRunning()) ShutdownEngineAndNotifyGame();
+    return TLoopStep::Quit;
+  }
+  TMessage message;
+  if (PeekWindowMessage(&message)) {
+    if (message.message == WM_QUIT) return TLoopStep::Quit;
+    DispatchWindowMessage(g_mainWindow, message);
+    return TLoopStep::Message;
+  }
+  const bool running = WindowLayerRunning();
+  if (running) RunEngineFrame();
+  pacer.WaitForNextFrame();
+  return running ? TLoopStep::Frame : TLoopStep::Idle;
+}
+
+bool StartProgram() {
+  if (!InitPlatformVideo()) return false;
   InitEngine();
   CallSetDefaultSettings();
   if (!CreateMainWindow(GetApplication())) {
     ShutdownEngine();
     DestroyMainWindow();
     ShutdownPlatformVideo();
-    return 1;
+    return false;
   }
+  return true;
+}
 
-  TMessage message;
-  for (;;) {
-    if (PeekWindowMessage(&message)) {
-      if (message.message == WM_QUIT) break;
-      DispatchWindowMessage(g_mainWindow, message);
-    } else if (WindowLayerRunning()) {
-      RunEngineFrame();
-    }
-  }
-
+void EndProgram() {
   // A quit that did not come through QuitApplication (the window destroyed, the crash
   // filter) may leave services alive.
   if (GetRenderDevice() || g_settings) ShutdownEngine();
   DestroyMainWindow();
   ShutdownPlatformVideo();
+}
+
+int WinMain() {
+  InstallStopSignalHandlers();
+  if (!StartProgram()) return 1;
+  TFramePacer pacer = MainWindowFramePacer();
+  while (StepMessageLoop(pacer) != TLoopStep::Quit) {
+  }
+  EndProgram();
   return 0;
 }

@@ -46,12 +46,16 @@ void ReplaceFirst(std::wstring& text, const std::wstring& needle, const std::wst
 
 void PostQuit() { PostQuitMessage(0); }
 
-void QuitApplication() {
+void ShutdownEngineAndNotifyGame() {
   ShutdownEngine();
 
   TInputEvent notice;
   notice.type = TInputEvent::Shutdown;
   CallHandleInputEvent(&notice);
+}
+
+void QuitApplication() {
+  ShutdownEngineAndNotifyGame();
 
   std::string playUrl;
   if (ReadPlayUrl("play.url", &playUrl)) {

@@ -5,6 +5,9 @@
 #include <string>
 
 void QuitApplication();
+// The quit's first steps alone: the engine shut down and the game told. A stop signal
+// ends the program this way, without opening anything.
+void ShutdownEngineAndNotifyGame();
 // Posts the loop's quit message; nothing else.
 void PostQuit();
 

@@ -1,5 +1,6 @@
 #include "engine/assets/image_file.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <memory>
@@ -24,12 +25,25 @@ bool ReadBigEndian(FILE* file, int bytes, uint32_t* value) {
   return true;
 }
 
-bool DecodePng(const std::vector<uint8_t>& bytes, TImage* image) {
+// A picture's size as its header gives it; false (logged when it is merely too large)
+// for sizes that are not decoded.
+bool SizeAllowed(uint32_t width, uint32_t height, int maxSide) {
+  if (width == 0 || height == 0) return false;
+  const int64_t side = std::min(maxSide, kMaxImageSide);
+  if (width > side || height > side || int64_t{width} * height > kMaxImagePixels) {
+    LogError("Picture of %u x %u pixels refused: more than %lld on a side or %lld pixels", width, height,
+             static_cast<long long>(side), static_cast<long long>(kMaxImagePixels));
+    return false;
+  }
+  return true;
+}
+
+bool DecodePng(const std::vector<uint8_t>& bytes, TImage* image, int maxSide) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) return false;
-  if (png.width == 0 || png.height == 0 || png.width > kMaxImageSide || png.height > kMaxImageSide) {
+  if (!SizeAllowed(png.width, png.height, maxSide)) {
     png_image_free(&png);
     return false;
   }
@@ -58,7 +72,7 @@ void OnJpegError(j_common_ptr info) {
 
 void OnJpegMessage(j_common_ptr) {}
 
-bool DecodeJpeg(const std::vector<uint8_t>& bytes, TImage* image) {
+bool DecodeJpeg(const std::vector<uint8_t>& bytes, TImage* image, int maxSide) {
   jpeg_decompress_struct info;
   JpegError error;
   info.err = jpeg_std_error(&error.manager);
@@ -73,8 +87,7 @@ bool DecodeJpeg(const std::vector<uint8_t>& bytes, TImage* image) {
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&info, TRUE);
-  if (info.image_width == 0 || info.image_height == 0 || info.image_width > kMaxImageSide ||
-      info.image_height > kMaxImageSide) {
+  if (!SizeAllowed(info.image_width, info.image_height, maxSide)) {
     jpeg_destroy_decompress(&info);
     return false;
   }
@@ -119,16 +132,16 @@ TImageFormat SniffImageFormat(FILE* file) {
   return SniffImageFormat(head, count);
 }
 
-bool DecodeImage(const std::vector<uint8_t>& bytes, TImage* image) {
+bool DecodeImage(const std::vector<uint8_t>& bytes, TImage* image, int maxSide) {
   switch (SniffImageFormat(bytes.data(), bytes.size())) {
-    case TImageFormat::Png: return DecodePng(bytes, image);
-    case TImageFormat::Jpeg: return DecodeJpeg(bytes, image);
+    case TImageFormat::Png: return DecodePng(bytes, image, maxSide);
+    case TImageFormat::Jpeg: return DecodeJpeg(bytes, image, maxSide);
     case TImageFormat::Unknown: break;
   }
   return false;
 }
 
-bool DecodeImageFile(const std::string& path, TImage* image) {
+bool DecodeImageFile(const std::string& path, TImage* image, int maxSide) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
   std::vector<uint8_t> bytes;
@@ -136,7 +149,7 @@ bool DecodeImageFile(const std::string& path, TImage* image) {
   size_t got;
   while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
   std::fclose(file);
-  if (DecodeImage(bytes, image)) return true;
+  if (DecodeImage(bytes, image, maxSide)) return true;
   LogError("Picture \"%s\" could not be decoded", path.c_str());
   return false;
 }

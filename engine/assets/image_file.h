@@ -23,9 +23,14 @@ TImageFormat SniffImageFormat(FILE* file);
 
 // Pictures larger than this on either side are refused as damaged.
 constexpr int kMaxImageSide = 16384;
+// Pictures of more pixels than this (64 MiB decoded) are refused, whatever their sides.
+constexpr int64_t kMaxImagePixels = int64_t{4096} * 4096;
 
-bool DecodeImage(const std::vector<uint8_t>& bytes, TImage* image);
-bool DecodeImageFile(const std::string& path, TImage* image);
+// Sizes are checked from the header, before any pixel is decoded: a side over maxSide
+// (at most kMaxImageSide) or more than kMaxImagePixels pixels is refused with a logged
+// error.
+bool DecodeImage(const std::vector<uint8_t>& bytes, TImage* image, int maxSide = kMaxImageSide);
+bool DecodeImageFile(const std::string& path, TImage* image, int maxSide = kMaxImageSide);
 
 // Header sizes. Both read from the start of the file and answer 0 and 0 when the
 // header is missing or the file ends before it is complete.

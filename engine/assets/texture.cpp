@@ -76,7 +76,7 @@ void TTexture::Create() {
 
 bool TTexture::DecodeAndUpload() {
   TImage image;
-  if (!DecodeImageFile(filePath_, &image)) {
+  if (!DecodeImageFile(filePath_, &image, GpuMaxTextureSide())) {
     // Stand in with one transparent texel, so that binding shows nothing rather than the
     // previous picture, and the file is not decoded again at every bind.
     const uint32_t clear = 0;

@@ -43,6 +43,9 @@ class TTexture : public TAsset {
   void Unload() override;
 
   int32_t GetWidth() const { return width_; }
+  // Sets the recorded image width (what drawing and hit tests use); the GPU texture is
+  // not touched.
+  void SetWidth(int32_t width) { width_ = width; }
   int32_t GetHeight() const { return height_; }
   int32_t GetKind() const { return kind_; }
   TGpuTexture* GetDeviceTexture() const { return gpu_; }

@@ -63,6 +63,14 @@ TCrashDisposition CrashFilter(const TCrashRecord& record) {
   if (g_reportsWritten.fetch_add(1) < kMaxCrashReports) WriteReport(record);
   if (!fatal) return TCrashDisposition::ContinueExecution;
 
+  // The teardown and the message need the main thread: the drawing context is current
+  // there only, and a helper thread (the audio thread, say) may hold a lock that the
+  // teardown takes. A fault elsewhere ends the process after its report.
+  if (!record.onMainThread) return TCrashDisposition::ExecuteHandler;
+
+  // The fault may have left a lock held that the teardown or the message needs
+  // (inside the allocator or the graphics driver): the process ends in any case.
+  ArmCrashWatchdog(kCrashTeardownSeconds);
   if (WindowLayerRunning() && g_shutdown) {
     g_shutdown();
     TInputEvent shutdownNotice;
@@ -70,6 +78,9 @@ TCrashDisposition CrashFilter(const TCrashRecord& record) {
     shutdownNotice.x = shutdownNotice.y = 0;
     CallHandleInputEvent(&shutdownNotice);
   }
-  if (g_messageEnabled && !std::getenv("KV_NO_CRASH_MESSAGE")) ShowCrashMessage("ERROR", kCrashMessage);
+  if (g_messageEnabled && !std::getenv("KV_NO_CRASH_MESSAGE")) {
+    ArmCrashWatchdog(kCrashMessageSeconds);
+    ShowCrashMessage("ERROR", kCrashMessage);
+  }
   return TCrashDisposition::ExecuteHandler;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Float wrappers of the math library: each computes in double precision and rounds
-// the result to a 32-bit float, so results stay close to the original's.
+// the result to a 32-bit float, so every caller gets the same rounding whatever the
+// compiler would do with float arguments.
 
 #include <cmath>
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "engine/settings/settings.h"
 
+#include <algorithm>
+
 #include "engine/settings/name_list.h"
 #include "engine/settings/settings_links.h"
 #include "engine/util/int_to_string.h"
@@ -11,6 +13,23 @@ namespace {
 
 const std::string kDefault = "default";
 
+// Temporary files of saves older than this were left by a run that was stopped while
+// saving; younger ones may belong to another running copy of the game.
+constexpr int kStaleSaveSeconds = 60;
+
+// Why a name cannot name a new profile, or null when it can.
+const char* ProfileNameFault(const std::string& name) {
+  if (name.empty()) return "a profile name may not be empty";
+  if (name == kDefault) return "\"default\" names the options, not a profile";
+  if (name.find(';') != std::string::npos) return "a profile name may not contain ';'";
+  return nullptr;
+}
+
+// A profile's file number: digits, at least one.
+bool IsFileNumber(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string ReplaceEntry(const std::string& list, const std::string& from, const std::string& to) {
   size_t at = list.find(';' + from + ';');
   if (at == std::string::npos) return list;
@@ -21,8 +40,11 @@ std::string ReplaceEntry(const std::string& list, const std::string& from, const
 
 TSettings::TSettings() {
   AddUser(kDefault);
+  std::string folder = GetUserDataFolder();
+  if (!folder.empty()) RemoveStaleWriteTemps(folder, ".set", kStaleSaveSeconds);
   std::string defaultFile = SectionFileName(kDefault);
   if (!defaultFile.empty() && PathExists(defaultFile)) LoadSection(kDefault);
+  if (!FindSection(kDefault)->readWhole) RelistProfilesWithFiles();
 
   for (const std::string& name : SplitNameList(GetString("users", "", kDefault))) {
     if (!IsNewSection(name)) continue;
@@ -40,9 +62,18 @@ TSettings::TSettings() {
   }
 }
 
+const char* TSettings::ProfileNameRefusal(const std::string& name) const {
+  if (const char* fault = ProfileNameFault(name)) return fault;
+  if (!IsNewSection(name) || NameListContains(GetString("users", "", kDefault), name))
+    return "a profile of that name exists already";
+  return nullptr;
+}
+
 bool TSettings::AddUser(const std::string& name) {
-  if (name.find(';') != std::string::npos) {
-    LogError("settings: a profile name may not contain ';': %s", name.c_str());
+  // The options section "default" is made here once, at start-up; never as a profile.
+  bool startUp = name == kDefault && IsNewSection(kDefault);
+  if (const char* fault = startUp ? nullptr : ProfileNameRefusal(name)) {
+    LogError("settings: profile \"%s\" refused: %s", name.c_str(), fault);
     return false;
   }
   if (IsNewSection(name)) {
@@ -75,10 +106,10 @@ void TSettings::SetCurrentUser(const std::string& name) {
   SetMute(GetMute());
 }
 
-void TSettings::RenameUser(const std::string& oldName, const std::string& newName) {
-  if (newName.find(';') != std::string::npos) {
-    LogError("settings: a profile name may not contain ';': %s", newName.c_str());
-    return;
+bool TSettings::RenameUser(const std::string& oldName, const std::string& newName) {
+  if (const char* fault = newName == oldName ? ProfileNameFault(newName) : ProfileNameRefusal(newName)) {
+    LogError("settings: renaming profile \"%s\" to \"%s\" refused: %s", oldName.c_str(), newName.c_str(), fault);
+    return false;
   }
   mSections.erase(oldName);
   auto section = std::make_unique<TSection>();
@@ -99,6 +130,26 @@ void TSettings::RenameUser(const std::string& oldName, const std::string& newNam
     SetString(newName + "_game_mode", GetString(oldName + "_game_mode", "", kDefault), kDefault);
     mCurrentUser = newName;
   }
+  return true;
+}
+
+void TSettings::RelistProfilesWithFiles() {
+  std::string users = GetString("users", "", kDefault);
+  std::vector<std::pair<long long, std::string>> unlisted;
+  const std::string suffix = "_path";
+  for (const auto& [key, number] : FindSection(kDefault)->strings) {
+    if (key.size() <= suffix.size() || key.compare(key.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
+    std::string name = key.substr(0, key.size() - suffix.size());
+    if (!IsFileNumber(number) || ProfileNameFault(name) || NameListContains(users, name)) continue;
+    unlisted.emplace_back(StringToInt(number), name);
+  }
+  std::sort(unlisted.begin(), unlisted.end());
+  for (const auto& [number, name] : unlisted) {
+    LogError("settings: profile \"%s\" (file %lld.set) was missing from the damaged list and is listed again",
+             name.c_str(), number);
+    users = AppendToNameList(users, name);
+  }
+  if (!unlisted.empty()) SetString("users", users, kDefault);
 }
 
 void TSettings::DeleteUser(const std::string& name) {

@@ -1,5 +1,6 @@
 #include "engine/settings/set_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/settings/binary_block.h"
@@ -45,6 +46,19 @@ class RecordReader {
     return true;
   }
 
+  // A binary block: a size cut off by the end of the file leaves an empty block (the
+  // data bytes present), with *complete false; a size beyond what is left is damage.
+  bool SizedBlock(std::string_view* block, bool* complete) {
+    size_t start = mPos;
+    U32(complete);
+    if (!*complete) {
+      *block = std::string_view();
+      return true;
+    }
+    mPos = start;
+    return Block(block);
+  }
+
   // A counted text, which ends at its first NUL.
   bool Text(std::string* text) {
     std::string_view block;
@@ -54,11 +68,44 @@ class RecordReader {
   }
 
   size_t Position() const { return mPos; }
+  void Seek(size_t position) { mPos = position; }
 
  private:
   std::string_view mBytes;
   size_t mPos = 0;
 };
+
+// True when the bytes from `start` are whole records up to the very end, as the writer
+// makes them: known tags only, every count and number complete.
+bool WholeRecordsFrom(std::string_view bytes, size_t start) {
+  RecordReader reader(bytes.substr(start));
+  while (!reader.AtEnd()) {
+    uint8_t tag = reader.Byte();
+    if (tag < kTagInt || tag > kTagBinary) return false;
+    std::string_view key;
+    if (!reader.Block(&key)) return false;
+    bool complete = true;
+    if (tag == kTagInt || tag == kTagFloat) {
+      reader.U32(&complete);
+    } else {
+      std::string_view value;
+      complete = reader.Block(&value);
+    }
+    if (!complete) return false;
+  }
+  return true;
+}
+
+// Where reading can go on after a damaged record: the first position after `from` from
+// which the rest of the file is whole records. One damaged byte then costs the record
+// it sits in, not every record after it.
+size_t FindResumePoint(std::string_view bytes, size_t from) {
+  constexpr size_t kSearchLimit = 1 << 16;
+  size_t last = std::min(bytes.size(), from + kSearchLimit);
+  for (size_t position = from; position < last; ++position)
+    if (WholeRecordsFrom(bytes, position)) return position;
+  return std::string_view::npos;
+}
 
 }  // namespace
 
@@ -99,6 +146,7 @@ bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const 
   RecordReader reader(bytes);
   size_t strayBytes = 0;
   bool cutShort = false;
+  bool damaged = false;
   while (!reader.AtEnd()) {
     size_t recordStart = reader.Position();
     uint8_t tag = reader.Byte();
@@ -123,13 +171,20 @@ bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const 
       if (sound) section.strings.emplace(key, std::move(value));
     } else if (sound && tag == kTagBinary) {
       std::string_view block;
-      sound = reader.Block(&block);
+      sound = reader.SizedBlock(&block, &complete);
       if (sound && !section.binaries.count(key))
         section.binaries.emplace(key, MakeBinaryBlock(block.data(), static_cast<uint32_t>(block.size())));
     }
     if (!sound) {
-      LogError("%s: damaged record at byte %zu; the rest of the file is ignored", fileName.c_str(), recordStart);
-      return false;
+      damaged = true;
+      size_t resume = FindResumePoint(bytes, recordStart + 1);
+      if (resume == std::string_view::npos) {
+        LogError("%s: damaged record at byte %zu; the rest of the file is ignored", fileName.c_str(), recordStart);
+        return false;
+      }
+      LogError("%s: damaged record at byte %zu; reading goes on at byte %zu", fileName.c_str(), recordStart, resume);
+      reader.Seek(resume);
+      continue;
     }
     // A number cut off by the end of the file is kept with its missing high bytes zero.
     if (!complete) cutShort = true;
@@ -139,5 +194,5 @@ bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const 
     LogError("%s: the last record is cut short", fileName.c_str());
     return false;
   }
-  return true;
+  return !damaged;
 }

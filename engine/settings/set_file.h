@@ -14,6 +14,9 @@ std::string WriteSetRecords(const TSettings::TSection& section);
 
 // Adds the records of a file to the section's maps; the first record of a key in a map
 // wins. Bytes that are no tag are skipped. A length that does not fit in what is left
-// stops the reading: the records before it are kept, the damage is logged (with
-// fileName) and the result is false.
+// marks a damaged record: reading goes on at the first later byte from which the rest of
+// the file is whole records (or stops when there is none), the damage is logged (with
+// fileName) and the result is false: the file did not read whole. A number or block size
+// cut off by the end of the file is kept with the bytes present (an int's missing high
+// bytes zero, a block empty); the result is false then too.
 bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const std::string& fileName);

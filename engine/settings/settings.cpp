@@ -1,5 +1,7 @@
 #include "engine/settings/settings.h"
 
+#include <ctime>
+
 #include "engine/binary/binary.h"
 #include "engine/settings/binary_block.h"
 #include "engine/settings/set_file.h"
@@ -16,6 +18,19 @@ bool IsPlainNumber(const std::string& text) {
   for (char c : text)
     if (c < '0' || c > '9') return false;
   return true;
+}
+
+// Keeps the bytes of a file that did not read whole next to it, before anything is
+// saved over it. The copy's path, or empty when it could not be written.
+std::string KeepDamagedCopy(const std::string& file, const std::string& bytes) {
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+  std::string copy = file + ".damaged-" + stamp;
+  for (int n = 2; PathExists(copy); ++n) copy = file + ".damaged-" + stamp + "-" + std::to_string(n);
+  return WriteFileAtomic(copy, bytes) ? copy : std::string();
 }
 
 template <typename Map, typename Value>
@@ -128,7 +143,16 @@ void TSettings::LoadSection(const std::string& section) {
   }
   s->Clear();
   s->loaded = true;
-  if (result == EReadResult::Ok) ReadSetRecords(bytes, *s, file);
+  s->readWhole = result != EReadResult::Ok || ReadSetRecords(bytes, *s, file);
+  if (s->readWhole) return;
+  std::string copy = KeepDamagedCopy(file, bytes);
+  if (!copy.empty()) {
+    LogError("settings: %s did not read whole; a copy of it is kept as %s", file.c_str(), copy.c_str());
+  } else {
+    LogError("settings: %s did not read whole and no copy could be kept; section %s is not saved", file.c_str(),
+             section.c_str());
+    s->loaded = false;
+  }
 }
 
 void TSettings::SaveSection(const std::string& section) {

@@ -19,6 +19,8 @@ class TSettings {
     // Only a loaded section is ever written, so a section that was never read (or whose
     // file could not be read) cannot overwrite its file.
     bool loaded = false;
+    // False after a load that met damage; a copy of the damaged file was kept aside.
+    bool readWhole = true;
     std::map<std::string, int32_t> ints;
     std::map<std::string, float> floats;
     std::map<std::string, std::string> strings;
@@ -50,7 +52,9 @@ class TSettings {
   bool IsNewSection(const std::string& name) const;
   // Replaces the section's values with its file's and marks it loaded. A missing file
   // gives an empty section; a file that exists but cannot be read leaves the section as
-  // it was and not loaded, so nothing is saved over it.
+  // it was and not loaded, so nothing is saved over it. A file that reads only in part
+  // is first copied aside (next to it, named "<file>.damaged-<UTC time>"); when that
+  // copy cannot be made the section stays not loaded.
   void LoadSection(const std::string& section);
   // Writes the whole section to its file (atomically) when it exists and is loaded.
   void SaveSection(const std::string& section);
@@ -60,11 +64,13 @@ class TSettings {
   // The section's file, or empty when its "_path" value is not a plain number.
   std::string SectionFileName(const std::string& section) const;
 
-  // Profiles. A name holding ';' is refused (false).
+  // Profiles. An empty name, "default", a name holding ';' and a name already in use
+  // are refused with a logged error (false).
   bool AddUser(const std::string& name);
   void SetCurrentUser(const std::string& name);
   std::string GetCurrentUser() const { return mCurrentUser; }
-  void RenameUser(const std::string& oldName, const std::string& newName);
+  // Renaming to the profile's own name keeps it; other names follow AddUser's rules.
+  bool RenameUser(const std::string& oldName, const std::string& newName);
   void DeleteUser(const std::string& name);
 
   // Options of the current profile ("default" while none is chosen).
@@ -96,6 +102,10 @@ class TSettings {
   TSection* FindSection(const std::string& name);
   const TSection* FindSection(const std::string& name) const;
   void RegisterUserKey(const char* listKey, const std::string& key);
+  // Why name cannot be given to a new profile, or null when it can.
+  const char* ProfileNameRefusal(const std::string& name) const;
+  // Lists again every profile whose file number survived a damaged "0.set".
+  void RelistProfilesWithFiles();
 
   std::map<std::string, std::unique_ptr<TSection>> mSections;
   std::string mCurrentUser = "default";

@@ -3,6 +3,7 @@
 #include "engine/assets/texture_pool.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "platform/audio/audio.h"
 #include "platform/runtime/log.h"
 
 namespace {
@@ -108,8 +109,14 @@ void CMusicPlayer::PlayMusic(const std::string& name) {
   if (!list) LogWarning("Music: no list \"%s\"", name.c_str());
   if (!SwitchList(currentMusic_, list, name)) return;
   if (!currentMusic_) return;
-  LogInfo("Music: \"%s\" plays", name.c_str());
   currentMusic_->Play();
+  if (!AudioDeviceOpen()) {
+    LogWarning("Music: \"%s\" is silent: no audio device is open", name.c_str());
+  } else if (!currentMusic_->IsSounding()) {
+    LogWarning("Music: \"%s\" is silent: none of its tracks opened", name.c_str());
+  } else {
+    LogInfo("Music: \"%s\" plays", name.c_str());
+  }
 }
 
 void CMusicPlayer::PlayEnvironment(const std::string& name) {

@@ -43,6 +43,10 @@ void MP_Playlist::AddEntry(const std::string& id) {
   entries.push_back(std::make_unique<MP_Sound>(id, fileName, this));
 }
 
+bool MP_Playlist::IsSounding() const {
+  return current < entries.size() && entries[current]->handle && entries[current]->handle->IsPlaying();
+}
+
 void MP_Playlist::StopCurrent() {
   if (current < entries.size()) entries[current]->Stop();
 }

@@ -50,6 +50,8 @@ class MP_Playlist : public ICallBack {
 
   // Appends an entry for a file id of the player's file list.
   void AddEntry(const std::string& id);
+  // True while the current entry's stream plays.
+  bool IsSounding() const;
 
   std::vector<std::unique_ptr<MP_Sound>> entries;
   size_t current = 0;

@@ -1,16 +1,24 @@
 #include "engine/strings/string_table.h"
 
 #include "engine/xml/xml_document.h"
+#include "platform/runtime/log.h"
 
 namespace {
 
+// Spreadsheet programs write the workbook's elements either plain ("Row") or with the
+// SpreadsheetML prefix ("ss:Row"); both name the same thing.
+bool IsSheetElement(const std::string& elementName, const std::string& name) {
+  return elementName == name || (elementName.size() == name.size() + 3 && elementName.compare(0, 3, "ss:") == 0 &&
+                                 elementName.compare(3, std::string::npos, name) == 0);
+}
+
 // Calls visit(child) for each child element of parent named name, in order.
 template <class Visit>
-void ForEachChild(XmlNode& parent, const char* name, const char* altName, Visit visit) {
+void ForEachChild(XmlNode& parent, const char* name, Visit visit) {
   std::string childName;
   XmlNode* child = nullptr;
   while (parent.NextChild(childName, &child)) {
-    if (child->IsElement() && (childName == name || (altName && childName == altName))) visit(*child);
+    if (child->IsElement() && IsSheetElement(childName, name)) visit(*child);
   }
 }
 
@@ -36,22 +44,23 @@ void TStringTable::LoadStringsFrom(const std::string& path) {
   strings_.emplace("id1", "value1");
   XmlNode document;
   document.LoadFile(path);
-  ForEachChild(document, "Workbook", nullptr, [&](XmlNode& workbook) {
-    ForEachChild(workbook, "Worksheet", nullptr, [&](XmlNode& sheet) {
-      ForEachChild(sheet, "Table", nullptr, [&](XmlNode& table) {
-        ForEachChild(table, "Row", nullptr, [&](XmlNode& row) { ReadRow(row); });
+  ForEachChild(document, "Workbook", [&](XmlNode& workbook) {
+    ForEachChild(workbook, "Worksheet", [&](XmlNode& sheet) {
+      ForEachChild(sheet, "Table", [&](XmlNode& table) {
+        ForEachChild(table, "Row", [&](XmlNode& row) { ReadRow(row); });
       });
     });
   });
+  if (strings_.size() <= 1) LogError("Strings %s give no text at all; every id shows as itself", path.c_str());
 }
 
 void TStringTable::ReadRow(XmlNode& row) {
   std::string id, value;
   bool firstCell = true;
   bool valueTaken = false;
-  ForEachChild(row, "Cell", nullptr, [&](XmlNode& cell) {
+  ForEachChild(row, "Cell", [&](XmlNode& cell) {
     if (!valueTaken) {
-      ForEachChild(cell, "Data", "ss:Data", [&](XmlNode& data) {
+      ForEachChild(cell, "Data", [&](XmlNode& data) {
         if (firstCell) {
           id = data.GetText();
         } else {

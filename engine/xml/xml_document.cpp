@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include "engine/xml/xml_text_checks.h"
 #include "platform/fs/files.h"
 #include "platform/runtime/log.h"
 
@@ -43,6 +44,12 @@ bool XmlNode::Parse(const std::string& text, const std::string& name) {
       normalised += '\n';
       if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
     }
+  }
+  if (BlankInternalSubset(normalised)) LogWarning("XML %s: the declarations inside its DOCTYPE are skipped", name.c_str());
+  TXmlTextFault fault = FindXmlTextFault(normalised, kMaxXmlNesting);
+  if (fault.offset != std::string::npos) {
+    LogError("XML %s refused at byte %zu: %s", name.c_str(), fault.offset, fault.what.c_str());
+    return false;
   }
   normalised.append(8, '\0');
   // Scripts need their line breaks: a Lua "--" comment ends at the end of its line.

@@ -5,15 +5,16 @@
 
 #include <algorithm>
 
+#include "engine/assets/asset_path.h"
 #include "engine/binary/file_stream.h"
 #include "engine/xml/xml_document.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_text_checks.h"
 #include "platform/fs/case_lookup.h"
 #include "platform/runtime/log.h"
 
 namespace {
 
-constexpr int kMaxDepth = 256;
 constexpr uint64_t kMaxPrecompiled = 512u * 1024 * 1024;
 
 void ConvertNode(const TiXmlNode* source, TXmlNode& target, int depth) {
@@ -26,8 +27,9 @@ void ConvertNode(const TiXmlNode* source, TXmlNode& target, int depth) {
     if (first && source->ToElement() && source->ValueStr() == "SCRIPT") target.SetAttribute("content", first->ValueStr());
     return;
   }
-  if (depth >= kMaxDepth) {
-    LogError("XML element \"%s\" is nested more than %d deep; its children are dropped", source->Value(), kMaxDepth);
+  if (depth >= kMaxXmlNesting) {
+    LogError("XML element \"%s\" is nested more than %d deep; its children are dropped", source->Value(),
+             kMaxXmlNesting);
     return;
   }
   for (const TiXmlNode* child = first; child; child = child->NextSibling()) {
@@ -41,7 +43,8 @@ void ConvertNode(const TiXmlNode* source, TXmlNode& target, int depth) {
 
 std::string PrecompiledXmlPath(const std::string& path) {
   size_t slash = path.find_last_of('/');
-  size_t dot = path.find('.', slash == std::string::npos ? 0 : slash + 1);
+  size_t dot = path.rfind('.');
+  if (dot != std::string::npos && slash != std::string::npos && dot < slash) dot = std::string::npos;
   return path.substr(0, dot) + ".xmla";
 }
 
@@ -50,7 +53,12 @@ void ConvertXml(const XmlNode& source, TXmlNode& target) {
 }
 
 bool TXmlNode::LoadXml(const std::string& path, TXmlNode& node) {
-  std::string full = "assets/" + path;
+  if (!StaysInsideRoot(path)) {
+    LogError("XML document \"%s\" lies outside the asset folder; refused", path.c_str());
+    node.MakeEmptyFile();
+    return false;
+  }
+  std::string full = kAssetRoot + path;
   std::replace(full.begin(), full.end(), '\\', '/');
   return LoadXmlFile(full, node);
 }

@@ -33,11 +33,11 @@ class TXmlNode {
   TXmlNode(const TXmlNode&) = delete;
   TXmlNode& operator=(const TXmlNode&) = delete;
 
-  // Fills node from "assets/" + path: its precompiled ".xmla" (the path up to its
-  // first '.', then ".xmla") when that exists, else the XML text; a file whose name
-  // differs only in letter case is found as well. node becomes an
-  // element "file" whose children are the file's top-level elements; without either
-  // file it has no children. False when nothing was loaded.
+  // Fills node from "assets/" + path: its precompiled ".xmla" (see PrecompiledXmlPath)
+  // when that exists, else the XML text; a file whose name differs only in letter case
+  // is found as well. node becomes an element "file" whose children are the file's
+  // top-level elements; without either file it has no children. False when nothing was
+  // loaded; a path that leads out of the asset folder loads nothing (logged).
   static bool LoadXml(const std::string& path, TXmlNode& node);
   // The same for a path without the asset folder prefix.
   static bool LoadXmlFile(const std::string& fullPath, TXmlNode& node);
@@ -131,8 +131,9 @@ class TXmlNode {
   std::unique_ptr<TXmlNode> cursor_;
 };
 
-// The precompiled form's path: the path up to the first '.' of its file name, then
-// ".xmla" ("assets/effects/fade.xml" gives "assets/effects/fade.xmla").
+// The precompiled form's path: the file name's last extension replaced by ".xmla"
+// ("assets/effects/fade.xml" gives "assets/effects/fade.xmla", "x.en.xml" gives
+// "x.en.xmla"), so that files differing before it never share one.
 std::string PrecompiledXmlPath(const std::string& path);
 
 // Converts a parsed document (or element) into target: attributes first, in file

@@ -48,6 +48,8 @@ class CEntity : public CDrawableEntity {
   // The view calls it with its previous and current cursor points.
   virtual bool OnMouseOver(const TPoint& previous, const TPoint& current);
   virtual bool IntersectsRect(const TPoint& a, const TPoint& b) const;
+  // Nothing in a plain entity; button entities open their route help.
+  virtual void Activate() {}
   virtual void Glow(const std::string& file);
   virtual void MoveCentreTo(float x, float y);
   virtual void DragCentreTo(int32_t x, int32_t y);

@@ -30,6 +30,11 @@ bool AudioPaused();
 // Tests: while set, AudioInit opens no device and samples come only from AudioMix.
 void AudioSetManualMixing(bool manual);
 
+// After a fatal fault: the mixer's lock may be held by the code that faulted, so every
+// later call returns at once (doing nothing, answering 0) without taking it, and the
+// device plays silence. Nothing is freed or closed; the process is about to end.
+void AudioAbandon();
+
 // Streams. A file that cannot be opened or decoded is a logged error and gives 0; every
 // channel call below accepts 0 or a freed id and then does nothing (or answers 0).
 AudioStreamId AudioStreamCreateFile(const std::string& path);

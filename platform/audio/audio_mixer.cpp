@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -8,6 +9,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/audio/ogg_stream.h"
+#include "platform/crash/crash_signals.h"
 #include "platform/runtime/log.h"
 
 namespace {
@@ -46,6 +48,14 @@ TMixer& Mixer() {
   return *mixer;
 }
 
+std::atomic<bool> g_abandoned{false};
+
+// Not owning once the mixer is abandoned: its lock may be held by a thread that faulted.
+std::unique_lock<std::mutex> LockMixer(TMixer& mixer) {
+  if (g_abandoned.load(std::memory_order_acquire)) return std::unique_lock<std::mutex>();
+  return std::unique_lock<std::mutex>(mixer.lock);
+}
+
 TChannel* FindLocked(TMixer& mixer, AudioStreamId stream) {
   auto it = mixer.channels.find(stream);
   return it == mixer.channels.end() ? nullptr : &it->second;
@@ -75,20 +85,23 @@ void MixChannelLocked(TMixer& mixer, AudioStreamId id, TChannel& channel, float*
 }
 
 void DeviceCallback(void*, Uint8* bytes, int length) {
+  PrepareThreadForCrashes();
   AudioMix(reinterpret_cast<float*>(bytes), length / static_cast<int>(sizeof(float) * kAudioChannels));
 }
 
 }  // namespace
 
 void AudioSetManualMixing(bool manual) {
-  std::lock_guard<std::mutex> guard(Mixer().lock);
+  auto guard = LockMixer(Mixer());
+  if (!guard) return;
   Mixer().manual = manual;
 }
 
 void AudioInit() {
   TMixer& mixer = Mixer();
   {
-    std::lock_guard<std::mutex> guard(mixer.lock);
+    auto guard = LockMixer(mixer);
+    if (!guard) return;
     mixer.paused = false;
     if (mixer.manual || mixer.device != 0) return;
   }
@@ -110,7 +123,8 @@ void AudioInit() {
     return;
   }
   {
-    std::lock_guard<std::mutex> guard(mixer.lock);
+    auto guard = LockMixer(mixer);
+    if (!guard) return;
     mixer.device = device;
   }
   SDL_PauseAudioDevice(device, 0);
@@ -120,7 +134,8 @@ void AudioFree() {
   TMixer& mixer = Mixer();
   SDL_AudioDeviceID device;
   {
-    std::lock_guard<std::mutex> guard(mixer.lock);
+    auto guard = LockMixer(mixer);
+    if (!guard) return;
     device = mixer.device;
     mixer.device = 0;
   }
@@ -130,7 +145,8 @@ void AudioFree() {
   }
   std::map<AudioStreamId, TChannel> released;
   {
-    std::lock_guard<std::mutex> guard(mixer.lock);
+    auto guard = LockMixer(mixer);
+    if (!guard) return;
     released.swap(mixer.channels);
     mixer.endEvents.clear();
     mixer.paused = false;
@@ -138,7 +154,8 @@ void AudioFree() {
 }
 
 bool AudioDeviceOpen() {
-  std::lock_guard<std::mutex> guard(Mixer().lock);
+  auto guard = LockMixer(Mixer());
+  if (!guard) return false;
   return Mixer().device != 0;
 }
 
@@ -148,7 +165,8 @@ static void SetPaused(bool paused) {
   TMixer& mixer = Mixer();
   SDL_AudioDeviceID device;
   {
-    std::lock_guard<std::mutex> guard(mixer.lock);
+    auto guard = LockMixer(mixer);
+    if (!guard) return;
     mixer.paused = paused;
     device = mixer.device;
   }
@@ -159,7 +177,8 @@ void AudioPause() { SetPaused(true); }
 void AudioStart() { SetPaused(false); }
 
 bool AudioPaused() {
-  std::lock_guard<std::mutex> guard(Mixer().lock);
+  auto guard = LockMixer(Mixer());
+  if (!guard) return false;
   return Mixer().paused;
 }
 
@@ -171,7 +190,8 @@ AudioStreamId AudioStreamCreateFile(const std::string& path) {
     return 0;
   }
   TMixer& mixer = Mixer();
-  std::lock_guard<std::mutex> guard(mixer.lock);
+  auto guard = LockMixer(mixer);
+  if (!guard) return 0;
   AudioStreamId id = mixer.nextId++;
   mixer.channels[id].source = std::move(source);
   return id;
@@ -180,7 +200,8 @@ AudioStreamId AudioStreamCreateFile(const std::string& path) {
 void AudioStreamFree(AudioStreamId stream) {
   TMixer& mixer = Mixer();
   std::unique_ptr<TOggStream> source;  // closed after the lock is released
-  std::lock_guard<std::mutex> guard(mixer.lock);
+  auto guard = LockMixer(mixer);
+  if (!guard) return;
   auto it = mixer.channels.find(stream);
   if (it == mixer.channels.end()) return;
   source = std::move(it->second.source);
@@ -188,24 +209,28 @@ void AudioStreamFree(AudioStreamId stream) {
 }
 
 int AudioStreamCount() {
-  std::lock_guard<std::mutex> guard(Mixer().lock);
+  auto guard = LockMixer(Mixer());
+  if (!guard) return 0;
   return static_cast<int>(Mixer().channels.size());
 }
 
 double AudioChannelLength(AudioStreamId stream) {
-  std::lock_guard<std::mutex> guard(Mixer().lock);
+  auto guard = LockMixer(Mixer());
+  if (!guard) return 0.0;
   TChannel* channel = FindLocked(Mixer(), stream);
   return channel ? channel->source->LengthSeconds() : 0.0;
 }
 
 double AudioChannelPosition(AudioStreamId stream) {
-  std::lock_guard<std::mutex> guard(Mixer().lock);
+  auto guard = LockMixer(Mixer());
+  if (!guard) return 0.0;
   TChannel* channel = FindLocked(Mixer(), stream);
   return channel ? channel->source->PositionSeconds() : 0.0;
 }
 
 bool AudioChannelPlay(AudioStreamId stream, bool restart) {
-  std::lock_guard<std::mutex> guard(Mixer().lock);
+  auto guard = LockMixer(Mixer());
+  if (!guard) return false;
   TChannel* channel = FindLocked(Mixer(), stream);
   if (!channel) return false;
   if (restart || channel->source->AtEnd()) channel->source->Rewind();
@@ -215,26 +240,30 @@ bool AudioChannelPlay(AudioStreamId stream, bool restart) {
 }
 
 void AudioChannelPause(AudioStreamId stream) {
-  std::lock_guard<std::mutex> guard(Mixer().lock);
+  auto guard = LockMixer(Mixer());
+  if (!guard) return;
   TChannel* channel = FindLocked(Mixer(), stream);
   if (channel && channel->state == AudioChannelState::Playing) channel->state = AudioChannelState::Paused;
 }
 
 void AudioChannelStop(AudioStreamId stream) {
-  std::lock_guard<std::mutex> guard(Mixer().lock);
+  auto guard = LockMixer(Mixer());
+  if (!guard) return;
   TChannel* channel = FindLocked(Mixer(), stream);
   if (channel) channel->state = AudioChannelState::Stopped;
 }
 
 AudioChannelState AudioChannelGetState(AudioStreamId stream) {
-  std::lock_guard<std::mutex> guard(Mixer().lock);
+  auto guard = LockMixer(Mixer());
+  if (!guard) return AudioChannelState::Stopped;
   TChannel* channel = FindLocked(Mixer(), stream);
   return channel ? channel->state : AudioChannelState::Stopped;
 }
 
 void AudioChannelSetVolume(AudioStreamId stream, float volume, uint32_t slideMs) {
   volume = std::clamp(volume, 0.0f, 1.0f);
-  std::lock_guard<std::mutex> guard(Mixer().lock);
+  auto guard = LockMixer(Mixer());
+  if (!guard) return;
   TChannel* channel = FindLocked(Mixer(), stream);
   if (!channel) return;
   int frames = static_cast<int>(static_cast<int64_t>(slideMs) * kAudioRate / 1000);
@@ -249,25 +278,29 @@ void AudioChannelSetVolume(AudioStreamId stream, float volume, uint32_t slideMs)
 }
 
 float AudioChannelGetVolume(AudioStreamId stream) {
-  std::lock_guard<std::mutex> guard(Mixer().lock);
+  auto guard = LockMixer(Mixer());
+  if (!guard) return 0.0f;
   TChannel* channel = FindLocked(Mixer(), stream);
   return channel ? channel->volume : 0.0f;
 }
 
 void AudioChannelSetLooping(AudioStreamId stream, bool looping) {
-  std::lock_guard<std::mutex> guard(Mixer().lock);
+  auto guard = LockMixer(Mixer());
+  if (!guard) return;
   TChannel* channel = FindLocked(Mixer(), stream);
   if (channel) channel->looping = looping;
 }
 
 bool AudioChannelLooping(AudioStreamId stream) {
-  std::lock_guard<std::mutex> guard(Mixer().lock);
+  auto guard = LockMixer(Mixer());
+  if (!guard) return false;
   TChannel* channel = FindLocked(Mixer(), stream);
   return channel && channel->looping;
 }
 
 void AudioChannelSetEndSync(AudioStreamId stream, AudioEndProc proc, void* user) {
-  std::lock_guard<std::mutex> guard(Mixer().lock);
+  auto guard = LockMixer(Mixer());
+  if (!guard) return;
   TChannel* channel = FindLocked(Mixer(), stream);
   if (!channel) return;
   channel->endProc = proc;
@@ -278,7 +311,8 @@ void AudioDeliverEndEvents() {
   TMixer& mixer = Mixer();
   std::vector<TEndEvent> events;
   {
-    std::lock_guard<std::mutex> guard(mixer.lock);
+    auto guard = LockMixer(mixer);
+    if (!guard) return;
     events.swap(mixer.endEvents);
   }
   // Each event is checked just before its call: an earlier procedure may free streams.
@@ -286,7 +320,8 @@ void AudioDeliverEndEvents() {
     AudioEndProc proc = nullptr;
     void* user = nullptr;
     {
-      std::lock_guard<std::mutex> guard(mixer.lock);
+      auto guard = LockMixer(mixer);
+      if (!guard) return;
       TChannel* channel = FindLocked(mixer, event.stream);
       if (!channel || channel->playSerial != event.playSerial) continue;
       proc = channel->endProc;
@@ -299,9 +334,12 @@ void AudioDeliverEndEvents() {
 void AudioMix(float* out, int frames) {
   std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
   TMixer& mixer = Mixer();
-  std::lock_guard<std::mutex> guard(mixer.lock);
+  auto guard = LockMixer(mixer);
+  if (!guard) return;
   if (mixer.paused) return;
   for (auto& [id, channel] : mixer.channels)
     if (channel.state == AudioChannelState::Playing) MixChannelLocked(mixer, id, channel, out, frames);
   for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
+
+void AudioAbandon() { g_abandoned.store(true, std::memory_order_release); }

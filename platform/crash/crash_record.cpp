@@ -72,7 +72,7 @@ size_t FormatCrashReport(const TCrashRecord& record, const TCrashReportAddresses
     addParams("2Param", record.nestedParamCount, record.nestedParams);
   }
 
-  if (IsFatalCrash(record)) {
+  if (IsFatalCrashCode(record.code)) {
     text.Add("OstrelStart(): ").Hex(addresses.startRoutine).Add(" \n");
     text.Add("OstrelEvent(): ").Hex(addresses.inputEntry).Add(" \n");
   } else {

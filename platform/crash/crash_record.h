@@ -1,6 +1,6 @@
 #pragma once
-// What the crash handler knows about one fault, in the terms of the original's
-// exception records: a code, the faulting address, up to four parameters and an
+// What the crash handler knows about one fault, in the terms of the exception records
+// that "dump.log" reports: a code, the faulting address, up to four parameters and an
 // optional nested record. Everything here is plain data so that it can be filled
 // and formatted inside a signal handler without allocating.
 
@@ -39,13 +39,18 @@ struct TCrashRecord {
   // False when returning to the faulting point would only fault again (every
   // signal but a trap); such faults are handled as fatal whatever their code.
   bool canContinue = false;
+
+  // The fault happened on the thread that installed the handlers (the one that runs
+  // the engine), not on a helper thread such as the audio thread.
+  bool onMainThread = false;
 };
 
 // The name written to the log for a code ("default" for codes outside the table).
 const char* CrashCodeName(uint32_t code);
 // One of the seven codes whose report ends the program.
 bool IsFatalCrashCode(uint32_t code);
-// Fatal code, or a fault the program cannot continue from.
+// Fatal code, or a fault the program cannot continue from: the process ends. The
+// report's lines still follow the code alone (IsFatalCrashCode).
 bool IsFatalCrash(const TCrashRecord& record);
 
 struct TCrashReportAddresses {

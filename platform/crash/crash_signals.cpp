@@ -3,7 +3,9 @@
 #include <atomic>
 #include <csignal>
 #include <cstdint>
+#include <ctime>
 #include <exception>
+#include <sys/mman.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -13,12 +15,29 @@ namespace {
 
 constexpr int kHandledSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT};
 constexpr uintptr_t kStackOverflowWindow = 64 * 1024;
-constexpr size_t kAlternateStackSize = 128 * 1024;
+// The main thread's fatal path runs the engine's teardown on this stack; other threads
+// only write the report.
+constexpr size_t kAlternateStackSize = 256 * 1024;
+constexpr size_t kThreadAlternateStackSize = 64 * 1024;
 
 alignas(16) char g_alternateStack[kAlternateStackSize];
 std::atomic<TCrashFilterFunction> g_filter{nullptr};
-std::atomic<bool> g_handling{false};
+std::atomic<pid_t> g_mainThread{0};
+std::atomic<pid_t> g_handlingThread{0};  // 0 while no fault is being handled
 bool g_installed = false;
+
+struct TThreadAlternateStack {
+  void* memory = nullptr;
+  ~TThreadAlternateStack() {
+    if (!memory) return;
+    stack_t off = {};
+    off.ss_flags = SS_DISABLE;
+    sigaltstack(&off, nullptr);
+    munmap(memory, kThreadAlternateStackSize);
+  }
+};
+thread_local TThreadAlternateStack t_alternateStack;
+thread_local bool t_preparedForCrashes = false;
 
 struct TMachineState {
   uintptr_t instruction = 0;
@@ -87,15 +106,34 @@ TCrashRecord RecordFromSignal(int signal, const siginfo_t* info, void* context) 
   return record;
 }
 
-// Runs the filter once; a fault while it runs (a corrupt heap, say) ends the process.
-void Dispatch(const TCrashRecord& record) {
-  if (g_handling.exchange(true)) _exit(kCrashExitStatus);
+// Waits until no other thread is handling a fault, then claims the handling. A fault
+// on the thread that is handling one (inside the filter: a corrupt heap, say) ends the
+// process at once.
+void ClaimHandling(pid_t self) {
+  for (;;) {
+    pid_t holder = 0;
+    if (g_handlingThread.compare_exchange_strong(holder, self)) return;
+    if (holder == self) _exit(kCrashExitStatus);
+    timespec pause = {0, 10 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+  }
+}
+
+void Dispatch(TCrashRecord record) {
+  const pid_t self = gettid();
+  ClaimHandling(self);
+  record.onMainThread = self == g_mainThread.load();
   TCrashFilterFunction filter = g_filter.load();
   TCrashDisposition disposition = filter ? filter(record) : TCrashDisposition::ExecuteHandler;
   if (disposition == TCrashDisposition::ContinueExecution && record.canContinue) {
-    g_handling.store(false);
+    g_handlingThread.store(0);
     return;
   }
+  _exit(kCrashExitStatus);
+}
+
+void OnWatchdog(int) {
+  WriteAll(STDERR_FILENO, kCrashWatchdogMessage, sizeof kCrashWatchdogMessage - 1);
   _exit(kCrashExitStatus);
 }
 
@@ -113,6 +151,7 @@ void OnSignal(int signal, siginfo_t* info, void* context) { Dispatch(RecordFromS
 
 void InstallCrashSignalHandlers(TCrashFilterFunction filter) {
   g_filter.store(filter);
+  g_mainThread.store(gettid());
   if (g_installed) return;
   g_installed = true;
 
@@ -124,8 +163,41 @@ void InstallCrashSignalHandlers(TCrashFilterFunction filter) {
 
   struct sigaction action = {};
   action.sa_sigaction = OnSignal;
-  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  // SA_NODEFER: a fault inside the filter comes back to the handler (which ends the
+  // process) instead of killing it with no status of ours.
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
   sigemptyset(&action.sa_mask);
   for (int signal : kHandledSignals) sigaction(signal, &action, nullptr);
   std::set_terminate(OnTerminate);
+}
+
+void PrepareThreadForCrashes() {
+  if (t_preparedForCrashes) return;
+  t_preparedForCrashes = true;
+  stack_t current = {};
+  // A stack set up by someone else (a sanitizer's, say) stays.
+  if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
+  void* memory =
+      mmap(nullptr, kThreadAlternateStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) return;
+  stack_t stack = {};
+  stack.ss_sp = memory;
+  stack.ss_size = kThreadAlternateStackSize;
+  if (sigaltstack(&stack, nullptr) != 0) {
+    munmap(memory, kThreadAlternateStackSize);
+    return;
+  }
+  t_alternateStack.memory = memory;
+}
+
+void ArmCrashWatchdog(unsigned seconds) {
+  struct sigaction action = {};
+  action.sa_handler = OnWatchdog;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGALRM, &action, nullptr);
+  sigset_t alarmOnly;
+  sigemptyset(&alarmOnly);
+  sigaddset(&alarmOnly, SIGALRM);
+  pthread_sigmask(SIG_UNBLOCK, &alarmOnly, nullptr);
+  alarm(seconds);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,6 +41,9 @@ void SyncFolder(const std::string& folder) {
   close(fd);
 }
 
+constexpr char kTempMarker[] = ".tmp-";
+constexpr size_t kTempRandomLength = 6;  // the XXXXXX of mkstemp
+
 }  // namespace
 
 EReadResult ReadWholeFile(const std::string& path, std::string& content) {
@@ -68,7 +72,7 @@ EReadResult ReadWholeFile(const std::string& path, std::string& content) {
 }
 
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
-  std::string temp = path + ".tmp-XXXXXX";
+  std::string temp = path + kTempMarker + std::string(kTempRandomLength, 'X');
   int fd = mkstemp(temp.data());
   if (fd < 0) {
     LogError("cannot create a temporary file for %s: %s", path.c_str(), strerror(errno));
@@ -85,6 +89,24 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
   }
   SyncFolder(ParentFolder(path));
   return true;
+}
+
+int RemoveStaleWriteTemps(const std::string& folder, const std::string& finalSuffix, int minAgeSeconds) {
+  const std::string marker = finalSuffix + kTempMarker;
+  const std::time_t now = std::time(nullptr);
+  int removed = 0;
+  for (const std::string& name : ListFolder(folder)) {
+    if (name.size() < marker.size() + kTempRandomLength) continue;
+    if (name.compare(name.size() - kTempRandomLength - marker.size(), marker.size(), marker) != 0) continue;
+    std::string path = folder + "/" + name;
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || now - info.st_mtime < minAgeSeconds) continue;
+    if (unlink(path.c_str()) == 0) {
+      ++removed;
+      LogWarning("removed %s, left by a save that was cut off", path.c_str());
+    }
+  }
+  return removed;
 }
 
 bool MakeFolders(const std::string& path) {

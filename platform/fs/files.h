@@ -21,6 +21,11 @@ inline bool WriteFileAtomic(const std::string& path, const std::string& content)
   return WriteFileAtomic(path, content.data(), content.size());
 }
 
+// Deletes the temporary files that WriteFileAtomic leaves behind when the process is
+// killed while writing: in folder, names "<name><finalSuffix>.tmp-XXXXXX" last changed at
+// least minAgeSeconds ago. Returns how many were deleted.
+int RemoveStaleWriteTemps(const std::string& folder, const std::string& finalSuffix, int minAgeSeconds);
+
 // Creates the folder and its missing parents; true when it exists afterwards.
 bool MakeFolders(const std::string& path);
 

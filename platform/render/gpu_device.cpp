@@ -10,6 +10,7 @@
 #include "platform/render/gpu_internal.h"
 #include "platform/render/leak_check.h"
 #include "platform/runtime/log.h"
+#include "platform/window/display_presence.h"
 
 namespace {
 
@@ -80,6 +81,8 @@ struct TDevice {
 
 TDevice g;
 uint32_t g_generation = 0;
+bool g_swapWaitsForDisplay = false;
+GLsync g_frameFence = nullptr;  // the last presented frame's end
 
 bool Alive() { return g.context != nullptr; }
 
@@ -241,8 +244,21 @@ bool MakeWindow() {
     LogError("The drawing window could not be created: %s", SDL_GetError());
     return false;
   }
+  KeepLoadedLibraries();  // the first GL window loads the driver
   g.window = g.ownWindow;
   return true;
+}
+
+// Waits until the driver has finished the frame before the one just presented. A
+// software driver with no display to wait for otherwise queues the work of every frame,
+// and its memory with it, and a shutdown then waits for the whole queue.
+void LimitFramesInFlight() {
+  constexpr GLuint64 kOneSecondNs = 1000000000ull;
+  if (g_frameFence) {
+    glClientWaitSync(g_frameFence, GL_SYNC_FLUSH_COMMANDS_BIT, kOneSecondNs);
+    glDeleteSync(g_frameFence);
+  }
+  g_frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 }  // namespace
@@ -274,7 +290,9 @@ bool GpuCreateDevice() {
     return false;
   }
   SDL_GL_MakeCurrent(g.window, g.context);
-  SDL_GL_SetSwapInterval(1);
+  // Headless drivers accept a swap interval, but their swaps never wait.
+  g_swapWaitsForDisplay =
+      SDL_GL_SetSwapInterval(1) == 0 && !IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver());
   g.generation = ++g_generation;
   if (!BuildProgram()) {
     GpuDestroyDevice();
@@ -313,6 +331,8 @@ bool GpuCreateDevice() {
 
 void GpuDestroyDevice() {
   if (Alive()) {
+    if (g_frameFence) glDeleteSync(g_frameFence);
+    g_frameFence = nullptr;
     g.vertices.clear();
     g.indices.clear();
     if (g.white) {
@@ -342,6 +362,8 @@ void GpuDestroyDevice() {
 
 bool GpuDeviceExists() { return Alive(); }
 
+bool GpuSwapWaitsForDisplay() { return Alive() && g_swapWaitsForDisplay; }
+
 void GpuBackBufferSize(int32_t* width, int32_t* height) {
   int w = 0, h = 0;
   if (g.window) SDL_GL_GetDrawableSize(g.window, &w, &h);
@@ -363,6 +385,7 @@ TGpuResult GpuPresent() {
   GpuFlush();
   CaptureFrameIfAsked();
   SDL_GL_SwapWindow(g.window);
+  LimitFramesInFlight();
   return TGpuResult::kOk;
 }
 

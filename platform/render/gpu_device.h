@@ -43,6 +43,8 @@ void GpuPrepareWindowAttributes();
 bool GpuCreateDevice();
 void GpuDestroyDevice();
 bool GpuDeviceExists();
+// True when presenting waits for the display's refresh (vsync took effect).
+bool GpuSwapWaitsForDisplay();
 
 // Size of the drawable area of the window (the back buffer) in pixels.
 void GpuBackBufferSize(int32_t* width, int32_t* height);

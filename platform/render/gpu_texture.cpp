@@ -30,10 +30,18 @@ void EndWork() {
 
 }  // namespace
 
+int32_t GpuMaxTextureSide() {
+  if (GpuGeneration() == 0) return kMaxTextureSide;
+  GLint driverLimit = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &driverLimit);
+  return driverLimit > 0 && driverLimit < kMaxTextureSide ? driverLimit : kMaxTextureSide;
+}
+
 TGpuTexture* GpuCreateTexture(int32_t width, int32_t height, TGpuTextureFormat format, bool renderTarget,
                               const uint32_t* pixels, int32_t pitchBytes) {
   if (GpuGeneration() == 0) return nullptr;
-  if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide) {
+  const int32_t maxSide = GpuMaxTextureSide();
+  if (width <= 0 || height <= 0 || width > maxSide || height > maxSide) {
     LogError("Texture size %dx%d refused", width, height);
     return nullptr;
   }

@@ -27,6 +27,8 @@ bool GpuUploadTexture(TGpuTexture* texture, int32_t x, int32_t y, int32_t width,
 // Reads the rectangle back as ARGB values, row 0 at the top. False when out of range.
 bool GpuReadTexture(TGpuTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* argbOut);
 void GpuDeleteTexture(TGpuTexture* texture);
+// The longest side a texture may have on this device (the driver's limit, at most 8192).
+int32_t GpuMaxTextureSide();
 
 int32_t GpuTextureWidth(const TGpuTexture* texture);
 int32_t GpuTextureHeight(const TGpuTexture* texture);

@@ -1,6 +1,6 @@
 #pragma once
-// Monotonic wall clock in milliseconds (the original used clock(), which is CPU time
-// on Linux). Tests install a fake clock.
+// Monotonic wall clock in milliseconds. Not clock(): on Linux that counts CPU time,
+// which stops while the program waits. Tests install a fake clock.
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 // The run-time's random generator: a linear congruential generator with the range
-// 0..32767 and the sequence that seed 1 gives on the original platform. The program
-// never seeds it; tests reseed it to pin random draws.
+// 0..32767 and the sequence of the C run-time whose draws we match (seed 1 gives 41,
+// 18467, 6334, ...). The program never seeds it; tests reseed it to pin random draws.
 
 constexpr int kRandMax = 32767;
 

@@ -1,7 +1,6 @@
 #include "platform/window/main_window.h"
 
 #include <SDL2/SDL.h>
-#include <dlfcn.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -9,8 +8,10 @@
 #include <vector>
 
 #include "platform/render/gpu_device.h"
+#include "platform/render/leak_check.h"
 #include "platform/runtime/log.h"
 #include "platform/window/display_info.h"
+#include "platform/window/display_presence.h"
 #include "platform/window/event_translator.h"
 #include "platform/window/input_script.h"
 #include "platform/window/sdl_window.h"
@@ -32,11 +33,6 @@ int g_quitAfterFrames = 0;
 int g_emptyPolls = 0;
 bool g_quitHookRead = false;
 
-bool HeadlessDriver() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-}
-
 void ReadQuitHook() {
   if (g_quitHookRead) return;
   g_quitHookRead = true;
@@ -57,15 +53,22 @@ void ClientOrigin(const TWindowPlacement& placement, int* x, int* y) {
 
 bool InitPlatformVideo() {
   if (g_videoStarted) return true;
-  // SDL unloads the GL libraries with the last GL window; a driver allocation they
-  // keep would then show as a leak in an unknown module. Keep them loaded for good.
-  dlopen("libEGL.so.1", RTLD_NOW | RTLD_NODELETE);
-  dlopen("libGL.so.1", RTLD_NOW | RTLD_NODELETE);
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // closing is the game's decision
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     LogError("Cannot start the video system: %s", SDL_GetError());
     return false;
   }
+  // With no display SDL falls back to drawing offscreen, and the game would run where
+  // nobody sees it: only a run that asked for that goes on.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (IsHeadlessVideoDriver(driver) && !VideoDriverRequested(driver, SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+    LogError("No display was found, so the game would run invisibly (video driver \"%s\"). "
+             "Start it from a desktop session, or set SDL_VIDEODRIVER=%s to run without a display on purpose.",
+             driver, driver);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  LogInfo("Video: driver \"%s\"", driver ? driver : "");
   g_videoStarted = true;
   return true;
 }
@@ -98,6 +101,7 @@ TWindowHandle CreatePlatformWindow(const std::string& titleUtf8, const TWindowPl
     LogError("Cannot create the main window: %s", SDL_GetError());
     return nullptr;
   }
+  KeepLoadedLibraries();  // the first GL window loads the driver
   g_window = new TPlatformWindow{sdl, procedure};
   GpuUseWindow(sdl);  // the render device draws into the main window
   return g_window;
@@ -149,6 +153,14 @@ void GetPlatformWindowClientSize(TWindowHandle window, int* width, int* height) 
 
 TWindowHandle GetPlatformWindow() { return g_window; }
 
+int PlatformWindowRefreshRate(TWindowHandle window) {
+  if (!window) return 0;
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window->sdl);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
 SDL_Window* SdlWindowOf(TWindowHandle window) { return window ? window->sdl : nullptr; }
 
 bool IsForegroundWindow(TWindowHandle window) {
@@ -159,7 +171,7 @@ bool IsForegroundWindow(TWindowHandle window) {
   }
   if (g_foregroundOverride >= 0) return g_foregroundOverride != 0;
   if (!window) return false;
-  if (HeadlessDriver()) return true;
+  if (IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver())) return true;
   return (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 

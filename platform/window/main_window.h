@@ -11,7 +11,9 @@ struct TPlatformWindow;
 using TWindowHandle = TPlatformWindow*;
 using TWindowProc = TLParam (*)(TWindowHandle window, uint32_t message, TWParam wParam, TLParam lParam);
 
-// Starts SDL's video subsystem once; false (logged) when there is no display.
+// Starts SDL's video subsystem once; false (logged) when there is no display. SDL's
+// fallback to a headless driver counts as no display unless SDL_VIDEODRIVER asked
+// for that driver.
 bool InitPlatformVideo();
 void ShutdownPlatformVideo();
 
@@ -37,6 +39,8 @@ bool IsPlatformWindowFullscreen(TWindowHandle window);
 void GetPlatformWindowClientSize(TWindowHandle window, int* width, int* height);
 // The window that exists, or null.
 TWindowHandle GetPlatformWindow();
+// The refresh rate of the display the window is on, in Hz; 0 when unknown.
+int PlatformWindowRefreshRate(TWindowHandle window);
 
 // True when the window has the input focus. Headless video drivers have no focus and
 // always answer true; KV_FORCE_FOREGROUND=1 does the same under a display without a

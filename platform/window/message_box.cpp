@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/runtime/log.h"
+#include "platform/window/display_presence.h"
 #include "platform/window/main_window.h"
 #include "platform/window/sdl_window.h"
 
@@ -20,8 +21,6 @@ void ShowMessageBox(const std::string& title, const std::string& text) {
   if (g_suppressed) return;
   const char* env = std::getenv("KV_NO_MESSAGE_BOX");
   if (env && std::strcmp(env, "1") == 0) return;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver) driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) return;
+  if (RunsWithoutDisplay()) return;
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), SdlWindowOf(GetPlatformWindow()));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A blocking message box for fatal errors. The text always goes to the log; the box is
-// not shown under headless video drivers, with KV_NO_MESSAGE_BOX=1, or once tests
-// suppress it.
+// not shown when there is no display (display_presence.h), with KV_NO_MESSAGE_BOX=1,
+// or once tests suppress it.
 
 #include <string>
 

@@ -42,7 +42,7 @@ const char* kFunction = "02 01 00 00 01 02 00 78 00 01 01 01 00 00 00 00 00 00 8
 
 }  // namespace
 
-TEST(BanReader, DecodesTheDocumentedExamples) {
+TEST(BanReader, DecodesTheFileFormatExamples) {
   sprite_test::SpriteAssets assets;
   std::vector<uint8_t> file = Hex("09 00 00 00");
   auto go = Hex(kGo);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/mesh/dyn_mesh.h"
 #include "anim/mesh/dynamic_object.h"
 #include "engine/binary/binary.h"
 #include "tests/anim/readback_fixture.h"
@@ -411,3 +412,32 @@ TEST(DynamicMesh, AFrameTimeOfZeroHoldsTheFirstFrame) {
 }
 
 }  // namespace
+
+TEST(DynamicMesh, WriterAndReaderAgreeOnEmptyFrames) {
+  // An object without vertices has frames that take no bytes; what follows it (here an
+  // object that loses a face on reading, so it is written shorter) must not matter.
+  DynBytes bytes(0, 0, 0, 0, 2);
+  bytes.Object("empty", 1, 0, 0, 0, {}, {}, std::vector<float>(1108))
+      .Object("quad", 1, 0, 0, 0, kQuad, {{0, 1, 2}, {-1, 0, 1}, {1, 3, 2}, {9, 9, 9}}, {});
+  testing_support::LogCapture log;
+  TDynMesh mesh;
+  ASSERT_TRUE(ReadDynMesh(bytes.data, mesh, "empty frames"));
+  SBinary written;
+  ASSERT_TRUE(WriteDynMesh(mesh, written));
+  TDynMesh again;
+  ASSERT_TRUE(ReadDynMesh(written, again, "written back"));
+  EXPECT_EQ(again.objects.at(0).frames.size(), 1108u);
+  EXPECT_EQ(again.objects.at(1).faces.size(), 2u);
+
+  // Past the limit both refuse.
+  DynBytes tooMany(0, 0, 0, 0, 1);
+  tooMany.Object("empty", 1, 0, 0, 0, {}, {}, std::vector<float>(kMaxMeshFrames + 1));
+  EXPECT_FALSE(ReadDynMesh(tooMany.data, mesh, "too many"));
+  EXPECT_TRUE(log.Contains("brings the mesh to more than"));
+  mesh.objects.assign(1, TMeshObjectRecord());
+  mesh.objects[0].frames.resize(kMaxMeshFrames + 1);
+  for (size_t f = 0; f < mesh.objects[0].frames.size(); ++f) mesh.objects[0].frames[f].frame = static_cast<int32_t>(f);
+  SBinary refused;
+  EXPECT_FALSE(WriteDynMesh(mesh, refused));
+  EXPECT_TRUE(log.Contains("cannot be written"));
+}

@@ -1,10 +1,14 @@
-# cmake -DPROGRAM=<path> -DEXPECT=<regex> [-DREFUSE=<regex>] -P run_expecting.cmake
+# cmake -DPROGRAM=<path> -DEXPECT=<regex> [-DREFUSE=<regex>] [-DSTATUS=<n>] -P run_expecting.cmake
 # Runs the program (environment and working folder come from the caller) and fails
-# unless it exits 0, its output matches EXPECT and, when given, does not match REFUSE.
+# unless it exits with STATUS (0 when not given), its output matches EXPECT and, when
+# given, does not match REFUSE.
 execute_process(COMMAND ${PROGRAM} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 100)
 set(all "${out}${err}")
 message("${all}")
-if(NOT result EQUAL 0)
+if(NOT DEFINED STATUS)
+  set(STATUS 0)
+endif()
+if(NOT result EQUAL STATUS)
   message(FATAL_ERROR "exit status ${result}")
 endif()
 if(NOT all MATCHES "${EXPECT}")

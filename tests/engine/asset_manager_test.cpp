@@ -213,3 +213,20 @@ TEST(AssetManager, AudioPauseIsRememberedOnce) {
   EXPECT_FALSE(manager.IsAudioPaused());
   EXPECT_FALSE(AudioPaused());
 }
+
+TEST(AssetManager, XmlDocumentsOutsideTheAssetFolderAreRefused) {
+  AssetTree tree;
+  tree.Write("outside.xml", "<ANIMATOR name=\"outside\"/>");
+  tree.Write("assets/inside.xml", "<ANIMATOR name=\"inside\"/>");
+  tree.Write("assets/anims/other.xml", "<ANIMATOR/>");
+  TAssetManager& manager = tree.Manager();
+  for (const char* name : {"../outside.xml", "anims/../../outside.xml", "/outside.xml"}) {
+    SCOPED_TRACE(name);
+    testing_support::LogCapture log;
+    TXmlNode* refused = manager.GetXmlDocument(name);
+    ASSERT_NE(refused, nullptr);
+    EXPECT_FALSE(refused->HasChildren());
+    EXPECT_TRUE(log.Contains("outside the asset folder"));
+  }
+  EXPECT_TRUE(manager.GetXmlDocument("anims/../inside.xml")->HasChildren());
+}

@@ -71,10 +71,12 @@ TEST(CrashFilter, RealFaultsLeaveOneReportAndOneBacktraceAndExitCleanly) {
     const char* name;
     void (*fault)();
     const char* type;
+    const char* firstAddressLine;  // the seven fatal codes have lines of their own
   } cases[] = {
-      {"null write", [] { WriteThroughNull(); }, "EXCEPTION_ACCESS_VIOLATION"},
-      {"division by zero", DivideByZero, "EXCEPTION_INT_DIVIDE_BY_ZERO"},
-      {"uncaught exception", ThrowUncaught, "default"},
+      {"null write", [] { WriteThroughNull(); }, "EXCEPTION_ACCESS_VIOLATION", "OstrelStart(): "},
+      {"division by zero", DivideByZero, "EXCEPTION_INT_DIVIDE_BY_ZERO", "OstrelStart(): "},
+      {"uncaught exception", ThrowUncaught, "default", "pfShutDown(): "},
+      {"abort", [] { abort(); }, "default", "pfShutDown(): "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -86,7 +88,8 @@ TEST(CrashFilter, RealFaultsLeaveOneReportAndOneBacktraceAndExitCleanly) {
     std::string log = ReadFile(desktop.path() / "dump.log");
     EXPECT_EQ(CountOccurrences(log, " Type: "), 1) << log;
     EXPECT_NE(log.find(std::string(" Type: ") + c.type + " \n"), std::string::npos) << log;
-    EXPECT_NE(log.find("OstrelStart(): "), std::string::npos) << log;
+    EXPECT_NE(log.find(c.firstAddressLine), std::string::npos) << log;
+    EXPECT_EQ(CountOccurrences(log, "OstrelStart(): ") + CountOccurrences(log, "pfShutDown(): "), 1) << log;
     EXPECT_EQ(DumpFiles(desktop.path()), std::vector<std::string>{"dump__call_stack0.dmp"});
     EXPECT_FALSE(ReadFile(desktop.path() / "dump__call_stack0.dmp").empty());
   }

@@ -13,6 +13,35 @@ using image_fixtures::PngBytes;
 
 namespace {
 
+uint32_t Crc32(const std::string& bytes) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char byte : bytes) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void PutBigEndian(std::string& bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
+}
+
+// A small PNG whose header claims width x height: a few hundred bytes that would
+// decode to width x height x 4.
+std::string PngClaiming(uint32_t width, uint32_t height) {
+  std::string png = PngBytes(MakeImage(1, 1, true, [](int, int) { return 0xFF102030u; }));
+  // Signature (8), IHDR length and type (8), then width and height; the CRC covers the
+  // type and the 13 data bytes.
+  PutBigEndian(png, 16, width);
+  PutBigEndian(png, 20, height);
+  PutBigEndian(png, 29, Crc32(png.substr(12, 17)));
+  return png;
+}
+
+}  // namespace
+
+namespace {
+
 // The header size of in-memory bytes, read through a real FILE.
 std::pair<float, float> HeaderSize(const std::string& bytes, bool jpeg) {
   std::string copy = bytes;
@@ -114,4 +143,31 @@ TEST(ImageFile, DamagedPicturesFailCleanly) {
   testing_support::LogCapture log;
   EXPECT_FALSE(DecodeImageFile(dir.Write("bad.png", "\x89PNG\r\n\x1a\n garbage").string(), &out));
   EXPECT_TRUE(log.Contains("bad.png"));
+}
+
+TEST(ImageFile, PicturesTooLargeAreRefusedFromTheirHeader) {
+  struct Case {
+    uint32_t width, height;
+    int maxSide;
+  };
+  const Case refused[] = {
+      {16384, 16384, kMaxImageSide},  // 1 GiB decoded
+      {4097, 4096, kMaxImageSide},    // over the pixel budget
+      {20000, 1, kMaxImageSide},      // longer than any side allowed
+      {64, 64, 32},                   // longer than the device takes
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    testing_support::LogCapture log;
+    TImage out;
+    EXPECT_FALSE(DecodeImage(Bytes(PngClaiming(c.width, c.height)), &out, c.maxSide));
+    EXPECT_TRUE(log.Contains("refused"));
+    EXPECT_TRUE(out.rgba.empty());
+  }
+  testing_support::LogCapture log;
+  TImage out;
+  const TImage square = MakeImage(64, 64, false, [](int, int) { return 0xFF00FF00u; });
+  EXPECT_TRUE(DecodeImage(Bytes(PngBytes(square)), &out, 64));
+  EXPECT_FALSE(DecodeImage(Bytes(JpegBytes(square)), &out, 63));
+  EXPECT_EQ(log.errors().size(), 1u);
 }

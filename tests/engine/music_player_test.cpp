@@ -2,6 +2,7 @@
 
 #include "engine/assets/texture_pool.h"
 #include "engine/settings/settings.h"
+#include "platform/audio/audio.h"
 #include "tests/engine/settings_fixture.h"
 #include "tests/engine/sound_fixture.h"
 
@@ -147,6 +148,28 @@ TEST_F(MusicPlayerTest, BrokenFilesArePassedOver) {
 
   player_->PlayMusic("empty");
   EXPECT_EQ(Heard(player_->CurrentMusic(), 3), (std::vector<int>{-1}));
+}
+
+// The log tells what the player will hear: music, or silence and why.
+TEST_F(MusicPlayerTest, TheLogSaysWhetherMusicIsHeard) {
+  {
+    LogCapture log;  // the tests' mixer has no output device
+    player_->PlayMusic("three");
+    EXPECT_TRUE(log.Contains("Music: \"three\" is silent: no audio device is open"));
+    EXPECT_FALSE(log.Contains("plays"));
+  }
+  AudioSetManualMixing(false);
+  AudioInit();  // the dummy driver's device; the asset manager closes it
+  ASSERT_TRUE(AudioDeviceOpen());
+  struct Case {
+    const char* list;
+    const char* logged;
+  } cases[] = {{"long", "Music: \"long\" plays"}, {"silent", "Music: \"silent\" is silent: none of its tracks opened"}};
+  for (const Case& c : cases) {
+    LogCapture log;
+    player_->PlayMusic(c.list);
+    EXPECT_TRUE(log.Contains(c.logged)) << c.list;
+  }
 }
 
 TEST_F(MusicPlayerTest, SwitchingLists) {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "engine/settings/developer_profile.h"
 #include "engine/settings/settings_links.h"
 #include "tests/engine/settings_fixture.h"
@@ -165,4 +170,97 @@ TEST(Profiles, TheDeveloperShortcutOpensOnlyToTheProfileTheSettingNames) {
   settings.SetString(kDeveloperProfileKey, "", "default");
   EXPECT_FALSE(IsDeveloperProfile(&settings));
   EXPECT_FALSE(IsDeveloperProfile(nullptr));
+}
+
+TEST(Profiles, RefusedNamesChangeNothing) {
+  SettingsFolder folder;
+  TSettings settings;
+  ASSERT_TRUE(settings.AddUser("ann"));
+  ASSERT_TRUE(settings.AddUser("bob"));
+  for (const char* name : {"", "default", "ann"}) {
+    SCOPED_TRACE(name);
+    LogCapture log;
+    EXPECT_FALSE(settings.AddUser(name));
+    EXPECT_FALSE(settings.RenameUser("bob", name));
+    EXPECT_EQ(log.errors().size(), 2u);
+  }
+  EXPECT_EQ(settings.GetString("users", "", "default"), ";ann;bob;");
+  EXPECT_EQ(settings.GetString("user_counter", "", "default"), "3");
+  EXPECT_EQ(settings.GetString("default_path", "", "default"), "0");
+  EXPECT_EQ(settings.GetString("bob_path", "", "default"), "2");
+  EXPECT_TRUE(settings.RenameUser("bob", "bob"));
+  EXPECT_TRUE(settings.RenameUser("bob", "cat"));
+  EXPECT_EQ(settings.GetString("users", "", "default"), ";ann;cat;");
+}
+
+namespace {
+
+// Five profiles, each with a saved game; the options file as it was written.
+std::string SaveFiveProfiles(const SettingsFolder& folder) {
+  TSettings settings;
+  for (const char* name : {"ann", "bob", "cat", "dan", "eve"}) {
+    settings.AddUser(name);
+    settings.SetCurrentUser(name);
+    settings.LoadSection(name);
+    settings.SetUserString("progress", name);
+    settings.Save();
+  }
+  return folder.Read("0.set");
+}
+
+}  // namespace
+
+TEST(Profiles, ADamagedByteNeitherShrinksTheListNorLosesTheFile) {
+  // The key length of one record made far too large; each record in turn.
+  for (const char* key : {"users", "cat_path", "musiclevel_cat", "user_counter"}) {
+    SCOPED_TRACE(key);
+    SettingsFolder folder;
+    std::string damaged = SaveFiveProfiles(folder);
+    size_t at = damaged.find(key);
+    ASSERT_NE(at, std::string::npos);
+    damaged[at - 1] = '\x40';
+    folder.Write("0.set", damaged);
+
+    LogCapture log;
+    {
+      TSettings settings;
+      EXPECT_TRUE(log.Contains("did not read whole"));
+      EXPECT_EQ(settings.GetString("users", "", "default"), ";ann;bob;cat;dan;eve;");
+      for (const char* name : {"ann", "bob", "dan", "eve"}) {
+        settings.SetCurrentUser(name);
+        settings.LoadSection(name);
+        EXPECT_EQ(settings.GetUserString("progress", ""), name);
+      }
+      settings.AddUser("fay");
+      EXPECT_EQ(settings.GetString("fay_path", "", "default"), "6");
+      settings.Save();
+    }
+    // The damaged file is kept aside, byte for byte, and the list is saved whole.
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+      if (entry.path().filename().string().rfind("0.set.damaged-", 0) == 0) copies.push_back(entry.path().string());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(testing_support::ReadFile(copies[0]), damaged);
+    EXPECT_TRUE(log.Contains(copies[0]));
+    LogCapture again;
+    TSettings reread;
+    EXPECT_TRUE(again.errors().empty());
+    EXPECT_EQ(reread.GetString("users", "", "default"), ";ann;bob;cat;dan;eve;fay;");
+  }
+}
+
+TEST(Profiles, StartUpRemovesOnlyStaleTemporaryFilesOfSaves) {
+  SettingsFolder folder;
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const char* name : {"0.set.tmp-Ab12Cd", "3.set.tmp-zzzzzz", "0.set.tmp-fresh1", "notes.txt.tmp-Ab12Cd",
+                           "0.set.tmp-short"}) {
+    folder.Write(name, "partial");
+    if (std::string(name) != "0.set.tmp-fresh1") std::filesystem::last_write_time(folder.File(name), old);
+  }
+  TSettings settings;
+  EXPECT_FALSE(std::filesystem::exists(folder.File("0.set.tmp-Ab12Cd")));
+  EXPECT_FALSE(std::filesystem::exists(folder.File("3.set.tmp-zzzzzz")));
+  EXPECT_TRUE(std::filesystem::exists(folder.File("0.set.tmp-fresh1")));  // may be another run's save
+  EXPECT_TRUE(std::filesystem::exists(folder.File("notes.txt.tmp-Ab12Cd")));
+  EXPECT_TRUE(std::filesystem::exists(folder.File("0.set.tmp-short")));
 }

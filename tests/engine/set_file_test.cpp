@@ -8,7 +8,7 @@
 
 using testing_support::LogCapture;
 
-TEST(SetFile, WritesTheDocumentedExampleByteForByte) {
+TEST(SetFile, WritesTheFileFormatExampleByteForByte) {
   TSettings::TSection section;
   section.strings["cur_user"] = "default";
   section.ints["fullscreen"] = 1;
@@ -61,6 +61,7 @@ TEST(SetFile, ReaderKeepsWhatIsSoundAndRefusesBadLengths) {
     std::map<std::string, int32_t> ints;
     std::map<std::string, std::string> texts;
     bool sound;
+    std::map<std::string, std::string> blocks = {};
   };
   const std::string good = IntRecord("a", 5);
   const Case cases[] = {
@@ -73,6 +74,13 @@ TEST(SetFile, ReaderKeepsWhatIsSoundAndRefusesBadLengths) {
       {"text longer than the file", good + "\x03" + Counted("k") + U32(0x7FFFFFFF) + "ab", {{"a", 5}}, {}, false},
       {"block longer than the file", good + "\x04" + Counted("b") + U32(100) + "xy", {{"a", 5}}, {}, false},
       {"key count cut short", good + std::string("\x03\x02\x00", 3), {{"a", 5}}, {}, false},
+      {"a damaged key length costs only its record",
+       good + "\x01" + U32(0x40000003) + "key" + U32(7) + IntRecord("b", 6) + TextRecord("t", "x"),
+       {{"a", 5}, {"b", 6}}, {{"t", "x"}}, false},
+      {"no whole records after the damage", good + "\x03" + U32(0x40000001) + "k" + IntRecord("b", 6) + "\x01\x09",
+       {{"a", 5}}, {}, false},
+      {"block size cut short keeps the record", good + "\x04" + Counted("b") + "\x05", {{"a", 5}}, {}, false,
+       {{"b", ""}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -81,6 +89,9 @@ TEST(SetFile, ReaderKeepsWhatIsSoundAndRefusesBadLengths) {
     EXPECT_EQ(ReadSetRecords(c.bytes, section, "test.set"), c.sound);
     EXPECT_EQ(section.ints, c.ints);
     EXPECT_EQ(section.strings, c.texts);
+    std::map<std::string, std::string> blocks;
+    for (const auto& [key, block] : section.binaries) blocks[key] = BinaryBlockBytes(*block);
+    EXPECT_EQ(blocks, c.blocks);
     EXPECT_EQ(log.errors().empty(), c.sound);
   }
 }

@@ -80,3 +80,47 @@ TEST(StringTable, TheShippedTableNamesTheGame) {
   table.LoadStringsFrom((testing_support::SourceDir() / "assets/strings.xml").string());
   EXPECT_EQ(table.GetString("gamename"), "Kestrivon 2. Velloran");
 }
+
+TEST(StringTable, ReadsWorkbooksWhoseElementsCarryTheSpreadsheetPrefix) {
+  // The form some spreadsheet programs save: every element named with "ss:".
+  TempDir dir;
+  std::string path = dir.Write("strings.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<ss:Workbook xmlns:ss="urn:schemas-microsoft-com:office:spreadsheet">
+ <ss:Worksheet ss:Name="texts">
+  <ss:Table>
+   <ss:Row><ss:Cell><ss:Data ss:Type="String">gamename</ss:Data></ss:Cell>
+           <ss:Cell><ss:Data ss:Type="String">Prefixed Kitchen</ss:Data></ss:Cell></ss:Row>
+   <ss:Row><ss:Cell><Data>mixed</Data></ss:Cell><Cell><ss:Data>plain and prefixed</ss:Data></Cell></ss:Row>
+  </ss:Table>
+ </ss:Worksheet>
+</ss:Workbook>
+)").string();
+  testing_support::LogCapture log;
+  TStringTable table;
+  table.LoadStringsFrom(path);
+  EXPECT_EQ(table.GetString("gamename"), "Prefixed Kitchen");
+  EXPECT_EQ(table.GetString("mixed"), "plain and prefixed");
+  EXPECT_TRUE(log.errors().empty());
+}
+
+TEST(StringTable, FileThatGivesNoTextIsAnError) {
+  TempDir dir;
+  std::string deep;
+  for (int i = 0; i < 40000; ++i) deep += "<Worksheet>";
+  const std::pair<const char*, std::string> cases[] = {
+      {"missing.xml", ""},
+      {"other.xml", "<Book><Worksheet><Table><Row><Cell><Data>a</Data></Cell></Row></Table></Worksheet></Book>"},
+      {"header.xml", Workbook("<Worksheet><Table><Row><Cell><Data>id1</Data></Cell>"
+                              "<Cell><Data>value1</Data></Cell></Row></Table></Worksheet>")},
+      {"deep.xml", Workbook(deep)},  // refused before parsing, not a crash
+  };
+  for (const auto& [name, text] : cases) {
+    SCOPED_TRACE(name);
+    if (!text.empty()) dir.Write(name, text);
+    testing_support::LogCapture log;
+    TStringTable table;
+    table.LoadStringsFrom((dir.path() / name).string());
+    EXPECT_EQ(table.Count(), 1u);
+    EXPECT_TRUE(log.Contains("give no text"));
+  }
+}

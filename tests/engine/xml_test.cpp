@@ -7,6 +7,7 @@
 
 #include "engine/binary/binary.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_text_checks.h"
 #include "tests/support/test_support.h"
 
 using testing_support::LogCapture;
@@ -40,6 +41,14 @@ TXmlNode* Child(TXmlNode& node, const char* name) {
   while (node.NextChild(&child))
     if (child->IsName(name)) return child;
   return nullptr;
+}
+
+// Elements "a" nested depth deep, the innermost one empty.
+std::string Nested(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "<a>";
+  for (int i = 0; i < depth; ++i) text += "</a>";
+  return text;
 }
 
 }  // namespace
@@ -269,8 +278,19 @@ TEST(XmlCompiler, WritesThePrecompiledFormTheLoaderReads) {
   EXPECT_EQ(loaded.CopyOut(), parsed.CopyOut());
   EXPECT_EQ(Child(*Child(loaded, "menu"), "SCRIPT")->GetContent(), "-- note\nstart()");
 
-  std::string bad = dir.Write("bad.xml", "<menu>").string();
-  EXPECT_NE(std::system(("'" + tool.string() + "' '" + bad + "' 2>/dev/null").c_str()), 0);
+  // Whatever is refused or left empty fails the run and writes nothing.
+  const std::pair<const char*, std::string> refused[] = {
+      {"open", "<menu>"},
+      {"comment", "<!-- nothing else -->"},
+      {"long", "<menu text=\"" + std::string(65535, 'x') + "\"/>"},
+      {"deep", Nested(40000)},
+  };
+  for (const auto& [name, text] : refused) {
+    SCOPED_TRACE(name);
+    std::string input = dir.Write(std::string(name) + ".xml", text).string();
+    EXPECT_NE(std::system(("'" + tool.string() + "' '" + input + "' 2>/dev/null").c_str()), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / (std::string(name) + ".xmla")));
+  }
 }
 
 TEST(XmlLoad, TextEndingInsideAUtf8SequenceIsReadSafely) {
@@ -285,4 +305,69 @@ TEST(XmlLoad, TextEndingInsideAUtf8SequenceIsReadSafely) {
 
   ASSERT_TRUE(TXmlNode::LoadXmlFile(crlf, node));
   EXPECT_EQ(Child(*Child(node, "a"), "SCRIPT")->GetContent(), "x = 1\ny = 2\nz = 3");
+}
+
+TEST(XmlLoad, DocumentTypeDeclarationsAreSkippedAndUnparsedTextIsAnError) {
+  TempDir dir;
+  std::string withSubset = dir.Write("subset.xml",
+                                     "<?xml version=\"1.0\"?>\n"
+                                     "<!DOCTYPE menu [\n"
+                                     "  <!ELEMENT menu (item*)>\n"
+                                     "  <!ATTLIST item id CDATA #REQUIRED note CDATA \"a ] in quotes\">\n"
+                                     "  <!-- a comment with ] and > -->\n"
+                                     "]>\n"
+                                     "<menu><item id=\"one\"/></menu>\n")
+                               .string();
+  std::string plainType = dir.Write("plain.xml", "<!DOCTYPE menu SYSTEM \"menu.dtd\"><menu/>").string();
+  std::string trailing = dir.Write("trailing.xml", "<menu/>\n] stray text <item/>").string();
+
+  LogCapture log;
+  TXmlNode node;
+  ASSERT_TRUE(TXmlNode::LoadXmlFile(withSubset, node));
+  EXPECT_EQ(Child(*Child(node, "menu"), "item")->GetAttribute("id"), "one");
+  ASSERT_TRUE(TXmlNode::LoadXmlFile(plainType, node));
+  EXPECT_TRUE(Child(node, "menu"));
+  EXPECT_TRUE(log.errors().empty());
+
+  EXPECT_FALSE(TXmlNode::LoadXmlFile(trailing, node));
+  EXPECT_FALSE(node.HasChildren());
+  EXPECT_TRUE(log.Contains("trailing.xml"));
+}
+
+TEST(XmlLoad, NestingPastTheLimitIsRefusedBeforeParsing) {
+  TempDir dir;
+  // Self-closed elements, comments, text with '<' and closing tags do not deepen it.
+  std::string extras = "<b/><!-- <c> --><![CDATA[<d>]]><? <e> ?><SCRIPT>if a &lt; b</SCRIPT>";
+  std::string atLimit = dir.Write("limit.xml", Nested(kMaxXmlNesting).insert(3, extras)).string();
+  std::string overLimit = dir.Write("over.xml", Nested(kMaxXmlNesting + 1)).string();
+  std::string deep = dir.Write("deep.xml", Nested(40000)).string();
+
+  LogCapture log;
+  TXmlNode node;
+  EXPECT_TRUE(TXmlNode::LoadXmlFile(atLimit, node));
+  EXPECT_TRUE(log.errors().empty());
+  for (const std::string& path : {overLimit, deep}) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(TXmlNode::LoadXmlFile(path, node));
+    EXPECT_FALSE(node.HasChildren());
+    EXPECT_TRUE(log.Contains("deep"));
+  }
+}
+
+TEST(XmlLoad, PrecompiledTwinReplacesOnlyTheLastExtension) {
+  EXPECT_EQ(PrecompiledXmlPath("assets/effects/fade.xml"), "assets/effects/fade.xmla");
+  EXPECT_EQ(PrecompiledXmlPath("assets/x.en.xml"), "assets/x.en.xmla");
+  EXPECT_EQ(PrecompiledXmlPath("assets/v1.2/menu"), "assets/v1.2/menu.xmla");
+
+  TempDir dir;
+  dir.Write("x.en.xml", "<text lang=\"en\"/>");
+  dir.Write("x.fr.xml", "<text lang=\"fr\"/>");
+  TXmlNode french;
+  ASSERT_TRUE(TXmlNode::ConvertXmlFile(Path(dir, "x.fr.xml"), french));
+  std::vector<uint8_t> content = french.CopyOutContent();
+  dir.Write(PrecompiledXmlPath("x.fr.xml"), std::string(content.begin(), content.end()));
+
+  TXmlNode english;
+  ASSERT_TRUE(TXmlNode::LoadXmlFile(Path(dir, "x.en.xml"), english));
+  EXPECT_EQ(Child(english, "text")->GetAttribute("lang"), "en");
 }

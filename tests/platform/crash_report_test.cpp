@@ -56,12 +56,14 @@ TEST(CrashReport, FormatsEachKindOfRecord) {
   for (const Case& c : cases) EXPECT_EQ(Format(*c.record), c.expected);
 }
 
-TEST(CrashReport, FaultsThatCannotContinueAreFatalWhateverTheirCode) {
+TEST(CrashReport, FaultsThatCannotContinueAreFatalButReportedByTheirCode) {
   TCrashRecord record;
-  record.code = kCrashFltOverflow;  // not one of the seven fatal codes
+  record.code = kCrashAbort;  // "default": not one of the seven fatal codes
   record.canContinue = false;
   EXPECT_TRUE(IsFatalCrash(record));
-  EXPECT_NE(Format(record).find("OstrelStart(): "), std::string::npos);
+  EXPECT_NE(Format(record).find(" Type: default \n"), std::string::npos);
+  EXPECT_NE(Format(record).find("pfShutDown(): "), std::string::npos);
+  EXPECT_EQ(Format(record).find("OstrelStart(): "), std::string::npos);
 
   record.code = kCrashIntDivideByZero;
   record.canContinue = true;

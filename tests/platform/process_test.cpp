@@ -48,7 +48,8 @@ TEST(Process, CompanionStartsOnlyWhenItIsAnExecutableFile) {
   EXPECT_FALSE(std::filesystem::exists(marker));
 
   ASSERT_TRUE(StartCompanionProgram(script.string()));
-  for (int i = 0; i < 200 && !std::filesystem::exists(marker); ++i)
+  // Generous: on a loaded machine the companion may take seconds to start.
+  for (int i = 0; i < 6000 && !std::filesystem::exists(marker); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_TRUE(std::filesystem::exists(marker));
 }

@@ -4,7 +4,7 @@
 #include "platform/runtime/random.h"
 #include "tests/support/test_support.h"
 
-TEST(Random, MatchesTheOriginalRunTimeSequenceFromSeedOne) {
+TEST(Random, MatchesTheRunTimeSequenceWeFollowFromSeedOne) {
   SeedRand(1);
   const int expected[] = {41, 18467, 6334, 26500, 19169};
   for (int value : expected) EXPECT_EQ(Rand(), value);

@@ -2,6 +2,7 @@
 // Shared helpers for the test programs.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,19 @@ class LogCapture {
  private:
   std::vector<std::string> errors_;
   std::vector<std::string> all_;
+};
+
+// Sets (or, given null, clears) an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
 };
 
 // The repository's root folder (tests run from there, but this does not rely on it).

@@ -7,6 +7,7 @@
 #include "tests/support/test_support.h"
 #include "ui/script/script_binding.h"
 #include "ui/script/script_holder.h"
+#include "ui/script/script_limits.h"
 
 using testing_support::LogCapture;
 
@@ -91,6 +92,45 @@ TEST(ScriptPool, ErrorsAreLoggedWithTheScriptNameAndAnswerEmpty) {
   EXPECT_TRUE(log.Contains("quest_kitchen"));
 }
 
+// Runaway scripts, at load and in hooks: each ends as a logged error in its own call,
+// and the state answers the next call as before.
+TEST(ScriptPool, RunawayScriptsEndAsLoggedErrorsAndTheStateGoesOn) {
+  struct Case {
+    const char* text;
+    const char* hook;  // null: the runaway is at load
+    const char* logged;
+  } cases[] = {
+      {"while true do end", nullptr, "budget"},
+      {"function Spin() while true do end end", "Spin", "budget"},
+      {"local s = 'doubling' while true do s = s .. s end", nullptr, "memory limit"},
+      {"function Grow() local s = 'doubling' while true do s = s .. s end end", "Grow", "memory limit"},
+      {"function Hoard() hoard = 'doubling' while true do hoard = hoard .. hoard end end", "Hoard", "memory limit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    LogCapture log;
+    TScriptPool pool(2, "runaway");
+    pool.Load("function Ok() return 'ok' end\n" + std::string(c.text));
+    if (c.hook) {
+      EXPECT_EQ(pool.CallFunction(c.hook, true), "");
+    }
+    EXPECT_TRUE(log.Contains(c.logged));
+    EXPECT_TRUE(log.Contains("runaway"));
+    EXPECT_EQ(pool.Depth(), 0);
+    for (int state = 0; state < 2; ++state) EXPECT_LT(ScriptLimitsOf(pool.State(state))->bytesInUse, kScriptMemoryCap);
+    EXPECT_EQ(pool.CallFunction("Ok", true), "ok");
+  }
+}
+
+TEST(ScriptPool, EveryCallHasAFreshInstructionBudget) {
+  TScriptPool pool(1);
+  pool.Load("function Count() local n = 0 for i = 1, 1000000 do n = i end return n end");
+  LogCapture log;
+  // Together far more than one budget; each call alone well within it.
+  for (int call = 0; call < 15; ++call) ASSERT_EQ(pool.CallFunction("Count", true), "1000000") << call;
+  EXPECT_TRUE(log.errors().empty());
+}
+
 TEST(ScriptPool, RegistrationCursorEndsAtTheFirstState) {
   TScriptPool pool(2);
   EXPECT_EQ(pool.CurrentState(), pool.State(0));
@@ -121,6 +161,18 @@ TEST(ScriptHolder, CallNestedDeeperThanTheStatesIsRefused) {
   LogCapture log;
   EXPECT_EQ(script.CallHook("Outer", {}), "!");
   EXPECT_TRUE(log.Contains("nested"));
+  EXPECT_EQ(script.Pool()->Depth(), 0);
+}
+
+// A host function that hands back ever larger strings: the host's own result is never
+// refused (no error can unwind through its frame), the script's next step is.
+TEST(ScriptHolder, GrowingThroughAHostFunctionEndsAtTheMemoryLimit) {
+  TTestHost host;
+  std::string text = "function Grow() local s = 'x' while true do s = Echo(s) .. s end end";
+  TMScript<TTestHost> script(&host, &text);
+  LogCapture log;
+  EXPECT_EQ(script.CallHook("Grow", {}), "");
+  EXPECT_TRUE(log.Contains("memory limit"));
   EXPECT_EQ(script.Pool()->Depth(), 0);
 }
 

@@ -14,7 +14,9 @@
 #include "tests/engine/asset_fixture.h"
 #include "tests/ui/input_events.h"
 #include "ui/cursors.h"
+#include "ui/popup_id.h"
 #include "ui/window_fader.h"
+#include "ui/window_helpers.h"
 
 namespace {
 
@@ -72,6 +74,16 @@ class CursorModel : public CAnimModel {
   void Draw() override {}
   void Update(float) override {}
   CVectorHandle pos{"pos"};
+};
+
+// A dialog that reports the id it was made with.
+class IdPopup : public TWindow, public IPopupId {
+ public:
+  explicit IdPopup(std::string id) : id_(std::move(id)) {}
+  std::string GetPopupId() const override { return id_; }
+
+ private:
+  std::string id_;
 };
 
 class Manager : public ::testing::Test {
@@ -297,4 +309,38 @@ TEST_F(Manager, NamedCursors) {
   EXPECT_EQ(GetCursor(), "none");
   SetCursor("default");
   EXPECT_EQ(GetCursor(), "default");
+}
+
+TEST_F(Manager, OpenAndCloseWindowReplacesAScreenAndBringToFrontReorders) {
+  bool oldDeleted = false;
+  auto* oldScreen = new Screen(&oldDeleted);
+  auto* other = new Screen;
+  OpenWindow(oldScreen);
+  OpenWindow(other);
+  BringWindowToFront(oldScreen);
+  EXPECT_EQ(GetWindowManager()->Children().back(), oldScreen);
+
+  auto* newScreen = new Screen;
+  OpenAndCloseWindow(newScreen, oldScreen);
+  EXPECT_EQ(TopLevelWindows(), (std::vector<TWindow*>{other, newScreen}));
+  EXPECT_EQ(GetWindowManager()->Children().back(), newScreen);
+  EXPECT_FALSE(oldDeleted);
+  GetWindowManager()->Update(0.1f);
+  EXPECT_TRUE(oldDeleted);
+}
+
+TEST_F(Manager, ActivePopupIdIsTheIdOfTheWrappedPopup) {
+  auto* fader = new TWindowFader("fx/phases.xml", "fx/phases.xml");
+  EXPECT_EQ(GetActivePopupId(fader), "");  // nothing wrapped
+  auto* popup = new IdPopup("next_level");
+  popup->SetName("popup");
+  fader->AddWrapped(popup);
+  EXPECT_EQ(GetActivePopupId(fader), "next_level");
+
+  auto* plain = new TWindowFader("fx/phases.xml", "fx/phases.xml");
+  auto* window = new Screen;
+  window->SetName("popup");  // named so, but it reports no id
+  plain->AddWrapped(window);
+  EXPECT_EQ(GetActivePopupId(plain), "");
+  EXPECT_EQ(GetActivePopupId(nullptr), "");
 }

@@ -119,3 +119,29 @@ TEST_F(SceneTest, PlayAnimationOfAnUnknownNameChangesNothing) {
   EXPECT_EQ(box.GetValue("animation"), "star");
   EXPECT_EQ(box.GetAnimator()->GetCurrentAnimationName(), "star");
 }
+
+TEST_F(SceneTest, ApplyingTheHeldItemStopsTheLiveMarkers) {
+  FakeQuest& quest = Load(R"(<ENTITY id="box"><SCRIPT>function Apply(held) return 'true' end</SCRIPT></ENTITY>
+      <ENTITY id="key" defModel="wide"/>)");
+  Frame();
+  CEntity* key = Entity("key");
+  Room().DetachEntity(key);
+  quest.TakeIntoHand(key);
+  const TPoint over(101, 51);
+  Entity("box")->OnMouseOver(over, over);
+  ASSERT_EQ(CMouseOver::Live().size(), 1u);
+  EXPECT_TRUE(Entity("box")->OnClick(over));
+  EXPECT_EQ(CMouseOver::Live().front()->GetAnimator().GetCurrentAnimationName(), "stop");
+  Frame();
+  EXPECT_TRUE(CMouseOver::Live().empty());  // no particles left to fade
+}
+
+TEST_F(SceneTest, GlowLooksForTheIdThenTheIdWithoutItsFirstCharacter) {
+  Load(R"(<ENTITY id="box" glow_effect="true"/><ENTITY id="xbox" defModel="box" glow_effect="true"/>
+          <ENTITY id="qq" defModel="box" glow_effect="true"/>)");
+  EXPECT_NE(Entity("box")->GetAnimator()->GetModel("shine"), nullptr);
+  EXPECT_NE(Entity("xbox")->GetAnimator()->GetModel("shine"), nullptr);  // "box_shine"
+  EXPECT_EQ(Entity("qq")->GetAnimator()->GetModel("shine"), nullptr);    // no glow animator
+  EXPECT_EQ(Entity("qq")->GetValue("glow_effect"), "true");
+  EXPECT_EQ(Entity("qq")->GetValue("animator"), "");
+}

@@ -15,6 +15,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "ui/script/script_limits.h"
 #include "ui/script/script_pool.h"
 
 namespace script_binding_detail {
@@ -68,6 +69,8 @@ int CallThunk(lua_State* state) {
     }
     return 0;
   }
+  // Lua errors must not unwind through this frame's strings: nothing here is refused.
+  THostWorkInScript hostWork(state);
   auto values = ReadStringArguments<Traits::kParameters>(state);
   if constexpr (kReturnsString) {
     std::string result =

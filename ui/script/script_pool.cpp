@@ -1,28 +1,21 @@
 #include "ui/script/script_pool.h"
 
-#include <cstdlib>
 #include <lua.hpp>
 
 #include "platform/runtime/log.h"
+#include "ui/script/script_limits.h"
 
 namespace {
 
-void* Allocate(void*, void* block, size_t, size_t newSize) {
-  if (newSize == 0) {
-    std::free(block);
-    return nullptr;
-  }
-  return std::realloc(block, newSize);
-}
-
-// Lua 5.1 states without any standard library: a script sees the language and the
-// functions its host registers, nothing else.
-lua_State* NewBareState() { return lua_newstate(Allocate, nullptr); }
-
-std::string ErrorText(lua_State* state) {
+// The error on top of the stack, popped; afterRun: it ended a run of script code.
+std::string ErrorText(lua_State* state, bool afterRun) {
   const char* message = lua_tostring(state, -1);
   std::string text = message ? message : "(error object is not a string)";
   lua_pop(state, 1);
+  if (afterRun && LastRunHitMemoryCap(state)) {
+    text += " (the script went past its memory limit of " + std::to_string(kScriptMemoryCap / (1024 * 1024)) + " MB)";
+    lua_gc(state, LUA_GCCOLLECT, 0);  // give back what the failed run left behind
+  }
   return text;
 }
 
@@ -31,12 +24,16 @@ std::string ErrorText(lua_State* state) {
 TScriptPool::TScriptPool(int stateCount, std::string name) : name_(std::move(name)) {
   if (stateCount < 1) stateCount = 1;
   while (static_cast<int>(states_.size()) < stateCount) {
-    lua_State* state = NewBareState();
+    // Lua states without any standard library: a script sees the language and the
+    // functions its host registers, nothing else.
+    auto limits = std::make_unique<TScriptLimits>();
+    lua_State* state = NewLimitedScriptState(limits.get());
     if (!state) {
       LogError("script %s: cannot create a Lua state", name_.c_str());
       break;
     }
     states_.push_back(state);
+    limits_.push_back(std::move(limits));
   }
   stateCount_ = static_cast<int>(states_.size());
   current_ = states_.empty() ? nullptr : states_.front();
@@ -53,12 +50,9 @@ void TScriptPool::Load(const std::string& text) {
   std::string chunkName = "=" + name_;
   for (lua_State* state : states_) {
     if (luaL_loadbuffer(state, text.data(), length, chunkName.c_str()) != 0) {
-      LogError("script %s: %s", name_.c_str(), ErrorText(state).c_str());
-      continue;
-    }
-    if (lua_pcall(state, 0, LUA_MULTRET, 0) != 0) {
-      LogError("script %s: %s", name_.c_str(), ErrorText(state).c_str());
-      continue;
+      LogError("script %s: %s", name_.c_str(), ErrorText(state, false).c_str());
+    } else if (RunLimitedScript(state, 0, LUA_MULTRET) != 0) {
+      LogError("script %s: %s", name_.c_str(), ErrorText(state, true).c_str());
     }
     lua_settop(state, 0);
   }
@@ -85,13 +79,13 @@ std::string TScriptPool::CallFunction(const std::string& name, bool wantResult) 
   arguments_.clear();
 
   ++depth_;
-  int status = lua_pcall(state, argumentCount, wantResult ? 1 : 0, 0);
+  int status = RunLimitedScript(state, argumentCount, wantResult ? 1 : 0);
   --depth_;
   current_ = states_[static_cast<size_t>(depth_)];
 
   std::string result;
   if (status != 0) {
-    LogError("script %s: hook %s: %s", name_.c_str(), name.c_str(), ErrorText(state).c_str());
+    LogError("script %s: hook %s: %s", name_.c_str(), name.c_str(), ErrorText(state, true).c_str());
   } else if (wantResult) {
     size_t length = 0;
     const char* text = lua_type(state, -1) == LUA_TSTRING || lua_type(state, -1) == LUA_TNUMBER

@@ -3,13 +3,17 @@
 // calls named functions of the script ("hooks") with string arguments and gets one
 // string back. State k serves the calls made while k calls of the same pool are
 // already running, so a hook can call back into its host, and the host can call one
-// further hook of the same script per extra state.
+// further hook of the same script per extra state. Every run of script code has an
+// instruction budget and a memory cap (script_limits.h); going past either is a logged
+// script error like any other.
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct lua_State;
+struct TScriptLimits;
 
 class TScriptPool {
  public:
@@ -45,6 +49,7 @@ class TScriptPool {
   lua_State* current_ = nullptr;
   std::deque<std::string> arguments_;
   std::vector<lua_State*> states_;
+  std::vector<std::unique_ptr<TScriptLimits>> limits_;  // one per state, outlives it
   int stateCount_ = 0;
   int depth_ = 0;
   std::string text_;

@@ -1,0 +1,25 @@
+#pragma once
+// Checks made on XML text before TinyXML sees it. TinyXML stops without an error, and
+// drops the rest, at text outside any element (as after a document type that carries
+// declarations of its own); and it parses nesting by recursion, so text nested without
+// bound would run it out of stack.
+
+#include <cstddef>
+#include <string>
+
+// Elements nested deeper than this are refused before parsing.
+inline constexpr int kMaxXmlNesting = 256;
+
+// Blanks the internal subset of the document type ("<!DOCTYPE r [ ... ]>" becomes
+// "<!DOCTYPE r   ...  >" with spaces, line breaks kept): its declarations are not used.
+// True when there was one.
+bool BlankInternalSubset(std::string& text);
+
+struct TXmlTextFault {
+  size_t offset = std::string::npos;  // npos: none
+  std::string what;
+};
+
+// The first of these, scanning the text as TinyXML reads it: a start tag that opens an
+// element nested deeper than maxNesting, or text outside every element.
+TXmlTextFault FindXmlTextFault(const std::string& text, int maxNesting);

@@ -1,0 +1,76 @@
+#include "ui/script/script_limits.h"
+
+#include <cstdlib>
+#include <lua.hpp>
+
+namespace {
+
+// The count hook fires every kCountStep instructions.
+constexpr int kCountStep = 1000;
+
+void* LimitedAllocate(void* user, void* block, size_t oldSize, size_t newSize) {
+  auto* limits = static_cast<TScriptLimits*>(user);
+  if (newSize == 0) {
+    std::free(block);
+    limits->bytesInUse -= oldSize;
+    return nullptr;
+  }
+  // Lua never expects a shrink to fail, so only growth is measured against the cap.
+  const size_t wanted = limits->bytesInUse - oldSize + newSize;
+  if (newSize > oldSize && limits->scriptRunning && wanted > kScriptMemoryCap) {
+    limits->memoryRefused = true;
+    return nullptr;
+  }
+  void* resized = std::realloc(block, newSize);
+  if (resized) limits->bytesInUse = wanted;
+  return resized;
+}
+
+void CountHook(lua_State* state, lua_Debug*) {
+  TScriptLimits* limits = ScriptLimitsOf(state);
+  if (!limits || !limits->scriptRunning) return;
+  limits->instructionsLeft -= kCountStep;
+  if (limits->instructionsLeft <= 0) {
+    luaL_error(state, "the script ran past its budget of %d instructions", static_cast<int>(kScriptInstructionBudget));
+  }
+}
+
+}  // namespace
+
+lua_State* NewLimitedScriptState(TScriptLimits* limits) {
+  lua_State* state = lua_newstate(LimitedAllocate, limits);
+  if (state) lua_sethook(state, CountHook, LUA_MASKCOUNT, kCountStep);
+  return state;
+}
+
+TScriptLimits* ScriptLimitsOf(lua_State* state) {
+  void* user = nullptr;
+  if (!state || lua_getallocf(state, &user) != LimitedAllocate) return nullptr;
+  return static_cast<TScriptLimits*>(user);
+}
+
+int RunLimitedScript(lua_State* state, int arguments, int results) {
+  TScriptLimits* limits = ScriptLimitsOf(state);
+  if (!limits) return lua_pcall(state, arguments, results, 0);
+  limits->instructionsLeft = kScriptInstructionBudget;
+  limits->memoryRefused = false;
+  limits->scriptRunning = true;
+  const int status = lua_pcall(state, arguments, results, 0);
+  limits->scriptRunning = false;
+  return status;
+}
+
+bool LastRunHitMemoryCap(lua_State* state) {
+  TScriptLimits* limits = ScriptLimitsOf(state);
+  return limits && limits->memoryRefused;
+}
+
+THostWorkInScript::THostWorkInScript(lua_State* state) : limits_(ScriptLimitsOf(state)) {
+  if (!limits_) return;
+  wasRunning_ = limits_->scriptRunning;
+  limits_->scriptRunning = false;
+}
+
+THostWorkInScript::~THostWorkInScript() {
+  if (limits_) limits_->scriptRunning = wasRunning_;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Guards against runaway scripts. Every Lua state of a pool counts the instructions of
+// the call it runs and the bytes it holds: a call that runs past its instruction budget
+// ends with a Lua error, and an allocation that would take a running script past its
+// memory cap is refused (Lua's own "not enough memory" error). Both end only that call;
+// the pool logs them and the state stays usable.
+//
+// The cap binds only while a script runs: the host's own work in the state (registering
+// functions, pushing arguments, the result of a host function) is never refused, so an
+// error can never escape a protected call.
+
+#include <cstddef>
+
+struct lua_State;
+
+constexpr long kScriptInstructionBudget = 10'000'000;        // per call into a state
+constexpr size_t kScriptMemoryCap = size_t{32} * 1024 * 1024;  // per state
+
+struct TScriptLimits {
+  size_t bytesInUse = 0;
+  long instructionsLeft = 0;
+  bool scriptRunning = false;
+  bool memoryRefused = false;  // an allocation was refused since the run began
+};
+
+// A bare state (no standard library) whose allocator and count hook use `limits`; the
+// limits must outlive the state.
+lua_State* NewLimitedScriptState(TScriptLimits* limits);
+
+// The limits of a state made by NewLimitedScriptState, else null.
+TScriptLimits* ScriptLimitsOf(lua_State* state);
+
+// lua_pcall with a fresh instruction budget and the memory cap in force.
+int RunLimitedScript(lua_State* state, int arguments, int results);
+// True when the state's last run ended because an allocation was refused.
+bool LastRunHitMemoryCap(lua_State* state);
+
+// While it lives, the host works in the state on a script's behalf (a host function
+// called from Lua): the memory cap is lifted, since an error raised there would unwind
+// through host frames.
+class THostWorkInScript {
+ public:
+  explicit THostWorkInScript(lua_State* state);
+  ~THostWorkInScript();
+  THostWorkInScript(const THostWorkInScript&) = delete;
+  THostWorkInScript& operator=(const THostWorkInScript&) = delete;
+
+ private:
+  TScriptLimits* limits_;
+  bool wasRunning_ = false;
+};

@@ -1,0 +1,25 @@
+#include "ui/window_helpers.h"
+
+#include "ui/popup_id.h"
+#include "ui/window.h"
+#include "ui/window_fader.h"
+#include "ui/window_manager.h"
+
+void BringWindowToFront(TWindow* window) {
+  if (window) window->BringToFront();
+}
+
+void CloseWindowLater(TWindow* window) { CloseWindow(window); }
+
+void OpenAndCloseWindow(TWindow* newWindow, TWindow* oldWindow) {
+  OpenWindow(newWindow);
+  CloseWindow(oldWindow);
+}
+
+TRect GetAbsoluteRect(const TWindow* window) { return window ? window->GetAbsRect() : TRect(); }
+
+std::string GetActivePopupId(const TWindowFader* fader) {
+  if (!fader) return std::string();
+  const auto* popup = dynamic_cast<const IPopupId*>(fader->FindWindow("popup"));
+  return popup ? popup->GetPopupId() : std::string();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// One-line conveniences over the window tree and the window manager, for screens and
+// scripts.
+
+#include <string>
+
+#include "engine/math/rect.h"
+
+class TWindow;
+class TWindowFader;
+
+// The window becomes the last (topmost) child of its parent.
+void BringWindowToFront(TWindow* window);
+// CloseWindow: out of the tree now, deleted at the start of the next manager update.
+void CloseWindowLater(TWindow* window);
+// Opens the new window, then closes the old one.
+void OpenAndCloseWindow(TWindow* newWindow, TWindow* oldWindow);
+// A copy of the window's rectangle on the logical screen.
+TRect GetAbsoluteRect(const TWindow* window);
+// The id of the fader's wrapped window named "popup", or "" when there is none (or it
+// reports no id).
+std::string GetActivePopupId(const TWindowFader* fader);
