@@ -4,6 +4,7 @@
 
 #include "anim/models/batch_image_pic.h"
 #include "engine/xml/xml_node.h"
+#include "game/world/arrow.h"
 #include "game/world/entity.h"
 #include "game/world/lua_text.h"
 #include "game/world/quest_host.h"
@@ -100,7 +101,10 @@ void CView::LoadView(TXmlNode& element, CQuestHost* quest) {
 }
 
 void CView::CreateEntities(TXmlNode& element) {
-  if (CBaseEntity* entity = CreateEntityByKeyword(element.name, element, this)) entities_.push_back(entity);
+  CBaseEntity* entity = CreateEntityByKeyword(element.name, element, this);
+  if (!entity) return;
+  entities_.push_back(entity);
+  if (auto* arrow = CastByTag<CArrow>(entity)) arrows_.push_back(arrow);
 }
 
 void CView::SaveView(TXmlNode& element) {
@@ -165,6 +169,7 @@ void CView::PlaceEntity(CBaseEntity* entity) {
 
 void CView::DeleteEntity(CBaseEntity* entity) {
   if (!entity) return;
+  ForgetArrow(entity);
   RemoveEntity(CastByTag<CEntity>(entity));
   if (quest_ && entity == quest_->GetHand()) {
     quest_->DeleteHeldEntity();
@@ -178,6 +183,7 @@ void CView::DeleteEntity(CBaseEntity* entity) {
 
 void CView::DetachEntity(CBaseEntity* entity) {
   if (!entity) return;
+  ForgetArrow(entity);
   if (quest_ && entity == quest_->GetHand()) {
     quest_->ReleaseHand();
   } else {
@@ -185,6 +191,12 @@ void CView::DetachEntity(CBaseEntity* entity) {
     if (found != entities_.end()) entities_.erase(found);
   }
   RemoveEntity(CastByTag<CEntity>(entity));
+}
+
+void CView::ForgetArrow(const CBaseEntity* entity) {
+  arrows_.erase(std::remove_if(arrows_.begin(), arrows_.end(),
+                               [&](const CEntity* arrow) { return static_cast<const CBaseEntity*>(arrow) == entity; }),
+                arrows_.end());
 }
 
 CBaseEntity* CView::FindEntity(const std::string& id) const {

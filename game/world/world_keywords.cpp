@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "game/world/arrow.h"
 #include "game/world/drawable_entity.h"
 #include "game/world/entity.h"
 #include "game/world/view.h"
@@ -49,6 +50,7 @@ bool IsViewKeyword(const std::string& keyword) {
 }
 
 void RegisterBuiltinWorldKeywords() {
+  RegisterEntityKeyword("ARROW", &MakeEntity<CArrow>);
   RegisterEntityKeyword("DRAW", &MakeEntity<CDrawableEntity>);
   RegisterEntityKeyword("ENTITY", &MakeEntity<CEntity>);
   RegisterViewKeyword("VIEW", &MakeView<CView>);
