@@ -1,0 +1,65 @@
+#include "game/world/view_tree.h"
+
+#include "game/world/entity.h"
+#include "game/world/quest_host.h"
+#include "game/world/view.h"
+
+TViewTree::TViewTree(CView* view, const std::string& name, TViewTree* root)
+    : view_(view), name_(name), root_(root ? root : this) {}
+
+TViewTree::~TViewTree() { Clear(); }
+
+void TViewTree::Build() {
+  CQuestHost* quest = view_ ? view_->GetQuest() : nullptr;
+  if (!quest) return;
+  // A copy: the list belongs to the view.
+  const std::vector<CEntity*> arrows = view_->Arrows();
+  for (CEntity* arrow : arrows) {
+    CView* target = quest->GetView(arrow->GetValue("dest"));
+    if (!target || root_->FindNode(target)) continue;
+    children_.push_back(std::make_unique<TViewTree>(target, arrow->GetValue("type"), root_));
+    children_.back()->Build();
+  }
+}
+
+TViewTree* TViewTree::FindNode(const CView* view) {
+  if (view_ == view) return this;
+  for (const std::unique_ptr<TViewTree>& child : children_) {
+    if (TViewTree* found = child->FindNode(view)) return found;
+  }
+  return nullptr;
+}
+
+template <class Test>
+bool TViewTree::SubtreeHas(Test& test) {
+  for (const std::unique_ptr<TViewTree>& child : children_) {
+    if (test(*child->view_) || child->SubtreeHas(test)) return true;
+  }
+  return false;
+}
+
+// The name of the child on the way, not of the node found: from two views away the
+// answer is still the arrow out of this view.
+template <class Test>
+std::string TViewTree::FirstStepTo(Test& test) {
+  for (const std::unique_ptr<TViewTree>& child : children_) {
+    if (test(*child->view_) || child->SubtreeHas(test)) return child->name_;
+  }
+  return std::string();
+}
+
+std::string TViewTree::FindPickable() {
+  auto test = [](CView& view) { return view.HasPickable(); };
+  return FirstStepTo(test);
+}
+
+std::string TViewTree::FindApplicable(const std::vector<std::string>& items) {
+  auto test = [&](CView& view) {
+    for (const std::string& item : items)
+      if (view.HasApplicable(item)) return true;
+    return false;
+  };
+  return FirstStepTo(test);
+}
+
+void TViewTree::Clear() { children_.clear(); }
