@@ -152,6 +152,7 @@ class CQuestHost : public TWindow {
   // The view functions (quest_view_functions.cpp).
   virtual void OpenView(std::string view, std::string entityId);
   void AllowExit(std::string view, std::string flag);
+  void PutToCont(std::string containerId, std::string entityId);
   const std::string& GetScriptText() const { return scriptText_; }
   IScript* GetScript() const { return script_.get(); }
 

@@ -31,6 +31,7 @@ void CQuestHost::RegisterScriptFunctions(TScriptPool& pool) {
   RegisterScriptFunction(pool, "PushFromHand", this, &CQuestHost::PushFromHand);
   RegisterScriptFunction(pool, "OpenView", this, &CQuestHost::OpenView);
   RegisterScriptFunction(pool, "AllowExit", this, &CQuestHost::AllowExit);
+  RegisterScriptFunction(pool, "PutToCont", this, &CQuestHost::PutToCont);
 }
 
 void CQuestHost::DeleteObj(std::string id) {

@@ -1,5 +1,6 @@
 // The quest's script functions that open views and let the player leave them.
 
+#include "game/world/container.h"
 #include "game/world/quest_host.h"
 #include "game/world/view.h"
 
@@ -11,4 +12,19 @@ void CQuestHost::OpenView(std::string view, std::string) {
 void CQuestHost::AllowExit(std::string view, std::string flag) {
   if (testFlag_) return;
   if (CView* target = GetView(view)) target->SetFlag("allow_exit", flag == "true" ? "true" : "false");
+}
+
+void CQuestHost::PutToCont(std::string containerId, std::string entityId) {
+  if (testFlag_) return;
+  auto* container = CastByTag<CContainer>(FindEntity(containerId));
+  auto* entity = CastByTag<CEntity>(FindEntity(entityId));
+  if (!container || !entity || entity == container) return;
+  // Only from the hand or a scene: an entity in flight belongs to its effect.
+  CView* from = entity->GetView();
+  if (entity != hand_ && !(from && from->FindEntity(entityId) == entity)) return;
+  if (CastByTag<CContainer>(entity) && CastByTag<CContainer>(entity)->FindChild(containerId)) return;
+  // Out of its old place first: a view's list, another container or the hand.
+  if (entity != hand_) from->DetachEntity(entity);
+  entity->SetView(container->GetView());
+  container->AddChild(entity);
 }

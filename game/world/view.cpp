@@ -5,6 +5,7 @@
 #include "anim/models/batch_image_pic.h"
 #include "engine/xml/xml_node.h"
 #include "game/world/arrow.h"
+#include "game/world/container.h"
 #include "game/world/entity.h"
 #include "game/world/lua_text.h"
 #include "game/world/quest_host.h"
@@ -175,10 +176,18 @@ void CView::DeleteEntity(CBaseEntity* entity) {
     quest_->DeleteHeldEntity();
     return;
   }
-  auto found = std::find(entities_.begin(), entities_.end(), entity);
-  if (found == entities_.end()) return;
-  entities_.erase(found);
-  deferredDelete_.push_back(entity);
+  for (CBaseEntity* listed : entities_) {
+    if (listed == entity) {
+      entities_.erase(std::find(entities_.begin(), entities_.end(), entity));
+      deferredDelete_.push_back(entity);
+      return;
+    }
+    auto* container = CastByTag<CContainer>(listed);
+    if (container && container->FindChild(entity->GetId())) {
+      container->DeleteChild(entity);
+      return;
+    }
+  }
 }
 
 void CView::DetachEntity(CBaseEntity* entity) {
@@ -187,8 +196,17 @@ void CView::DetachEntity(CBaseEntity* entity) {
   if (quest_ && entity == quest_->GetHand()) {
     quest_->ReleaseHand();
   } else {
-    auto found = std::find(entities_.begin(), entities_.end(), entity);
-    if (found != entities_.end()) entities_.erase(found);
+    for (CBaseEntity* listed : entities_) {
+      if (listed == entity) {
+        entities_.erase(std::find(entities_.begin(), entities_.end(), entity));
+        break;
+      }
+      auto* container = CastByTag<CContainer>(listed);
+      if (container && container->FindChild(entity->GetId())) {
+        container->RemoveChild(entity);
+        break;
+      }
+    }
   }
   RemoveEntity(CastByTag<CEntity>(entity));
 }
@@ -200,8 +218,11 @@ void CView::ForgetArrow(const CBaseEntity* entity) {
 }
 
 CBaseEntity* CView::FindEntity(const std::string& id) const {
-  for (CBaseEntity* entity : entities_)
+  for (CBaseEntity* entity : entities_) {
     if (entity->GetId() == id) return entity;
+    auto* container = CastByTag<CContainer>(entity);
+    if (CBaseEntity* child = container ? container->FindChild(id) : nullptr) return child;
+  }
   return nullptr;
 }
 

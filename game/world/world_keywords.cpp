@@ -3,6 +3,7 @@
 #include <map>
 
 #include "game/world/arrow.h"
+#include "game/world/container.h"
 #include "game/world/drawable_entity.h"
 #include "game/world/entity.h"
 #include "game/world/view.h"
@@ -51,6 +52,7 @@ bool IsViewKeyword(const std::string& keyword) {
 
 void RegisterBuiltinWorldKeywords() {
   RegisterEntityKeyword("ARROW", &MakeEntity<CArrow>);
+  RegisterEntityKeyword("CONTAINER", &MakeEntity<CContainer>);
   RegisterEntityKeyword("DRAW", &MakeEntity<CDrawableEntity>);
   RegisterEntityKeyword("ENTITY", &MakeEntity<CEntity>);
   RegisterViewKeyword("VIEW", &MakeView<CView>);
