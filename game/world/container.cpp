@@ -57,6 +57,7 @@ void CContainer::LoadElements(TXmlNode& element) {
     CBaseEntity* entity = CreateEntityByKeyword(child->name, *child, view_);
     if (!entity) continue;
     children_.push_back(entity);
+    ReachThroughSelf(entity);
     if (child->IsName("BUTTON") && view_) view_->AddEntity(this);
   }
   element.ResetChildren();
@@ -76,6 +77,16 @@ void CContainer::LoadElements(TXmlNode& element) {
     openedPicture_->level = closedPicture_->level;
     openedPicture_->textured = false;
   }
+}
+
+void CContainer::ReachThroughSelf(CBaseEntity* entity) {
+  auto* full = CastByTag<CEntity>(entity);
+  if (!full || !view_) return;
+  // The view's cursor walk must not reach a child of a closed container: the view
+  // asks the container, which asks its children while opened.
+  view_->RemoveEntity(full);
+  const std::string cursor = full->GetValue("cursor");
+  if (!cursor.empty() && cursor != "default") view_->AddEntity(this);
 }
 
 void CContainer::SortChildren() {
@@ -178,6 +189,7 @@ void CContainer::Save(TXmlNode& node) {
 void CContainer::AddChild(CBaseEntity* entity) {
   if (!entity) return;
   children_.push_back(entity);
+  ReachThroughSelf(entity);
   auto* full = CastByTag<CEntity>(entity);
   if (full) full->SetState(kEntityInView);
   CQuestHost* quest = GetQuest();

@@ -50,6 +50,8 @@ class CContainer : public CEntity {
 
  protected:
   void SortChildren();
+  // Out of the view's mouse-over list; the container goes in when the child has a cursor.
+  void ReachThroughSelf(CBaseEntity* entity);
   // Unlinks the entity from this tree; it goes to the pending list of the container
   // that held it when `condemn` is set.
   void TakeOut(CBaseEntity* entity, bool condemn);

@@ -8,6 +8,7 @@
 
 #include "engine/xml/xml_node.h"
 #include "tests/world/scene_fixture.h"
+#include "ui/cursors.h"
 
 using world_test::SceneTest;
 
@@ -133,4 +134,22 @@ TEST_F(Containers, PutToContMovesAnEntityFromTheViewOrTheHandIntoTheContainer) {
   EXPECT_EQ(held->GetLocation(), kEntityInView);
   quest.PutToCont("box", "loose");  // not a container: nothing moves
   EXPECT_NE(container->FindChild("loose"), nullptr);
+}
+
+TEST_F(Containers, TheCursorComesFromTheChildUnderItOnlyWhileOpened) {
+  Assets().Write("assets/cursor/c.xml", "<ANIMATOR><ANIMATION name=\"default\"/></ANIMATOR>");
+  InitCursors();
+  for (const char* name : {"default", "hand", "lupa"}) LoadCursor("cursor/c.xml", name);
+  SetCursor("default");
+  Load(R"(<CONTAINER id="wide" cursor="hand">)" + Child("lens", 1, "cursor=\"lupa\"") + "</CONTAINER>");
+  CContainer* container = Container("wide");
+  EXPECT_EQ(Room().MouseOverEntities(), (std::vector<CEntity*>{container}));
+  Room().OnMouseMove(TPoint(301, 401));
+  Room().OnMouseMove(TPoint(302, 401));
+  EXPECT_NE(GetCursor(), "lupa");  // closed: the child is out of reach
+  container->SetValue("opened", "true");
+  Room().OnMouseMove(TPoint(301, 401));
+  EXPECT_EQ(GetCursor(), "lupa");
+  Room().OnMouseMove(TPoint(330, 410));  // off the child
+  EXPECT_NE(GetCursor(), "lupa");
 }
