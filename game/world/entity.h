@@ -103,6 +103,7 @@ class CEntity : public CDrawableEntity {
  protected:
   // The script exactly as given (no id prefix), in a fresh holder.
   void SetScriptText(const std::string& text);
+  void SetPosition(const TPoint& position) { position_ = position; }
 
  private:
   // Whether the quest lets the hook run (value "abs", or the quest's OnEntityPick).

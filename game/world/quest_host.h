@@ -153,6 +153,7 @@ class CQuestHost : public TWindow {
   virtual void OpenView(std::string view, std::string entityId);
   void AllowExit(std::string view, std::string flag);
   void PutToCont(std::string containerId, std::string entityId);
+  void SetCenter(std::string id, std::string x, std::string y);
   const std::string& GetScriptText() const { return scriptText_; }
   IScript* GetScript() const { return script_.get(); }
 

@@ -32,6 +32,7 @@ void CQuestHost::RegisterScriptFunctions(TScriptPool& pool) {
   RegisterScriptFunction(pool, "OpenView", this, &CQuestHost::OpenView);
   RegisterScriptFunction(pool, "AllowExit", this, &CQuestHost::AllowExit);
   RegisterScriptFunction(pool, "PutToCont", this, &CQuestHost::PutToCont);
+  RegisterScriptFunction(pool, "SetCenter", this, &CQuestHost::SetCenter);
 }
 
 void CQuestHost::DeleteObj(std::string id) {

@@ -2,6 +2,8 @@
 
 #include "game/world/container.h"
 #include "game/world/quest_host.h"
+#include "game/world/rotable_entity.h"
+#include "engine/util/string_util.h"
 #include "game/world/view.h"
 
 void CQuestHost::OpenView(std::string view, std::string) {
@@ -27,4 +29,10 @@ void CQuestHost::PutToCont(std::string containerId, std::string entityId) {
   if (entity != hand_) from->DetachEntity(entity);
   entity->SetView(container->GetView());
   container->AddChild(entity);
+}
+
+void CQuestHost::SetCenter(std::string id, std::string x, std::string y) {
+  if (testFlag_) return;
+  if (auto* entity = CastByTag<CRotableEntity>(FindEntity(id)))
+    entity->SetCenter(static_cast<float>(StringToInt(x)), static_cast<float>(StringToInt(y)));
 }

@@ -6,6 +6,7 @@
 #include "game/world/container.h"
 #include "game/world/drawable_entity.h"
 #include "game/world/entity.h"
+#include "game/world/rotable_entity.h"
 #include "game/world/view.h"
 
 namespace {
@@ -53,6 +54,7 @@ bool IsViewKeyword(const std::string& keyword) {
 void RegisterBuiltinWorldKeywords() {
   RegisterEntityKeyword("ARROW", &MakeEntity<CArrow>);
   RegisterEntityKeyword("CONTAINER", &MakeEntity<CContainer>);
+  RegisterEntityKeyword("ROTABLE", &MakeEntity<CRotableEntity>);
   RegisterEntityKeyword("DRAW", &MakeEntity<CDrawableEntity>);
   RegisterEntityKeyword("ENTITY", &MakeEntity<CEntity>);
   RegisterViewKeyword("VIEW", &MakeView<CView>);
