@@ -43,30 +43,40 @@ CRecycleMover2::CRecycleMover2(CEntity* entity, const std::string& file) : entit
   }
   CVectorHandle* part = AsVectorHandle(entity->GetModelPart("entity.pos"));
   const TVec2 p = part ? part->GetValue() : TVec2(0.0f, 0.0f);
-  BreakParticleCreator& creator = shards->GetCreator();
-  creator.x = static_cast<float>(TruncToInt(p.x) - image->width / 2);
-  creator.y = static_cast<float>(TruncToInt(p.y) - image->height / 2);
-  creator.w = static_cast<float>(image->width);
-  creator.h = static_cast<float>(image->height);
-  const float tw = static_cast<float>(image->texture->GetWidth());
-  const float th = static_cast<float>(image->texture->GetHeight());
-  creator.uLeft = static_cast<float>(image->source.left) / tw;
-  creator.vTop = static_cast<float>(image->source.top) / th;
-  creator.uWidth = static_cast<float>(image->source.right - image->source.left) / tw;
-  creator.vHeight = static_cast<float>(image->source.bottom - image->source.top) / th;
-  creator.texture = image->texture;
   // Sized for the grid as it is drawn (at least 2 × 2), so no cell outruns the records.
   reserved_ = std::max(grid.records, 2 * grid.columns * grid.rows);
-  shards->SetMaxParticles(reserved_);
-  creator.netX = gridX_ = grid.columns;
-  creator.netY = gridY_ = grid.rows;
-  shards->SetTexturePointer(image->texture);
+  AimShards(*shards, *image, static_cast<float>(TruncToInt(p.x) - image->width / 2),
+            static_cast<float>(TruncToInt(p.y) - image->height / 2), grid, reserved_);
+  gridX_ = grid.columns;
+  gridY_ = grid.rows;
   animator_.SetAnimation("go");
 
   static const char* const kGlass[] = {"break_snd_3", "break_snd_6", "break_snd_7", "break_snd_8"};
   static const char* const kOther[] = {"break_snd_2", "break_snd_4", "break_snd_5"};
   const std::string sound = entity->GetValue("trash_type") == "glass" ? kGlass[RandomInt(0, 4)] : kOther[RandomInt(0, 3)];
   if (CFloatHandle* state = AsFloatHandle(animator_.GetHandle(sound + ".state"))) state->SetValue(1.0f);
+}
+
+bool AimShards(CBreakParticleSystem& shards, const TBatchImage& image, float left, float top, const TShardGrid& grid,
+               int32_t records) {
+  if (image.texture.IsNull() || image.texture->GetWidth() <= 0 || image.texture->GetHeight() <= 0) return false;
+  BreakParticleCreator& creator = shards.GetCreator();
+  creator.x = left;
+  creator.y = top;
+  creator.w = static_cast<float>(image.width);
+  creator.h = static_cast<float>(image.height);
+  const float tw = static_cast<float>(image.texture->GetWidth());
+  const float th = static_cast<float>(image.texture->GetHeight());
+  creator.uLeft = static_cast<float>(image.source.left) / tw;
+  creator.vTop = static_cast<float>(image.source.top) / th;
+  creator.uWidth = static_cast<float>(image.source.right - image.source.left) / tw;
+  creator.vHeight = static_cast<float>(image.source.bottom - image.source.top) / th;
+  creator.texture = image.texture;
+  shards.SetMaxParticles(records);
+  creator.netX = grid.columns;
+  creator.netY = grid.rows;
+  shards.SetTexturePointer(image.texture);
+  return true;
 }
 
 CRecycleMover2::~CRecycleMover2() {

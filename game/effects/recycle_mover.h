@@ -9,8 +9,10 @@
 #include "engine/safe/safe_pointer.h"
 #include "game/effects/base_effect.h"
 
+class CBreakParticleSystem;
 class CEntity;
 class CQuestHost;
+class TBatchImage;
 
 class CRecycleMover2 : public CBaseEffect {
  public:
@@ -47,3 +49,9 @@ struct TShardGrid {
   int32_t columns = 0, rows = 0, records = 0;
 };
 TShardGrid ShardGridFor(int32_t width, int32_t height, double cellFactor);
+
+// Points the break system at the picture: its page texture and source part, its place
+// on the screen (top-left corner), the grid, and `records` records. False (nothing set)
+// for a picture without a page texture.
+bool AimShards(CBreakParticleSystem& shards, const TBatchImage& image, float left, float top, const TShardGrid& grid,
+               int32_t records);

@@ -3,6 +3,7 @@
 #include <clocale>
 #include <string>
 
+#include "engine/strings/money_text.h"
 #include "engine/util/class_tag.h"
 #include "engine/util/random.h"
 #include "engine/util/string_util.h"
@@ -114,4 +115,17 @@ TEST(ClassTag, CastsFollowTheTagChain) {
   EXPECT_NE(TMiddle::ClassTag(), TOther::ClassTag());
   TBase* none = nullptr;
   EXPECT_EQ(CastByTag<TMiddle>(none), nullptr);
+}
+
+TEST(MoneyText, TheAmountGoesInPlaceOfEachMarkAndEverythingElseStays) {
+  struct Case {
+    const char* templateText;
+    int64_t amount;
+    const char* text;
+  } cases[] = {
+      {"$#d", 12, "$12"},         {"#d coins, #d left", 5, "5 coins, 5 left"},
+      {"%s %d %n #s #", 7, "%s %d %n #s #"}, {"", 3, ""},
+      {"-#d", -40, "--40"},       {"##d", 1, "#1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatMoneyText(c.templateText, c.amount), c.text) << c.templateText;
 }

@@ -10,6 +10,7 @@
 #include "game/effects/tool_mover.h"
 #include "tests/world/action_fixture.h"
 #include "ui/cursors.h"
+#include "ui/window_manager.h"
 
 using world_test::ActionTest;
 using world_test::FakeBuildHost;
@@ -172,4 +173,34 @@ TEST_F(ActionTest, ScriptFunctionsChangeNothingUnderTheTestFlag) {
   quest.SetTestFlag(false);
   quest.CatchObj("key");
   EXPECT_EQ(quest.GetHand(), Entity("key"));
+}
+
+TEST_F(ActionTest, AToolAlreadyAtThePanelLandsInsideItsConstructionOnce) {
+  auto& quest = LoadInto<FakeBuildHost>(R"(<ENTITY id="brush" defModel="wide"/>)");
+  quest.tools.takes = {"brush"};
+  CEntity* brush = Entity("brush");
+  brush->SetAnimator("effects/tool_move.xml", "");
+  brush->DragCentreTo(960, 15);  // no way to go: a flight of no time
+  brush->Detach();
+  auto* flight = new CToolMover(brush);
+  EXPECT_TRUE(flight->IsFinished());
+  quest.AddEffect(flight);
+  quest.FinishEffects();
+  Frame();
+  EXPECT_EQ(quest.tools.calls, (std::vector<std::string>{"take:brush"}));
+  EXPECT_EQ(brush->GetLocation(), kEntityInTools);
+}
+
+TEST_F(ActionTest, AToolTakenWhileTheTopWindowIsNoQuestKeepsItsScriptAndView) {
+  auto& quest = LoadInto(R"(<ENTITY id="brush" defModel="wide"><SCRIPT>function Pick() return 'true' end</SCRIPT></ENTITY>)");
+  InitWindows();
+  OpenWindow(new TWindow);  // a screen that is no quest on top
+  CEntity* brush = Entity("brush");
+  brush->Detach();
+  brush->SetState(kEntityInTools);
+  brush->TakeToHand();
+  EXPECT_EQ(quest.GetHand(), brush);
+  EXPECT_EQ(brush->GetView(), &Room());
+  EXPECT_NE(brush->GetScript(), nullptr);
+  ShutdownWindows();
 }

@@ -1,0 +1,221 @@
+// Script movers and bubbles: the price label, the view arrow, the tool flight, breaking
+// in the hand, the beauty hint and its bubble, the apply effect's Lua.
+
+#include <gtest/gtest.h>
+
+#include "anim/core/handle.h"
+#include "engine/app/application.h"
+#include "engine/strings/string_table.h"
+#include "game/effects/apply_effect.h"
+#include "game/effects/beauty_hint.h"
+#include "game/effects/entity_hint.h"
+#include "game/effects/hand_recycler.h"
+#include "game/effects/pricer.h"
+#include "game/effects/recycle_mover.h"
+#include "game/effects/tool_mover.h"
+#include "game/effects/view_arrow.h"
+#include "game/world/clean_entity.h"
+#include "tests/world/action_fixture.h"
+
+using world_test::ActionTest;
+
+namespace {
+
+// The application with a localisation table for the length of a test.
+class Localised {
+ public:
+  Localised(anim_test::AssetFolder& folder, const std::string& id, const std::string& text) {
+    folder.Write("strings.xml", R"(<?xml version="1.0"?>
+<Workbook xmlns="urn:schemas-microsoft-com:office:spreadsheet"
+ xmlns:ss="urn:schemas-microsoft-com:office:spreadsheet"><Worksheet ss:Name="s"><Table>
+<Row><Cell><Data ss:Type="String">)" + id + R"(</Data></Cell><Cell><Data ss:Type="String">)" + text +
+                                     R"(</Data></Cell></Row></Table></Worksheet></Workbook>)");
+    auto table = std::make_unique<TStringTable>();
+    table->LoadStringsFrom((folder.Root() / "strings.xml").string());
+    app_.SetStringTable(std::move(table));
+    SetApplication(&app_);
+  }
+  ~Localised() { SetApplication(nullptr); }
+
+ private:
+  TApplication app_;
+};
+
+TVec2 VectorOf(CAnimator& animator, const char* path) { return animator.GetHandleVector(path); }
+
+}  // namespace
+
+TEST_F(ActionTest, ThePriceLabelShowsTheWholePriceAboveItsObjectAndStaysOnScreen) {
+  Localised strings(Assets(), "money_template", "%s costs #d");
+  Assets().Write("assets/effects/pricer.xml", R"(<ANIMATOR>
+  <MODEL type="text" id="text"/><MODEL type="v2_comm_handle" id="pos"/><MODEL type="f_comm_handle" id="trans"/>
+</ANIMATOR>)");
+  Assets().Write("assets/effects/owner.xml", R"(<ANIMATOR>
+  <MODEL type="sprite" id="entity"/><MODEL type="v2_comm_handle" id="pos"/><MODEL type="f_comm_handle" id="trans"/>
+</ANIMATOR>)");
+  auto& quest = LoadInto(R"(<ENTITY id="sofa" defModel="wide" price="12.9"/>)");
+  CEntity* sofa = Entity("sofa");
+  sofa->SetAnimator("effects/owner.xml", "");
+  auto* label = new CPricer(sofa);
+  quest.AddEffect(label);
+  EXPECT_EQ(label->GetText(), "%s costs 12");  // a "%" in the template is only text
+  EXPECT_EQ(VectorOf(*label->GetAnimator(), "pos.h"), TVec2(320, 400));  // centre 410, half height 10 above
+
+  auto* high = new CEntity("lamp", *sofa->GetModel(), &Room());
+  Room().PlaceEntity(high);
+  high->SetAnimator("effects/owner.xml", "");
+  high->MoveCentreTo(320, 4);
+  auto* topLabel = new CPricer(high);
+  quest.AddEffect(topLabel);
+  EXPECT_EQ(VectorOf(*topLabel->GetAnimator(), "pos.h").y, 0.0f);  // kept at the top
+
+  quest.FinishEffects();  // price labels stay
+  EXPECT_EQ(quest.Effects().Size(), 2u);
+  sofa->SetValue("placed", "true");
+  Frame();
+  Frame();
+  EXPECT_FALSE(quest.Effects().Contains(label));
+}
+
+TEST_F(ActionTest, OneViewArrowAtATimeTurnedClockwise) {
+  Assets().Write("assets/effects/view_arrow.xml", R"(<ANIMATOR>
+  <MODEL type="v2_comm_handle" id="pos"/><MODEL type="f_comm_handle" id="angle"/><ANIMATION name="start"/>
+</ANIMATOR>)");
+  EXPECT_EQ(CViewArrow::Current(), nullptr);
+  {
+    CViewArrow arrow(nullptr, 90.0f, 512, 75);
+    EXPECT_EQ(CViewArrow::Current(), &arrow);
+    EXPECT_FLOAT_EQ(arrow.GetAnimator()->GetHandleFloat("angle.h"), 90.0f / 180.0f * -3.14152f);
+    EXPECT_EQ(VectorOf(*arrow.GetAnimator(), "pos.h"), TVec2(512, 75));
+  }
+  EXPECT_EQ(CViewArrow::Current(), nullptr);
+}
+
+TEST_F(ActionTest, AToolFlightFromFiveHundredPixelsAwayLastsOneSecond) {
+  auto& quest = LoadInto<world_test::FakeBuildHost>(R"(<ENTITY id="brush" defModel="wide"/>)");
+  CEntity* brush = Entity("brush");
+  brush->SetAnimator("effects/tool_move.xml", "");  // gives it a sprite "entity"
+  brush->DragCentreTo(660, 415);
+  ASSERT_EQ(brush->GetEntityPartPos(), TPoint(660, 415));
+  brush->Detach();
+  auto* flight = new CToolMover(brush);
+  quest.AddEffect(flight);
+  EXPECT_FLOAT_EQ(flight->GetFlightTime(), 1.0f);
+}
+
+TEST(ShardGrid, HandPiecesAreSixteenPixelsCappedAtTwentyTwoSquare) {
+  const TShardGrid big = ShardGridFor(400, 400, 0.0625);
+  EXPECT_EQ(big.columns, 22);
+  EXPECT_EQ(big.records, 968);
+  const TShardGrid small = ShardGridFor(20, 10, 0.0625);
+  EXPECT_EQ(small.columns, 2);
+  EXPECT_EQ(small.rows, 2);
+  EXPECT_EQ(small.records, 0);
+}
+
+TEST_F(ActionTest, BreakingInTheHandEmptiesTheHandThroughTheQuest) {
+  Assets().Write("assets/effects/entity_show.xml", world_test::TimedAnimationFile(
+                                                        R"(<MODEL type="sprite" id="entity"/>)", "hide", 0.2f));
+  auto& quest = LoadInto(R"(<ENTITY id="cup" defModel="wide"/>)");
+  Entity("cup")->TakeToHand();
+  ASSERT_NE(quest.GetHand(), nullptr);
+  quest.AddEffect(new CHandRecycler2(quest.GetHand(), "effects/entity_show.xml", "hide"));
+  for (int i = 0; i < 20 && !quest.Effects().Empty(); ++i) Frame(0.05f);
+  EXPECT_TRUE(quest.Effects().Empty());
+  EXPECT_EQ(quest.GetHand(), nullptr);
+  EXPECT_EQ(quest.FindEntity("cup"), nullptr);
+}
+
+TEST_F(ActionTest, TheBeautyHintAsksWhatTheObjectNeedsAndKeepsTheTestFlag) {
+  auto& quest = LoadInto(R"(
+    <ENTITY id="pot" defModel="wide"><SCRIPT>function Apply(item) if item == 'roza' then return 'true' end return 'false' end</SCRIPT></ENTITY>
+    <ENTITY id="tub" defModel="wide"><SCRIPT>function Apply(item) if item == 'chemic' then return 'true' end return 'false' end</SCRIPT></ENTITY>
+    <ENTITY id="bed" defModel="wide"/>)");
+  auto* spot = new CCleanEntity("spot", *Entity("bed")->GetModel(), &Room());
+  Room().PlaceEntity(spot);
+  struct Case {
+    const char* id;
+    const char* shining;
+    const char* clear;
+    const char* hintId;
+  } cases[] = {{"pot", "", "", "test_pot_seed"},
+               {"tub", "", "", "test_tub_chemic"},
+               {"bed", "", "", "test_bed_water"},
+               {"spot", "true", "true", "test_spot_"},
+               {"spot", "true", "false", "test_spot_shine"},
+               {"spot", "false", "true", "test_spot_shine"}};
+  for (bool testing : {false, true}) {
+    for (const Case& c : cases) {
+      CEntity* entity = Entity(c.id);
+      entity->SetValue("shining", c.shining);
+      entity->SetValue("clear", c.clear);
+      quest.SetTestFlag(testing);
+      EXPECT_EQ(BeautyHintId(*entity), c.hintId);
+      EXPECT_EQ(quest.GetTestFlag(), testing) << c.id;
+    }
+  }
+  quest.SetTestFlag(false);
+}
+
+TEST_F(ActionTest, AClickOnTheBeautyHintsObjectShowsItsBubbleOnlyWhileTheHintShows) {
+  Assets().Write("assets/effects/znak_voprosa.xml", R"(<ANIMATOR>
+  <MODEL type="float" id="state" value="1"/><ANIMATION name="start"/><ANIMATION name="stop"/>
+</ANIMATOR>)");
+  Assets().Write("assets/effects/ent_message.xml", R"(<ANIMATOR><ANIMATION name="activate"/><ANIMATION name="hide"/></ANIMATOR>)");
+  auto& quest = LoadInto(R"(<ENTITY id="bed" defModel="wide" clickmode="full"/>)");
+  CEntity* bed = Entity("bed");
+  auto* hint = new CBeautyHint(bed);
+  quest.AddEffect(hint);
+  EXPECT_EQ(CBeautyHint::Current(), hint);
+  EXPECT_FALSE(ShowBeautyHint(hint, TPoint(5, 5)));  // not on the object
+  EXPECT_TRUE(ShowBeautyHint(hint, TPoint(310, 410)));
+  EXPECT_EQ(EffectsOf<CEntityHint>().size(), 1u);
+  EXPECT_EQ(bed->GetValue("clickmode"), "full");
+  EXPECT_FALSE(ShowBeautyHint(hint, TPoint(310, 410)));  // it plays "stop" now
+  EXPECT_EQ(EffectsOf<CEntityHint>().size(), 1u);
+}
+
+TEST_F(ActionTest, AnApplyEffectUsesTheHeldItemUpAndRunsItsLuaOnce) {
+  auto& quest = LoadInto(R"(<ENTITY id="log" defModel="box"/><ENTITY id="key" defModel="wide"/><ENTITY id="lock" defModel="wide"/>)");
+  const std::string lua = "SetValue('log', 'runs', GetValue('log', 'runs') .. 'x')";
+  // Cut short by finish-all.
+  Entity("key")->TakeToHand();
+  quest.ApplyEffect("lock", "effects/tool_move.xml", lua);
+  EXPECT_EQ(quest.GetHand(), nullptr);  // used up at once
+  quest.FinishEffects();
+  Frame();
+  EXPECT_EQ(Entity("log")->GetValue("runs"), "x");
+  // Run to its end.
+  quest.ApplyEffect("lock", "effects/tool_move.xml", lua);
+  for (int i = 0; i < 40 && !quest.Effects().Empty(); ++i) Frame(0.05f);
+  quest.FinishEffects();
+  EXPECT_EQ(Entity("log")->GetValue("runs"), "xx");
+}
+
+TEST(EntityHint, TheBubbleGrowsToEvenSizesAndStaysOnScreen) {
+  EXPECT_EQ(EvenUp(101), 102);
+  EXPECT_EQ(EvenUp(31), 32);
+  EXPECT_EQ(EvenUp(40), 40);
+  EXPECT_EQ(ClampBubble(TPoint(5, 300), 102, 32), TPoint(51, 300));
+  EXPECT_EQ(ClampBubble(TPoint(1020, 2), 102, 32), TPoint(1024 - 51, 16));
+  EXPECT_EQ(ClampBubble(TPoint(500, 767), 102, 32), TPoint(500, 768 - 16));
+}
+
+TEST_F(ActionTest, HintsAndBreaksWhoseObjectIsGoneEndWithoutTouchingIt) {
+  Assets().Write("assets/effects/znak_voprosa.xml", R"(<ANIMATOR>
+  <MODEL type="float" id="state" value="1"/><ANIMATION name="start"/><ANIMATION name="stop"/>
+</ANIMATOR>)");
+  Assets().Write("assets/effects/entity_show.xml", world_test::TimedAnimationFile("", "hide", 0.2f));
+  auto& quest = LoadInto(R"(<ENTITY id="bed" defModel="wide"/><ENTITY id="cup" defModel="wide"/>)");
+  auto* hint = new CBeautyHint(Entity("bed"));
+  quest.AddEffect(hint);
+  Entity("cup")->TakeToHand();
+  CEntity* cup = quest.GetHand();
+  quest.AddEffect(new CHandRecycler2(cup, "effects/entity_show.xml", "hide"));
+  quest.DeleteObj("bed");
+  EXPECT_FALSE(ShowBeautyHint(hint, TPoint(310, 410)));
+  quest.DeleteHeldEntity();  // the cup goes by other means
+  for (int i = 0; i < 10 && !quest.Effects().Empty(); ++i) Frame(0.05f);
+  EXPECT_TRUE(quest.Effects().Empty());
+  EXPECT_EQ(CBeautyHint::Current(), nullptr);
+}
