@@ -1,13 +1,16 @@
-// The quest's script functions that open views and let the player leave them.
+// The quest's script functions that open views, let the player leave them, fill
+// containers and set the pivot of rotatables.
 
+#include "engine/util/string_util.h"
+#include "game/effects/view_arrow.h"
 #include "game/world/container.h"
 #include "game/world/quest_host.h"
 #include "game/world/rotable_entity.h"
-#include "engine/util/string_util.h"
 #include "game/world/view.h"
 
 void CQuestHost::OpenView(std::string view, std::string) {
   if (testFlag_ || !GetView(view)) return;
+  if (CViewArrow* arrow = CViewArrow::Current()) arrow->SetFinished();
   SwitchView(view);
 }
 
