@@ -1,5 +1,7 @@
 #include "game/world/view_tree.h"
 
+#include "game/effects/view_arrow.h"
+
 #include "game/world/entity.h"
 #include "game/world/quest_host.h"
 #include "game/world/view.h"
@@ -63,3 +65,25 @@ std::string TViewTree::FindApplicable(const std::vector<std::string>& items) {
 }
 
 void TViewTree::Clear() { children_.clear(); }
+
+bool ShowArrowToNextView(CQuestHost& quest, CView& view, const std::vector<std::string>& items) {
+  if (CViewArrow::Current()) return false;
+  TViewTree root(&view, "root", nullptr);
+  root.Build();
+  std::string direction = root.FindPickable();
+  if (direction.empty()) direction = root.FindApplicable(items);
+  static const struct {
+    const char* direction;
+    float angle;
+    int32_t x, y;
+  } kEdges[] = {{"arrow_left", 180.0f, 75, 310},
+                {"arrow_right", 0.0f, 950, 310},
+                {"arrow_top", 90.0f, 512, 75},
+                {"arrow_down", -90.0f, 512, 550}};
+  for (const auto& edge : kEdges) {
+    if (direction != edge.direction) continue;
+    quest.AddEffect(new CViewArrow(quest.GetPool(), edge.angle, edge.x, edge.y));
+    return true;
+  }
+  return false;
+}

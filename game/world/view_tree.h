@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class CQuestHost;
 class CView;
 
 class TViewTree {
@@ -46,3 +47,8 @@ class TViewTree {
   std::vector<std::unique_ptr<TViewTree>> children_;
   TViewTree* root_;
 };
+
+// The hint's last resort: when no hint arrow is current, an arrow at the screen edge the
+// view tree of the view points to (toward something to pick, else toward a place for
+// one of the items). True when one was shown.
+bool ShowArrowToNextView(CQuestHost& quest, CView& view, const std::vector<std::string>& items);

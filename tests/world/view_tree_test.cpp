@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/effects/view_arrow.h"
 #include "tests/world/scene_fixture.h"
 
 using world_test::SceneTest;
@@ -65,4 +66,17 @@ TEST_F(ViewTrees, TheAnswerIsTheArrowOutOfTheCurrentViewAndNeverTheViewItself) {
   // room's own item does not count.
   quest_->FindEntity("c_item")->SetValue("pick", "false");
   EXPECT_EQ(root.FindPickable(), "");
+}
+
+TEST_F(ViewTrees, TheHintPointsAtTheScreenEdgeOfTheFirstArrowOnce) {
+  Assets().Write("assets/effects/view_arrow.xml",
+                 R"(<ANIMATOR><MODEL type="v2_comm_handle" id="pos"/><ANIMATION name="start"/></ANIMATOR>)");
+  ASSERT_TRUE(ShowArrowToNextView(*quest_, *quest_->GetView("room"), {}));
+  CViewArrow* arrow = CViewArrow::Current();
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_EQ(arrow->GetAnimator()->GetHandleVector("pos.h"), TVec2(75, 310));  // "arrow_left"
+  EXPECT_FALSE(ShowArrowToNextView(*quest_, *quest_->GetView("room"), {}));  // one at a time
+  quest_->SetTestFlag(false);
+  quest_->OpenView("b", "");
+  EXPECT_TRUE(arrow->IsFinished());
 }
