@@ -19,6 +19,7 @@
 #include "engine/xml/xml_node.h"
 #include "platform/render/gpu_texture.h"
 #include "tests/anim/font_fixture.h"
+#include "tests/anim/localised.h"
 
 namespace {
 
@@ -32,31 +33,11 @@ std::unique_ptr<CText> Loaded(Attributes attributes) {
   return model;
 }
 
-// The application with a localisation table of one id, for the length of a test.
-class Localised {
- public:
-  explicit Localised(const anim_test::AssetFolder& folder) {
-    folder.Write("strings.xml", R"(<?xml version="1.0"?>
-<Workbook xmlns="urn:schemas-microsoft-com:office:spreadsheet"
- xmlns:ss="urn:schemas-microsoft-com:office:spreadsheet"><Worksheet ss:Name="s"><Table>
-<Row><Cell><Data ss:Type="String">soup_ready</Data></Cell><Cell><Data ss:Type="String">Soup is ready!</Data></Cell></Row>
-</Table></Worksheet></Workbook>)");
-    auto table = std::make_unique<TStringTable>();
-    table->LoadStringsFrom((folder.Root() / "strings.xml").string());
-    app_.SetStringTable(std::move(table));
-    SetApplication(&app_);
-  }
-  ~Localised() { SetApplication(nullptr); }
-
- private:
-  TApplication app_;
-};
-
 }  // namespace
 
 TEST(TextModel, ReadsItsAttributes) {
   anim_test::AssetFolder folder;
-  Localised strings(folder);
+  anim_test::Localised strings(folder, "soup_ready", "Soup is ready!");
   struct Case {
     Attributes attributes;
     int16_t boxWidth, boxHeight;

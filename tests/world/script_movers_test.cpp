@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "anim/core/handle.h"
-#include "engine/app/application.h"
-#include "engine/strings/string_table.h"
 #include "game/effects/apply_effect.h"
 #include "game/effects/beauty_hint.h"
 #include "game/effects/entity_hint.h"
@@ -15,38 +13,20 @@
 #include "game/effects/tool_mover.h"
 #include "game/effects/view_arrow.h"
 #include "game/world/clean_entity.h"
+#include "tests/anim/localised.h"
 #include "tests/world/action_fixture.h"
 
 using world_test::ActionTest;
 
 namespace {
 
-// The application with a localisation table for the length of a test.
-class Localised {
- public:
-  Localised(anim_test::AssetFolder& folder, const std::string& id, const std::string& text) {
-    folder.Write("strings.xml", R"(<?xml version="1.0"?>
-<Workbook xmlns="urn:schemas-microsoft-com:office:spreadsheet"
- xmlns:ss="urn:schemas-microsoft-com:office:spreadsheet"><Worksheet ss:Name="s"><Table>
-<Row><Cell><Data ss:Type="String">)" + id + R"(</Data></Cell><Cell><Data ss:Type="String">)" + text +
-                                     R"(</Data></Cell></Row></Table></Worksheet></Workbook>)");
-    auto table = std::make_unique<TStringTable>();
-    table->LoadStringsFrom((folder.Root() / "strings.xml").string());
-    app_.SetStringTable(std::move(table));
-    SetApplication(&app_);
-  }
-  ~Localised() { SetApplication(nullptr); }
-
- private:
-  TApplication app_;
-};
 
 TVec2 VectorOf(CAnimator& animator, const char* path) { return animator.GetHandleVector(path); }
 
 }  // namespace
 
 TEST_F(ActionTest, ThePriceLabelShowsTheWholePriceAboveItsObjectAndStaysOnScreen) {
-  Localised strings(Assets(), "money_template", "%s costs #d");
+  anim_test::Localised strings(Assets(), "money_template", "%s costs #d");
   Assets().Write("assets/effects/pricer.xml", R"(<ANIMATOR>
   <MODEL type="text" id="text"/><MODEL type="v2_comm_handle" id="pos"/><MODEL type="f_comm_handle" id="trans"/>
 </ANIMATOR>)");
