@@ -122,32 +122,37 @@ void CRotableEntity::Turn90() {
 
 // ---- hit test and saving --------------------------------------------------------------
 
-bool CRotableEntity::HitTest(const TPoint& point) const {
-  if (!model_) return false;
-  const TPoint at = GetPosition();
-  const float vx = static_cast<float>(point.x - at.x) - pivot_.x;
-  const float vy = pivot_.y - static_cast<float>(point.y - at.y);
-  const float theta = static_cast<float>(angle_) * kRadiansPerDegree;
+bool HitTestTurned(const CDrawableEntity& entity, const TPoint& topLeft, const TVec2& pivot, int32_t angle,
+                   const TVec2& hitScale, const TPoint& point) {
+  const TBatchImage* model = entity.GetModel();
+  if (!model) return false;
+  const float vx = static_cast<float>(point.x - topLeft.x) - pivot.x;
+  const float vy = pivot.y - static_cast<float>(point.y - topLeft.y);
+  const float theta = static_cast<float>(angle) * kRadiansPerDegree;
   const float c = std::cos(theta), s = std::sin(theta);
   const float tx = vx * c + vy * s;
   const float ty = vy * c - vx * s;
-  const bool unscaled = hitScale_.x == 0.0f && hitScale_.y == 0.0f;
-  const float sx = unscaled ? 1.0f : hitScale_.x;
-  const float sy = unscaled ? 1.0f : hitScale_.y;
-  const float w = static_cast<float>(model_->width), h = static_cast<float>(model_->height);
-  if (tx < -pivot_.x * sx || tx > sx * (w - pivot_.x) || ty < -(h - pivot_.y) * sy || ty > pivot_.y * sy) return false;
-  if (wholeRect_) return true;
-  const TTexture* texture = model_->texture.Get();
+  const bool unscaled = hitScale.x == 0.0f && hitScale.y == 0.0f;
+  const float sx = unscaled ? 1.0f : hitScale.x;
+  const float sy = unscaled ? 1.0f : hitScale.y;
+  const float w = static_cast<float>(model->width), h = static_cast<float>(model->height);
+  if (tx < -pivot.x * sx || tx > sx * (w - pivot.x) || ty < -(h - pivot.y) * sy || ty > pivot.y * sy) return false;
+  if (entity.IsWholeRectClickable()) return true;
+  const TTexture* texture = model->texture.Get();
   if (!texture || texture->GetWidth() <= 0 || texture->GetHeight() <= 0) return false;
   // The far edges count as hits, but the texel read stays on the picture: a scaled
   // hit area or the edge itself must not read the neighbour on the atlas page.
-  const TRect& source = model_->source;
-  const int32_t column = std::clamp(source.left + TruncToInt(pivot_.x + tx), source.left,
+  const TRect& source = model->source;
+  const int32_t column = std::clamp(source.left + TruncToInt(pivot.x + tx), source.left,
                                     std::max(source.left, source.right - 1));
-  const int32_t row = std::clamp(source.top + TruncToInt(pivot_.y - ty), source.top,
+  const int32_t row = std::clamp(source.top + TruncToInt(pivot.y - ty), source.top,
                                  std::max(source.top, source.bottom - 1));
   return texture->IsOpaqueAt((static_cast<float>(column) + 0.5f) / static_cast<float>(texture->GetWidth()),
                              (static_cast<float>(row) + 0.5f) / static_cast<float>(texture->GetHeight()));
+}
+
+bool CRotableEntity::HitTest(const TPoint& point) const {
+  return HitTestTurned(*this, GetPosition(), pivot_, angle_, hitScale_, point);
 }
 
 void CRotableEntity::Save(TXmlNode& node) {

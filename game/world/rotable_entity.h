@@ -48,3 +48,9 @@ class CRotableEntity : public CEntity {
   TVec2 hitScale_;
   TVec2 centreOffset_;
 };
+
+// The hit test of a picture turned by the angle (degrees) about the pivot (picture
+// coordinates) with its top-left corner at topLeft; the hit area is stretched about the
+// pivot by hitScale (0, 0: not at all).
+bool HitTestTurned(const CDrawableEntity& entity, const TPoint& topLeft, const TVec2& pivot, int32_t angle,
+                   const TVec2& hitScale, const TPoint& point);

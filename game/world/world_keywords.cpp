@@ -7,6 +7,7 @@
 #include "game/world/drawable_entity.h"
 #include "game/world/entity.h"
 #include "game/world/rotable_entity.h"
+#include "game/world/structure.h"
 #include "game/world/view.h"
 
 namespace {
@@ -55,6 +56,7 @@ void RegisterBuiltinWorldKeywords() {
   RegisterEntityKeyword("ARROW", &MakeEntity<CArrow>);
   RegisterEntityKeyword("CONTAINER", &MakeEntity<CContainer>);
   RegisterEntityKeyword("ROTABLE", &MakeEntity<CRotableEntity>);
+  RegisterEntityKeyword("STRUCTURE", &MakeEntity<CStructure>);
   RegisterEntityKeyword("DRAW", &MakeEntity<CDrawableEntity>);
   RegisterEntityKeyword("ENTITY", &MakeEntity<CEntity>);
   RegisterViewKeyword("VIEW", &MakeView<CView>);
