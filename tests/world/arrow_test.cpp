@@ -4,13 +4,14 @@
 #include "game/world/arrow.h"
 
 #include <gtest/gtest.h>
-#include <lua.hpp>
 
 #include "engine/math/rect_helpers.h"
 #include "engine/xml/xml_node.h"
+#include "tests/world/lua_load.h"
 #include "tests/world/scene_fixture.h"
 
 using world_test::FakeQuest;
+using world_test::LoadsInLua;
 using world_test::SceneTest;
 
 namespace {
@@ -39,13 +40,6 @@ class Arrows : public SceneTest {
   }
   CArrow* Arrow(const std::string& id) { return CastByTag<CArrow>(quest_->FindEntity(id)); }
 };
-
-bool LoadsInLua(const std::string& text) {
-  lua_State* state = luaL_newstate();
-  const bool loaded = luaL_loadstring(state, text.c_str()) == 0;
-  lua_close(state);
-  return loaded;
-}
 
 }  // namespace
 

@@ -3,18 +3,10 @@
 #include "game/world/structure_scripts.h"
 
 #include <gtest/gtest.h>
-#include <lua.hpp>
 
-namespace {
+#include "tests/world/lua_load.h"
 
-bool LoadsInLua(const std::string& text) {
-  lua_State* state = luaL_newstate();
-  const bool loaded = luaL_loadstring(state, text.c_str()) == 0;
-  lua_close(state);
-  return loaded;
-}
-
-}  // namespace
+using world_test::LoadsInLua;
 
 TEST(PlaceMarkerScripts, EveryFormLoadsWithAnyIdsAndModels) {
   for (const bool angled : {true, false}) {
