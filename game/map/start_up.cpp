@@ -28,6 +28,8 @@ void PreloadMenuResources() {
   static const char* const kCursors[] = {"default", "six", "lupa", "arrow_down", "arrow_left", "arrow_up",
                                          "arrow_right", "hand"};
   for (const char* name : kCursors) LoadCursor(std::string("cursor/") + name + ".xml", name);
+  // Up arrows name their cursor "arrow_top".
+  LoadCursor("cursor/arrow_up.xml", "arrow_top");
   SetCursor("default");
   OpenWindow(new CSplashScreen);
   // The main menu is the first screen; its music starts with the game.

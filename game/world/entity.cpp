@@ -127,6 +127,12 @@ void CEntity::SetScript(const std::string& text) {
   MakeScriptHolder();
 }
 
+void CEntity::SetScriptText(const std::string& text) {
+  script_.reset();
+  scriptText_ = text;
+  MakeScriptHolder();
+}
+
 // ---- values -----------------------------------------------------------------------
 
 void CEntity::SetValue(const std::string& name, const std::string& value) {

@@ -100,6 +100,11 @@ class CEntity : public CDrawableEntity {
   TPoint GetEntityPartPos() const;
   bool IsAnimating() const;
 
+ protected:
+  // The script exactly as given (no id prefix), in a fresh holder.
+  void SetScriptText(const std::string& text);
+  void SetPosition(const TPoint& position) { position_ = position; }
+
  private:
   // Whether the quest lets the hook run (value "abs", or the quest's OnEntityPick).
   bool MayRun(const std::string& hook) const;

@@ -149,6 +149,11 @@ class CQuestHost : public TWindow {
   void SetModel(std::string id, std::string layerKey, std::string useLayerPosition);
   void PlaySound(std::string name);
   std::string RunEffect(std::string name, std::string argument, std::string third);
+  // The view functions (quest_view_functions.cpp).
+  virtual void OpenView(std::string view, std::string entityId);
+  void AllowExit(std::string view, std::string flag);
+  void PutToCont(std::string containerId, std::string entityId);
+  void SetCenter(std::string id, std::string x, std::string y);
   const std::string& GetScriptText() const { return scriptText_; }
   IScript* GetScript() const { return script_.get(); }
 

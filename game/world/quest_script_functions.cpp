@@ -29,6 +29,10 @@ void CQuestHost::RegisterScriptFunctions(TScriptPool& pool) {
   RegisterScriptFunction(pool, "ApplyEffect", this, &CQuestHost::ApplyEffect);
   RegisterScriptFunction(pool, "GlueOn", this, &CQuestHost::GlueOn);
   RegisterScriptFunction(pool, "PushFromHand", this, &CQuestHost::PushFromHand);
+  RegisterScriptFunction(pool, "OpenView", this, &CQuestHost::OpenView);
+  RegisterScriptFunction(pool, "AllowExit", this, &CQuestHost::AllowExit);
+  RegisterScriptFunction(pool, "PutToCont", this, &CQuestHost::PutToCont);
+  RegisterScriptFunction(pool, "SetCenter", this, &CQuestHost::SetCenter);
 }
 
 void CQuestHost::DeleteObj(std::string id) {

@@ -4,6 +4,8 @@
 
 #include "anim/models/batch_image_pic.h"
 #include "engine/xml/xml_node.h"
+#include "game/world/arrow.h"
+#include "game/world/container.h"
 #include "game/world/entity.h"
 #include "game/world/lua_text.h"
 #include "game/world/quest_host.h"
@@ -100,7 +102,10 @@ void CView::LoadView(TXmlNode& element, CQuestHost* quest) {
 }
 
 void CView::CreateEntities(TXmlNode& element) {
-  if (CBaseEntity* entity = CreateEntityByKeyword(element.name, element, this)) entities_.push_back(entity);
+  CBaseEntity* entity = CreateEntityByKeyword(element.name, element, this);
+  if (!entity) return;
+  entities_.push_back(entity);
+  if (auto* arrow = CastByTag<CArrow>(entity)) arrows_.push_back(arrow);
 }
 
 void CView::SaveView(TXmlNode& element) {
@@ -165,31 +170,59 @@ void CView::PlaceEntity(CBaseEntity* entity) {
 
 void CView::DeleteEntity(CBaseEntity* entity) {
   if (!entity) return;
+  ForgetArrow(entity);
   RemoveEntity(CastByTag<CEntity>(entity));
   if (quest_ && entity == quest_->GetHand()) {
     quest_->DeleteHeldEntity();
     return;
   }
-  auto found = std::find(entities_.begin(), entities_.end(), entity);
-  if (found == entities_.end()) return;
-  entities_.erase(found);
-  deferredDelete_.push_back(entity);
+  for (CBaseEntity* listed : entities_) {
+    if (listed == entity) {
+      entities_.erase(std::find(entities_.begin(), entities_.end(), entity));
+      deferredDelete_.push_back(entity);
+      return;
+    }
+    auto* container = CastByTag<CContainer>(listed);
+    if (container && container->FindChild(entity->GetId())) {
+      container->DeleteChild(entity);
+      return;
+    }
+  }
 }
 
 void CView::DetachEntity(CBaseEntity* entity) {
   if (!entity) return;
+  ForgetArrow(entity);
   if (quest_ && entity == quest_->GetHand()) {
     quest_->ReleaseHand();
   } else {
-    auto found = std::find(entities_.begin(), entities_.end(), entity);
-    if (found != entities_.end()) entities_.erase(found);
+    for (CBaseEntity* listed : entities_) {
+      if (listed == entity) {
+        entities_.erase(std::find(entities_.begin(), entities_.end(), entity));
+        break;
+      }
+      auto* container = CastByTag<CContainer>(listed);
+      if (container && container->FindChild(entity->GetId())) {
+        container->RemoveChild(entity);
+        break;
+      }
+    }
   }
   RemoveEntity(CastByTag<CEntity>(entity));
 }
 
+void CView::ForgetArrow(const CBaseEntity* entity) {
+  arrows_.erase(std::remove_if(arrows_.begin(), arrows_.end(),
+                               [&](const CEntity* arrow) { return static_cast<const CBaseEntity*>(arrow) == entity; }),
+                arrows_.end());
+}
+
 CBaseEntity* CView::FindEntity(const std::string& id) const {
-  for (CBaseEntity* entity : entities_)
+  for (CBaseEntity* entity : entities_) {
     if (entity->GetId() == id) return entity;
+    auto* container = CastByTag<CContainer>(entity);
+    if (CBaseEntity* child = container ? container->FindChild(id) : nullptr) return child;
+  }
   return nullptr;
 }
 

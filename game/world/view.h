@@ -92,7 +92,11 @@ class CView : public TWindow {
   // The entity is in this view's entity list.
   bool Lists(const CBaseEntity* entity) const;
 
+  const std::vector<CEntity*>& Arrows() const { return arrows_; }
+
  protected:
+  void ForgetArrow(const CBaseEntity* entity);
+
   std::vector<CBaseEntity*> entities_;                 // owned, sorted by level
   std::vector<TSafePointer<CEntity*>> mouseOver_;      // sorted by level
   std::vector<TSafePointer<CEntity*>> cleanHints_;

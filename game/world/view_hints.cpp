@@ -9,6 +9,7 @@
 #include "game/effects/quest_hint_effect.h"
 #include "game/world/clean_entity.h"
 #include "game/world/collect_panel.h"
+#include "game/world/container.h"
 #include "game/world/quest_host.h"
 #include "game/world/view.h"
 
@@ -53,13 +54,31 @@ std::vector<TSafePointer<CEntity*>> Interactive(const std::vector<CBaseEntity*>&
   return list;
 }
 
-template <class Test>
-std::vector<TSafePointer<CEntity*>> Candidates(const std::vector<CBaseEntity*>& entities, Test test) {
+CContainer* OpenedContainer(CEntity* entity) {
+  auto* container = CastByTag<CContainer>(entity);
+  return container && container->IsOpened() ? container : nullptr;
+}
+
+// In list order; at an opened container's place, its children that qualify (the
+// container itself never).
+template <class Test, class ChildTest>
+std::vector<TSafePointer<CEntity*>> Candidates(const std::vector<CBaseEntity*>& entities, Test test,
+                                               ChildTest childTest) {
   std::vector<TSafePointer<CEntity*>> found;
-  for (const TSafePointer<CEntity*>& entry : Interactive(entities))
-    if (entry.IsSet() && test(*entry.Get()) && entry.IsSet()) found.push_back(entry);
+  for (const TSafePointer<CEntity*>& entry : Interactive(entities)) {
+    if (entry.IsNull()) continue;
+    if (CContainer* container = OpenedContainer(entry.Get())) {
+      childTest(*container, &found);
+    } else if (test(*entry.Get()) && entry.IsSet()) {
+      found.push_back(entry);
+    }
+  }
   return found;
 }
+
+auto PickableChildren = [](CContainer& container, std::vector<TSafePointer<CEntity*>>* found) {
+  container.HasPickableChild(found);
+};
 
 // One of the candidates, drawn as the hint has always drawn it.
 size_t DrawIndex(size_t count) {
@@ -70,13 +89,16 @@ size_t DrawIndex(size_t count) {
 }  // namespace
 
 bool CView::HasPickable() {
-  for (const TSafePointer<CEntity*>& entry : Interactive(entities_))
+  for (const TSafePointer<CEntity*>& entry : Interactive(entities_)) {
+    CContainer* container = entry.IsSet() ? OpenedContainer(entry.Get()) : nullptr;
+    if (container && container->HasPickableChild(nullptr)) return true;
     if (entry.IsSet() && IsPickable(*entry.Get())) return true;
+  }
   return false;
 }
 
 bool CView::ShowPickHint(bool all) {
-  std::vector<TSafePointer<CEntity*>> found = Candidates(entities_, IsPickable);
+  std::vector<TSafePointer<CEntity*>> found = Candidates(entities_, IsPickable, PickableChildren);
   if (found.empty() || !quest_) return false;
   if (!all) {
     TSafePointer<CEntity*>& chosen = found[DrawIndex(found.size())];
@@ -91,14 +113,20 @@ bool CView::ShowPickHint(bool all) {
 }
 
 bool CView::HasApplicable(const std::string& heldId) {
-  for (const TSafePointer<CEntity*>& entry : Interactive(entities_))
+  for (const TSafePointer<CEntity*>& entry : Interactive(entities_)) {
+    CContainer* container = entry.IsSet() ? OpenedContainer(entry.Get()) : nullptr;
+    if (container && container->HasApplicableChild(heldId, nullptr)) return true;
     if (entry.IsSet() && TakesItem(*entry.Get(), heldId)) return true;
+  }
   return false;
 }
 
 bool CView::ShowApplyHint(const std::string& heldId, bool all) {
   std::vector<TSafePointer<CEntity*>> found =
-      Candidates(entities_, [&](CEntity& entity) { return HintTakesItem(entity, heldId); });
+      Candidates(entities_, [&](CEntity& entity) { return HintTakesItem(entity, heldId); },
+                 [&](CContainer& container, std::vector<TSafePointer<CEntity*>>* list) {
+                   container.HasApplicableChild(heldId, list);
+                 });
   if (found.empty() || !quest_) return false;
   if (all) {
     for (const TSafePointer<CEntity*>& entry : found)

@@ -8,6 +8,7 @@
 #include "engine/app/engine_main.h"
 #include "engine/settings/developer_profile.h"
 #include "game/world/clean_entity.h"
+#include "game/world/container.h"
 #include "game/world/quest_host.h"
 #include "game/world/view.h"
 #include "ui/buttons/ibutton.h"
@@ -95,7 +96,12 @@ bool CView::OnMouseMove(const TPoint& point) {
     if (entry.IsNull() || !hit || (quest_ && quest_->GetHand())) continue;
     const std::string cursor = entity->GetValue("cursor");
     if (cursor.empty()) continue;
-    SetCursorUnlessCurrent(cursor);
+    // A container leaves the cursor to its children.
+    if (auto* container = CastByTag<CContainer>(entity)) {
+      container->OnMouseOver(lastMouse_, point);
+    } else {
+      SetCursorUnlessCurrent(cursor);
+    }
     lastMouse_ = point;
     cursorChosen = true;
   }

@@ -2,8 +2,12 @@
 
 #include <map>
 
+#include "game/world/arrow.h"
+#include "game/world/container.h"
 #include "game/world/drawable_entity.h"
 #include "game/world/entity.h"
+#include "game/world/rotable_entity.h"
+#include "game/world/structure.h"
 #include "game/world/view.h"
 
 namespace {
@@ -49,6 +53,10 @@ bool IsViewKeyword(const std::string& keyword) {
 }
 
 void RegisterBuiltinWorldKeywords() {
+  RegisterEntityKeyword("ARROW", &MakeEntity<CArrow>);
+  RegisterEntityKeyword("CONTAINER", &MakeEntity<CContainer>);
+  RegisterEntityKeyword("ROTABLE", &MakeEntity<CRotableEntity>);
+  RegisterEntityKeyword("STRUCTURE", &MakeEntity<CStructure>);
   RegisterEntityKeyword("DRAW", &MakeEntity<CDrawableEntity>);
   RegisterEntityKeyword("ENTITY", &MakeEntity<CEntity>);
   RegisterViewKeyword("VIEW", &MakeView<CView>);

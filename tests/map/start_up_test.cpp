@@ -70,6 +70,12 @@ TEST_F(GameStart, SplashOpensAndQuitWaitsForAModalDialog) {
   ASSERT_FALSE(TopLevelWindows().empty());
   EXPECT_EQ(TopLevelWindows().front()->GetName(), "splash");
   EXPECT_EQ(GetCursor(), "default");
+  // Up arrows ask for "arrow_top"; the up cursor answers to both names.
+  for (const char* name : {"arrow_up", "arrow_top", "arrow_left"}) {
+    SetCursor(name);
+    EXPECT_EQ(GetCursor(), name);
+  }
+  SetCursor("default");
 
   auto* fader = new TWindowFader("effects/window_menu.xml", "effects/fade.xml");
   SetExclusiveWindow(fader);

@@ -1,0 +1,89 @@
+#include "game/world/view_tree.h"
+
+#include "game/effects/view_arrow.h"
+
+#include "game/world/entity.h"
+#include "game/world/quest_host.h"
+#include "game/world/view.h"
+
+TViewTree::TViewTree(CView* view, const std::string& name, TViewTree* root)
+    : view_(view), name_(name), root_(root ? root : this) {}
+
+TViewTree::~TViewTree() { Clear(); }
+
+void TViewTree::Build() {
+  CQuestHost* quest = view_ ? view_->GetQuest() : nullptr;
+  if (!quest) return;
+  // A copy: the list belongs to the view.
+  const std::vector<CEntity*> arrows = view_->Arrows();
+  for (CEntity* arrow : arrows) {
+    CView* target = quest->GetView(arrow->GetValue("dest"));
+    if (!target || root_->FindNode(target)) continue;
+    children_.push_back(std::make_unique<TViewTree>(target, arrow->GetValue("type"), root_));
+    children_.back()->Build();
+  }
+}
+
+TViewTree* TViewTree::FindNode(const CView* view) {
+  if (view_ == view) return this;
+  for (const std::unique_ptr<TViewTree>& child : children_) {
+    if (TViewTree* found = child->FindNode(view)) return found;
+  }
+  return nullptr;
+}
+
+template <class Test>
+bool TViewTree::SubtreeHas(Test& test) {
+  for (const std::unique_ptr<TViewTree>& child : children_) {
+    if (test(*child->view_) || child->SubtreeHas(test)) return true;
+  }
+  return false;
+}
+
+// The name of the child on the way, not of the node found: from two views away the
+// answer is still the arrow out of this view.
+template <class Test>
+std::string TViewTree::FirstStepTo(Test& test) {
+  for (const std::unique_ptr<TViewTree>& child : children_) {
+    if (test(*child->view_) || child->SubtreeHas(test)) return child->name_;
+  }
+  return std::string();
+}
+
+std::string TViewTree::FindPickable() {
+  auto test = [](CView& view) { return view.HasPickable(); };
+  return FirstStepTo(test);
+}
+
+std::string TViewTree::FindApplicable(const std::vector<std::string>& items) {
+  auto test = [&](CView& view) {
+    for (const std::string& item : items)
+      if (view.HasApplicable(item)) return true;
+    return false;
+  };
+  return FirstStepTo(test);
+}
+
+void TViewTree::Clear() { children_.clear(); }
+
+bool ShowArrowToNextView(CQuestHost& quest, CView& view, const std::vector<std::string>& items) {
+  if (CViewArrow::Current()) return false;
+  TViewTree root(&view, "root", nullptr);
+  root.Build();
+  std::string direction = root.FindPickable();
+  if (direction.empty()) direction = root.FindApplicable(items);
+  static const struct {
+    const char* direction;
+    float angle;
+    int32_t x, y;
+  } kEdges[] = {{"arrow_left", 180.0f, 75, 310},
+                {"arrow_right", 0.0f, 950, 310},
+                {"arrow_top", 90.0f, 512, 75},
+                {"arrow_down", -90.0f, 512, 550}};
+  for (const auto& edge : kEdges) {
+    if (direction != edge.direction) continue;
+    quest.AddEffect(new CViewArrow(quest.GetPool(), edge.angle, edge.x, edge.y));
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,155 @@
+// Containers: their click modes, the children sorted by level and reached from the top
+// only while opened, the view's lookups through them, the hint search, children waiting
+// to be freed, and the kinds saved and read back.
+
+#include "game/world/container.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/xml/xml_node.h"
+#include "tests/world/scene_fixture.h"
+#include "ui/cursors.h"
+
+using world_test::SceneTest;
+
+namespace {
+
+// An entity of the picture "box" placed at (300, 400) on the given level.
+std::string Child(const std::string& id, int level, const std::string& extra = "abs=\"true\"",
+                  const std::string& body = "") {
+  return "<ENTITY id=\"" + id + "\" " + extra +
+         R"(><MODEL master="room" tex_name="box" textured="true" x="300" y="400" w="8" h="8" lev=")" +
+         std::to_string(level) + "\"/>" + body + "</ENTITY>";
+}
+
+class Containers : public SceneTest {
+ protected:
+  CContainer* Container(const std::string& id) { return CastByTag<CContainer>(quest_->FindEntity(id)); }
+  std::vector<std::string> ChildIds(const CContainer& container) {
+    std::vector<std::string> ids;
+    for (CBaseEntity* child : container.Children()) ids.push_back(child->GetId());
+    return ids;
+  }
+};
+
+}  // namespace
+
+TEST_F(Containers, ClickModeFollowsOpenedAndAMissingOpenedPictureMakesTheWholeRectClickable) {
+  Load(R"(<CONTAINER id="wide" opened="true"/><CONTAINER id="box"/>)");
+  EXPECT_EQ(Container("wide")->GetValue("clickmode"), "full");
+  CContainer* box = Container("box");
+  EXPECT_EQ(box->GetValue("opened"), "false");
+  EXPECT_EQ(box->GetValue("clickmode"), "alpha");
+  EXPECT_FALSE(box->IsWholeRectClickable());
+  box->SetValue("opened", "true");
+  EXPECT_TRUE(box->IsWholeRectClickable());
+  EXPECT_FALSE(box->GetModel()->textured);
+  box->SetValue("opened", "false");
+  EXPECT_TRUE(box->GetModel()->textured);
+}
+
+TEST_F(Containers, ChildrenSortStablyByLevelAndOnlyAnOpenedContainerLetsClicksReachThemTopFirst) {
+  auto& quest = Load(R"(<CONTAINER id="wide" opened="true">)" + Child("a", 5) + Child("b", 2) + Child("c", 5) +
+                     Child("d", 1) + "</CONTAINER>");
+  CContainer* container = Container("wide");
+  ASSERT_NE(container, nullptr);
+  EXPECT_EQ(ChildIds(*container), (std::vector<std::string>{"d", "b", "a", "c"}));
+  EXPECT_EQ(Room().FindEntity("c"), container->FindChild("c"));
+  Frame();
+  EXPECT_TRUE(Room().OnMouseDown(TPoint(301, 401)));
+  EXPECT_EQ(quest.picked, (std::vector<std::string>{"wide", "c"}));
+
+  container->SetValue("opened", "false");
+  Frame();
+  quest.picked.clear();
+  Room().OnMouseDown(TPoint(301, 401));
+  EXPECT_EQ(quest.picked, (std::vector<std::string>{"wide"}));
+}
+
+TEST_F(Containers, TheHintFindsOpenedChildrenAtAnyDepthButNeverBlockedOnes) {
+  const std::string pickTrue = "<SCRIPT>function Pick() return 'true' end</SCRIPT>";
+  auto& quest = Load(R"(<CONTAINER id="wide" opened="true">)" + Child("blocked", 1, "block=\"true\"", pickTrue) +
+                     R"(<CONTAINER id="box" opened="true">)" + Child("deep", 1) + "</CONTAINER></CONTAINER>");
+  quest.allowPick = false;  // neither container may be picked itself
+  quest.SetTestFlag(true);
+  EXPECT_TRUE(Room().HasPickable());
+  std::vector<TSafePointer<CEntity*>> found;
+  EXPECT_TRUE(Container("wide")->HasPickableChild(&found));
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0]->GetId(), "deep");
+  Container("box")->SetValue("opened", "false");
+  EXPECT_FALSE(Room().HasPickable());
+  EXPECT_EQ(Room().FindEntity("deep"), Container("box")->FindChild("deep"));  // closed, still found
+}
+
+TEST_F(Containers, AChildDeletedWhileClosedWaitsForTheNextOpenedUpdate) {
+  Load(R"(<CONTAINER id="wide">)" + Child("a", 1) + Child("b", 2) + R"(</CONTAINER><CONTAINER id="box">)" +
+       Child("kept", 1) + "</CONTAINER>");
+  CContainer* container = Container("wide");
+  Room().DeleteEntity(Room().FindEntity("a"));
+  EXPECT_EQ(Room().FindEntity("a"), nullptr);
+  EXPECT_EQ(container->Pending().size(), 1u);
+  Frame();
+  EXPECT_EQ(container->Pending().size(), 1u);
+  container->SetValue("opened", "true");
+  Frame();
+  EXPECT_TRUE(container->Pending().empty());
+  // Detached: out of the tree, not freed; the caller owns it.
+  CBaseEntity* b = Room().FindEntity("b");
+  Room().DetachEntity(b);
+  EXPECT_EQ(Room().FindEntity("b"), nullptr);
+  EXPECT_TRUE(container->Pending().empty());
+  delete b;
+  // A closed container goes with its pending children (the leak checker watches).
+  Room().DeleteEntity(Room().FindEntity("kept"));
+  EXPECT_EQ(Container("box")->Pending().size(), 1u);
+}
+
+TEST_F(Containers, ChildrenAreSavedUnderTheirKindsAndReadBackAsThem) {
+  Load(R"(<CONTAINER id="wide" opened="true"><DRAW id="picture" defModel="box"/>)" + Child("a", 3) +
+       R"(<CONTAINER id="box">)" + Child("inner", 1) + "</CONTAINER><SCRIPT>x=1</SCRIPT></CONTAINER>");
+  TXmlNode saved("CONTAINER");
+  Container("wide")->Save(saved);
+  saved.CopyOut();
+  CContainer copy(saved, &Room());
+  ASSERT_EQ(copy.Children().size(), 3u);
+  std::vector<std::string> kinds;
+  for (CBaseEntity* child : copy.Children()) kinds.push_back(child->GetKind() + ":" + child->GetId());
+  EXPECT_EQ(kinds, (std::vector<std::string>{"DRAW:picture", "CONTAINER:box", "ENTITY:a"}));
+  EXPECT_NE(copy.FindChild("inner"), nullptr);
+  EXPECT_EQ(copy.GetValue("opened"), "true");
+}
+
+TEST_F(Containers, PutToContMovesAnEntityFromTheViewOrTheHandIntoTheContainer) {
+  auto& quest = Load(R"(<CONTAINER id="wide"/><ENTITY id="box"/>)" + Child("loose", 4));
+  CContainer* container = Container("wide");
+  quest.PutToCont("wide", "loose");
+  EXPECT_FALSE(Room().Lists(Room().FindEntity("loose")));
+  EXPECT_EQ(container->FindChild("loose"), Room().FindEntity("loose"));
+  auto* held = new CEntity("held", *Entity("box")->GetModel(), &Room());
+  quest.TakeIntoHand(held);
+  quest.PutToCont("wide", "held");
+  EXPECT_EQ(quest.GetHand(), nullptr);
+  EXPECT_EQ(container->FindChild("held"), held);
+  EXPECT_EQ(held->GetLocation(), kEntityInView);
+  quest.PutToCont("box", "loose");  // not a container: nothing moves
+  EXPECT_NE(container->FindChild("loose"), nullptr);
+}
+
+TEST_F(Containers, TheCursorComesFromTheChildUnderItOnlyWhileOpened) {
+  Assets().Write("assets/cursor/c.xml", "<ANIMATOR><ANIMATION name=\"default\"/></ANIMATOR>");
+  InitCursors();
+  for (const char* name : {"default", "hand", "lupa"}) LoadCursor("cursor/c.xml", name);
+  SetCursor("default");
+  Load(R"(<CONTAINER id="wide" cursor="hand">)" + Child("lens", 1, "cursor=\"lupa\"") + "</CONTAINER>");
+  CContainer* container = Container("wide");
+  EXPECT_EQ(Room().MouseOverEntities(), (std::vector<CEntity*>{container}));
+  Room().OnMouseMove(TPoint(301, 401));
+  Room().OnMouseMove(TPoint(302, 401));
+  EXPECT_NE(GetCursor(), "lupa");  // closed: the child is out of reach
+  container->SetValue("opened", "true");
+  Room().OnMouseMove(TPoint(301, 401));
+  EXPECT_EQ(GetCursor(), "lupa");
+  Room().OnMouseMove(TPoint(330, 410));  // off the child
+  EXPECT_NE(GetCursor(), "lupa");
+}
