@@ -65,3 +65,17 @@ inline void EndRoomBench(TRoomBench& bench) {
   if (bench.device) bench.device->Destroy();
   bench.device = nullptr;
 }
+
+// The main() of a room benchmark: runs the benchmarks, then ends the room they started.
+template <class TBench>
+int RunRoomBenchmarks(int argc, char** argv, TBench*& bench) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  if (bench) {
+    EndRoomBench(*bench);
+    delete bench;
+    bench = nullptr;
+  }
+  benchmark::Shutdown();
+  return 0;
+}

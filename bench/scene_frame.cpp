@@ -72,13 +72,4 @@ void BM_SceneFrame(benchmark::State& state) {
 
 BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  if (g_bench) {
-    EndRoomBench(*g_bench);
-    delete g_bench;
-  }
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunRoomBenchmarks(argc, argv, g_bench); }

@@ -53,13 +53,4 @@ void BM_ViewMouseMove(benchmark::State& state) {
 
 BENCHMARK(BM_ViewMouseMove)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  if (g_bench) {
-    EndRoomBench(*g_bench);
-    delete g_bench;
-  }
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunRoomBenchmarks(argc, argv, g_bench); }
