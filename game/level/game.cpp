@@ -1,5 +1,7 @@
 #include "game/level/game.h"
 
+#include <algorithm>
+
 #include "engine/assets/asset_manager.h"
 #include "engine/assets/texture_pool.h"
 #include "game/level/place.h"
@@ -45,3 +47,26 @@ CPlace* CGame::FindPlace(const std::string& id) const {
   auto found = places_.find(id);
   return found == places_.end() ? nullptr : found->second;
 }
+
+void CGame::Update(float dt) {
+  effects_.Update(dt);
+  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->Update(dt);
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                [](const std::unique_ptr<IObject>& object) {
+                                  auto* ingredient = CastByTag<CIngridient>(object.get());
+                                  return ingredient && ingredient->IsRemoved();
+                                }),
+                 objects_.end());
+  if (objectsNeedSorting_) {
+    std::stable_sort(objects_.begin(), objects_.end(),
+                     [](const std::unique_ptr<IObject>& a, const std::unique_ptr<IObject>& b) { return a->level < b->level; });
+    objectsNeedSorting_ = false;
+  }
+}
+
+void CGame::Draw() {
+  for (const auto& object : objects_) object->Draw();
+  effects_.DrawOver(true);
+}
+
+void CGame::DrawOver() { effects_.Draw(true); }

@@ -53,6 +53,10 @@ class CGame : public IGame {
   CGame();
   ~CGame() override;
 
+  void Draw() override;
+  void DrawOver() override;
+  void Update(float dt) override;
+
   void StartAmbience() override { ambience_ = true; }
   bool IsAmbiencePlaying() const { return ambience_; }
   void LoadLevel(const std::string& levelName, IDayHost* host) override;

@@ -12,6 +12,37 @@ void CIngridient::SetTexture(const std::string& name, TBatch* atlas) {
   if (!item) return;
   source_ = item->rect;
   texture_ = item->Get();
+  BuildQuad();
+}
+
+void CIngridient::BuildQuad() {
+  const TTexture* page = texture_.Get();
+  if (!page || page->GetWidth() <= 0 || page->GetHeight() <= 0) return;
+  const float w = float(page->GetWidth());
+  const float h = float(page->GetHeight());
+  const float l = float(source_.left), t = float(source_.top), r = float(source_.right), b = float(source_.bottom);
+  const float g = float((source_.right - source_.left) / 2);
+  const float left = float(x), top = float(y), bottom = float(y) + (b - t);
+  quad_[0] = {left, bottom, 0.0f, 0, l / w, b / h};
+  quad_[1] = {left, top, 0.0f, 0, l / w, t / h};
+  quad_[2] = {left + g, bottom, 0.0f, 0, (r - g) / w, b / h};
+  quad_[3] = {left + g, top, 0.0f, 0, (r - g) / w, t / h};
+  ColourQuad();
+}
+
+void CIngridient::ColourQuad() {
+  const auto opacity = static_cast<uint8_t>(alpha * 255.0f);
+  for (TVertex& vertex : quad_) vertex.colour = PackColour(255, 255, 255, opacity);
+}
+
+void CIngridient::Draw() {
+  TRenderDevice* device = GetRenderDevice();
+  TTexture* page = texture_.Get();
+  if (!device || !page) return;
+  device->SetBlendMode(0);
+  device->SetFilterMode(0);
+  page->Bind();
+  device->DrawVertexBuffer(&buffer_, kTriangleStrip, 0, 2);
 }
 
 void CIngridient::Update(float dt) {
@@ -22,11 +53,18 @@ void CIngridient::Update(float dt) {
     alpha -= 0.5f * dt;
     if (alpha < 0.0f) alpha = 0.0f, removed_ = true;
   }
+  ColourQuad();
 }
 
 bool CIngridient::HitTest(int32_t px, int32_t py) const {
   const int32_t halfWidth = (source_.right - source_.left) / 2;
-  if (px < x || px > x + halfWidth || py < y || py > y + (source_.bottom - source_.top)) return false;
+  // The drawn columns are x .. x + halfWidth - 1 and rows y .. y + height - 1.
+  if (px < x || px >= x + halfWidth || py < y || py >= y + (source_.bottom - source_.top)) return false;
   const TTexture* page = texture_.Get();
-  return page && page->IsOpaqueAt(float(source_.left + px - x), float(source_.top + py - y));
+  if (!page || page->GetWidth() <= 0 || page->GetHeight() <= 0) return false;
+  // Asked as the texel's centre in fractions of the page: a pixel position of 0 or 1
+  // would read as a fraction and test the page's far edge instead.
+  const float column = float(source_.left + px - x) + 0.5f;
+  const float row = float(source_.top + py - y) + 0.5f;
+  return page->IsOpaqueAt(column / float(page->GetWidth()), row / float(page->GetHeight()));
 }
