@@ -16,6 +16,7 @@
 #include "game/level/day_random.h"
 #include "game/level/order_manager.h"
 #include "game/level/progress.h"
+#include "game/level/streak_counter.h"
 #include "game/level/table_object.h"
 #include "ui/window.h"
 
@@ -91,7 +92,10 @@ class CGame : public IGame {
 
   // Order filters, one per FILTER element of the level's orders.
   void LoadOrderFilters(std::set<std::string> templateNames) { filters_.push_back(std::move(templateNames)); }
+  // True when the day's filter leaves the dish out; a day without a filter of its own
+  // allows every dish.
   bool IsOrderFiltered(const std::string& templateName) const;
+  bool HasOrderFilter() const;
   // Seconds of patience of a new order at the location; 0 when unset (logged once).
   int GetOrderTime();
   int GetOrderPrice() const;
@@ -105,6 +109,9 @@ class CGame : public IGame {
   const std::vector<std::unique_ptr<CPlace>>& GetPlaces() const { return allPlaces_; }
   TBatch& GetAtlas() { return atlas_; }
 
+  TStreakCounter& GetStreaks() { return streaks_; }
+  void ResetStreaks() { streaks_.Reset(); }
+
   float GetMindKoef() const { return mindKoef_; }
   float GetReduceSpeed() const { return reduceSpeed_; }
   int GetClientType() const { return clientType_; }
@@ -114,6 +121,7 @@ class CGame : public IGame {
   IDayHost* host_ = nullptr;
   IProgress* progress_ = nullptr;
   TDayRandom random_;
+  TStreakCounter streaks_;
   std::unique_ptr<TTexturePool> pool_;
   float mindKoef_ = 0.6f;
   float reduceSpeed_ = 2.0f;

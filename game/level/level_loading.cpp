@@ -69,6 +69,8 @@ void CGame::ClearLevel() {
 
 void CGame::StartLevel(int filterIndex, int /*tileMoney*/, int goal, int customers) {
   filterIndex_ = filterIndex;
+  if (!HasOrderFilter())
+    LogWarning("level %s: no order filter %d, every dish allowed", levelName_.c_str(), filterIndex_);
   money_ = 0;
   customersCounted_ = 0;
   dayOver_ = false;
@@ -91,14 +93,14 @@ void CGame::StartLevel(int filterIndex, int /*tileMoney*/, int goal, int custome
     if (!orders_.IsOrderName(type) && !IsBonusName(type) && place->NeedsIngredient()) place->SpawnIngredient();
     place->spawnCount = 0;
   }
+  ResetStreaks();
   orders_.PlanBonuses();
 }
 
+bool CGame::HasOrderFilter() const { return filterIndex_ >= 0 && size_t(filterIndex_) < filters_.size(); }
+
 bool CGame::IsOrderFiltered(const std::string& templateName) const {
-  if (filterIndex_ < 0 || size_t(filterIndex_) >= filters_.size()) {
-    LogWarning("level %s: no order filter %d, every dish allowed", levelName_.c_str(), filterIndex_);
-    return false;
-  }
+  if (!HasOrderFilter()) return false;
   return filters_[size_t(filterIndex_)].count(templateName) == 0;
 }
 
