@@ -58,6 +58,8 @@ class CGame : public IGame {
   void DrawOver() override;
   void Update(float dt) override;
 
+  bool OnKey(int32_t code) override;
+
   void StartAmbience() override { ambience_ = true; }
   bool IsAmbiencePlaying() const { return ambience_; }
   void LoadLevel(const std::string& levelName, IDayHost* host) override;
@@ -79,6 +81,17 @@ class CGame : public IGame {
   int GetCustomersOfDay() const { return customersOfDay_; }
   bool IsDayOver() const { return dayOver_; }
   bool IsGoalReached() const { return goalReached_; }
+
+  // Ends the day when its results close with "next_level": banks the money, writes it
+  // into the day tile, reports the day to the host and switches back to it.
+  void OnNextLevel(const std::string& name);
+
+  // The table's places of a type appended to places; true when there are any.
+  bool CollectIngredients(const std::string& type, std::vector<CPlace*>& places) const;
+  // Ingredients of the type on the table.
+  int CountIngredients(const std::string& type) const;
+  // Draws the table's pictures only.
+  void DrawDrawables();
 
   // Effects: the screen owns and starts every effect added.
   void AddEffect(CBaseEffect* effect);

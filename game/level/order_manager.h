@@ -13,7 +13,11 @@ class COrderManager {
   bool IsOrderName(const std::string&) const { return false; }
   // The coin planning of a day (not yet built).
   void PlanBonuses() {}
+  // Makes every waiting order drop its money (the developer shortcut).
+  void DropAllMoney() { ++moneyDrops_; }
+  int MoneyDropCount() const { return moneyDrops_; }
 
  private:
   int refills_ = 0;
+  int moneyDrops_ = 0;
 };

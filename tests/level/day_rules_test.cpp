@@ -176,4 +176,37 @@ TEST_F(DayRules, AMissingOrderTimeIsZeroAndLoggedOnce) {
   EXPECT_EQ(game_.GetLevelOrderPrice(), 0);  // "nowhere_order_price" is not a number
 }
 
+class RecordingProgress : public IProgress {
+ public:
+  int GetOrderPrice(const std::string& location) const override { return location == "joe" ? 35 : 0; }
+  void BankMoney(int amount) override { banked += amount; }
+  int banked = 0;
+};
+
+TEST_F(DayRules, ClosingTheResultsBanksTheMoneyAndSwitchesBackThroughTheHost) {
+  RecordingProgress progress;
+  game_.SetProgress(&progress);
+  EXPECT_EQ(game_.GetOrderPrice(), 35);
+  host_.tile.id = "joe_1";
+  game_.StartLevel(0, 0, 100, 3);
+  game_.AddMoney(130);
+
+  game_.OnNextLevel("menu");  // not the results' name: nothing happens
+  EXPECT_EQ(host_.switches, 0);
+
+  game_.OnNextLevel("next_level");
+  EXPECT_EQ(progress.banked, 130);
+  EXPECT_EQ(host_.tile.money, 130);
+  EXPECT_EQ(host_.played, std::vector<bool>{true});
+  EXPECT_EQ(host_.switches, 1);
+  EXPECT_EQ(host_.tutorialSkips, 1);
+  EXPECT_EQ(game_.GetMoney(), 0);
+}
+
+TEST_F(DayRules, TheDeveloperKeyAnswersNoOneWithoutTheSetting) {
+  EXPECT_TRUE(game_.OnKey(120));
+  EXPECT_TRUE(game_.OnKey(65));
+  EXPECT_EQ(game_.GetOrderManager().MoneyDropCount(), 0);
+}
+
 }  // namespace

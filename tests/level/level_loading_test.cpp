@@ -65,6 +65,12 @@ TEST_F(LevelLoading, PlacesTruncateTheirPositionAndKeepTheFirstOfAnId) {
   EXPECT_EQ(ingredients[0]->x, 12);
   EXPECT_EQ(ingredients[0]->GetSource().bottom, 132);
   for (const auto& place : game.GetPlaces()) EXPECT_EQ(place->spawnCount, 0);  // reset after spawning
+  EXPECT_EQ(game.CountIngredients("cheese"), 1);
+  std::vector<CPlace*> places;
+  EXPECT_TRUE(game.CollectIngredients("bread", places));
+  EXPECT_EQ(places, std::vector<CPlace*>{game.GetPlaces()[1].get()});
+  places.clear();
+  EXPECT_FALSE(game.CollectIngredients("candy", places));
 }
 
 TEST_F(LevelLoading, PicturesAnchorByTheirKind) {
