@@ -44,13 +44,10 @@ void CGame::LoadLevel(const std::string& levelName, IDayHost* host) {
       } else if (node->IsName("IMAGE")) {
         auto* picture = new CDrawable(x, y, level);
         const std::string script = node->GetAttribute("script");
-        TBatchItem* item = atlas_.FindItem(tex);
-        const int width = item ? item->rect.right - item->rect.left : 0;
-        const int height = item ? item->rect.bottom - item->rect.top : 0;
         if (script.empty())
-          picture->SetPicture(tex, width, height);
+          picture->SetPicture(tex, pool_.get(), &atlas_);
         else
-          picture->SetAnimation(folder + script, tex, 0, 0);
+          picture->SetAnimation(folder + script, tex, pool_.get(), &atlas_);
         AddTableObject(picture);
       }
     }

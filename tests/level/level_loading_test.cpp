@@ -74,20 +74,38 @@ TEST_F(LevelLoading, PlacesTruncateTheirPositionAndKeepTheFirstOfAnId) {
 }
 
 TEST_F(LevelLoading, PicturesAnchorByTheirKind) {
+  assets_.Write("assets/levels/t/steam.xml", R"(<ANIMATOR>
+    <MODEL type="sprite" id="effect"/>
+    <MODEL type="v2_comm_handle" id="pos" x="0" y="0"><HNDLE name="effect.pos"/></MODEL>
+  </ANIMATOR>)");
+  assets_.Write("assets/levels/t/bare.xml", R"(<ANIMATOR><MODEL type="vector" id="spot"/></ANIMATOR>)");
   WriteLevel(
       "<IMAGE tex=\"table\" x=\"10\" y=\"20\" level=\"0\"/>"
-      "<IMAGE tex=\"table\" script=\"steam.xml\" x=\"30\" y=\"40\" level=\"3\"/>");
+      "<IMAGE tex=\"table\" script=\"steam.xml\" x=\"30\" y=\"40\" level=\"3\"/>"
+      "<IMAGE tex=\"table\" script=\"bare.xml\" x=\"50\" y=\"60\" level=\"1\"/>");
   CGame& game = LoadedGame();
-  ASSERT_EQ(game.GetTableObjects().size(), 2u);
+  ASSERT_EQ(game.GetTableObjects().size(), 3u);
   auto* still = CastByTag<CDrawable>(game.GetTableObjects()[0].get());
   auto* animated = CastByTag<CDrawable>(game.GetTableObjects()[1].get());
-  ASSERT_TRUE(still && animated);
-  EXPECT_EQ(still->GetAnchor().x, 10 + 100);  // the image's centre
-  EXPECT_EQ(still->GetAnchor().y, 20 + 50);
+  auto* bare = CastByTag<CDrawable>(game.GetTableObjects()[2].get());
+  ASSERT_TRUE(still && animated && bare);
+  struct Case {
+    CDrawable* picture;
+    TVec2 anchor;
+  } cases[] = {
+      {still, {10 + 100, 20 + 50}},    // the 200 x 100 image's centre
+      {animated, {30 + 50, 40 + 25}},  // a quarter in from the corner
+      {bare, {50, 60}},                // no "effect" model reports a size
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.picture->GetAnchor().x, c.anchor.x) << c.picture->GetAnimationFile();
+    EXPECT_EQ(c.picture->GetAnchor().y, c.anchor.y) << c.picture->GetAnimationFile();
+  }
   EXPECT_TRUE(still->GetAnimationFile().empty());
   EXPECT_EQ(animated->GetAnimationFile(), "levels/t/steam.xml");
-  EXPECT_EQ(animated->GetAnchor().x, 30);  // no "effect" model reports a size
-  EXPECT_EQ(animated->GetAnchor().y, 40);
+  const TVec2 shown = animated->GetAnimator()->GetHandleVector("effect.pos");
+  EXPECT_EQ(shown.x, 80);
+  EXPECT_EQ(shown.y, 65);
   EXPECT_EQ(animated->level, 3);
 }
 
