@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "anim/core/animator.h"
+#include "anim/models/text_model.h"
 #include "engine/assets/asset_manager.h"
 #include "engine/assets/texture_pool.h"
 #include "game/level/place.h"

@@ -20,7 +20,9 @@
 #include "game/level/table_object.h"
 #include "ui/window.h"
 
+class CAnimator;
 class CPlace;
+class CText;
 class TTexturePool;
 
 class IGame : public TWindow {
@@ -93,6 +95,10 @@ class CGame : public IGame {
   // Draws the table's pictures only.
   void DrawDrawables();
 
+  // The shared text model of a localised id: kind "hint" for the ingredient bubbles,
+  // any other kind for the order items. Made once per id and kept for every day.
+  CText* SetHintText(const std::string& textId, const std::string& kind);
+
   // Effects: the screen owns and starts every effect added.
   void AddEffect(CBaseEffect* effect);
   void ClearEffects() { effects_.DeleteAll(); }
@@ -161,6 +167,10 @@ class CGame : public IGame {
   bool orderTimeLogged_ = false;
   COrderManager orders_;
   bool ambience_ = false;
+  // The text models stay with the screen, and so does the animator they were made for.
+  std::unique_ptr<CAnimator> textOwner_;
+  std::map<std::string, std::unique_ptr<CText>> hintTexts_;
+  std::map<std::string, std::unique_ptr<CText>> itemTexts_;
 };
 
 // A switch into a cooking screen activates nothing by itself; the switches into a day
