@@ -1,18 +1,49 @@
 #pragma once
-// The cooking-day screens, so far only with what the screen switches use of them: the
-// order manager, the kitchen ambience and the location the day belongs to.
+// The cooking-day screen: the table with its pictures and ingredient places, the running
+// effects, the day's money and customers, and the end of the day. IGame is what the
+// rest of the game drives any play screen through.
 
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/assets/batch.h"
 #include "engine/safe/safe_pointer.h"
+#include "game/effects/effect_list.h"
+#include "game/level/day_host.h"
+#include "game/level/day_random.h"
 #include "game/level/order_manager.h"
+#include "game/level/progress.h"
+#include "game/level/streak_counter.h"
+#include "game/level/table_object.h"
 #include "ui/window.h"
+
+class CAnimator;
+class CPlace;
+class CText;
+class TTexturePool;
 
 class IGame : public TWindow {
  public:
   KV_CLASS_TAG(IGame, TWindow)
 
+  // Starts the kitchen's ambient sound.
+  virtual void StartAmbience() = 0;
+  // Fills the table from "levels/<levelName>/" once, for the days of the host's location.
+  virtual void LoadLevel(const std::string& levelName, IDayHost* host) = 0;
+  // Resets the screen for one day of the level.
+  virtual void StartLevel(int filterIndex, int tileMoney, int goal, int customers) = 0;
+
+  const std::string& GetLevelName() const { return levelName_; }
+
   // The quest window of the location this day belongs to (null once it has died).
   TWindow* GetQuestWindow() const { return quest_.Get(); }
   void SetQuestWindow(TWindow* quest) { quest_ = quest; }
+
+ protected:
+  std::string levelName_;
 
  private:
   TSafePointer<TWindow*> quest_;
@@ -22,14 +53,124 @@ class CGame : public IGame {
  public:
   KV_CLASS_TAG(CGame, IGame)
 
-  // Starts the kitchen's ambient sound.
-  void StartAmbience() { ambience_ = true; }
+  CGame();
+  ~CGame() override;
+
+  void Draw() override;
+  void DrawOver() override;
+  void Update(float dt) override;
+
+  bool OnKey(int32_t code) override;
+
+  void StartAmbience() override { ambience_ = true; }
   bool IsAmbiencePlaying() const { return ambience_; }
+  void LoadLevel(const std::string& levelName, IDayHost* host) override;
+  void StartLevel(int filterIndex, int tileMoney, int goal, int customers) override;
+  // Deletes the places, table objects, effects and order filters.
+  void ClearLevel();
+
+  // The progress record the day banks its money in and takes its order price from.
+  void SetProgress(IProgress* progress) { progress_ = progress; }
+  TDayRandom& GetRandom() { return random_; }
   COrderManager& GetOrderManager() { return orders_; }
 
+  // Money and customers.
+  void AddMoney(int amount);
+  void CountCustomer();
+  int GetMoney() const { return money_; }
+  int GetMoneyGoal() const { return moneyGoal_; }
+  int GetCustomersCounted() const { return customersCounted_; }
+  int GetCustomersOfDay() const { return customersOfDay_; }
+  bool IsDayOver() const { return dayOver_; }
+  bool IsGoalReached() const { return goalReached_; }
+
+  // Ends the day when its results close with "next_level": banks the money, writes it
+  // into the day tile, reports the day to the host and switches back to it.
+  void OnNextLevel(const std::string& name);
+
+  // The table's places of a type appended to places; true when there are any.
+  bool CollectIngredients(const std::string& type, std::vector<CPlace*>& places) const;
+  // Ingredients of the type on the table.
+  int CountIngredients(const std::string& type) const;
+  // Draws the table's pictures only.
+  void DrawDrawables();
+
+  // The shared text model of a localised id: kind "hint" for the ingredient bubbles,
+  // any other kind for the order items. Made once per id and kept for every day.
+  CText* SetHintText(const std::string& textId, const std::string& kind);
+
+  // Effects: the screen owns and starts every effect added.
+  void AddEffect(CBaseEffect* effect);
+  void ClearEffects() { effects_.DeleteAll(); }
+  CEffectList& GetEffects() { return effects_; }
+
+  // Recent game events that tutorial scripts ask for; at most four, the one that
+  // sorts first dropped when a fifth comes.
+  void AddEffective(const std::string& name);
+  bool IsEffective(const std::string& name) const { return recentEvents_.count(name) > 0; }
+
+  // Order filters, one per FILTER element of the level's orders.
+  void LoadOrderFilters(std::set<std::string> templateNames) { filters_.push_back(std::move(templateNames)); }
+  // True when the day's filter leaves the dish out; a day without a filter of its own
+  // allows every dish.
+  bool IsOrderFiltered(const std::string& templateName) const;
+  bool HasOrderFilter() const;
+  // Seconds of patience of a new order at the location; 0 when unset (logged once).
+  int GetOrderTime();
+  int GetOrderPrice() const;
+  int GetLevelOrderPrice() const { return orderPrice_; }
+
+  // The table.
+  void AddTableObject(IObject* object);
+  const std::vector<std::unique_ptr<IObject>>& GetTableObjects() const { return objects_; }
+  const std::multimap<std::string, CPlace*>& GetPlacesByType() const { return placesByType_; }
+  CPlace* FindPlace(const std::string& id) const;
+  const std::vector<std::unique_ptr<CPlace>>& GetPlaces() const { return allPlaces_; }
+  TBatch& GetAtlas() { return atlas_; }
+
+  TStreakCounter& GetStreaks() { return streaks_; }
+  void ResetStreaks() { streaks_.Reset(); }
+
+  float GetMindKoef() const { return mindKoef_; }
+  float GetReduceSpeed() const { return reduceSpeed_; }
+  int GetClientType() const { return clientType_; }
+  int GetFilterIndex() const { return filterIndex_; }
+
  private:
+  IDayHost* host_ = nullptr;
+  IProgress* progress_ = nullptr;
+  TDayRandom random_;
+  TStreakCounter streaks_;
+  std::unique_ptr<TTexturePool> pool_;
+  float mindKoef_ = 0.6f;
+  float reduceSpeed_ = 2.0f;
+  int clientType_ = 0;
+  int filterIndex_ = 0;
+  bool goalReached_ = false;
+  bool objectsNeedSorting_ = false;
+  bool dayOver_ = false;
+  int money_ = 0;
+  int moneyGoal_ = 150;
+  int customersCounted_ = 0;
+  int customersOfDay_ = 0;
+  int bonusValue_ = 10;
+  std::vector<std::unique_ptr<IObject>> objects_;
+  std::vector<std::unique_ptr<CPlace>> allPlaces_;  // every INGR, in file order
+  std::map<std::string, CPlace*> places_;            // by id, the first INGR of an id
+  std::multimap<std::string, CPlace*> placesByType_;
+  std::vector<std::set<std::string>> filters_;
+  TBatch atlas_;
+  CEffectList effects_{CEffectList::kAllFinishedPerFrame};
+  bool completeShown_ = false;
+  std::set<std::string> recentEvents_;
+  int orderPrice_ = 0;
+  bool orderTimeLogged_ = false;
   COrderManager orders_;
   bool ambience_ = false;
+  // The text models stay with the screen, and so does the animator they were made for.
+  std::unique_ptr<CAnimator> textOwner_;
+  std::map<std::string, std::unique_ptr<CText>> hintTexts_;
+  std::map<std::string, std::unique_ptr<CText>> itemTexts_;
 };
 
 // A switch into a cooking screen activates nothing by itself; the switches into a day
