@@ -18,6 +18,7 @@ TWindowManager* g_manager = nullptr;
 std::vector<TWindow*> g_topLevel;  // owned
 std::vector<TWindow*> g_closed;    // deleted at the next update
 TSafePointer<TWindow*> g_exclusive;
+std::vector<void (*)()> g_shutdownHooks;
 
 bool IsListed(TWindow* window) { return std::find(g_topLevel.begin(), g_topLevel.end(), window) != g_topLevel.end(); }
 
@@ -103,6 +104,15 @@ void DiscardWindows() {
   for (TWindow* window : windows) delete window;
   delete g_manager;
   g_manager = nullptr;
+  std::vector<void (*)()> hooks;
+  hooks.swap(g_shutdownHooks);
+  for (void (*hook)() : hooks) hook();
+}
+
+void AddWindowsShutdownHook(void (*hook)()) {
+  if (hook && std::find(g_shutdownHooks.begin(), g_shutdownHooks.end(), hook) == g_shutdownHooks.end()) {
+    g_shutdownHooks.push_back(hook);
+  }
 }
 
 void ShutdownWindows() {

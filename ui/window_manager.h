@@ -27,6 +27,9 @@ void InitWindows();
 // Deletes the cursors, every top-level window and the manager, then settles the
 // profile's save state.
 void ShutdownWindows();
+// Runs once the windows of this run are gone (on both shutdown paths), so that what
+// only windows use (a popup texture pool) goes with them. Adding a hook twice keeps one.
+void AddWindowsShutdownHook(void (*hook)());
 // The same deletions with nothing saved or settled: the fatal crash path.
 void DiscardWindows();
 

@@ -6,12 +6,14 @@
 #include "engine/render/render_device.h"
 #include "platform/audio/audio.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/frame_step.h"
 
 void EngineFrame(TRenderDevice* device) {
   const uint32_t now = MonotonicMs();
   float dt = static_cast<float>(now - device->previousTime);  // wraps like the clock
   device->previousTime = now;
   if (dt > kMaxFrameMs) dt = kMaxFrameMs;
+  if (const int step = FixedFrameStepMs()) dt = static_cast<float>(step);
 
   // Sounds that ended since the last frame notify their owners here, on this thread.
   AudioDeliverEndEvents();

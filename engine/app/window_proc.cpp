@@ -26,6 +26,9 @@ TLParam WndProc(TWindowHandle window, uint32_t message, TWParam wParam, TLParam 
         QuitApplication();
       }
       return 0;
+    case WM_APP_QUIT_NOW:
+      QuitApplication();
+      return 0;
     case WM_KEYDOWN:
     case WM_SYSCHAR:
       SendKeyEvent(HighWord(lParam), LowWord(lParam), static_cast<uint32_t>(wParam));

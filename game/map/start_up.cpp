@@ -6,12 +6,12 @@
 #include "engine/app/engine_main.h"
 #include "engine/app/game_hooks.h"
 #include "engine/app/input_event.h"
-#include "engine/app/quit.h"
 #include "engine/assets/asset_manager.h"
 #include "engine/crash/crash_filter.h"
 #include "engine/render/render_device.h"
 #include "engine/settings/settings.h"
 #include "engine/sound/music_player.h"
+#include "game/map/confirm_menu.h"
 #include "game/map/splash_screen.h"
 #include "ui/cursors.h"
 #include "ui/window_manager.h"
@@ -48,8 +48,8 @@ void HandleInputEvent(TInputEvent* event) {
       }
       break;
     case TInputEvent::QuitRequest:
-      // Not while a screen switch or a modal dialog runs.
-      if (!IsSwitching() && !GetExclusiveWindow()) QuitApplication();
+      // Not while a screen switch or a modal dialog runs (the confirmation is one).
+      if (!IsSwitching() && !GetExclusiveWindow() && GetWindowManager()) OpenQuitConfirmation();
       return;
     case TInputEvent::Shutdown:
       return;

@@ -9,8 +9,8 @@ void SetDefaultSettings();
 // Loads the cursors and opens the splash picture before the window shows.
 void PreloadMenuResources();
 // The game's input entry: Alt+Enter switches between windowed and full screen, a quit
-// request quits unless a screen switch or a modal dialog runs, the shutdown notice is
-// ignored, everything else goes to the windows.
+// request opens the quit confirmation unless a screen switch or a modal dialog runs,
+// the shutdown notice is ignored, everything else goes to the windows.
 void HandleInputEvent(TInputEvent* event);
 
 // Installs the three as the engine's game hooks.

@@ -218,7 +218,7 @@ bool PeekWindowMessage(TMessage* message) {
     ++g_emptyPolls;
     if (g_quitAfterFrames > 0 && g_emptyPolls == g_quitAfterFrames) {
       LogInfo("Closing the window after %d frames", g_quitAfterFrames);
-      g_queue.push_back({WM_CLOSE, 0, 0});
+      g_queue.push_back({WM_APP_QUIT_NOW, 0, 0});
     }
     std::vector<TMessage> scripted;
     PostScriptedInput(g_emptyPolls, &scripted);

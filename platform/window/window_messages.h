@@ -28,6 +28,9 @@ enum : uint32_t {
   WM_RBUTTONUP = 0x0205,
   WM_MBUTTONDOWN = 0x0207,
   WM_MBUTTONUP = 0x0208,
+  // Our own (the application range): the test hook's close, which quits without the
+  // game's question.
+  WM_APP_QUIT_NOW = 0x8001,
 };
 
 // WM_SIZE wParam and WM_SYSCOMMAND commands.

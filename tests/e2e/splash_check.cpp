@@ -1,6 +1,8 @@
 // Compares a captured frame (binary PPM) with the splash picture: the picture must fill
-// the logical screen, placed through the letterbox the program uses.
-//   e2e_splash_check <capture.ppm> <splash.png>
+// the logical screen, placed through the letterbox the program uses. With "dialog" the
+// frame must show a dialog over the splash instead: the cream panel of a small dialog
+// (420 × 240) in the middle, and the splash darkened by the fade layer around it.
+//   e2e_splash_check <capture.ppm> <splash.png> [dialog]
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,8 +27,8 @@ bool ReadPpm(const char* path, int* width, int* height, std::vector<unsigned cha
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s <capture.ppm> <splash.png>\n", argv[0]);
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: %s <capture.ppm> <splash.png> [dialog]\n", argv[0]);
     return 2;
   }
   int width = 0, height = 0;
@@ -43,20 +45,40 @@ int main(int argc, char** argv) {
   // The full-screen letterbox: height scale, centred horizontally.
   const float scale = static_cast<float>(height) / 768.0f;
   const int offset = static_cast<int>((static_cast<float>(width) - 1024.0f * scale) / 2.0f);
+  const bool dialog = argc == 4 && std::string(argv[3]) == "dialog";
+  auto pixel = [&](int x, int y) -> const unsigned char* {
+    const int dx = static_cast<int>(static_cast<float>(x) * scale) + offset;
+    const int dy = static_cast<int>(static_cast<float>(y) * scale);
+    if (dx < 0 || dy < 0 || dx >= width || dy >= height) return nullptr;
+    return &frame[(static_cast<size_t>(dy) * width + dx) * 3];
+  };
   int compared = 0, matching = 0;
   for (int y = 4; y < 768; y += 16) {
     for (int x = 4; x < 1024; x += 16) {
-      const int dx = static_cast<int>(static_cast<float>(x) * scale) + offset;
-      const int dy = static_cast<int>(static_cast<float>(y) * scale);
-      if (dx < 0 || dy < 0 || dx >= width || dy >= height) continue;
-      const unsigned char* got = &frame[(static_cast<size_t>(dy) * width + dx) * 3];
+      // The dialog's panel and its shadow are left out.
+      if (dialog && x >= 290 && x < 740 && y >= 250 && y < 520) continue;
+      const unsigned char* got = pixel(x, y);
+      if (!got) continue;
       const unsigned char* want = &splash.rgba[(static_cast<size_t>(y) * 1024 + x) * 4];
       ++compared;
-      if (std::abs(got[0] - want[0]) <= 3 && std::abs(got[1] - want[1]) <= 3 && std::abs(got[2] - want[2]) <= 3) {
-        ++matching;
+      bool match = true;
+      if (dialog) {
+        // Under the fade layer every pixel is darker than the splash's own.
+        match = got[0] + got[1] + got[2] < (want[0] + want[1] + want[2]) * 95 / 100 + 2;
+      } else {
+        for (int c = 0; c < 3; ++c) match = match && std::abs(got[c] - want[c]) <= 3;
       }
+      if (match) ++matching;
     }
   }
-  std::printf("frame %dx%d: %d of %d sampled pixels show the splash\n", width, height, matching, compared);
+  std::printf("frame %dx%d: %d of %d sampled pixels show the splash%s\n", width, height, matching, compared,
+              dialog ? " darkened" : "");
+  if (dialog) {
+    // The panel's left margin, beside its text and above its buttons.
+    const unsigned char* panel = pixel(317, 404);
+    const bool cream = panel && panel[0] >= 235 && panel[1] >= 225 && panel[2] >= 190;
+    std::printf("dialog panel %s\n", cream ? "shown" : "missing");
+    if (!cream) return 1;
+  }
   return compared > 0 && matching * 100 >= compared * 98 ? 0 : 1;
 }

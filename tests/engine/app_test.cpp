@@ -109,6 +109,20 @@ TEST(WindowProc, CloseFromBehindQuitsAtOnce) {
   EXPECT_EQ(message.message, WM_QUIT);
 }
 
+// The test hook's close never asks, even in front.
+TEST(WindowProc, TheQuitHooksCloseQuitsAtOnceInFront) {
+  InstallRecorders();
+  SetForegroundOverride(1);
+  ClearWindowMessages();
+  WndProc(nullptr, WM_APP_QUIT_NOW, 0, 0);
+  ASSERT_EQ(g_rec.records.size(), 1u);
+  EXPECT_EQ(g_rec.records[0].type, TInputEvent::Shutdown);
+  TMessage message;
+  ASSERT_TRUE(PeekWindowMessage(&message));
+  EXPECT_EQ(message.message, WM_QUIT);
+  SetForegroundOverride(-1);
+}
+
 TEST(EngineFrame, CapsTheStepAndFreezesInTheBackground) {
   InstallRecorders();
   g_now = 1000;

@@ -7,6 +7,7 @@
 #include "engine/app/application.h"
 #include "engine/app/engine_main.h"
 #include "engine/app/input_event.h"
+#include "engine/app/window_layer.h"
 #include "engine/render/render_device.h"
 #include "engine/settings/settings.h"
 #include "platform/window/display_info.h"
@@ -52,12 +53,27 @@ TEST_F(GameStart, AltEnterKeepsFullScreenOnASmallDesktop) {
   EXPECT_TRUE(IsPlatformWindowFullscreen(GetMainWindow()));
 }
 
-TEST_F(GameStart, QuitRequestShutsDownAndEndsTheLoop) {
+TEST_F(GameStart, QuitRequestAsksFirstAndYesShutsDownAndEndsTheLoop) {
   Start(1920, 1080);
   ClearWindowMessages();
   TInputEvent event;
   event.type = TInputEvent::QuitRequest;
   HandleInputEvent(&event);
+  ASSERT_NE(GetWindowManager(), nullptr);
+  auto* fader = CastByTag<TWindowFader>(GetExclusiveWindow());
+  ASSERT_NE(fader, nullptr);
+  ASSERT_EQ(fader->Wrapped().size(), 1u);
+  EXPECT_EQ(fader->Wrapped()[0]->GetName(), "confirm");
+  // A second request while it is open opens nothing more.
+  const size_t windows = TopLevelWindows().size();
+  HandleInputEvent(&event);
+  EXPECT_EQ(TopLevelWindows().size(), windows);
+
+  for (int i = 0; i < 10; ++i) WindowLayerUpdate(0.05f);  // the dialog comes in
+  TInputEvent enter;
+  enter.type = TInputEvent::Key;
+  enter.code = 13;
+  HandleInputEvent(&enter);
   EXPECT_EQ(GetSettingsStore(), nullptr);
   EXPECT_EQ(GetWindowManager(), nullptr);
   TMessage message;
@@ -79,15 +95,14 @@ TEST_F(GameStart, SplashOpensAndQuitWaitsForAModalDialog) {
 
   auto* fader = new TWindowFader("effects/window_menu.xml", "effects/fade.xml");
   SetExclusiveWindow(fader);
-  ClearWindowMessages();
   TInputEvent event;
   event.type = TInputEvent::QuitRequest;
   HandleInputEvent(&event);
-  EXPECT_NE(GetWindowManager(), nullptr);
-  TMessage message;
-  EXPECT_FALSE(PeekWindowMessage(&message) && message.message == WM_QUIT);
+  EXPECT_EQ(GetExclusiveWindow(), fader);
+  EXPECT_EQ(TopLevelWindows().back(), fader);
 
   CloseWindow(fader);  // no longer exclusive
   HandleInputEvent(&event);
-  EXPECT_EQ(GetWindowManager(), nullptr);
+  ASSERT_NE(GetExclusiveWindow(), nullptr);
+  EXPECT_NE(GetExclusiveWindow(), fader);
 }

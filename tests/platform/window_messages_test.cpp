@@ -154,6 +154,7 @@ TEST(MessageQueue, PostedMessagesComeOutInOrderThenNone) {
   EXPECT_FALSE(PeekWindowMessage(&message));
 }
 
+// The hook's close quits without the game's confirmation (its own message).
 TEST(MessageQueue, QuitHookPostsOneCloseRequestAfterTheFrames) {
   ClearWindowMessages();
   SetQuitAfterFrames(3);
@@ -161,7 +162,7 @@ TEST(MessageQueue, QuitHookPostsOneCloseRequestAfterTheFrames) {
   EXPECT_FALSE(PeekWindowMessage(&message));
   EXPECT_FALSE(PeekWindowMessage(&message));
   ASSERT_TRUE(PeekWindowMessage(&message));
-  EXPECT_EQ(message.message, WM_CLOSE);
+  EXPECT_EQ(message.message, WM_APP_QUIT_NOW);
   for (int i = 0; i < 5; ++i) EXPECT_FALSE(PeekWindowMessage(&message));
   SetQuitAfterFrames(0);
 }

@@ -1,0 +1,28 @@
+#pragma once
+// A location's statistics card on the world map: its text, its map's name, its picture,
+// and two dials for the cook score (stars) and the builder score (hats).
+
+#include <string>
+
+#include "game/map/modal_text_message.h"
+
+class CLocStats : public CModalTextMessage {
+ public:
+  KV_CLASS_TAG(CLocStats, CModalTextMessage)
+
+  CLocStats(const std::string& locationName, const std::string& mapName);
+  // "effects/stats.xml" through the global pool.
+  void Build() override;
+  // Fills and places the card without a fader under the name "stats"... then the name
+  // given; the map adds it as its child and places it.
+  void Show(const std::string& name);
+
+ private:
+  std::string locationName_;
+  std::string mapName_;
+};
+
+// The cook score's value divided by its maximum, and the builder score's value divided
+// by 5; both 0 for a restaurant the progress record does not hold (or without record).
+float CookScoreFraction(const std::string& location);
+float BuilderScoreFactor(const std::string& location);

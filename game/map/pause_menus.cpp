@@ -1,0 +1,167 @@
+#include "game/map/pause_menus.h"
+
+#include "anim/core/engine_access.h"
+#include "game/level/game.h"
+#include "game/map/confirm_menu.h"
+#include "game/map/dialog_fader.h"
+#include "game/map/game_map.h"
+#include "game/map/options.h"
+#include "game/quest/quest_closers.h"
+#include "game/level/to_game_switcher.h"
+#include "platform/runtime/log.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+TPauseMenuLinks g_links;
+
+void GoToMainMenu() {
+  if (g_links.goToMainMenu) {
+    g_links.goToMainMenu();
+  } else {
+    LogError("Pause menu: no way to the main menu is installed");
+  }
+}
+
+}  // namespace
+
+void SetPauseMenuLinks(const TPauseMenuLinks& links) { g_links = links; }
+const TPauseMenuLinks& GetPauseMenuLinks() { return g_links; }
+
+void CPauseMenu::Build() {
+  GetAnimator().SetTexturePool(GlobalTexturePool());
+  GetAnimator().Load(AnimationFile(), false);
+  SetText("menu_caption", "text");
+}
+
+void CPauseMenu::Layout(TWindowFader* fader, const std::string& name) {
+  Build();
+  for (const TMenuButton& button : MenuButtons()) AddTextButton(button.name, "big", button.captionId);
+  PlaceButtons(fader, name, 0, 0);
+}
+
+void CPauseMenu::OnButton(const std::string& name) {
+  if (name == "resume") {
+    RequestHide();
+  } else if (name == "options") {
+    OpenOptions();
+  }
+}
+
+void CPauseMenu::CloseNow() { CloseWindow(GetFader()); }
+
+std::vector<CPauseMenu::TMenuButton> CGameMenu::MenuButtons() const {
+  return {{"resume", "resume_button_menu"},
+          {"restart", "restart_button_menu"},
+          {"options", "options_button_menu"},
+          {"map", "map_button_menu"},
+          {"menu", "mainmenu_button_menu"}};
+}
+
+void CGameMenu::OnButton(const std::string& name) {
+  CGame* game = CastByTag<CGame>(GetTopWindow());
+  if (name == "map") {
+    if (!game || game->IsDayOver()) return;
+    CGameMap* map = g_links.currentMap ? g_links.currentMap() : nullptr;
+    if (!map) {
+      LogError("Pause menu: no map to go back to");
+      return;
+    }
+    CloseNow();
+    game->ClearEffects();
+    new CGameCloser<CGameMap>(game, map);
+  } else if (name == "menu") {
+    if (game) DetachWindow(game);
+    CloseNow();
+    GoToMainMenu();
+  } else if (name == "restart") {
+    if (!game) return;
+    TRestartDay day;
+    if (!g_links.selectedDay || !g_links.selectedDay(&day)) {
+      LogError("Pause menu: no selected day to start again");
+      return;
+    }
+    CloseNow();
+    game->ClearEffects();
+    game->StartLevel(day.subLevel, day.money, day.goal, day.customers);
+    new CToGameSwitcher2(game, game);
+  } else {
+    CPauseMenu::OnButton(name);
+  }
+}
+
+std::vector<CPauseMenu::TMenuButton> CQuestMenu::MenuButtons() const {
+  return {{"resume", "resume_button_menu"},
+          {"options", "options_button_menu"},
+          {"quit", "quit_button_menu"},
+          {"menu", "mainmenu_button_menu"}};
+}
+
+void CQuestMenu::OnButton(const std::string& name) {
+  if (name == "menu") {
+    if (auto* quest = CastByTag<CQuest>(GetTopWindow())) DetachWindow(quest);
+    CloseNow();
+    GoToMainMenu();
+  } else if (name == "quit") {
+    OpenQuitConfirmation();
+  } else {
+    CPauseMenu::OnButton(name);
+  }
+}
+
+std::vector<CPauseMenu::TMenuButton> CBuildMenu::MenuButtons() const {
+  return {{"resume", "resume_button_menu"},
+          {"options", "options_button_menu"},
+          {"map", "map_button_menu"},
+          {"menu", "mainmenu_button_menu"}};
+}
+
+void CBuildMenu::OnButton(const std::string& name) {
+  if (name == "map") {
+    CloseNow();
+    auto* quest = CastByTag<CQuest>(GetTopWindow());
+    if (quest && g_links.leaveLocation) {
+      g_links.leaveLocation(quest);
+    } else {
+      LogError("Pause menu: no location to leave");
+    }
+  } else if (name == "menu") {
+    CloseNow();
+    if (TWindow* top = GetTopWindow()) DetachWindow(top);
+    GoToMainMenu();
+  } else {
+    CPauseMenu::OnButton(name);
+  }
+}
+
+std::vector<CPauseMenu::TMenuButton> CMapMenu::MenuButtons() const {
+  return {{"resume", "resume_button_menu"},
+          {"options", "options_button_menu"},
+          {"mainmenu", "mainmenu_button_menu"},
+          {"quit", "quit_button_menu"}};
+}
+
+void CMapMenu::OnButton(const std::string& name) {
+  if (name == "mainmenu") {
+    CloseNow();
+    GoToMainMenu();
+  } else if (name == "quit") {
+    OpenQuitConfirmation();
+  } else {
+    CPauseMenu::OnButton(name);
+  }
+}
+
+template <class TMenu>
+TMenu* OpenPauseMenu() {
+  auto* fader = new CDialogFader;
+  auto* menu = new TMenu;
+  menu->Layout(fader, "menu");
+  fader->Show();
+  return menu;
+}
+
+CGameMenu* OpenGameMenu() { return OpenPauseMenu<CGameMenu>(); }
+CQuestMenu* OpenQuestMenu() { return OpenPauseMenu<CQuestMenu>(); }
+CBuildMenu* OpenBuildMenu() { return OpenPauseMenu<CBuildMenu>(); }
+CMapMenu* OpenMapMenu() { return OpenPauseMenu<CMapMenu>(); }

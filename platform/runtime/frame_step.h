@@ -1,0 +1,6 @@
+#pragma once
+// Test hook for scripted end-to-end runs: with KV_FRAME_STEP_MS=<n> (n > 0) every frame
+// advances the game by n milliseconds whatever time passed, so a scripted run reaches
+// the same screens on any machine. 0 when unset.
+
+int FixedFrameStepMs();

@@ -1,0 +1,46 @@
+#pragma once
+// The engine started as the game starts it, with helpers to run frames and to feed the
+// window manager input as the player would (logical screen points).
+
+#include <string>
+
+#include "engine/app/input_event.h"
+#include "engine/app/window_layer.h"
+#include "tests/map/game_start_fixture.h"
+#include "ui/window_fader.h"
+#include "ui/window_manager.h"
+
+class DialogTest : public GameStart {
+ protected:
+  void SetUp() override { Start(1920, 1080); }
+
+  // Frames of the given length in seconds.
+  static void RunFrames(int count, float dt = 0.05f) {
+    for (int i = 0; i < count; ++i) WindowLayerUpdate(dt);
+  }
+  // Enough frames for a fader's "show" to end, so the dialog is live.
+  static void Settle() { RunFrames(10); }
+
+  static void Send(int32_t type, int32_t x = 0, int32_t y = 0, int32_t code = 0) {
+    TInputEvent event;
+    event.type = type;
+    event.x = x;
+    event.y = y;
+    event.code = code;
+    if (TWindowManager* manager = GetWindowManager()) DispatchInput(event, manager);
+  }
+  static void Click(int32_t x, int32_t y) {
+    Send(TInputEvent::MouseMove, x, y);
+    Send(TInputEvent::LeftDown, x, y);
+    Send(TInputEvent::LeftUp, x, y);
+  }
+  static void Key(int32_t code) { Send(TInputEvent::Key, 1, 0, code); }
+  static void Char(int32_t code) { Send(TInputEvent::Character, 1, 0, code); }
+
+  // Count of listed faders.
+  static int FaderCount() {
+    int count = 0;
+    for (TWindow* window : TopLevelWindows()) count += CastByTag<TWindowFader>(window) ? 1 : 0;
+    return count;
+  }
+};
