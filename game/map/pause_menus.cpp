@@ -45,6 +45,8 @@ void CPauseMenu::OnButton(const std::string& name) {
     RequestHide();
   } else if (name == "options") {
     OpenOptions();
+  } else if (name == "quit") {
+    OpenQuitConfirmation();
   }
 }
 
@@ -102,8 +104,6 @@ void CQuestMenu::OnButton(const std::string& name) {
     if (auto* quest = CastByTag<CQuest>(GetTopWindow())) DetachWindow(quest);
     CloseNow();
     GoToMainMenu();
-  } else if (name == "quit") {
-    OpenQuitConfirmation();
   } else {
     CPauseMenu::OnButton(name);
   }
@@ -145,8 +145,6 @@ void CMapMenu::OnButton(const std::string& name) {
   if (name == "mainmenu") {
     CloseNow();
     GoToMainMenu();
-  } else if (name == "quit") {
-    OpenQuitConfirmation();
   } else {
     CPauseMenu::OnButton(name);
   }

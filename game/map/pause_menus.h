@@ -48,7 +48,7 @@ class CPauseMenu : public CPopup {
   void Layout(TWindowFader* fader, const std::string& name);
   // The file through the global pool and "menu_caption" as the title.
   void Build() override;
-  // "resume" hides; "options" opens the options above.
+  // "resume" hides; "options" opens the options above; "quit" asks whether to quit.
   void OnButton(const std::string& name) override;
 
  protected:
@@ -76,7 +76,7 @@ class CGameMenu : public CPauseMenu {
 class CQuestMenu : public CPauseMenu {
  public:
   KV_CLASS_TAG(CQuestMenu, CPauseMenu)
-  // "menu", "quit".
+  // "menu".
   void OnButton(const std::string& name) override;
 
  protected:
@@ -98,7 +98,7 @@ class CBuildMenu : public CPauseMenu {
 class CMapMenu : public CPauseMenu {
  public:
   KV_CLASS_TAG(CMapMenu, CPauseMenu)
-  // "mainmenu", "quit".
+  // "mainmenu".
   void OnButton(const std::string& name) override;
 
  protected:

@@ -11,9 +11,13 @@
 #include "game/map/credits.h"
 #include "game/map/dialog_fader.h"
 #include "game/map/enter_name.h"
+#include "game/map/game_map.h"
+#include "game/level/game.h"
 #include "game/map/info.h"
 #include "game/map/options.h"
 #include "game/map/pause_menus.h"
+#include "game/map/screen_dialogs.h"
+#include "ui/window_helpers.h"
 #include "tests/map/dialog_fixture.h"
 
 namespace {
@@ -289,4 +293,77 @@ TEST_F(DialogTest, TheMenusLeaveThroughTheirLinks) {
   EXPECT_NE(TopDialog<CConfirmMenu>(), nullptr);
   EXPECT_NE(GetExclusiveWindow(), nullptr);
   SetPauseMenuLinks(TPauseMenuLinks());
+}
+
+TEST_F(DialogTest, FullScreenRefusedOnASmallDesktopSaysSoAndStaysChecked) {
+  ShutdownEngine();
+  DestroyMainWindow();
+  Start(1024, 768);  // no room for a window: the game runs full screen
+  ASSERT_TRUE(Store().IsFullscreen());
+  COptions* options = OpenOptions();
+  Settle();
+  ASSERT_TRUE(options->GetFullscreenBox()->IsChecked());
+  const TVec2 box = options->GetFullscreenBox()->GetHandleVector("check.pos");
+  Click(options->GetAbsRect().left + static_cast<int32_t>(box.x), options->GetAbsRect().top + static_cast<int32_t>(box.y));
+  EXPECT_TRUE(options->GetFullscreenBox()->IsChecked());
+  EXPECT_TRUE(Store().IsFullscreen());
+  auto* info = TopDialog<CInfo>();
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->GetName(), "displayerror");
+}
+
+TEST_F(DialogTest, TheDayMenuGoesToTheMapOnlyWhileTheDayRunsAndRestartsTheSameDay) {
+  auto* game = new CGame;
+  OpenWindow(game);
+  auto* map = new CGameMap;
+  TRestartDay restart{2, 40, 300, 7};
+  TPauseMenuLinks links;
+  links.currentMap = [map] { return map; };
+  links.selectedDay = [&restart](TRestartDay* day) {
+    *day = restart;
+    return true;
+  };
+  SetPauseMenuLinks(links);
+
+  // Over: "map" is ignored and the menu stays.
+  game->CountCustomer();
+  ASSERT_TRUE(game->IsDayOver());
+  CGameMenu* menu = OpenGameMenu();
+  menu->OnButton("map");
+  EXPECT_EQ(TopDialog<CGameMenu>(), menu);
+  EXPECT_FALSE(GetSwitchingFlag());
+
+  // "restart": the same day again, from the day to itself.
+  menu->OnButton("restart");
+  EXPECT_FALSE(game->IsDayOver());
+  EXPECT_EQ(game->GetFilterIndex(), 2);
+  EXPECT_EQ(game->GetMoneyGoal(), 300);
+  EXPECT_EQ(game->GetCustomersOfDay(), 7);
+  EXPECT_TRUE(GetSwitchingFlag());
+  RunFrames(60);
+  EXPECT_FALSE(GetSwitchingFlag());
+  EXPECT_EQ(GetTopWindow(), game);
+
+  // Running: "map" closes the menu and switches to the map.
+  OpenGameMenu()->OnButton("map");
+  EXPECT_TRUE(GetSwitchingFlag());
+  RunFrames(60);
+  EXPECT_EQ(GetTopWindow(), map);
+  EXPECT_TRUE(map->IsActive());
+  SetPauseMenuLinks(TPauseMenuLinks());
+  CloseWindow(game);
+}
+
+TEST_F(DialogTest, ScreensGetTheirMenuAndMessagesThroughTheirMakers) {
+  TWindowFader* menu = QuestDialogs().openPauseMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_NE(CastByTag<CQuestMenu>(menu->FindWindow("menu")), nullptr);
+  CloseWindow(menu);
+  TWindowFader* message = QuestDialogs().showMessage("effects/message.xml", "note_read");
+  EXPECT_EQ(GetActivePopupId(message), "note_read");
+  TWindowFader* complete = CookingDayDialogs().showComplete("quest", "done");
+  EXPECT_EQ(GetActivePopupId(complete), "done");
+  EXPECT_NE(CastByTag<CGameMenu>(CookingDayDialogs().openPauseMenu()->FindWindow("menu")), nullptr);
+  EXPECT_NE(CastByTag<CBuildMenu>(BuildDialogs().openPauseMenu()->FindWindow("menu")), nullptr);
+  EXPECT_NE(CastByTag<CMapMenu>(MapDialogs().openPauseMenu()->FindWindow("menu")), nullptr);
 }

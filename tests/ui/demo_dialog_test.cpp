@@ -21,6 +21,7 @@
 #include "tests/anim/readback_fixture.h"
 #include "tests/support/test_support.h"
 #include "tests/ui/input_events.h"
+#include "tests/ui/screen_snapshot.h"
 #include "ui/buttons/button.h"
 #include "ui/buttons/hint_button.h"
 #include "ui/window_fader.h"
@@ -108,23 +109,7 @@ class DemoDialogTest : public anim_test::ReadbackTest {
   std::vector<uint32_t> Frame(const std::string& name) {
     Device().Clear(0xFF000000u);
     GetWindowManager()->Draw();
-    std::vector<uint32_t> pixels(1024 * 768);
-    GpuReadPixels(0, 0, 1024, 768, pixels.data());
-    TImage image;
-    image.width = 1024;
-    image.height = 768;
-    image.rgba.resize(pixels.size() * 4);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-      pixels[i] |= 0xFF000000u;
-      image.rgba[i * 4 + 0] = static_cast<uint8_t>(pixels[i] >> 16);
-      image.rgba[i * 4 + 1] = static_cast<uint8_t>(pixels[i] >> 8);
-      image.rgba[i * 4 + 2] = static_cast<uint8_t>(pixels[i]);
-      image.rgba[i * 4 + 3] = 0xFF;
-    }
-    const std::filesystem::path folder = testing_support::BuildDir() / "snapshots";
-    std::filesystem::create_directories(folder);
-    WritePngFile((folder / ("ui_dialog_" + name + ".png")).string(), image);
-    return pixels;
+    return ui_test::ReadBackScreen("ui_dialog_" + name);
   }
 };
 

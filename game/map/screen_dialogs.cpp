@@ -1,0 +1,42 @@
+#include "game/map/screen_dialogs.h"
+
+#include "game/map/complete_window.h"
+#include "game/map/modal_text_message.h"
+#include "game/map/pause_menus.h"
+#include "ui/window_fader.h"
+
+namespace {
+
+TWindowFader* ShowMessage(const std::string& file, const std::string& resultId) {
+  auto* fader = new TWindowFader("effects/window_menu.xml", "effects/fade.xml");
+  auto* message = new CModalTextMessage(file);
+  message->Show(fader, "popup");
+  message->SetResultName(resultId);
+  fader->Show();
+  return fader;
+}
+
+TWindowFader* ShowComplete(const std::string& kind, const std::string& resultId) {
+  auto* fader = new TWindowFader("effects/window_menu.xml", "effects/fade.xml");
+  auto* window = new CCompleteWindow(kind);
+  window->Show(fader, "popup");
+  window->SetResultName(resultId);
+  fader->Show();
+  return fader;
+}
+
+template <class TMenu, TMenu* (*Open)()>
+TScreenDialogs DialogsWith() {
+  TScreenDialogs dialogs;
+  dialogs.openPauseMenu = [] { return Open()->GetFader(); };
+  dialogs.showMessage = ShowMessage;
+  dialogs.showComplete = ShowComplete;
+  return dialogs;
+}
+
+}  // namespace
+
+TScreenDialogs CookingDayDialogs() { return DialogsWith<CGameMenu, OpenGameMenu>(); }
+TScreenDialogs QuestDialogs() { return DialogsWith<CQuestMenu, OpenQuestMenu>(); }
+TScreenDialogs BuildDialogs() { return DialogsWith<CBuildMenu, OpenBuildMenu>(); }
+TScreenDialogs MapDialogs() { return DialogsWith<CMapMenu, OpenMapMenu>(); }
