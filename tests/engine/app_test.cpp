@@ -97,30 +97,26 @@ TEST(WindowProc, MessagesBecomeInputRecords) {
   EXPECT_TRUE(g_rec.records.empty());
 }
 
-TEST(WindowProc, CloseFromBehindQuitsAtOnce) {
+// A close from behind the other windows, and the test hook's close even in front, quit
+// without asking.
+TEST(WindowProc, CloseFromBehindAndTheQuitHookQuitAtOnce) {
   InstallRecorders();
-  SetForegroundOverride(0);
-  ClearWindowMessages();
-  WndProc(nullptr, WM_CLOSE, 0, 0);
-  ASSERT_EQ(g_rec.records.size(), 1u);
-  EXPECT_EQ(g_rec.records[0].type, TInputEvent::Shutdown);
-  TMessage message;
-  ASSERT_TRUE(PeekWindowMessage(&message));
-  EXPECT_EQ(message.message, WM_QUIT);
-}
-
-// The test hook's close never asks, even in front.
-TEST(WindowProc, TheQuitHooksCloseQuitsAtOnceInFront) {
-  InstallRecorders();
-  SetForegroundOverride(1);
-  ClearWindowMessages();
-  WndProc(nullptr, WM_APP_QUIT_NOW, 0, 0);
-  ASSERT_EQ(g_rec.records.size(), 1u);
-  EXPECT_EQ(g_rec.records[0].type, TInputEvent::Shutdown);
-  TMessage message;
-  ASSERT_TRUE(PeekWindowMessage(&message));
-  EXPECT_EQ(message.message, WM_QUIT);
-  SetForegroundOverride(-1);
+  const struct {
+    uint32_t message;
+    int foreground;
+  } cases[] = {{WM_APP_QUIT_NOW, 1}, {WM_CLOSE, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    g_rec.records.clear();
+    SetForegroundOverride(c.foreground);
+    ClearWindowMessages();
+    WndProc(nullptr, c.message, 0, 0);
+    ASSERT_EQ(g_rec.records.size(), 1u);
+    EXPECT_EQ(g_rec.records[0].type, TInputEvent::Shutdown);
+    TMessage message;
+    ASSERT_TRUE(PeekWindowMessage(&message));
+    EXPECT_EQ(message.message, WM_QUIT);
+  }
 }
 
 TEST(EngineFrame, CapsTheStepAndFreezesInTheBackground) {

@@ -1,6 +1,6 @@
-// The quit confirmation, the options and the player list drawn over the start screen
-// on the real (offscreen) device, checked by pixels and left as PNG snapshots in the
-// build folder for a person to look at.
+// The quit confirmation, the options, the player list and the other dialogs drawn over
+// the start screen on the real (offscreen) device, checked by pixels and left as PNG
+// snapshots in the build folder for a person to look at.
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,14 @@
 #include "engine/app/window_layer.h"
 #include "engine/render/render_device.h"
 #include "engine/settings/settings.h"
+#include "game/map/choose_mode.h"
 #include "game/map/choose_player.h"
 #include "game/map/confirm_menu.h"
+#include "game/map/credits.h"
+#include "game/map/dialog_fader.h"
+#include "game/map/enter_name.h"
 #include "game/map/options.h"
+#include "game/map/pause_menus.h"
 #include "tests/map/dialog_fixture.h"
 #include "tests/ui/screen_snapshot.h"
 
@@ -46,6 +51,17 @@ TEST_F(DialogTest, DialogsOverTheStartScreenReadBack) {
       {"quit", []() -> CPopup* { return OpenQuitConfirmation(); }},
       {"options", []() -> CPopup* { return OpenOptions(); }},
       {"players", []() -> CPopup* { return OpenChoosePlayer(); }},
+      {"name", []() -> CPopup* { return OpenEnterName("Mira", nullptr); }},
+      {"mode",
+       []() -> CPopup* {
+         auto* fader = new CDialogFader;
+         auto* mode = new CChooseMode(nullptr);
+         mode->Setup(fader, "quitconfirm");
+         fader->Show();
+         return mode;
+       }},
+      {"credits", []() -> CPopup* { return OpenCredits(); }},
+      {"day_menu", []() -> CPopup* { return OpenGameMenu(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

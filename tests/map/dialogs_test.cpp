@@ -6,6 +6,7 @@
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
 #include "game/map/choose_mode.h"
+#include "game/map/start_up.h"
 #include "game/map/choose_player.h"
 #include "game/map/confirm_menu.h"
 #include "game/map/credits.h"
@@ -114,6 +115,21 @@ TEST_F(DialogTest, DeleteAsksFirstWithoutHoldingAllInput) {
   EXPECT_EQ(list->Rows().size(), 1u);
 }
 
+TEST_F(DialogTest, AddingStopsAtFivePlayers) {
+  for (const char* name : {"P1", "P2", "P3", "P4"}) ASSERT_TRUE(Store().AddUser(name));
+  Store().SetCurrentUser("P1");
+  CChoosePlayer* list = OpenChoosePlayer();
+  EXPECT_TRUE(list->AddPlayer("P5"));
+  EXPECT_EQ(Store().GetCurrentUser(), "P5");
+  EXPECT_TRUE(list->Rows().back()->IsSelected());
+  EXPECT_FALSE(list->Rows().front()->IsSelected());
+  EXPECT_EQ(list->Rows().back()->GetPos(), TVec2(46, 74 * 5));
+  const size_t windows = TopLevelWindows().size();
+  list->OnButton("add");
+  EXPECT_EQ(TopLevelWindows().size(), windows);
+  EXPECT_FALSE(list->AddPlayer("P6"));
+}
+
 TEST_F(DialogTest, RenamingKeepsItsOwnNameAndRefusesAnotherPlayers) {
   TwoPlayers();
   CChoosePlayer* list = OpenChoosePlayer();
@@ -219,21 +235,28 @@ TEST_F(DialogTest, TheFullScreenBoxFollowsTheStoredModeAfterAltEnter) {
   COptions* options = OpenOptions();
   Settle();
   ASSERT_FALSE(options->GetFullscreenBox()->IsChecked());
-  Store().SetFullscreen(true);  // what Alt+Enter does
+  TInputEvent altEnter;
+  altEnter.type = TInputEvent::Key;
+  altEnter.y = 0x201C;
+  altEnter.code = 13;
+  altEnter.flags = TInputEvent::AltEnter;
+  HandleInputEvent(&altEnter);
+  ASSERT_TRUE(Store().IsFullscreen());
   EXPECT_FALSE(options->GetFullscreenBox()->IsChecked());
   RunFrames(1);
   EXPECT_TRUE(options->GetFullscreenBox()->IsChecked());
 }
 
 TEST_F(DialogTest, CreditLinesLie25PixelsApartWithAnEmptyLineBetweenSections) {
+  // The shipped file begins with a section of three lines and one of two.
   const auto lines = ReadCreditLines("credits.txt");
   ASSERT_GE(lines.size(), 7u);
-  EXPECT_TRUE(lines[0].title);
-  EXPECT_EQ(lines[0].offset, -230);
-  EXPECT_EQ(lines[1].offset, -205);
-  EXPECT_EQ(lines[2].offset, -180);
-  EXPECT_TRUE(lines[3].title);
-  EXPECT_EQ(lines[3].offset, -130);  // the shipped file's first section has two lines
+  const int offsets[] = {-230, -205, -180, -155, -105, -80, -55};
+  for (size_t i = 0; i < 7; ++i) {
+    EXPECT_EQ(lines[i].offset, offsets[i]) << i;
+    EXPECT_EQ(lines[i].title, i == 0 || i == 4) << i;
+  }
+  EXPECT_EQ(lines[0].text, "Game design");
   EXPECT_TRUE(ReadCreditLines("no_such_credits.txt").empty());
   CCredits* credits = OpenCredits();
   ASSERT_NE(credits->GetText(), nullptr);
