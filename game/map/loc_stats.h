@@ -13,8 +13,8 @@ class CLocStats : public CModalTextMessage {
   CLocStats(const std::string& locationName, const std::string& mapName);
   // "effects/stats.xml" through the global pool.
   void Build() override;
-  // Fills and places the card without a fader under the name "stats"... then the name
-  // given; the map adds it as its child and places it.
+  // Fills the card (texts, picture, the two dials) and places it without a fader under
+  // the name; the map adds it as its child and positions it.
   void Show(const std::string& name);
 
  private:

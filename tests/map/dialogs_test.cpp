@@ -5,21 +5,22 @@
 
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
+#include "game/level/game.h"
 #include "game/map/choose_mode.h"
-#include "game/map/start_up.h"
 #include "game/map/choose_player.h"
 #include "game/map/confirm_menu.h"
 #include "game/map/credits.h"
 #include "game/map/dialog_fader.h"
 #include "game/map/enter_name.h"
 #include "game/map/game_map.h"
-#include "game/level/game.h"
 #include "game/map/info.h"
 #include "game/map/options.h"
 #include "game/map/pause_menus.h"
 #include "game/map/screen_dialogs.h"
-#include "ui/window_helpers.h"
+#include "game/map/start_up.h"
+#include "game/quest/quest.h"
 #include "tests/map/dialog_fixture.h"
+#include "ui/window_helpers.h"
 
 namespace {
 
@@ -389,4 +390,34 @@ TEST_F(DialogTest, ScreensGetTheirMenuAndMessagesThroughTheirMakers) {
   EXPECT_NE(CastByTag<CGameMenu>(CookingDayDialogs().openPauseMenu()->FindWindow("menu")), nullptr);
   EXPECT_NE(CastByTag<CBuildMenu>(BuildDialogs().openPauseMenu()->FindWindow("menu")), nullptr);
   EXPECT_NE(CastByTag<CMapMenu>(MapDialogs().openPauseMenu()->FindWindow("menu")), nullptr);
+}
+
+TEST_F(DialogTest, TheQuestAndBuildMenusLeaveTheirScreen) {
+  int mainMenus = 0;
+  CQuest* left = nullptr;
+  TPauseMenuLinks links;
+  links.goToMainMenu = [&] { ++mainMenus; };
+  links.leaveLocation = [&](CQuest* quest) { left = quest; };
+  SetPauseMenuLinks(links);
+
+  // The quest menu's "menu": the quest window leaves the tree, then the main menu.
+  auto* quest = new CQuest("harbour");
+  OpenWindow(quest);
+  OpenQuestMenu()->OnButton("menu");
+  EXPECT_EQ(mainMenus, 1);
+  EXPECT_EQ(GetTopWindow(), TopLevelWindows().front());  // the splash again
+  EXPECT_EQ(GetTopFader(), nullptr);
+  delete quest;  // detached: its owner is whoever took it
+
+  // The build menu's "map" leaves through the location; "menu" detaches the screen.
+  auto* build = new CBuild("bistro");
+  OpenWindow(build);
+  OpenBuildMenu()->OnButton("map");
+  EXPECT_EQ(left, build);
+  EXPECT_EQ(GetTopFader(), nullptr);
+  OpenBuildMenu()->OnButton("menu");
+  EXPECT_EQ(mainMenus, 2);
+  EXPECT_NE(GetTopWindow(), build);
+  delete build;
+  SetPauseMenuLinks(TPauseMenuLinks());
 }
