@@ -1,5 +1,7 @@
 #include "game/level/game_panel.h"
 
+#include <algorithm>
+
 #include "anim/core/anim_function.h"
 #include "anim/core/animation.h"
 #include "anim/core/handle.h"
@@ -160,11 +162,12 @@ void CGamePanel::UpdateHearts(float dt) {
 }
 
 void CGamePanel::UpdateScale(float dt) {
-  if (scaleSpeed_ < kScaleRest) {
-    scaleSpeed_ += kScaleSlowing * dt;
+  // The speed settles at the resting sink instead of swinging around it by 0.5 dt a frame.
+  if (scaleSpeed_ <= kScaleRest) {
+    scaleSpeed_ = std::min(scaleSpeed_ + kScaleSlowing * dt, kScaleRest);
     SetLooping(animator_, "flash", "flash", false);
   } else {
-    scaleSpeed_ -= kScaleSlowing * dt;
+    scaleSpeed_ = std::max(scaleSpeed_ - kScaleSlowing * dt, kScaleRest);
   }
   scaleValue_ += dt * scaleSpeed_;
   if (scaleValue_ >= kScaleTop) {
