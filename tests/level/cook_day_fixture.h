@@ -7,6 +7,7 @@
 
 #include "engine/app/application.h"
 #include "engine/strings/string_table.h"
+#include "engine/text/font_manager.h"
 #include "game/level/day_makers.h"
 #include "game/level/game.h"
 #include "tests/anim/readback_fixture.h"
@@ -21,6 +22,8 @@ class CookDay : public anim_test::ReadbackTest {
     ReadbackTest::SetUp();
     if (IsSkipped()) return;
     std::filesystem::create_directory_symlink(testing_support::SourceDir() / "assets", Assets().Root() / "assets");
+    CreateFontManager();
+    gFontManager->LoadFonts("assets/fonts");
     auto table = std::make_unique<TStringTable>();
     table->LoadStringsFrom((testing_support::SourceDir() / "assets" / "strings.xml").string());
     app_.SetStringTable(std::move(table));
@@ -36,6 +39,7 @@ class CookDay : public anim_test::ReadbackTest {
     InstallDayMakers(TDayMakers());
     ShutdownWindows();
     SetApplication(nullptr);
+    DestroyFontManager();
     ReadbackTest::TearDown();
   }
   // Runs the screen for seconds in steps of dt.
