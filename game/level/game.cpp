@@ -9,6 +9,7 @@
 #include "engine/sound/music_player.h"
 #include "game/effects/expert_complete_effect.h"
 #include "game/level/game_panel.h"
+#include "game/level/ingr_hint.h"
 #include "game/level/place.h"
 #include "ui/cursors.h"
 #include "ui/window_fader.h"
@@ -134,9 +135,16 @@ bool CGame::OnMouseUp(const TPoint& point) {
 }
 
 bool CGame::OnMouseMove(const TPoint& point) {
+  mousePos_ = point;
   panel_->OnMouseMove(point);
   SetCursorPos(point.x, point.y);
   return true;
+}
+
+void CGame::ShowIngredientHint(CIngridient* ingredient) {
+  if (!ingredient || ingredient->hintShown) return;
+  ingredient->hintShown = true;
+  AddEffect(new CIngrHint(this, ingredient, ingredient->GetTextureName(), mousePos_.x, mousePos_.y - 20));
 }
 
 void CGame::AddLevelTutorial(const std::string& tileId, IDayTutorial* tutorial) {

@@ -24,6 +24,7 @@
 
 class CAnimator;
 class CGamePanel;
+class CIngridient;
 class CPlace;
 class CText;
 class TTexturePool;
@@ -112,6 +113,10 @@ class CGame : public IGame {
   // Draws the table's pictures only.
   void DrawDrawables();
 
+  // The ingredient's name bubble, once per ingredient, 20 pixels over the last mouse point.
+  void ShowIngredientHint(CIngridient* ingredient);
+  TPoint GetMousePos() const { return mousePos_; }
+
   // The shared text model of a localised id: kind "hint" for the ingredient bubbles,
   // any other kind for the order items. Made once per id and kept for every day.
   CText* SetHintText(const std::string& textId, const std::string& kind);
@@ -197,6 +202,7 @@ class CGame : public IGame {
   std::unique_ptr<CGamePanel> panel_;
   MultiClickAlert alert_{random_};
   float hintTimer_ = 0.0f;
+  TPoint mousePos_;
   bool ambience_ = false;
   std::map<std::string, std::unique_ptr<IDayTutorial>> tutorials_;
   IDayTutorial* currentTutorial_ = nullptr;
