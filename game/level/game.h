@@ -14,7 +14,7 @@
 #include "game/effects/effect_list.h"
 #include "game/level/day_host.h"
 #include "game/level/day_random.h"
-#include "game/level/order_manager.h"
+#include "game/level/orders/order_manager.h"
 #include "game/level/progress.h"
 #include "game/level/streak_counter.h"
 #include "game/level/table_object.h"
@@ -72,6 +72,7 @@ class CGame : public IGame {
   // The progress record the day banks its money in and takes its order price from.
   void SetProgress(IProgress* progress) { progress_ = progress; }
   TDayRandom& GetRandom() { return random_; }
+  TTexturePool* GetTexturePool() const { return pool_.get(); }
   COrderManager& GetOrderManager() { return orders_; }
 
   // Money and customers.
@@ -165,7 +166,7 @@ class CGame : public IGame {
   std::set<std::string> recentEvents_;
   int orderPrice_ = 0;
   bool orderTimeLogged_ = false;
-  COrderManager orders_;
+  COrderManager orders_{this};
   bool ambience_ = false;
   // The text models stay with the screen, and so does the animator they were made for.
   std::unique_ptr<CAnimator> textOwner_;
