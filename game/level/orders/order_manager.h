@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/rect.h"
 #include "engine/math/vec.h"
 #include "game/level/orders/order.h"
 #include "game/level/orders/order_templates.h"
@@ -73,6 +74,8 @@ class COrderManager {
   void Draw();
   bool OnMouseDown(float px, float py);
   void OnMouseMove(float px, float py);
+  bool OnMouseDown(const TPoint& point) { return OnMouseDown(static_cast<float>(point.x), static_cast<float>(point.y)); }
+  void OnMouseMove(const TPoint& point) { OnMouseMove(static_cast<float>(point.x), static_cast<float>(point.y)); }
 
   // The first free item for the type in the first waiting order that has one.
   Ingr* FindItemForIngredient(const std::string& type) const;
