@@ -193,7 +193,6 @@ class CGame : public IGame {
   std::set<std::string> recentEvents_;
   int orderPrice_ = 0;
   bool orderTimeLogged_ = false;
-  COrderManager orders_{this};
   std::unique_ptr<CGamePanel> panel_;
   MultiClickAlert alert_{random_};
   float hintTimer_ = 0.0f;
@@ -206,6 +205,8 @@ class CGame : public IGame {
   std::unique_ptr<CAnimator> textOwner_;
   std::map<std::string, std::unique_ptr<CText>> hintTexts_;
   std::map<std::string, std::unique_ptr<CText>> itemTexts_;
+  // Last: its cards hold the shared item texts above and report to the screen as they go.
+  COrderManager orders_{this};
 };
 
 // A switch into a cooking screen activates nothing by itself; the switches into a day

@@ -5,6 +5,7 @@
 
 #include "anim/core/anim_event.h"
 #include "anim/core/handle.h"
+#include "anim/models/common_handle.h"
 #include "anim/models/sprite_anim_model.h"
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
@@ -114,7 +115,16 @@ float Ingr::GetIconScale() const {
 }
 
 void Ingr::Draw() {
-  if (animator_) animator_->Draw();
+  if (!animator_) return;
+  if (sharedText_) {
+    // Every item needing this ingredient shares the label: put it at this item first.
+    for (CHandle* model : animator_->Models()) {
+      if (auto* vectors = CastByTag<CCommonHandle<CVectorHandle>>(model)) vectors->Update(0.0f);
+      if (auto* floats = CastByTag<CCommonHandle<CFloatHandle>>(model)) floats->Update(0.0f);
+    }
+    sharedText_->Update(0.0f);
+  }
+  animator_->Draw();
 }
 
 void Ingr::Hide() {
