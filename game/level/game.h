@@ -16,7 +16,7 @@
 #include "game/level/day_random.h"
 #include "game/level/day_tutorial.h"
 #include "game/level/multi_click_alert.h"
-#include "game/level/order_manager.h"
+#include "game/level/orders/order_manager.h"
 #include "game/level/progress.h"
 #include "game/level/streak_counter.h"
 #include "game/level/table_object.h"
@@ -82,10 +82,10 @@ class CGame : public IGame {
   // The progress record the day banks its money in and takes its order price from.
   void SetProgress(IProgress* progress) { progress_ = progress; }
   TDayRandom& GetRandom() { return random_; }
+  TTexturePool* GetTexturePool() const { return pool_.get(); }
   COrderManager& GetOrderManager() { return orders_; }
   CGamePanel& GetPanel() { return *panel_; }
   MultiClickAlert& GetMultiClickAlert() { return alert_; }
-  TTexturePool* GetTexturePool() const { return pool_.get(); }
 
   // Money and customers.
   void AddMoney(int amount);
@@ -198,7 +198,6 @@ class CGame : public IGame {
   std::set<std::string> recentEvents_;
   int orderPrice_ = 0;
   bool orderTimeLogged_ = false;
-  COrderManager orders_;
   std::unique_ptr<CGamePanel> panel_;
   MultiClickAlert alert_{random_};
   float hintTimer_ = 0.0f;
@@ -212,6 +211,8 @@ class CGame : public IGame {
   std::unique_ptr<CAnimator> textOwner_;
   std::map<std::string, std::unique_ptr<CText>> hintTexts_;
   std::map<std::string, std::unique_ptr<CText>> itemTexts_;
+  // Last: its cards hold the shared item texts above and report to the screen as they go.
+  COrderManager orders_{this};
 };
 
 // A switch into a cooking screen activates nothing by itself; the switches into a day

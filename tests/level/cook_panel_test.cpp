@@ -40,7 +40,7 @@ TEST_F(CookPanel, CountersCaptionBonusAndStrip) {
   EXPECT_NE(TextOf(panel, "bonus_text").find("> 10</font>"), std::string::npos) << TextOf(panel, "bonus_text");
   EXPECT_EQ(panel.GetStrip().left, 798);  // the table ends where the strip begins
   EXPECT_EQ(panel.GetStrip().right, 1024);
-  EXPECT_EQ(game_->GetOrderManager().GetLoadedFolder(), "levels/joe/");
+  EXPECT_FALSE(game_->GetOrderManager().GetTemplates().empty());  // Joe's dishes
   EXPECT_EQ(panel.GetMenuButton().GetCaption(), "Menu");
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "anim/core/handle.h"
 #include "game/level/least_results.h"
 #include "game/level/multi_click_alert.h"
 #include "tests/level/cook_day_fixture.h"
@@ -48,12 +49,17 @@ TEST_F(DayResults, TheDayEndsOnlyWhenNoCellHoldsAnOrderAndItsResultsCloseIntoThe
   game_->SetProgress(&progress);
   OpenWindow(game_.get());
   game_->StartLevel(0, 0, 100, 1);
+  COrderManager& orders = game_->GetOrderManager();
+  orders.RefillOrders();
+  game_->Update(0.02f);
+  ASSERT_EQ(orders.CountBusyCells(), 1);
   game_->AddMoney(120);
   game_->CountCustomer();
-  game_->GetOrderManager().SetBusyCells(1);
   game_->Update(0.02f);
   EXPECT_FALSE(game_->IsCompleteShown());  // an order still waits in a cell
-  game_->GetOrderManager().SetBusyCells(0);
+  if (auto* state = AsFloatHandle(orders.GetFirstOrder()->GetAnimator().GetHandle("state"))) state->SetValue(6.0f);
+  game_->Update(0.02f);  // the cell lets its finished order go
+  ASSERT_EQ(orders.CountBusyCells(), 0);
   game_->Update(0.02f);
   ASSERT_TRUE(game_->IsCompleteShown());
 
