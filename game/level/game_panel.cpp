@@ -8,7 +8,9 @@
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "engine/settings/game_progress.h"
+#include "engine/strings/money_text.h"
 #include "game/effects/heart_to_money.h"
+#include "game/effects/money_string.h"
 #include "game/level/day_makers.h"
 #include "game/level/game.h"
 #include "platform/runtime/log.h"
@@ -173,7 +175,9 @@ void CGamePanel::UpdateScale(float dt) {
   if (scaleValue_ >= kScaleTop) {
     scaleValue_ = kScaleFull;
     if (!full_ && !topPaid_) {
-      // The rising "+200" label over "scale.pos" comes with the money texts.
+      const TVec2 at = animator_.GetHandleVector("scale.pos");
+      game_->AddEffect(new CMoneyString(pool_, "+" + FormatMoneyText(Localize("money_template"), kTopPay), nullptr,
+                                        0.0f, 0.8f, "font_yellow.xml", at.x, at.y));
       topPaid_ = true;
       game_->AddMoney(kTopPay);
     }

@@ -8,6 +8,7 @@
 #include "anim/models/text_model.h"
 #include "game/effects/expert_complete_effect.h"
 #include "game/effects/heart_to_money.h"
+#include "game/effects/money_string.h"
 #include "game/level/game_panel.h"
 #include "tests/level/cook_day_fixture.h"
 
@@ -71,6 +72,7 @@ TEST_F(CookPanel, AFullScalePays200OnceThenTheHeartsPay15After27Seconds) {
     t += 0.01f;
   }
   ASSERT_EQ(game_->GetMoney(), 200);
+  EXPECT_EQ(CountEffects<CMoneyString>(*game_), 1);  // "+$200" rises from the scale
   EXPECT_FLOAT_EQ(panel.GetScaleValue(), 0.98f);
   EXPECT_TRUE(panel.IsFull());
   panel.GlowScale(2.0f);  // a glow while full raises nothing and pays nothing
