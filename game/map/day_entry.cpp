@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/app/application.h"
+#include "engine/settings/game_progress.h"
 #include "game/level/game.h"
+#include "game/level/game_progress_link.h"
 #include "platform/runtime/log.h"
 #include "ui/window_manager.h"
 
@@ -33,7 +35,9 @@ bool OpenDayFromEnvironment() {
   const char* level = std::getenv("KV_START_DAY");
   if (!level || !*level) return false;
   static CLoggingDayHost host(level);
+  static CGameProgressLink progress(GetGameProgress());
   auto* game = new CGame;
+  game->SetProgress(&progress);
   game->LoadLevel(level, &host);
   game->StartLevel(0, 0, 150, 10);
   OpenWindow(game);

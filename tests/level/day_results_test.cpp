@@ -150,4 +150,38 @@ TEST_F(DayResults, HopsInAnAreaTooSmallForThemEndInsideIt) {
   EXPECT_FALSE(IsMouseBlocked());
 }
 
+// A tutorial that counts its frames and tells when it is deleted.
+class CountingTutorial : public IDayTutorial {
+ public:
+  explicit CountingTutorial(bool* deleted) : deleted_(deleted) {}
+  ~CountingTutorial() override { *deleted_ = true; }
+  void Update() override { ++frames; }
+  int frames = 0;
+
+ private:
+  bool* deleted_;
+};
+
+TEST_F(DayResults, TheDaysTutorialRunsWhileShownAndOutlivesItsPlaceInTheLevel) {
+  bool deleted = false;
+  auto* tutorial = new CountingTutorial(&deleted);
+  game_->AddLevelTutorial("joe_1", tutorial);
+  game_->StartLevel(0, 0, 100, 5);
+  ASSERT_EQ(game_->GetCurrentTutorial(), tutorial);
+  game_->Update(0.02f);
+  EXPECT_EQ(tutorial->frames, 0);  // not on screen yet
+  OpenWindow(game_.get());
+  game_->Update(0.02f);
+  EXPECT_EQ(tutorial->frames, 1);
+
+  game_->OnNextLevel("next_level");
+  EXPECT_FALSE(game_->HasLevelTutorial("joe_1"));
+  EXPECT_FALSE(deleted);  // still the current tutorial
+  game_->Update(0.02f);
+  EXPECT_EQ(tutorial->frames, 2);
+  DetachWindow(game_.get());
+  game_.reset();
+  EXPECT_TRUE(deleted);
+}
+
 }  // namespace
