@@ -15,8 +15,8 @@ namespace {
 class CLoggingDayHost : public IDayHost {
  public:
   explicit CLoggingDayHost(const std::string& level) : location_(level) {
-    tile_.id = level + "_1";
-    tile_.caption = Localize(level + "_day1");
+    tile_.id = level + "_day1";
+    tile_.caption = Localize(tile_.id);
   }
   std::string GetLocationName() const override { return location_; }
   TDayTile* GetSelectedTile() override { return &tile_; }
