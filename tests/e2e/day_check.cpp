@@ -4,21 +4,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <string>
-#include <vector>
+
+#include "tests/e2e/captured_frame.h"
 
 namespace {
-
-bool ReadPpm(const char* path, int* width, int* height, std::vector<unsigned char>* rgb) {
-  std::ifstream file(path, std::ios::binary);
-  std::string magic;
-  int maxValue = 0;
-  if (!(file >> magic >> *width >> *height >> maxValue) || magic != "P6" || maxValue != 255) return false;
-  file.get();
-  rgb->resize(static_cast<size_t>(*width) * *height * 3);
-  return static_cast<bool>(file.read(reinterpret_cast<char*>(rgb->data()), static_cast<std::streamsize>(rgb->size())));
-}
 
 struct Probe {
   int x, y;
@@ -33,26 +22,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <capture.ppm>\n", argv[0]);
     return 2;
   }
-  int width = 0, height = 0;
-  std::vector<unsigned char> frame;
-  if (!ReadPpm(argv[1], &width, &height, &frame)) {
-    std::fprintf(stderr, "no frame was captured at %s\n", argv[1]);
-    return 1;
-  }
+  TCapturedFrame frame;
+  if (!frame.Read(argv[1])) return 1;
   const Probe probes[] = {
       {302, 526, 0xE4572E, "a tomato"},
       {700, 380, 0xC98B55, "the counter"},
       {1012, 200, 0xFFF3D6, "the panel board"},
       {911, 500, 0xF6E2B8, "the order column"},
   };
-  const float scale = static_cast<float>(height) / 768.0f;
-  const int offset = static_cast<int>((static_cast<float>(width) - 1024.0f * scale) / 2.0f);
   int failed = 0;
   for (const Probe& p : probes) {
-    const int dx = static_cast<int>(static_cast<float>(p.x) * scale) + offset;
-    const int dy = static_cast<int>(static_cast<float>(p.y) * scale);
-    if (dx < 0 || dy < 0 || dx >= width || dy >= height) return 1;
-    const unsigned char* got = &frame[(static_cast<size_t>(dy) * width + dx) * 3];
+    const unsigned char* got = frame.At(p.x, p.y);
+    if (!got) return 1;
     const int want[3] = {int(p.rgb >> 16 & 0xFF), int(p.rgb >> 8 & 0xFF), int(p.rgb & 0xFF)};
     const bool near = std::abs(got[0] - want[0]) <= 12 && std::abs(got[1] - want[1]) <= 12 &&
                       std::abs(got[2] - want[2]) <= 12;
