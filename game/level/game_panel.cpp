@@ -220,6 +220,10 @@ void CGamePanel::OnMouseMove(const TPoint& point) {
   game_->GetOrderManager().OnMouseMove(point);
 }
 
+Ingr* CGamePanel::FindOrderItem(const std::string& type) const {
+  return game_->GetOrderManager().FindItemForIngredient(type);
+}
+
 void CGamePanel::OnMenu(const std::string& name) {
   if (name != "menu") return;
   if (menuMode_ == "skip") {

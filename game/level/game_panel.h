@@ -15,6 +15,7 @@
 #include "ui/buttons/hint_button.h"
 
 class CGame;
+class Ingr;
 class TTexturePool;
 
 class CGamePanel {
@@ -46,6 +47,9 @@ class CGamePanel {
   void FlashMoney(bool on) { Flash("money", on); }
   void FlashPeople(bool on) { Flash("people", on); }
   void FlashScale(bool on) { Flash("flash_on", on); }
+
+  // The first free item for the ingredient type in the first waiting order that has one.
+  Ingr* FindOrderItem(const std::string& type) const;
 
   void OnMenu(const std::string& name);
   void OnHint(const std::string& name);
