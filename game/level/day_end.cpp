@@ -3,10 +3,13 @@
 #include "engine/app/engine_main.h"
 #include "engine/settings/developer_profile.h"
 #include "engine/settings/settings.h"
+#include "game/level/day_makers.h"
 #include "game/level/drawable.h"
+#include "game/level/least_results.h"
 #include "game/level/game.h"
 #include "game/level/place.h"
 #include "platform/runtime/log.h"
+#include "ui/window_fader.h"
 
 namespace {
 constexpr int32_t kKeyF9 = 120;
@@ -18,6 +21,14 @@ void CGame::OnNextLevel(const std::string& name) {
   if (!tile) LogError("level %s: the day ended without a day tile", levelName_.c_str());
   TSettings* settings = GetSettingsStore();
   if (tile && settings) settings->SetUserString(tile->id + "_game_tutor", "true");
+  if (tile) {
+    auto found = tutorials_.find(tile->id);
+    if (found != tutorials_.end()) {
+      // The queue stays the current tutorial until a day with one of its own starts.
+      if (found->second.get() == currentTutorial_) retiredTutorial_ = std::move(found->second);
+      tutorials_.erase(found);
+    }
+  }
 
   const bool passed = money_ >= moneyGoal_;
   if (progress_) progress_->BankMoney(money_);
@@ -27,9 +38,33 @@ void CGame::OnNextLevel(const std::string& name) {
   }
   if (host_) host_->LevelPlayed(passed);
   ClearEffects();
+  alert_.Release();
   if (host_) host_->SwitchBack(this);
   money_ = 0;
   if (host_) host_->SkipTutorial();
+}
+
+void CGame::LevelComplete(bool passed) {
+  // The running compass goes here once the table helpers exist.
+  completeShown_ = true;
+  auto* fader = new TWindowFader("effects/window_level_complete.xml",
+                                 passed ? "effects/fade_salute.xml" : "effects/fade.xml");
+  TDayResults results;
+  results.money = money_;
+  results.goal = moneyGoal_;
+  results.passed = passed;
+  TDayTile* tile = host_ ? host_->GetSelectedTile() : nullptr;
+  results.golden = tile && tile->state == 3;
+  const std::string popupId = host_ ? host_->GetLocationName() : levelName_;
+  const TDayMakers& makers = GetDayMakers();
+  TWindow* popup = makers.makeResults ? makers.makeResults(popupId, results) : nullptr;
+  if (!popup) popup = new CLeastResults(popupId, results, pool_.get());
+  popup->SetName("popup");
+  const TRect& rect = popup->GetRect();
+  popup->SetPos((794 - (rect.right - rect.left)) / 2, (768 - (rect.bottom - rect.top)) / 2);
+  fader->AddWrapped(popup);
+  fader->Show();
+  alert_.Release();
 }
 
 bool CGame::OnKey(int32_t code) {

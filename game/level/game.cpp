@@ -6,23 +6,41 @@
 #include "anim/models/text_model.h"
 #include "engine/assets/asset_manager.h"
 #include "engine/assets/texture_pool.h"
+#include "engine/sound/music_player.h"
+#include "game/effects/expert_complete_effect.h"
+#include "game/level/game_panel.h"
+#include "game/level/ingr_hint.h"
 #include "game/level/place.h"
+#include "ui/cursors.h"
+#include "ui/window_fader.h"
+#include "ui/window_helpers.h"
+#include "ui/window_manager.h"
 
 namespace {
 constexpr size_t kMaxRecentEvents = 4;
-}
+constexpr float kHintFlashDelay = 20.0f;
+}  // namespace
 
 CGame::CGame() {
   if (GetAssetManager()) pool_ = std::make_unique<TTexturePool>();
   atlas_.pool = pool_.get();
+  alert_.Load(pool_.get());
+  panel_ = std::make_unique<CGamePanel>(this, pool_.get());
   SetRect(TRect(0, 0, 1024, 768));
 }
 
-CGame::~CGame() { ClearLevel(); }
+CGame::~CGame() {
+  ClearLevel();
+  panel_.reset();
+}
 
 void CGame::AddMoney(int amount) {
   money_ += amount;
-  if (money_ >= moneyGoal_ && !goalReached_) goalReached_ = true;
+  if (money_ >= moneyGoal_ && !goalReached_) {
+    AddEffect(new CExpertCompleteEffect(pool_.get()));
+    goalReached_ = true;
+  }
+  panel_->UpdateCounters();
 }
 
 void CGame::CountCustomer() {
@@ -50,8 +68,24 @@ CPlace* CGame::FindPlace(const std::string& id) const {
   return found == places_.end() ? nullptr : found->second;
 }
 
+void CGame::StartAmbience() {
+  if (CMusicPlayer* player = GetMusicPlayer()) player->PlayEnvironment("food_preare");
+  ambience_ = true;
+}
+
 void CGame::Update(float dt) {
+  alert_.Update(dt);
+  if (currentTutorial_ && GetParent()) currentTutorial_->Update();
+
+  hintTimer_ += dt;
+  if (hintTimer_ >= kHintFlashDelay) {
+    if (panel_->IsHintButtonIdle()) panel_->FlashHintButton();
+    hintTimer_ = 0.0f;
+  }
+
   effects_.Update(dt);
+  TakeClosedPopup();
+
   for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->Update(dt);
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                 [](const std::unique_ptr<IObject>& object) {
@@ -64,11 +98,57 @@ void CGame::Update(float dt) {
                      [](const std::unique_ptr<IObject>& a, const std::unique_ptr<IObject>& b) { return a->level < b->level; });
     objectsNeedSorting_ = false;
   }
+
+  panel_->Update(dt);
+  if (dayOver_ && !completeShown_ && orders_.CountBusyCells() == 0) LevelComplete(money_ >= moneyGoal_);
+}
+
+void CGame::TakeClosedPopup() {
+  auto* fader = CastByTag<TWindowFader>(GetTopFader());
+  if (!fader || !fader->IsFinished()) return;
+  CloseWindow(fader);
+  if (!fader->FindWindow("popup")) return;
+  const std::string id = GetActivePopupId(fader);
+  if (id.find("msg_text") != std::string::npos)
+    AddEffective(id);
+  else
+    OnNextLevel("next_level");
 }
 
 void CGame::Draw() {
   for (const auto& object : objects_) object->Draw();
   effects_.DrawOver(true);
+  panel_->Draw();
+  alert_.Draw();
 }
 
 void CGame::DrawOver() { effects_.Draw(true); }
+
+bool CGame::OnMouseDown(const TPoint& point) {
+  panel_->OnMouseDown(point);
+  return true;
+}
+
+bool CGame::OnMouseUp(const TPoint& point) {
+  panel_->OnMouseUp(point);
+  return true;
+}
+
+bool CGame::OnMouseMove(const TPoint& point) {
+  mousePos_ = point;
+  panel_->OnMouseMove(point);
+  SetCursorPos(point.x, point.y);
+  return true;
+}
+
+void CGame::ShowIngredientHint(CIngridient* ingredient) {
+  if (!ingredient || ingredient->hintShown) return;
+  ingredient->hintShown = true;
+  AddEffect(new CIngrHint(this, ingredient, ingredient->GetTextureName(), mousePos_.x, mousePos_.y - 20));
+}
+
+void CGame::AddLevelTutorial(const std::string& tileId, IDayTutorial* tutorial) {
+  auto& slot = tutorials_[tileId];
+  if (slot.get() == currentTutorial_ && slot) retiredTutorial_ = std::move(slot);
+  slot.reset(tutorial);
+}

@@ -14,13 +14,17 @@
 #include "game/effects/effect_list.h"
 #include "game/level/day_host.h"
 #include "game/level/day_random.h"
-#include "game/level/order_manager.h"
+#include "game/level/day_tutorial.h"
+#include "game/level/multi_click_alert.h"
+#include "game/level/orders/order_manager.h"
 #include "game/level/progress.h"
 #include "game/level/streak_counter.h"
 #include "game/level/table_object.h"
 #include "ui/window.h"
 
 class CAnimator;
+class CGamePanel;
+class CIngridient;
 class CPlace;
 class CText;
 class TTexturePool;
@@ -61,8 +65,14 @@ class CGame : public IGame {
   void Update(float dt) override;
 
   bool OnKey(int32_t code) override;
+  // Presses, releases and moves reach the cook panel.
+  bool OnMouseDown(const TPoint& point) override;
+  bool OnMouseUp(const TPoint& point) override;
+  bool OnMouseMove(const TPoint& point) override;
 
-  void StartAmbience() override { ambience_ = true; }
+  // The kitchen's ambient sound through the music player.
+  void StartAmbience() override;
+  // Whether StartAmbience was asked since the screen was made.
   bool IsAmbiencePlaying() const { return ambience_; }
   void LoadLevel(const std::string& levelName, IDayHost* host) override;
   void StartLevel(int filterIndex, int tileMoney, int goal, int customers) override;
@@ -72,7 +82,10 @@ class CGame : public IGame {
   // The progress record the day banks its money in and takes its order price from.
   void SetProgress(IProgress* progress) { progress_ = progress; }
   TDayRandom& GetRandom() { return random_; }
+  TTexturePool* GetTexturePool() const { return pool_.get(); }
   COrderManager& GetOrderManager() { return orders_; }
+  CGamePanel& GetPanel() { return *panel_; }
+  MultiClickAlert& GetMultiClickAlert() { return alert_; }
 
   // Money and customers.
   void AddMoney(int amount);
@@ -83,6 +96,11 @@ class CGame : public IGame {
   int GetCustomersOfDay() const { return customersOfDay_; }
   bool IsDayOver() const { return dayOver_; }
   bool IsGoalReached() const { return goalReached_; }
+  bool IsCompleteShown() const { return completeShown_; }
+  int GetBonusValue() const { return bonusValue_; }
+
+  // Opens the day's results over the table; closing them ends the day.
+  void LevelComplete(bool passed);
 
   // Ends the day when its results close with "next_level": banks the money, writes it
   // into the day tile, reports the day to the host and switches back to it.
@@ -94,6 +112,10 @@ class CGame : public IGame {
   int CountIngredients(const std::string& type) const;
   // Draws the table's pictures only.
   void DrawDrawables();
+
+  // The ingredient's name bubble, once per ingredient, 20 pixels over the last mouse point.
+  void ShowIngredientHint(CIngridient* ingredient);
+  TPoint GetMousePos() const { return mousePos_; }
 
   // The shared text model of a localised id: kind "hint" for the ingredient bubbles,
   // any other kind for the order items. Made once per id and kept for every day.
@@ -128,6 +150,14 @@ class CGame : public IGame {
   const std::vector<std::unique_ptr<CPlace>>& GetPlaces() const { return allPlaces_; }
   TBatch& GetAtlas() { return atlas_; }
 
+  // The game tutorial of a day tile's id; the screen owns it.
+  void AddLevelTutorial(const std::string& tileId, IDayTutorial* tutorial);
+  IDayTutorial* GetCurrentTutorial() const { return currentTutorial_; }
+  bool HasLevelTutorial(const std::string& tileId) const { return tutorials_.count(tileId) > 0; }
+
+  // Seconds since the hint button was last considered for flashing; a pick-up resets it.
+  void ResetHintTimer() { hintTimer_ = 0.0f; }
+
   TStreakCounter& GetStreaks() { return streaks_; }
   void ResetStreaks() { streaks_.Reset(); }
 
@@ -137,6 +167,9 @@ class CGame : public IGame {
   int GetFilterIndex() const { return filterIndex_; }
 
  private:
+  // Closes a finished fader on top; its popup's id decides whether the day ends.
+  void TakeClosedPopup();
+
   IDayHost* host_ = nullptr;
   IProgress* progress_ = nullptr;
   TDayRandom random_;
@@ -165,12 +198,21 @@ class CGame : public IGame {
   std::set<std::string> recentEvents_;
   int orderPrice_ = 0;
   bool orderTimeLogged_ = false;
-  COrderManager orders_;
+  std::unique_ptr<CGamePanel> panel_;
+  MultiClickAlert alert_{random_};
+  float hintTimer_ = 0.0f;
+  TPoint mousePos_;
   bool ambience_ = false;
+  std::map<std::string, std::unique_ptr<IDayTutorial>> tutorials_;
+  IDayTutorial* currentTutorial_ = nullptr;
+  // A current tutorial taken out of the level map stays alive here.
+  std::unique_ptr<IDayTutorial> retiredTutorial_;
   // The text models stay with the screen, and so does the animator they were made for.
   std::unique_ptr<CAnimator> textOwner_;
   std::map<std::string, std::unique_ptr<CText>> hintTexts_;
   std::map<std::string, std::unique_ptr<CText>> itemTexts_;
+  // Last: its cards hold the shared item texts above and report to the screen as they go.
+  COrderManager orders_{this};
 };
 
 // A switch into a cooking screen activates nothing by itself; the switches into a day

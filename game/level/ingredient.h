@@ -40,6 +40,7 @@ class CIngridient : public IObject {
   const std::string& GetTextureName() const { return textureName_; }
   CPlace* GetPlace() const { return place_; }
   const TRect& GetSource() const { return source_; }
+  const TSafePointer<TTexture*>& GetTexture() const { return texture_; }
 
   void StartFadeIn() {
     alpha = 0.0f, fade = kFadingIn;

@@ -7,6 +7,7 @@
 #include "engine/xml/xml_node.h"
 #include "game/level/bonus_names.h"
 #include "game/level/drawable.h"
+#include "game/level/game_panel.h"
 #include "game/level/game.h"
 #include "game/level/place.h"
 #include "platform/runtime/log.h"
@@ -53,6 +54,7 @@ void CGame::LoadLevel(const std::string& levelName, IDayHost* host) {
     }
     break;  // the file holds one root element
   }
+  panel_->LoadLevelOrders(levelName);
 }
 
 void CGame::ClearLevel() {
@@ -73,6 +75,7 @@ void CGame::StartLevel(int filterIndex, int /*tileMoney*/, int goal, int custome
   dayOver_ = false;
   moneyGoal_ = goal;
   customersOfDay_ = customers;
+  panel_->UpdateCounters();
   completeShown_ = false;
   effects_.DeleteAll();
   recentEvents_.clear();
@@ -84,6 +87,7 @@ void CGame::StartLevel(int filterIndex, int /*tileMoney*/, int goal, int custome
     reduceSpeed_ = tile->reduceSpeed;
     clientType_ = tile->clientType;
   }
+  panel_->SetLevelCaption(tile ? tile->caption : std::string());
 
   for (const auto& place : allPlaces_) {
     const std::string& type = place->GetType();
@@ -91,6 +95,10 @@ void CGame::StartLevel(int filterIndex, int /*tileMoney*/, int goal, int custome
     place->spawnCount = 0;
   }
   ResetStreaks();
+  if (tile) {
+    auto found = tutorials_.find(tile->id);
+    if (found != tutorials_.end()) currentTutorial_ = found->second.get();
+  }
   orders_.PlanBonuses();
 }
 

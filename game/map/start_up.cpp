@@ -12,6 +12,7 @@
 #include "engine/settings/settings.h"
 #include "engine/sound/music_player.h"
 #include "game/map/confirm_menu.h"
+#include "game/map/day_entry.h"
 #include "game/map/splash_screen.h"
 #include "ui/cursors.h"
 #include "ui/window_manager.h"
@@ -31,6 +32,7 @@ void PreloadMenuResources() {
   // Up arrows name their cursor "arrow_top".
   LoadCursor("cursor/arrow_up.xml", "arrow_top");
   SetCursor("default");
+  if (OpenDayFromEnvironment()) return;
   OpenWindow(new CSplashScreen);
   // The main menu is the first screen; its music starts with the game.
   if (CMusicPlayer* player = GetMusicPlayer()) player->PlayMusic("mainmenu");

@@ -6,58 +6,30 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
-#include <vector>
 
 #include "engine/assets/image_file.h"
-
-namespace {
-
-bool ReadPpm(const char* path, int* width, int* height, std::vector<unsigned char>* rgb) {
-  std::ifstream file(path, std::ios::binary);
-  std::string magic;
-  int maxValue = 0;
-  if (!(file >> magic >> *width >> *height >> maxValue) || magic != "P6" || maxValue != 255) return false;
-  file.get();
-  rgb->resize(static_cast<size_t>(*width) * *height * 3);
-  return static_cast<bool>(file.read(reinterpret_cast<char*>(rgb->data()), static_cast<std::streamsize>(rgb->size())));
-}
-
-}  // namespace
+#include "tests/e2e/captured_frame.h"
 
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) {
     std::fprintf(stderr, "usage: %s <capture.ppm> <splash.png> [dialog]\n", argv[0]);
     return 2;
   }
-  int width = 0, height = 0;
-  std::vector<unsigned char> frame;
-  if (!ReadPpm(argv[1], &width, &height, &frame)) {
-    std::fprintf(stderr, "no frame was captured at %s\n", argv[1]);
-    return 1;
-  }
+  TCapturedFrame frame;
+  if (!frame.Read(argv[1])) return 1;
   TImage splash;
   if (!DecodeImageFile(argv[2], &splash) || splash.width != 1024 || splash.height != 768) {
     std::fprintf(stderr, "cannot read the splash picture %s\n", argv[2]);
     return 2;
   }
-  // The full-screen letterbox: height scale, centred horizontally.
-  const float scale = static_cast<float>(height) / 768.0f;
-  const int offset = static_cast<int>((static_cast<float>(width) - 1024.0f * scale) / 2.0f);
   const bool dialog = argc == 4 && std::string(argv[3]) == "dialog";
-  auto pixel = [&](int x, int y) -> const unsigned char* {
-    const int dx = static_cast<int>(static_cast<float>(x) * scale) + offset;
-    const int dy = static_cast<int>(static_cast<float>(y) * scale);
-    if (dx < 0 || dy < 0 || dx >= width || dy >= height) return nullptr;
-    return &frame[(static_cast<size_t>(dy) * width + dx) * 3];
-  };
   int compared = 0, matching = 0;
   for (int y = 4; y < 768; y += 16) {
     for (int x = 4; x < 1024; x += 16) {
       // The dialog's panel and its shadow are left out.
       if (dialog && x >= 290 && x < 740 && y >= 250 && y < 520) continue;
-      const unsigned char* got = pixel(x, y);
+      const unsigned char* got = frame.At(x, y);
       if (!got) continue;
       const unsigned char* want = &splash.rgba[(static_cast<size_t>(y) * 1024 + x) * 4];
       ++compared;
@@ -71,11 +43,11 @@ int main(int argc, char** argv) {
       if (match) ++matching;
     }
   }
-  std::printf("frame %dx%d: %d of %d sampled pixels show the splash%s\n", width, height, matching, compared,
-              dialog ? " darkened" : "");
+  std::printf("frame %dx%d: %d of %d sampled pixels show the splash%s\n", frame.width, frame.height, matching,
+              compared, dialog ? " darkened" : "");
   if (dialog) {
     // The panel's left margin, beside its text and above its buttons.
-    const unsigned char* panel = pixel(317, 404);
+    const unsigned char* panel = frame.At(317, 404);
     const bool cream = panel && panel[0] >= 235 && panel[1] >= 225 && panel[2] >= 190;
     std::printf("dialog panel %s\n", cream ? "shown" : "missing");
     if (!cream) return 1;

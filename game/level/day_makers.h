@@ -1,0 +1,30 @@
+#pragma once
+// The screens a cooking day opens that later parts of the game provide: the results
+// popup, the pause menu and the tutorial stage query. Until they are installed a day
+// shows the least results window, opens no pause menu and runs no tutorial stage.
+
+#include <functional>
+#include <string>
+
+class TWindow;
+
+struct TDayResults {
+  int money = 0;
+  int goal = 0;
+  bool passed = false;
+  bool golden = false;  // the day tile was already passed with the golden hat
+};
+
+struct TDayMakers {
+  // A popup window for the day's results; its popup id is popupId.
+  std::function<TWindow*(const std::string& popupId, const TDayResults& results)> makeResults;
+  // Opens the pause menu over the day; true when one was opened.
+  std::function<bool()> openPauseMenu;
+  // True while a tutorial stage is current.
+  std::function<bool()> isTutorialStageCurrent;
+};
+
+// Replaces every maker at once; an empty function means "not installed".
+void InstallDayMakers(const TDayMakers& makers);
+const TDayMakers& GetDayMakers();
+bool IsTutorialStageCurrent();

@@ -1,0 +1,24 @@
+#pragma once
+// The day's results until the results dialog is installed: the money earned against the
+// goal on a small card; a click anywhere on it closes its fader.
+
+#include <string>
+
+#include "game/level/day_makers.h"
+#include "ui/popup_id.h"
+#include "ui/window.h"
+
+class TTexturePool;
+
+class CLeastResults : public TWindow, public IPopupId {
+ public:
+  KV_CLASS_TAG(CLeastResults, TWindow)
+
+  CLeastResults(const std::string& popupId, const TDayResults& results, TTexturePool* pool);
+
+  std::string GetPopupId() const override { return popupId_; }
+  bool OnMouseDown(const TPoint& point) override;
+
+ private:
+  std::string popupId_;
+};
