@@ -187,23 +187,17 @@ void CViewBack::Update(float dt) {
   }
   if (shown_ && skipEnabled_) skip_->Update(dt);
   if (shown_ && hiding_) {
-    if (t == 0.0f) {
-      // Hidden within the very update that started the fade: one more step at full
-      // strength, so the decorations go before the frame leaves.
-      SetTrans("trans.h", 1.0f);
-      frame_.Update(0.01f);
-    } else {
-      shown_ = false;
-      SetTrans("x_ramka.trans", 0.0f);
-      if (skipEnabled_) SetTrans("skip_ramka.trans", 0.0f);
-      if (captionsShown_) {
-        SetTrans("text_LBC.trans", 0.0f);
-        SetTrans("text_RBC.trans", 0.0f);
-      }
+    // The decorations vanish at once while the darkening and the picture fade out. A
+    // fade that ended within this very update has nothing left to run: the frame
+    // leaves below in the same update rather than staying at a level put back to 1.
+    shown_ = false;
+    SetTrans("x_ramka.trans", 0.0f);
+    if (skipEnabled_) SetTrans("skip_ramka.trans", 0.0f);
+    if (captionsShown_) {
+      SetTrans("text_LBC.trans", 0.0f);
+      SetTrans("text_RBC.trans", 0.0f);
     }
-    return;
   }
-  t = Trans();
   if (!shown_ && hiding_ && t == 0.0f) LeaveQuest();
 }
 

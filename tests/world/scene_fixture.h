@@ -26,9 +26,13 @@ class FakeQuest : public CQuestHost {
   }
   void OnEntityUsed(const std::string& id, const std::string& hook) override { used.push_back(id + ":" + hook); }
   void PickObj(std::string id) override { picked.push_back(id); }
+  void DeleteObj(std::string id) override {
+    deleted.push_back(id);
+    CQuestHost::DeleteObj(id);
+  }
 
   bool allowPick = true;
-  std::vector<std::string> asked, used, picked;
+  std::vector<std::string> asked, used, picked, deleted;
 };
 
 // The glow animation: "shine_trans.h" drives the shine's opacity; "show" fades it in
