@@ -99,3 +99,29 @@ TEST_F(Structures, TheFootprintAloneIsNoHitAndIsNotSaved) {
   CStructure copy(saved, &Room());
   EXPECT_EQ(ChildIds(copy), (std::vector<std::string>{"leg", "seat", "back", "gab"}));
 }
+
+TEST_F(Structures, ANestedStructureHandsOutItsPartsFirstAndCountsTowardCompletion) {
+  Load(R"(<STRUCTURE id="chair" defModel="wide">)" + Part("ROTABLE", "leg", 310, R"(placed="true")") +
+       R"(<STRUCTURE id="frame" struct="yes" defModel="wide">)" + Part("ROTABLE", "spring", 320, R"(angle="0")") +
+       Part("ENTITY", "cushion", 325, "") + "</STRUCTURE>" + Part("ENTITY", "back", 330, "") + "</STRUCTURE>");
+  auto& chair = *CastByTag<CStructure>(quest_->FindEntity("chair"));
+  std::vector<CEntity*> parts;
+  chair.PreparePlaces(parts);
+  std::vector<std::string> ids;
+  for (CEntity* part : parts) ids.push_back(part->GetId());
+  // Children go by level ("box" parts under the "wide" frame); a nested structure's own
+  // missing parts come before it.
+  EXPECT_EQ(ids, (std::vector<std::string>{"back", "spring", "cushion", "frame"}));
+  EXPECT_EQ(chair.GetRequiredCount(), 2);
+  EXPECT_TRUE(chair.FindChild("frame_dest"));
+  auto* frame = CastByTag<CStructure>(parts[3]);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->FindChild("spring_dest"));
+  for (CEntity* part : parts) Room().PlaceEntity(part);
+
+  // The outer parts alone do not complete it while a nested part is missing.
+  for (const char* id : {"frame", "back", "spring"}) Entity(id)->SetValue("placed", "true");
+  EXPECT_FALSE(chair.IsComplete());
+  Entity("cushion")->SetValue("placed", "true");
+  EXPECT_TRUE(chair.IsComplete());
+}
