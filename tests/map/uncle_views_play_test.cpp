@@ -15,35 +15,16 @@
 #include "game/world/rotable_entity.h"
 #include "game/world/view_back.h"
 #include "platform/render/gpu_device.h"
-#include "tests/map/game_start_fixture.h"
+#include "tests/map/quest_engine_fixture.h"
 #include "ui/window_manager.h"
 
 namespace {
 
-bool Near(uint32_t argb, uint32_t expected) {
-  for (int shift : {0, 8, 16})
-    if (std::abs(static_cast<int>((argb >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) > 16)
-      return false;
-  return true;
-}
-
-class UncleViewsInTheEngine : public GameStart {
+class UncleViewsInTheEngine : public QuestInTheEngine {
  protected:
   void SetUp() override {
-    Start(1920, 1080);  // windowed 1024×768: screen pixels are logical pixels
-    const std::vector<TWindow*> opened = TopLevelWindows();
-    for (TWindow* window : opened) CloseWindow(window);
-    quest_ = new CQuest("uncle");
-    ASSERT_TRUE(quest_->LoadQuest());
+    OpenQuest("uncle");
     OpenWindow(quest_);
-    RunEngineFrame();
-  }
-  void Send(int32_t type, int32_t x, int32_t y) {
-    TInputEvent event;
-    event.type = type;
-    event.x = x;
-    event.y = y;
-    HandleInputEvent(&event);
     RunEngineFrame();
   }
   void Click(int32_t x, int32_t y) {
@@ -58,11 +39,6 @@ class UncleViewsInTheEngine : public GameStart {
     RunEngineFrame();
   }
   std::string Current() const { return quest_->GetCurrentView() ? quest_->GetCurrentView()->GetName() : ""; }
-  static uint32_t PixelAt(int x, int y) {
-    uint32_t pixel = 0;
-    GpuReadPixels(x, y, 1, 1, &pixel);
-    return pixel | 0xFF000000u;
-  }
   // Takes the part lying with its centre at (x, y), turns it upright and puts it home.
   void Assemble(const std::string& id, TPoint lying, TPoint home) {
     Click(lying.x, lying.y);
@@ -78,8 +54,6 @@ class UncleViewsInTheEngine : public GameStart {
     EXPECT_EQ(quest_->GetHand(), nullptr) << id;
     EXPECT_EQ(part->GetValue("placed"), "true") << id;
   }
-
-  CQuest* quest_ = nullptr;
 };
 
 }  // namespace

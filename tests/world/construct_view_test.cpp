@@ -14,21 +14,15 @@
 #include "platform/runtime/random.h"
 #include "tests/world/view_frame_fixture.h"
 
+using world_test::BoxPart;
 using world_test::FakeQuest;
 using world_test::ViewFrameTest;
 
 namespace {
 
-// A part of picture "box" (of the view "room") at (x, 50).
-std::string Part(const std::string& kind, const std::string& id, int x, const std::string& values) {
-  return "<" + kind + " id=\"" + id + "\" " + values +
-         R"(><MODEL master="room" tex_name="box" textured="true" x=")" + std::to_string(x) +
-         R"(" y="50" w="8" h="8"/></)" + kind + ">";
-}
-
 // A structure of picture "wide" with one missing part.
 std::string Structure(const std::string& id, const std::string& part) {
-  return "<STRUCTURE id=\"" + id + R"(" struct="yes" defModel="wide">)" + Part("ROTABLE", part, 310, "") +
+  return "<STRUCTURE id=\"" + id + R"(" struct="yes" defModel="wide">)" + BoxPart("ROTABLE", part, 310, "") +
          "</STRUCTURE>";
 }
 
@@ -65,8 +59,8 @@ class ConstructViews : public ViewFrameTest {
 TEST_F(ConstructViews, PartsStartAtZeroNinetyOrOneEightyAndAreTakenByAClick) {
   SeedRand(7);
   std::string parts;
-  for (int i = 0; i < 12; ++i) parts += Part("ROTABLE", "p" + std::to_string(i), 100 + i * 10, R"(angle="0")");
-  parts += Part("ROTABLE", "fixed", 300, R"(angle="0" rotate="false")");
+  for (int i = 0; i < 12; ++i) parts += BoxPart("ROTABLE", "p" + std::to_string(i), 100 + i * 10, R"(angle="0")");
+  parts += BoxPart("ROTABLE", "fixed", 300, R"(angle="0" rotate="false")");
   CConstruct& view = LoadConstruct(parts);
   EXPECT_EQ(view.GetType(), "CONSTRUCT");
   EXPECT_EQ(view.GetViewType(), "child");
@@ -89,8 +83,8 @@ TEST_F(ConstructViews, PartsStartAtZeroNinetyOrOneEightyAndAreTakenByAClick) {
 }
 
 TEST_F(ConstructViews, ARightClickTurnsTheHeldPartOncePerFrame) {
-  CConstruct& view = LoadConstruct(Part("ROTABLE", "seat", 100, R"(angle="0" rotate="false")") +
-                                   Part("ENTITY", "plain", 200, ""));
+  CConstruct& view = LoadConstruct(BoxPart("ROTABLE", "seat", 100, R"(angle="0" rotate="false")") +
+                                   BoxPart("ENTITY", "plain", 200, ""));
   EXPECT_TRUE(view.OnRightDown(TPoint(0, 0)));  // empty hand: nothing
   CRotableEntity* seat = Rotable("seat");
   seat->SetValue("rotate", "true");
@@ -131,7 +125,7 @@ TEST_F(ConstructViews, CompletionCallsOnSkipOnceButNotWhileAnIncompleteStructure
 }
 
 TEST_F(ConstructViews, ClosingDeletesTheEntitiesThePartsWereForInOrder) {
-  CConstruct& view = LoadConstruct(Part("ENTITY", "a", 100, R"(for="y")") + Part("ENTITY", "b", 200, R"(for="x")"));
+  CConstruct& view = LoadConstruct(BoxPart("ENTITY", "a", 100, R"(for="y")") + BoxPart("ENTITY", "b", 200, R"(for="x")"));
   EXPECT_EQ(view.GlueList(), (std::vector<std::string>{"y", "x"}));
   view.OnClose();
   EXPECT_EQ(Marker("close"), "x");

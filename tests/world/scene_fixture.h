@@ -59,6 +59,14 @@ inline std::string TimedAnimationFile(const std::string& extraModels, const std:
          std::to_string(seconds) + R"(" val="1"/></FUNC></ANIMATION></ANIMATOR>)";
 }
 
+// An element of the given kind and values whose picture is "box" of the view "room",
+// at (x, 50).
+inline std::string BoxPart(const std::string& kind, const std::string& id, int x, const std::string& values) {
+  return "<" + kind + " id=\"" + id + "\" " + values +
+         R"(><MODEL master="room" tex_name="box" textured="true" x=")" + std::to_string(x) +
+         R"(" y="50" w="8" h="8"/></)" + kind + ">";
+}
+
 class SceneTest : public anim_test::ReadbackTest {
  protected:
   // Page 64 × 32 of the view "room": "back" 32 × 32 grey at (0, 0); "box" 8 × 8 at

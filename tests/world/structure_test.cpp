@@ -9,23 +9,17 @@
 #include "game/world/rotable_entity.h"
 #include "tests/world/scene_fixture.h"
 
+using world_test::BoxPart;
 using world_test::SceneTest;
 
 namespace {
-
-// A part of picture "box" at (x, 50) of the given kind and values.
-std::string Part(const std::string& kind, const std::string& id, int x, const std::string& values) {
-  return "<" + kind + " id=\"" + id + "\" " + values +
-         R"(><MODEL master="room" tex_name="box" textured="true" x=")" + std::to_string(x) +
-         R"(" y="50" w="8" h="8"/></)" + kind + ">";
-}
 
 class Structures : public SceneTest {
  protected:
   // "chair" on the picture "wide" at (300, 400): leg placed, seat (angled) and back missing.
   CStructure& LoadChair() {
-    Load(R"(<STRUCTURE id="chair" defModel="wide">)" + Part("ROTABLE", "leg", 310, R"(placed="true")") +
-         Part("ROTABLE", "seat", 320, R"(angle="90")") + Part("ENTITY", "back", 330, "") + "</STRUCTURE>");
+    Load(R"(<STRUCTURE id="chair" defModel="wide">)" + BoxPart("ROTABLE", "leg", 310, R"(placed="true")") +
+         BoxPart("ROTABLE", "seat", 320, R"(angle="90")") + BoxPart("ENTITY", "back", 330, "") + "</STRUCTURE>");
     return *CastByTag<CStructure>(quest_->FindEntity("chair"));
   }
   std::vector<std::string> ChildIds(const CContainer& container) {
@@ -101,9 +95,9 @@ TEST_F(Structures, TheFootprintAloneIsNoHitAndIsNotSaved) {
 }
 
 TEST_F(Structures, ANestedStructureHandsOutItsPartsFirstAndCountsTowardCompletion) {
-  Load(R"(<STRUCTURE id="chair" defModel="wide">)" + Part("ROTABLE", "leg", 310, R"(placed="true")") +
-       R"(<STRUCTURE id="frame" struct="yes" defModel="wide">)" + Part("ROTABLE", "spring", 320, R"(angle="0")") +
-       Part("ENTITY", "cushion", 325, "") + "</STRUCTURE>" + Part("ENTITY", "back", 330, "") + "</STRUCTURE>");
+  Load(R"(<STRUCTURE id="chair" defModel="wide">)" + BoxPart("ROTABLE", "leg", 310, R"(placed="true")") +
+       R"(<STRUCTURE id="frame" struct="yes" defModel="wide">)" + BoxPart("ROTABLE", "spring", 320, R"(angle="0")") +
+       BoxPart("ENTITY", "cushion", 325, "") + "</STRUCTURE>" + BoxPart("ENTITY", "back", 330, "") + "</STRUCTURE>");
   auto& chair = *CastByTag<CStructure>(quest_->FindEntity("chair"));
   std::vector<CEntity*> parts;
   chair.PreparePlaces(parts);
