@@ -22,6 +22,9 @@ class CQuest : public CQuestHost {
     requestedView_ = view;
     CQuestHost::SwitchView(view);
   }
+  // Script function: a base view through the animated switch, a child view in the
+  // frame (quest_views.cpp).
+  void OpenView(std::string view, std::string entityId) override;
   const std::string& GetRequestedView() const { return requestedView_; }
   int EnterCount() const { return enterCount_; }
 

@@ -93,6 +93,8 @@ class CEntity : public CDrawableEntity {
   void SetPick(bool pick);
   bool IsPickable() const { return pick_; }
   bool IsFresh() const { return fresh_; }
+  // New this frame again: the next update with time passing clears it.
+  void MarkFresh() { fresh_ = true; }
   bool IsApplyOk() const { return applyOk_; }
   TPoint GetPosition() const { return position_; }
 

@@ -8,6 +8,7 @@
 #include "engine/xml/xml_node.h"
 #include "game/world/entity.h"
 #include "game/world/view.h"
+#include "game/world/view_back.h"
 #include "game/world/world_keywords.h"
 #include "platform/runtime/log.h"
 #include "ui/buttons/ibutton.h"
@@ -25,6 +26,8 @@ CQuestHost::~CQuestHost() {
   hand_ = nullptr;
   for (CBaseEntity* entity : condemned_) delete entity;
   condemned_.clear();
+  if (viewBack_ && viewBack_->GetParent() == this) RemoveChild(viewBack_.get());
+  viewBack_.reset();
   for (CView* view : views_) {
     if (view->GetParent() == this) RemoveChild(view);
     delete view;
@@ -149,16 +152,6 @@ void CQuestHost::ShowView(CView* view) {
   if (view) AddChild(view);
 }
 
-void CQuestHost::SwitchView(const std::string& name) {
-  CView* view = GetView(name);
-  if (!view || view == currentView_) return;
-  if (view->GetViewType() == "base") {
-    if (currentView_) currentView_->OnClose();
-    ShowView(view);
-    view->OnOpen();
-  }
-}
-
 void CQuestHost::DrawScene() {
   if (currentView_) currentView_->DrawScene();
   effects_.Draw(false);
@@ -207,6 +200,7 @@ void CQuestHost::Update(float dt) {
   clock_ += dt;
   if (alert_) alert_->Update(dt);
   effects_.Update(dt);
+  if (hand_) hand_->Update(dt);
   TWindow::Update(dt);
   for (const auto& button : buttons_) button->Update(dt);
 }

@@ -19,6 +19,7 @@
 class CBaseEntity;
 class CEntity;
 class CView;
+class CViewBack;
 class IButton;
 class ICollectPanel;
 class TTexturePool;
@@ -51,13 +52,24 @@ class CQuestHost : public TWindow {
   virtual CView* GetView(const std::string& name) const;
   virtual const TBatchImage* GetLayer(const std::string& key) const;
   virtual TBatch* GetBatch(const std::string& viewName) const;
+  // A base view replaces the current one; a child view opens in the view frame, or
+  // waits for the frame to close the child view it shows (quest_host_views.cpp).
   virtual void SwitchView(const std::string& name);
-  virtual void CloseView(const std::string& name) {}
+  // The script function: the named child view, when it is the one shown, fades out
+  // with the frame.
+  virtual void CloseView(std::string name);
+  // The frame has closed its view: it leaves the quest's children.
+  void RemoveViewBack();
+  // The frame of child views, made on first use.
+  CViewBack* GetViewBack();
   virtual void EnterLocation() {}
   virtual void LeaveLocation() {}
   virtual bool OnEntityPick(const std::string& id, const std::string& hook) { return true; }
   virtual void OnEntityUsed(const std::string& id, const std::string& hook) {}
-  virtual bool ShowHintArrow() { return false; }
+  // The hint's last step (quest_host_views.cpp): with no hint arrow current, an arrow
+  // toward the next view with something to do. The quest window puts its own searches
+  // first.
+  virtual bool ShowHintArrow();
   virtual void DebugApplyAll() {}
   // Counts a click that hit nothing against rapid clicking (quest_host_actions.cpp).
   virtual void MultiClickAlert();
@@ -174,6 +186,7 @@ class CQuestHost : public TWindow {
   CView* childView_ = nullptr;
   CView* viewUnderConstruction_ = nullptr;
   CView* recentView_ = nullptr;
+  std::unique_ptr<CViewBack> viewBack_;  // a child window only while it shows a view
   std::map<std::string, std::unique_ptr<TBatch>> atlases_;
   std::map<std::string, std::unique_ptr<TBatchImage>> layers_;
   std::vector<std::unique_ptr<IButton>> buttons_;

@@ -30,6 +30,7 @@ void CQuestHost::RegisterScriptFunctions(TScriptPool& pool) {
   RegisterScriptFunction(pool, "GlueOn", this, &CQuestHost::GlueOn);
   RegisterScriptFunction(pool, "PushFromHand", this, &CQuestHost::PushFromHand);
   RegisterScriptFunction(pool, "OpenView", this, &CQuestHost::OpenView);
+  RegisterScriptFunction(pool, "CloseView", this, &CQuestHost::CloseView);
   RegisterScriptFunction(pool, "AllowExit", this, &CQuestHost::AllowExit);
   RegisterScriptFunction(pool, "PutToCont", this, &CQuestHost::PutToCont);
   RegisterScriptFunction(pool, "SetCenter", this, &CQuestHost::SetCenter);

@@ -159,6 +159,8 @@ bool CStructure::IsComplete() const {
   for (const std::string& id : awaited_) {
     CBaseEntity* part = quest ? quest->FindEntity(id) : nullptr;
     if (!part || part->GetValue("placed") != "true") return false;
+    // A nested structure handed out counts wherever it was placed, with its own parts.
+    if (auto* inner = CastByTag<CStructure>(part); inner && !inner->IsComplete()) return false;
   }
   for (CBaseEntity* child : children_)
     if (auto* inner = CastByTag<CStructure>(child); inner && !inner->IsComplete()) return false;

@@ -55,15 +55,7 @@ CView::CView(TXmlNode& element, CQuestHost* quest) : quest_(quest) {
   atlas_ = quest_ ? quest_->GetBatch(GetName()) : nullptr;
   LoadView(element, quest);
 
-  if (const TBatchImage* layer = GetLayer(GetFlag("tex"))) {
-    background_ = CopyBatchImageWithPic(*layer);
-  } else {
-    TBatchImage grey(atlas_, "images/back_grey.png", 0, 0, 800, 600);
-    grey.textured = true;
-    grey.width = 800;
-    grey.height = 600;
-    background_ = CopyBatchImageWithPic(grey);
-  }
+  MakeBackground(GetFlag("tex"));
   const std::string back = GetFlag("back");
   if (!back.empty()) {
     if (const TBatchImage* layer = GetLayer(back)) back_ = CopyBatchImageWithPic(*layer);
@@ -125,6 +117,18 @@ void CView::SaveView(TXmlNode& element) {
   }
 }
 
+void CView::MakeBackground(const std::string& layerName) {
+  if (const TBatchImage* layer = GetLayer(layerName)) {
+    background_ = CopyBatchImageWithPic(*layer);
+  } else {
+    TBatchImage grey(atlas_, "images/back_grey.png", 0, 0, 800, 600);
+    grey.textured = true;
+    grey.width = 800;
+    grey.height = 600;
+    background_ = CopyBatchImageWithPic(grey);
+  }
+}
+
 const TBatchImage* CView::GetLayer(const std::string& name) const {
   return quest_ ? quest_->GetLayer(GetName() + "." + name) : nullptr;
 }
@@ -160,12 +164,16 @@ void CView::SortEntities() {
 
 void CView::PlaceEntity(CBaseEntity* entity) {
   if (!entity) return;
+  AppendEntity(entity);
+  SortEntities();
+}
+
+void CView::AppendEntity(CBaseEntity* entity) {
   entities_.push_back(entity);
   if (auto* drawable = CastByTag<CDrawableEntity>(entity)) drawable->SetView(this);
   const std::string cursor = entity->GetValue("cursor");
   if ((!cursor.empty() && cursor != "default") || entity->GetValue("glow_effect") == "true")
     AddEntity(CastByTag<CEntity>(entity));
-  SortEntities();
 }
 
 void CView::DeleteEntity(CBaseEntity* entity) {

@@ -96,6 +96,11 @@ class CView : public TWindow {
 
  protected:
   void ForgetArrow(const CBaseEntity* entity);
+  // At the end of the entity list (unsorted), in the mouse-over list when it reacts to
+  // the cursor.
+  void AppendEntity(CBaseEntity* entity);
+  // The layer of that name, else the grey 800 × 600 default.
+  void MakeBackground(const std::string& layerName);
 
   std::vector<CBaseEntity*> entities_;                 // owned, sorted by level
   std::vector<TSafePointer<CEntity*>> mouseOver_;      // sorted by level

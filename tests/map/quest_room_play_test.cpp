@@ -12,26 +12,15 @@
 #include "game/map/start_up.h"
 #include "game/quest/quest.h"
 #include "platform/render/gpu_device.h"
-#include "tests/map/game_start_fixture.h"
+#include "tests/map/quest_engine_fixture.h"
 #include "tests/world/fake_panels.h"
 
 namespace {
 
-bool Near(uint32_t argb, uint32_t expected) {
-  for (int shift : {0, 8, 16})
-    if (std::abs(static_cast<int>((argb >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) > 16)
-      return false;
-  return true;
-}
-
-class RoomInTheEngine : public GameStart {
+class RoomInTheEngine : public QuestInTheEngine {
  protected:
   void SetUp() override {
-    Start(1920, 1080);  // windowed 1024×768: screen pixels are logical pixels
-    const std::vector<TWindow*> opened = TopLevelWindows();
-    for (TWindow* window : opened) CloseWindow(window);
-    quest_ = new CQuest("uncle");
-    ASSERT_TRUE(quest_->LoadQuest());
+    OpenQuest("uncle");
     quest_->SetQuestPanel(nullptr, &panel_);
     panel_.holds = panel_.takes = {"cup"};
     OpenWindow(quest_);
@@ -43,22 +32,8 @@ class RoomInTheEngine : public GameStart {
     panel_.kept.clear();
     GameStart::TearDown();
   }
-  void Send(int32_t type, int32_t x, int32_t y) {
-    TInputEvent event;
-    event.type = type;
-    event.x = x;
-    event.y = y;
-    HandleInputEvent(&event);
-    RunEngineFrame();
-  }
-  static uint32_t PixelAt(int x, int y) {
-    uint32_t pixel = 0;
-    GpuReadPixels(x, y, 1, 1, &pixel);
-    return pixel | 0xFF000000u;
-  }
   CEntity* Entity(const std::string& id) { return CastByTag<CEntity>(quest_->FindEntity(id)); }
 
-  CQuest* quest_ = nullptr;
   world_test::FakeCollectPanel panel_;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/app/input_event.h"
 #include "game/quest/to_game_switcher.h"
 #include "game/quest/view_switcher.h"
+#include "game/world/view_back.h"
 #include "tests/ui/switch_fixture.h"
 #include "ui/cursors.h"
 #include "ui/window_manager.h"
@@ -115,4 +116,41 @@ TEST_F(QuestSwitches, IntoACookingDayWithoutCursorRefillingOrders) {
   EXPECT_EQ(game->GetParent(), GetWindowManager());
   EXPECT_EQ(game->GetOrderManager().RefillCount(), 1);
   delete quest;  // handed back by the switch
+}
+
+TEST_F(QuestSwitches, OpenViewZoomsOntoTheEntityForABaseViewAndFramesAChildView) {
+  for (const char* file : {"effects/view_back.xml", "effects/hint_button_q_skip.xml"}) {
+    tree_.Write(std::string("assets/") + file,
+                testing_support::ReadFile(testing_support::SourceDir() / "assets" / file));
+  }
+  tree_.Write("assets/quests/quest_harbour/deck/layers.xml", R"(<LAYER tex="hatch" x="0" y="0" w="1" h="1"/>)");
+  tree_.Write("assets/quests/quest_harbour/harbour.xml", R"(<QUEST>
+  <VIEW name="deck" type="base"><ENTITY id="hatch"><MODEL master="deck" tex_name="hatch" textured="false" x="100" y="200" w="400" h="300"/></ENTITY></VIEW>
+  <VIEW name="cellar" type="base"/>
+  <VIEW name="chest" type="child"/>
+</QUEST>)");
+  auto* quest = new CQuest("harbour");
+  ASSERT_TRUE(quest->LoadQuest());
+  OpenWindow(quest);
+
+  quest->OpenView("chest", "");  // a child view: in the frame, no switch
+  EXPECT_EQ(quest->GetChildView(), quest->GetView("chest"));
+  EXPECT_FALSE(GetSwitchingFlag());
+
+  quest->OpenView("cellar", "hatch");
+  EXPECT_EQ(quest->GetChildView(), nullptr);  // the frame closed at once
+  EXPECT_EQ(quest->GetViewBack()->GetParent(), nullptr);
+  EXPECT_EQ(quest->GetCurrentView(), quest->GetView("cellar"));
+  ASSERT_TRUE(GetSwitchingFlag());
+  TWindow* window = TopLevelWindows().back();
+  EXPECT_EQ(window->GetAnimator().GetCurrentAnimationName(), "start");
+  EXPECT_FLOAT_EQ(FloatKeys(*window, "start", "scale").back().val, 1.28f);  // 1024 / 400 × 0.5
+  RunSwitch();
+  EXPECT_EQ(quest->EnterCount(), 1);
+
+  quest->OpenView("deck", "nothing_here");  // no such entity: no zoom
+  EXPECT_EQ(TopLevelWindows().back()->GetAnimator().GetCurrentAnimationName(), "switch");
+  RunSwitch();
+  EXPECT_EQ(quest->GetCurrentView(), quest->GetView("deck"));
+  CloseWindow(quest);
 }

@@ -88,6 +88,26 @@ TEST_F(Rotables, TheAlphaTestTurnsWithThePictureAndStaysOnIt) {
   EXPECT_TRUE(box->HitTest(TPoint(107, 54)));
 }
 
+TEST_F(Rotables, APointThatHitsIsDrawnOpaqueAtEveryQuarterTurn) {
+  Load(R"(<ROTABLE id="box"/>)");
+  CRotableEntity* box = Rotable("box");
+  ASSERT_NE(box, nullptr);
+  // Two pixels in from the edges of the 8 × 8 box at (100, 50), clear of its middle.
+  const TPoint samples[] = {{101, 51}, {106, 51}, {101, 56}, {106, 56}};
+  for (int32_t angle : {0, 90, 180, 270}) {
+    box->SetAngle(angle);
+    const std::vector<uint32_t> pixels = DrawInto(128, 64, [&] { box->Draw(); });
+    int hits = 0;
+    for (const TPoint& p : samples) {
+      const uint32_t alpha = pixels[static_cast<size_t>(p.y) * 128 + static_cast<size_t>(p.x)] >> 24;
+      const bool hit = box->HitTest(p);
+      hits += hit ? 1 : 0;
+      EXPECT_EQ(hit, alpha >= 0x80) << angle << " at " << p.x << "," << p.y << " alpha " << alpha;
+    }
+    EXPECT_EQ(hits, 2) << angle;  // half the picture is opaque, whichever way it is turned
+  }
+}
+
 TEST_F(Rotables, AQuarterTurnWaitsForTheFirstFrameAndHonoursRotate) {
   Load(Bar("a", 40, 20) + Bar("fixed", 40, 20, R"(rotate="false")"));
   CRotableEntity* a = Rotable("a");

@@ -26,9 +26,13 @@ class FakeQuest : public CQuestHost {
   }
   void OnEntityUsed(const std::string& id, const std::string& hook) override { used.push_back(id + ":" + hook); }
   void PickObj(std::string id) override { picked.push_back(id); }
+  void DeleteObj(std::string id) override {
+    deleted.push_back(id);
+    CQuestHost::DeleteObj(id);
+  }
 
   bool allowPick = true;
-  std::vector<std::string> asked, used, picked;
+  std::vector<std::string> asked, used, picked, deleted;
 };
 
 // The glow animation: "shine_trans.h" drives the shine's opacity; "show" fades it in
@@ -53,6 +57,14 @@ inline std::string TimedAnimationFile(const std::string& extraModels, const std:
          R"(<MODEL type="float" id="clock" value="0"/><ANIMATION name=")" + name +
          R"(" active_func="tick"><FUNC type="1d" name="tick" handle="clock"><POINT t="0" val="0"/><POINT t=")" +
          std::to_string(seconds) + R"(" val="1"/></FUNC></ANIMATION></ANIMATOR>)";
+}
+
+// An element of the given kind and values whose picture is "box" of the view "room",
+// at (x, 50).
+inline std::string BoxPart(const std::string& kind, const std::string& id, int x, const std::string& values) {
+  return "<" + kind + " id=\"" + id + "\" " + values +
+         R"(><MODEL master="room" tex_name="box" textured="true" x=")" + std::to_string(x) +
+         R"(" y="50" w="8" h="8"/></)" + kind + ">";
 }
 
 class SceneTest : public anim_test::ReadbackTest {

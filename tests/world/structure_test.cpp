@@ -9,23 +9,17 @@
 #include "game/world/rotable_entity.h"
 #include "tests/world/scene_fixture.h"
 
+using world_test::BoxPart;
 using world_test::SceneTest;
 
 namespace {
-
-// A part of picture "box" at (x, 50) of the given kind and values.
-std::string Part(const std::string& kind, const std::string& id, int x, const std::string& values) {
-  return "<" + kind + " id=\"" + id + "\" " + values +
-         R"(><MODEL master="room" tex_name="box" textured="true" x=")" + std::to_string(x) +
-         R"(" y="50" w="8" h="8"/></)" + kind + ">";
-}
 
 class Structures : public SceneTest {
  protected:
   // "chair" on the picture "wide" at (300, 400): leg placed, seat (angled) and back missing.
   CStructure& LoadChair() {
-    Load(R"(<STRUCTURE id="chair" defModel="wide">)" + Part("ROTABLE", "leg", 310, R"(placed="true")") +
-         Part("ROTABLE", "seat", 320, R"(angle="90")") + Part("ENTITY", "back", 330, "") + "</STRUCTURE>");
+    Load(R"(<STRUCTURE id="chair" defModel="wide">)" + BoxPart("ROTABLE", "leg", 310, R"(placed="true")") +
+         BoxPart("ROTABLE", "seat", 320, R"(angle="90")") + BoxPart("ENTITY", "back", 330, "") + "</STRUCTURE>");
     return *CastByTag<CStructure>(quest_->FindEntity("chair"));
   }
   std::vector<std::string> ChildIds(const CContainer& container) {
@@ -98,4 +92,30 @@ TEST_F(Structures, TheFootprintAloneIsNoHitAndIsNotSaved) {
   saved.CopyOut();
   CStructure copy(saved, &Room());
   EXPECT_EQ(ChildIds(copy), (std::vector<std::string>{"leg", "seat", "back", "gab"}));
+}
+
+TEST_F(Structures, ANestedStructureHandsOutItsPartsFirstAndCountsTowardCompletion) {
+  Load(R"(<STRUCTURE id="chair" defModel="wide">)" + BoxPart("ROTABLE", "leg", 310, R"(placed="true")") +
+       R"(<STRUCTURE id="frame" struct="yes" defModel="wide">)" + BoxPart("ROTABLE", "spring", 320, R"(angle="0")") +
+       BoxPart("ENTITY", "cushion", 325, "") + "</STRUCTURE>" + BoxPart("ENTITY", "back", 330, "") + "</STRUCTURE>");
+  auto& chair = *CastByTag<CStructure>(quest_->FindEntity("chair"));
+  std::vector<CEntity*> parts;
+  chair.PreparePlaces(parts);
+  std::vector<std::string> ids;
+  for (CEntity* part : parts) ids.push_back(part->GetId());
+  // Children go by level ("box" parts under the "wide" frame); a nested structure's own
+  // missing parts come before it.
+  EXPECT_EQ(ids, (std::vector<std::string>{"back", "spring", "cushion", "frame"}));
+  EXPECT_EQ(chair.GetRequiredCount(), 2);
+  EXPECT_TRUE(chair.FindChild("frame_dest"));
+  auto* frame = CastByTag<CStructure>(parts[3]);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->FindChild("spring_dest"));
+  for (CEntity* part : parts) Room().PlaceEntity(part);
+
+  // The outer parts alone do not complete it while a nested part is missing.
+  for (const char* id : {"frame", "back", "spring"}) Entity(id)->SetValue("placed", "true");
+  EXPECT_FALSE(chair.IsComplete());
+  Entity("cushion")->SetValue("placed", "true");
+  EXPECT_TRUE(chair.IsComplete());
 }

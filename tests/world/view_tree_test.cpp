@@ -71,12 +71,15 @@ TEST_F(ViewTrees, TheAnswerIsTheArrowOutOfTheCurrentViewAndNeverTheViewItself) {
 TEST_F(ViewTrees, TheHintPointsAtTheScreenEdgeOfTheFirstArrowOnce) {
   Assets().Write("assets/effects/view_arrow.xml",
                  R"(<ANIMATOR><MODEL type="v2_comm_handle" id="pos"/><ANIMATION name="start"/></ANIMATOR>)");
-  ASSERT_TRUE(ShowArrowToNextView(*quest_, *quest_->GetView("room"), {}));
+  // Through the host's hint: the searches run under the test flag, and an arrow alone
+  // is no hint marker.
+  quest_->SetTestFlag(false);
+  EXPECT_FALSE(quest_->ShowHintArrow());
+  EXPECT_FALSE(quest_->GetTestFlag());
   CViewArrow* arrow = CViewArrow::Current();
   ASSERT_NE(arrow, nullptr);
   EXPECT_EQ(arrow->GetAnimator()->GetHandleVector("pos.h"), TVec2(75, 310));  // "arrow_left"
   EXPECT_FALSE(ShowArrowToNextView(*quest_, *quest_->GetView("room"), {}));  // one at a time
-  quest_->SetTestFlag(false);
   quest_->OpenView("b", "");
   EXPECT_TRUE(arrow->IsFinished());
 }

@@ -2,13 +2,15 @@
 //
 //   atlas_packer <manifest> <picture folder> <output folder>
 //
-// Manifest lines ('#' starts a comment):
+// Manifest lines ('#' at the start of a word starts a comment, so ids such as
+// "seat#1" keep theirs):
 //   item <id> <picture.png> [crop <x> <y> <w> <h>] [turn]
 //   layer <id> <x> <y>
 // "turn" stores the picture a quarter turn clockwise (the second half of a two-picture
 // background is kept that way). Writes page0.png, page1.png..., batch.xml and, when
 // there are layers, layers.xml into the output folder.
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -29,6 +31,14 @@ int Fail(const std::string& message) {
   return 1;
 }
 
+// The line up to a '#' that starts a word.
+std::string WithoutComment(const std::string& line) {
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1])))) return line.substr(0, i);
+  }
+  return line;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,7 +55,7 @@ int main(int argc, char** argv) {
   int lineNumber = 0;
   while (std::getline(manifest, line)) {
     ++lineNumber;
-    line = line.substr(0, line.find('#'));
+    line = WithoutComment(line);
     std::istringstream words(line);
     std::string kind;
     if (!(words >> kind)) continue;

@@ -1,0 +1,46 @@
+// The quest's view switch for scripts: a base view comes with the animated switch,
+// zooming from the entity that opened it; a child view opens in the view frame.
+
+#include "game/effects/entity_hint.h"
+#include "game/effects/quest_hint_effect.h"
+#include "game/effects/view_arrow.h"
+#include "game/quest/quest.h"
+#include "game/quest/view_switcher.h"
+#include "game/world/entity.h"
+#include "game/world/view.h"
+#include "game/world/view_back.h"
+
+namespace {
+
+// The first hint bubble or entity hint still running: opening a view takes it away.
+CBaseEffect* FirstHintEffect(CEffectList& effects) {
+  for (CBaseEffect* effect : effects.Live()) {
+    if (CastByTag<CQuestHintEffect>(effect) || CastByTag<CEntityHint>(effect)) return effect;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void CQuest::OpenView(std::string view, std::string entityId) {
+  if (testFlag_) return;
+  CView* target = GetView(view);
+  if (!target) return;
+  if (CViewArrow* arrow = CViewArrow::Current()) arrow->SetFinished();
+  if (CBaseEffect* hint = FirstHintEffect(effects_)) effects_.Remove(hint);
+  if (target->GetViewType() != "base") {
+    SwitchView(view);
+    return;
+  }
+  TZoomRect zoom;
+  const TZoomRect* source = nullptr;
+  auto* entity = currentView_ && !entityId.empty() ? CastByTag<CEntity>(currentView_->FindEntity(entityId)) : nullptr;
+  if (const TBatchImage* picture = entity ? entity->GetModel() : nullptr) {
+    zoom = TZoomRect{static_cast<float>(picture->x), static_cast<float>(picture->y),
+                     static_cast<float>(picture->width), static_cast<float>(picture->height)};
+    source = &zoom;
+  }
+  GetViewBack()->Close();
+  // The switch opens itself as a top-level window, which owns it from then on.
+  new CViewSwitcher(this, view, source);
+}

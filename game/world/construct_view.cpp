@@ -1,0 +1,146 @@
+#include "game/world/construct_view.h"
+
+#include <set>
+
+#include "engine/math/float_math.h"
+#include "engine/util/random.h"
+#include "game/world/entity.h"
+#include "game/world/quest_host.h"
+#include "game/world/rotable_entity.h"
+#include "game/world/structure.h"
+
+namespace {
+
+constexpr char kPartPickScript[] = "function Pick()\tCatchObj(myId);\treturn 'true'\tend";
+
+// The element's attributes (but those skipped), then its children, written into `to`.
+void CopyElement(TXmlNode& from, TXmlNode& to, const std::set<std::string>& skipped) {
+  std::string name, value;
+  from.ResetAttributes();
+  while (from.NextAttribute(name, value))
+    if (!skipped.count(name)) to.SetAttribute(name, value);
+  from.ResetAttributes();
+  TXmlNode* child = nullptr;
+  from.ResetChildren();
+  while (from.NextChild(&child)) CopyElement(*child, *to.AddChild(child->name), {});
+  from.ResetChildren();
+}
+
+}  // namespace
+
+CConstruct::CConstruct(TXmlNode& element, CQuestHost* quest) {
+  quest_ = quest;
+  // Registered like every other view, so lookups find it while its entities load.
+  if (quest_) quest_->SetViewUnderConstruction(this);
+  element_ = std::make_unique<TXmlNode>(element.name);
+  element_->CopyFrom(element);
+
+  SetName(element.GetAttribute("name"));
+  type_ = "child";
+  kind_ = "CONSTRUCT";
+  resultModel_ = element.GetAttribute("resModel");
+  resultName_ = element.GetAttribute("resName");
+  done_ = element.GetAttribute("done") == "true";
+  atlas_ = quest_ ? quest_->GetBatch(GetName()) : nullptr;
+  MakeBackground(element.GetAttribute("tex"));
+
+  TBatchImage whole(nullptr, "", 0, 0, 800, 600);
+  whole.textured = false;
+  whole.width = 800;
+  whole.height = 600;
+  auto* glue = new CEntity("glue", whole, this);
+  glue->SetClickMode(true);
+  glue->SetScript("function Apply(id) GlueOn(myId,id);end;");
+  entities_.push_back(glue);
+
+  LoadView(element, quest);
+  PrepareStructures();
+  PrepareParts();
+  SortEntities();
+  SetRect(TRect(112, 84, 912, 684));
+}
+
+CConstruct::~CConstruct() = default;
+
+void CConstruct::PrepareStructures() {
+  std::vector<CEntity*> parts;
+  const std::vector<CBaseEntity*> listed = entities_;
+  for (CBaseEntity* entity : listed) {
+    auto* structure = CastByTag<CStructure>(entity);
+    if (structure && !entity->GetValue("struct").empty()) structure->PreparePlaces(parts);
+  }
+  for (CEntity* part : parts) AppendEntity(part);
+}
+
+void CConstruct::PrepareParts() {
+  for (size_t i = 0; i < entities_.size(); ++i) {
+    CBaseEntity* entity = entities_[i];
+    const std::string forId = entity->GetValue("for");
+    if (!forId.empty()) glueList_.push_back(forId);
+    auto* part = CastByTag<CEntity>(entity);
+    if (part && !part->GetValue("angle").empty()) {
+      if (part->GetValue("rotate") != "false") {
+        const int32_t angle = 90 * TruncToInt(RandomFloat(0.0f, 3.0f));
+        if (auto* structure = CastByTag<CStructure>(part)) {
+          structure->SetAngle(angle);
+        } else if (auto* rotable = CastByTag<CRotableEntity>(part)) {
+          rotable->SetAngle(angle);
+        }
+      }
+      part->SetScript(kPartPickScript);
+    }
+    const TBatchImage* model = part ? part->GetModel() : nullptr;
+    if (const TBatchImage* home = model ? GetLayer(model->name + "#1") : nullptr)
+      part->DragCentreTo(home->x + home->width / 2, home->y + home->height / 2);
+  }
+}
+
+bool CConstruct::AllStructuresComplete() const {
+  for (CBaseEntity* entity : entities_) {
+    auto* structure = CastByTag<CStructure>(entity);
+    if (structure && !structure->IsComplete()) return false;
+  }
+  return true;
+}
+
+void CConstruct::Update(float dt) {
+  CView::Update(dt);
+  if (done_) return;
+  const bool complete = AllStructuresComplete();
+  auto* held = quest_ ? CastByTag<CStructure>(quest_->GetHand()) : nullptr;
+  if (held && !held->IsComplete()) return;
+  if (!complete) return;
+  done_ = true;
+  CallScriptFunction("OnSkip", "");
+}
+
+bool CConstruct::OnRightDown(const TPoint&) {
+  CEntity* held = quest_ ? quest_->GetHand() : nullptr;
+  if (!held || held->GetValue("angle").empty()) return true;
+  if (auto* structure = CastByTag<CStructure>(held)) {
+    if (!held->IsFresh() && held->GetValue("rotate") != "false") structure->SetAngle(structure->GetAngle() + 90);
+  } else if (auto* rotable = CastByTag<CRotableEntity>(held)) {
+    rotable->Turn90();
+  }
+  held->MarkFresh();
+  return true;
+}
+
+void CConstruct::OnClose() {
+  CView::OnClose();
+  if (!quest_) return;
+  const std::vector<std::string> ids = glueList_;
+  for (const std::string& id : ids) quest_->DeleteObj(id);
+}
+
+void CConstruct::SaveView(TXmlNode& element) {
+  // The loaded element with the progress in place of its own values: a stored "done"
+  // would otherwise mask progress (the first attribute of a name wins) and every save
+  // would add another.
+  CopyElement(*element_, element, {"done", "name", "type", "resName", "resModel"});
+  element.SetAttribute("done", done_ ? "true" : "false");
+  element.SetAttribute("name", GetName());
+  element.SetAttribute("type", type_);
+  element.SetAttribute("resName", resultName_);
+  element.SetAttribute("resModel", resultModel_);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The view frame's skip button: a CButton2 on "effects/hint_button_q_skip.xml" with the
+// picture "hint", starting with the animation "recreation". It takes input only while
+// its animator's "state" reads 0.
+
+#include <string>
+
+#include "ui/buttons/button2.h"
+
+class CViewBack;
+
+class CHintButton3 : public CButton2<CViewBack> {
+ public:
+  KV_CLASS_TAG(CHintButton3, CButton2<CViewBack>)
+
+  CHintButton3(TTexturePool* pool, CViewBack* owner, const std::string& name)
+      : CButton2<CViewBack>(owner, pool, name, "hint", "effects/hint_button_q_skip.xml") {
+    animator_.SetAnimation("recreation");
+  }
+
+  bool IsStateOff() const { return animator_.GetHandleFloat("state") == 0.0f; }
+};

@@ -1,0 +1,64 @@
+// How the host puts views on screen: base views in place of each other, child views in
+// the view frame, and the hint's arrow toward the next view.
+
+#include "game/effects/view_arrow.h"
+#include "game/effects/view_opener.h"
+#include "game/world/quest_host.h"
+#include "game/world/view.h"
+#include "game/world/view_back.h"
+#include "game/world/view_tree.h"
+#include "ui/window_manager.h"
+
+CViewBack* CQuestHost::GetViewBack() {
+  if (!viewBack_) viewBack_ = std::make_unique<CViewBack>(this);
+  return viewBack_.get();
+}
+
+void CQuestHost::SwitchView(const std::string& name) {
+  CView* view = GetView(name);
+  if (!view) return;
+  if (view->GetViewType() == "base") {
+    if (view == currentView_) return;
+    if (currentView_) currentView_->OnClose();
+    ShowView(view);
+    view->OnOpen();
+    if (childView_ && viewBack_ && viewBack_->GetParent() == this) viewBack_->BringToFront();
+  } else if (view->GetViewType() == "child") {
+    // A child view opens only over a quest the player sees.
+    TWindow* top = GetTopWindow();
+    if (top && top != this) return;
+    if (childView_) {
+      if (CViewOpener::IsPending() || view == childView_) return;
+      GetViewBack()->Hide();
+      AddEffect(new CViewOpener(this, view));
+    } else {
+      childView_ = view;
+      CViewBack* frame = GetViewBack();
+      AddChild(frame);
+      frame->SetCaptions(view);
+      frame->Show();
+    }
+  }
+  if (questPanel_ && questPanel_->GetParent() == this) questPanel_->BringToFront();
+}
+
+void CQuestHost::CloseView(std::string name) {
+  if (testFlag_) return;
+  if (childView_ && childView_->GetName() == name && viewBack_) viewBack_->Hide();
+}
+
+void CQuestHost::RemoveViewBack() {
+  if (viewBack_ && viewBack_->GetParent() == this) RemoveChild(viewBack_.get());
+  childView_ = nullptr;
+}
+
+bool CQuestHost::ShowHintArrow() {
+  CView* view = childView_ ? childView_ : currentView_;
+  if (!view || CViewArrow::Current()) return false;
+  // The searches run the views' hooks only to learn their answers.
+  const bool wasTesting = testFlag_;
+  testFlag_ = true;
+  ShowArrowToNextView(*this, *view, {});
+  testFlag_ = wasTesting;
+  return false;
+}

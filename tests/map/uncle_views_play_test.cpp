@@ -1,0 +1,124 @@
+// The demo location's views in the started engine: the quest "uncle" opened by the
+// window manager, input records handed to the program's input hook frame by frame. The
+// player walks through the arrows to the hall and back, opens the cupboard and takes a
+// book from it, then mends the chair in the close-up "create_chair": the frame fades in,
+// both parts are taken, turned upright with right clicks and put in place, and the
+// view's "OnSkip" mends the chair and closes the frame. The saved quest keeps it.
+
+#include <gtest/gtest.h>
+
+#include "engine/app/engine_frame.h"
+#include "engine/app/input_event.h"
+#include "engine/xml/xml_node.h"
+#include "game/quest/quest.h"
+#include "game/world/construct_view.h"
+#include "game/world/rotable_entity.h"
+#include "game/world/view_back.h"
+#include "platform/render/gpu_device.h"
+#include "tests/map/quest_engine_fixture.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+class UncleViewsInTheEngine : public QuestInTheEngine {
+ protected:
+  void SetUp() override {
+    OpenQuest("uncle");
+    OpenWindow(quest_);
+    RunEngineFrame();
+  }
+  void Click(int32_t x, int32_t y) {
+    Send(TInputEvent::MouseMove, x, y);
+    Send(TInputEvent::LeftDown, x, y);
+    Send(TInputEvent::LeftUp, x, y);
+  }
+  // Frames until the view switch has ended.
+  void RunSwitch() {
+    for (int i = 0; i < 200 && GetSwitchingFlag(); ++i) RunEngineFrame();
+    ASSERT_FALSE(GetSwitchingFlag());
+    RunEngineFrame();
+  }
+  std::string Current() const { return quest_->GetCurrentView() ? quest_->GetCurrentView()->GetName() : ""; }
+  // Takes the part lying with its centre at (x, y), turns it upright and puts it home.
+  void Assemble(const std::string& id, TPoint lying, TPoint home) {
+    Click(lying.x, lying.y);
+    auto* part = CastByTag<CRotableEntity>(quest_->GetHand());
+    ASSERT_NE(part, nullptr) << id;
+    ASSERT_EQ(part->GetId(), id);
+    for (int turns = (360 - part->GetAngle()) / 90 % 4; turns > 0; --turns) {
+      Send(TInputEvent::RightDown, home.x, home.y);
+      RunEngineFrame();
+    }
+    EXPECT_EQ(part->GetAngle(), 0) << id;
+    Click(home.x, home.y);
+    EXPECT_EQ(quest_->GetHand(), nullptr) << id;
+    EXPECT_EQ(part->GetValue("placed"), "true") << id;
+  }
+};
+
+}  // namespace
+
+TEST_F(UncleViewsInTheEngine, ThroughTheHallToTheChairCloseUpAndBackWithTheChairMended) {
+  ASSERT_EQ(Current(), "room");
+  Click(990, 384);  // the room's right edge
+  RunSwitch();
+  ASSERT_EQ(Current(), "hall");
+  Click(30, 384);  // the hall's left edge
+  RunSwitch();
+  ASSERT_EQ(Current(), "room");
+  Click(990, 384);
+  RunSwitch();
+  ASSERT_EQ(Current(), "hall");
+
+  auto* cupboard = CastByTag<CEntity>(quest_->FindEntity("cupboard"));
+  ASSERT_NE(cupboard, nullptr);
+  Click(200, 420);
+  EXPECT_EQ(cupboard->GetValue("opened"), "true");
+  Click(220, 322);  // the book on the upper shelf
+  EXPECT_EQ(quest_->FindEntity("book"), nullptr);
+  EXPECT_NE(quest_->FindEntity("candle"), nullptr);
+
+  Click(731, 585);  // the broken chair
+  CViewBack* frame = quest_->GetViewBack();
+  ASSERT_EQ(quest_->GetChildView(), quest_->GetView("create_chair"));
+  // (222, 380) shows the workbench's pegboard once the close-up is in place.
+  const uint32_t pegboard = 0xFFE9D9B8;
+  bool sawMidFade = false;
+  for (int i = 0; i < 60 && !frame->IsAttached(); ++i) {
+    const float level = frame->GetFrameAnimator().GetHandleFloat("trans.h");
+    // The picture drawn lags the level a little: judged while well short of full.
+    if (level > 0.0f && level < 0.7f) {
+      sawMidFade = true;
+      EXPECT_FALSE(Near(PixelAt(222, 380), pegboard)) << std::hex << PixelAt(222, 380);
+    }
+    RunEngineFrame();
+  }
+  EXPECT_TRUE(sawMidFade);
+  ASSERT_TRUE(frame->IsAttached());
+  RunEngineFrame();
+  EXPECT_TRUE(Near(PixelAt(222, 380), pegboard)) << std::hex << PixelAt(222, 380);
+
+  // The view's top-left corner is (112, 80); the parts lie on the bench.
+  Assemble("seat", TPoint(112 + 140, 80 + 490), TPoint(112 + 400, 80 + 296));
+  Assemble("backrest", TPoint(112 + 670, 80 + 500), TPoint(112 + 400, 80 + 200));
+  auto* closeUp = CastByTag<CConstruct>(quest_->GetView("create_chair"));
+  for (int i = 0; i < 60 && quest_->GetChildView(); ++i) RunEngineFrame();
+  EXPECT_TRUE(closeUp->IsDone());
+  EXPECT_EQ(quest_->GetChildView(), nullptr);
+  EXPECT_EQ(frame->GetParent(), nullptr);
+  EXPECT_EQ(quest_->FindEntity("chair_pile")->GetValue("fixed"), "true");
+
+  TXmlNode saved("QUEST");
+  quest_->SaveQuest(saved);
+  const std::vector<uint8_t> bytes = saved.CopyOut();
+  TXmlNode copy;
+  copy.Attach(bytes.data(), bytes.size());
+  CQuest reloaded("uncle");
+  reloaded.LoadQuestElement(copy);
+  auto* savedCloseUp = CastByTag<CConstruct>(reloaded.GetView("create_chair"));
+  ASSERT_NE(savedCloseUp, nullptr);
+  EXPECT_TRUE(savedCloseUp->IsDone());
+  ASSERT_NE(reloaded.FindEntity("chair_pile"), nullptr);
+  EXPECT_EQ(reloaded.FindEntity("chair_pile")->GetValue("fixed"), "true");
+  EXPECT_EQ(reloaded.FindEntity("book"), nullptr);
+}

@@ -1,0 +1,152 @@
+// The view frame: fading a child view in and out through "trans.h", its decorations,
+// the skip button and the clicks outside the view, and the host's switching between
+// child views through it.
+
+#include "game/world/view_back.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/math/float_math.h"
+#include "game/effects/view_opener.h"
+#include "game/world/hint_button3.h"
+#include "tests/world/view_frame_fixture.h"
+
+using world_test::FakeQuest;
+using world_test::ViewFrameTest;
+
+TEST_F(ViewFrameTest, AChildViewIsAttachedExactlyAtFullStrengthAndLeavesAtZero) {
+  FakeQuest& quest = LoadWithChildren(ChildView("shelf"));
+  CView* shelf = quest.GetView("shelf");
+  quest.SwitchView("shelf");
+  ASSERT_EQ(quest.GetChildView(), shelf);
+  EXPECT_EQ(ViewBack().GetParent(), &quest);
+  EXPECT_EQ(quest.GetCurrentView(), &Room());  // the base view stays under the frame
+
+  Frame(0.05f);
+  EXPECT_LT(FrameValue("trans.h"), 1.0f);
+  EXPECT_FALSE(ViewBack().IsAttached());
+  EXPECT_EQ(shelf->GetParent(), nullptr);
+  Frame(0.05f);
+  Frame(0.05f);
+  EXPECT_EQ(FrameValue("trans.h"), 1.0f);
+  EXPECT_TRUE(ViewBack().IsAttached());
+  EXPECT_EQ(shelf->GetParent(), &ViewBack());
+  EXPECT_EQ(FrameValue("x_ramka.trans"), 1.0f);
+  // Centred on "pos.h".
+  const TVec2 centre = ViewBack().GetFrameAnimator().GetHandleVector("pos.h");
+  EXPECT_EQ(shelf->GetRect().left, TruncToInt(centre.x - 400.0f));
+  EXPECT_EQ(shelf->GetRect().top, TruncToInt(centre.y - 300.0f));
+  Frame(0.05f);
+  EXPECT_EQ(Marker("open"), "x");  // once
+
+  quest.CloseView("room");  // not the child: nothing
+  EXPECT_FALSE(ViewBack().IsHiding());
+  quest.CloseView("shelf");
+  EXPECT_EQ(Marker("close"), "x");
+  EXPECT_EQ(shelf->GetParent(), nullptr);
+  EXPECT_TRUE(ViewBack().IsHiding());
+  Frame(0.05f);
+  EXPECT_FALSE(ViewBack().IsShown());
+  EXPECT_EQ(FrameValue("x_ramka.trans"), 0.0f);  // decorations first, the fade goes on
+  EXPECT_GT(FrameValue("trans.h"), 0.0f);
+  EXPECT_EQ(ViewBack().GetParent(), &quest);
+  Frame(0.05f);
+  Frame(0.05f);
+  EXPECT_EQ(ViewBack().GetParent(), nullptr);
+  EXPECT_EQ(quest.GetChildView(), nullptr);
+  EXPECT_FALSE(ViewBack().IsHiding());
+  EXPECT_EQ(Marker("close"), "x");
+}
+
+TEST_F(ViewFrameTest, AFadeOutOverWithinItsFirstUpdateStillDropsTheDecorationsAndLeaves) {
+  // Before the mend the frame put the level back to 1 with nothing left to fade it, and
+  // stayed on screen for good.
+  FakeQuest& quest = LoadWithChildren(ChildView("shitok"));
+  quest.SwitchView("shitok");
+  Frame(0.2f);
+  ASSERT_TRUE(ViewBack().IsAttached());
+  EXPECT_EQ(FrameValue("skip_ramka.trans"), 1.0f);
+  quest.CloseView("shitok");
+  Frame(1.0f);
+  EXPECT_EQ(FrameValue("x_ramka.trans"), 0.0f);
+  EXPECT_EQ(FrameValue("skip_ramka.trans"), 0.0f);
+  EXPECT_EQ(ViewBack().GetParent(), nullptr);
+  EXPECT_EQ(quest.GetChildView(), nullptr);
+}
+
+TEST_F(ViewFrameTest, SkipButtonAndCaptionsGoByTheViewsName) {
+  LoadWithChildren(ChildView("create_chair") + ChildView("surop") + ChildView("shelf"));
+  const struct {
+    const char* view;
+    bool skip, captions;
+  } kCases[] = {{"create_chair", true, true}, {"surop", true, false}, {"shelf", false, false}};
+  for (const auto& c : kCases) {
+    ViewBack().SetCaptions(quest_->GetView(c.view));
+    EXPECT_EQ(ViewBack().IsSkipEnabled(), c.skip) << c.view;
+    EXPECT_EQ(ViewBack().AreCaptionsShown(), c.captions) << c.view;
+    if (!c.captions) EXPECT_EQ(FrameValue("text_LBC.trans"), 0.0f) << c.view;
+  }
+}
+
+TEST_F(ViewFrameTest, ClicksOutsideTheViewCloseItOnlyForSomeViewsAndNotDuringShow) {
+  LoadWithChildren(ChildView("lustra") + ChildView("shitok") + ChildView("shelf"));
+  const TPoint outside(20, 700);
+  const struct {
+    const char* view;
+    bool closes;
+  } kCases[] = {{"lustra", false}, {"shitok", true}, {"shelf", true}};
+  for (const auto& c : kCases) {
+    quest_->SwitchView(c.view);
+    ASSERT_EQ(quest_->GetChildView(), quest_->GetView(c.view)) << c.view;
+    ViewBack().OnMouseDown(outside);  // "show" still plays
+    EXPECT_FALSE(ViewBack().IsHiding()) << c.view;
+    Frame(0.2f);
+    const TRect area = quest_->GetView(c.view)->GetRect();
+    ViewBack().OnMouseDown(TPoint(area.left + 5, area.top + 5));  // inside: the view's own
+    EXPECT_FALSE(ViewBack().IsHiding()) << c.view;
+    ViewBack().OnMouseDown(outside);
+    EXPECT_EQ(ViewBack().IsHiding(), c.closes) << c.view;
+    if (!c.closes) ViewBack().Hide();
+    for (int i = 0; i < 3; ++i) Frame(0.1f);
+    EXPECT_EQ(quest_->GetChildView(), nullptr) << c.view;
+  }
+}
+
+TEST_F(ViewFrameTest, SkipCallsOnSkipWithAnEmptyHandAndWaitsForAConstructViewToAppear) {
+  FakeQuest& quest = LoadWithChildren(ChildView("create_chair", "CONSTRUCT", "done=\"true\""));
+  quest.SwitchView("create_chair");
+  CHintButton3& skip = *ViewBack().GetSkipButton();
+  EXPECT_TRUE(skip.IsLocked());  // a construct view: until the frame has fully appeared
+  const TPoint onSkip(450, 60);
+  Frame(0.2f);
+  ASSERT_TRUE(ViewBack().IsAttached());
+  EXPECT_FALSE(skip.IsLocked());
+  EXPECT_EQ(Marker("open"), "x");
+
+  auto* cup = new CEntity("cup", *Room().GetBackground(), &Room());
+  quest.TakeIntoHand(cup);
+  ViewBack().OnMouseDown(onSkip);
+  ViewBack().OnMouseUp(onSkip);
+  EXPECT_EQ(Marker("skip"), "");  // not with an item in the hand
+  quest.DeleteHeldEntity();
+  ViewBack().OnMouseDown(onSkip);
+  ViewBack().OnMouseUp(onSkip);
+  EXPECT_EQ(Marker("skip"), "x");
+}
+
+TEST_F(ViewFrameTest, AnotherChildViewWaitsForTheFrameToCloseTheFirst) {
+  FakeQuest& quest = LoadWithChildren(ChildView("shelf") + ChildView("box_view"));
+  quest.SwitchView("shelf");
+  Frame(0.2f);
+  quest.SwitchView("box_view");
+  EXPECT_TRUE(ViewBack().IsHiding());
+  EXPECT_TRUE(CViewOpener::IsPending());
+  quest.SwitchView("room");  // a base view switches at once and keeps the frame on top
+  EXPECT_EQ(quest.Children().back(), &ViewBack());
+  quest.SwitchView("shelf");  // one opener at most
+  EXPECT_EQ(quest.Effects().Size(), 1u);
+  for (int i = 0; i < 4; ++i) Frame(0.1f);
+  EXPECT_EQ(quest.GetChildView(), quest.GetView("box_view"));
+  EXPECT_FALSE(CViewOpener::IsPending());
+  EXPECT_EQ(ViewBack().GetParent(), &quest);
+}
