@@ -33,6 +33,7 @@ void CQuestHost::RegisterScriptFunctions(TScriptPool& pool) {
   RegisterScriptFunction(pool, "AllowExit", this, &CQuestHost::AllowExit);
   RegisterScriptFunction(pool, "PutToCont", this, &CQuestHost::PutToCont);
   RegisterScriptFunction(pool, "SetCenter", this, &CQuestHost::SetCenter);
+  RegisterScriptFunction(pool, "QuestTalk", this, &CQuestHost::QuestTalk);
 }
 
 void CQuestHost::DeleteObj(std::string id) {
