@@ -13,7 +13,7 @@
 
 class CText;
 
-class CCharacterEffect : public CBaseEffect, public TSafePointerInterface<CCharacterEffect*> {
+class CCharacterEffect : public CBaseEffect {
  public:
   KV_CLASS_TAG(CCharacterEffect, CBaseEffect)
 

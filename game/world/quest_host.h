@@ -155,6 +155,9 @@ class CQuestHost : public TWindow {
   void SetModel(std::string id, std::string layerKey, std::string useLayerPosition);
   void PlaySound(std::string name);
   std::string RunEffect(std::string name, std::string argument, std::string third);
+  // "mechanizm_move" starts the gear mechanism; the quest kind adds the words that start
+  // no effect.
+  virtual std::string RunFunction(std::string name, std::string argument, std::string third);
   // The view functions (quest_view_functions.cpp).
   virtual void OpenView(std::string view, std::string entityId);
   void AllowExit(std::string view, std::string flag);
