@@ -3,6 +3,7 @@
 #include <map>
 
 #include "game/world/arrow.h"
+#include "game/world/build_view.h"
 #include "game/world/container.h"
 #include "game/world/drawable_entity.h"
 #include "game/world/entity.h"
@@ -60,4 +61,5 @@ void RegisterBuiltinWorldKeywords() {
   RegisterEntityKeyword("DRAW", &MakeEntity<CDrawableEntity>);
   RegisterEntityKeyword("ENTITY", &MakeEntity<CEntity>);
   RegisterViewKeyword("VIEW", &MakeView<CView>);
+  RegisterViewKeyword("BUILD", &MakeView<CBuildView>);
 }
