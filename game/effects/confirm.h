@@ -32,6 +32,7 @@ class TConfirm : public CBaseEffect {
   // effect list and only passes the input on.
   class CWindow : public TWindow {
    public:
+    KV_CLASS_TAG(CWindow, TWindow)
     explicit CWindow(TConfirm* popup) : popup_(popup) {}
     void Draw() override {}
     void Update(float) override {}

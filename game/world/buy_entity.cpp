@@ -119,7 +119,7 @@ bool CBuyEntity::OnMouseOver(const TPoint& previous, const TPoint& current) {
 }
 
 void CBuyEntity::FadePicture(const char* animation, const char* function, bool fadeIn) {
-  PlayAnimation(animation);
+  // The opacity is read before the animation starts, which would set it to its first key.
   const float t = animator_->GetHandleFloat("trans.h");
   CAnimator::CAnim* anim = animator_->GetAnimation(animation);
   if (auto* f = anim ? CastByTag<CAnimFunction1D>(anim->GetFunction(function)) : nullptr) {
@@ -129,6 +129,7 @@ void CBuyEntity::FadePicture(const char* animation, const char* function, bool f
       keys.back().t = duration;
     });
   }
+  PlayAnimation(animation);
 }
 
 bool CBuyEntity::IntersectsRect(const TPoint& a, const TPoint& b) const {

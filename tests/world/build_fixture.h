@@ -62,15 +62,15 @@ class BuildTest : public SceneTest {
 </ANIMATOR>)");
     Assets().Png("assets/effects/popup_back.png", 300, 100, [](int, int) { return 0xFFFFF3D6u; });
     Assets().Write("assets/effects/popup_small.xml", R"(<ANIMATOR>
-  <MODEL type="sprite" id="back" tex="effects/popup_back"/>
+  <MODEL type="sprite" id="back" texture="effects/popup_back"/>
   <MODEL type="text" id="price" width="200" height="30" size="20" texture_id="auto"/>
   <MODEL type="text" id="text" width="200" height="30" size="20" texture_id="auto"/>
   <MODEL type="v2_comm_handle" id="pos"><HNDLE name="back.pos"/></MODEL>
   <MODEL type="vector" id="button_pos" x="100" y="60"/>
   <MODEL type="vector" id="window_shift" x="0" y="0"/>
   <MODEL type="f_comm_handle" id="trans"><HNDLE name="back.trans"/></MODEL>
-  <ANIMATION name="start"><FUNC type="1d" name="in" handle="trans.h"><POINT t="0" val="0"/><POINT t="0.3" val="1"/></FUNC></ANIMATION>
-  <ANIMATION name="close"><FUNC type="1d" name="out" handle="trans.h"><POINT t="0" val="1"/><POINT t="0.2" val="0"/></FUNC></ANIMATION>
+  <ANIMATION name="start" active_func="in"><FUNC type="1d" name="in" handle="trans.h"><POINT t="0" val="0"/><POINT t="0.3" val="1"/></FUNC></ANIMATION>
+  <ANIMATION name="close" active_func="out"><FUNC type="1d" name="out" handle="trans.h"><POINT t="0" val="1"/><POINT t="0.2" val="0"/></FUNC></ANIMATION>
 </ANIMATOR>)");
     for (const char* suffix : {"", "_down", "_move", "_gray"})
       Assets().Png(std::string("assets/buttons/def") + suffix + ".png", 100, 30, [](int, int) { return 0xFF29A19Cu; });
