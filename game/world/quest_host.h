@@ -47,7 +47,8 @@ class CQuestHost : public TWindow {
   virtual void LoadViews(TXmlNode& element);
   // Writes every view under its kind keyword, and the quest script.
   virtual void SaveQuest(TXmlNode& quest);
-  std::string GetFolder() const { return "quests/quest_" + GetName() + "/"; }
+  // The folder of the quest's file and its views.
+  virtual std::string GetFolder() const { return "quests/quest_" + GetName() + "/"; }
 
   // ---- scene ----
   virtual CBaseEntity* FindEntity(const std::string& id) const;
