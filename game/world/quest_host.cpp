@@ -6,6 +6,8 @@
 #include "engine/assets/texture_pool.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "game/effects/character_effect.h"
+#include "game/effects/confirm.h"
 #include "game/world/entity.h"
 #include "game/world/view.h"
 #include "game/world/view_back.h"
@@ -183,8 +185,15 @@ void CQuestHost::DeleteHeldEntity() {
 void CQuestHost::AddEffect(CBaseEffect* effect) { effects_.Add(effect); }
 
 void CQuestHost::SetModalEffect(CBaseEffect* effect) {
+  CloseModalEffect();
+  if (auto* popup = CastByTag<TConfirm>(effect)) AddChild(popup->GetWindow());
   effects_.Add(effect);
   effects_.SetModal(effect);
+}
+
+void CQuestHost::CloseModalEffect() {
+  auto* popup = CastByTag<TConfirm>(effects_.GetModal());
+  if (popup && !popup->IsFinished()) popup->Close();
 }
 
 void CQuestHost::FinishEffects() { effects_.FinishAll(); }

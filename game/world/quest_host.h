@@ -12,16 +12,19 @@
 
 #include "anim/core/animator.h"
 #include "engine/assets/batch.h"
+#include "engine/safe/safe_pointer.h"
 #include "game/effects/effect_list.h"
 #include "ui/script/script_holder.h"
 #include "ui/window.h"
 
 class CBaseEntity;
+class CCharacterEffect;
 class CEntity;
 class CView;
 class CViewBack;
 class IButton;
 class ICollectPanel;
+class CTaskManager;
 class TTexturePool;
 class TXmlNode;
 
@@ -36,7 +39,7 @@ class CQuestHost : public TWindow {
 
   // ---- loading and saving ----
   // Reads "quests/quest_<name>/<name>.xml" and builds the quest from it.
-  bool LoadQuest();
+  virtual bool LoadQuest();
   // Builds the quest from a QUEST element (a quest file's root or a saved quest).
   void LoadQuestElement(TXmlNode& quest);
   // The atlas and layer pictures of a view element; an empty folder is the view's own.
@@ -45,7 +48,8 @@ class CQuestHost : public TWindow {
   virtual void LoadViews(TXmlNode& element);
   // Writes every view under its kind keyword, and the quest script.
   virtual void SaveQuest(TXmlNode& quest);
-  std::string GetFolder() const { return "quests/quest_" + GetName() + "/"; }
+  // The folder of the quest's file and its views.
+  virtual std::string GetFolder() const { return "quests/quest_" + GetName() + "/"; }
 
   // ---- scene ----
   virtual CBaseEntity* FindEntity(const std::string& id) const;
@@ -126,6 +130,27 @@ class CQuestHost : public TWindow {
   virtual bool GetStarSlotPos(int32_t n, TPoint* point) const { return false; }
   virtual TWindow* GetBuildPanel() const { return nullptr; }
   virtual void OnStarArrived() {}
+  // ---- the build mode: what its view, entities and effects ask of it; a plain quest
+  // answers "no" and does nothing ----
+  virtual bool IsBuildMode() const { return false; }
+  // The task list checks the task of that id.
+  virtual void CheckTask(std::string taskId) {}
+  // The build's mode switch; the build view's darkened scene asks for "quest".
+  virtual void Switch(const std::string& mode) {}
+  // The animator of the build's score display, drawn by the build view; null when none.
+  virtual CAnimator* GetScoreAnimator() const { return nullptr; }
+  // "no_money" on the build panel while it is shown, else on the level panel.
+  virtual void ShowNoMoney() {}
+  virtual bool IsMiniStatsShown() const { return false; }
+  virtual void HideMiniStats() {}
+  // Hides the tools panel once its own animation has finished.
+  virtual void HideToolsPanel() {}
+  // A running tutorial lets clicks through only where its stage allows.
+  virtual bool IsTutorialRunning() const { return false; }
+  // Hands the build view's task list to the build panel; false when the quest has no
+  // build panel.
+  virtual bool SetPanelTasks(CTaskManager* tasks) { return false; }
+
   // Set first thing by the destructors: effects deleted then must not report back.
   void BeginTeardown() { tearingDown_ = true; }
   bool IsTearingDown() const { return tearingDown_; }
@@ -137,9 +162,15 @@ class CQuestHost : public TWindow {
 
   // ---- effects ----
   virtual void AddEffect(CBaseEffect* effect);
+  // Closes the previous modal popup if still open; a popup's window joins the quest's.
   virtual void SetModalEffect(CBaseEffect* effect);
-  virtual void CloseModalEffect() {}
+  // Plays "close" on the modal popup unless it is already closing.
+  virtual void CloseModalEffect();
   CBaseEffect* GetModalEffect() const { return effects_.GetModal(); }
+  // The location's character ("effects/character.xml"), which a quest makes when its
+  // file loads and keeps in its effects (quest_talk.cpp).
+  void CreateCharacter();
+  CCharacterEffect* GetCharacter() const { return character_.Get(); }
   // Ends every running effect at once except the kinds kept by finish-all.
   virtual void FinishEffects();
   CEffectList& Effects() { return effects_; }
@@ -161,11 +192,17 @@ class CQuestHost : public TWindow {
   void SetModel(std::string id, std::string layerKey, std::string useLayerPosition);
   void PlaySound(std::string name);
   std::string RunEffect(std::string name, std::string argument, std::string third);
+  // "mechanizm_move" starts the gear mechanism; the quest kind adds the words that start
+  // no effect.
+  virtual std::string RunFunction(std::string name, std::string argument, std::string third);
   // The view functions (quest_view_functions.cpp).
   virtual void OpenView(std::string view, std::string entityId);
   void AllowExit(std::string view, std::string flag);
   void PutToCont(std::string containerId, std::string entityId);
   void SetCenter(std::string id, std::string x, std::string y);
+  // This quest's character says the text for the seconds (empty: 4). A "when" names the
+  // quest event the line waits for; the events belong to the quest kind.
+  virtual void QuestTalk(std::string textId, std::string when, std::string seconds);
   const std::string& GetScriptText() const { return scriptText_; }
   IScript* GetScript() const { return script_.get(); }
 
@@ -198,6 +235,7 @@ class CQuestHost : public TWindow {
   float lastAlertTime_ = -1.0f;  // the quest's clock when the alert last played
   float clock_ = 0.0f;
   std::unique_ptr<CAnimator> alert_;
+  TSafePointer<CCharacterEffect*> character_;  // in the effects
   int32_t alertCount_ = 0;
   std::string scriptText_;
   std::unique_ptr<IScript> script_;

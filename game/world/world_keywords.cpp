@@ -4,6 +4,7 @@
 
 #include "game/world/arrow.h"
 #include "game/world/construct_view.h"
+#include "game/world/build_view.h"
 #include "game/world/container.h"
 #include "game/world/drawable_entity.h"
 #include "game/world/entity.h"
@@ -62,4 +63,5 @@ void RegisterBuiltinWorldKeywords() {
   RegisterEntityKeyword("ENTITY", &MakeEntity<CEntity>);
   RegisterViewKeyword("VIEW", &MakeView<CView>);
   RegisterViewKeyword("CONSTRUCT", &MakeView<CConstruct>);
+  RegisterViewKeyword("BUILD", &MakeView<CBuildView>);
 }
