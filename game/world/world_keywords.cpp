@@ -3,8 +3,8 @@
 #include <map>
 
 #include "game/world/arrow.h"
-#include "game/world/construct_view.h"
 #include "game/world/build_view.h"
+#include "game/world/construct_view.h"
 #include "game/world/container.h"
 #include "game/world/drawable_entity.h"
 #include "game/world/entity.h"
