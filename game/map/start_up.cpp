@@ -12,7 +12,9 @@
 #include "engine/render/render_device.h"
 #include "engine/settings/settings.h"
 #include "engine/sound/music_player.h"
+#include "game/map/popup.h"
 #include "game/map/splash_screen.h"
+#include "game/world/route_help.h"
 #include "ui/cursors.h"
 #include "ui/window_manager.h"
 
@@ -65,4 +67,5 @@ void InstallMapGameHooks() {
   hooks.preloadMenuResources = PreloadMenuResources;
   hooks.handleInputEvent = HandleInputEvent;
   InstallGameHooks(hooks);
+  SetRouteHelpMaker(&OpenRouteHelpDialog);
 }

@@ -154,6 +154,8 @@ class CQuestHost : public TWindow {
   void AllowExit(std::string view, std::string flag);
   void PutToCont(std::string containerId, std::string entityId);
   void SetCenter(std::string id, std::string x, std::string y);
+  // A message for a code lock's screen (quest_puzzle_functions.cpp).
+  void DispatchMessage(std::string id, std::string message, std::string argument);
   const std::string& GetScriptText() const { return scriptText_; }
   IScript* GetScript() const { return script_.get(); }
 

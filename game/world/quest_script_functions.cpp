@@ -33,6 +33,7 @@ void CQuestHost::RegisterScriptFunctions(TScriptPool& pool) {
   RegisterScriptFunction(pool, "AllowExit", this, &CQuestHost::AllowExit);
   RegisterScriptFunction(pool, "PutToCont", this, &CQuestHost::PutToCont);
   RegisterScriptFunction(pool, "SetCenter", this, &CQuestHost::SetCenter);
+  RegisterScriptFunction(pool, "DispatchMessage", this, &CQuestHost::DispatchMessage);
 }
 
 void CQuestHost::DeleteObj(std::string id) {

@@ -3,12 +3,16 @@
 #include <map>
 
 #include "game/world/arrow.h"
+#include "game/world/button_entity.h"
 #include "game/world/container.h"
+#include "game/world/dark_view.h"
 #include "game/world/drawable_entity.h"
 #include "game/world/entity.h"
 #include "game/world/rotable_entity.h"
+#include "game/world/safe_screen.h"
 #include "game/world/structure.h"
 #include "game/world/view.h"
+#include "game/world/wire_map.h"
 
 namespace {
 
@@ -59,5 +63,10 @@ void RegisterBuiltinWorldKeywords() {
   RegisterEntityKeyword("STRUCTURE", &MakeEntity<CStructure>);
   RegisterEntityKeyword("DRAW", &MakeEntity<CDrawableEntity>);
   RegisterEntityKeyword("ENTITY", &MakeEntity<CEntity>);
+  RegisterEntityKeyword("SAFE_SCREEN", &MakeEntity<CSafeScreen>);
+  RegisterEntityKeyword("WIRES", &MakeEntity<CWireMap>);
+  // The build view's factory makes BUTTON as well once it has its own registry.
+  RegisterEntityKeyword("BUTTON", &MakeEntity<CButtonEntity>);
   RegisterViewKeyword("VIEW", &MakeView<CView>);
+  RegisterViewKeyword("DARK", &MakeView<CDarkView>);
 }
