@@ -64,7 +64,7 @@ CDarkView::CDarkView(TXmlNode& element, CQuestHost* quest) {
 CDarkView::~CDarkView() {
   delete[] darkness_.vertices;
   darkness_.vertices = nullptr;
-  lamp_.Reset();
+  lamp_ = nullptr;
 }
 
 void CDarkView::CreateEntities(TXmlNode& element) {

@@ -16,6 +16,19 @@ int32_t WholeNumber(const std::string& text) { return static_cast<int32_t>(Strin
 
 int32_t StepToward(int32_t from, int32_t to) { return to > from ? 1 : -1; }
 
+// Writes the attributes and children of `from` into `to`, an element of a tree being
+// built (a copied record would not become part of that tree).
+void WriteElementInto(TXmlNode& from, TXmlNode& to) {
+  std::string name, value;
+  from.ResetAttributes();
+  while (from.NextAttribute(name, value)) to.SetAttribute(name, value);
+  from.ResetAttributes();
+  TXmlNode* child = nullptr;
+  from.ResetChildren();
+  while (from.NextChild(&child)) WriteElementInto(*child, *to.AddChild(child->name));
+  from.ResetChildren();
+}
+
 CEntity* HeldEntity(const CView* view) {
   CQuestHost* quest = view ? view->GetQuest() : nullptr;
   return quest ? quest->GetHand() : nullptr;
@@ -412,7 +425,7 @@ bool CWireMap::HitTest(const TPoint& point) const {
 
 void CWireMap::Save(TXmlNode& node) {
   for (std::unique_ptr<CWire>& wire : wires_) wire->GiveBackAll();
-  node.CopyFrom(*element_);
+  WriteElementInto(*element_, node);
 }
 
 void CWireMap::Draw() {
