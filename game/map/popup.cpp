@@ -17,6 +17,7 @@ TTexturePool* GlobalPool() { return GetAssetManager() ? GetAssetManager()->GetGl
 
 CPopup::CPopup(const std::string& file) {
   LoadAnimator(file, GlobalPool());
+  GetAnimator().Update(0.0f);
   // The size of the picture "back", centred on the screen.
   int32_t width = kDefaultWidth, height = kDefaultHeight;
   if (auto* back = CastByTag<CSpriteAnimModel>(GetAnimator().GetModel("back"))) {

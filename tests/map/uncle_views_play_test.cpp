@@ -1,0 +1,90 @@
+// The demo quest's puzzle scenes in the started engine, reached through the room's
+// arrows with scripted input: the dark cellar's torch follows the mouse until the light
+// is switched on; the room's signpost button opens one route help at a time.
+
+#include <gtest/gtest.h>
+
+#include "game/map/popup.h"
+#include "game/world/button_entity.h"
+#include "game/world/dark_view.h"
+#include "tests/map/uncle_quest_fixture.h"
+#include "ui/window_fader.h"
+#include "ui/window_manager.h"
+
+using UncleViews = uncle_test::UncleInTheEngine;
+
+namespace {
+
+bool IsBlack(uint32_t pixel) { return (pixel & 0xFFFFFFu) == 0; }
+
+}  // namespace
+
+TEST_F(UncleViews, TheCellarIsDarkButForTheTorchThatFollowsTheMouseUntilTheLightIsOn) {
+  Send(TInputEvent::MouseMove, 20, 200);  // the room's left arrow
+  Send(TInputEvent::LeftDown, 20, 200);
+  Send(TInputEvent::LeftUp, 20, 200);
+  for (int i = 0; i < 30 && quest_->GetCurrentView()->GetName() != "dark"; ++i) RunEngineFrame();
+  auto* cellar = CastByTag<CDarkView>(quest_->GetCurrentView());
+  ASSERT_NE(cellar, nullptr);
+
+  // The lit window is 240 × 180 round the cursor.
+  Send(TInputEvent::MouseMove, 250, 400);
+  RunEngineFrame();
+  EXPECT_FALSE(IsBlack(PixelAt(250, 400)));
+  EXPECT_FALSE(IsBlack(PixelAt(150, 330)));
+  EXPECT_TRUE(IsBlack(PixelAt(600, 400))) << std::hex << PixelAt(600, 400);
+  EXPECT_TRUE(IsBlack(PixelAt(250, 150)));
+
+  Send(TInputEvent::MouseMove, 650, 450);
+  RunEngineFrame();
+  EXPECT_TRUE(IsBlack(PixelAt(150, 330)));
+  EXPECT_FALSE(IsBlack(PixelAt(600, 400))) << std::hex << PixelAt(600, 400);
+
+  // The switch by the door turns the light on: no lamp, no darkness.
+  Send(TInputEvent::MouseMove, 924, 366);
+  Send(TInputEvent::LeftDown, 924, 366);
+  Send(TInputEvent::LeftUp, 924, 366);
+  RunEngineFrame();
+  EXPECT_EQ(cellar->GetLamp(), nullptr);
+  EXPECT_FALSE(IsBlack(PixelAt(150, 330)));
+  EXPECT_FALSE(IsBlack(PixelAt(600, 150)));
+}
+
+TEST_F(UncleViews, TheSignpostOpensOneRouteHelpSixtyPixelsAboveTheMiddle) {
+  auto* signpost = dynamic_cast<CButtonEntity*>(quest_->FindEntity("route_btn"));
+  ASSERT_NE(signpost, nullptr);
+  EXPECT_FALSE(signpost->IsPickable());
+  ASSERT_NE(signpost->GetButton(), nullptr);
+  Send(TInputEvent::MouseMove, 936, 720);
+  EXPECT_TRUE(signpost->GetButton()->IsHover());
+
+  Send(TInputEvent::LeftDown, 936, 720);
+  Send(TInputEvent::LeftUp, 936, 720);
+  auto* fader = CastByTag<TWindowFader>(GetExclusiveWindow());
+  ASSERT_NE(fader, nullptr);
+  EXPECT_EQ(signpost->GetRouteHelp(), fader);
+  TWindow* popup = fader->FindWindow("popup");
+  ASSERT_NE(popup, nullptr);
+  const TRect& at = popup->GetRect();
+  EXPECT_EQ(at.top, (768 - (at.bottom - at.top)) / 2 - 60);
+  // While it is open no second one stacks on it.
+  signpost->Activate();
+  EXPECT_EQ(GetExclusiveWindow(), fader);
+  EXPECT_EQ(signpost->GetRouteHelp(), fader);
+
+  // Closed by its "ok" button, the next click opens a new one.
+  for (int i = 0; i < 30 && !fader->HasChildren(); ++i) RunEngineFrame();
+  auto* message = dynamic_cast<CModalTextMessage*>(popup);
+  ASSERT_NE(message, nullptr);
+  const TRect& ok = message->GetAbsRect();
+  const TPoint okAt(ok.left + (ok.right - ok.left) / 2, ok.bottom - 24 - message->GetOkButton()->GetHeight() / 2);
+  Send(TInputEvent::MouseMove, okAt.x, okAt.y);
+  Send(TInputEvent::LeftDown, okAt.x, okAt.y);
+  Send(TInputEvent::LeftUp, okAt.x, okAt.y);
+  for (int i = 0; i < 60 && signpost->GetRouteHelp(); ++i) RunEngineFrame();
+  EXPECT_EQ(signpost->GetRouteHelp(), nullptr);
+  EXPECT_EQ(GetExclusiveWindow(), nullptr);
+  Send(TInputEvent::LeftDown, 936, 720);
+  Send(TInputEvent::LeftUp, 936, 720);
+  EXPECT_NE(signpost->GetRouteHelp(), nullptr);
+}
