@@ -3,6 +3,7 @@
 // in their owner's effect list, which updates and draws them and deletes each one once
 // it has raised its finished flag.
 
+#include "engine/safe/safe_pointer.h"
 #include "engine/util/class_tag.h"
 
 class CEntity;
@@ -36,6 +37,13 @@ class CBaseEffect {
   bool IsFinished() const { return finished_; }
   void SetFinished(bool finished = true) { finished_ = finished; }
 
+  // Safe pointers to an effect (TSafePointer<CPlaySndEffect*> and the like) read null
+  // once the list has deleted it.
+  TSafePointerInterface<CBaseEffect*>& SafePointers() { return watchers_; }
+
  protected:
   bool finished_ = false;
+
+ private:
+  TSafePointerInterface<CBaseEffect*> watchers_;
 };

@@ -14,6 +14,13 @@ class CQuest : public CQuestHost {
   // The window's name is the quest's name; its saved state lives under name + "_save".
   explicit CQuest(const std::string& name);
 
+  // The quest file, then the location's character.
+  bool LoadQuest() override {
+    if (!CQuestHost::LoadQuest()) return false;
+    CreateCharacter();
+    return true;
+  }
+
   // The location becomes the player's current one (first-visit hook, music, opener
   // events as they come).
   void EnterLocation() override { ++enterCount_; }

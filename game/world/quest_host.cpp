@@ -6,6 +6,7 @@
 #include "engine/assets/texture_pool.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "game/effects/character_effect.h"
 #include "game/world/entity.h"
 #include "game/world/view.h"
 #include "game/world/world_keywords.h"

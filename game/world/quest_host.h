@@ -12,11 +12,13 @@
 
 #include "anim/core/animator.h"
 #include "engine/assets/batch.h"
+#include "engine/safe/safe_pointer.h"
 #include "game/effects/effect_list.h"
 #include "ui/script/script_holder.h"
 #include "ui/window.h"
 
 class CBaseEntity;
+class CCharacterEffect;
 class CEntity;
 class CView;
 class IButton;
@@ -35,7 +37,7 @@ class CQuestHost : public TWindow {
 
   // ---- loading and saving ----
   // Reads "quests/quest_<name>/<name>.xml" and builds the quest from it.
-  bool LoadQuest();
+  virtual bool LoadQuest();
   // Builds the quest from a QUEST element (a quest file's root or a saved quest).
   void LoadQuestElement(TXmlNode& quest);
   // The atlas and layer pictures of a view element; an empty folder is the view's own.
@@ -128,6 +130,10 @@ class CQuestHost : public TWindow {
   virtual void SetModalEffect(CBaseEffect* effect);
   virtual void CloseModalEffect() {}
   CBaseEffect* GetModalEffect() const { return effects_.GetModal(); }
+  // The location's character ("effects/character.xml"), which a quest makes when its
+  // file loads and keeps in its effects (quest_talk.cpp).
+  void CreateCharacter();
+  CCharacterEffect* GetCharacter() const { return character_.Get(); }
   // Ends every running effect at once except the kinds kept by finish-all.
   virtual void FinishEffects();
   CEffectList& Effects() { return effects_; }
@@ -149,6 +155,9 @@ class CQuestHost : public TWindow {
   void SetModel(std::string id, std::string layerKey, std::string useLayerPosition);
   void PlaySound(std::string name);
   std::string RunEffect(std::string name, std::string argument, std::string third);
+  // "mechanizm_move" starts the gear mechanism; the quest kind adds the words that start
+  // no effect.
+  virtual std::string RunFunction(std::string name, std::string argument, std::string third);
   // The view functions (quest_view_functions.cpp).
   virtual void OpenView(std::string view, std::string entityId);
   void AllowExit(std::string view, std::string flag);
@@ -156,6 +165,9 @@ class CQuestHost : public TWindow {
   void SetCenter(std::string id, std::string x, std::string y);
   // A message for a code lock's screen (quest_puzzle_functions.cpp).
   void DispatchMessage(std::string id, std::string message, std::string argument);
+  // This quest's character says the text for the seconds (empty: 4). A "when" names the
+  // quest event the line waits for; the events belong to the quest kind.
+  virtual void QuestTalk(std::string textId, std::string when, std::string seconds);
   const std::string& GetScriptText() const { return scriptText_; }
   IScript* GetScript() const { return script_.get(); }
 
@@ -187,6 +199,7 @@ class CQuestHost : public TWindow {
   float lastAlertTime_ = -1.0f;  // the quest's clock when the alert last played
   float clock_ = 0.0f;
   std::unique_ptr<CAnimator> alert_;
+  TSafePointer<CCharacterEffect*> character_;  // in the effects
   int32_t alertCount_ = 0;
   std::string scriptText_;
   std::unique_ptr<IScript> script_;

@@ -2,7 +2,11 @@
 // Every one takes and returns texts; those that change things do nothing while the
 // test flag is set.
 
+#include "game/effects/fan_effect.h"
+#include "game/effects/light_flash_effect.h"
+#include "game/effects/mechanizm_mover.h"
 #include "game/effects/particle_effect.h"
+#include "game/effects/scan_effect.h"
 #include "game/effects/play_snd_effect.h"
 #include "game/world/entity.h"
 #include "game/world/quest_host.h"
@@ -19,6 +23,7 @@ void CQuestHost::RegisterScriptFunctions(TScriptPool& pool) {
   RegisterScriptFunction(pool, "GetValue", this, &CQuestHost::GetValue);
   RegisterScriptFunction(pool, "SetModel", this, &CQuestHost::SetModel);
   RegisterScriptFunction(pool, "RunEffect", this, &CQuestHost::RunEffect);
+  RegisterScriptFunction(pool, "RunFunction", this, &CQuestHost::RunFunction);
   RegisterScriptFunction(pool, "PlaySound", this, &CQuestHost::PlaySound);
   RegisterScriptFunction(pool, "AnimDeleteObj", this, &CQuestHost::AnimDeleteObj);
   RegisterScriptFunction(pool, "PickObj", this, &CQuestHost::PickObj);
@@ -34,6 +39,7 @@ void CQuestHost::RegisterScriptFunctions(TScriptPool& pool) {
   RegisterScriptFunction(pool, "PutToCont", this, &CQuestHost::PutToCont);
   RegisterScriptFunction(pool, "SetCenter", this, &CQuestHost::SetCenter);
   RegisterScriptFunction(pool, "DispatchMessage", this, &CQuestHost::DispatchMessage);
+  RegisterScriptFunction(pool, "QuestTalk", this, &CQuestHost::QuestTalk);
 }
 
 void CQuestHost::DeleteObj(std::string id) {
@@ -74,11 +80,27 @@ void CQuestHost::PlaySound(std::string name) {
 
 std::string CQuestHost::RunEffect(std::string name, std::string argument, std::string third) {
   if (testFlag_) return "false";
+  CBaseEffect* effect = nullptr;
   if (name == "partice_effect") {
-    auto* effect = new CParticleEffect(this, argument);
-    AddEffect(effect);
-    effect->Start();
-    return "true";
+    effect = new CParticleEffect(this, argument);
+  } else if (name == "light_flash_effect") {
+    effect = new CLightFlashEffect(this);
+  } else if (name == "scan_effect") {
+    effect = new CScanEffect(this, argument);
+  } else if (name == "fan_effect" || name == "snd_effect") {
+    effect = new CFanEffect(this);
   }
-  return "false";
+  if (!effect) return "false";
+  AddEffect(effect);
+  effect->Start();
+  return "true";
+}
+
+std::string CQuestHost::RunFunction(std::string name, std::string argument, std::string third) {
+  if (testFlag_) return "false";
+  if (name != "mechanizm_move") return "false";
+  auto* mover = new CMechanizmMover("effects/mechanizm.xml", this);
+  AddEffect(mover);
+  mover->Start();
+  return "true";
 }
