@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "game/world/aquarium.h"
 #include "game/world/arrow.h"
 #include "game/world/button_entity.h"
 #include "game/world/container.h"
@@ -69,4 +70,5 @@ void RegisterBuiltinWorldKeywords() {
   RegisterEntityKeyword("BUTTON", &MakeEntity<CButtonEntity>);
   RegisterViewKeyword("VIEW", &MakeView<CView>);
   RegisterViewKeyword("DARK", &MakeView<CDarkView>);
+  RegisterViewKeyword("AQUA", &MakeView<CAquarium>);
 }
