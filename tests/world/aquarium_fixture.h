@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/effects/aquarium_mover.h"
+#include "game/effects/play_snd_effect.h"
 #include "game/world/aquarium.h"
 #include "game/world/crab.h"
 #include "game/world/fish.h"

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/xml/xml_node.h"
-#include "game/effects/play_snd_effect.h"
 #include "tests/world/aquarium_fixture.h"
 
 using world_test::AquariumTest;
