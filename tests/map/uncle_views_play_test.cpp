@@ -1,12 +1,15 @@
 // The demo quest's puzzle scenes in the started engine, reached through the room's
 // arrows with scripted input: the dark cellar's torch follows the mouse until the light
-// is switched on; the room's signpost button opens one route help at a time.
+// is switched on; the room's signpost button opens one route help at a time; the
+// aquarium's magnet hangs on its thread, dives and carries a key home.
 
 #include <gtest/gtest.h>
 
 #include "game/map/popup.h"
 #include "game/world/button_entity.h"
+#include "game/world/aquarium.h"
 #include "game/world/dark_view.h"
+#include "platform/runtime/clock.h"
 #include "tests/map/uncle_quest_fixture.h"
 #include "ui/window_fader.h"
 #include "ui/window_manager.h"
@@ -87,4 +90,50 @@ TEST_F(UncleViews, TheSignpostOpensOneRouteHelpSixtyPixelsAboveTheMiddle) {
   Send(TInputEvent::LeftDown, 936, 720);
   Send(TInputEvent::LeftUp, 936, 720);
   EXPECT_NE(signpost->GetRouteHelp(), nullptr);
+}
+
+TEST_F(UncleViews, TheAquariumsMagnetHangsDivesAndCarriesAKeyHome) {
+  panel_.holds = panel_.takes = {"cup", "key_gold"};
+  Send(TInputEvent::MouseMove, 500, 750);  // the room's bottom arrow
+  Send(TInputEvent::LeftDown, 500, 750);
+  Send(TInputEvent::LeftUp, 500, 750);
+  for (int i = 0; i < 30 && quest_->GetCurrentView()->GetName() != "aqua"; ++i) RunEngineFrame();
+  auto* tank = dynamic_cast<CAquarium*>(quest_->GetCurrentView());
+  ASSERT_NE(tank, nullptr);
+  ASSERT_TRUE(tank->IsPlayable());
+  ASSERT_EQ(tank->Fish().size(), 3u);
+  for (const char* fish : {"fish_a", "fish_b", "fish_c"}) quest_->DeleteObj(fish);  // none bites the thread
+
+  // The magnet thread, as the quest panel hands it over, used in the water.
+  auto* thread = new CEntity("magnetthread", TBatchImage(nullptr, "", 0, 0, 4, 4), tank);
+  thread->SetState(kEntityInHand);
+  quest_->TakeIntoHand(thread);
+  Send(TInputEvent::MouseMove, 302, 300);
+  Send(TInputEvent::LeftDown, 302, 300);
+  Send(TInputEvent::LeftUp, 302, 300);
+  ASSERT_TRUE(tank->IsInited());
+  EXPECT_EQ(quest_->GetHand(), nullptr);
+  EXPECT_EQ(tank->MagnetX(), 302.0f);
+  RunEngineFrame();
+  RunEngineFrame();
+  const uint32_t tomato = 0xFFE4572E, chocolate = 0xFF5B3A29;
+  EXPECT_TRUE(uncle_test::Near(PixelAt(288, 208), tomato)) << std::hex << PixelAt(288, 208);     // the magnet
+  EXPECT_TRUE(uncle_test::Near(PixelAt(302, 150), chocolate)) << std::hex << PixelAt(302, 150);  // the thread
+  EXPECT_FALSE(uncle_test::Near(PixelAt(330, 150), chocolate));
+
+  // A click with an empty hand dives; the key sticks and goes home above the ready line.
+  Send(TInputEvent::LeftDown, 302, 300);
+  Send(TInputEvent::LeftUp, 302, 300);
+  EXPECT_TRUE(tank->IsGoingDown());
+  CEntity* key = Entity("key_gold");
+  ASSERT_NE(key, nullptr);
+  bool caught = false;
+  for (int i = 0; i < 200 && key->GetLocation() != kEntityInPanel; ++i) {
+    GetRenderDevice()->previousTime = MonotonicMs() - 50;  // frames of 50 ms
+    RunEngineFrame();
+    caught = caught || key->GetValue("catched") == "true";
+  }
+  EXPECT_TRUE(caught);
+  EXPECT_EQ(key->GetLocation(), kEntityInPanel);
+  EXPECT_FALSE(tank->IsGoingDown());
 }
