@@ -4,6 +4,7 @@
 // asked for and the enter operation.
 
 #include <string>
+#include <vector>
 
 #include "game/world/quest_host.h"
 
@@ -37,10 +38,32 @@ class CQuest : public CQuestHost {
   int enterCount_ = 0;
 };
 
+// The build mode, so far with what its build view, buyable objects and effects ask of
+// it (build.cpp): the build file lives in "quests/build_<name>/", the task list is kept
+// by its view, checked tasks are recorded, and a rise effect shows the object and fades
+// its glow.
 class CBuild : public CQuest {
  public:
   KV_CLASS_TAG(CBuild, CQuest)
   using CQuest::CQuest;
+  ~CBuild() override;
+
+  std::string GetFolder() const override { return "quests/build_" + GetName() + "/"; }
+  bool IsBuildMode() const override { return true; }
+  void CheckTask(std::string taskId) override;
+  // "quest" brings the build view back from under its dimming.
+  void Switch(const std::string& mode) override;
+  void ShowEffect(const std::string& id, const std::string& name) override;
+  void ShowNoMoney() override;
+  bool SetPanelTasks(CTaskManager* tasks) override;
+
+  const std::vector<std::string>& CheckedTasks() const { return checkedTasks_; }
+  int NoMoneyCount() const { return noMoneyCount_; }
+
+ private:
+  std::vector<std::string> checkedTasks_;
+  int noMoneyCount_ = 0;
+  CTaskManager* tasks_ = nullptr;
 };
 
 // A switch into a quest ends by entering its location.

@@ -7,6 +7,7 @@
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "game/effects/character_effect.h"
+#include "game/effects/confirm.h"
 #include "game/world/entity.h"
 #include "game/world/view.h"
 #include "game/world/world_keywords.h"
@@ -191,8 +192,15 @@ void CQuestHost::DeleteHeldEntity() {
 void CQuestHost::AddEffect(CBaseEffect* effect) { effects_.Add(effect); }
 
 void CQuestHost::SetModalEffect(CBaseEffect* effect) {
+  CloseModalEffect();
+  if (auto* popup = CastByTag<TConfirm>(effect)) AddChild(popup->GetWindow());
   effects_.Add(effect);
   effects_.SetModal(effect);
+}
+
+void CQuestHost::CloseModalEffect() {
+  auto* popup = CastByTag<TConfirm>(effects_.GetModal());
+  if (popup && !popup->IsFinished()) popup->Close();
 }
 
 void CQuestHost::FinishEffects() { effects_.FinishAll(); }

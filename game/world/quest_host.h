@@ -23,6 +23,7 @@ class CEntity;
 class CView;
 class IButton;
 class ICollectPanel;
+class CTaskManager;
 class TTexturePool;
 class TXmlNode;
 
@@ -46,7 +47,8 @@ class CQuestHost : public TWindow {
   virtual void LoadViews(TXmlNode& element);
   // Writes every view under its kind keyword, and the quest script.
   virtual void SaveQuest(TXmlNode& quest);
-  std::string GetFolder() const { return "quests/quest_" + GetName() + "/"; }
+  // The folder of the quest's file and its views.
+  virtual std::string GetFolder() const { return "quests/quest_" + GetName() + "/"; }
 
   // ---- scene ----
   virtual CBaseEntity* FindEntity(const std::string& id) const;
@@ -116,6 +118,27 @@ class CQuestHost : public TWindow {
   virtual bool GetStarSlotPos(int32_t n, TPoint* point) const { return false; }
   virtual TWindow* GetBuildPanel() const { return nullptr; }
   virtual void OnStarArrived() {}
+  // ---- the build mode: what its view, entities and effects ask of it; a plain quest
+  // answers "no" and does nothing ----
+  virtual bool IsBuildMode() const { return false; }
+  // The task list checks the task of that id.
+  virtual void CheckTask(std::string taskId) {}
+  // The build's mode switch; the build view's darkened scene asks for "quest".
+  virtual void Switch(const std::string& mode) {}
+  // The animator of the build's score display, drawn by the build view; null when none.
+  virtual CAnimator* GetScoreAnimator() const { return nullptr; }
+  // "no_money" on the build panel while it is shown, else on the level panel.
+  virtual void ShowNoMoney() {}
+  virtual bool IsMiniStatsShown() const { return false; }
+  virtual void HideMiniStats() {}
+  // Hides the tools panel once its own animation has finished.
+  virtual void HideToolsPanel() {}
+  // A running tutorial lets clicks through only where its stage allows.
+  virtual bool IsTutorialRunning() const { return false; }
+  // Hands the build view's task list to the build panel; false when the quest has no
+  // build panel.
+  virtual bool SetPanelTasks(CTaskManager* tasks) { return false; }
+
   // Set first thing by the destructors: effects deleted then must not report back.
   void BeginTeardown() { tearingDown_ = true; }
   bool IsTearingDown() const { return tearingDown_; }
@@ -127,8 +150,10 @@ class CQuestHost : public TWindow {
 
   // ---- effects ----
   virtual void AddEffect(CBaseEffect* effect);
+  // Closes the previous modal popup if still open; a popup's window joins the quest's.
   virtual void SetModalEffect(CBaseEffect* effect);
-  virtual void CloseModalEffect() {}
+  // Plays "close" on the modal popup unless it is already closing.
+  virtual void CloseModalEffect();
   CBaseEffect* GetModalEffect() const { return effects_.GetModal(); }
   // The location's character ("effects/character.xml"), which a quest makes when its
   // file loads and keeps in its effects (quest_talk.cpp).

@@ -40,6 +40,7 @@ void CQuestHost::RegisterScriptFunctions(TScriptPool& pool) {
   RegisterScriptFunction(pool, "SetCenter", this, &CQuestHost::SetCenter);
   RegisterScriptFunction(pool, "DispatchMessage", this, &CQuestHost::DispatchMessage);
   RegisterScriptFunction(pool, "QuestTalk", this, &CQuestHost::QuestTalk);
+  RegisterScriptFunction(pool, "CheckTask", this, &CQuestHost::CheckTask);
 }
 
 void CQuestHost::DeleteObj(std::string id) {

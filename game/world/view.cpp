@@ -88,9 +88,7 @@ void CView::LoadView(TXmlNode& element, CQuestHost* quest) {
   while (element.NextChild(&child)) {
     CreateEntities(*child);
     if (child->IsName("SCRIPT")) {
-      script_.reset();
-      scriptText_ = child->GetContent();
-      script_ = std::make_unique<TMScript<CQuestHost>>(quest, &scriptText_, 1, "view '" + GetName() + "'");
+      LoadScript(*child, quest);
     } else if (child->IsName("FLAGS")) {
       std::string name, value;
       child->ResetAttributes();
@@ -100,6 +98,12 @@ void CView::LoadView(TXmlNode& element, CQuestHost* quest) {
   element.ResetChildren();
   SetAllowExit(GetFlag("allow_exit") != "false");
   SortEntities();
+}
+
+void CView::LoadScript(TXmlNode& element, CQuestHost* quest) {
+  script_.reset();
+  scriptText_ = element.GetContent();
+  script_ = std::make_unique<TMScript<CQuestHost>>(quest, &scriptText_, 1, "view '" + GetName() + "'");
 }
 
 void CView::CreateEntities(TXmlNode& element) {

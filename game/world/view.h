@@ -96,6 +96,12 @@ class CView : public TWindow {
 
  protected:
   void ForgetArrow(const CBaseEntity* entity);
+  // The element's content becomes the view's script, run by a holder bound to the quest.
+  void LoadScript(TXmlNode& element, CQuestHost* quest);
+  // The press as the entities take it: the held entity's "Put", then the entities from
+  // the top down (those that died or left the list meanwhile skipped); true when one
+  // took it.
+  bool ClickEntities(const TPoint& point);
 
   std::vector<CBaseEntity*> entities_;                 // owned, sorted by level
   std::vector<TSafePointer<CEntity*>> mouseOver_;      // sorted by level

@@ -7,6 +7,7 @@
 
 #include "engine/app/engine_main.h"
 #include "engine/settings/developer_profile.h"
+#include "game/world/buy_entity.h"
 #include "game/world/clean_entity.h"
 #include "game/world/container.h"
 #include "game/world/quest_host.h"
@@ -39,6 +40,12 @@ bool CView::OnMouseDown(const TPoint& point) {
   if (clickedThisFrame_) return true;
   clickedThisFrame_ = true;
   if (quest_ && quest_->OfferToButtons(&IButton::OnMouseDown, ToScreenPoint(point))) return true;
+  const bool taken = ClickEntities(point);
+  if (!taken && quest_ && !quest_->GetHand()) quest_->MultiClickAlert();
+  return type_ == "base";
+}
+
+bool CView::ClickEntities(const TPoint& point) {
   buttonDown_ = true;
   if (CEntity* held = quest_ ? quest_->GetHand() : nullptr; held && !held->IsAnimating())
     held->CallScriptFunction("Put", "default", true);
@@ -46,16 +53,11 @@ bool CView::OnMouseDown(const TPoint& point) {
   // A hook may delete entities and make new ones: walk a snapshot, top-most first, and
   // skip the entries that died or left the list meanwhile.
   std::vector<TSafePointer<CBaseEntity*>> snapshot(entities_.rbegin(), entities_.rend());
-  bool taken = false;
   for (const TSafePointer<CBaseEntity*>& entry : snapshot) {
     if (entry.IsNull() || !Lists(entry.Get()) || !entry->HitTest(point)) continue;
-    if (entry->OnClick(point)) {
-      taken = true;
-      break;
-    }
+    if (entry->OnClick(point)) return true;
   }
-  if (!taken && quest_ && !quest_->GetHand()) quest_->MultiClickAlert();
-  return type_ == "base";
+  return false;
 }
 
 bool CView::OnMouseUp(const TPoint& point) {
@@ -71,6 +73,9 @@ bool CView::OnMouseMove(const TPoint& point) {
   if (held.IsSet()) held->DragCentreTo(screen.x, screen.y);
 
   unplacedCount_ = 0;
+  for (const TSafePointer<CEntity*>& entry : mouseOver_) {
+    if (CastByTag<CBuyEntity>(entry.Get()) && entry->GetValue("placed") != "true") ++unplacedCount_;
+  }
   bool cursorChosen = false;
   bool overSpotNow = false;
   const std::vector<TSafePointer<CEntity*>> snapshot(mouseOver_.rbegin(), mouseOver_.rend());

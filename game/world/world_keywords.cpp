@@ -4,6 +4,7 @@
 
 #include "game/world/aquarium.h"
 #include "game/world/arrow.h"
+#include "game/world/build_view.h"
 #include "game/world/button_entity.h"
 #include "game/world/container.h"
 #include "game/world/dark_view.h"
@@ -66,9 +67,10 @@ void RegisterBuiltinWorldKeywords() {
   RegisterEntityKeyword("ENTITY", &MakeEntity<CEntity>);
   RegisterEntityKeyword("SAFE_SCREEN", &MakeEntity<CSafeScreen>);
   RegisterEntityKeyword("WIRES", &MakeEntity<CWireMap>);
-  // The build view's factory makes BUTTON as well once it has its own registry.
   RegisterEntityKeyword("BUTTON", &MakeEntity<CButtonEntity>);
+  RegisterBuildEntityKeyword("BUTTON", &MakeEntity<CButtonEntity>);
   RegisterViewKeyword("VIEW", &MakeView<CView>);
   RegisterViewKeyword("DARK", &MakeView<CDarkView>);
   RegisterViewKeyword("AQUA", &MakeView<CAquarium>);
+  RegisterViewKeyword("BUILD", &MakeView<CBuildView>);
 }

@@ -74,6 +74,11 @@ std::vector<TScriptedMessage> ParseInputScript(const std::string& text) {
   return script;
 }
 
+void SetInputScript(const std::string& text) {
+  g_scriptRead = true;
+  g_script = ParseInputScript(text);
+}
+
 void PostScriptedInput(int emptyPolls, std::vector<TMessage>* due) {
   if (!g_scriptRead) {
     g_scriptRead = true;

@@ -18,6 +18,9 @@ struct TScriptedMessage {
 
 // The lines of the script text that parse; bad lines are logged and skipped.
 std::vector<TScriptedMessage> ParseInputScript(const std::string& text);
+// Installs the script text in place of the environment's file (tests that drive the
+// frame loop in their own process).
+void SetInputScript(const std::string& text);
 // Appends to *due the scripted messages due at this empty poll (read from the
 // environment on first use).
 void PostScriptedInput(int emptyPolls, std::vector<TMessage>* due);

@@ -1,0 +1,42 @@
+// The build view's entity factory.
+
+#include <map>
+
+#include "game/world/arrow.h"
+#include "game/world/build_view.h"
+#include "game/world/buy_entity.h"
+#include "game/world/container.h"
+#include "game/world/entity_observer.h"
+#include "game/world/hint_entity.h"
+#include "game/world/rotable_entity.h"
+#include "game/world/trash.h"
+
+namespace {
+
+std::map<std::string, TEntityCreator>& BuildCreators() {
+  static std::map<std::string, TEntityCreator> creators{
+      {"ARROW", &MakeEntity<CArrow>},           {"OBSERVER", &MakeEntity<CEntityObserver>},
+      {"TRASH", &MakeEntity<CTrash>},           {"HINT", &MakeEntity<CHintEntity>},
+      {"ROTABLE", &MakeEntity<CRotableEntity>}, {"DRAW", &MakeEntity<CDrawableEntity>},
+      {"BUY", &MakeEntity<CBuyEntity>},         {"ENTITY", &MakeEntity<CEntity>},
+      {"CONTAINER", &MakeEntity<CContainer>},
+  };
+  return creators;
+}
+
+}  // namespace
+
+void RegisterBuildEntityKeyword(const std::string& keyword, TEntityCreator creator) {
+  BuildCreators()[keyword] = creator;
+}
+
+CBaseEntity* CreateBuildEntityByKeyword(const std::string& keyword, TXmlNode& element, CView* view) {
+  auto found = BuildCreators().find(keyword);
+  return found == BuildCreators().end() ? nullptr : found->second(element, view);
+}
+
+bool CleanSpotNeedsCare(const CBaseEntity& spot) {
+  const auto is = [&](const char* name) { return spot.GetValue(name) == "true"; };
+  if (is("staged")) return !is("clear") || (!is("shining") && !is("no_effect"));
+  return !is("done");
+}

@@ -1,0 +1,42 @@
+#include "game/world/task_state.h"
+
+#include "engine/xml/xml_node.h"
+
+void WriteElementCopy(TXmlNode& source, TXmlNode& target) {
+  std::string name, value;
+  source.ResetAttributes();
+  while (source.NextAttribute(name, value)) target.SetAttribute(name, value);
+  source.ResetAttributes();
+  TXmlNode* child = nullptr;
+  source.ResetChildren();
+  while (source.NextChild(&child)) WriteElementCopy(*child, *target.AddChild(child->name));
+  source.ResetChildren();
+}
+
+namespace {
+
+std::unique_ptr<TXmlNode> CopyOf(TXmlNode& element) {
+  auto copy = std::make_unique<TXmlNode>();
+  copy->CopyFrom(element);
+  return copy;
+}
+
+}  // namespace
+
+CStaticPanel::CStaticPanel() = default;
+CStaticPanel::~CStaticPanel() = default;
+
+void CStaticPanel::LoadTasks(TXmlNode& element) { saved_ = CopyOf(element); }
+
+void CStaticPanel::SaveTasks(TXmlNode& viewElement) {
+  if (saved_) WriteElementCopy(*saved_, *viewElement.AddChild("CURRENT_PANEL"));
+}
+
+CTaskManager::CTaskManager() = default;
+CTaskManager::~CTaskManager() = default;
+
+void CTaskManager::Load(TXmlNode& taskList, CView*) { saved_ = CopyOf(taskList); }
+
+void CTaskManager::Save(TXmlNode& element) {
+  if (saved_) WriteElementCopy(*saved_, element);
+}

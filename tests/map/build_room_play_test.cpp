@@ -1,0 +1,107 @@
+// Joe's build room in the started engine, played by a scripted input file through the
+// frame loop: the pointer comes over the sofa on offer, a click opens the purchase
+// popup, "yes" buys it. The money drops by its price, its "Build" hook runs and the
+// screen shows the sofa where the room was empty.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/app/engine_frame.h"
+#include "engine/assets/image_file.h"
+#include "engine/settings/game_progress.h"
+#include "game/effects/confirm.h"
+#include "game/quest/quest.h"
+#include "game/world/build_view.h"
+#include "game/world/entity.h"
+#include "platform/render/gpu_device.h"
+#include "platform/window/input_script.h"
+#include "platform/window/main_window.h"
+#include "tests/map/game_start_fixture.h"
+
+namespace {
+
+constexpr uint32_t kTeal = 0xFF3CC0BA;  // the sofa's seat
+
+bool Near(uint32_t argb, uint32_t expected) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(static_cast<int>((argb >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) > 24)
+      return false;
+  return true;
+}
+
+uint32_t PixelAt(int x, int y) {
+  uint32_t pixel = 0;
+  GpuReadPixels(x, y, 1, 1, &pixel);
+  return pixel | 0xFF000000u;
+}
+
+class BuildRoomInTheEngine : public GameStart {
+ protected:
+  void SetUp() override {
+    Start(1920, 1080);  // windowed 1024×768: screen pixels are logical pixels
+    for (TWindow* window : TopLevelWindows()) CloseWindow(window);
+    StartGameProgress(*GetSettingsStore())->mMoney = 1000.0f;
+    build_ = new CBuild("joe");
+    ASSERT_TRUE(build_->LoadQuest());
+    OpenWindow(build_);
+    RunEngineFrame();
+  }
+  void TearDown() override {
+    EndGameProgress();
+    GameStart::TearDown();
+  }
+  // Frames of the program's own loop until that many frames have run.
+  void RunFrames(int frames) {
+    TFramePacer pacer = MainWindowFramePacer();
+    for (int done = 0; done < frames;) {
+      if (StepMessageLoop(pacer) == TLoopStep::Frame) ++done;
+    }
+  }
+
+  CBuild* build_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(BuildRoomInTheEngine, AScriptedPlayerBuysTheSofa) {
+  auto* room = CastByTag<CBuildView>(build_->GetCurrentView());
+  ASSERT_NE(room, nullptr);
+  CBaseEntity* sofa = build_->FindEntity("sofa");
+  ASSERT_NE(sofa, nullptr);
+  EXPECT_FALSE(Near(PixelAt(470, 500), kTeal)) << std::hex << PixelAt(470, 500);  // only its glow on offer
+
+  SetQuitAfterFrames(0);  // counts the frames of the script from here
+  std::ifstream file(testing_support::SourceDir() / "tests/e2e/build_room_input.txt");
+  std::stringstream text;
+  text << file.rdbuf();
+  SetInputScript(text.str());
+  RunFrames(40);
+  auto* popup = CastByTag<TConfirm>(build_->GetModalEffect());
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->GetWindow()->GetAbsRect(), TRect(360, 270, 660, 420));
+  RunFrames(100);
+
+  EXPECT_FLOAT_EQ(GetGameProgress()->mMoney, 700.0f);
+  EXPECT_EQ(sofa->GetValue("placed"), "true");
+  EXPECT_EQ(sofa->GetValue("built"), "true");
+  EXPECT_EQ(build_->CheckedTasks(), std::vector<std::string>{"buy_sofa"});
+  EXPECT_EQ(build_->GetModalEffect(), nullptr);
+  EXPECT_TRUE(Near(PixelAt(470, 500), kTeal)) << std::hex << PixelAt(470, 500);
+
+  std::vector<uint32_t> frame(1024 * 768);
+  GpuReadPixels(0, 0, 1024, 768, frame.data());
+  TImage image;
+  image.width = 1024;
+  image.height = 768;
+  image.rgba.reserve(frame.size() * 4);
+  for (uint32_t argb : frame) {
+    for (int shift : {16, 8, 0}) image.rgba.push_back(static_cast<uint8_t>(argb >> shift));
+    image.rgba.push_back(0xFF);
+  }
+  const auto folder = testing_support::BuildDir() / "snapshots";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(WritePngFile((folder / "build_joe_room.png").string(), image));
+}
