@@ -88,13 +88,13 @@ CWireMap::CWire::CWire(CWireMap* map, const std::string& type, int32_t sourceRow
       sourceRow_(sourceRow),
       sourceColumn_(sourceColumn),
       type_(type) {
-  TWireCell source;
-  source.row = sourceRow_;
-  source.column = sourceColumn_;
-  source.kind = kWireCornerLU;
-  source.axis = kWireAxisV;
-  cells_.push_back(source);
-  cells_.push_back(EdgeCellOf(source));
+  // The source acts as a corner whose upward arm starts the wire.
+  AppendWithEdge(TWireCell{sourceRow_, sourceColumn_, kWireCornerLU, kWireAxisV, nullptr});
+}
+
+void CWireMap::CWire::AppendWithEdge(const TWireCell& cell) {
+  cells_.push_back(cell);
+  cells_.push_back(EdgeCellOf(cell));
   Rebuild();
 }
 
@@ -213,15 +213,7 @@ void CWireMap::CWire::InsertCorner(int32_t leg, int32_t row, int32_t column, int
   const float h = picture ? static_cast<float>(picture->height) : 0.0f;
   held->MoveCentreTo(map_->OriginX() + column * map_->CellWidth() + w * 0.5f - 6.0f,
                      map_->OriginY() + row * map_->CellHeight() + h * 0.5f + 1.0f);
-  TWireCell corner;
-  corner.row = row;
-  corner.column = column;
-  corner.kind = kind;
-  corner.axis = axis;
-  corner.piece = held;
-  cells_.push_back(corner);
-  cells_.push_back(EdgeCellOf(corner));
-  Rebuild();
+  AppendWithEdge(TWireCell{row, column, kind, axis, held});
 }
 
 bool CWireMap::CWire::Fits(const CSegment& piece, int32_t k) const {

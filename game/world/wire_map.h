@@ -88,6 +88,8 @@ class CWireMap : public CBaseEntity {
 
    private:
     void Rebuild();
+    // The cell, then the edge cell it runs to, and the pieces made again.
+    void AppendWithEdge(const TWireCell& cell);
     void InsertCorner(int32_t leg, int32_t row, int32_t column, int32_t kind, int32_t axis);
     // Appends the piece unless the cell is blocked; false when blocked.
     bool AddPiece(int32_t kind, int32_t row, int32_t column, int32_t leg, bool vertex);
