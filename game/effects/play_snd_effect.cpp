@@ -3,7 +3,7 @@
 #include "anim/models/sound_model.h"
 #include "engine/assets/asset_manager.h"
 
-CPlaySndEffect::CPlaySndEffect(const std::string& name, bool loop) : loop_(loop) {
+CPlaySndEffect::CPlaySndEffect(const std::string& name, bool loop) : name_(name), loop_(loop) {
   if (TAssetManager* assets = GetAssetManager()) animator_.SetTexturePool(assets->GetGlobalPool());
   sound_ = new CSoundModel(&animator_, "snd");
   animator_.Models().push_back(sound_);

@@ -18,9 +18,11 @@ class CPlaySndEffect : public CBaseEffect {
   void Update(float dt) override;
 
   bool IsLooping() const { return loop_; }
+  const std::string& GetName() const { return name_; }
   CSoundModel* GetSoundModel() const { return sound_; }
 
  private:
+  std::string name_;
   CAnimator animator_;
   CSoundModel* sound_ = nullptr;  // owned by the animator
   bool loop_ = false;

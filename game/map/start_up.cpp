@@ -13,7 +13,9 @@
 #include "engine/sound/music_player.h"
 #include "game/map/confirm_menu.h"
 #include "game/map/day_entry.h"
+#include "game/map/route_help_dialog.h"
 #include "game/map/splash_screen.h"
+#include "game/world/route_help.h"
 #include "ui/cursors.h"
 #include "ui/window_manager.h"
 
@@ -67,4 +69,5 @@ void InstallMapGameHooks() {
   hooks.preloadMenuResources = PreloadMenuResources;
   hooks.handleInputEvent = HandleInputEvent;
   InstallGameHooks(hooks);
+  SetRouteHelpMaker(&OpenRouteHelpDialog);
 }

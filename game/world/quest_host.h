@@ -200,6 +200,8 @@ class CQuestHost : public TWindow {
   void AllowExit(std::string view, std::string flag);
   void PutToCont(std::string containerId, std::string entityId);
   void SetCenter(std::string id, std::string x, std::string y);
+  // A message for a code lock's screen (quest_puzzle_functions.cpp).
+  void DispatchMessage(std::string id, std::string message, std::string argument);
   // This quest's character says the text for the seconds (empty: 4). A "when" names the
   // quest event the line waits for; the events belong to the quest kind.
   virtual void QuestTalk(std::string textId, std::string when, std::string seconds);

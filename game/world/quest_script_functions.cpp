@@ -39,6 +39,7 @@ void CQuestHost::RegisterScriptFunctions(TScriptPool& pool) {
   RegisterScriptFunction(pool, "AllowExit", this, &CQuestHost::AllowExit);
   RegisterScriptFunction(pool, "PutToCont", this, &CQuestHost::PutToCont);
   RegisterScriptFunction(pool, "SetCenter", this, &CQuestHost::SetCenter);
+  RegisterScriptFunction(pool, "DispatchMessage", this, &CQuestHost::DispatchMessage);
   RegisterScriptFunction(pool, "QuestTalk", this, &CQuestHost::QuestTalk);
   RegisterScriptFunction(pool, "CheckTask", this, &CQuestHost::CheckTask);
 }

@@ -9,6 +9,7 @@
 #include "game/world/entity.h"
 #include "game/world/lua_text.h"
 #include "game/world/quest_host.h"
+#include "game/world/wire_map.h"
 #include "game/world/world_keywords.h"
 
 namespace {
@@ -105,6 +106,7 @@ void CView::CreateEntities(TXmlNode& element) {
 }
 
 void CView::SaveView(TXmlNode& element) {
+  ReturnWirePieces(entities_);
   element.SetAttribute("name", GetName());
   element.SetAttribute("type", type_);
   if (background_) element.SetAttribute("tex", background_->name);

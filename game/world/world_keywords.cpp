@@ -2,15 +2,20 @@
 
 #include <map>
 
+#include "game/world/aquarium.h"
 #include "game/world/arrow.h"
 #include "game/world/build_view.h"
+#include "game/world/button_entity.h"
 #include "game/world/construct_view.h"
 #include "game/world/container.h"
+#include "game/world/dark_view.h"
 #include "game/world/drawable_entity.h"
 #include "game/world/entity.h"
 #include "game/world/rotable_entity.h"
+#include "game/world/safe_screen.h"
 #include "game/world/structure.h"
 #include "game/world/view.h"
+#include "game/world/wire_map.h"
 
 namespace {
 
@@ -61,7 +66,13 @@ void RegisterBuiltinWorldKeywords() {
   RegisterEntityKeyword("STRUCTURE", &MakeEntity<CStructure>);
   RegisterEntityKeyword("DRAW", &MakeEntity<CDrawableEntity>);
   RegisterEntityKeyword("ENTITY", &MakeEntity<CEntity>);
+  RegisterEntityKeyword("SAFE_SCREEN", &MakeEntity<CSafeScreen>);
+  RegisterEntityKeyword("WIRES", &MakeEntity<CWireMap>);
+  RegisterEntityKeyword("BUTTON", &MakeEntity<CButtonEntity>);
+  RegisterBuildEntityKeyword("BUTTON", &MakeEntity<CButtonEntity>);
   RegisterViewKeyword("VIEW", &MakeView<CView>);
   RegisterViewKeyword("CONSTRUCT", &MakeView<CConstruct>);
+  RegisterViewKeyword("DARK", &MakeView<CDarkView>);
+  RegisterViewKeyword("AQUA", &MakeView<CAquarium>);
   RegisterViewKeyword("BUILD", &MakeView<CBuildView>);
 }

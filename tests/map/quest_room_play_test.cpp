@@ -5,39 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/engine_frame.h"
-#include "engine/app/input_event.h"
-#include "engine/render/render_device.h"
 #include "engine/xml/xml_node.h"
-#include "game/map/start_up.h"
-#include "game/quest/quest.h"
-#include "platform/render/gpu_device.h"
-#include "tests/map/quest_engine_fixture.h"
-#include "tests/world/fake_panels.h"
+#include "tests/map/uncle_quest_fixture.h"
 
-namespace {
-
-class RoomInTheEngine : public QuestInTheEngine {
- protected:
-  void SetUp() override {
-    OpenQuest("uncle");
-    quest_->SetQuestPanel(nullptr, &panel_);
-    panel_.holds = panel_.takes = {"cup"};
-    OpenWindow(quest_);
-    RunEngineFrame();
-  }
-  void TearDown() override {
-    quest_->SetQuestPanel(nullptr, nullptr);
-    for (CEntity* kept : panel_.kept) delete kept;  // the panel's places hold them
-    panel_.kept.clear();
-    GameStart::TearDown();
-  }
-  CEntity* Entity(const std::string& id) { return CastByTag<CEntity>(quest_->FindEntity(id)); }
-
-  world_test::FakeCollectPanel panel_;
-};
-
-}  // namespace
+using RoomInTheEngine = uncle_test::UncleInTheEngine;
+using uncle_test::Near;
 
 TEST_F(RoomInTheEngine, TakeTheMugPutItOnTheTrayAndSendItHome) {
   CEntity* cup = Entity("cup");

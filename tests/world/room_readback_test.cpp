@@ -55,7 +55,7 @@ TEST_F(UncleRoom, TheRoomIsDrawnWithItsPictureAndEntitiesAndTheLampGlowsAfterAHo
   CView* room = quest_->GetCurrentView();
   ASSERT_NE(room, nullptr);
   EXPECT_EQ(room->GetName(), "room");
-  auto* lamp = CastByTag<CEntity>(quest_->FindEntity("lamp"));
+  auto* lamp = CastByTag<CEntity>(quest_->FindEntity("floor_lamp"));
   auto* teapot = CastByTag<CEntity>(quest_->FindEntity("teapot"));
   ASSERT_TRUE(lamp && teapot && quest_->FindEntity("painting"));
   EXPECT_EQ(teapot->GetAnimator()->GetCurrentAnimationName(), "star");  // twinkling from the start

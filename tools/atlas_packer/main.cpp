@@ -6,6 +6,7 @@
 // "seat#1" keep theirs):
 //   item <id> <picture.png> [crop <x> <y> <w> <h>] [turn]
 //   layer <id> <x> <y>
+//   layer <id> <x> <y> <w> <h>   (a rectangle of the scene's layout, with no picture)
 // "turn" stores the picture a quarter turn clockwise (the second half of a two-picture
 // background is kept that way). Writes page0.png, page1.png..., batch.xml and, when
 // there are layers, layers.xml into the output folder.
@@ -83,10 +84,14 @@ int main(int argc, char** argv) {
     } else if (kind == "layer") {
       TAtlasLayer layer;
       if (!(words >> layer.id >> layer.x >> layer.y)) return Fail(where + "layer needs an id, x and y");
-      auto size = shownSizes.find(layer.id);
-      if (size == shownSizes.end()) return Fail(where + "layer of an unknown item " + layer.id);
-      layer.w = size->second.first;
-      layer.h = size->second.second;
+      if (words >> layer.w) {
+        if (!(words >> layer.h) || layer.w < 0 || layer.h < 0) return Fail(where + "a sized layer needs w and h");
+      } else {
+        auto size = shownSizes.find(layer.id);
+        if (size == shownSizes.end()) return Fail(where + "layer of an unknown item " + layer.id);
+        layer.w = size->second.first;
+        layer.h = size->second.second;
+      }
       layers.push_back(layer);
     } else {
       return Fail(where + "unknown line kind " + kind);

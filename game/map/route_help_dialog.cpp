@@ -1,0 +1,20 @@
+#include "game/map/route_help_dialog.h"
+
+#include "game/map/modal_text_message.h"
+#include "ui/window_fader.h"
+#include "ui/window_manager.h"
+
+TWindow* OpenRouteHelpDialog() {
+  auto* fader = new TWindowFader("effects/window_level_complete.xml", "effects/fade.xml");
+  auto* message = new CModalTextMessage("effects/route_help.xml");
+  message->Show(fader, "popup");
+  TRect rect = message->GetRect();
+  rect.top -= 60;
+  rect.bottom -= 60;
+  message->SetRect(rect);
+  message->UpdateRect();
+  for (const char* key : {"route1", "route2", "route3"}) message->SetText(key, key);
+  SetExclusiveWindow(fader);
+  fader->Show();
+  return fader;
+}

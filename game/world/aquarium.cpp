@@ -1,0 +1,467 @@
+#include "game/world/aquarium.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "anim/models/batch_image_pic.h"
+#include "anim/core/handle.h"
+#include "anim/models/sprite_anim_model.h"
+#include "engine/math/vec.h"
+#include "engine/sound/music_player.h"
+#include "engine/util/random.h"
+#include "engine/xml/xml_node.h"
+#include "game/effects/aquarium_mover.h"
+#include "game/effects/play_snd_effect.h"
+#include "game/world/collect_panel.h"
+#include "game/world/crab.h"
+#include "game/world/fish.h"
+#include "game/world/quest_host.h"
+#include "game/world/rotable_entity.h"
+#include "platform/runtime/log.h"
+
+namespace {
+
+constexpr float kMagnetSpeed = 100.0f;  // pixels per second, down and up
+constexpr float kTiltThreshold = 3.0f;
+
+TPoint Centre(const CEntity& entity) {
+  const TBatchImage* model = entity.GetModel();
+  const TPoint at = entity.GetPosition();
+  return model ? TPoint(at.x + model->width / 2, at.y + model->height / 2) : at;
+}
+
+}  // namespace
+
+CAquarium::CAquarium(TXmlNode& element, CQuestHost* quest) {
+  quest_ = quest;
+  if (quest_) quest_->SetViewUnderConstruction(this);
+  SetName(element.GetAttribute("name"));
+  type_ = element.GetAttribute("type");
+  kind_ = "AQUA";
+  SetRect(TRect(0, 0, 800, 600));
+  UpdateRect();
+  atlas_ = quest_ ? quest_->GetBatch(GetName()) : nullptr;
+
+  const TBatchImage* magnetPicture = GetLayer("magnet");
+  if (magnetPicture) {
+    magnet_ = new CRotableEntity("aqua_magnet", *magnetPicture, this);
+    magnet_->SetPick(false);
+    magnet_->SetValue("pick", "false");
+    entities_.push_back(magnet_);
+  }
+  std::string name, value;
+  element.ResetAttributes();
+  while (element.NextAttribute(name, value)) {
+    if (name != "id") SetFlag(name, value);
+  }
+  element.ResetAttributes();
+  SetFlag("sharked", "false");
+  if (const TBatchImage* threadPicture = GetLayer("thread"))
+    thread_ = std::make_unique<CEntity>("aqua_thread", *threadPicture, this);
+  playable_ = ReadLayout();
+
+  LoadView(element, quest);
+  if (const TBatchImage* layer = GetLayer(GetFlag("tex"))) background_ = CopyBatchImageWithPic(*layer);
+  const std::string back = element.GetAttribute("back");
+  if (!back.empty()) {
+    if (const TBatchImage* layer = GetLayer(back)) back_ = CopyBatchImageWithPic(*layer);
+  }
+  buttonDown_ = false;
+  fed_ = GetFlag("fish_feeded") == "true";
+  active_ = false;
+  threadAnimator_ = std::make_unique<CAnimator>();
+  threadAnimator_->SetTexturePool(quest_ ? quest_->GetPool() : nullptr);
+  threadAnimator_->Load("effects/thread.xml", false);
+  for (CBaseEntity* entity : entities_)
+    if (auto* full = CastByTag<CEntity>(entity)) full->SetClickMode(true);
+  inited_ = false;
+  meal_ = false;
+  feeding_ = true;
+  if (playable_ && element.GetAttribute("inited") == "true") {
+    // Hung silently: the dive plays when the view opens.
+    lastMouse_ = start_;
+    DropMagnet(false);
+    inited_ = true;
+    thread_->DragCentreTo(start_.x, start_.y + thread_->GetModel()->height / 2);
+    magnet_->DragCentreTo(static_cast<int32_t>(magnetX_), static_cast<int32_t>(magnetY_));
+  }
+  for (CFish* fish : Fish()) {
+    fish->SetActive(true);
+    fish->Update(0.0f);
+  }
+}
+
+CAquarium::~CAquarium() {
+  food_.clear();
+  fish_.clear();
+  threadAnimator_.reset();
+  thread_.reset();
+}
+
+bool CAquarium::ReadLayout() {
+  const TBatchImage* freeLayer = GetLayer("_free");
+  const TBatchImage* rangeLayer = GetLayer("_magnet_free");
+  const TBatchImage* posLayer = GetLayer("_magnet_pos");
+  const TBatchImage* agroLayer = GetLayer("_agro");
+  const TBatchImage* readyLayer = GetLayer("_ready");
+  if (!freeLayer || !rangeLayer || !posLayer || !agroLayer || !readyLayer || !magnet_ || !thread_) {
+    LogError("Aquarium '%s': a layer of its game is missing (_free, _magnet_free, _magnet_pos, _agro, _ready, "
+             "magnet, thread); the view has no game",
+             GetName().c_str());
+    return false;
+  }
+  const int32_t magnetW = magnet_->GetModel()->width, magnetH = magnet_->GetModel()->height;
+  const int32_t threadH = thread_->GetModel()->height;
+  free_ = TRect(freeLayer->x, freeLayer->y, freeLayer->x + freeLayer->width, freeLayer->y + freeLayer->height);
+  range_ = TRect(rangeLayer->x + magnetW / 2, rangeLayer->y + threadH / 2,
+                 rangeLayer->x + rangeLayer->width - magnetW / 2, rangeLayer->y + rangeLayer->height - magnetH / 2);
+  start_ = TPoint(posLayer->x + posLayer->width / 2, posLayer->y + threadH / 2);
+  rest_ = TPoint(posLayer->x + posLayer->width / 2, posLayer->y + posLayer->height - magnetH / 2);
+  agroLine_ = static_cast<float>(agroLayer->y + agroLayer->height / 2);
+  readyLine_ = static_cast<float>(readyLayer->y + readyLayer->height / 2);
+  return true;
+}
+
+// ---- loading and saving -----------------------------------------------------------
+
+void CAquarium::CreateEntities(TXmlNode& element) {
+  if (element.GetAttribute("id") != "aqua_magnet") CView::CreateEntities(element);
+  if (element.IsName("FISH")) {
+    auto* fish = new CFish(element, this);
+    entities_.push_back(fish);
+    fish_.emplace_back(fish);
+  } else if (element.IsName("CRAB")) {
+    entities_.push_back(new CCrab(element, this));
+  }
+}
+
+void CAquarium::LoadView(TXmlNode& element, CQuestHost* quest) {
+  TXmlNode* child = nullptr;
+  element.ResetChildren();
+  while (element.NextChild(&child)) {
+    CreateEntities(*child);
+    if (child->IsName("SCRIPT")) {
+      script_.reset();
+      scriptText_ = child->GetContent();
+      script_ = std::make_unique<TMScript<CQuestHost>>(quest, &scriptText_, 1, "view '" + GetName() + "'");
+    } else if (child->IsName("FLAGS")) {
+      std::string name, value;
+      child->ResetAttributes();
+      while (child->NextAttribute(name, value)) SetFlag(name, value);
+    }
+  }
+  element.ResetChildren();
+  SortEntities();
+}
+
+void CAquarium::SaveView(TXmlNode& element) {
+  CView::SaveView(element);
+  if (inited_) element.SetAttribute("inited", "true");
+}
+
+// ---- the magnet -------------------------------------------------------------------
+
+void CAquarium::PlayEffectSound(const std::string& name) {
+  if (!quest_) return;
+  auto* sound = new CPlaySndEffect(name, false);
+  quest_->AddEffect(sound);
+  sound->Start();
+}
+
+void CAquarium::DropMagnet(bool withSound) {
+  if (!playable_) return;
+  if (withSound) PlayEffectSound("sounds/dive_magnet.ogg");
+  active_ = true;
+  const int32_t cursor = lastMouse_.x;
+  if (range_.left < cursor && cursor < range_.right) {
+    targetX_ = static_cast<float>(cursor);
+  } else {
+    targetX_ = static_cast<float>(std::abs(cursor - range_.left) <= std::abs(cursor - range_.right) ? range_.left
+                                                                                                  : range_.right);
+  }
+  ropeTopY_ = static_cast<float>(range_.top);
+  goingDown_ = false;
+  magnetX_ = targetX_;
+  magnetY_ = static_cast<float>(rest_.y);
+  if (auto* p1 = AsVectorHandle(threadAnimator_->GetHandle("thread.p1")))
+    p1->SetValue(TVec2(static_cast<float>(cursor), ropeTopY_ - 4.0f));
+  if (auto* p2 = AsVectorHandle(threadAnimator_->GetHandle("thread.p2")))
+    p2->SetValue(TVec2(static_cast<float>(cursor), static_cast<float>(rest_.y)));
+  threadAnimator_->Update(0.0f);
+}
+
+void CAquarium::CutThread() {
+  SetFishState(0);
+  active_ = false;
+  SetFlag("sharked", "true");
+}
+
+void CAquarium::SetFishState(int32_t state) {
+  for (CFish* fish : Fish())
+    if (fish->GetSwimState() != CFish::kGoForFood) fish->SetSwimState(state);
+}
+
+std::vector<CFish*> CAquarium::Fish() const {
+  std::vector<CFish*> live;
+  for (const TSafePointer<CEntity*>& fish : fish_)
+    if (fish.IsSet()) live.push_back(static_cast<CFish*>(fish.Get()));
+  return live;
+}
+
+void CAquarium::MagnetStep(float dt) {
+  if (!inited_) return;
+  const auto magnetCentre = [&] { return TPoint(static_cast<int32_t>(magnetX_), static_cast<int32_t>(magnetY_)); };
+  std::vector<TSafePointer<CEntity*>> caught;
+  for (CBaseEntity* entity : entities_) {
+    auto* full = CastByTag<CEntity>(entity);
+    if (full && full->GetValue("catched") == "true") caught.emplace_back(full);
+  }
+  if (!active_) {
+    magnetY_ += kMagnetSpeed * dt;
+    if (static_cast<float>(range_.bottom) > magnetY_) {
+      magnet_->DragCentreTo(magnetCentre().x, magnetCentre().y);
+      for (TSafePointer<CEntity*>& item : caught)
+        if (item.IsSet()) item->DragCentreTo(magnetCentre().x, magnetCentre().y);
+    } else {
+      for (TSafePointer<CEntity*>& item : caught)
+        if (item.IsSet()) item->SetValue("catched", "false");
+      DropMagnet(true);
+    }
+    return;
+  }
+  const int32_t cursor = lastMouse_.x;
+  if (range_.left < cursor && cursor < range_.right) {
+    targetX_ = static_cast<float>(cursor);
+    ropeTopY_ = static_cast<float>(range_.top);
+  }
+  const float dx = targetX_ - magnetX_;
+  const float depth = static_cast<float>(goingDown_ ? range_.bottom : rest_.y);
+  const float vertical = depth - magnetY_ > 0.0f ? kMagnetSpeed : -kMagnetSpeed;
+  const float newY = magnetY_ + vertical * dt;
+  const float newX = magnetX_ + dx * dt;
+  if (static_cast<float>(rest_.y) < newY && newY < static_cast<float>(range_.bottom)) {
+    magnetY_ = newY;
+  } else if (goingDown_) {
+    goingDown_ = false;
+  }
+  if (static_cast<float>(range_.left) < newX && newX < static_cast<float>(range_.right)) magnetX_ = newX;
+  magnet_->DragCentreTo(magnetCentre().x, magnetCentre().y);
+
+  const float e = targetX_ - magnetX_;
+  TVec2 hook(0.0f, static_cast<float>(magnet_->GetModel()->height) / 2.0f - 10.0f);
+  if (std::fabs(e) > kTiltThreshold) {
+    // atan2: a magnet level with the rope's top tilts a right angle instead of dividing by zero.
+    const float a = std::atan2(std::fabs(e), std::fabs(ropeTopY_ - magnetY_));
+    const auto degrees = static_cast<int32_t>(a * 180.0f / static_cast<float>(M_PI));
+    magnet_->SetAngle(e > 0.0f ? -degrees : degrees);
+    RotateVec2(hook, e < 0.0f ? a : -a);
+  } else {
+    magnet_->SetAngle(0);
+  }
+  const int32_t threadH = thread_->GetModel()->height;
+  thread_->DragCentreTo(static_cast<int32_t>(targetX_), static_cast<int32_t>(ropeTopY_ - threadH / 2.0f));
+  if (auto* p1 = AsVectorHandle(threadAnimator_->GetHandle("thread.p1")))
+    p1->SetValue(TVec2(targetX_, static_cast<float>(start_.y) - 4.0f));
+  if (auto* p2 = AsVectorHandle(threadAnimator_->GetHandle("thread.p2")))
+    p2->SetValue(TVec2(magnetX_ + hook.x, magnetY_ - hook.y));
+  threadAnimator_->Update(0.0f);
+
+  for (TSafePointer<CEntity*>& item : caught) {
+    if (item.IsNull()) continue;
+    item->DragCentreTo(magnetCentre().x, magnetCentre().y);
+    if (readyLine_ > static_cast<float>(magnetCentre().y)) {
+      const bool anchor = item->GetId() == "yakor";
+      item->SetValue("catched", "false");
+      item->PutBack();
+      if (anchor && quest_) quest_->DeleteObj("yakor");
+      return;
+    }
+  }
+}
+
+void CAquarium::CatchKeys() {
+  const TPoint at(static_cast<int32_t>(magnetX_), static_cast<int32_t>(magnetY_));
+  const std::vector<CBaseEntity*> snapshot = entities_;
+  for (CBaseEntity* entity : snapshot) {
+    auto* key = CastByTag<CEntity>(entity);
+    if (!key || key->GetId().find("key") == std::string::npos || !key->HitTest(at)) continue;
+    key->SetValue("catched", "true");
+    const TBatchImage* carried = key->GetModel() ? GetLayer(key->GetModel()->name + "_c") : nullptr;
+    if (carried) {
+      PlayEffectSound("sounds/take_key.ogg");
+      const TPoint centre = Centre(*key);
+      TBatchImage moved(*carried);
+      moved.x = centre.x - moved.width / 2;
+      moved.y = centre.y - moved.height / 2;
+      key->SetModel(&moved, true);
+    }
+    goingDown_ = false;
+  }
+}
+
+// ---- food -------------------------------------------------------------------------
+
+void CAquarium::LoadFood(float x, float y) {
+  TFoodPortion portion;
+  portion.animator = std::make_unique<CAnimator>();
+  portion.animator->SetTexturePool(quest_ ? quest_->GetPool() : nullptr);
+  const std::string quest = quest_ ? quest_->GetName() : std::string();
+  portion.animator->Load("quests/quest_" + quest + "/" + GetName() + "/korm.xml", false);
+  portion.speed = static_cast<int32_t>(RandomFloat(25.0f, 50.0f));
+  portion.x = x;
+  portion.y = y;
+  if (CSpriteAnimModel* korm = FindSpriteModel(portion.animator.get(), "korm")) {
+    korm->pos.SetValue(TVec2(x, y));
+    korm->Update(0.1f);
+  }
+  food_.push_back(std::move(portion));
+}
+
+void CAquarium::AssignFish(TFoodPortion& portion) {
+  for (auto it = fish_.begin(); it != fish_.end(); ++it) {
+    if (it->IsNull()) continue;
+    auto* fish = static_cast<CFish*>(it->Get());
+    if (fish->GetFood()) continue;
+    fish->SetFood(&portion);
+    fish->SetSwimState(CFish::kGoForFood);
+    TSafePointer<CEntity*> moved = *it;
+    fish_.erase(it);
+    fish_.push_back(moved);
+    portion.fish = fish;
+    return;
+  }
+}
+
+void CAquarium::UpdatePortion(TFoodPortion& portion, float dt) {
+  if (portion.y < static_cast<float>(free_.bottom)) portion.y += static_cast<float>(portion.speed) * dt;
+  // A fish deleted on its way leaves the portion to the next.
+  if (portion.fish.IsNull()) AssignFish(portion);
+  if (CSpriteAnimModel* korm = FindSpriteModel(portion.animator.get(), "korm"))
+    korm->pos.SetValue(TVec2(portion.x, portion.y));
+  portion.animator->Update(dt);
+}
+
+void CAquarium::FeedStep(float dt) {
+  for (auto it = food_.begin(); it != food_.end(); ++it) {
+    if (!it->eaten) {
+      UpdatePortion(*it, dt);
+      continue;
+    }
+    food_.erase(it);
+    break;
+  }
+  if (!feeding_ && food_.empty()) {
+    meal_ = false;
+    fed_ = true;
+  }
+}
+
+// ---- frame ------------------------------------------------------------------------
+
+void CAquarium::Update(float dt) {
+  CView::Update(dt);
+  if (!playable_) return;
+  MagnetStep(dt);
+  CatchKeys();
+  FeedStep(dt);
+  if (meal_) return;
+  if (agroLine_ < magnetY_ && active_) {
+    if (!fed_) SetFishState(CFish::kGoForThread);
+  } else {
+    SetFishState(CFish::kWander);
+  }
+}
+
+bool CAquarium::OnMouseDown(const TPoint& point) {
+  if (!playable_ || !quest_) return true;
+  lastMouse_ = point;
+  CEntity* held = quest_->GetHand();
+  if (!held) goingDown_ = !goingDown_;
+  if (GetFlag("sharked") == "true") quest_->QuestTalk("uncle_talk_aqua", "", "");
+  if (!held) return true;
+  const std::string id = held->GetId();
+  const bool inWater = free_.left < point.x && point.x < free_.right;
+  if (id == "molotok") {
+    quest_->PutObj("molotok", "aqua");
+    quest_->PickObj("molotok");
+    quest_->QuestTalk("uncle_talk_ouch!", "", "");
+  } else if (id == "fish_meal" && inWater) {
+    meal_ = true;
+    feeding_ = true;
+    SetFlag("sharked", "false");
+    quest_->ReleaseHand();
+    auto* mover = new CAquariumMover(this, held);
+    quest_->AddEffect(mover);
+  } else if (id == "magnetthread" && inWater) {
+    quest_->DeleteHeldEntity();
+    if (ICollectPanel* panel = quest_->GetQuestPanelContent()) panel->FindAndUpdate("magnetthread");
+    inited_ = true;
+    DropMagnet(true);
+  }
+  return true;
+}
+
+bool CAquarium::OnMouseMove(const TPoint& point) {
+  CView::OnMouseMove(point);
+  return true;
+}
+
+void CAquarium::OnOpen() {
+  if (GetMusicPlayer()) GetMusicPlayer()->PlayEnvironment("aqua_env");
+  if (inited_) {
+    DropMagnet(true);
+  } else {
+    active_ = false;
+  }
+  for (CFish* fish : Fish()) {
+    fish->SetActive(true);
+    fish->Update(0.0f);
+  }
+}
+
+void CAquarium::OnClose() {
+  CAquariumMover* mover = CAquariumMover::Current();
+  if (mover && mover->GetAquarium() == this) {
+    feeding_ = false;
+    mover->SetFinished();
+    if (CEntity* box = mover->ReleaseFood()) {
+      box->SetState(kEntityInPanel);
+      ICollectPanel* panel = quest_ ? quest_->GetQuestPanelContent() : nullptr;
+      if (!panel || !panel->TakeEntity(box)) {
+        LogError("Aquarium '%s': no panel place took the food box back", GetName().c_str());
+        delete box;
+      }
+    }
+  }
+  for (CFish* fish : Fish()) {
+    fish->SetActive(false);
+    fish->Update(0.0f);
+  }
+}
+
+// ---- drawing ----------------------------------------------------------------------
+
+void CAquarium::Draw() {
+  DrawScene();
+  if (active_ && inited_) {
+    threadAnimator_->Draw();
+    magnet_->Draw();
+  }
+}
+
+void CAquarium::DrawScene() {
+  if (background_) background_->DrawPic();
+  if (back_) back_->DrawPic();
+  for (CBaseEntity* entity : entities_) {
+    if (entity == magnet_) {
+      if (!inited_) continue;
+      if (active_) {
+        threadAnimator_->Draw();
+        thread_->Draw();
+      }
+    }
+    entity->Draw();
+    if (entity->GetId() == "water1")
+      for (TFoodPortion& portion : food_) portion.animator->Draw();
+  }
+}

@@ -1,0 +1,119 @@
+#include "game/world/dark_view.h"
+
+#include "anim/models/batch_image_pic.h"
+#include "engine/util/string_util.h"
+#include "engine/xml/xml_node.h"
+#include "game/world/entity.h"
+#include "game/world/quest_host.h"
+#include "platform/render/gpu_device.h"
+#include "platform/runtime/log.h"
+
+namespace {
+
+constexpr int32_t kDarknessVertices = 24;
+
+// The flag read as a number, truncated to a whole number.
+float WholeNumberFlag(const std::string& text) { return static_cast<float>(static_cast<int32_t>(StringToFloat(text))); }
+
+// Two triangles: lower-left, upper-left, upper-right; upper-right, lower-right, lower-left.
+void WriteQuad(TVertex* out, float left, float top, float width, float height) {
+  const uint32_t black = PackColour(0, 0, 0, 255);
+  const float right = left + width, bottom = top + height;
+  const TVertex corners[6] = {
+      {left, bottom, 0, black, 0, 0},  {left, top, 0, black, 0, 0},     {right, top, 0, black, 0, 0},
+      {right, top, 0, black, 0, 0},    {right, bottom, 0, black, 0, 0}, {left, bottom, 0, black, 0, 0},
+  };
+  for (int i = 0; i < 6; ++i) out[i] = corners[i];
+}
+
+}  // namespace
+
+CDarkView::CDarkView(TXmlNode& element, CQuestHost* quest) {
+  darkness_.vertices = new TVertex[kDarknessVertices]();
+  darkness_.count = kDarknessVertices;
+  std::string name, value;
+  element.ResetAttributes();
+  while (element.NextAttribute(name, value)) {
+    if (name != "id") SetFlag(name, value);
+  }
+  element.ResetAttributes();
+  kind_ = "DARK";
+  quest_ = quest;
+  if (quest_) quest_->SetViewUnderConstruction(this);
+  SetName(element.GetAttribute("name"));
+  type_ = element.GetAttribute("type");
+  if (type_ == "base") {
+    SetRect(TRect(0, 0, 1024, 768));
+  } else if (type_ == "child") {
+    SetRect(TRect(112, 84, 912, 684));
+  }
+  UpdateRect();
+  atlas_ = quest_ ? quest_->GetBatch(GetName()) : nullptr;
+  LoadView(element, quest);
+  litWidth_ = WholeNumberFlag(GetFlag("x"));
+  litHeight_ = WholeNumberFlag(GetFlag("y"));
+  if (lamp_.IsSet()) BuildDarkness();
+  if (const TBatchImage* layer = GetLayer(GetFlag("tex"))) background_ = CopyBatchImageWithPic(*layer);
+  const std::string back = GetFlag("back");
+  if (!back.empty()) {
+    if (const TBatchImage* layer = GetLayer(back)) back_ = CopyBatchImageWithPic(*layer);
+  }
+  buttonDown_ = false;
+}
+
+CDarkView::~CDarkView() {
+  delete[] darkness_.vertices;
+  darkness_.vertices = nullptr;
+  lamp_ = nullptr;
+}
+
+void CDarkView::CreateEntities(TXmlNode& element) {
+  if (element.GetAttribute("id") == "lamp") return;
+  CView::CreateEntities(element);
+}
+
+void CDarkView::LoadView(TXmlNode& element, CQuestHost* quest) {
+  CView::LoadView(element, quest);
+  if (GetFlag("done") == "true") return;
+  const TBatchImage* torch = GetLayer("lampa");
+  if (!torch) {
+    LogError("Dark view '%s': no layer 'lampa' for its lamp; the view stays lit", GetName().c_str());
+    return;
+  }
+  auto* lamp = new CEntity("lamp", *torch, this);
+  lamp_ = lamp;
+  entities_.push_back(lamp);
+  lamp->SetPick(false);
+}
+
+void CDarkView::Update(float dt) {
+  CView::Update(dt);
+  if (lamp_.IsSet()) BuildDarkness();
+}
+
+void CDarkView::DrawOver() {
+  if (!lamp_.IsSet()) return;
+  if (TRenderDevice* device = GetRenderDevice()) {
+    GpuBindTexture(nullptr);
+    device->SetBlendMode(0);
+    device->DrawVertexBuffer(&darkness_, kTriangleList, 0, 8);
+  }
+  lamp_->Draw();
+}
+
+void CDarkView::BuildDarkness() {
+  const float cx = static_cast<float>(lastMouse_.x), cy = static_cast<float>(lastMouse_.y);
+  const float w = litWidth_, h = litHeight_;
+  const float W = static_cast<float>(GetRect().right - GetRect().left);
+  const float H = static_cast<float>(GetRect().bottom - GetRect().top);
+  const float quads[4][4] = {
+      {cx - w / 2, 0, w, cy - h / 2},
+      {0, 0, cx - w / 2, H},
+      {cx - w / 2, cy + h / 2, w, H - (cy + h / 2)},
+      {cx + w / 2, 0, W - (cx + w / 2), H},
+  };
+  for (int i = 0; i < 4; ++i) {
+    WriteQuad(darkness_.vertices + i * 6, quads[i][0], quads[i][1], quads[i][2], quads[i][3]);
+    if (lamp_.IsSet()) lamp_->DragCentreTo(static_cast<int32_t>(cx), static_cast<int32_t>(cy));
+  }
+}

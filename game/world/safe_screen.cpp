@@ -1,0 +1,81 @@
+#include "game/world/safe_screen.h"
+
+#include "anim/models/text_model.h"
+#include "anim/models/text_model_creators.h"
+#include "engine/math/float_math.h"
+#include "engine/util/string_util.h"
+#include "game/world/quest_host.h"
+
+namespace {
+
+constexpr char kEmptyCode[] = " ";
+
+uint8_t ColourByte(const std::string& text) { return static_cast<uint8_t>(static_cast<int32_t>(StringToFloat(text))); }
+
+}  // namespace
+
+CSafeScreen::CSafeScreen(TXmlNode& element, CView* view) : CEntity(element, view) {
+  textAnimator_ = std::make_unique<CAnimator>();
+  CQuestHost* quest = GetQuest();
+  textAnimator_->SetTexturePool(quest ? quest->GetPool() : nullptr);
+  const uint32_t colour = 0xFF000000u | (uint32_t{ColourByte(GetValue("red"))} << 16) |
+                          (uint32_t{ColourByte(GetValue("green"))} << 8) | ColourByte(GetValue("blue"));
+  const auto size = static_cast<float>(static_cast<int32_t>(StringToFloat(GetValue("size"))));
+  text_ = CreateTextModel(textAnimator_.get(), "text", "0", "fonts/arial.mvec", size, colour, "center", "center",
+                          0.0f, 0.0f, 0.0f);
+  textAnimator_->Models().push_back(text_);
+  kind_ = "SAFE_SCREEN";
+  digits_ = static_cast<int32_t>(StringToFloat(GetValue("numbers")));
+  delay_ = StringToFloat(GetValue("delay"));
+  if (model_) text_->pos.SetValue(TVec2(model_->x + model_->width / 2.0f, model_->y + model_->height / 2.0f));
+  CDrawableEntity::SetValue("code", kEmptyCode);
+  text_->SetText("");
+  textAnimator_->Update(0.0f);
+}
+
+CSafeScreen::~CSafeScreen() { textAnimator_.reset(); }
+
+void CSafeScreen::OnMessage(const std::string& message, const std::string& argument) {
+  if (message == "enter_code") {
+    std::string code = GetValue("code");
+    if (static_cast<int32_t>(code.size()) >= digits_) return;
+    SetDraw(true);
+    if (code == kEmptyCode) code.clear();
+    code += argument;
+    CDrawableEntity::SetValue("code", code);
+    RefreshDisplay();
+    if (static_cast<int32_t>(code.size()) == digits_) complete_ = true;
+  } else if (message == "cancel") {
+    CDrawableEntity::SetValue("code", kEmptyCode);
+    RefreshDisplay();
+  }
+}
+
+void CSafeScreen::RefreshDisplay() {
+  text_->SetText(GetValue("code"));
+  if (model_) {
+    const float textWidth = static_cast<float>(text_->Sprite().GetWidth());
+    text_->pos.SetValue(TVec2(model_->x + model_->width - (textWidth + 10.0f) * 0.5f - 5.0f,
+                              static_cast<float>(model_->y + model_->height / 2)));
+  }
+  textAnimator_->Update(0.0f);
+}
+
+void CSafeScreen::Draw() {
+  CEntity::Draw();
+  if (IsDrawn()) textAnimator_->Draw();
+}
+
+void CSafeScreen::Update(float dt) {
+  CEntity::Update(dt);
+  if (!complete_) return;
+  if (!checked_) elapsed_ += dt;
+  if (elapsed_ > delay_) {
+    checked_ = true;
+    complete_ = false;
+    if (!CallScriptFunction("CheckCode", "", false)) {
+      CDrawableEntity::SetValue("code", kEmptyCode);
+      RefreshDisplay();
+    }
+  }
+}

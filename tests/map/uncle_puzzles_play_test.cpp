@@ -1,0 +1,141 @@
+// The demo quest's puzzle scenes in the started engine, reached through the room's
+// arrows with scripted input: the dark cellar's torch follows the mouse until the light
+// is switched on; the room's signpost button opens one route help at a time; the
+// aquarium's magnet hangs on its thread, dives and carries a key home.
+
+#include <gtest/gtest.h>
+
+#include "game/map/modal_text_message.h"
+#include "game/world/button_entity.h"
+#include "game/world/aquarium.h"
+#include "game/world/dark_view.h"
+#include "platform/runtime/clock.h"
+#include "tests/map/uncle_quest_fixture.h"
+#include "ui/window_fader.h"
+#include "ui/window_manager.h"
+
+using UnclePuzzles = uncle_test::UncleInTheEngine;
+
+namespace {
+
+bool IsBlack(uint32_t pixel) { return (pixel & 0xFFFFFFu) == 0; }
+
+}  // namespace
+
+TEST_F(UnclePuzzles, TheCellarIsDarkButForTheTorchThatFollowsTheMouseUntilTheLightIsOn) {
+  Send(TInputEvent::MouseMove, 20, 200);  // the room's left arrow
+  Send(TInputEvent::LeftDown, 20, 200);
+  Send(TInputEvent::LeftUp, 20, 200);
+  for (int i = 0; i < 30 && quest_->GetCurrentView()->GetName() != "dark"; ++i) RunEngineFrame();
+  auto* cellar = CastByTag<CDarkView>(quest_->GetCurrentView());
+  ASSERT_NE(cellar, nullptr);
+
+  // The lit window is 240 × 180 round the cursor.
+  Send(TInputEvent::MouseMove, 250, 400);
+  RunEngineFrame();
+  EXPECT_FALSE(IsBlack(PixelAt(250, 400)));
+  EXPECT_FALSE(IsBlack(PixelAt(150, 330)));
+  EXPECT_TRUE(IsBlack(PixelAt(600, 400))) << std::hex << PixelAt(600, 400);
+  EXPECT_TRUE(IsBlack(PixelAt(250, 150)));
+
+  Send(TInputEvent::MouseMove, 650, 450);
+  RunEngineFrame();
+  EXPECT_TRUE(IsBlack(PixelAt(150, 330)));
+  EXPECT_FALSE(IsBlack(PixelAt(600, 400))) << std::hex << PixelAt(600, 400);
+
+  // The switch by the door turns the light on: no lamp, no darkness.
+  Send(TInputEvent::MouseMove, 924, 366);
+  Send(TInputEvent::LeftDown, 924, 366);
+  Send(TInputEvent::LeftUp, 924, 366);
+  RunEngineFrame();
+  EXPECT_EQ(cellar->GetLamp(), nullptr);
+  EXPECT_FALSE(IsBlack(PixelAt(150, 330)));
+  EXPECT_FALSE(IsBlack(PixelAt(600, 150)));
+}
+
+TEST_F(UnclePuzzles, TheSignpostOpensOneRouteHelpSixtyPixelsAboveTheMiddle) {
+  auto* signpost = dynamic_cast<CButtonEntity*>(quest_->FindEntity("route_btn"));
+  ASSERT_NE(signpost, nullptr);
+  EXPECT_FALSE(signpost->IsPickable());
+  ASSERT_NE(signpost->GetButton(), nullptr);
+  Send(TInputEvent::MouseMove, 936, 720);
+  EXPECT_TRUE(signpost->GetButton()->IsHover());
+
+  Send(TInputEvent::LeftDown, 936, 720);
+  Send(TInputEvent::LeftUp, 936, 720);
+  auto* fader = CastByTag<TWindowFader>(GetExclusiveWindow());
+  ASSERT_NE(fader, nullptr);
+  EXPECT_EQ(signpost->GetRouteHelp(), fader);
+  TWindow* popup = fader->FindWindow("popup");
+  ASSERT_NE(popup, nullptr);
+  const TRect& at = popup->GetRect();
+  EXPECT_EQ(at.top, (768 - (at.bottom - at.top)) / 2 - 60);
+  // While it is open no second one stacks on it.
+  signpost->Activate();
+  EXPECT_EQ(GetExclusiveWindow(), fader);
+  EXPECT_EQ(signpost->GetRouteHelp(), fader);
+
+  // Closed by its "ok" button, the next click opens a new one.
+  for (int i = 0; i < 30 && !fader->HasChildren(); ++i) RunEngineFrame();
+  auto* message = dynamic_cast<CModalTextMessage*>(popup);
+  ASSERT_NE(message, nullptr);
+  const TRect& ok = message->GetAbsRect();
+  ASSERT_NE(message->FindButton("ok"), nullptr);
+  const int okHeight = 64;  // the "ok" button set
+  const TPoint okAt(ok.left + (ok.right - ok.left) / 2, ok.bottom - 24 - okHeight / 2);
+  Send(TInputEvent::MouseMove, okAt.x, okAt.y);
+  Send(TInputEvent::LeftDown, okAt.x, okAt.y);
+  Send(TInputEvent::LeftUp, okAt.x, okAt.y);
+  for (int i = 0; i < 60 && signpost->GetRouteHelp(); ++i) RunEngineFrame();
+  EXPECT_EQ(signpost->GetRouteHelp(), nullptr);
+  EXPECT_EQ(GetExclusiveWindow(), nullptr);
+  Send(TInputEvent::LeftDown, 936, 720);
+  Send(TInputEvent::LeftUp, 936, 720);
+  EXPECT_NE(signpost->GetRouteHelp(), nullptr);
+}
+
+TEST_F(UnclePuzzles, TheAquariumsMagnetHangsDivesAndCarriesAKeyHome) {
+  panel_.holds = panel_.takes = {"cup", "key_gold"};
+  Send(TInputEvent::MouseMove, 500, 750);  // the room's bottom arrow
+  Send(TInputEvent::LeftDown, 500, 750);
+  Send(TInputEvent::LeftUp, 500, 750);
+  for (int i = 0; i < 30 && quest_->GetCurrentView()->GetName() != "aqua"; ++i) RunEngineFrame();
+  auto* tank = dynamic_cast<CAquarium*>(quest_->GetCurrentView());
+  ASSERT_NE(tank, nullptr);
+  ASSERT_TRUE(tank->IsPlayable());
+  ASSERT_EQ(tank->Fish().size(), 3u);
+  for (const char* fish : {"fish_a", "fish_b", "fish_c"}) quest_->DeleteObj(fish);  // none bites the thread
+
+  // The magnet thread, as the quest panel hands it over, used in the water.
+  auto* thread = new CEntity("magnetthread", TBatchImage(nullptr, "", 0, 0, 4, 4), tank);
+  thread->SetState(kEntityInHand);
+  quest_->TakeIntoHand(thread);
+  Send(TInputEvent::MouseMove, 302, 300);
+  Send(TInputEvent::LeftDown, 302, 300);
+  Send(TInputEvent::LeftUp, 302, 300);
+  ASSERT_TRUE(tank->IsInited());
+  EXPECT_EQ(quest_->GetHand(), nullptr);
+  EXPECT_EQ(tank->MagnetX(), 302.0f);
+  RunEngineFrame();
+  RunEngineFrame();
+  const uint32_t tomato = 0xFFE4572E, chocolate = 0xFF5B3A29;
+  EXPECT_TRUE(uncle_test::Near(PixelAt(288, 208), tomato)) << std::hex << PixelAt(288, 208);     // the magnet
+  EXPECT_TRUE(uncle_test::Near(PixelAt(302, 150), chocolate)) << std::hex << PixelAt(302, 150);  // the thread
+  EXPECT_FALSE(uncle_test::Near(PixelAt(330, 150), chocolate));
+
+  // A click with an empty hand dives; the key sticks and goes home above the ready line.
+  Send(TInputEvent::LeftDown, 302, 300);
+  Send(TInputEvent::LeftUp, 302, 300);
+  EXPECT_TRUE(tank->IsGoingDown());
+  CEntity* key = Entity("key_gold");
+  ASSERT_NE(key, nullptr);
+  bool caught = false;
+  for (int i = 0; i < 200 && key->GetLocation() != kEntityInPanel; ++i) {
+    GetRenderDevice()->previousTime = MonotonicMs() - 50;  // frames of 50 ms
+    RunEngineFrame();
+    caught = caught || key->GetValue("catched") == "true";
+  }
+  EXPECT_TRUE(caught);
+  EXPECT_EQ(key->GetLocation(), kEntityInPanel);
+  EXPECT_FALSE(tank->IsGoingDown());
+}
