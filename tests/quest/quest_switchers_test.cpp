@@ -8,6 +8,7 @@
 #include "engine/app/input_event.h"
 #include "game/quest/to_game_switcher.h"
 #include "game/quest/view_switcher.h"
+#include "tests/quest/counting_quest.h"
 #include "tests/ui/switch_fixture.h"
 #include "ui/cursors.h"
 #include "ui/window_manager.h"
@@ -40,7 +41,7 @@ class QuestSwitches : public switch_fixture::SwitchTest {
 }  // namespace
 
 TEST_F(QuestSwitches, ViewSwitchZoomsOnTheEntityWithHalfTheFittingFactor) {
-  auto* quest = new CQuest("harbour");
+  auto* quest = new CCountingQuest("harbour");
   OpenWindow(quest);
   const TZoomRect entity{100, 200, 400, 300};
   auto* window = new CViewSwitcher(quest, "cellar", &entity);
@@ -69,7 +70,7 @@ TEST_F(QuestSwitches, ViewSwitchZoomsOnTheEntityWithHalfTheFittingFactor) {
 TEST_F(QuestSwitches, ViewSwitchWithoutEntityCrossFadesQuickly) {
   const TZoomRect flat{100, 200, 0, 50};
   for (const TZoomRect* zoom : {static_cast<const TZoomRect*>(nullptr), &flat}) {
-    auto* quest = new CQuest("harbour");
+    auto* quest = new CCountingQuest("harbour");
     OpenWindow(quest);
     auto* window = new CViewSwitcher(quest, "attic", zoom);
     EXPECT_EQ(window->GetAnimator().GetCurrentAnimationName(), "switch");
