@@ -12,6 +12,7 @@
 #include "engine/render/render_device.h"
 #include "engine/settings/settings.h"
 #include "engine/sound/music_player.h"
+#include "game/map/location_hook.h"
 #include "game/map/splash_screen.h"
 #include "ui/cursors.h"
 #include "ui/window_manager.h"
@@ -31,6 +32,8 @@ void PreloadMenuResources() {
   // Up arrows name their cursor "arrow_top".
   LoadCursor("cursor/arrow_up.xml", "arrow_top");
   SetCursor("default");
+  // A location named by the test hook takes the splash's place, with its own music.
+  if (OpenLocationFromEnvironment()) return;
   OpenWindow(new CSplashScreen);
   // The main menu is the first screen; its music starts with the game.
   if (CMusicPlayer* player = GetMusicPlayer()) player->PlayMusic("mainmenu");

@@ -10,10 +10,12 @@
 
 class CLeastPopup : public TWindow, public IPopupId {
  public:
-  explicit CLeastPopup(std::string resultName) : resultName_(std::move(resultName)) { SetName("popup"); }
+  // Without an area of its own it takes no click: the fader hides on the first one.
+  explicit CLeastPopup(std::string resultName) : resultName_(std::move(resultName)) {
+    SetName("popup");
+    SetRect(TRect(0, 0, 0, 0));
+  }
   std::string GetPopupId() const override { return resultName_; }
-  // Takes no click: the fader hides on the first one.
-  bool HitTest(const TPoint&) const override { return false; }
 
  private:
   std::string resultName_;

@@ -128,7 +128,7 @@ void CQuest::SaveQuest(TXmlNode& quest) {
   events_->Save(*quest.AddChild("EVENT_MANAGER"));
   for (CView* view : views_) view->SaveView(*quest.AddChild(view->GetType()));
   CopyElementInto(*panelElement_, *quest.AddChild("PANEL"));
-  if (tasks_) tasks_->SaveTasks(*quest.AddChild("CURRENT_PANEL"));
+  if (tasks_) tasks_->SaveTasks(quest);
   quest.SetAttribute("task", taskNumber_);
   if (!scriptText_.empty()) quest.AddChild("SCRIPT")->SetContent(scriptText_);
 }

@@ -34,7 +34,8 @@ void CLeastQuestTasks::LoadTasks(TXmlNode& stage) { ReadTasks(stage, &tasks_); }
 
 void CLeastQuestTasks::LoadContent(TXmlNode& currentPanel) { ReadTasks(currentPanel, &tasks_); }
 
-void CLeastQuestTasks::SaveTasks(TXmlNode& currentPanel) const {
+void CLeastQuestTasks::SaveTasks(TXmlNode& element) const {
+  TXmlNode& currentPanel = *element.AddChild("CURRENT_PANEL");
   for (const TTask& task : tasks_) {
     TXmlNode* element = currentPanel.AddChild(task.kind);
     for (const auto& [name, value] : task.attributes) element->SetAttribute(name, value);

@@ -17,8 +17,8 @@ class IQuestTasks : public ICollectPanel {
  public:
   // Replaces the task list by the tasks of a TASK element.
   virtual void LoadTasks(TXmlNode& stage) = 0;
-  // Writes the live list into a CURRENT_PANEL element, and reads it back.
-  virtual void SaveTasks(TXmlNode& currentPanel) const = 0;
+  // Adds CURRENT_PANEL with the live list to the element; LoadContent reads it back.
+  virtual void SaveTasks(TXmlNode& element) const = 0;
   virtual void LoadContent(TXmlNode& currentPanel) = 0;
   virtual void MarkDone(const std::string& id) = 0;
   // The ids of the items that still wait to be used, in list order.
@@ -46,7 +46,7 @@ class CLeastQuestTasks : public IQuestTasks {
   bool ReleaseEntity(CEntity*) override { return true; }
 
   void LoadTasks(TXmlNode& stage) override;
-  void SaveTasks(TXmlNode& currentPanel) const override;
+  void SaveTasks(TXmlNode& element) const override;
   void LoadContent(TXmlNode& currentPanel) override;
   // Drops the tasks of that id.
   void MarkDone(const std::string& id) override;

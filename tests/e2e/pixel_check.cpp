@@ -1,0 +1,67 @@
+// Checks pixels of a captured frame (binary PPM) at logical-screen points, placed
+// through the letterbox the program uses:
+//   e2e_pixel_check <capture.ppm> <x,y,RRGGBB>... (a '!' before the colour: must differ)
+// A pixel matches a colour when every channel is within 24.
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool ReadPpm(const char* path, int* width, int* height, std::vector<unsigned char>* rgb) {
+  std::ifstream file(path, std::ios::binary);
+  std::string magic;
+  int maxValue = 0;
+  if (!(file >> magic >> *width >> *height >> maxValue) || magic != "P6" || maxValue != 255) return false;
+  file.get();
+  rgb->resize(static_cast<size_t>(*width) * *height * 3);
+  return static_cast<bool>(file.read(reinterpret_cast<char*>(rgb->data()), static_cast<std::streamsize>(rgb->size())));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s <capture.ppm> <x,y,RRGGBB>...\n", argv[0]);
+    return 2;
+  }
+  int width = 0, height = 0;
+  std::vector<unsigned char> frame;
+  if (!ReadPpm(argv[1], &width, &height, &frame)) {
+    std::fprintf(stderr, "no frame was captured at %s\n", argv[1]);
+    return 1;
+  }
+  const float scale = static_cast<float>(height) / 768.0f;
+  const int offset = static_cast<int>((static_cast<float>(width) - 1024.0f * scale) / 2.0f);
+  int failures = 0;
+  for (int k = 2; k < argc; ++k) {
+    int x = 0, y = 0;
+    char colour[16] = {0};
+    if (std::sscanf(argv[k], "%d,%d,%15s", &x, &y, colour) != 3) {
+      std::fprintf(stderr, "cannot read the check %s\n", argv[k]);
+      return 2;
+    }
+    const bool differ = colour[0] == '!';
+    const unsigned long want = std::strtoul(colour + (differ ? 1 : 0), nullptr, 16);
+    const int dx = static_cast<int>(static_cast<float>(x) * scale) + offset;
+    const int dy = static_cast<int>(static_cast<float>(y) * scale);
+    if (dx < 0 || dy < 0 || dx >= width || dy >= height) {
+      std::fprintf(stderr, "point %d,%d is off the frame\n", x, y);
+      return 2;
+    }
+    const unsigned char* got = &frame[(static_cast<size_t>(dy) * width + dx) * 3];
+    bool near = true;
+    for (int c = 0; c < 3; ++c) {
+      const int wanted = static_cast<int>((want >> (16 - 8 * c)) & 0xFF);
+      if (std::abs(got[c] - wanted) > 24) near = false;
+    }
+    const bool ok = near != differ;
+    std::printf("%s at %d,%d: %02x%02x%02x, %s %06lx\n", ok ? "ok" : "FAIL", x, y, got[0], got[1], got[2],
+                differ ? "wanted other than" : "wanted", want);
+    if (!ok) ++failures;
+  }
+  return failures == 0 ? 0 : 1;
+}
