@@ -154,4 +154,22 @@ TEST_F(QuestTest, TheActorShowsInTheNextMessageOnly) {
   EXPECT_EQ(ServiceCalls(), (std::vector<std::string>{"one|uncle_face", "two|candy"}));
 }
 
+TEST_F(QuestTest, PanelAndMenuCommands) {
+  if (IsSkipped()) return;
+  LoadLocation("test", kRoom);
+  CQuest& quest = Open();
+  TSafePointer<TWindow*> watch(&quest);
+  quest.OnCommand("hint");  // nothing to pick or apply: no marker
+  quest.OnCommand("other");
+  EXPECT_TRUE(ServiceCalls().empty());
+  quest.OnCommand("menu");
+  EXPECT_EQ(ServiceCalls(), std::vector<std::string>{"menu:test"});
+  quest.OnMenuCommand("options");
+  GetWindowManager()->Update(0.01f);
+  EXPECT_TRUE(watch.IsSet());
+  quest.OnMenuCommand("mainmenu");
+  GetWindowManager()->Update(0.01f);
+  EXPECT_TRUE(watch.IsNull());
+}
+
 }  // namespace
