@@ -125,6 +125,8 @@ class CQuest : public CQuestHost {
   // Appends the event to the list the when-argument names; true when it was queued
   // or dropped, false when the action is to happen now.
   bool QueueByWhen(const TEvent& event, const std::string& when);
+  // A completion window ("quest" or "location") now or by its when-argument.
+  void ShowCompleteWindow(const char* eventType, const char* kind, const std::string& name, const std::string& when);
 
  private:
   std::unique_ptr<CEventManager> events_;

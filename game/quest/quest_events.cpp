@@ -66,21 +66,21 @@ void CQuest::QuestTalk(std::string text, std::string when, std::string seconds) 
 }
 
 void CQuest::ShowQuestCompleteWindow(std::string name, std::string when) {
-  if (testFlag_) return;
-  TEvent event("CompleteQuest");
-  event.parameters.push_back(name);
-  if (QueueByWhen(event, when)) return;
-  events_->SetPending(event);
-  GetQuestServices().openCompleteWindow(this, "quest", name);
+  ShowCompleteWindow("CompleteQuest", "quest", name, when);
 }
 
 void CQuest::ShowLocationCompleteWindow(std::string name, std::string when) {
+  ShowCompleteWindow("CompleteLoc", "location", name, when);
+}
+
+void CQuest::ShowCompleteWindow(const char* eventType, const char* kind, const std::string& name,
+                                const std::string& when) {
   if (testFlag_) return;
-  TEvent event("CompleteLoc");
+  TEvent event(eventType);
   event.parameters.push_back(name);
   if (QueueByWhen(event, when)) return;
   events_->SetPending(event);
-  GetQuestServices().openCompleteWindow(this, "location", name);
+  GetQuestServices().openCompleteWindow(this, kind, name);
 }
 
 void CQuest::ShowFilm(std::string film, std::string second, std::string when) {

@@ -71,10 +71,7 @@ void CQuest::LoadQuestTree(TXmlNode& quest) {
   quest.ResetChildren();
   while (quest.NextChild(&child)) {
     if (child->IsName("SCRIPT")) {
-      // A second SCRIPT replaces the first, whose holder goes first.
-      script_.reset();
-      scriptText_ = child->GetContent();
-      script_ = std::make_unique<TMScript<CQuestHost>>(this, &scriptText_, 2, "quest '" + GetName() + "'");
+      LoadScript(child->GetContent());
     } else if (child->IsName("EVENT_MANAGER")) {
       events_->Load(*child);
     }

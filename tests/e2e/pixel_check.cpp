@@ -5,23 +5,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
-namespace {
-
-bool ReadPpm(const char* path, int* width, int* height, std::vector<unsigned char>* rgb) {
-  std::ifstream file(path, std::ios::binary);
-  std::string magic;
-  int maxValue = 0;
-  if (!(file >> magic >> *width >> *height >> maxValue) || magic != "P6" || maxValue != 255) return false;
-  file.get();
-  rgb->resize(static_cast<size_t>(*width) * *height * 3);
-  return static_cast<bool>(file.read(reinterpret_cast<char*>(rgb->data()), static_cast<std::streamsize>(rgb->size())));
-}
-
-}  // namespace
+#include "tests/e2e/ppm_reader.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {

@@ -13,16 +13,14 @@
 #include "game/quest/quest.h"
 #include "platform/render/gpu_device.h"
 #include "tests/map/game_start_fixture.h"
+#include "tests/map/screen_input.h"
 #include "tests/world/fake_panels.h"
 
 namespace {
 
-bool Near(uint32_t argb, uint32_t expected) {
-  for (int shift : {0, 8, 16})
-    if (std::abs(static_cast<int>((argb >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) > 16)
-      return false;
-  return true;
-}
+using screen_input::Near;
+using screen_input::PixelAt;
+using screen_input::Send;
 
 class RoomInTheEngine : public GameStart {
  protected:
@@ -42,19 +40,6 @@ class RoomInTheEngine : public GameStart {
     for (CEntity* kept : panel_.kept) delete kept;  // the panel's places hold them
     panel_.kept.clear();
     GameStart::TearDown();
-  }
-  void Send(int32_t type, int32_t x, int32_t y) {
-    TInputEvent event;
-    event.type = type;
-    event.x = x;
-    event.y = y;
-    HandleInputEvent(&event);
-    RunEngineFrame();
-  }
-  static uint32_t PixelAt(int x, int y) {
-    uint32_t pixel = 0;
-    GpuReadPixels(x, y, 1, 1, &pixel);
-    return pixel | 0xFF000000u;
   }
   CEntity* Entity(const std::string& id) { return CastByTag<CEntity>(quest_->FindEntity(id)); }
 

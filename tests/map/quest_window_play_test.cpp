@@ -14,17 +14,15 @@
 #include "game/world/entity.h"
 #include "platform/render/gpu_device.h"
 #include "tests/map/game_start_fixture.h"
+#include "tests/map/screen_input.h"
 #include "ui/window_fader.h"
 #include "ui/window_helpers.h"
 
 namespace {
 
-bool Near(uint32_t argb, uint32_t expected) {
-  for (int shift : {0, 8, 16})
-    if (std::abs(static_cast<int>((argb >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) > 16)
-      return false;
-  return true;
-}
+using screen_input::Near;
+using screen_input::PixelAt;
+using screen_input::Send;
 
 class UncleInTheEngine : public GameStart {
  protected:
@@ -40,14 +38,6 @@ class UncleInTheEngine : public GameStart {
     OpenWindow(quest);
     return quest;
   }
-  void Send(int32_t type, int32_t x, int32_t y) {
-    TInputEvent event;
-    event.type = type;
-    event.x = x;
-    event.y = y;
-    HandleInputEvent(&event);
-    RunEngineFrame();
-  }
   void Click(int32_t x, int32_t y) {
     Send(TInputEvent::MouseMove, x, y);
     Send(TInputEvent::LeftDown, x, y);
@@ -60,11 +50,6 @@ class UncleInTheEngine : public GameStart {
       RunEngineFrame();
     }
     return done();
-  }
-  static uint32_t PixelAt(int x, int y) {
-    uint32_t pixel = 0;
-    GpuReadPixels(x, y, 1, 1, &pixel);
-    return pixel | 0xFF000000u;
   }
 };
 
