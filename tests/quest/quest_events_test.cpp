@@ -154,6 +154,18 @@ TEST_F(QuestTest, TheActorShowsInTheNextMessageOnly) {
   EXPECT_EQ(ServiceCalls(), (std::vector<std::string>{"one|uncle_face", "two|candy"}));
 }
 
+TEST_F(QuestTest, WhileTheQuestClosesAMessageIsOnlyPendingAndTalkIsSilent) {
+  if (IsSkipped()) return;
+  LoadLocation("test", kRoom);
+  CQuest& quest = Open();
+  quest.BeginTeardown();
+  quest.ModalTextMessage("bye", "");
+  quest.QuestTalk("bye", "", "");
+  EXPECT_EQ(quest.Events().GetPending().type, "ModalText");
+  EXPECT_EQ(GetTopFader(), nullptr);
+  EXPECT_TRUE(ServiceCalls().empty());
+}
+
 TEST_F(QuestTest, PanelAndMenuCommands) {
   if (IsSkipped()) return;
   LoadLocation("test", kRoom);
