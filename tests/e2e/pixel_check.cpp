@@ -1,7 +1,9 @@
 // Checks pixels of a captured frame (binary PPM) at logical-screen points, placed
 // through the letterbox the program uses:
-//   e2e_pixel_check <capture.ppm> <x,y,RRGGBB>... (a '!' before the colour: must differ)
-// A pixel matches a colour when every channel is within 24.
+//   e2e_pixel_check <capture.ppm> <x,y,RRGGBB>...
+// A pixel matches a colour when every channel is within 24. A '!' before the colour:
+// it must not match; a '>': every channel must be at least the colour's less 24 (the
+// colour, or brighter, as under an added glow).
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +34,8 @@ int main(int argc, char** argv) {
       return 2;
     }
     const bool differ = colour[0] == '!';
-    const unsigned long want = std::strtoul(colour + (differ ? 1 : 0), nullptr, 16);
+    const bool atLeast = colour[0] == '>';
+    const unsigned long want = std::strtoul(colour + (differ || atLeast ? 1 : 0), nullptr, 16);
     const int dx = static_cast<int>(static_cast<float>(x) * scale) + offset;
     const int dy = static_cast<int>(static_cast<float>(y) * scale);
     if (dx < 0 || dy < 0 || dx >= width || dy >= height) {
@@ -43,11 +46,11 @@ int main(int argc, char** argv) {
     bool near = true;
     for (int c = 0; c < 3; ++c) {
       const int wanted = static_cast<int>((want >> (16 - 8 * c)) & 0xFF);
-      if (std::abs(got[c] - wanted) > 24) near = false;
+      if (atLeast ? got[c] < wanted - 24 : std::abs(got[c] - wanted) > 24) near = false;
     }
     const bool ok = near != differ;
     std::printf("%s at %d,%d: %02x%02x%02x, %s %06lx\n", ok ? "ok" : "FAIL", x, y, got[0], got[1], got[2],
-                differ ? "wanted other than" : "wanted", want);
+                differ ? "wanted other than" : atLeast ? "wanted at least" : "wanted", want);
     if (!ok) ++failures;
   }
   return failures == 0 ? 0 : 1;
