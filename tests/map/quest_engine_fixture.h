@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "engine/app/engine_frame.h"
+#include "engine/app/engine_main.h"
 #include "engine/app/input_event.h"
+#include "engine/settings/settings.h"
 #include "game/map/start_up.h"
 #include "game/quest/quest.h"
 #include "platform/render/gpu_device.h"
@@ -24,6 +26,9 @@ class QuestInTheEngine : public GameStart {
     Start(1920, 1080);  // windowed 1024×768: screen pixels are logical pixels
     const std::vector<TWindow*> opened = TopLevelWindows();
     for (TWindow* window : opened) CloseWindow(window);
+    // Visited before: the view switches enter the location, and no welcome message
+    // covers the scenes.
+    GetSettingsStore()->SetUserString(name + "_visted", "1");
     quest_ = new CQuest(name);
     ASSERT_TRUE(quest_->LoadQuest());
   }

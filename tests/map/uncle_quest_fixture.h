@@ -5,25 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "engine/app/engine_frame.h"
-#include "engine/app/input_event.h"
+#include "engine/app/engine_main.h"
 #include "engine/render/render_device.h"
-#include "game/map/start_up.h"
+#include "engine/settings/settings.h"
 #include "game/quest/quest.h"
-#include "platform/render/gpu_device.h"
 #include "tests/map/game_start_fixture.h"
+#include "tests/map/screen_input.h"
 #include "tests/world/fake_panels.h"
 
 namespace uncle_test {
 
-inline bool Near(uint32_t argb, uint32_t expected) {
-  for (int shift : {0, 8, 16})
-    if (std::abs(static_cast<int>((argb >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) > 16)
-      return false;
-  return true;
-}
+using screen_input::Near;
+using screen_input::PixelAt;
+using screen_input::Send;
 
 class UncleInTheEngine : public GameStart {
  protected:
@@ -31,6 +26,9 @@ class UncleInTheEngine : public GameStart {
     Start(1920, 1080);  // windowed 1024×768: screen pixels are logical pixels
     const std::vector<TWindow*> opened = TopLevelWindows();
     for (TWindow* window : opened) CloseWindow(window);
+    // Visited before: the view switches enter the location, and no welcome message
+    // covers the scenes.
+    GetSettingsStore()->SetUserString("uncle_visted", "1");
     quest_ = new CQuest("uncle");
     ASSERT_TRUE(quest_->LoadQuest());
     quest_->SetQuestPanel(nullptr, &panel_);
@@ -43,19 +41,6 @@ class UncleInTheEngine : public GameStart {
     for (CEntity* kept : panel_.kept) delete kept;  // the panel's places hold them
     panel_.kept.clear();
     GameStart::TearDown();
-  }
-  void Send(int32_t type, int32_t x, int32_t y) {
-    TInputEvent event;
-    event.type = type;
-    event.x = x;
-    event.y = y;
-    HandleInputEvent(&event);
-    RunEngineFrame();
-  }
-  static uint32_t PixelAt(int x, int y) {
-    uint32_t pixel = 0;
-    GpuReadPixels(x, y, 1, 1, &pixel);
-    return pixel | 0xFF000000u;
   }
   CEntity* Entity(const std::string& id) { return CastByTag<CEntity>(quest_->FindEntity(id)); }
 
