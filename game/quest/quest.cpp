@@ -196,13 +196,17 @@ bool CQuest::ShowHintArrow() {
 
 void CQuest::SetModalEffect(CBaseEffect* effect) {
   CBaseEffect* modal = GetModalEffect();
-  if (modal && !modal->IsFinished()) ::CloseModalEffect(modal);
+  if (modal && !modal->IsFinished()) CloseModalEffect();
   effects_.Add(effect);
   effects_.SetModal(effect);
   if (TWindow* window = effect ? effect->GetWindowPart() : nullptr) AddChild(window);
 }
 
-void CQuest::CloseModalEffect() { ::CloseModalEffect(GetModalEffect()); }
+// The purchase confirmation closes itself; other modal effects play "close".
+void CQuest::CloseModalEffect() {
+  CQuestHost::CloseModalEffect();
+  ::CloseModalEffect(GetModalEffect());
+}
 
 void CQuest::FinishEffects() { effects_.FinishAll(); }
 
