@@ -26,7 +26,7 @@ namespace {
 class MachineQuest : public world_test::FakeQuest {
  public:
   using FakeQuest::FakeQuest;
-  void CloseView(const std::string& name) override {
+  void CloseView(std::string name) override {
     closed.push_back(name);
     if (childView_ && childView_->GetName() == name) childView_ = nullptr;
   }
