@@ -27,6 +27,7 @@ TEST_F(UnclePuzzles, TheCellarIsDarkButForTheTorchThatFollowsTheMouseUntilTheLig
   Send(TInputEvent::LeftDown, 20, 200);
   Send(TInputEvent::LeftUp, 20, 200);
   for (int i = 0; i < 30 && quest_->GetCurrentView()->GetName() != "dark"; ++i) RunEngineFrame();
+  for (int i = 0; i < 200 && GetSwitchingFlag(); ++i) RunEngineFrame();  // the animated switch ends
   auto* cellar = CastByTag<CDarkView>(quest_->GetCurrentView());
   ASSERT_NE(cellar, nullptr);
 
@@ -100,6 +101,7 @@ TEST_F(UnclePuzzles, TheAquariumsMagnetHangsDivesAndCarriesAKeyHome) {
   Send(TInputEvent::LeftDown, 500, 750);
   Send(TInputEvent::LeftUp, 500, 750);
   for (int i = 0; i < 30 && quest_->GetCurrentView()->GetName() != "aqua"; ++i) RunEngineFrame();
+  for (int i = 0; i < 200 && GetSwitchingFlag(); ++i) RunEngineFrame();  // the animated switch ends
   auto* tank = dynamic_cast<CAquarium*>(quest_->GetCurrentView());
   ASSERT_NE(tank, nullptr);
   ASSERT_TRUE(tank->IsPlayable());
