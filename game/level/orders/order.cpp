@@ -364,7 +364,8 @@ void COrder::OnLeave() {
 
 void COrder::SetPos(float px, float py) {
   const float dx = px - x, dy = py - y;
-  for (auto& item : items_) item->MoveBy(dx, dy);
+  if (dx != 0.0f || dy != 0.0f)
+    for (auto& item : items_) item->MoveBy(dx, dy);
   x = px, y = py;
   const TVec2 size = GetBackSize();
   SetVector(animator_, "pos.h", TVec2(x + size.x / 2, y + size.y / 2));
