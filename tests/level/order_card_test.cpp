@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "anim/core/anim_function.h"
 #include "game/effects/heart_mover.h"
 #include "game/effects/money_string.h"
 #include "game/level/orders/order_money.h"
@@ -156,6 +157,27 @@ TEST_F(OrderCard, HeartsFlyOnlyWhileCustomersAreLeft) {
   EXPECT_EQ(CountEffects(CHeartMover::ClassTag()), 1);  // none more: nobody is left
   EXPECT_EQ(panel_.flashes, 1);
   EXPECT_TRUE(game_->IsDayOver());
+}
+
+TEST_F(OrderCard, TheTutorialFlashesLoopUntilTurnedOff) {
+  StartDay(10, 0.0f);
+  FlashHearts(Orders(), "true");  // no card yet: nothing happens
+  FlashOrder(Orders(), "true");
+  Run(2.6f);
+  auto looping = [](COrder& order, const char* animation) {
+    CAnimFunction* flash = order.GetAnimator().GetAnimation(animation)->GetFunction("flash");
+    auto* f = CastByTag<CAnimFunction1D>(flash);
+    return f && f->cycle;
+  };
+  COrder& top = *Card(0);
+  FlashHearts(Orders(), "true");
+  FlashOrder(Orders(), "true");
+  EXPECT_TRUE(looping(top, "heart_flash"));
+  EXPECT_TRUE(looping(top, "back_flash"));  // the top card is the waiting one
+  FlashHearts(Orders(), "false");
+  FlashOrder(Orders(), "no");
+  EXPECT_FALSE(looping(top, "heart_flash"));
+  EXPECT_FALSE(looping(top, "back_flash"));
 }
 
 }  // namespace

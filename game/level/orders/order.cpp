@@ -555,3 +555,11 @@ void COrder::Flash(const std::string& part, bool on) {
     SetLooping(flash->GetFunction("flash2"), false);
   }
 }
+
+void FlashHearts(COrderManager& orders, const std::string& on) {
+  if (COrder* order = orders.GetFirstOrder()) order->Flash("heart", on == "true");
+}
+
+void FlashOrder(COrderManager& orders, const std::string& on) {
+  if (COrder* order = orders.FindWaitingOrder()) order->Flash("back", on == "true");
+}
