@@ -59,6 +59,21 @@ TEST_F(OrderItems, AStepCooksOnlyOnItsApplianceAndEndsStrictlyAfterItsTime) {
   EXPECT_EQ(game_->GetStreaks().b, 0);
 }
 
+TEST_F(OrderItems, AStepWithoutACookingTimeEndsAtItsFirstCookingUpdate) {
+  game_->StartLevel(kAllDishes, 0, 150, 10);
+  OrderTemplate quick("quick", "omelette", 0);
+  auto step = std::make_unique<CTemplate_Proc>("mixer", 0);
+  quick.items.push_back(step.get());
+  COrder order(&Orders(), &quick, 810, 290);
+  Proc* mixer = ItemsOf<Proc>(order).front();
+  mixer->Show();
+  ASSERT_TRUE(mixer->StartCooking("mixer"));
+  mixer->Update(0.0f);
+  EXPECT_FALSE(mixer->done);
+  mixer->Update(0.02f);
+  EXPECT_TRUE(mixer->done);
+}
+
 TEST_F(OrderItems, TheProcessingIconLaysItsPicturesOnAnInwardSpiral) {
   const struct {
     std::vector<std::string> types;
