@@ -89,6 +89,7 @@ class CView : public TWindow {
   // A point of the view mapped through its camera and moved by its top-left corner.
   TPoint ToScreenPoint(const TPoint& local) const;
   const TPoint& GetLastMousePoint() const { return lastMouse_; }
+  bool IsButtonDown() const { return buttonDown_; }
   // The entity is in this view's entity list.
   bool Lists(const CBaseEntity* entity) const;
 

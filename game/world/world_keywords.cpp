@@ -3,12 +3,16 @@
 #include <map>
 
 #include "game/world/arrow.h"
+#include "game/world/clean_entity.h"
 #include "game/world/build_view.h"
 #include "game/world/container.h"
 #include "game/world/drawable_entity.h"
 #include "game/world/entity.h"
+#include "game/world/particle_entity.h"
+#include "game/world/plant_entities.h"
 #include "game/world/rotable_entity.h"
 #include "game/world/structure.h"
+#include "game/world/tree_entity.h"
 #include "game/world/view.h"
 
 namespace {
@@ -60,6 +64,11 @@ void RegisterBuiltinWorldKeywords() {
   RegisterEntityKeyword("STRUCTURE", &MakeEntity<CStructure>);
   RegisterEntityKeyword("DRAW", &MakeEntity<CDrawableEntity>);
   RegisterEntityKeyword("ENTITY", &MakeEntity<CEntity>);
+  RegisterEntityKeyword("PLANT", &MakeEntity<CGreen>);
+  RegisterEntityKeyword("TREE", &MakeEntity<CTree>);
+  RegisterEntityKeyword("SHINE", &MakeEntity<CShine>);
+  RegisterEntityKeyword("CLEANER", &MakeEntity<CCleanEntity>);
+  RegisterEntityKeyword("PARTICLE_ENTITY", &MakeEntity<CParticleEntity>);
   RegisterViewKeyword("VIEW", &MakeView<CView>);
   RegisterViewKeyword("BUILD", &MakeView<CBuildView>);
 }
