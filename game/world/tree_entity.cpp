@@ -69,6 +69,19 @@ void CTree::Update(float dt) {
 
 void CTree::Save(TXmlNode& node) {
   CEntity::Save(node);
+  if (!linked_) {
+    // Not updated yet: the handlers are still those of the element.
+    TXmlNode* child = nullptr;
+    element_->ResetChildren();
+    while (element_->NextChild(&child)) {
+      if (!child->IsName("ENTITY")) continue;
+      TXmlNode* copy = node.AddChild("ENTITY");
+      copy->SetAttribute("id", child->GetAttribute("id"));
+      copy->SetAttribute("handler", child->GetAttribute("handler"));
+    }
+    element_->ResetChildren();
+    return;
+  }
   for (const auto& [name, entity] : handlers_) {
     if (entity.IsNull()) continue;
     TXmlNode* child = node.AddChild("ENTITY");

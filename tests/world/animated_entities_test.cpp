@@ -201,21 +201,24 @@ TEST_F(AnimatedEntities, TreeHandlersLinkFirstNameWinsFollowAndTurn) {
 }
 
 TEST_F(AnimatedEntities, TreeHandlersLinkAgainAfterSaveAndReload) {
-  Load(R"(<ROTABLE id="apple" defModel="box"/>
-          <TREE id="t" defModel="wide" script="effects/tree_test.xml"><ENTITY id="apple" handler="left"/></TREE>)");
-  Frame();
-  TXmlNode root("QUEST");
-  quest_->SaveQuest(root);
-  const std::vector<uint8_t> bytes = root.CopyOut();
-  TXmlNode saved;
-  saved.Attach(bytes.data(), bytes.size());
-  saved.ResetChildren();
-  quest_ = std::make_unique<world_test::FakeQuest>("test");
-  quest_->LoadQuestElement(saved);
-  Frame();
-  CTree* tree = Get<CTree>("t");
-  ASSERT_NE(tree, nullptr);
-  EXPECT_EQ(tree->Handlers().at("left").Get(), Entity("apple"));
+  for (bool updated : {true, false}) {
+    Load(R"(<ROTABLE id="apple" defModel="box"/>
+            <TREE id="t" defModel="wide" script="effects/tree_test.xml"><ENTITY id="apple" handler="left"/></TREE>)");
+    if (updated) Frame();
+    TXmlNode root("QUEST");
+    quest_->SaveQuest(root);
+    const std::vector<uint8_t> bytes = root.CopyOut();
+    TXmlNode saved;
+    saved.Attach(bytes.data(), bytes.size());
+    saved.ResetChildren();
+    quest_ = std::make_unique<world_test::FakeQuest>("test");
+    quest_->LoadQuestElement(saved);
+    Frame();
+    CTree* tree = Get<CTree>("t");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->Handlers().count("left"), 1u) << updated;
+    EXPECT_EQ(tree->Handlers().at("left").Get(), Entity("apple"));
+  }
 }
 
 TEST_F(AnimatedEntities, AParticleAreaIsBlankTakesNoClickAndFitsItsEmitter) {

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <vector>
 
+#include "anim/core/animation.h"
+#include "anim/core/anim_function.h"
+#include "engine/util/string_util.h"
+#include "engine/xml/xml_node.h"
 #include "game/effects/play_snd_effect.h"
 #include "game/world/clean_entity.h"
 #include "game/world/world_keywords.h"
@@ -190,4 +194,78 @@ TEST_F(CleaningSpots, CleaningThroughRaisesTheHooksInOrderWearsTheToolAndSoundsO
   EXPECT_EQ(spot->GetValue("shining"), "true");
   EXPECT_EQ(raised, (std::vector<std::string>{"spot:OnReady", "spot:OnClear", "spot:OnShine"}));
   EXPECT_EQ(quest.pushes, 3);
+}
+
+TEST_F(CleaningSpots, TheRoofKeepsTheToolUntilItsPolishAndAPolisherWearsByMarks) {
+  HandQuest& quest = LoadSpots(R"(<CLEANER id="roof_new" defModel="wide" active="true" radius="40" staged="false">
+    <SCRIPT>function Check(t) return 'true' end</SCRIPT></CLEANER>
+    <CLEANER id="pane" defModel="wide" active="true" radius="40" dmg="5"><SCRIPT>function Check(t) return 'true' end</SCRIPT></CLEANER>)");
+  auto* roof = CastByTag<CCleanEntity>(quest_->FindEntity("roof_new"));
+  HoldTool("brush", "2");
+  for (int pass = 0; pass < 30 && roof->GetValue("clear") != "true"; ++pass) Scrub(*roof, 1);
+  ASSERT_EQ(roof->GetValue("done"), "true");
+  ASSERT_EQ(roof->GetValue("clear"), "true");
+  const int pushesAtClear = roof->GetValue("shining") == "true" ? 1 : 0;
+  EXPECT_EQ(quest.pushes, pushesAtClear);
+  for (int pass = 0; pass < 30 && roof->GetValue("shining") != "true"; ++pass) Scrub(*roof, 1);
+  EXPECT_EQ(roof->GetValue("shining"), "true");
+  EXPECT_EQ(quest.pushes, 1);
+
+  auto* pane = CastByTag<CCleanEntity>(quest_->FindEntity("pane"));
+  quest_->DeleteObj("brush");
+  CEntity* polisher = HoldTool("cloth", "3", "10");
+  Scrub(*pane, 1);
+  ASSERT_GT(pane->GetMarkProgress(), 0.0f);
+  EXPECT_EQ(pane->GetTotalProgress(), 0.0f);
+  EXPECT_NEAR(std::stof(polisher->GetValue("heal")), 10.0f - 5.0f * pane->GetMarkProgress(), 1e-3f);
+}
+
+TEST_F(CleaningSpots, ASavedSpotReloadsItsCleaning) {
+  SeedRand(3);
+  HandQuest& quest = LoadSpots(Spot("CLEANER", "spot", "radius=\"20\" staged=\"false\""));
+  auto* spot = CastByTag<CCleanEntity>(quest_->FindEntity("spot"));
+  HoldTool("brush", "2");
+  spot->CleanStroke(TPoint(300, 405), TPoint(330, 405));
+  const float dirt = spot->GetTypedModel()->dirtSum;
+  const float marks = spot->GetTypedModel()->markedTotal;
+  ASSERT_GT(marks, 0.0f);
+  quest_->DeleteObj("brush");
+  TXmlNode root("QUEST");
+  quest.SaveQuest(root);
+  const std::vector<uint8_t> bytes = root.CopyOut();
+  TXmlNode saved;
+  saved.Attach(bytes.data(), bytes.size());
+  saved.ResetChildren();
+  SeedRand(3);
+  quest_ = std::make_unique<HandQuest>("test");
+  quest_->LoadQuestElement(saved);
+  auto* again = CastByTag<CCleanEntity>(quest_->FindEntity("spot"));
+  ASSERT_NE(again, nullptr);
+  ASSERT_NE(again->GetTypedModel(), nullptr);
+  // The model replays the saved counts over its walk until it reaches them.
+  EXPECT_EQ(again->GetValue("sum"), FormatString("%f", static_cast<double>(dirt)));
+  EXPECT_LE(again->GetTypedModel()->dirtSum, dirt + 1e-3f);
+  EXPECT_GE(again->GetTypedModel()->markedTotal, marks);
+  EXPECT_GT(again->GetTotalProgress(), 0.0f);
+}
+
+TEST_F(CleaningSpots, TheHintShinesOnTheStrokedSpotAndFadesFromItsBrightness) {
+  LoadSpots(Spot("CLEANER", "spot", "radius=\"40\""));
+  auto* spot = CastByTag<CCleanEntity>(quest_->FindEntity("spot"));
+  spot->RefreshShine();
+  EXPECT_TRUE(spot->IsHintWanted());
+  HoldTool("brush", "0");
+  spot->CleanStroke(TPoint(300, 405), TPoint(310, 405));
+  EXPECT_FALSE(spot->IsHintWanted());
+  CAnimator* animator = spot->GetAnimator();
+  EXPECT_EQ(animator->GetCurrentAnimationName(), "show");
+  animator->Update(0.175f);
+  const float v = animator->GetHandleFloat("shine_trans.h");
+  ASSERT_GT(v, 0.1f);
+  Room().ClearCleanHints();
+  EXPECT_EQ(animator->GetCurrentAnimationName(), "hide");
+  auto* go = CastByTag<CAnimFunction1D>(animator->GetAnimation("hide")->GetFunction("go"));
+  ASSERT_NE(go, nullptr);
+  EXPECT_FLOAT_EQ(go->spline.Keys().front().val, v);
+  EXPECT_FLOAT_EQ(go->spline.Keys().back().t, v / 0.35f * 0.325f);
 }
