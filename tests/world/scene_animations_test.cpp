@@ -106,8 +106,11 @@ TEST_F(SceneAnimations, RunEffectAndRunFunctionWords) {
     SCOPED_TRACE(row.name);
     const size_t before = quest.Effects().Size();
     EXPECT_EQ(quest.RunEffect(row.name, "effects/burst.xml", ""), row.made ? "true" : "false");
-    EXPECT_GE(quest.Effects().Size(), before + (row.made ? 1 : 0));
-    if (!row.made) EXPECT_EQ(quest.Effects().Size(), before);
+    if (row.made) {
+      EXPECT_GE(quest.Effects().Size(), before + 1);
+    } else {
+      EXPECT_EQ(quest.Effects().Size(), before);
+    }
   }
   EXPECT_TRUE(CastByTag<CFanEffect>(Last()));  // "snd_effect"
   EXPECT_EQ(quest.RunFunction("mechanizm_move", "", ""), "true");
