@@ -61,6 +61,9 @@ class CView : public TWindow {
   void ClearCleanHints();
   void RefreshCleanerShine(const std::string& ignored);
   bool CheckCleaners(const std::string& argument, const std::string& stage);
+  // True when no cleaning spot of the view still takes the tool: none whose "Check"
+  // accepts it still has work of that kind ("3" polishes, the others clean).
+  bool IsToolDone(const std::string& toolId, const std::string& toolType);
 
   std::string GetType() const { return kind_; }
   const std::string& GetViewType() const { return type_; }

@@ -269,3 +269,21 @@ TEST_F(CleaningSpots, TheHintShinesOnTheStrokedSpotAndFadesFromItsBrightness) {
   EXPECT_FLOAT_EQ(go->spline.Keys().front().val, v);
   EXPECT_FLOAT_EQ(go->spline.Keys().back().t, v / 0.35f * 0.325f);
 }
+
+TEST_F(CleaningSpots, AToolGoesBackOnlyOnceNoSpotHasWorkForIt) {
+  FakeQuest& quest = Load(Spot("CLEANER", "spot", "radius=\"40\" staged=\"false\""));
+  ASSERT_EQ(quest.GetCurrentView(), &Room());
+  // Without panels a tool sent home stays in the hand: its "reset" shows the sending.
+  Assets().Write("assets/effects/tool_test.xml",
+                 world_test::TimedAnimationFile(R"(<MODEL type="sprite" id="entity"/>)", "reset", 1.0f));
+  CEntity* brush = HoldTool("brush", "1");
+  brush->SetAnimator("effects/tool_test.xml", "");
+  EXPECT_FALSE(Room().IsToolDone("brush", "1"));
+  quest.PushFromHand("", "");
+  EXPECT_EQ(brush->GetValue("animation"), "");
+  Entity("spot")->SetValue("done", "true");
+  EXPECT_FALSE(Room().IsToolDone("brush", "3"));  // the polish is still to do
+  EXPECT_TRUE(Room().IsToolDone("brush", "1"));
+  quest.PushFromHand("", "");
+  EXPECT_EQ(brush->GetValue("animation"), "reset");
+}
