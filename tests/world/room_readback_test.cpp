@@ -62,7 +62,7 @@ TEST_F(UncleRoom, TheRoomIsDrawnWithItsPictureAndEntitiesAndTheLampGlowsAfterAHo
   for (int i = 0; i < 3; ++i) quest_->UpdateTree(0.02f);
 
   const std::vector<uint32_t> calm = DrawQuest();
-  EXPECT_TRUE(Near(At(calm, 40, 40), 0xFFF6E2B8)) << std::hex << At(calm, 40, 40);      // wallpaper
+  EXPECT_TRUE(Near(At(calm, 340, 40), 0xFFF6E2B8)) << std::hex << At(calm, 340, 40);    // wallpaper
   EXPECT_TRUE(Near(At(calm, 470, 235), 0xFF76B041)) << std::hex << At(calm, 470, 235);  // the painting's hill
   EXPECT_TRUE(Near(At(calm, 205, 470), 0xFF5B3A29)) << std::hex << At(calm, 205, 470);  // the lamp's stand
   EXPECT_TRUE(Near(At(calm, 760, 512), 0xFF29A19C)) << std::hex << At(calm, 760, 512);  // the teapot
