@@ -99,7 +99,17 @@ void CMovie::CMovieView::Draw() {
   } else {
     current_->animator.Draw();
   }
+  // The bars stay at the screen's edges whatever the framing's camera does.
+  const bool cameraBound = current_ && !changing_;
+  if (cameraBound) {
+    BindCamera(nullptr);
+    SetupView();
+  }
   bars_.Draw();
+  if (cameraBound) {
+    BindCamera(current_);
+    SetupView();
+  }
 }
 
 void CMovie::CMovieView::Update(float dt) {

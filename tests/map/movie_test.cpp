@@ -10,6 +10,7 @@
 
 #include "engine/app/application.h"
 #include "engine/app/engine_frame.h"
+#include "engine/assets/image_file.h"
 #include "engine/settings/settings.h"
 #include "engine/sound/music_player.h"
 #include "game/map/game_map.h"
@@ -17,6 +18,7 @@
 #include "game/quest/quest.h"
 #include "platform/render/gpu_device.h"
 #include "tests/map/game_start_fixture.h"
+#include "tests/support/image_maker.h"
 #include "ui/switch/window_switcher.h"
 #include "ui/window_manager.h"
 
@@ -79,9 +81,12 @@ class FilmTest : public GameStart {
   static void SettleChange(CMovie* film) {
     for (int i = 0; i < 100 && film->CurrentPanel() && film->CurrentPanel()->IsChanging(); ++i) film->UpdateTree(0.1f);
   }
-  static uint32_t ScreenSum() {
+  // A checksum of the screen; the picture is left in the build folder to look at.
+  static uint32_t ScreenSum(const std::string& picture) {
     std::vector<uint32_t> pixels(1024 * 768);
     GpuReadPixels(0, 0, 1024, 768, pixels.data());
+    WritePngFile((testing_support::BuildDir() / picture).string(),
+                 testing_support::MakeImage(1024, 768, false, [&](int x, int y) { return pixels[y * 1024 + x]; }));
     uint32_t sum = 0;
     for (uint32_t pixel : pixels) sum = sum * 31u + pixel;
     return sum;
@@ -289,7 +294,7 @@ TEST_F(FilmTest, TheFirstRunFilmDrawsItsFramingsAndSubtitles) {
 
   RunEngineFrame();
   RunEngineFrame();
-  const uint32_t firstFraming = ScreenSum();
+  const uint32_t firstFraming = ScreenSum("film_first_framing.png");
   // The page is drawn: the centre is not the black back.
   uint32_t centre = 0;
   GpuReadPixels(512, 300, 1, 1, &centre);
@@ -304,8 +309,13 @@ TEST_F(FilmTest, TheFirstRunFilmDrawsItsFramingsAndSubtitles) {
   SettleChange(film);
   RunEngineFrame();
   RunEngineFrame();
-  EXPECT_NE(ScreenSum(), firstFraming);
+  EXPECT_NE(ScreenSum("film_second_framing.png"), firstFraming);
   EXPECT_EQ(film->CurrentPanel()->CurrentIndex(), 1u);
+  // The zoomed framing leaves the bars where they were.
+  for (int y : {60, 740}) {
+    GpuReadPixels(512, y, 1, 1, &bar);
+    EXPECT_EQ(bar | 0xFF000000u, 0xFF000000u) << y;
+  }
 }
 
 }  // namespace
