@@ -79,8 +79,10 @@ CMovie::CMovie(TWindow* /*owner*/, const std::string& folder) : folder_(folder) 
 }
 
 CMovie::~CMovie() {
+  // Every panel goes before the pool and atlas its framings draw from.
   for (CMovieView* panel : panels_) {
-    if (panel->GetParent() != this) delete panel;
+    if (panel->GetParent() == this) RemoveChild(panel);
+    delete panel;
   }
 }
 
