@@ -40,7 +40,7 @@ CPickEffect::CPickEffect(CIngridient* picked, Item* target, CGame* owner, const 
     : owner_(owner), target_(target), order_(target ? target->order : order), amount_(amount) {
   animator_.SetTexturePool(owner->GetTexturePool());
   animator_.Load(file, false);
-  TRect image{0, 0, 0, 0};
+  TRect& image = image_;
   if (picked) {
     itemTexture_ = picked->GetTexture();
     image = picked->GetSource();
@@ -70,7 +70,7 @@ CPickEffect::CPickEffect(CIngridient* picked, Item* target, CGame* owner, const 
   if (TTexturePool* pool = owner->GetTexturePool()) particleTexture_ = pool->GetTexture("effects/_particle1_norm");
   for (int i = 0; i < 4; ++i) systems_[i] = CastByTag<IParticleSystem>(animator_.GetModel(kSystems[i]));
   if (systems_[0] && !itemTexture_.IsNull()) {
-    hollowTexture_ = CopyToTexture(itemTexture_, right);
+    hollowTexture_ = CopyToTexture(itemTexture_, right, right.right - right.left, right.bottom - right.top);
     SetParticleTexture(systems_[0], hollowTexture_);
     if (CVectorHandle* size = AsVectorHandle(animator_.GetHandle("hollows.csize")))
       size->SetValue(TVec2(float(right.right - right.left), float(right.bottom - right.top)));
@@ -79,10 +79,10 @@ CPickEffect::CPickEffect(CIngridient* picked, Item* target, CGame* owner, const 
   animator_.Update(0.0f);
 }
 
-TSafePointer<TTexture*> CPickEffect::CopyToTexture(const TSafePointer<TTexture*>& texture, const TRect& part) {
+TSafePointer<TTexture*> CPickEffect::CopyToTexture(const TSafePointer<TTexture*>& texture, const TRect& part,
+                                                   int32_t width, int32_t height, int32_t atX, int32_t atY) {
   TAssetManager* assets = GetAssetManager();
   TRenderDevice* device = GetRenderDevice();
-  const int32_t width = part.right - part.left, height = part.bottom - part.top;
   if (!assets || !device || width <= 0 || height <= 0) return nullptr;
   TSafePointer<TTexture*> copy = assets->CreateTexture("", width, height, kTextureRenderTarget);
   if (copy.IsNull() || !device->PushRenderTarget(copy.Get())) return copy;
@@ -90,7 +90,7 @@ TSafePointer<TTexture*> CPickEffect::CopyToTexture(const TSafePointer<TTexture*>
   TSprite sprite;
   sprite.SetTexture(texture);
   sprite.SetSourceRect(part.left, part.top, part.right, part.bottom);
-  sprite.position = TVec3(width / 2.0f, height / 2.0f, 0.0f);
+  sprite.position = TVec3(atX + (part.right - part.left) / 2.0f, atY + (part.bottom - part.top) / 2.0f, 0.0f);
   sprite.Rebuild();
   sprite.UpdateTransform();
   sprite.Draw();

@@ -47,14 +47,17 @@ class CPickEffect : public CBaseEffect {
   bool PathRunning() const;
   // True when every present particle system is empty.
   bool ParticlesGone() const;
-  // A render texture holding the source part of the texture, or null without a device.
-  static TSafePointer<TTexture*> CopyToTexture(const TSafePointer<TTexture*>& texture, const TRect& part);
+  // A new unnamed render texture of the size, clear, with the part of the texture drawn
+  // with its corner at the offset; null without a device.
+  static TSafePointer<TTexture*> CopyToTexture(const TSafePointer<TTexture*>& texture, const TRect& part,
+                                               int32_t width, int32_t height, int32_t atX = 0, int32_t atY = 0);
 
   CGame* owner_;
   Item* target_;
   TSafePointer<COrder*> order_;
   int amount_;
   TSafePointer<TTexture*> itemTexture_;
+  TRect image_{0, 0, 0, 0};  // the picked picture's source rectangle
   TSafePointer<TTexture*> particleTexture_;
   TSafePointer<TTexture*> hollowTexture_;
   CAnimator animator_;
