@@ -45,8 +45,7 @@ class PickFlight : public OrdersDay {
   // Appends and starts the flight the way the table's click does.
   CPickEffect* Launch() {
     auto* pick = new CPickEffect(bread_, item_, game_.get(), "effects/ingr_fly.xml", 0, nullptr, 0, 0);
-    game_->AddEffect(pick);
-    pick->Start();
+    game_->AddEffect(pick);  // starts it
     pick->Update(0.001f);
     return pick;
   }

@@ -24,6 +24,7 @@ class CEffectHint : public CBaseEffect {
   void Start() override;
 
   bool HasArrived() const { return arrived_; }
+  COrder* GetTarget() const { return target_.Get(); }
   float GetArrivalTime() const { return arrival_.limit; }
   CAnimator& GetAnimator() { return animator_; }
 
