@@ -7,23 +7,14 @@
 #include "anim/core/animation.h"
 #include "anim/core/spline.h"
 #include "game/level/effects/hint_flight.h"
-#include "tests/level/orders_day_fixture.h"
+#include "tests/level/waiting_order_fixture.h"
 
 namespace {
 
-using level_test::OrdersDay;
+using level_test::WaitingOrderDay;
 
-class HintFlight : public OrdersDay {
+class HintFlight : public WaitingOrderDay {
  protected:
-  void SetUp() override {
-    OrdersDay::SetUp();
-    if (IsSkipped()) return;
-    StartDay(10);
-    order_ = Card(0);
-    ASSERT_NE(order_, nullptr);
-    ASSERT_TRUE(RunUntilState(*order_, 1));
-    ASSERT_FALSE(order_->selected);
-  }
   // Steps the effect alone until the time; answers the first time the order was seen
   // selected, or -1.
   float RunHint(CEffectHint& hint, float seconds) {
@@ -34,7 +25,6 @@ class HintFlight : public OrdersDay {
     }
     return selectedAt;
   }
-  COrder* order_ = nullptr;
 };
 
 TEST_F(HintFlight, TheMarkerAimsAtTheCardsMiddleSelectsItOnArrivalAndEndsAtThree) {

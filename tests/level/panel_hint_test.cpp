@@ -6,33 +6,24 @@
 #include "game/level/effects/hint_flight.h"
 #include "game/level/effects/spectacles_effect.h"
 #include "game/level/game_panel.h"
-#include "tests/level/orders_day_fixture.h"
+#include "tests/level/waiting_order_fixture.h"
 
 namespace {
 
-using level_test::OrdersDay;
+using level_test::WaitingOrderDay;
 
-class PanelHint : public OrdersDay {
+class PanelHint : public WaitingOrderDay {
  protected:
-  void SetUp() override {
-    OrdersDay::SetUp();
-    if (IsSkipped()) return;
-    StartDay(10);
-    order_ = Orders().FindWaitingOrder();
-    ASSERT_NE(order_, nullptr);
-    ASSERT_TRUE(RunUntilState(*order_, 1));
-    ASSERT_FALSE(order_->selected);
-  }
   template <class T>
   int Count() const {
     int n = 0;
     for (CBaseEffect* effect : game_->GetEffects().Live()) n += CastByTag<T>(effect) != nullptr;
     return n;
   }
-  COrder* order_ = nullptr;
 };
 
 TEST_F(PanelHint, AnUnselectedOrderGetsTheMarkerASelectedOneTheSpectacles) {
+  ASSERT_EQ(Orders().FindWaitingOrder(), order_);
   game_->GetPanel().OnHint("hint");  // only the button's "_on" command counts
   EXPECT_EQ(Count<CEffectHint>() + Count<CSpectaclesBlurEffect>(), 0);
 

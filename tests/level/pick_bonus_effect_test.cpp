@@ -8,11 +8,11 @@
 #include "platform/render/gpu_texture.h"
 #include "game/level/effects/pick_bonus_effect.h"
 #include "game/level/place.h"
-#include "tests/level/orders_day_fixture.h"
+#include "tests/level/waiting_order_fixture.h"
 
 namespace {
 
-using level_test::OrdersDay;
+using level_test::WaitingOrderDay;
 
 TEST(BonusBurst, TheRightFrameSitsCentredInASquare) {
   struct Case {
@@ -33,15 +33,11 @@ TEST(BonusBurst, TheRightFrameSitsCentredInASquare) {
   }
 }
 
-class BonusFlight : public OrdersDay {
+class BonusFlight : public WaitingOrderDay {
  protected:
   void SetUp() override {
-    OrdersDay::SetUp();
-    if (IsSkipped()) return;
-    StartDay(10);
-    order_ = Card(0);
-    ASSERT_NE(order_, nullptr);
-    ASSERT_TRUE(RunUntilState(*order_, 1));
+    WaitingOrderDay::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     prize_ = game_->FindPlace("bread")->GetIngredient();  // any two-frame picture will do
     ASSERT_NE(prize_, nullptr);
   }
@@ -55,7 +51,6 @@ class BonusFlight : public OrdersDay {
     return true;
   }
 
-  COrder* order_ = nullptr;
   CIngridient* prize_ = nullptr;
 };
 

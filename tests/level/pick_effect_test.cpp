@@ -5,11 +5,11 @@
 
 #include "game/level/effects/pick_effect.h"
 #include "game/level/place.h"
-#include "tests/level/orders_day_fixture.h"
+#include "tests/level/waiting_order_fixture.h"
 
 namespace {
 
-using level_test::OrdersDay;
+using level_test::WaitingOrderDay;
 
 TEST(PickStart, AQuarterOfTheWidthAndHalfTheHeightFromTheCorner) {
   struct Case {
@@ -28,15 +28,11 @@ TEST(PickStart, AQuarterOfTheWidthAndHalfTheHeightFromTheCorner) {
   }
 }
 
-class PickFlight : public OrdersDay {
+class PickFlight : public WaitingOrderDay {
  protected:
   void SetUp() override {
-    OrdersDay::SetUp();
-    if (IsSkipped()) return;
-    StartDay(10);
-    order_ = Card(0);  // the sandwich: bread, cheese, tomato or lettuce
-    ASSERT_NE(order_, nullptr);
-    ASSERT_TRUE(RunUntilState(*order_, 1));
+    WaitingOrderDay::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     bread_ = game_->FindPlace("bread")->GetIngredient();
     ASSERT_NE(bread_, nullptr);
     item_ = order_->FindItemForType("bread");
@@ -55,7 +51,6 @@ class PickFlight : public OrdersDay {
     return false;
   }
 
-  COrder* order_ = nullptr;
   CIngridient* bread_ = nullptr;
   Ingr* item_ = nullptr;
 };

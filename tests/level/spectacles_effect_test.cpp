@@ -6,11 +6,11 @@
 #include "game/level/effects/spectacles_effect.h"
 #include "game/level/ingredient.h"
 #include "game/level/place.h"
-#include "tests/level/orders_day_fixture.h"
+#include "tests/level/waiting_order_fixture.h"
 
 namespace {
 
-using level_test::OrdersDay;
+using level_test::WaitingOrderDay;
 
 TEST(SpectaclesChoice, EachNameLightsItsCountOfHeldPlacesInTheirOrder) {
   CIngridient a(0, 0, 0, "tomato", "t1", nullptr), b(0, 0, 0, "tomato", "t2", nullptr),
@@ -33,18 +33,7 @@ TEST(SpectaclesChoice, EachNameLightsItsCountOfHeldPlacesInTheirOrder) {
   for (const Case& k : cases) EXPECT_EQ(ChooseLitIngredients(k.needed, placesOf), k.lit);
 }
 
-class Spectacles : public OrdersDay {
- protected:
-  void SetUp() override {
-    OrdersDay::SetUp();
-    if (IsSkipped()) return;
-    StartDay(10);
-    order_ = Card(0);  // the sandwich: bread, cheese, tomato or lettuce
-    ASSERT_NE(order_, nullptr);
-    ASSERT_TRUE(RunUntilState(*order_, 1));
-  }
-  COrder* order_ = nullptr;
-};
+using Spectacles = WaitingOrderDay;
 
 TEST_F(Spectacles, ReservedAndDoneItemsAreNotNeeded) {
   std::map<std::string, int> all = NeededIngredients(order_);
