@@ -5,6 +5,7 @@
 #include "engine/settings/settings.h"
 #include "game/level/day_makers.h"
 #include "game/level/drawable.h"
+#include "game/level/effects/compass.h"
 #include "game/level/least_results.h"
 #include "game/level/game.h"
 #include "game/level/place.h"
@@ -45,7 +46,12 @@ void CGame::OnNextLevel(const std::string& name) {
 }
 
 void CGame::LevelComplete(bool passed) {
-  // The running compass goes here once the table helpers exist.
+  for (CBaseEffect* effect : effects_.Live()) {
+    if (CastByTag<CCompas>(effect)) {
+      effects_.Remove(effect);
+      break;
+    }
+  }
   completeShown_ = true;
   auto* fader = new TWindowFader("effects/window_level_complete.xml",
                                  passed ? "effects/fade_salute.xml" : "effects/fade.xml");

@@ -12,6 +12,8 @@
 #include "game/effects/heart_to_money.h"
 #include "game/effects/money_string.h"
 #include "game/level/day_makers.h"
+#include "game/level/effects/hint_flight.h"
+#include "game/level/effects/spectacles_effect.h"
 #include "game/level/game.h"
 #include "platform/runtime/log.h"
 #include "ui/model_bridge.h"
@@ -234,5 +236,28 @@ void CGamePanel::OnMenu(const std::string& name) {
   if (!makers.openPauseMenu || !makers.openPauseMenu()) LogInfo("cook panel: no pause menu to open");
 }
 
-// The hint for the first waiting order comes with the table effects.
-void CGamePanel::OnHint(const std::string&) {}
+namespace {
+bool IsHintFlyingTo(CGame& game, const COrder* order) {
+  for (CBaseEffect* effect : game.GetEffects().Live())
+    if (auto* hint = CastByTag<CEffectHint>(effect); hint && hint->GetTarget() == order) return true;
+  return false;
+}
+}  // namespace
+
+// The hint button: a marker flies to the first waiting order and selects it; once it
+// is selected, the spectacles light what it still needs.
+void CGamePanel::OnHint(const std::string& name) {
+  if (name != "hint_on") return;
+  COrder* order = game_->GetOrderManager().FindWaitingOrder();
+  if (!order) return;
+  // One marker per order at a time: the screen passes each press on twice.
+  if (!order->selected && order->GetStateValue() == 1 && !IsHintFlyingTo(*game_, order)) {
+    const TVec2 at = hintButton_->GetPos();
+    game_->AddEffect(new CEffectHint(game_, order, float(int(at.x)), float(int(at.y))));
+    hintButton_->DownHint();
+  }
+  if (order->selected && order->GetStateValue() == 1) {
+    game_->AddEffect(new CSpectaclesBlurEffect(game_));
+    hintButton_->DownHint();
+  }
+}

@@ -5,11 +5,14 @@
 #include "game/world/arrow.h"
 #include "game/world/build_view.h"
 #include "game/world/buy_entity.h"
+#include "game/world/clean_entity.h"
 #include "game/world/container.h"
 #include "game/world/entity_observer.h"
 #include "game/world/hint_entity.h"
+#include "game/world/plant_entities.h"
 #include "game/world/rotable_entity.h"
 #include "game/world/trash.h"
+#include "game/world/tree_entity.h"
 
 namespace {
 
@@ -20,6 +23,8 @@ std::map<std::string, TEntityCreator>& BuildCreators() {
       {"ROTABLE", &MakeEntity<CRotableEntity>}, {"DRAW", &MakeEntity<CDrawableEntity>},
       {"BUY", &MakeEntity<CBuyEntity>},         {"ENTITY", &MakeEntity<CEntity>},
       {"CONTAINER", &MakeEntity<CContainer>},
+      {"SHINE", &MakeEntity<CShine>},           {"TREE", &MakeEntity<CTree>},
+      {"CLEANER", &MakeEntity<CCleanEntity>},
   };
   return creators;
 }

@@ -75,6 +75,14 @@ void CEntity::LoadElements(TXmlNode& element) {
   const std::string cursor = GetValue("cursor");
   if (!cursor.empty() && cursor != "default" && view_) view_->AddEntity(this);
   if (GetValue("glow_effect") == "true" && view_) view_->AddEntity(this);
+  ApplyAnimatorValues();
+  if (GetValue("glow_effect") == "true")
+    Glow(GetValue("stars") == "true" ? "effects/entity_shine_and_star.xml" : "effects/entity_shine.xml");
+  if (GetValue("shine_effect") == "true") FitStars();
+  if (animator_ && animator_->GetCurrentAnimationName() == "show") animator_->FinishAnimation();
+}
+
+void CEntity::ApplyAnimatorValues() {
   const std::string animator = GetValue("animator");
   if (!animator.empty()) {
     const size_t bang = animator.find('!');
@@ -88,37 +96,37 @@ void CEntity::LoadElements(TXmlNode& element) {
   if (!animation.empty()) PlayAnimation(animation);
   if (GetValue("star_effect") == "true") ShowStarEffect();
   if (GetValue("star_mark_effect") == "true") ShowStarMarkEffect();
-  if (GetValue("glow_effect") == "true")
-    Glow(GetValue("stars") == "true" ? "effects/entity_shine_and_star.xml" : "effects/entity_shine.xml");
-  if (GetValue("shine_effect") == "true") FitStars();
-  if (animator_ && animator_->GetCurrentAnimationName() == "show") animator_->FinishAnimation();
 }
 
 void CEntity::ReadModelElement(TXmlNode& element) {
+  if (std::unique_ptr<TBatchImage> record = ReadModelRecord(element)) CEntity::SetModel(record.get(), true);
+}
+
+std::unique_ptr<TBatchImage> CEntity::ReadModelRecord(TXmlNode& element) const {
   CQuestHost* quest = GetQuest();
-  if (!quest) return;
+  if (!quest) return nullptr;
   const std::string master = element.GetAttribute("master");
   const TBatchImage* layer = quest->GetLayer(master + "." + element.GetAttribute("tex_name"));
-  if (!layer) return;
+  if (!layer) return nullptr;
   CView* owner = quest->GetView(layer->master);
   if (!owner) owner = quest->GetRecentView();
   TBatch* atlas = owner ? owner->GetAtlas() : nullptr;
   const bool textured = element.GetAttribute("textured") == "true";
-  if (textured && !(atlas && atlas->FindItem(BatchImageId(layer->name)))) return;  // names no picture
-  TBatchImage record(atlas, layer->name, 0, 0, 0, 0);
-  record.master = layer->master;
-  record.textured = textured;
-  record.x = StringToInt(element.GetAttribute("x"));
-  record.y = StringToInt(element.GetAttribute("y"));
-  record.width = StringToInt(element.GetAttribute("w"));
-  record.height = StringToInt(element.GetAttribute("h"));
-  record.level = StringToInt(element.GetAttribute("lev"));
-  CEntity::SetModel(&record, true);
+  if (textured && !(atlas && atlas->FindItem(BatchImageId(layer->name)))) return nullptr;  // names no picture
+  auto record = std::make_unique<TBatchImage>(atlas, layer->name, 0, 0, 0, 0);
+  record->master = layer->master;
+  record->textured = textured;
+  record->x = StringToInt(element.GetAttribute("x"));
+  record->y = StringToInt(element.GetAttribute("y"));
+  record->width = StringToInt(element.GetAttribute("w"));
+  record->height = StringToInt(element.GetAttribute("h"));
+  record->level = StringToInt(element.GetAttribute("lev"));
+  return record;
 }
 
-void CEntity::MakeScriptHolder() {
+void CEntity::MakeScriptHolder(int states) {
   CQuestHost* quest = GetQuest();
-  script_ = std::make_unique<TMScript<CQuestHost>>(quest, &scriptText_, 1, "entity '" + id_ + "'");
+  script_ = std::make_unique<TMScript<CQuestHost>>(quest, &scriptText_, states, "entity '" + id_ + "'");
 }
 
 void CEntity::SetScript(const std::string& text) {
@@ -127,10 +135,10 @@ void CEntity::SetScript(const std::string& text) {
   MakeScriptHolder();
 }
 
-void CEntity::SetScriptText(const std::string& text) {
+void CEntity::SetScriptText(const std::string& text, int states) {
   script_.reset();
   scriptText_ = text;
-  MakeScriptHolder();
+  MakeScriptHolder(states);
 }
 
 // ---- values -----------------------------------------------------------------------

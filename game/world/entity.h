@@ -103,8 +103,14 @@ class CEntity : public CDrawableEntity {
   bool IsAnimating() const;
 
  protected:
-  // The script exactly as given (no id prefix), in a fresh holder.
-  void SetScriptText(const std::string& text);
+  // The script exactly as given (no id prefix), in a fresh holder of that many states.
+  void SetScriptText(const std::string& text, int states = 1);
+  // The picture record a MODEL element names (its quest layer, atlas item and place);
+  // null when the layer or its picture is missing.
+  std::unique_ptr<TBatchImage> ReadModelRecord(TXmlNode& element) const;
+  // The values "animator" ("file!animation"), "animation", "star_effect" and
+  // "star_mark_effect", as loading applies them.
+  void ApplyAnimatorValues();
   void SetPosition(const TPoint& position) { position_ = position; }
 
  private:
@@ -112,7 +118,7 @@ class CEntity : public CDrawableEntity {
   bool MayRun(const std::string& hook) const;
   // Runs a hook whose argument is always queued; "true" is reported to the quest.
   bool RunHookWithArgument(const std::string& hook, const std::string& argument);
-  void MakeScriptHolder();
+  void MakeScriptHolder(int states = 1);
   void ReadModelElement(TXmlNode& element);
   // The glow fade toward "show" or "hide" from the current glow level.
   bool FadeGlow(const char* animation, const char* function, bool fadeIn);

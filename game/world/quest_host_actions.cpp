@@ -59,9 +59,10 @@ void CQuestHost::PushFromHand(std::string force, std::string reset) {
   const bool wasShown = IsToolsPanelShown();
   if (reset == "true") SetToolsPanelShown(true);
   if (CEntity* held = hand_) {
-    // A tool that the view still has work for stays unless forced; the view's spot
-    // check comes with the cleaning spots.
-    if (!IsTool(held->GetId()) || force == "true") {
+    // A tool that the view still has work for stays unless forced.
+    const bool toolDone =
+        currentView_ && currentView_->IsToolDone(held->GetId(), held->GetValue("type"));
+    if (!IsTool(held->GetId()) || force == "true" || toolDone) {
       TSafePointer<CEntity*> entity(held);
       held->PlayAnimation("reset");
       if (entity.IsSet()) entity->Update(0.0f);

@@ -61,6 +61,9 @@ class CView : public TWindow {
   void ClearCleanHints();
   void RefreshCleanerShine(const std::string& ignored);
   bool CheckCleaners(const std::string& argument, const std::string& stage);
+  // True when no cleaning spot of the view still takes the tool: none whose "Check"
+  // accepts it still has work of that kind ("3" polishes, the others clean).
+  bool IsToolDone(const std::string& toolId, const std::string& toolType);
 
   std::string GetType() const { return kind_; }
   const std::string& GetViewType() const { return type_; }
@@ -89,6 +92,7 @@ class CView : public TWindow {
   // A point of the view mapped through its camera and moved by its top-left corner.
   TPoint ToScreenPoint(const TPoint& local) const;
   const TPoint& GetLastMousePoint() const { return lastMouse_; }
+  bool IsButtonDown() const { return buttonDown_; }
   // The entity is in this view's entity list.
   bool Lists(const CBaseEntity* entity) const;
 

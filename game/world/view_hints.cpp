@@ -7,6 +7,7 @@
 #include "engine/util/random.h"
 #include "game/effects/mouse_over.h"
 #include "game/effects/quest_hint_effect.h"
+#include "game/world/build_view.h"
 #include "game/world/clean_entity.h"
 #include "game/world/collect_panel.h"
 #include "game/world/container.h"
@@ -201,6 +202,22 @@ bool CView::CheckCleaners(const std::string& argument, const std::string& stage)
       fails = !is("marked");
     }
     if (fails) return false;
+  }
+  return true;
+}
+
+bool CView::IsToolDone(const std::string& toolId, const std::string& toolType) {
+  const std::vector<TSafePointer<CEntity*>> snapshot(mouseOver_.begin(), mouseOver_.end());
+  for (const TSafePointer<CEntity*>& entry : snapshot) {
+    auto* spot = CastByTag<CCleanEntity>(entry.Get());
+    if (!spot) continue;
+    const bool hasWork = toolType == "3" ? spot->GetValue("marked") != "true" : CleanSpotNeedsCare(*spot);
+    if (!hasWork) continue;
+    const bool wasTesting = quest_ && quest_->GetTestFlag();
+    if (quest_) quest_->SetTestFlag(true);
+    const bool accepts = spot->CallScriptFunction("Check", toolId, spot->GetValue("done") == "true");
+    if (quest_) quest_->SetTestFlag(wasTesting);
+    if (accepts) return false;
   }
   return true;
 }

@@ -92,7 +92,7 @@ bool CView::OnMouseMove(const TPoint& point) {
         hit = true;
       }
       if (hit || hitBefore) {
-        if (spot->CleanStroke(lastMouse_, spot, point)) break;
+        if (spot->CleanStroke(lastMouse_, point)) break;
       }
       if (entry.IsSet()) spot->SetClickMode(false);
     } else {

@@ -6,14 +6,18 @@
 #include "game/world/arrow.h"
 #include "game/world/build_view.h"
 #include "game/world/button_entity.h"
+#include "game/world/clean_entity.h"
 #include "game/world/construct_view.h"
 #include "game/world/container.h"
 #include "game/world/dark_view.h"
 #include "game/world/drawable_entity.h"
 #include "game/world/entity.h"
+#include "game/world/particle_entity.h"
+#include "game/world/plant_entities.h"
 #include "game/world/rotable_entity.h"
 #include "game/world/safe_screen.h"
 #include "game/world/structure.h"
+#include "game/world/tree_entity.h"
 #include "game/world/view.h"
 #include "game/world/wire_map.h"
 
@@ -70,6 +74,11 @@ void RegisterBuiltinWorldKeywords() {
   RegisterEntityKeyword("WIRES", &MakeEntity<CWireMap>);
   RegisterEntityKeyword("BUTTON", &MakeEntity<CButtonEntity>);
   RegisterBuildEntityKeyword("BUTTON", &MakeEntity<CButtonEntity>);
+  RegisterEntityKeyword("PLANT", &MakeEntity<CGreen>);
+  RegisterEntityKeyword("TREE", &MakeEntity<CTree>);
+  RegisterEntityKeyword("SHINE", &MakeEntity<CShine>);
+  RegisterEntityKeyword("CLEANER", &MakeEntity<CCleanEntity>);
+  RegisterEntityKeyword("PARTICLE_ENTITY", &MakeEntity<CParticleEntity>);
   RegisterViewKeyword("VIEW", &MakeView<CView>);
   RegisterViewKeyword("CONSTRUCT", &MakeView<CConstruct>);
   RegisterViewKeyword("DARK", &MakeView<CDarkView>);

@@ -46,4 +46,23 @@ TEST_F(OrderCardsSnapshot, ThreeCardsWithItemsAndACookingStep) {
                            anim_test::OverBackground(pixels, kWidth, kHeight, 0xFF000000)));
 }
 
+TEST_F(OrderCardsSnapshot, APaidCardDropsItsMoneyLabel) {
+  StartDay(10, 2.6f);
+  COrder& sandwich = *Card(0);
+  sandwich.FillAllItems();
+  ASSERT_TRUE(RunUntilState(sandwich, 3));
+  Run(0.5f);
+  game_->GetRandom().Script({0});
+  sandwich.OnMouseDown(0, 0);
+  Run(0.3f);
+  const std::vector<uint32_t> pixels = DrawInto(kWidth, kHeight, [&] {
+    game_->Draw();
+    game_->DrawOver();
+  });
+  const auto folder = testing_support::BuildDir() / "snapshots";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(WritePngFile((folder / "order_paid.png").string(),
+                           anim_test::OverBackground(pixels, kWidth, kHeight, 0xFF000000)));
+}
+
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "engine/app/application.h"
+#include "engine/app/engine_frame.h"
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
 #include "game/map/start_up.h"
@@ -16,6 +18,20 @@
 
 class GameStart : public ::testing::Test {
  protected:
+  // Animations run on the clock, so how many frames one takes depends on the machine:
+  // waits for them are bounded in time, not in frames.
+  static std::chrono::steady_clock::time_point GiveUpTime() {
+    return std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  }
+  // Engine frames until done() (or the give-up time).
+  template <class Done>
+  static void RunFramesUntil(Done done) {
+    const auto giveUp = GiveUpTime();
+    while (!done() && std::chrono::steady_clock::now() < giveUp) RunEngineFrame();
+  }
+  static void RunFramesWhileSwitching() {
+    RunFramesUntil([] { return !GetSwitchingFlag(); });
+  }
   void Start(int desktopWidth, int desktopHeight) {
     setenv("KV_DATA_DIR", data_.path().c_str(), 1);
     TDisplayMode desktop, mode;

@@ -28,7 +28,8 @@ TEST_F(UnclePuzzles, TheCellarIsDarkButForTheTorchThatFollowsTheMouseUntilTheLig
   Send(TInputEvent::MouseMove, 20, 200);  // the room's left arrow
   Send(TInputEvent::LeftDown, 20, 200);
   Send(TInputEvent::LeftUp, 20, 200);
-  for (int i = 0; i < 30 && quest_->GetCurrentView()->GetName() != "dark"; ++i) RunEngineFrame();
+  RunFramesUntil([&] { return quest_->GetCurrentView()->GetName() == "dark"; });
+  RunFramesWhileSwitching();  // the animated switch ends
   auto* cellar = CastByTag<CDarkView>(quest_->GetCurrentView());
   ASSERT_NE(cellar, nullptr);
 
@@ -78,7 +79,7 @@ TEST_F(UnclePuzzles, TheSignpostOpensOneRouteHelpSixtyPixelsAboveTheMiddle) {
   EXPECT_EQ(signpost->GetRouteHelp(), fader);
 
   // Closed by its "ok" button, the next click opens a new one.
-  for (int i = 0; i < 30 && !fader->HasChildren(); ++i) RunEngineFrame();
+  RunFramesUntil([&] { return fader->HasChildren(); });
   auto* message = dynamic_cast<CModalTextMessage*>(popup);
   ASSERT_NE(message, nullptr);
   const TRect& ok = message->GetAbsRect();
@@ -88,7 +89,7 @@ TEST_F(UnclePuzzles, TheSignpostOpensOneRouteHelpSixtyPixelsAboveTheMiddle) {
   Send(TInputEvent::MouseMove, okAt.x, okAt.y);
   Send(TInputEvent::LeftDown, okAt.x, okAt.y);
   Send(TInputEvent::LeftUp, okAt.x, okAt.y);
-  for (int i = 0; i < 60 && signpost->GetRouteHelp(); ++i) RunEngineFrame();
+  RunFramesUntil([&] { return !signpost->GetRouteHelp(); });
   EXPECT_EQ(signpost->GetRouteHelp(), nullptr);
   EXPECT_EQ(GetExclusiveWindow(), nullptr);
   Send(TInputEvent::LeftDown, 936, 720);
@@ -101,7 +102,8 @@ TEST_F(UnclePuzzles, TheAquariumsMagnetHangsDivesAndCarriesAKeyHome) {
   Send(TInputEvent::MouseMove, 500, 750);  // the room's bottom arrow
   Send(TInputEvent::LeftDown, 500, 750);
   Send(TInputEvent::LeftUp, 500, 750);
-  for (int i = 0; i < 30 && quest_->GetCurrentView()->GetName() != "aqua"; ++i) RunEngineFrame();
+  RunFramesUntil([&] { return quest_->GetCurrentView()->GetName() == "aqua"; });
+  RunFramesWhileSwitching();  // the animated switch ends
   auto* tank = dynamic_cast<CAquarium*>(quest_->GetCurrentView());
   ASSERT_NE(tank, nullptr);
   ASSERT_TRUE(tank->IsPlayable());

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "engine/app/engine_frame.h"
 #include "engine/app/input_event.h"
 #include "engine/xml/xml_node.h"
@@ -34,7 +36,7 @@ class UncleViewsInTheEngine : public QuestInTheEngine {
   }
   // Frames until the view switch has ended.
   void RunSwitch() {
-    for (int i = 0; i < 200 && GetSwitchingFlag(); ++i) RunEngineFrame();
+    RunFramesWhileSwitching();
     ASSERT_FALSE(GetSwitchingFlag());
     RunEngineFrame();
   }
@@ -84,7 +86,7 @@ TEST_F(UncleViewsInTheEngine, ThroughTheHallToTheChairCloseUpAndBackWithTheChair
   // (222, 380) shows the workbench's pegboard once the close-up is in place.
   const uint32_t pegboard = 0xFFE9D9B8;
   bool sawMidFade = false;
-  for (int i = 0; i < 60 && !frame->IsAttached(); ++i) {
+  for (const auto giveUp = GiveUpTime(); !frame->IsAttached() && std::chrono::steady_clock::now() < giveUp;) {
     const float level = frame->GetFrameAnimator().GetHandleFloat("trans.h");
     // The picture drawn lags the level a little: judged while well short of full.
     if (level > 0.0f && level < 0.7f) {
@@ -102,7 +104,7 @@ TEST_F(UncleViewsInTheEngine, ThroughTheHallToTheChairCloseUpAndBackWithTheChair
   Assemble("seat", TPoint(112 + 140, 80 + 490), TPoint(112 + 400, 80 + 296));
   Assemble("backrest", TPoint(112 + 670, 80 + 500), TPoint(112 + 400, 80 + 200));
   auto* closeUp = CastByTag<CConstruct>(quest_->GetView("create_chair"));
-  for (int i = 0; i < 60 && quest_->GetChildView(); ++i) RunEngineFrame();
+  RunFramesUntil([&] { return !quest_->GetChildView(); });
   EXPECT_TRUE(closeUp->IsDone());
   EXPECT_EQ(quest_->GetChildView(), nullptr);
   EXPECT_EQ(frame->GetParent(), nullptr);

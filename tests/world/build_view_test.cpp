@@ -11,6 +11,7 @@
 #include "game/world/container.h"
 #include "game/world/entity_observer.h"
 #include "game/world/hint_entity.h"
+#include "game/world/plant_entities.h"
 #include "game/world/rotable_entity.h"
 #include "game/world/trash.h"
 #include "tests/world/build_fixture.h"
@@ -48,9 +49,10 @@ TEST_F(BuildTest, TheFactoryMakesTheBuildKindsAndNothingForThePuzzleKinds) {
       {"rug", [](CBaseEntity* e) { return e && e->GetKind() == "DRAW"; }},
       {"lamp", [](CBaseEntity* e) { return e && e->GetKind() == "ENTITY"; }},
       {"chest", [](CBaseEntity* e) { return CastByTag<CContainer>(e) != nullptr; }},
+      {"x1", [](CBaseEntity* e) { return CastByTag<CShine>(e) != nullptr; }},
   };
   for (const Row& row : rows) EXPECT_TRUE(row.is(quest_->FindEntity(row.id))) << row.id;
-  EXPECT_EQ(Build().Entities().size(), 8u);  // the puzzle kinds and the unregistered SHINE made nothing
+  EXPECT_EQ(Build().Entities().size(), 9u);  // the puzzle kinds made nothing
 
   RegisterBuildEntityKeyword("TEST_SPOT", &MakeEntity<CEntity>);
   LoadBuild(R"(<TEST_SPOT id="spot" defModel="box"/>)");

@@ -10,6 +10,7 @@
 #include "engine/assets/image_file.h"
 #include "engine/xml/xml_node.h"
 #include "game/effects/particle_effect.h"
+#include "game/world/clean_entity.h"
 #include "game/world/entity.h"
 #include "game/world/quest_host.h"
 #include "game/world/view.h"
@@ -62,7 +63,7 @@ TEST_F(UncleRoom, TheRoomIsDrawnWithItsPictureAndEntitiesAndTheLampGlowsAfterAHo
   for (int i = 0; i < 3; ++i) quest_->UpdateTree(0.02f);
 
   const std::vector<uint32_t> calm = DrawQuest();
-  EXPECT_TRUE(Near(At(calm, 40, 40), 0xFFF6E2B8)) << std::hex << At(calm, 40, 40);      // wallpaper
+  EXPECT_TRUE(Near(At(calm, 340, 40), 0xFFF6E2B8)) << std::hex << At(calm, 340, 40);    // wallpaper
   EXPECT_TRUE(Near(At(calm, 470, 235), 0xFF76B041)) << std::hex << At(calm, 470, 235);  // the painting's hill
   EXPECT_TRUE(Near(At(calm, 205, 470), 0xFF5B3A29)) << std::hex << At(calm, 205, 470);  // the lamp's stand
   EXPECT_TRUE(Near(At(calm, 760, 512), 0xFF29A19C)) << std::hex << At(calm, 760, 512);  // the teapot
@@ -108,4 +109,34 @@ TEST_F(UncleRoom, PickingTheTeapotRunsItsBurstWhichLivesAtLeastASecond) {
   }
   EXPECT_TRUE(quest_->Effects().Empty());
   EXPECT_GE(t, 1.0f);
+}
+
+TEST_F(UncleRoom, ADragWithTheBrushCleansTheWindowWhereItPassed) {
+  for (int i = 0; i < 2; ++i) quest_->UpdateTree(0.02f);
+  CView* room = quest_->GetCurrentView();
+  auto* window = CastByTag<CCleanEntity>(quest_->FindEntity("window_dirt"));
+  ASSERT_NE(window, nullptr);
+  const std::vector<uint32_t> dirty = DrawQuest();
+
+  room->OnMouseDown(TPoint(636, 725));  // the brush
+  quest_->UpdateTree(0.02f);
+  ASSERT_NE(quest_->GetHand(), nullptr);
+  EXPECT_EQ(quest_->GetHand()->GetId(), "brush");
+  room->OnMouseDown(TPoint(60, 120));
+  for (int pass = 0; pass < 4; ++pass) {
+    for (int x = 60; x <= 270; x += 6) room->OnMouseMove(TPoint(x, 120));
+    for (int x = 270; x >= 60; x -= 6) room->OnMouseMove(TPoint(x, 120));
+  }
+  quest_->UpdateTree(0.02f);
+  EXPECT_GT(window->GetTotalProgress(), 0.0f);
+  EXPECT_NE(window->GetValue("clear"), "true");
+  const std::vector<uint32_t> stroked = DrawQuest();
+  // Glass shows through on the stroke; the dirt stays below it.
+  EXPECT_FALSE(Near(At(stroked, 160, 120), At(dirty, 160, 120), 24)) << std::hex << At(stroked, 160, 120);
+  EXPECT_TRUE(Near(At(stroked, 160, 250), At(dirty, 160, 250), 6)) << std::hex << At(stroked, 160, 250);
+
+  const auto folder = testing_support::BuildDir() / "snapshots";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(WritePngFile((folder / "quest_uncle_window_stroke.png").string(),
+                           anim_test::OverBackground(stroked, kWidth, kHeight, 0xFF000000)));
 }

@@ -110,9 +110,8 @@ TEST_F(ActionTest, TheBeautyHintAsksWhatTheObjectNeedsAndKeepsTheTestFlag) {
   auto& quest = LoadInto(R"(
     <ENTITY id="pot" defModel="wide"><SCRIPT>function Apply(item) if item == 'roza' then return 'true' end return 'false' end</SCRIPT></ENTITY>
     <ENTITY id="tub" defModel="wide"><SCRIPT>function Apply(item) if item == 'chemic' then return 'true' end return 'false' end</SCRIPT></ENTITY>
-    <ENTITY id="bed" defModel="wide"/>)");
-  auto* spot = new CCleanEntity("spot", *Entity("bed")->GetModel(), &Room());
-  Room().PlaceEntity(spot);
+    <ENTITY id="bed" defModel="wide"/>
+    <CLEANER id="spot" defModel="wide"/>)");
   struct Case {
     const char* id;
     const char* shining;

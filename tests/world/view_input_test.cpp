@@ -201,17 +201,12 @@ TEST_F(ViewInput, ApplyTargetsLightEveryMouseOverEntityThatTakesTheHeldItem) {
 }
 
 TEST_F(ViewInput, CleanerCheckByStage) {
-  auto& quest = Load(R"(<ENTITY id="box"/>)");
-  auto makeSpot = [&](const std::string& id, const std::string& check) {
-    auto* spot = new CCleanEntity(id, *Entity("box")->GetModel(), &Room());
-    spot->SetScript("function Check(arg) return '" + check + "' end");
-    Room().PlaceEntity(spot);
-    spot->SetValue("cursor", "hand");  // into the mouse-over list
-    return spot;
-  };
-  CCleanEntity* a = makeSpot("a", "true");
-  CCleanEntity* b = makeSpot("b", "false");  // never tested: its check refuses
-  b->SetValue("done", "false");
+  // Both spots are in the mouse-over list; b is never tested: its check refuses.
+  auto& quest = Load(R"(
+    <CLEANER id="a" defModel="box" active="true"><SCRIPT>function Check(arg) return 'true' end</SCRIPT></CLEANER>
+    <CLEANER id="b" defModel="box" active="true" done="false"><SCRIPT>function Check(arg) return 'false' end</SCRIPT></CLEANER>)");
+  CEntity* a = Entity("a");
+  ASSERT_NE(a, nullptr);
   struct Case {
     const char* stage;
     std::map<std::string, std::string> values;

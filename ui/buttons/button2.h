@@ -44,6 +44,10 @@ class CButton2 : public IButton {
     y_ = y;
   }
 
+  // The top-left corner and the picture's size.
+  TVec2 GetPos() const { return TVec2(x_, y_); }
+  TVec2 GetSize() const { return TVec2(static_cast<float>(images_.width), static_cast<float>(images_.height)); }
+
   virtual void Show() { animator_.SetAnimation("show"); }
   virtual void Hint() { animator_.SetAnimation("hint"); }
   // Strictly inside the box at the position.

@@ -96,21 +96,19 @@ COrder::COrder(COrderManager* owner, OrderTemplate* dish, float px, float py) : 
   SetVector(animator_, "flower_pos.h", TVec2(x, y));
   const float iconSize = animator_.GetHandleFloat("ingr_icon_size");
 
-  int k = 0;
+  int k = 0;  // ingredient items so far: they appear 0.2 s apart down the card
+  auto placeIngredient = [&](std::unique_ptr<Ingr> item) {
+    const TVec2 at = GetItemPos(k);
+    item->Place(0.2f * static_cast<float>(k), at.x, at.y, iconSize, iconSize);
+    items_.push_back(std::move(item));
+    ++k;
+  };
   if (template_) {
     for (CTemplate_Item* part : template_->items) {
       if (auto* counted = CastByTag<CTemplate_Collector>(part)) {
-        auto item = std::make_unique<Collector>(*counted, this);
-        const TVec2 at = GetItemPos(k);
-        item->Place(0.2f * static_cast<float>(k), at.x, at.y, iconSize, iconSize);
-        items_.push_back(std::move(item));
-        ++k;
+        placeIngredient(std::make_unique<Collector>(*counted, this));
       } else if (auto* plain = CastByTag<CTemplate_Ingr>(part)) {
-        auto item = std::make_unique<Ingr>(*plain, this);
-        const TVec2 at = GetItemPos(k);
-        item->Place(0.2f * static_cast<float>(k), at.x, at.y, iconSize, iconSize);
-        items_.push_back(std::move(item));
-        ++k;
+        placeIngredient(std::make_unique<Ingr>(*plain, this));
       } else if (auto* step = CastByTag<CTemplate_Proc>(part)) {
         auto item = std::make_unique<Proc>(*step, this);
         const TVec2 iconAt = GetPos() + animator_.GetHandleVector("proc_icon_rel");
@@ -364,7 +362,8 @@ void COrder::OnLeave() {
 
 void COrder::SetPos(float px, float py) {
   const float dx = px - x, dy = py - y;
-  for (auto& item : items_) item->MoveBy(dx, dy);
+  if (dx != 0.0f || dy != 0.0f)
+    for (auto& item : items_) item->MoveBy(dx, dy);
   x = px, y = py;
   const TVec2 size = GetBackSize();
   SetVector(animator_, "pos.h", TVec2(x + size.x / 2, y + size.y / 2));
@@ -553,4 +552,12 @@ void COrder::Flash(const std::string& part, bool on) {
     SetLooping(flash->GetFunction("flash"), false);
     SetLooping(flash->GetFunction("flash2"), false);
   }
+}
+
+void FlashHearts(COrderManager& orders, const std::string& on) {
+  if (COrder* order = orders.GetFirstOrder()) order->Flash("heart", on == "true");
+}
+
+void FlashOrder(COrderManager& orders, const std::string& on) {
+  if (COrder* order = orders.FindWaitingOrder()) order->Flash("back", on == "true");
 }

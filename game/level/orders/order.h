@@ -115,3 +115,9 @@ class COrder {
 // The player's game mode ("timed" drains patience): the default section's value
 // "<player>_game_mode".
 std::string GetGameMode();
+
+// The tutorial's script functions: "true" turns the flash on, anything else lets it end.
+// FlashHearts flashes the patience of the top cell's card, FlashOrder the first waiting
+// card; nothing happens without such a card.
+void FlashHearts(COrderManager& orders, const std::string& on);
+void FlashOrder(COrderManager& orders, const std::string& on);

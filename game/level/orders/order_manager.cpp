@@ -312,6 +312,7 @@ void COrderManager::OpenNextOrder(COrder* finished) {
       return;
     }
   }
+  if (!finished) return;  // an empty cell is nobody's
   auto at = std::find_if(cells_.begin(), cells_.end(), [finished](const auto& cell) { return cell->order.get() == finished; });
   if (at == cells_.end()) return;
   for (auto it = std::next(at);; ++it) {

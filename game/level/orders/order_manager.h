@@ -14,6 +14,7 @@
 
 #include "engine/math/rect.h"
 #include "engine/math/vec.h"
+#include "game/level/day_makers.h"
 #include "game/level/orders/order.h"
 #include "game/level/orders/order_templates.h"
 
@@ -107,9 +108,10 @@ class COrderManager {
   IOrderPanel* GetPanel() const { return panel_; }
   void SetPanel(IOrderPanel* panel) { panel_ = panel; }
   void SetTutorialMaker(TTutorialMaker maker) { tutorialMaker_ = std::move(maker); }
-  // Whether a tutorial stage is running now (the pop-up keeps its order then).
+  // Whether a tutorial stage is running now (the pop-up keeps its order then); the day's
+  // tutorial stage query unless replaced.
   void SetTutorialRunning(std::function<bool()> running) { tutorialRunning_ = std::move(running); }
-  bool IsTutorialRunning() const { return tutorialRunning_ && tutorialRunning_(); }
+  bool IsTutorialRunning() const { return tutorialRunning_ ? tutorialRunning_() : IsTutorialStageCurrent(); }
   TVec2 GetMousePos() const { return mouse_; }
 
   int GetOrderCount() const { return orderCount_; }

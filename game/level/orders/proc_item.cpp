@@ -96,6 +96,12 @@ CProcIcon::CProcIcon(TTexturePool* pool, const std::vector<std::string>& types, 
 
 void CProcIcon::SetPos(float px, float py) { SetVector(animator_, "pos.h", TVec2(px, py)); }
 
+void CProcIcon::MoveBy(float dx, float dy) {
+  x_ += dx, y_ += dy;
+  const TVec2 shown = animator_.GetHandleVector("pos.h");
+  SetPos(shown.x + dx, shown.y + dy);
+}
+
 void CProcIcon::RestorePos() {
   SetPos(x_, y_);
   animator_.Update(0.0f);

@@ -23,11 +23,8 @@ class CProcIcon {
   void SetPos(float px, float py);
   // Back at the stored position, updated by 0.
   void RestorePos();
-  // Moves the stored position with its card.
-  void MoveBy(float dx, float dy) {
-    x_ += dx, y_ += dy;
-    RestorePos();
-  }
+  // Moves the stored position, and the icon where it is shown, with its card.
+  void MoveBy(float dx, float dy);
   // Where the pop-up hangs the icon from the cursor, added to cursor + 25.
   TVec2 GetHangOffset() const { return offset_; }
   TVec2 GetStoredPos() const { return TVec2(x_, y_); }

@@ -1,0 +1,76 @@
+#pragma once
+// An ingredient (or a bonus) clicked on the table flies to its order: the right half of
+// its picture follows the path "moving" of the animation "go" to the order's item place
+// or to its dish picture, then bursts. On landing the order item is filled. The effect
+// ends once it has landed and none of its particle systems holds a live particle; an
+// order that leaves first ends it at once without a delivery.
+
+#include <string>
+
+#include "anim/core/animator.h"
+#include "engine/math/rect.h"
+#include "engine/math/vec.h"
+#include "engine/safe/safe_pointer.h"
+#include "game/effects/base_effect.h"
+#include "game/level/orders/order.h"
+
+class CAnimFunction2D;
+class CGame;
+class CIngridient;
+class IParticleSystem;
+class Item;
+class TTexture;
+
+class CPickEffect : public CBaseEffect {
+ public:
+  KV_CLASS_TAG(CPickEffect, CBaseEffect)
+
+  CPickEffect(CIngridient* picked, Item* target, CGame* owner, const std::string& file, int amount, COrder* order,
+              float targetX, float targetY);
+
+  void Draw() override { animator_.Draw(); }
+  void Update(float dt) override;
+  void Start() override;
+  virtual void SetExplosionTexture(IParticleSystem* system);
+
+  CAnimator& GetAnimator() { return animator_; }
+  COrder* GetOrder() const { return order_.Get(); }
+  // The flight's start, its current target and whether that is the dish picture.
+  TVec2 GetStartPoint() const { return start_; }
+  TVec2 GetTargetPoint() const;
+  bool IsHeadingToBurger() const { return burger_; }
+  bool HasArrived() const { return arrived_; }
+  int GetAmount() const { return amount_; }
+
+ protected:
+  void SetTargetPoint(TVec2 point);
+  bool PathRunning() const;
+  // True when every present particle system is empty.
+  bool ParticlesGone() const;
+  // A new unnamed render texture of the size, clear, with the part of the texture drawn
+  // with its corner at the offset; null without a device.
+  static TSafePointer<TTexture*> CopyToTexture(const TSafePointer<TTexture*>& texture, const TRect& part,
+                                               int32_t width, int32_t height, int32_t atX = 0, int32_t atY = 0);
+
+  CGame* owner_;
+  Item* target_;
+  TSafePointer<COrder*> order_;
+  int amount_;
+  TSafePointer<TTexture*> itemTexture_;
+  TRect image_{0, 0, 0, 0};  // the picked picture's source rectangle
+  TSafePointer<TTexture*> particleTexture_;
+  TSafePointer<TTexture*> hollowTexture_;
+  CAnimator animator_;
+  CAnimFunction2D* path_ = nullptr;
+  IParticleSystem* systems_[4] = {};
+  TVec2 start_;
+  bool arrived_ = false;
+  bool burger_ = false;
+};
+
+// Where a picked picture starts its flight: a quarter of the image's width and half its
+// height from its corner (whole-number divisions).
+TVec2 PickStartPoint(int32_t x, int32_t y, const TRect& image);
+
+// The order's dish picture point ("burger.pos").
+TVec2 BurgerPos(COrder& order);

@@ -1,0 +1,158 @@
+#include "game/world/dyn_entity.h"
+
+#include "anim/core/engine_access.h"
+#include "anim/models/batch_image_pic.h"
+#include "anim/models/cell_tree.h"
+#include "anim/models/layered_cleaner.h"
+#include "anim/models/shine_ray.h"
+#include "engine/xml/xml_node.h"
+#include "game/world/lua_text.h"
+#include "game/world/quest_host.h"
+#include "game/world/view.h"
+#include "platform/runtime/log.h"
+
+template <class T>
+CDynEntity<T>::CDynEntity(TXmlNode& element, CView* view, const std::string& file) {
+  view_ = view;
+  location_ = kEntityInView;
+  id_ = element.GetAttribute("id");
+  ReadFlags(element);
+  std::string name, value;
+  element.ResetAttributes();
+  while (element.NextAttribute(name, value)) SetValue(name, value);
+  element.ResetAttributes();
+  SetClickMode(GetValue("clickmode") == "full");
+
+  LoadElements(element);
+  if (!model_) {
+    modelName_ = GetValue("defModel");
+    if (modelName_.empty()) modelName_ = id_;
+    if (const TBatchImage* layer = view_ ? view_->GetLayer(modelName_) : nullptr) {
+      CreateModel(*layer, file);
+    } else {
+      MakeOwnModel();
+    }
+  }
+  if (!model_->textured) SetClickMode(true);
+  ApplyStateValue();
+  fresh_ = true;
+  if (!model_->textured) draw_ = false;
+  CCellSpriteModel* cell = GetCellModel();
+  if (cell && !cell->auto_load) {
+    cell->LoadFromTable(values_);
+    cell->Update(0.0f);
+  }
+}
+
+template <class T>
+void CDynEntity<T>::CreateModel(const TBatchImage& layer, const std::string& file) {
+  model_ = std::make_unique<TBatchImage>(layer);
+  const int32_t x0 = model_->x, y0 = model_->y;
+  if (animator_) animator_->Clear();
+  animator_ = NewAnimator();
+  CCellSpriteModel* cell = nullptr;
+  if (!file.empty()) {
+    animator_->Load(file, false);
+    cell = CastByTag<CCellSpriteModel>(animator_->GetModel("entity"));
+    if (!cell) {
+      LogError("Entity '%s': %s declares no cell model \"entity\"; the model is made without the file", id_.c_str(),
+               file.c_str());
+      animator_->Clear();
+      animator_ = NewAnimator();
+    }
+  }
+  const bool made = cell == nullptr;
+  if (made) cell = new T(animator_.get(), "entity");
+  ApplyBatchImageTo(*model_, *cell);
+  const TPoint centre = ModelCentre();
+  cell->pos.SetValue(TVec2(static_cast<float>(centre.x), static_cast<float>(centre.y)));
+  cell->scale.SetValue(1.0f);
+  if (made) animator_->Models().push_back(cell);
+  SetPosition(TPoint(x0, y0));
+}
+
+template <class T>
+void CDynEntity<T>::LoadElements(TXmlNode& element) {
+  TXmlNode* child = nullptr;
+  element.ResetChildren();
+  while (element.NextChild(&child)) {
+    if (child->IsName("SCRIPT")) {
+      SetScriptText(EntityScriptPrefix(id_, view_ ? view_->GetName() : std::string()) + child->GetContent(), 2);
+    } else if (child->IsName("MODEL")) {
+      if (std::unique_ptr<TBatchImage> record = ReadModelRecord(*child)) CreateModel(*record, GetValue("script"));
+    }
+  }
+  element.ResetChildren();
+
+  SetPick(GetValue("pick") != "false");
+  ApplyDrawValue();
+  ApplyStateValue();
+  const std::string cursor = GetValue("cursor");
+  if (!cursor.empty() && cursor != "default" && view_) view_->AddEntity(this);
+  if (GetValue("glow_effect") == "true" && view_) view_->AddEntity(this);
+  if (GetValue("active") == "true" && view_) view_->AddEntity(this);
+  ApplyAnimatorValues();
+  if (GetValue("glow_effect") == "true") Glow("effects/entity_shine.xml");
+  if (GetValue("shine_effect") == "true") FitStars();
+}
+
+template <class T>
+void CDynEntity<T>::SetValue(const std::string& name, const std::string& value) {
+  CEntity::SetValue(name, value);
+  if (name != "active" || !view_) return;
+  if (value == "true") {
+    view_->AddEntity(this);
+  } else {
+    view_->RemoveEntity(this);
+  }
+}
+
+template <class T>
+void CDynEntity<T>::SetAnimator(const std::string& file, const std::string& animation) {
+  TXmlNode* document = GetXmlDocument(file);
+  bool found = false;
+  if (document) {
+    TXmlNode* child = nullptr;
+    document->ResetChildren();
+    while (!found && document->NextChild(&child)) {
+      if (!child->IsName("ANIMATOR")) continue;
+      found = true;
+      auto next = std::make_unique<CAnimator>();
+      next->SetTexturePool(animator_ ? animator_->GetTexturePool() : nullptr);
+      if (CAnimModel* entity = animator_ ? animator_->GetModel("entity") : nullptr) {
+        animator_->RemoveModel("entity", false);
+        entity->SetOwner(next.get());
+        next->Models().push_back(entity);
+      }
+      next->LoadAnimatorNodeSkipFirst(*child);
+      if (animator_) animator_->Clear();
+      animator_ = std::move(next);
+    }
+    document->ResetChildren();
+  }
+  if (!found) {
+    LogError("Entity '%s': %s holds no ANIMATOR; the current one stays", id_.c_str(), file.c_str());
+    return;
+  }
+  animator_->SetAtlas(view_ ? view_->GetAtlas() : nullptr);
+  animator_->SetAnimation(animation);
+  if (model_) {
+    const TPoint centre = ModelCentre();
+    DragCentreTo(centre.x, centre.y);
+  }
+}
+
+template <class T>
+CCellSpriteModel* CDynEntity<T>::GetCellModel() const {
+  return animator_ ? CastByTag<CCellSpriteModel>(animator_->GetModel("entity")) : nullptr;
+}
+
+template <class T>
+T* CDynEntity<T>::GetTypedModel() const {
+  return dynamic_cast<T*>(GetCellModel());
+}
+
+template class CDynEntity<CCellTree>;
+template class CDynEntity<CPlant>;
+template class CDynEntity<CShineRay>;
+template class CDynEntity<CLayeredCleaner>;

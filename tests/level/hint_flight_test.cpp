@@ -1,0 +1,81 @@
+// The hint button's marker and the item flash on Joe's content: when the marker selects
+// its order, that it always ends at 3 s, and an order that leaves before it lands.
+
+#include <gtest/gtest.h>
+
+#include "anim/core/anim_function.h"
+#include "anim/core/animation.h"
+#include "anim/core/spline.h"
+#include "game/level/effects/hint_flight.h"
+#include "tests/level/waiting_order_fixture.h"
+
+namespace {
+
+using level_test::WaitingOrderDay;
+
+class HintFlight : public WaitingOrderDay {
+ protected:
+  // Steps the effect alone until the time; answers the first time the order was seen
+  // selected, or -1.
+  float RunHint(CEffectHint& hint, float seconds) {
+    float selectedAt = -1.0f;
+    for (float t = 0.02f; t <= seconds + 1e-4f && !hint.IsFinished(); t += 0.02f) {
+      hint.Update(0.02f);
+      if (selectedAt < 0 && order_ && order_->selected) selectedAt = t;
+    }
+    return selectedAt;
+  }
+};
+
+TEST_F(HintFlight, TheMarkerAimsAtTheCardsMiddleSelectsItOnArrivalAndEndsAtThree) {
+  CEffectHint hint(game_.get(), order_, 100, 700);
+  auto* path = CastByTag<CAnimFunction2D>(hint.GetAnimator().GetAnimation("go")->GetFunction("hint"));
+  ASSERT_NE(path, nullptr);
+  const auto keys = path->spline.Keys();
+  ASSERT_GE(keys.size(), 3u);
+  EXPECT_EQ(keys[0].val.x, 100.0f);
+  const TVec2 back = order_->GetBackSize();
+  const TVec2 aim = order_->GetAnimator().GetHandleVector("pos.h") +
+                    order_->GetAnimator().GetHandleVector("pos.shift") + TVec2(back.x / 2, back.y / 2);
+  EXPECT_EQ(keys[1].val.x, aim.x);
+  EXPECT_EQ(keys[1].val.y, aim.y);
+  EXPECT_EQ(hint.GetArrivalTime(), keys[1].t);  // Joe's marker lands at 1 s
+
+  hint.Start();
+  const float selectedAt = RunHint(hint, 3.1f);
+  EXPECT_NEAR(selectedAt, 1.0f, 0.03f);
+  EXPECT_TRUE(hint.IsFinished());
+}
+
+TEST_F(HintFlight, ItEndsAtThreeSecondsArrivedOrNot) {
+  CEffectHint hint(game_.get(), order_, 100, 700);
+  hint.Start();
+  RunHint(hint, 2.96f);
+  EXPECT_FALSE(hint.IsFinished());
+  RunHint(hint, 0.1f);
+  EXPECT_TRUE(hint.IsFinished());
+}
+
+TEST_F(HintFlight, AnOrderThatLeavesBeforeTheMarkerLandsEndsItQuietly) {
+  CEffectHint hint(game_.get(), order_, 100, 700);
+  hint.Start();
+  RunHint(hint, 0.5f);
+  ForceState(*order_, 6);
+  Run(0.1f);  // its cell deletes it
+  ASSERT_EQ(Card(0) == order_ && order_ != nullptr, false);
+  order_ = nullptr;
+  RunHint(hint, 3.0f);
+  EXPECT_TRUE(hint.IsFinished());
+}
+
+TEST_F(HintFlight, AnItemFlashEndsOncePastFourSeconds) {
+  Item* item = order_->GetItems().front().get();
+  COrderSelectFalshEffect flash(item);
+  flash.Start();
+  for (int i = 0; i < 200; ++i) flash.Update(0.02f);  // 4.0 s
+  EXPECT_FALSE(flash.IsFinished());
+  flash.Update(0.02f);
+  EXPECT_TRUE(flash.IsFinished());
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// Order cards on Joe's content and the demo "effects/order.xml": the click answer of
+// every state, paying (once, and the price by the patience used up), the handicap of
+// the guests, relaxed play and the hearts sent to the panel.
+
+#include <gtest/gtest.h>
+
+#include "anim/core/anim_function.h"
+#include "game/effects/heart_mover.h"
+#include "game/effects/money_string.h"
+#include "game/level/orders/order_money.h"
+#include "tests/level/orders_day_fixture.h"
+
+namespace {
+
+using level_test::OrdersDay;
+
+class OrderCard : public OrdersDay {
+ protected:
+  // Fills every item of the card and runs until its money can be picked up.
+  void ReadyToPay(COrder& order) {
+    order.FillAllItems();
+    ASSERT_TRUE(RunUntilState(order, 3));
+    Run(0.5f);
+    ASSERT_NE(order.GetMoney(), nullptr);
+    ASSERT_TRUE(order.GetMoney()->IsReady());
+  }
+  // The money the next payment of this card adds, its tip drawn from the scripted value.
+  int ExpectedPay(const COrder& order, int draw) {
+    TStreakCounter streaks = game_->GetStreaks();
+    ++streaks.c;
+    streaks.markC = true;
+    TDayRandom random;
+    random.Script({draw});
+    const TTip tip = streaks.ComputeTip(random);
+    game_->GetRandom().Script({draw});
+    const float T = order.GetPatience();
+    const float f = T > 0 ? std::max(0.0f, 1.0f - order.GetElapsed() / T) : 1.0f;
+    const int price = static_cast<int>((progress_.price - 50) * f + 50);
+    return tip.mode == 1 ? price : tip.mode == 0 || tip.mode == 2 ? price + static_cast<int>(tip.amount) : 0;
+  }
+  int CountEffects(TClassTag tag) {
+    int n = 0;
+    for (CBaseEffect* effect : game_->GetEffects().Live())
+      if (effect->IsKindOf(tag)) ++n;
+    return n;
+  }
+};
+
+TEST_F(OrderCard, EachStateAnswersAClickItsOwnWay) {
+  StartDay(10, 2.6f);
+  COrder* card = Card(1);
+  const struct {
+    int state;
+    bool taken;
+  } cases[] = {{1, true}, {2, true}, {3, false}, {4, false}, {5, false}, {6, false}, {8, false}, {9, false}, {7, true}};
+  for (const auto& c : cases) {
+    ForceState(*card, c.state);
+    EXPECT_EQ(card->OnMouseDown(0, 0), c.taken) << c.state;
+  }
+  EXPECT_EQ(card->GetStateValue(), 8);  // the closed card opens
+  Run(0.5f);
+  EXPECT_EQ(card->GetStateValue(), 1);
+  EXPECT_EQ(Card(0)->GetStateValue(), 7);  // and the open one has closed
+}
+
+TEST_F(OrderCard, ACardPaysOnceByThePatienceLeft) {
+  StartDay(10, 2.6f);
+  COrder& card = *Card(0);
+  ASSERT_GT(card.GetPatience(), 0.0f);
+  card.SetElapsed(card.GetPatience() / 2);
+  ReadyToPay(card);
+  const int before = game_->GetMoney();
+  const int expected = ExpectedPay(card, 20000);
+  EXPECT_TRUE(card.OnMouseDown(0, 0));
+  EXPECT_EQ(game_->GetMoney() - before, expected);  // (100 - 50) * 0.5 + 50 = 75 and the tip
+  EXPECT_EQ(game_->GetCustomersCounted(), 1);
+  EXPECT_EQ(CountEffects(CMoneyString::ClassTag()), 1);
+
+  // A second click, or the card's animation lingering in state 3, pays nothing more.
+  EXPECT_FALSE(card.OnMouseDown(0, 0));  // leaving (4)
+  ForceState(card, 3);
+  EXPECT_TRUE(card.OnMouseDown(0, 0));
+  EXPECT_EQ(game_->GetMoney() - before, expected);
+  EXPECT_EQ(game_->GetCustomersCounted(), 1);
+  // A paid card starts nothing.
+  card.PlayEvent("open");
+  EXPECT_EQ(card.GetAnimator().GetCurrentAnimationName(), "pick_money");
+
+  COrder& late = *Card(1);
+  late.SetElapsed(late.GetPatience());  // patience used up: 50
+  ForceState(late, 1);
+  ReadyToPay(late);
+  const int beforeLate = game_->GetMoney();
+  const int expectedLate = ExpectedPay(late, 30000);
+  late.OnMouseDown(0, 0);
+  EXPECT_EQ(game_->GetMoney() - beforeLate, expectedLate);
+}
+
+TEST_F(OrderCard, WithoutAPatienceTimeNothingDrainsAndTheFullPriceIsPaid) {
+  host_.location = "nowhere";  // no "nowhere_ordertime"
+  StartDay(10, 2.6f);
+  COrder& card = *Card(0);
+  EXPECT_EQ(card.GetPatience(), 0.0f);
+  EXPECT_FLOAT_EQ(card.GetDegree(), 1.0f);
+  ReadyToPay(card);
+  const int before = game_->GetMoney();
+  const int expected = ExpectedPay(card, 20000);
+  card.OnMouseDown(0, 0);
+  EXPECT_EQ(game_->GetMoney() - before, expected);
+}
+
+TEST_F(OrderCard, RelaxedPlayNeverDrainsPatience) {
+  StartDay(10, 2.6f);
+  float before[3];
+  for (int i = 0; i < 3; ++i) before[i] = Card(i)->GetElapsed();
+  Run(5.0f);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(Card(i)->timed);
+    EXPECT_LE(Card(i)->GetElapsed(), 0.01f);  // an opened card starts at 0.01
+    EXPECT_EQ(Card(i)->GetElapsed(), before[i]);
+  }
+}
+
+TEST_F(OrderCard, HandicappedGuestsStartWithPatienceUsedUp) {
+  const struct {
+    int clientType;
+    int draw;
+    float used;  // of T
+  } cases[] = {{1, 0, 0.7f}, {1, 3, 0.7f}, {1, 1, 0.0f}, {2, 16384, 0.25f}, {2, 0, 0.0f}, {0, 0, 0.0f}};
+  for (const auto& c : cases) {
+    host_.tile.clientType = c.clientType;
+    game_->StartLevel(kAllDishes, 0, 150, 1);
+    game_->GetRandom().Script({c.draw});
+    Orders().RefillOrders();
+    ASSERT_EQ(Orders().GetQueue().size(), 1u);
+    const COrder& order = *Orders().GetQueue().front();
+    EXPECT_FLOAT_EQ(order.GetElapsed(), c.used * order.GetPatience()) << c.clientType << " " << c.draw;
+    if (c.clientType != 0) EXPECT_FALSE(game_->GetRandom().HasScripted());  // one draw per guest
+  }
+}
+
+TEST_F(OrderCard, HeartsFlyOnlyWhileCustomersAreLeft) {
+  StartDay(2, 2.6f);
+  COrder& first = *Card(0);
+  ReadyToPay(first);
+  game_->GetRandom().Script({0});
+  first.OnMouseDown(0, 0);
+  EXPECT_EQ(CountEffects(CHeartMover::ClassTag()), 1);  // the second card is still waiting
+  EXPECT_EQ(panel_.scaleCalls, 1);
+  EXPECT_FLOAT_EQ(panel_.scale, game_->GetMindKoef() * first.GetDegree());
+
+  COrder& last = *Card(1);
+  ForceState(last, 1);
+  ReadyToPay(last);
+  game_->GetRandom().Script({0});
+  last.OnMouseDown(0, 0);
+  EXPECT_EQ(CountEffects(CHeartMover::ClassTag()), 1);  // none more: nobody is left
+  EXPECT_EQ(panel_.flashes, 1);
+  EXPECT_TRUE(game_->IsDayOver());
+}
+
+TEST_F(OrderCard, TheTutorialFlashesLoopUntilTurnedOff) {
+  StartDay(10, 0.0f);
+  FlashHearts(Orders(), "true");  // no card yet: nothing happens
+  FlashOrder(Orders(), "true");
+  Run(2.6f);
+  auto looping = [](COrder& order, const char* animation) {
+    CAnimFunction* flash = order.GetAnimator().GetAnimation(animation)->GetFunction("flash");
+    auto* f = CastByTag<CAnimFunction1D>(flash);
+    return f && f->cycle;
+  };
+  COrder& top = *Card(0);
+  FlashHearts(Orders(), "true");
+  FlashOrder(Orders(), "true");
+  EXPECT_TRUE(looping(top, "heart_flash"));
+  EXPECT_TRUE(looping(top, "back_flash"));  // the top card is the waiting one
+  FlashHearts(Orders(), "false");
+  FlashOrder(Orders(), "no");
+  EXPECT_FALSE(looping(top, "heart_flash"));
+  EXPECT_FALSE(looping(top, "back_flash"));
+}
+
+}  // namespace
