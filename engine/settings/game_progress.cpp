@@ -138,11 +138,18 @@ void TGameProgress::SetAllowTutor(bool allow) {
 
 TGameProgress* GetGameProgress() { return g_progress.get(); }
 
-TGameProgress* StartGameProgress(TSettings& store) {
+TGameProgress* TGameProgress::Create(TSettings& store) {
   g_progress.reset();
   g_progress = std::make_unique<TGameProgress>(store);
-  g_progress->LoadGame();
   return g_progress.get();
 }
 
-void EndGameProgress() { g_progress.reset(); }
+void TGameProgress::Drop() { g_progress.reset(); }
+
+TGameProgress* StartGameProgress(TSettings& store) {
+  TGameProgress* progress = TGameProgress::Create(store);
+  progress->LoadGame();
+  return progress;
+}
+
+void EndGameProgress() { TGameProgress::Drop(); }

@@ -4,6 +4,7 @@
 // is filled from the profile's section and written back there.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -51,6 +52,39 @@ class TGameProgress {
   // value / 5 of the bscore record; 0 when there is none.
   float GetBScoreFactor(const std::string& name) const;
   void SetAllowTutor(bool allow);
+  bool IsTutorAllowed() const { return mAllowTutor; }
+  void SetRestaurantState(const std::string& name, int state) { mStates[name] = state; }
+
+  // Score records; a restaurant without one reads 0 and is left alone.
+  float GetCScore(const std::string& name) const;
+  float GetCScoreStep(const std::string& name) const;
+  float GetCScoreMax(const std::string& name) const;
+  float GetCScoreFraction(const std::string& name) const;
+  // One step more, up to the maximum.
+  void AddCScoreStep(const std::string& name);
+  float GetBScore(const std::string& name) const;
+  // One more, without a cap.
+  void AddBScore(const std::string& name);
+  float GetLastCScore(const std::string& name) const;
+  float GetLastBScore(const std::string& name) const;
+  // The last values become the current ones (the financial report's close).
+  void KeepLastScores(const std::string& name);
+
+  // Build records; a restaurant without one reads 0.
+  int GetDailyMax(const std::string& name) const;
+  int GetDailyMoney(const std::string& name) const;
+  int GetDeposit(const std::string& name) const;
+  void ResetDeposits();
+  // A multiple of 5 from the lowest order price up to the highest, reached with every
+  // star and hat; 0 for a restaurant without a record.
+  int GetOrderPrice(const std::string& name) const;
+  // The record's flag, else the world map's answer, which sets the flag when true.
+  bool IsRestaurantCompleted(const std::string& name);
+
+  // Makes a new empty record the current one, dropping the previous.
+  static TGameProgress* Create(TSettings& store);
+  // Deletes the current record.
+  static void Drop();
 
   float mMoney = 0;
   std::map<std::string, TBuildInfo> mBuildInfo;
@@ -64,6 +98,11 @@ class TGameProgress {
 
   TSettings& mStore;
 };
+
+// The world map answers whether all of a restaurant's days are passed; without an
+// answer a restaurant is completed only by its record's flag.
+using TRestaurantCompletedQuery = std::function<bool(const std::string& name)>;
+void SetRestaurantCompletedQuery(TRestaurantCompletedQuery query);
 
 // The record of the game being played; null while none is loaded.
 TGameProgress* GetGameProgress();

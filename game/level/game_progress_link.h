@@ -12,7 +12,7 @@ class CGameProgressLink : public IProgress {
   // progress may be null (no game loaded): no price, nothing banked.
   explicit CGameProgressLink(TGameProgress* progress) : progress_(progress) {}
 
-  // The restaurant's lowest order price rounded down to a multiple of 5; 0 for a
+  // The record's order price of the restaurant (its stars and hats raise it); 0 for a
   // restaurant the record does not know.
   int GetOrderPrice(const std::string& location) const override;
   void BankMoney(int amount) override;

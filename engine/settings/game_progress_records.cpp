@@ -1,0 +1,120 @@
+// The readers and writers of a restaurant's score and build records.
+#include <cmath>
+
+#include "engine/settings/game_progress.h"
+#include "platform/runtime/log.h"
+
+namespace {
+
+TRestaurantCompletedQuery g_completedQuery;
+
+template <class Record>
+const Record* Find(const std::map<std::string, Record>& records, const std::string& name) {
+  auto found = records.find(name);
+  return found == records.end() ? nullptr : &found->second;
+}
+
+template <class Record>
+Record* Find(std::map<std::string, Record>& records, const std::string& name) {
+  auto found = records.find(name);
+  return found == records.end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
+void SetRestaurantCompletedQuery(TRestaurantCompletedQuery query) { g_completedQuery = std::move(query); }
+
+float TGameProgress::GetCScore(const std::string& name) const {
+  const TScoreRecord* record = Find(mCScores, name);
+  return record ? record->value : 0.0f;
+}
+
+float TGameProgress::GetCScoreStep(const std::string& name) const {
+  const TScoreRecord* record = Find(mCScores, name);
+  return record ? record->step : 0.0f;
+}
+
+float TGameProgress::GetCScoreMax(const std::string& name) const {
+  const TScoreRecord* record = Find(mCScores, name);
+  return record ? record->maximum : 0.0f;
+}
+
+float TGameProgress::GetCScoreFraction(const std::string& name) const {
+  const TScoreRecord* record = Find(mCScores, name);
+  return record && record->maximum != 0.0f ? record->value / record->maximum : 0.0f;
+}
+
+void TGameProgress::AddCScoreStep(const std::string& name) {
+  if (TScoreRecord* record = Find(mCScores, name)) record->value = std::fmin(record->value + record->step, record->maximum);
+}
+
+float TGameProgress::GetBScore(const std::string& name) const {
+  const TScoreRecord* record = Find(mBScores, name);
+  return record ? record->value : 0.0f;
+}
+
+void TGameProgress::AddBScore(const std::string& name) {
+  if (TScoreRecord* record = Find(mBScores, name)) record->value += 1.0f;
+}
+
+float TGameProgress::GetLastCScore(const std::string& name) const {
+  const TScoreRecord* record = Find(mCScores, name);
+  return record ? record->lvalue : 0.0f;
+}
+
+float TGameProgress::GetLastBScore(const std::string& name) const {
+  const TScoreRecord* record = Find(mBScores, name);
+  return record ? record->lvalue : 0.0f;
+}
+
+void TGameProgress::KeepLastScores(const std::string& name) {
+  if (TScoreRecord* record = Find(mCScores, name)) record->lvalue = record->value;
+  if (TScoreRecord* record = Find(mBScores, name)) record->lvalue = record->value;
+}
+
+int TGameProgress::GetDailyMax(const std::string& name) const {
+  const TBuildInfo* info = Find(mBuildInfo, name);
+  return info ? info->daily_max : 0;
+}
+
+int TGameProgress::GetDailyMoney(const std::string& name) const {
+  const TBuildInfo* info = Find(mBuildInfo, name);
+  return info ? info->daily_money : 0;
+}
+
+int TGameProgress::GetDeposit(const std::string& name) const {
+  const TBuildInfo* info = Find(mBuildInfo, name);
+  return info ? info->deposit : 0;
+}
+
+void TGameProgress::ResetDeposits() {
+  for (auto& entry : mBuildInfo) entry.second.deposit = 0;
+}
+
+int TGameProgress::GetOrderPrice(const std::string& name) const {
+  const TBuildInfo* info = Find(mBuildInfo, name);
+  if (!info) {
+    LogWarning("Order price: no build record for restaurant '%s'", name.c_str());
+    return 0;
+  }
+  const int stars = static_cast<int>(GetCScore(name));
+  const int hats = static_cast<int>(GetBScore(name));
+  const double low = info->price_min, high = info->price_max;
+  if (info->price_min <= 0 || info->price_max <= 0)
+    LogWarning("Order price of '%s': price range %d..%d is not positive", name.c_str(), info->price_min,
+               info->price_max);
+  // 6 stars and 5 hats reach the highest price.
+  const int price = 5 * static_cast<int>((low + (stars + hats) / 11.0 * (high - low)) / 5.0);
+  if (price <= 0)
+    LogWarning("Order price of '%s' is %d (range %d..%d, %d stars, %d hats)", name.c_str(), price, info->price_min,
+               info->price_max, stars, hats);
+  return price;
+}
+
+bool TGameProgress::IsRestaurantCompleted(const std::string& name) {
+  TBuildInfo* info = Find(mBuildInfo, name);
+  if (!info) return false;
+  if (info->completed) return true;
+  if (g_completedQuery && g_completedQuery(name)) info->completed = true;
+  return info->completed;
+}
