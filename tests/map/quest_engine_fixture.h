@@ -35,6 +35,12 @@ class QuestInTheEngine : public GameStart {
     HandleInputEvent(&event);
     RunEngineFrame();
   }
+  // The move to (x, y), the press and the release.
+  void Click(int32_t x, int32_t y) {
+    Send(TInputEvent::MouseMove, x, y);
+    Send(TInputEvent::LeftDown, x, y);
+    Send(TInputEvent::LeftUp, x, y);
+  }
   static uint32_t PixelAt(int x, int y) {
     uint32_t pixel = 0;
     GpuReadPixels(x, y, 1, 1, &pixel);
