@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "anim/core/animation.h"
@@ -286,4 +288,34 @@ TEST_F(CleaningSpots, AToolGoesBackOnlyOnceNoSpotHasWorkForIt) {
   EXPECT_TRUE(Room().IsToolDone("brush", "1"));
   quest.PushFromHand("", "");
   EXPECT_EQ(brush->GetValue("animation"), "reset");
+}
+
+// A stage counts as finished a little before the surface's own goal: past 98 % of the
+// way. A "flat" spot then starts its surface over (its fade begins); a round one does not.
+TEST_F(CleaningSpots, AStageFinishesPastNinetyEightPercentAndAFlatSpotThenRestartsItsSurface) {
+  struct Case {
+    const char* mode;
+    float stageProgress;
+    bool finished;
+  } cases[] = {{"circle", 0.97f, false}, {"circle", 0.99f, true}, {"flat", 0.99f, true}};
+  for (const Case& c : cases) {
+    HandQuest& quest =
+        LoadSpots(std::string(R"(<CLEANER id="spot" defModel="wide" active="true" staged="true" radius="40" mode=")") +
+                  c.mode + R"("><SCRIPT>function Check(t) return 'true' end )"
+                           R"(function OnReady() return 'true' end</SCRIPT></CLEANER>)");
+    auto* spot = CastByTag<CCleanEntity>(quest_->FindEntity("spot"));
+    CLayeredCleaner* surface = spot->GetTypedModel();
+    ASSERT_NE(surface, nullptr);
+    ASSERT_TRUE(surface->staged);
+    // The stage sum that many parts of the way to the stage goal, short of the goal itself.
+    const float points = static_cast<float>(surface->activeCount);
+    const float goal = (1.0f - surface->taskPrec) * points;
+    surface->stageSum = goal + (1.0f - c.stageProgress) * (points - goal);
+    HoldTool("brush", "2");
+    spot->CleanStroke(TPoint(1000, 1000), TPoint(1000, 1000));  // off the spot: no dirt moves
+    EXPECT_EQ(spot->GetValue("done") == "true", c.finished) << c.mode << " " << c.stageProgress;
+    EXPECT_EQ(std::count(quest.used.begin(), quest.used.end(), "spot:OnReady"), c.finished ? 1 : 0) << c.mode;
+    EXPECT_NE(spot->GetValue("clear"), "true") << c.mode;
+    EXPECT_EQ(surface->fading, c.mode == std::string("flat")) << c.mode << " " << c.stageProgress;
+  }
 }
