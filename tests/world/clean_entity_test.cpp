@@ -164,6 +164,19 @@ TEST_F(CleaningSpots, ADirtySpotAboveBlocksUntilItsCellIsClear) {
   EXPECT_NE(under->GetTypedModel()->dirtSum, before);
 }
 
+TEST_F(CleaningSpots, ASpotAboveThatIsGoneNoLongerBlocks) {
+  LoadSpots(Spot("CLEANER", "top", "radius=\"40\"") + Spot("CLEANER", "under", "radius=\"40\" above=\"top\""));
+  auto* under = CastByTag<CCleanEntity>(quest_->FindEntity("under"));
+  const TPoint point(360, 410);
+  const float before = under->GetTypedModel()->dirtSum;
+  EXPECT_FALSE(under->CleanAt(point, 1));  // the spot above is found, and dirty
+  quest_->DeleteObj("top");
+  quest_->UpdateTree(0.0f);
+  ASSERT_EQ(quest_->FindEntity("top"), nullptr);
+  EXPECT_TRUE(under->CleanAt(point, 1));
+  EXPECT_NE(under->GetTypedModel()->dirtSum, before);
+}
+
 TEST_F(CleaningSpots, CleaningThroughRaisesTheHooksInOrderWearsTheToolAndSoundsOnce) {
   const std::string hooks =
       "<SCRIPT>function Check(t) return 'true' end function OnReady() return 'true' end "
