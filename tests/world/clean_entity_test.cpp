@@ -111,6 +111,20 @@ std::vector<int> Xs(const std::vector<TPoint>& points) {
 
 }  // namespace
 
+// Anything but "false" makes a staged spot, and its surface counts in stages from the
+// start as it does after a save and a reload.
+TEST_F(CleaningSpots, ASpotIsStagedUnlessItSaysFalseAndItsSurfaceAgrees) {
+  for (const char* staged : {"", "yes", "true", "false"}) {
+    const std::string attribute = *staged ? std::string("staged=\"") + staged + "\"" : "";
+    LoadSpots(Spot("CLEANER", "spot", attribute));
+    auto* spot = CastByTag<CCleanEntity>(quest_->FindEntity("spot"));
+    ASSERT_NE(spot->GetTypedModel(), nullptr);
+    const bool expected = std::string(staged) != "false";
+    EXPECT_EQ(spot->GetValue("staged"), expected ? "true" : "false") << staged;
+    EXPECT_EQ(spot->GetTypedModel()->staged, expected) << staged;
+  }
+}
+
 TEST_F(CleaningSpots, AStrokeCleansEveryHalfRadiusWhereItHitsThenAtItsEnd) {
   struct Case {
     const char* radius;
