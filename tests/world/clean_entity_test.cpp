@@ -191,6 +191,32 @@ TEST_F(CleaningSpots, ASpotAboveThatIsGoneNoLongerBlocks) {
   EXPECT_NE(under->GetTypedModel()->dirtSum, before);
 }
 
+// A click with a tool cleans a "pointed" spot at the point and lathers the tool; "done"
+// follows the surface's stage, back to "false" while it is unfinished. A spot not
+// pointed only takes the click.
+TEST_F(CleaningSpots, AClickCleansAPointedSpotWhereItLands) {
+  HandQuest& quest = LoadSpots(
+      Spot("CLEANER", "pointed", "radius=\"40\" pointed=\"true\"") +
+      Spot("CLEANER", "plain", "radius=\"40\"") +
+      R"(<ENTITY id="sponge" defModel="box" type="0"><SCRIPT>function Bubbles(a) return 'true' end</SCRIPT></ENTITY>)");
+  auto* pointed = CastByTag<CCleanEntity>(quest_->FindEntity("pointed"));
+  auto* plain = CastByTag<CCleanEntity>(quest_->FindEntity("plain"));
+  const TPoint point(360, 410);
+  const float pointedDirt = pointed->GetTypedModel()->dirtSum, plainDirt = plain->GetTypedModel()->dirtSum;
+  pointed->OnClick(point);  // no tool yet
+  EXPECT_EQ(pointed->GetTypedModel()->dirtSum, pointedDirt);
+
+  quest_->CatchObj("sponge");
+  ASSERT_NE(quest_->GetHand(), nullptr);
+  pointed->SetValue("done", "true");  // as if its surface had started a next stage
+  pointed->OnClick(point);
+  plain->OnClick(point);
+  EXPECT_LT(pointed->GetTypedModel()->dirtSum, pointedDirt);
+  EXPECT_EQ(std::count(quest.used.begin(), quest.used.end(), "sponge:Bubbles"), 1);
+  EXPECT_EQ(pointed->GetValue("done"), "false");
+  EXPECT_EQ(plain->GetTypedModel()->dirtSum, plainDirt);
+}
+
 TEST_F(CleaningSpots, CleaningThroughRaisesTheHooksInOrderWearsTheToolAndSoundsOnce) {
   const std::string hooks =
       "<SCRIPT>function Check(t) return 'true' end function OnReady() return 'true' end "
