@@ -21,8 +21,15 @@ float AtMostOne(float value) { return std::min(value, 1.0f); }
 
 CCleanEntity::CCleanEntity(TXmlNode& element, CView* view) : CDynEntity<CLayeredCleaner>(element, view, "") {
   kind_ = "CLEANER";
-  if (GetValue("staged") != "false") SetValue("staged", "true");
+  const bool stagedByDefault = GetValue("staged") != "false" && GetValue("staged") != "true";
+  if (stagedByDefault) SetValue("staged", "true");
   if (CLayeredCleaner* model = GetTypedModel()) {
+    // The model has read its table before that default: it reads it again, or it would
+    // count in one stage until the spot is saved and loaded.
+    if (stagedByDefault && !model->auto_load) {
+      model->LoadFromTable(values_);
+      model->Update(0.0f);
+    }
     float fraction = 0;
     model->CheckStageProgress(fraction);
     stageProgress_ = AtMostOne(fraction);

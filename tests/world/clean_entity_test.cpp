@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "anim/core/animation.h"
@@ -109,6 +111,20 @@ std::vector<int> Xs(const std::vector<TPoint>& points) {
 
 }  // namespace
 
+// Anything but "false" makes a staged spot, and its surface counts in stages from the
+// start as it does after a save and a reload.
+TEST_F(CleaningSpots, ASpotIsStagedUnlessItSaysFalseAndItsSurfaceAgrees) {
+  for (const char* staged : {"", "yes", "true", "false"}) {
+    const std::string attribute = *staged ? std::string("staged=\"") + staged + "\"" : "";
+    LoadSpots(Spot("CLEANER", "spot", attribute));
+    auto* spot = CastByTag<CCleanEntity>(quest_->FindEntity("spot"));
+    ASSERT_NE(spot->GetTypedModel(), nullptr);
+    const bool expected = std::string(staged) != "false";
+    EXPECT_EQ(spot->GetValue("staged"), expected ? "true" : "false") << staged;
+    EXPECT_EQ(spot->GetTypedModel()->staged, expected) << staged;
+  }
+}
+
 TEST_F(CleaningSpots, AStrokeCleansEveryHalfRadiusWhereItHitsThenAtItsEnd) {
   struct Case {
     const char* radius;
@@ -160,6 +176,45 @@ TEST_F(CleaningSpots, ADirtySpotAboveBlocksUntilItsCellIsClear) {
   ASSERT_TRUE(top->IsClearAt(point));
   under->CleanAt(point, 1);
   EXPECT_NE(under->GetTypedModel()->dirtSum, before);
+}
+
+TEST_F(CleaningSpots, ASpotAboveThatIsGoneNoLongerBlocks) {
+  LoadSpots(Spot("CLEANER", "top", "radius=\"40\"") + Spot("CLEANER", "under", "radius=\"40\" above=\"top\""));
+  auto* under = CastByTag<CCleanEntity>(quest_->FindEntity("under"));
+  const TPoint point(360, 410);
+  const float before = under->GetTypedModel()->dirtSum;
+  EXPECT_FALSE(under->CleanAt(point, 1));  // the spot above is found, and dirty
+  quest_->DeleteObj("top");
+  quest_->UpdateTree(0.0f);
+  ASSERT_EQ(quest_->FindEntity("top"), nullptr);
+  EXPECT_TRUE(under->CleanAt(point, 1));
+  EXPECT_NE(under->GetTypedModel()->dirtSum, before);
+}
+
+// A click with a tool cleans a "pointed" spot at the point and lathers the tool; "done"
+// follows the surface's stage, back to "false" while it is unfinished. A spot not
+// pointed only takes the click.
+TEST_F(CleaningSpots, AClickCleansAPointedSpotWhereItLands) {
+  HandQuest& quest = LoadSpots(
+      Spot("CLEANER", "pointed", "radius=\"40\" pointed=\"true\"") +
+      Spot("CLEANER", "plain", "radius=\"40\"") +
+      R"(<ENTITY id="sponge" defModel="box" type="0"><SCRIPT>function Bubbles(a) return 'true' end</SCRIPT></ENTITY>)");
+  auto* pointed = CastByTag<CCleanEntity>(quest_->FindEntity("pointed"));
+  auto* plain = CastByTag<CCleanEntity>(quest_->FindEntity("plain"));
+  const TPoint point(360, 410);
+  const float pointedDirt = pointed->GetTypedModel()->dirtSum, plainDirt = plain->GetTypedModel()->dirtSum;
+  pointed->OnClick(point);  // no tool yet
+  EXPECT_EQ(pointed->GetTypedModel()->dirtSum, pointedDirt);
+
+  quest_->CatchObj("sponge");
+  ASSERT_NE(quest_->GetHand(), nullptr);
+  pointed->SetValue("done", "true");  // as if its surface had started a next stage
+  pointed->OnClick(point);
+  plain->OnClick(point);
+  EXPECT_LT(pointed->GetTypedModel()->dirtSum, pointedDirt);
+  EXPECT_EQ(std::count(quest.used.begin(), quest.used.end(), "sponge:Bubbles"), 1);
+  EXPECT_EQ(pointed->GetValue("done"), "false");
+  EXPECT_EQ(plain->GetTypedModel()->dirtSum, plainDirt);
 }
 
 TEST_F(CleaningSpots, CleaningThroughRaisesTheHooksInOrderWearsTheToolAndSoundsOnce) {
@@ -286,4 +341,34 @@ TEST_F(CleaningSpots, AToolGoesBackOnlyOnceNoSpotHasWorkForIt) {
   EXPECT_TRUE(Room().IsToolDone("brush", "1"));
   quest.PushFromHand("", "");
   EXPECT_EQ(brush->GetValue("animation"), "reset");
+}
+
+// A stage counts as finished a little before the surface's own goal: past 98 % of the
+// way. A "flat" spot then starts its surface over (its fade begins); a round one does not.
+TEST_F(CleaningSpots, AStageFinishesPastNinetyEightPercentAndAFlatSpotThenRestartsItsSurface) {
+  struct Case {
+    const char* mode;
+    float stageProgress;
+    bool finished;
+  } cases[] = {{"circle", 0.97f, false}, {"circle", 0.99f, true}, {"flat", 0.99f, true}};
+  for (const Case& c : cases) {
+    HandQuest& quest =
+        LoadSpots(std::string(R"(<CLEANER id="spot" defModel="wide" active="true" staged="true" radius="40" mode=")") +
+                  c.mode + R"("><SCRIPT>function Check(t) return 'true' end )"
+                           R"(function OnReady() return 'true' end</SCRIPT></CLEANER>)");
+    auto* spot = CastByTag<CCleanEntity>(quest_->FindEntity("spot"));
+    CLayeredCleaner* surface = spot->GetTypedModel();
+    ASSERT_NE(surface, nullptr);
+    ASSERT_TRUE(surface->staged);
+    // The stage sum that many parts of the way to the stage goal, short of the goal itself.
+    const float points = static_cast<float>(surface->activeCount);
+    const float goal = (1.0f - surface->taskPrec) * points;
+    surface->stageSum = goal + (1.0f - c.stageProgress) * (points - goal);
+    HoldTool("brush", "2");
+    spot->CleanStroke(TPoint(1000, 1000), TPoint(1000, 1000));  // off the spot: no dirt moves
+    EXPECT_EQ(spot->GetValue("done") == "true", c.finished) << c.mode << " " << c.stageProgress;
+    EXPECT_EQ(std::count(quest.used.begin(), quest.used.end(), "spot:OnReady"), c.finished ? 1 : 0) << c.mode;
+    EXPECT_NE(spot->GetValue("clear"), "true") << c.mode;
+    EXPECT_EQ(surface->fading, c.mode == std::string("flat")) << c.mode << " " << c.stageProgress;
+  }
 }

@@ -1,0 +1,84 @@
+// The dirty window of the demo room in the started engine: the brush taken with a click,
+// then dragged over the window with the button held, one input record per engine frame.
+// One band shows glass where it passed and dirt elsewhere (kept as
+// "snapshots/quest_uncle_window_band.png"); scrubbed all over, the window becomes clear,
+// its "OnClear" starts the shine ray, and the glass shows everywhere.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+#include "game/world/clean_entity.h"
+#include "tests/map/uncle_quest_fixture.h"
+#include "tests/ui/screen_snapshot.h"
+
+using UncleWindow = uncle_test::UncleInTheEngine;
+
+namespace {
+
+// The window's glass lies at (40, 42)–(288, 286); these points are well inside it.
+const TPoint kOnTheBand(160, 120);
+const std::vector<TPoint> kElsewhere = {{160, 250}, {80, 200}, {250, 270}};
+// Where the brush, held in the hand, hides nothing of the window.
+const TPoint kAside(700, 300);
+
+}  // namespace
+
+TEST_F(UncleWindow, ABrushDragCleansTheBandItPassedAndScrubbingItAllClearsTheWindow) {
+  auto* window = CastByTag<CCleanEntity>(quest_->FindEntity("window_dirt"));
+  ASSERT_NE(window, nullptr);
+  Send(TInputEvent::MouseMove, kAside.x, kAside.y);
+  const uint32_t dirtOnTheBand = PixelAt(kOnTheBand.x, kOnTheBand.y);
+  std::vector<uint32_t> dirtElsewhere;
+  for (const TPoint& at : kElsewhere) dirtElsewhere.push_back(PixelAt(at.x, at.y));
+
+  Click(636, 724);  // the brush
+  ASSERT_NE(quest_->GetHand(), nullptr);
+  ASSERT_EQ(quest_->GetHand()->GetId(), "brush");
+
+  // One band along y = 120, to and fro with the button held.
+  Send(TInputEvent::MouseMove, 60, 120);
+  Send(TInputEvent::LeftDown, 60, 120);
+  for (int pass = 0; pass < 3; ++pass) {
+    for (int x = 60; x <= 270; x += 30) Send(TInputEvent::MouseMove, x, 120);
+    for (int x = 270; x >= 60; x -= 30) Send(TInputEvent::MouseMove, x, 120);
+  }
+  Send(TInputEvent::LeftUp, 60, 120);
+  Send(TInputEvent::MouseMove, kAside.x, kAside.y);
+  EXPECT_GT(window->GetTotalProgress(), 0.0f);
+  EXPECT_NE(window->GetValue("clear"), "true");
+  EXPECT_NE(quest_->FindEntity("shine_ray")->GetValue("go"), "true");
+  ui_test::ReadBackScreen("quest_uncle_window_band");
+  const uint32_t band = PixelAt(kOnTheBand.x, kOnTheBand.y);
+  EXPECT_FALSE(Near(band, dirtOnTheBand)) << std::hex << band;
+  for (size_t i = 0; i < kElsewhere.size(); ++i) {
+    const uint32_t now = PixelAt(kElsewhere[i].x, kElsewhere[i].y);
+    EXPECT_TRUE(Near(now, dirtElsewhere[i])) << kElsewhere[i].x << "," << kElsewhere[i].y << " " << std::hex << now;
+  }
+
+  // Rows over the whole window, scrubbed until it is clear.
+  Send(TInputEvent::MouseMove, 56, 50);
+  Send(TInputEvent::LeftDown, 56, 50);
+  auto clear = [&] { return window->GetValue("clear") == "true"; };
+  for (const auto giveUp = GiveUpTime(); !clear() && std::chrono::steady_clock::now() < giveUp;) {
+    for (int y = 50; y <= 280 && !clear(); y += 16) {
+      for (int x = 56; x <= 280; x += 32) Send(TInputEvent::MouseMove, x, y);
+      for (int x = 280; x >= 56; x -= 32) Send(TInputEvent::MouseMove, x, y);
+    }
+  }
+  Send(TInputEvent::LeftUp, 56, 50);
+  ASSERT_TRUE(clear());
+  EXPECT_EQ(window->GetValue("done"), "true");
+  EXPECT_EQ(quest_->FindEntity("shine_ray")->GetValue("go"), "true");  // its "OnClear" ran
+
+  // Glass everywhere (what dirt the brush left fades once the window is clear).
+  Send(TInputEvent::MouseMove, kAside.x, kAside.y);
+  auto allGlass = [&] {
+    for (size_t i = 0; i < kElsewhere.size(); ++i)
+      if (Near(PixelAt(kElsewhere[i].x, kElsewhere[i].y), dirtElsewhere[i])) return false;
+    return !Near(PixelAt(kOnTheBand.x, kOnTheBand.y), dirtOnTheBand);
+  };
+  RunFramesUntil(allGlass);
+  EXPECT_TRUE(allGlass());
+}
