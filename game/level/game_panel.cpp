@@ -236,7 +236,11 @@ void CGamePanel::OnMenu(const std::string& name) {
     return;
   }
   const TDayMakers& makers = GetDayMakers();
-  if (!makers.openPauseMenu || !makers.openPauseMenu()) LogInfo("cook panel: no pause menu to open");
+  if (makers.openPauseMenu && makers.openPauseMenu()) {
+    LogInfo("cook panel: pause menu opened");
+  } else {
+    LogInfo("cook panel: no pause menu to open");
+  }
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "game/map/screen_dialogs.h"
 
+#include "game/level/day_makers.h"
 #include "game/map/complete_window.h"
 #include "game/map/modal_text_message.h"
 #include "game/map/pause_menus.h"
@@ -40,3 +41,9 @@ TScreenDialogs CookingDayDialogs() { return DialogsWith<CGameMenu, OpenGameMenu>
 TScreenDialogs QuestDialogs() { return DialogsWith<CQuestMenu, OpenQuestMenu>(); }
 TScreenDialogs BuildDialogs() { return DialogsWith<CBuildMenu, OpenBuildMenu>(); }
 TScreenDialogs MapDialogs() { return DialogsWith<CMapMenu, OpenMapMenu>(); }
+
+void InstallCookingDayDialogs() {
+  TDayMakers makers = GetDayMakers();
+  makers.openPauseMenu = [] { return CookingDayDialogs().openPauseMenu() != nullptr; };
+  InstallDayMakers(makers);
+}

@@ -22,3 +22,6 @@ TScreenDialogs CookingDayDialogs();
 TScreenDialogs QuestDialogs();
 TScreenDialogs BuildDialogs();
 TScreenDialogs MapDialogs();
+
+// Gives the cooking day its pause menu through the day's makers; the others stay.
+void InstallCookingDayDialogs();

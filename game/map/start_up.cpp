@@ -14,6 +14,7 @@
 #include "game/map/confirm_menu.h"
 #include "game/map/day_entry.h"
 #include "game/map/route_help_dialog.h"
+#include "game/map/screen_dialogs.h"
 #include "game/map/splash_screen.h"
 #include "game/world/route_help.h"
 #include "ui/cursors.h"
@@ -70,4 +71,5 @@ void InstallMapGameHooks() {
   hooks.handleInputEvent = HandleInputEvent;
   InstallGameHooks(hooks);
   SetRouteHelpMaker(&OpenRouteHelpDialog);
+  InstallCookingDayDialogs();
 }
