@@ -67,6 +67,12 @@ void StoreFullscreen(bool fullscreen) {
 TWindowHandle GetMainWindow() { return g_mainWindow; }
 TSettings* GetSettingsStore() { return g_settings; }
 
+TSettings* ReplaceSettingsStore(TSettings* store) {
+  TSettings* previous = g_settings;
+  g_settings = store;
+  return previous;
+}
+
 void InitEngine() {
   SetApplication(new TApplication());
   CreateAssetManager();

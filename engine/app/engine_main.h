@@ -46,3 +46,6 @@ TFramePacer MainWindowFramePacer();
 
 TWindowHandle GetMainWindow();
 TSettings* GetSettingsStore();
+// Puts another store in place (tests that run screens without a started engine);
+// answers the one it replaced, which the caller owns again.
+TSettings* ReplaceSettingsStore(TSettings* store);

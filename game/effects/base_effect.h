@@ -6,7 +6,9 @@
 #include "engine/safe/safe_pointer.h"
 #include "engine/util/class_tag.h"
 
+class CAnimator;
 class CEntity;
+class TWindow;
 
 class CBaseEffect {
  public:
@@ -33,6 +35,10 @@ class CBaseEffect {
   // The entity the effect carries out of every scene (a flight), which the quest's
   // entity search still finds; null for the others.
   virtual CEntity* GetCarriedEntity() const { return nullptr; }
+  // An effect that acts as a modal window (the purchase confirmation): the window part
+  // the quest attaches as its child, and the animator that plays its "close".
+  virtual TWindow* GetWindowPart() { return nullptr; }
+  virtual CAnimator* GetModalAnimator() { return nullptr; }
 
   bool IsFinished() const { return finished_; }
   void SetFinished(bool finished = true) { finished_ = finished; }

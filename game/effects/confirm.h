@@ -59,6 +59,7 @@ class TConfirm : public CBaseEffect {
   bool OnMouseMove(const TPoint& point);
 
   TWindow* GetWindow() const { return window_.get(); }
+  TWindow* GetWindowPart() override { return window_.get(); }
   CAnimator& Animator() { return *animator_; }
   CButton<TConfirm>& YesButton() { return *yes_; }
   CBuyEntity* GetOwner() const;

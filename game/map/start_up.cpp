@@ -13,6 +13,7 @@
 #include "engine/sound/music_player.h"
 #include "game/map/confirm_menu.h"
 #include "game/map/day_entry.h"
+#include "game/map/location_hook.h"
 #include "game/map/route_help_dialog.h"
 #include "game/map/screen_dialogs.h"
 #include "game/map/splash_screen.h"
@@ -35,7 +36,9 @@ void PreloadMenuResources() {
   // Up arrows name their cursor "arrow_top".
   LoadCursor("cursor/arrow_up.xml", "arrow_top");
   SetCursor("default");
+  // A cooking day or a location named by a test hook takes the splash's place.
   if (OpenDayFromEnvironment()) return;
+  if (OpenLocationFromEnvironment()) return;
   OpenWindow(new CSplashScreen);
   // The main menu is the first screen; its music starts with the game.
   if (CMusicPlayer* player = GetMusicPlayer()) player->PlayMusic("mainmenu");

@@ -1,6 +1,7 @@
+#include "game/quest/build.h"
+
 #include "game/world/build_view.h"
 #include "game/world/entity.h"
-#include "game/quest/quest.h"
 #include "platform/runtime/log.h"
 
 CBuild::~CBuild() { BeginTeardown(); }

@@ -1,3 +1,239 @@
 #include "game/quest/quest.h"
 
-CQuest::CQuest(const std::string& name) : CQuestHost(name) {}
+#include "engine/app/engine_main.h"
+#include "engine/settings/settings.h"
+#include "engine/sound/music_player.h"
+#include "engine/util/random.h"
+#include "engine/xml/xml_node.h"
+#include "game/effects/beauty_hint.h"
+#include "game/effects/close_modal_effect.h"
+#include "game/effects/view_arrow.h"
+#include "game/quest/build.h"
+#include "game/quest/quest_functions.h"
+#include "game/quest/quest_services.h"
+#include "game/world/entity.h"
+#include "game/world/view.h"
+#include "game/world/view_tree.h"
+#include "platform/runtime/log.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+// The music and the ambience of the locations that have their own.
+struct TLocationMusic {
+  const char* location;
+  const char* music;
+  const char* environment;  // null: the ambience stops
+};
+
+constexpr TLocationMusic kLocationMusic[] = {
+    {"uncle", "uncle", nullptr},           {"under", "podval", "under_env"}, {"roof", "par_podgr", "roof_env"},
+    {"police", "podval", nullptr},         {"restorator", "par_podgr", nullptr},
+};
+
+void PlayLocationMusic(const std::string& location) {
+  CMusicPlayer* player = GetMusicPlayer();
+  if (!player) return;
+  for (const TLocationMusic& entry : kLocationMusic) {
+    if (location != entry.location) continue;
+    player->PlayMusic(entry.music);
+    if (entry.environment) {
+      player->PlayEnvironment(entry.environment);
+    } else {
+      player->StopEnvironment();
+    }
+    return;
+  }
+}
+
+// The least panel: no picture and no input of its own, so the scene gets every click.
+class CLeastPanelWindow : public TWindow {
+ public:
+  CLeastPanelWindow() {
+    SetName("panel");
+    SetRect(TRect(0, 0, 0, 0));
+  }
+};
+
+}  // namespace
+
+CQuest::CQuest(const std::string& name, IQuestLocation* owner)
+    : CQuestHost(name),
+      events_(std::make_unique<CEventManager>([this](const TEvent& event) { RunPendingAction(event); })),
+      owner_(owner),
+      panelElement_(std::make_unique<TXmlNode>("PANEL")) {
+  panel_ = new CLeastPanelWindow;
+  ownTasks_ = std::make_unique<CLeastQuestTasks>();
+  tasks_ = ownTasks_.get();
+  SetQuestPanel(panel_, tasks_);
+}
+
+CQuest::~CQuest() {
+  // Closing: effects deleted now must not report back, and no message window opens.
+  BeginTeardown();
+  effects_.DeleteAll();
+  script_.reset();
+  panelElement_.reset();
+  events_.reset();
+  SetQuestPanel(nullptr, nullptr);
+  // An attached panel goes with the window's children.
+  if (panel_ && panel_->GetParent() != this) delete panel_;
+  panel_ = nullptr;
+}
+
+void CQuest::SetPanel(TWindow* window, std::unique_ptr<IQuestTasks> tasks) {
+  if (panel_) {
+    if (panel_->GetParent() == this) RemoveChild(panel_);
+    delete panel_;
+  }
+  panel_ = window;
+  ownTasks_ = std::move(tasks);
+  tasks_ = ownTasks_.get();
+  if (panel_) AddChild(panel_);
+  SetQuestPanel(panel_, tasks_);
+}
+
+// ---- the scene --------------------------------------------------------------------
+
+CBaseEntity* CQuest::FindEntity(const std::string& id) const {
+  if (CBaseEntity* found = CQuestHost::FindEntity(id)) return found;
+  // The view being loaded, for lookups made while its entities are read.
+  if (recentView_)
+    if (CBaseEntity* found = recentView_->FindEntity(id)) return found;
+  return tasks_ ? tasks_->FindEntity(id) : nullptr;
+}
+
+CView* CQuest::GetView(const std::string& name) const {
+  if (CView* view = CQuestHost::GetView(name)) return view;
+  return recentView_ && recentView_->GetName() == name ? recentView_ : nullptr;
+}
+
+void CQuest::EnterLocation() {
+  TSettings* settings = GetSettingsStore();
+  if (settings && settings->GetUserString(GetName() + "_visted", "").empty()) {
+    settings->SetUserString(GetName() + "_visted", "1");
+    RunGlobalTest("OnFirstVisit", GetName());
+  }
+  if (settings) settings->SetUserString("active_quest", GetName());
+  events_->Fire(false);
+  PlayLocationMusic(GetName());
+  GetQuestServices().setCurrentLocation(this);
+}
+
+void CQuest::LeaveLocation() {
+  if (saving_) {
+    leaveAfterSave_ = true;
+    return;
+  }
+  if (TSettings* settings = GetSettingsStore()) settings->SetUserString("active_quest", "");
+  if (!events_->Closers().empty()) {
+    events_->Fire(true);
+    return;
+  }
+  GetQuestServices().leaveToMap(this);
+}
+
+void CQuest::OnCommand(const std::string& name) {
+  if (name == "menu") {
+    PushFromHand("true", "true");
+    GetQuestServices().openPauseMenu(this);
+  } else if (name == "hint") {
+    ShowHintArrow();
+  }
+}
+
+void CQuest::OnMenuCommand(const std::string& name) {
+  if (name != "mainmenu") return;
+  GetQuestServices().goToMainMenu(this);
+  CloseWindow(this);
+}
+
+void CQuest::DeleteObj(std::string id) {
+  if (testFlag_) return;
+  CBaseEntity* entity = FindEntity(id);
+  if (!CastByTag<CDrawableEntity>(entity)) return;
+  if (CastByTag<CEntity>(entity)) {
+    if (entity == hand_) {
+      if (tasks_) tasks_->MarkDone(id);
+      DeleteHand();
+      return;
+    }
+    if (entity->GetLocation() == kEntityInPanel && tasks_) tasks_->MarkDone(id);
+  }
+  CQuestHost::DeleteObj(id);
+}
+
+bool CQuest::ShowHintArrow() {
+  CView* view = childView_ ? childView_ : currentView_;
+  if (!view) return false;
+  std::vector<std::string> waiting = tasks_ ? tasks_->CollectWaitingIds() : std::vector<std::string>();
+  if (hand_) {
+    testFlag_ = true;
+    view->ShowApplyHint(hand_->GetId(), false);
+    hand_->PutBack();
+    testFlag_ = false;
+    return true;
+  }
+  testFlag_ = true;
+  bool found = false;
+  std::vector<std::string> left = waiting;
+  while (!found && !left.empty()) {
+    const auto index = static_cast<size_t>(RandomFloat(0.0f, static_cast<float>(left.size() - 1)));
+    found = view->ShowApplyHint(left[index], false);
+    if (!found) left.erase(left.begin() + static_cast<std::ptrdiff_t>(index));
+  }
+  if (!found) found = view->ShowPickHint(false);
+  if (found) {
+    testFlag_ = false;
+    return true;
+  }
+  if (!CViewArrow::Current() && !CastByTag<CBuild>(this)) ShowArrowToNextView(*this, *view, waiting);
+  testFlag_ = false;
+  return false;
+}
+
+// ---- effects ----------------------------------------------------------------------
+
+void CQuest::SetModalEffect(CBaseEffect* effect) {
+  CBaseEffect* modal = GetModalEffect();
+  if (modal && !modal->IsFinished()) CloseModalEffect();
+  effects_.Add(effect);
+  effects_.SetModal(effect);
+  if (TWindow* window = effect ? effect->GetWindowPart() : nullptr) AddChild(window);
+}
+
+// The purchase confirmation closes itself; other modal effects play "close".
+void CQuest::CloseModalEffect() {
+  CQuestHost::CloseModalEffect();
+  ::CloseModalEffect(GetModalEffect());
+}
+
+void CQuest::FinishEffects() { effects_.FinishAll(); }
+
+// ---- the script -------------------------------------------------------------------
+
+void CQuest::RegisterScriptFunctions(TScriptPool& pool) { RegisterQuestFunctions(pool, this); }
+
+std::string CQuest::RunGlobal(std::string name, std::string argument1, std::string argument2) {
+  if (!ScriptHasHook(scriptText_, name) || !script_ || !script_->Pool()) return "false";
+  TScriptPool& pool = *script_->Pool();
+  if (!argument1.empty()) {
+    pool.PushArg(argument1);
+    if (!argument2.empty()) pool.PushArg(argument2);
+  }
+  return pool.CallFunction(name, true);
+}
+
+bool CQuest::RunGlobalTest(const std::string& name, const std::string& argument1, const std::string& argument2) {
+  return RunGlobal(name, argument1, argument2) == "true";
+}
+
+// ---- frame ------------------------------------------------------------------------
+
+void CQuest::Update(float dt) {
+  CQuestHost::Update(dt);
+  if (hand_) hand_->Update(dt);
+  ShowModalWindow();
+}
+
+void CQuest::DrawOver() { CQuestHost::DrawOver(); }

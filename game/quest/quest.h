@@ -1,72 +1,149 @@
 #pragma once
-// The quest window of a location and the build mode of a restaurant, so far only with
-// what the screen switches use of them beyond the scene host: the name of the view last
-// asked for and the enter operation.
+// The quest window: the screen of a location while the player is inside it. It owns
+// the location's views, its script, the panel's task list, the running effects and the
+// opener and closer events, loads the location from its file or the player's save and
+// writes it back. The script functions of the quest are its methods; the build mode
+// derives from it.
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/safe/safe_pointer.h"
+#include "game/quest/event_manager.h"
+#include "game/quest/quest_location.h"
+#include "game/quest/quest_tasks.h"
 #include "game/world/quest_host.h"
 
 class CQuest : public CQuestHost {
  public:
   KV_CLASS_TAG(CQuest, CQuestHost)
 
-  // The window's name is the quest's name; its saved state lives under name + "_save".
-  explicit CQuest(const std::string& name);
+  // The window's name is the quest's name; LoadQuest may name it again.
+  explicit CQuest(const std::string& name, IQuestLocation* owner = nullptr);
+  ~CQuest() override;
 
-  // The quest file, then the location's character.
+  // ---- the quest file and the save (quest_loading.cpp) ----
+  // From name + "_save" when the player has a sound one, else from the quest file.
+  // Then the location's character.
+  void LoadQuest(const std::string& name);
   bool LoadQuest() override {
-    if (!CQuestHost::LoadQuest()) return false;
-    CreateCharacter();
+    LoadQuest(GetName());
     return true;
   }
+  // Builds the quest from a QUEST element in three passes: layers, then script, events
+  // and views, then tasks.
+  void LoadQuestTree(TXmlNode& quest);
+  void LoadViews(TXmlNode& element) override;
+  void LoadPanelElement(TXmlNode& element);
+  // Moves the panel to the stage id (the next one when empty); answers "".
+  virtual std::string NextTask(std::string id);
+  // Writes the whole state into the player's settings; refused while a save runs.
+  virtual void SaveQuest();
+  // Writes the QUEST element (no settings).
+  void SaveQuest(TXmlNode& quest) override;
+  int32_t GetTaskNumber() const { return taskNumber_; }
+  TXmlNode& GetPanelElement() { return *panelElement_; }
+  bool IsSaving() const { return saving_; }
 
-  // The location becomes the player's current one (first-visit hook, music, opener
-  // events as they come).
-  void EnterLocation() override { ++enterCount_; }
-  // Shows the named view.
-  void SwitchView(const std::string& view) override {
-    requestedView_ = view;
-    CQuestHost::SwitchView(view);
-  }
+  // ---- the scene (quest.cpp) ----
+  CBaseEntity* FindEntity(const std::string& id) const override;
+  CView* GetView(const std::string& name) const override;
+  void EnterLocation() override;
+  void LeaveLocation() override;
+  virtual void OnCommand(const std::string& name);
+  virtual void OnMenuCommand(const std::string& name);
+  void DeleteObj(std::string id) override;
+  bool ShowHintArrow() override;
   // Script function: a base view through the animated switch, a child view in the
   // frame (quest_views.cpp).
   void OpenView(std::string view, std::string entityId) override;
-  const std::string& GetRequestedView() const { return requestedView_; }
-  int EnterCount() const { return enterCount_; }
+  void SetModalEffect(CBaseEffect* effect) override;
+  void CloseModalEffect() override;
+  void FinishEffects() override;
+  void RegisterScriptFunctions(TScriptPool& pool) override;
+  // Calls a global of the quest script when its text defines it; "false" otherwise.
+  std::string RunGlobal(std::string name, std::string argument1, std::string argument2);
+  bool RunGlobalTest(const std::string& name, const std::string& argument1 = "",
+                     const std::string& argument2 = "");
+  void DeleteHand() { DeleteHeldEntity(); }
+  IQuestLocation* GetOwner() const { return owner_.Get(); }
 
- private:
-  std::string requestedView_;
-  int enterCount_ = 0;
-};
+  // ---- the panel ----
+  TWindow* GetPanel() const { return panel_; }
+  IQuestTasks* GetTasks() const { return tasks_; }
+  // Puts another panel in place of the least one (the quest owns both from now on).
+  void SetPanel(TWindow* window, std::unique_ptr<IQuestTasks> tasks);
 
-// The build mode, so far with what its build view, buyable objects and effects ask of
-// it (build.cpp): the build file lives in "quests/build_<name>/", the task list is kept
-// by its view, checked tasks are recorded, and a rise effect shows the object and fades
-// its glow.
-class CBuild : public CQuest {
- public:
-  KV_CLASS_TAG(CBuild, CQuest)
-  using CQuest::CQuest;
-  ~CBuild() override;
+  // ---- events and dialogs (quest_events.cpp) ----
+  CEventManager& Events() { return *events_; }
+  virtual void RunPendingAction(const TEvent& event);
+  virtual void ModalTextMessage(std::string text, std::string when);
+  void ShowModalWindow();
+  // Waits for the event the when-argument names, else the host's character says it.
+  void QuestTalk(std::string text, std::string when, std::string seconds) override;
+  void ShowQuestCompleteWindow(std::string name, std::string when);
+  void ShowLocationCompleteWindow(std::string name, std::string when);
+  void ShowFilm(std::string film, std::string second, std::string when);
+  void SetActor(std::string picture) { portrait_ = picture; }
+  const std::string& GetPortrait() const { return portrait_; }
 
-  std::string GetFolder() const override { return "quests/build_" + GetName() + "/"; }
-  bool IsBuildMode() const override { return true; }
-  void CheckTask(std::string taskId) override;
-  // "quest" brings the build view back from under its dimming.
-  void Switch(const std::string& mode) override;
+  // ---- script functions on the scene (quest_scene_functions.cpp) ----
+  void CreateObj(std::string id, std::string view, std::string layerKey, std::string kind);
+  void SetAnimator(std::string id, std::string file, std::string animation);
+  void SetAnimation(std::string id, std::string animation);
+  void MoveToView(std::string id, std::string view) {}
+  std::string Exist(std::string id);
+  void SetPick(std::string id, std::string flag);
+  void SetClickMode(std::string id, std::string mode);
+  void Show(std::string id, std::string flag);
+  void ShowShadow(std::string id, std::string flag);
+  void ShiftLevel(std::string id, std::string referenceId, std::string delta);
+  void SetViewValue(std::string view, std::string key, std::string value);
+  std::string GetViewValue(std::string view, std::string key);
+
+  // ---- script functions for effects (quest_effect_functions.cpp) ----
   void ShowEffect(const std::string& id, const std::string& name) override;
-  void ShowNoMoney() override;
-  bool SetPanelTasks(CTaskManager* tasks) override;
+  void HideEffect(std::string id, std::string name);
+  // The words that start no effect, then the host's.
+  std::string RunFunction(std::string name, std::string argument1, std::string argument2) override;
+  void DelayAction(std::string seconds, std::string luaText);
+  void ShowHint(std::string id);
 
-  const std::vector<std::string>& CheckedTasks() const { return checkedTasks_; }
-  int NoMoneyCount() const { return noMoneyCount_; }
+  // ---- tasks, sound and the map (quest_task_functions.cpp) ----
+  void Cash(std::string id);
+  void AddTask(std::string taskId, std::string second, std::string third);
+  void AddCashTask(std::string id);
+  void DeleteTask(std::string id);
+  void PlayEnvironment(std::string name);
+  void PlayMusic(std::string name, std::string second) {}
+  void MusicPlayer_PlayPreset(std::string name) {}
+  void CloseQuest() { LeaveLocation(); }
+  void LoadMap(std::string map);
+  void MapMessage(std::string luaText);
+
+  void Update(float dt) override;
+  void DrawOver() override;
+
+ protected:
+  // Appends the event to the list the when-argument names; true when it was queued
+  // or dropped, false when the action is to happen now.
+  bool QueueByWhen(const TEvent& event, const std::string& when);
+  // A completion window ("quest" or "location") now or by its when-argument.
+  void ShowCompleteWindow(const char* eventType, const char* kind, const std::string& name, const std::string& when);
 
  private:
-  std::vector<std::string> checkedTasks_;
-  int noMoneyCount_ = 0;
-  CTaskManager* tasks_ = nullptr;
+  std::unique_ptr<CEventManager> events_;
+  TWindow* panel_ = nullptr;  // a child window once loaded, else owned here
+  IQuestTasks* tasks_ = nullptr;
+  std::unique_ptr<IQuestTasks> ownTasks_;
+  TSafePointer<IQuestLocation*> owner_;
+  std::unique_ptr<TXmlNode> panelElement_;
+  int32_t taskNumber_ = 0;
+  std::string portrait_ = "candy";
+  bool saving_ = false;
+  bool leaveAfterSave_ = false;
+  std::string mapAfterSave_;
 };
 
 // A switch into a quest ends by entering its location.

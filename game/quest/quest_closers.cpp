@@ -2,6 +2,7 @@
 
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
+#include "game/quest/build.h"
 #include "ui/window_manager.h"
 
 namespace {
@@ -18,7 +19,7 @@ void DisposeWindow(TWindow* window) {
 
 bool SettleLeftQuest(CQuest* quest) {
   if (!quest || CastByTag<CBuild>(quest)) return false;
-  if (TSettings* settings = GetSettingsStore()) settings->SetUserString(quest->GetName() + "_save", "deleted");
+  if (TSettings* settings = GetSettingsStore()) settings->SetUserBinary(quest->GetName() + "_save", 7, "deleted");
   DisposeWindow(quest);
   return true;
 }

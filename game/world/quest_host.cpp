@@ -64,15 +64,18 @@ void CQuestHost::LoadQuestElement(TXmlNode& quest) {
   }
   quest.ResetChildren();
   while (quest.NextChild(&child)) {
-    if (child->IsName("SCRIPT")) {
-      script_.reset();
-      scriptText_ = child->GetContent();
-      script_ = std::make_unique<TMScript<CQuestHost>>(this, &scriptText_, 2, "quest '" + GetName() + "'");
-    }
+    if (child->IsName("SCRIPT")) LoadScript(child->GetContent());
     LoadViews(*child);
   }
   quest.ResetChildren();
   viewUnderConstruction_ = nullptr;
+}
+
+void CQuestHost::LoadScript(const std::string& text) {
+  // A later script replaces the earlier one, whose holder goes first.
+  script_.reset();
+  scriptText_ = text;
+  script_ = std::make_unique<TMScript<CQuestHost>>(this, &scriptText_, 2, "quest '" + GetName() + "'");
 }
 
 TBatch* CQuestHost::LoadLayers(TXmlNode& viewElement, const std::string& folder) {

@@ -214,6 +214,8 @@ class CQuestHost : public TWindow {
 
  protected:
   void ShowView(CView* view);
+  // The quest script: the text, and its holder with two states.
+  void LoadScript(const std::string& text);
 
   std::unique_ptr<TTexturePool> pool_;
   bool testFlag_ = false;

@@ -13,7 +13,7 @@
 #include "engine/assets/image_file.h"
 #include "engine/settings/game_progress.h"
 #include "game/effects/confirm.h"
-#include "game/quest/quest.h"
+#include "game/quest/build.h"
 #include "game/world/build_view.h"
 #include "game/world/entity.h"
 #include "platform/render/gpu_device.h"

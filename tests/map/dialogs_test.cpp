@@ -18,7 +18,7 @@
 #include "game/map/pause_menus.h"
 #include "game/map/screen_dialogs.h"
 #include "game/map/start_up.h"
-#include "game/quest/quest.h"
+#include "game/quest/build.h"
 #include "tests/map/dialog_fixture.h"
 #include "ui/window_helpers.h"
 

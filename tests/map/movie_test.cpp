@@ -18,6 +18,7 @@
 #include "game/quest/quest.h"
 #include "platform/render/gpu_device.h"
 #include "tests/map/game_start_fixture.h"
+#include "tests/quest/counting_quest.h"
 #include "tests/support/image_maker.h"
 #include "ui/switch/window_switcher.h"
 #include "ui/window_manager.h"
@@ -216,8 +217,8 @@ TEST_F(FilmTest, TheEndLeadsToTheQuestTheMapOrTheWindowUnder) {
     GetSettingsStore()->SetString("credits", "", "default");
     WriteFilm(std::string(c.folder) + (std::string(c.folder).back() == '/' ? "" : "/"),
               Film(Window(Frame("1", "0"))));
-    auto* quest = new CQuest("harbour");
-    TSafePointer<CQuest*> questWatch(quest);
+    auto* quest = new CCountingQuest("harbour");
+    TSafePointer<CCountingQuest*> questWatch(quest);
     auto* map = new CGameMap;
     TWindow* under = c.under == kMap ? map : new TWindow;
     OpenWindow(under);

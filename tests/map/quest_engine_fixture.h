@@ -6,16 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/app/engine_frame.h"
-#include "engine/app/input_event.h"
-#include "game/map/start_up.h"
+#include "engine/app/engine_main.h"
+#include "engine/settings/settings.h"
 #include "game/quest/quest.h"
-#include "platform/render/gpu_device.h"
 #include "tests/map/game_start_fixture.h"
+#include "tests/map/screen_input.h"
 #include "ui/window_manager.h"
 
 class QuestInTheEngine : public GameStart {
@@ -24,29 +23,15 @@ class QuestInTheEngine : public GameStart {
     Start(1920, 1080);  // windowed 1024×768: screen pixels are logical pixels
     const std::vector<TWindow*> opened = TopLevelWindows();
     for (TWindow* window : opened) CloseWindow(window);
+    // Visited before: the view switches enter the location, and no welcome message
+    // covers the scenes.
+    GetSettingsStore()->SetUserString(name + "_visted", "1");
     quest_ = new CQuest(name);
     ASSERT_TRUE(quest_->LoadQuest());
   }
-  void Send(int32_t type, int32_t x, int32_t y) {
-    TInputEvent event;
-    event.type = type;
-    event.x = x;
-    event.y = y;
-    HandleInputEvent(&event);
-    RunEngineFrame();
-  }
-  static uint32_t PixelAt(int x, int y) {
-    uint32_t pixel = 0;
-    GpuReadPixels(x, y, 1, 1, &pixel);
-    return pixel | 0xFF000000u;
-  }
-  // Each colour channel within 16.
-  static bool Near(uint32_t argb, uint32_t expected) {
-    for (int shift : {0, 8, 16})
-      if (std::abs(static_cast<int>((argb >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) > 16)
-        return false;
-    return true;
-  }
+  static void Send(int32_t type, int32_t x, int32_t y) { screen_input::Send(type, x, y); }
+  static uint32_t PixelAt(int x, int y) { return screen_input::PixelAt(x, y); }
+  static bool Near(uint32_t argb, uint32_t expected) { return screen_input::Near(argb, expected); }
 
   CQuest* quest_ = nullptr;
 };

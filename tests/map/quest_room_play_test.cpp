@@ -10,6 +10,8 @@
 
 using RoomInTheEngine = uncle_test::UncleInTheEngine;
 using uncle_test::Near;
+using uncle_test::PixelAt;
+using uncle_test::Send;
 
 TEST_F(RoomInTheEngine, TakeTheMugPutItOnTheTrayAndSendItHome) {
   CEntity* cup = Entity("cup");

@@ -11,6 +11,8 @@
 #include "engine/settings/settings.h"
 #include "game/map/game_map.h"
 #include "game/map/loc_switcher.h"
+#include "game/quest/build.h"
+#include "tests/quest/counting_quest.h"
 #include "game/quest/quest_closers.h"
 #include "platform/render/gpu_device.h"
 #include "ui/window_fader.h"
@@ -26,11 +28,18 @@ class TealMap : public CGameMap {
  public:
   void Draw() override { GetRenderDevice()->Clear(kTeal); }
 };
-class TomatoQuest : public CQuest {
+class TomatoQuest : public CCountingQuest {
  public:
-  using CQuest::CQuest;
+  using CCountingQuest::CCountingQuest;
   void Draw() override { GetRenderDevice()->Clear(kTomato); }
 };
+
+// The quest's save as text ("deleted" once the location was left for good).
+std::string SavedQuestBytes(const std::string& key) {
+  std::vector<uint8_t> bytes;
+  if (!GetSettingsStore()->GetUserBinary(key, bytes)) return std::string();
+  return std::string(bytes.begin(), bytes.end());
+}
 
 // The engine started windowed at 1024×768, so screen pixels are logical pixels, with
 // the screens of the start-up closed to make way for the test's own.
@@ -123,7 +132,7 @@ TEST_F(StartedEngine, QuestCloserDeletesAPlainQuestButKeepsABuildMode) {
     EXPECT_TRUE(map->IsActive());
     EXPECT_EQ(map->GetParent(), GetWindowManager());
     EXPECT_EQ(watch.IsSet(), c.build);
-    EXPECT_EQ(GetSettingsStore()->GetUserString(saveKey, ""), c.build ? "" : "deleted");
+    EXPECT_EQ(SavedQuestBytes(saveKey), c.build ? "" : "deleted");
     if (c.build) delete quest;  // handed back, as the build mode stays with its restaurant
     CloseWindow(map);
   }
@@ -145,7 +154,7 @@ TEST_F(StartedEngine, GameCloserSettlesTheDaysLocation) {
   GetWindowManager()->Update(0.1f);  // the listed quest goes through the deferred deletion
 
   EXPECT_TRUE(watch.IsNull());
-  EXPECT_EQ(GetSettingsStore()->GetUserString("harbour_save", ""), "deleted");
+  EXPECT_EQ(SavedQuestBytes("harbour_save"), "deleted");
   EXPECT_EQ(map->EventReloadCount(), 1);
   EXPECT_TRUE(map->IsActive());
   delete game;
@@ -153,7 +162,7 @@ TEST_F(StartedEngine, GameCloserSettlesTheDaysLocation) {
 
 TEST_F(StartedEngine, BuyLocationSwitchTakesThePurchaseDialogAlong) {
   auto* map = new CGameMap;
-  auto* quest = new CQuest("bistro");
+  auto* quest = new CCountingQuest("bistro");
   OpenWindow(map);
   auto* dialog = new TWindowFader("effects/window_menu.xml", "effects/fade.xml");
   SetExclusiveWindow(dialog);

@@ -15,6 +15,8 @@
 #include "ui/window_manager.h"
 
 using UnclePuzzles = uncle_test::UncleInTheEngine;
+using uncle_test::PixelAt;
+using uncle_test::Send;
 
 namespace {
 

@@ -35,7 +35,8 @@ class UncleInTheEngine : public QuestInTheEngine {
   world_test::FakeCollectPanel panel_;
 };
 
-// Each colour channel within 16.
-inline bool Near(uint32_t argb, uint32_t expected) { return UncleInTheEngine::Near(argb, expected); }
+using screen_input::Near;
+using screen_input::PixelAt;
+using screen_input::Send;
 
 }  // namespace uncle_test

@@ -9,6 +9,7 @@
 #include "game/quest/to_game_switcher.h"
 #include "game/quest/view_switcher.h"
 #include "game/world/view_back.h"
+#include "tests/quest/counting_quest.h"
 #include "tests/ui/switch_fixture.h"
 #include "ui/cursors.h"
 #include "ui/window_manager.h"
@@ -41,7 +42,7 @@ class QuestSwitches : public switch_fixture::SwitchTest {
 }  // namespace
 
 TEST_F(QuestSwitches, ViewSwitchZoomsOnTheEntityWithHalfTheFittingFactor) {
-  auto* quest = new CQuest("harbour");
+  auto* quest = new CCountingQuest("harbour");
   OpenWindow(quest);
   const TZoomRect entity{100, 200, 400, 300};
   auto* window = new CViewSwitcher(quest, "cellar", &entity);
@@ -70,7 +71,7 @@ TEST_F(QuestSwitches, ViewSwitchZoomsOnTheEntityWithHalfTheFittingFactor) {
 TEST_F(QuestSwitches, ViewSwitchWithoutEntityCrossFadesQuickly) {
   const TZoomRect flat{100, 200, 0, 50};
   for (const TZoomRect* zoom : {static_cast<const TZoomRect*>(nullptr), &flat}) {
-    auto* quest = new CQuest("harbour");
+    auto* quest = new CCountingQuest("harbour");
     OpenWindow(quest);
     auto* window = new CViewSwitcher(quest, "attic", zoom);
     EXPECT_EQ(window->GetAnimator().GetCurrentAnimationName(), "switch");
@@ -129,7 +130,7 @@ TEST_F(QuestSwitches, OpenViewZoomsOntoTheEntityForABaseViewAndFramesAChildView)
   <VIEW name="cellar" type="base"/>
   <VIEW name="chest" type="child"/>
 </QUEST>)");
-  auto* quest = new CQuest("harbour");
+  auto* quest = new CCountingQuest("harbour");
   ASSERT_TRUE(quest->LoadQuest());
   OpenWindow(quest);
 

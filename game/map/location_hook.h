@@ -1,0 +1,7 @@
+#pragma once
+// Test hook for end-to-end runs: KV_OPEN_LOCATION names a quest location (letters,
+// digits and '_') that opens at start-up in place of the splash, as the map would open
+// it: full screen, loaded, then entered.
+
+// True when the variable named a location and its window was opened.
+bool OpenLocationFromEnvironment();

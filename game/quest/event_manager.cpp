@@ -1,0 +1,53 @@
+#include "game/quest/event_manager.h"
+
+#include "engine/xml/xml_node.h"
+
+void TEvent::Load(TXmlNode& element) {
+  type = element.GetAttribute("type");
+  parameters.clear();
+  TXmlNode* child = nullptr;
+  element.ResetChildren();
+  while (element.NextChild(&child))
+    if (child->IsName("PARAM")) parameters.push_back(child->GetAttribute("value"));
+}
+
+void TEvent::Save(TXmlNode& element) const {
+  element.SetAttribute("type", type);
+  for (const std::string& parameter : parameters) element.AddChild("PARAM")->SetAttribute("value", parameter);
+}
+
+void CEventManager::AddEvent(const TEvent& event, bool toClosers) {
+  (toClosers ? closers_ : openers_).push_back(event);
+}
+
+void CEventManager::Fire(bool closers) {
+  std::vector<TEvent> firing;
+  firing.swap(closers ? closers_ : openers_);
+  for (const TEvent& event : firing)
+    if (handler_) handler_(event);
+}
+
+void CEventManager::Load(TXmlNode& element) {
+  TXmlNode* list = nullptr;
+  element.ResetChildren();
+  while (element.NextChild(&list)) {
+    std::vector<TEvent>* into = list->IsName("OPENERS") ? &openers_ : list->IsName("CLOSERS") ? &closers_ : nullptr;
+    if (!into) continue;
+    TXmlNode* child = nullptr;
+    list->ResetChildren();
+    while (list->NextChild(&child)) {
+      if (!child->IsName("EVENT")) continue;
+      TEvent event;
+      event.Load(*child);
+      into->push_back(event);
+    }
+  }
+}
+
+void CEventManager::Save(TXmlNode& element) const {
+  TXmlNode* openers = element.AddChild("OPENERS");
+  for (const TEvent& event : openers_) event.Save(*openers->AddChild("EVENT"));
+  if (!pending_.type.empty()) pending_.Save(*openers->AddChild("EVENT"));
+  TXmlNode* closers = element.AddChild("CLOSERS");
+  for (const TEvent& event : closers_) event.Save(*closers->AddChild("EVENT"));
+}

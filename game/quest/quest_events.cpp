@@ -1,0 +1,96 @@
+// The quest's location events and its dialogs: the when-argument of the dialog, talk
+// and film functions, the dispatch of a fired event, and the step that closes a
+// finished dialog and tells the script.
+
+#include "engine/app/engine_main.h"
+#include "engine/settings/settings.h"
+#include "engine/util/string_util.h"
+#include "game/quest/quest.h"
+#include "game/quest/quest_services.h"
+#include "platform/runtime/log.h"
+#include "ui/window_fader.h"
+#include "ui/window_helpers.h"
+#include "ui/window_manager.h"
+
+bool CQuest::QueueByWhen(const TEvent& event, const std::string& when) {
+  if (when.empty()) return false;
+  if (when == "open" || when == "close") events_->AddEvent(event, when == "close");
+  return true;
+}
+
+void CQuest::RunPendingAction(const TEvent& event) {
+  if (event.type == "ShowFilm") {
+    ShowFilm(event.Param(0), event.parameters.size() >= 2 ? event.Param(1) : std::string(), "");
+  } else if (event.type == "ModalText") {
+    ModalTextMessage(event.Param(0), "");
+  } else if (event.type == "CompleteLoc") {
+    ShowLocationCompleteWindow(event.Param(0), "");
+  } else if (event.type == "CompleteQuest") {
+    ShowQuestCompleteWindow(event.Param(0), "");
+  } else if (event.type == "QuestTalk") {
+    QuestTalk(event.Param(0), "", "");
+  }
+}
+
+void CQuest::ShowModalWindow() {
+  auto* fader = CastByTag<TWindowFader>(GetTopFader());
+  if (!fader) return;
+  fader->BringToFront();
+  if (!fader->IsFinished()) return;
+  const std::string result = GetActivePopupId(fader);
+  CloseWindow(fader);
+  events_->ClearPending();
+  if (!result.empty()) RunGlobalTest("OnDoModal", result);
+}
+
+void CQuest::ModalTextMessage(std::string text, std::string when) {
+  if (testFlag_) return;
+  TEvent event("ModalText");
+  event.parameters.push_back(text);
+  // A message asked for while something covers the quest waits for the next entering.
+  if (GetTopWindow() != this) when = "open";
+  if (QueueByWhen(event, when)) return;
+  events_->SetPending(event);
+  if (IsTearingDown()) return;
+  const std::string portrait = portrait_;
+  portrait_ = "candy";
+  GetQuestServices().openModalText(this, text, portrait);
+}
+
+void CQuest::QuestTalk(std::string text, std::string when, std::string seconds) {
+  if (testFlag_) return;
+  if (seconds.empty()) seconds = "4";
+  TEvent event("QuestTalk");
+  event.parameters.push_back(text);
+  if (QueueByWhen(event, when) || IsTearingDown()) return;
+  LogInfo("Quest '%s': say \"%s\" (%s s)", GetName().c_str(), text.c_str(), seconds.c_str());
+  CQuestHost::QuestTalk(text, "", seconds);
+}
+
+void CQuest::ShowQuestCompleteWindow(std::string name, std::string when) {
+  ShowCompleteWindow("CompleteQuest", "quest", name, when);
+}
+
+void CQuest::ShowLocationCompleteWindow(std::string name, std::string when) {
+  ShowCompleteWindow("CompleteLoc", "location", name, when);
+}
+
+void CQuest::ShowCompleteWindow(const char* eventType, const char* kind, const std::string& name,
+                                const std::string& when) {
+  if (testFlag_) return;
+  TEvent event(eventType);
+  event.parameters.push_back(name);
+  if (QueueByWhen(event, when)) return;
+  events_->SetPending(event);
+  GetQuestServices().openCompleteWindow(this, kind, name);
+}
+
+void CQuest::ShowFilm(std::string film, std::string second, std::string when) {
+  if (testFlag_) return;
+  TEvent event("ShowFilm");
+  event.parameters.push_back(film);
+  if (!second.empty()) event.parameters.push_back(second);
+  if (QueueByWhen(event, when)) return;
+  // A plain quest names no restaurant, so it has no statistics flag to set here.
+  GetQuestServices().showFilm(this, film, second);
+}

@@ -1,0 +1,160 @@
+// The quest file and the saved quest: LoadQuest builds the quest window from the
+// player's save or from "quests/quest_<name>/<name>.xml"; SaveQuest writes it back.
+
+#include <cstdio>
+#include <vector>
+
+#include "engine/app/engine_main.h"
+#include "engine/settings/settings.h"
+#include "engine/util/string_util.h"
+#include "engine/xml/xml_node.h"
+#include "game/quest/quest.h"
+#include "game/quest/quest_services.h"
+#include "game/world/view.h"
+#include "game/world/world_keywords.h"
+#include "platform/runtime/log.h"
+
+namespace {
+
+// The save replaces the quest file when it holds a sound tree; a marker such as
+// "deleted", or damage, starts the location from its file.
+bool LoadSavedQuest(const std::string& name, TXmlNode& document) {
+  TSettings* settings = GetSettingsStore();
+  std::vector<uint8_t> bytes;
+  if (!settings || !settings->GetUserBinary(name + "_save", bytes)) return false;
+  if (TXmlNode::SetFileContent(document, bytes.size(), bytes.data()) && document.HasChildren()) return true;
+  LogError("Quest '%s': the saved quest is no quest tree; the location starts from its file", name.c_str());
+  return false;
+}
+
+// Attributes first, then the children, at any depth.
+void CopyElementInto(TXmlNode& from, TXmlNode& to) {
+  std::string attribute, value;
+  from.ResetAttributes();
+  while (from.NextAttribute(attribute, value)) to.SetAttribute(attribute, value);
+  TXmlNode* child = nullptr;
+  from.ResetChildren();
+  while (from.NextChild(&child)) CopyElementInto(*child, *to.AddChild(child->name));
+  from.ResetChildren();
+}
+
+bool IsLoadedViewKind(const TXmlNode& element) {
+  return element.IsName("VIEW") || element.IsName("CONSTRUCT") || element.IsName("AQUA") || element.IsName("DARK") ||
+         element.IsName("BUILD");
+}
+
+}  // namespace
+
+void CQuest::LoadQuest(const std::string& name) {
+  SetName(name);
+  TXmlNode document;
+  if (!LoadSavedQuest(name, document)) TXmlNode::LoadXml(GetFolder() + name + ".xml", document);
+  currentView_ = nullptr;
+  taskNumber_ = 0;
+  TXmlNode* root = nullptr;
+  document.ResetChildren();
+  if (document.NextChild(&root)) LoadQuestTree(*root);
+  if (taskNumber_ == -1) {
+    taskNumber_ = 0;
+    NextTask("");
+  }
+  if (panel_ && panel_->GetParent() != this) AddChild(panel_);
+  if (tasks_) tasks_->SetReplacementEnabled(false);
+  CreateCharacter();
+}
+
+void CQuest::LoadQuestTree(TXmlNode& quest) {
+  TXmlNode* child = nullptr;
+  quest.ResetChildren();
+  while (quest.NextChild(&child))
+    if (IsLoadedViewKind(*child)) LoadLayers(*child, "");
+
+  quest.ResetChildren();
+  while (quest.NextChild(&child)) {
+    if (child->IsName("SCRIPT")) {
+      LoadScript(child->GetContent());
+    } else if (child->IsName("EVENT_MANAGER")) {
+      events_->Load(*child);
+    }
+    LoadViews(*child);
+  }
+
+  const std::string task = quest.GetAttribute("task");
+  if (!task.empty()) taskNumber_ = StringToInt(task);
+  quest.ResetChildren();
+  while (quest.NextChild(&child)) LoadPanelElement(*child);
+  viewUnderConstruction_ = nullptr;
+}
+
+void CQuest::LoadViews(TXmlNode& element) {
+  TSettings* settings = GetSettingsStore();
+  const std::string storedView = settings ? settings->GetUserString(GetName() + "_curView", "") : std::string();
+  if (!IsLoadedViewKind(element) || !IsViewKeyword(element.name)) return;
+  const std::string name = element.GetAttribute("name");
+  if (!atlases_.count(name)) return;
+  CView* view = CreateViewByKeyword(element.name, element, this);
+  if (!view) return;
+  views_.push_back(view);
+  const bool shownKind = element.IsName("VIEW") || element.IsName("DARK") || element.IsName("BUILD");
+  if (shownKind && !currentView_ && view->GetViewType() == "base" && (storedView.empty() || storedView == name))
+    ShowView(view);
+}
+
+void CQuest::LoadPanelElement(TXmlNode& element) {
+  if (element.IsName("PANEL")) {
+    panelElement_ = std::make_unique<TXmlNode>();
+    panelElement_->CopyFrom(element);
+    if (taskNumber_ == 0 && element.GetAttribute("auto_start") != "false") taskNumber_ = -1;
+  } else if (element.IsName("CURRENT_PANEL")) {
+    if (tasks_) tasks_->LoadContent(element);
+  }
+}
+
+std::string CQuest::NextTask(std::string id) {
+  if (testFlag_) return std::string();
+  if (id.empty()) id = std::to_string(taskNumber_ + 1);
+  TXmlNode* stage = nullptr;
+  panelElement_->ResetChildren();
+  while (panelElement_->NextChild(&stage))
+    if (stage->IsName("TASK") && stage->GetAttribute("id") == id && tasks_) tasks_->LoadTasks(*stage);
+  panelElement_->ResetChildren();
+  taskNumber_ = StringToInt(id);
+  return std::string();
+}
+
+void CQuest::SaveQuest(TXmlNode& quest) {
+  events_->Save(*quest.AddChild("EVENT_MANAGER"));
+  for (CView* view : views_) view->SaveView(*quest.AddChild(view->GetType()));
+  CopyElementInto(*panelElement_, *quest.AddChild("PANEL"));
+  if (tasks_) tasks_->SaveTasks(quest);
+  quest.SetAttribute("task", taskNumber_);
+  if (!scriptText_.empty()) quest.AddChild("SCRIPT")->SetContent(scriptText_);
+}
+
+void CQuest::SaveQuest() {
+  if (saving_) {
+    LogError("Quest '%s': a save was asked for while saving; refused", GetName().c_str());
+    return;
+  }
+  saving_ = true;
+  PushFromHand("true", "true");
+  FinishEffects();
+  TXmlNode quest("QUEST");
+  SaveQuest(quest);
+  const std::vector<uint8_t> bytes = quest.CopyOut();
+  if (TSettings* settings = GetSettingsStore()) {
+    settings->SetUserString(GetName() + "_curView", currentView_ ? currentView_->GetName() : std::string());
+    settings->SetUserBinary(GetName() + "_save", static_cast<uint32_t>(bytes.size()), bytes.data());
+  }
+  saving_ = false;
+  // What the finished effects asked for while the save ran comes now.
+  if (!mapAfterSave_.empty()) {
+    std::string map;
+    map.swap(mapAfterSave_);
+    leaveAfterSave_ = false;
+    LoadMap(map);
+  } else if (leaveAfterSave_) {
+    leaveAfterSave_ = false;
+    LeaveLocation();
+  }
+}

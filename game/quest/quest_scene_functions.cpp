@@ -1,0 +1,80 @@
+// The quest's script functions on entities and views that the scene host does not
+// already have: making entities, their animations, visibility, levels and flags.
+// Those that change things do nothing while the dry-run (test) flag is set.
+
+#include "engine/util/string_util.h"
+#include "game/quest/quest.h"
+#include "game/world/entity.h"
+#include "game/world/rotable_entity.h"
+#include "game/world/view.h"
+#include "platform/runtime/log.h"
+
+void CQuest::CreateObj(std::string id, std::string view, std::string layerKey, std::string kind) {
+  if (testFlag_) return;
+  CView* target = GetView(view);
+  const TBatchImage* layer = GetLayer(layerKey);
+  if (!target || !layer || (!kind.empty() && kind != "rotable")) {
+    LogError("Quest '%s': CreateObj('%s') names no view, no layer or an unknown kind '%s'", GetName().c_str(),
+             id.c_str(), kind.c_str());
+    return;
+  }
+  CEntity* entity = kind.empty() ? new CEntity(id, *layer, target) : new CRotableEntity(id, *layer, target);
+  target->PlaceEntity(entity);
+}
+
+void CQuest::SetAnimator(std::string id, std::string file, std::string animation) {
+  if (testFlag_) return;
+  auto* entity = CastByTag<CEntity>(FindEntity(id));
+  if (!entity) return;
+  entity->SetAnimator(file, animation);
+  entity->SetValue("animator", file + "!" + animation);
+}
+
+void CQuest::SetAnimation(std::string id, std::string animation) {
+  if (testFlag_) return;
+  auto* entity = CastByTag<CEntity>(FindEntity(id));
+  if (!entity) return;
+  entity->PlayAnimation(animation);
+  entity->SetValue("animation", animation);
+}
+
+std::string CQuest::Exist(std::string id) {
+  auto* entity = CastByTag<CEntity>(FindEntity(id));
+  return entity && entity->GetValue("del") != "true" ? "true" : "false";
+}
+
+void CQuest::SetPick(std::string id, std::string flag) {
+  if (testFlag_) return;
+  if (auto* entity = CastByTag<CEntity>(FindEntity(id))) entity->SetPick(flag == "true");
+}
+
+void CQuest::SetClickMode(std::string id, std::string mode) {
+  if (testFlag_) return;
+  if (auto* entity = CastByTag<CDrawableEntity>(FindEntity(id))) entity->SetClickMode(mode == "full");
+}
+
+void CQuest::Show(std::string id, std::string flag) {
+  if (testFlag_) return;
+  if (auto* entity = CastByTag<CDrawableEntity>(FindEntity(id))) entity->SetDraw(flag == "true");
+}
+
+void CQuest::ShowShadow(std::string id, std::string flag) { Show(id + "_shad", flag); }
+
+void CQuest::ShiftLevel(std::string id, std::string referenceId, std::string delta) {
+  if (testFlag_) return;
+  auto* entity = CastByTag<CEntity>(FindEntity(id));
+  auto* reference = CastByTag<CEntity>(FindEntity(referenceId));
+  if (!entity || !reference || !entity->GetModel()) return;
+  entity->GetModel()->level = reference->GetLevel() + StringToInt(delta);
+  if (CView* view = entity->GetView()) view->SortEntities();
+}
+
+void CQuest::SetViewValue(std::string view, std::string key, std::string value) {
+  if (testFlag_) return;
+  if (CView* target = GetView(view)) target->SetFlag(key, value);
+}
+
+std::string CQuest::GetViewValue(std::string view, std::string key) {
+  CView* target = GetView(view);
+  return target ? target->GetFlag(key) : std::string();
+}

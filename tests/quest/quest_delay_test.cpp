@@ -1,0 +1,94 @@
+// Delayed and deferred actions in the quest: delays that fire after their time, one
+// finished effect removed per frame, what finishing all effects keeps, Lua chunks in a
+// state of their own, and entities deleted after their hide animation.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/effects/pricer.h"
+#include "tests/quest/quest_fixture.h"
+
+namespace {
+
+using quest_test::QuestTest;
+
+constexpr char kRoom[] = R"(<VIEW name="room" type="base" tex="back"><ENTITY id="box"/></VIEW>
+<SCRIPT content="secret = 'kept'"/>)";
+
+class QuestDelays : public QuestTest {
+ protected:
+  CQuest& Load() {
+    Assets().Write("assets/effects/entity_hide.xml",
+                   testing_support::ReadFile(testing_support::SourceDir() / "assets/effects/entity_hide.xml"));
+    return LoadLocation("test", kRoom);
+  }
+  std::string Box(const std::string& key) { return Quest().GetValue("box", key); }
+};
+
+TEST_F(QuestDelays, ADelayFiresInTheFirstUpdatePastItsTimeAndZeroOnTheFirstPositiveStep) {
+  if (IsSkipped()) return;
+  CQuest& quest = Load();
+  quest.DelayAction("1", "SetValue('box', 'late', 'yes')");
+  quest.Update(0.5f);
+  quest.Update(0.5f);
+  EXPECT_EQ(Box("late"), "");  // exactly 1000 ms is not enough
+  quest.Update(0.001f);
+  EXPECT_EQ(Box("late"), "yes");
+
+  quest.DelayAction("0", "SetValue('box', 'now', 'yes')");
+  quest.Update(0.0f);
+  EXPECT_EQ(Box("now"), "");
+  quest.Update(0.01f);
+  EXPECT_EQ(Box("now"), "yes");
+}
+
+TEST_F(QuestDelays, OneFinishedEffectLeavesPerFrameInListOrder) {
+  if (IsSkipped()) return;
+  CQuest& quest = Load();
+  const size_t before = quest.Effects().Size();
+  quest.DelayAction("0", "SetValue('box', 'order', GetValue('box', 'order') .. 'a')");
+  quest.DelayAction("0", "SetValue('box', 'order', GetValue('box', 'order') .. 'b')");
+  quest.Update(0.01f);
+  EXPECT_EQ(Box("order"), "a");
+  EXPECT_EQ(quest.Effects().Size(), before + 1);
+  quest.Update(0.01f);
+  EXPECT_EQ(Box("order"), "ab");
+  EXPECT_EQ(quest.Effects().Size(), before);
+}
+
+TEST_F(QuestDelays, FinishingAllRunsDelayedTextAndKeepsThePriceLabel) {
+  if (IsSkipped()) return;
+  CQuest& quest = Load();
+  auto* price = new CPricer(Entity("box"));
+  quest.AddEffect(price);
+  quest.DelayAction("60", "SetValue('box', 'finished', 'yes')");
+  quest.FinishEffects();
+  EXPECT_EQ(Box("finished"), "yes");
+  // The location's character stays too.
+  ASSERT_EQ(quest.Effects().Size(), 2u);
+  EXPECT_EQ(quest.Effects().Live().back(), price);
+}
+
+TEST_F(QuestDelays, AChunkSeesTheFunctionsButNoGlobalOfTheQuestScript) {
+  if (IsSkipped()) return;
+  CQuest& quest = Load();
+  EXPECT_EQ(quest.RunGlobal("Missing", "", ""), "false");
+  quest.RunScriptChunk("if secret == nil then SetValue('box', 'secret', 'unseen') end leaked = 'x'");
+  EXPECT_EQ(Box("secret"), "unseen");
+  quest.RunScriptChunk("if leaked == nil then SetValue('box', 'leaked', 'no') end");
+  EXPECT_EQ(Box("leaked"), "no");
+}
+
+TEST_F(QuestDelays, AnAnimatedDeleteWaitsForTheHideAnimation) {
+  if (IsSkipped()) return;
+  CQuest& quest = Load();
+  quest.AnimDeleteObj("box", "");
+  EXPECT_EQ(Box("animator"), "effects/entity_hide.xml!hide");
+  for (int frame = 0; frame < 10; ++frame) quest.UpdateTree(0.02f);
+  EXPECT_NE(quest.FindEntity("box"), nullptr);  // 0.2 s into a 0.4 s fade
+  for (int frame = 0; frame < 30; ++frame) quest.UpdateTree(0.02f);
+  EXPECT_EQ(quest.FindEntity("box"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// The 70 script functions as the scripts see them: registered in order, every one
+// harmless under the dry-run flag, the build functions inert in a plain quest, and the
+// small answers of the Part's edge cases.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/quest/quest_functions.h"
+#include "tests/quest/quest_fixture.h"
+#include "ui/script/script_pool.h"
+
+namespace {
+
+using quest_test::QuestTest;
+using quest_test::ServiceCalls;
+
+
+struct TAnswer {
+  const char* function;
+  const char* answer;
+};
+
+// In registration order. The functions that act regardless of the flag answer as
+// they always do (Exist, GetValue, RunGlobal without a hook).
+constexpr TAnswer kDryAnswers[] = {
+    {"ShowLocationCompleteWindow", "nil"}, {"PlayEnvironment", "nil"}, {"ShowQuestCompleteWindow", "nil"},
+    {"CreateObj", "nil"},     {"DeleteObj", "nil"},     {"AnimDeleteObj", "nil"}, {"PickObj", "nil"},
+    {"CatchObj", "nil"},      {"PutObj", "nil"},        {"SetValue", "nil"},      {"GetValue", ""},
+    {"SetViewValue", "nil"},  {"GetViewValue", ""},     {"SetModel", "nil"},      {"PlaceTo", "nil"},
+    {"PutToCont", "nil"},     {"SetAnimator", "nil"},   {"SetAnimation", "nil"},  {"MoveToView", "nil"},
+    {"Exist", "true"},        {"SetPick", "nil"},       {"SetClickMode", "nil"},  {"RunGlobal", "false"},
+    {"Show", "nil"},          {"ShowShadow", "nil"},    {"ShiftLevel", "nil"},    {"OpenView", "nil"},
+    {"CloseView", "nil"},     {"DispatchMessage", "nil"}, {"MoveToRecycle", "nil"}, {"NextTask", ""},
+    {"Cash", "nil"},          {"DelayAction", "nil"},   {"ApplyEffect", "nil"},   {"ShowEffect", "nil"},
+    {"HideEffect", "nil"},    {"ShowHint", "nil"},      {"GlueOn", "nil"},        {"SetCenter", "nil"},
+    {"AllowExit", "nil"},     {"CloseQuest", "nil"},    {"AddTask", "nil"},       {"AddCashTask", "nil"},
+    {"DeleteTask", "nil"},    {"RunFunction", "false"}, {"RunEffect", "false"},   {"ModalTextMessage", "nil"},
+    {"QuestTalk", "nil"},     {"LoadMap", "nil"},       {"MapMessage", "nil"},    {"PushFromHand", "nil"},
+    {"PlayMusic", "nil"},     {"PlaySound", "nil"},     {"MusicPlayer_PlayPreset", "nil"},
+    {"ShowTools", "nil"},     {"AllowTask", "nil"},     {"CheckTask", "nil"},     {"ActivateTaskGroup", "nil"},
+    {"IsCompleted", ""},      {"ActivateTool", "nil"},  {"AddBonus", "nil"},      {"StarFly", "nil"},
+    {"Switch", "nil"},        {"SetActor", "nil"},      {"ShowFilm", "nil"},      {"ActivateLevel", "nil"},
+    {"ToolsIsOpen", ""},      {"UnlockTools", "nil"},   {"ClearCleanHints", "nil"}, {"PushCleanHint", "nil"},
+};
+
+constexpr char kRoom[] = R"(<VIEW name="room" type="base" tex="back">
+  <ENTITY id="box"/><DRAW id="box_shad" defModel="box"/>
+</VIEW>
+<PANEL><TASK id="1"><ITEM id="box"/></TASK><TASK id="2"><ITEM id="wide"/></TASK></PANEL>
+<SCRIPT content="function OnFirstVisit() return 'true' end"/>)";
+
+// Calls the function with the same four arguments in a state of its own; nil shows as
+// "nil".
+std::string Probe(CQuest& quest, const std::string& name) {
+  TScriptPool pool(1, "probe");
+  RegisterQuestFunctions(pool, &quest);
+  pool.Load("function probe() local answer = " + name +
+            "('box', 'glow', '2', '3') if answer == nil then return 'nil' end return answer end");
+  return pool.CallFunction("probe", true);
+}
+
+TEST_F(QuestTest, TheSeventyFunctionsChangeNothingUnderTheDryRunFlag) {
+  if (IsSkipped()) return;
+  LoadLocation("test", kRoom);
+  CQuest& open = Open();
+  ASSERT_EQ(std::size(kDryAnswers), 70u);
+
+  const std::vector<uint8_t> before = Snapshot();
+  const size_t effects = open.Effects().Size();
+  open.SetTestFlag(true);
+  for (const TAnswer& entry : kDryAnswers) EXPECT_EQ(Probe(open, entry.function), entry.answer) << entry.function;
+  open.SetTestFlag(false);
+
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(open.Effects().Size(), effects);
+  EXPECT_EQ(GetTopWindow(), &open);
+  EXPECT_EQ(open.GetHand(), nullptr);
+  EXPECT_EQ(open.GetTaskNumber(), 1);
+  // Only the functions that never test the flag acted: the portrait and leaving.
+  EXPECT_EQ(open.GetPortrait(), "box");
+  EXPECT_EQ(ServiceCalls(), std::vector<std::string>{"leave:test"});
+}
+
+}  // namespace
+
+TEST_F(QuestTest, APlainQuestIgnoresTheBuildFunctions) {
+  if (IsSkipped()) return;
+  LoadLocation("test", kRoom);
+  CQuest& open = Open();
+  const std::vector<uint8_t> before = Snapshot();
+  for (const char* name : {"ShowTools", "AllowTask", "CheckTask", "ActivateTaskGroup", "IsCompleted", "ActivateTool",
+                           "AddBonus", "StarFly", "Switch", "ActivateLevel", "ToolsIsOpen", "UnlockTools",
+                           "ClearCleanHints", "PushCleanHint"}) {
+    const std::string answer = Probe(open, name);
+    EXPECT_TRUE(answer == "nil" || answer.empty()) << name << " answered " << answer;
+  }
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(QuestTest, SmallAnswersOfTheScriptFunctions) {
+  if (IsSkipped()) return;
+  CQuest& quest = LoadLocation("test", kRoom);
+  EXPECT_EQ(quest.RunFunction("get_summ_2_args", "2", "3.9"), "5");
+  EXPECT_EQ(quest.RunFunction("waterfall", "", ""), "true");
+  EXPECT_EQ(quest.RunFunction("no_such", "", ""), "false");
+
+  // "del" hides an entity from Exist, and AnimDeleteObj leaves it alone.
+  EXPECT_EQ(quest.Exist("box"), "true");
+  quest.SetValue("box", "del", "true");
+  EXPECT_EQ(quest.Exist("box"), "false");
+  const size_t effects = quest.Effects().Size();
+  quest.AnimDeleteObj("box", "");
+  EXPECT_EQ(quest.Effects().Size(), effects);
+  EXPECT_EQ(quest.Exist("nobody"), "false");
+
+  // ShowEffect marks: "rise" once until hidden; "rise_buy" and "rise_short" share a mark.
+  quest.ShowEffect("box", "rise");
+  EXPECT_EQ(quest.GetValue("box", "rise_effect"), "true");
+  EXPECT_EQ(quest.GetValue("box", "animator"), "effects/entity_show.xml!show");
+  quest.SetValue("box", "animator", "");
+  quest.ShowEffect("box", "rise");
+  EXPECT_EQ(quest.GetValue("box", "animator"), "");
+  quest.HideEffect("box", "rise");
+  EXPECT_EQ(quest.GetValue("box", "rise_effect"), "false");
+  quest.ShowEffect("box", "rise");
+  EXPECT_EQ(quest.GetValue("box", "animator"), "effects/entity_show.xml!show");
+  quest.ShowEffect("box", "rise_short");
+  EXPECT_EQ(quest.GetValue("box", "animator"), "effects/rise_short.xml!show");
+  quest.ShowEffect("box", "rise_buy");
+  EXPECT_EQ(quest.GetValue("box", "animator"), "effects/rise_short.xml!show");
+  quest.ShowEffect("box", "star_mark");
+  EXPECT_EQ(quest.GetValue("box", "star_mark_effect"), "true");
+}
+
+TEST_F(QuestTest, RunGlobalFromAnEntityReachesTheQuestScript) {
+  if (IsSkipped()) return;
+  CQuest& quest = LoadLocation("test", R"(<VIEW name="room" type="base" tex="back">
+  <ENTITY id="box"><SCRIPT>function Greet() return 'entity' end
+function Pick() SetValue(myId, 'heard', RunGlobal('Greet', 'a', 'b')) return 'true' end</SCRIPT></ENTITY>
+</VIEW>
+<SCRIPT content="function Greet(a, b) return 'quest ' .. (a or '-') .. (b or '-') end"/>)");
+  CEntity* box = Entity("box");
+  ASSERT_NE(box, nullptr);
+  box->CallScriptFunction("Pick", "", true);
+  EXPECT_EQ(box->GetValue("heard"), "quest ab");
+  // The second argument goes only with the first; no hook answers "false".
+  EXPECT_EQ(quest.RunGlobal("Greet", "", "b"), "quest --");
+  EXPECT_EQ(quest.RunGlobal("Missing", "a", ""), "false");
+}

@@ -1,0 +1,158 @@
+// The quest file and the saved quest: three-pass loading, auto-start and task stages,
+// layers, the save in the player's settings and what a damaged one does, and saves
+// that the finished effects try to interrupt.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/quest/quest_tasks.h"
+#include "game/world/view.h"
+#include "tests/quest/quest_fixture.h"
+
+namespace {
+
+using quest_test::QuestTest;
+using quest_test::ServiceCalls;
+
+constexpr char kTwoRooms[] = R"(<VIEW name="room" type="base" tex="back"><ENTITY id="box"/></VIEW>
+<VIEW name="hall" type="base" tex="back"><ENTITY id="box_b" defModel="box"/></VIEW>)";
+
+constexpr char kStages[] = R"(<PANEL><TASK id="1"><ITEM id="box"/></TASK><TASK id="1"><ITEM id="wide"/></TASK>
+<TASK id="4"><ITEM id="box_shine"/></TASK></PANEL>)";
+
+std::vector<std::string> TaskIds(CQuest& quest) {
+  std::vector<std::string> ids;
+  for (const auto& task : static_cast<CLeastQuestTasks*>(quest.GetTasks())->Tasks()) ids.push_back(task.Get("id"));
+  return ids;
+}
+
+TEST_F(QuestTest, AutoStartLoadsStageOneUnlessSwitchedOffOrATaskIsGiven) {
+  if (IsSkipped()) return;
+  struct TCase {
+    const char* panel;
+    const char* rootAttributes;
+    int task;
+    std::vector<std::string> ids;
+  } cases[] = {
+      // Each TASK of the stage's id replaces the list in turn: the last one stays.
+      {kStages, "", 1, {"wide"}},
+      {R"(<PANEL auto_start="false"><TASK id="1"><ITEM id="box"/></TASK></PANEL>)", "", 0, {}},
+      {kStages, R"(task="3")", 3, {}},
+      {"", "", 0, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.panel) + c.rootAttributes);
+    CQuest& quest = LoadLocation("test", std::string(kTwoRooms) + c.panel, c.rootAttributes);
+    EXPECT_EQ(quest.GetTaskNumber(), c.task);
+    EXPECT_EQ(TaskIds(quest), c.ids);
+  }
+  CQuest& quest = LoadLocation("test", std::string(kTwoRooms) + kStages, R"(task="3")");
+  quest.NextTask("");
+  EXPECT_EQ(quest.GetTaskNumber(), 4);
+  EXPECT_EQ(TaskIds(quest), std::vector<std::string>{"box_shine"});
+  quest.NextTask("7");  // no such stage: the list stays, the number moves
+  EXPECT_EQ(quest.GetTaskNumber(), 7);
+  EXPECT_EQ(TaskIds(quest), std::vector<std::string>{"box_shine"});
+}
+
+TEST_F(QuestTest, ASaveBringsBackViewsCurrentViewTasksAndStagesStillToCome) {
+  if (IsSkipped()) return;
+  CQuest& quest = LoadLocation("test", std::string(kTwoRooms) +
+                                           R"(<PANEL><TASK id="1"><ITEM id="box"/><ITEM id="wide"/></TASK>
+<TASK id="4"><ITEM id="box_shine"/></TASK></PANEL>
+<SCRIPT content="function First() return 'one' end"/>
+<SCRIPT content="function Second() return 'two' end"/>)");
+  EXPECT_EQ(quest.RunGlobal("Second", "", ""), "two");  // the later SCRIPT replaced the first
+  EXPECT_EQ(quest.GetCurrentView()->GetName(), "room");
+  quest.SwitchView("hall");
+  quest.DeleteTask("box");
+  quest.SetValue("box_b", "moved", "yes");
+  quest.SaveQuest();
+  EXPECT_EQ(settings_.GetUserString("test_curView", ""), "hall");
+
+  CQuest& reloaded = LoadLocation("test", "");  // the file no longer matters
+  ASSERT_NE(reloaded.GetCurrentView(), nullptr);
+  EXPECT_EQ(reloaded.GetCurrentView()->GetName(), "hall");
+  EXPECT_EQ(reloaded.GetTaskNumber(), 1);
+  EXPECT_EQ(TaskIds(reloaded), std::vector<std::string>{"wide"});
+  EXPECT_EQ(reloaded.GetValue("box_b", "moved"), "yes");
+  reloaded.NextTask("");
+  EXPECT_EQ(reloaded.GetTaskNumber(), 2);
+  reloaded.NextTask("4");  // the stages came back with the PANEL copy
+  EXPECT_EQ(TaskIds(reloaded), std::vector<std::string>{"box_shine"});
+  EXPECT_EQ(reloaded.RunGlobal("Second", "", ""), "two");
+}
+
+TEST_F(QuestTest, ADamagedSaveOrTheDeletedMarkerStartsFromTheFile) {
+  if (IsSkipped()) return;
+  for (const std::string& bytes : {std::string("deleted"), std::string("\x01\x02\x03\x04 not a tree", 16)}) {
+    settings_.SetUserBinary("test_save", static_cast<uint32_t>(bytes.size()), bytes.data());
+    CQuest& quest = LoadLocation("test", kTwoRooms);
+    ASSERT_NE(quest.GetCurrentView(), nullptr);
+    EXPECT_EQ(quest.GetCurrentView()->GetName(), "room");
+    EXPECT_NE(quest.FindEntity("box"), nullptr);
+  }
+}
+
+TEST_F(QuestTest, TwoLocationsWithARoomKeepTheirOwnEntities) {
+  if (IsSkipped()) return;
+  constexpr char kRoom[] = R"(<VIEW name="room" type="base" tex="back"><ENTITY id="box"/></VIEW>)";
+  LoadLocation("test", kRoom).SetValue("box", "owner", "test");
+  Quest().SaveQuest();
+  LoadLocation("other", kRoom).SetValue("box", "owner", "other");
+  Quest().SaveQuest();
+  EXPECT_EQ(LoadLocation("test", "").GetValue("box", "owner"), "test");
+  EXPECT_EQ(LoadLocation("other", "").GetValue("box", "owner"), "other");
+}
+
+TEST_F(QuestTest, TheFirstLayerOfAKeyWinsAndAStoredViewNamingNoBaseViewShowsNone) {
+  if (IsSkipped()) return;
+  Assets().Write("assets/quests/quest_test/room/layers.xml", R"(<LAYER tex="back" x="0" y="0" w="32" h="32"/>
+<LAYER tex="box" x="100" y="50" w="8" h="8"/>
+<LAYER tex="box" x="300" y="300" w="8" h="8"/>
+<LAYER tex="wide" x="300" y="400" w="40" h="20"/>)");
+  settings_.SetUserString("test_curView", "cellar");
+  CQuest& quest = LoadLocation("test", kTwoRooms);
+  const TBatchImage* box = quest.GetLayer("room.box");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->x, 100);
+  EXPECT_EQ(box->level, 1);
+  EXPECT_EQ(quest.GetLayer("room.wide")->level, 2);
+  EXPECT_EQ(quest.GetCurrentView(), nullptr);
+  EXPECT_FALSE(quest.ShowHintArrow());  // no view: the hint finds nothing
+  quest.SaveQuest();
+  EXPECT_EQ(settings_.GetUserString("test_curView", "x"), "");
+}
+
+TEST_F(QuestTest, LeavingOrAMapAskedForDuringASaveComesAfterItAndASecondSaveIsRefused) {
+  if (IsSkipped()) return;
+  CQuest& quest = LoadLocation("test", kTwoRooms);
+  quest.DelayAction("5", "CloseQuest()");
+  quest.DelayAction("5", "SetValue('box', 'ran', 'yes')");
+  quest.SaveQuest();
+  EXPECT_EQ(ServiceCalls(), std::vector<std::string>{"leave:test"});
+  EXPECT_NE(SavedText("test").find("ran"), std::string::npos);  // the delayed text ran before the write
+
+  quest.DelayAction("5", "LoadMap('harbour')");
+  quest.SaveQuest();
+  EXPECT_EQ(ServiceCalls().back(), "map:harbour");
+
+  // An effect whose finish asks for another save: refused, the first one completes.
+  struct TSavingEffect : CBaseEffect {
+    explicit TSavingEffect(CQuest* owner) : quest(owner) {}
+    void Update(float) override {}
+    void OnFinish() override {
+      quest->SetValue("box", "nested", "asked");
+      quest->SaveQuest();
+    }
+    CQuest* quest;
+  };
+  quest.AddEffect(new TSavingEffect(&quest));
+  quest.SaveQuest();
+  EXPECT_NE(SavedText("test").find("nested"), std::string::npos);
+  EXPECT_FALSE(quest.IsSaving());
+}
+
+}  // namespace
