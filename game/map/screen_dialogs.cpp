@@ -1,6 +1,5 @@
 #include "game/map/screen_dialogs.h"
 
-#include "game/level/day_makers.h"
 #include "game/map/complete_window.h"
 #include "game/map/modal_text_message.h"
 #include "game/map/pause_menus.h"
@@ -17,8 +16,19 @@ TWindowFader* ShowMessage(const std::string& file, const std::string& resultId) 
   return fader;
 }
 
+TWindowFader* ShowTextMessage(const std::string& textId, const std::string& picture) {
+  auto* fader = new TWindowFader("effects/window.xml", "effects/fade.xml");
+  auto* message = new CModalTextMessage("effects/modal_text_map.xml");
+  message->Show(fader, "popup");
+  message->SetTextAndPicture(textId, picture);
+  message->SetResultName(textId);
+  fader->Show();
+  return fader;
+}
+
 TWindowFader* ShowComplete(const std::string& kind, const std::string& resultId) {
-  auto* fader = new TWindowFader("effects/window_menu.xml", "effects/fade.xml");
+  auto* fader = new TWindowFader("effects/window_level_complete.xml",
+                                 kind == "location" ? "effects/fade_complete.xml" : "effects/fade.xml");
   auto* window = new CCompleteWindow(kind);
   window->Show(fader, "popup");
   window->SetResultName(resultId);
@@ -31,6 +41,7 @@ TScreenDialogs DialogsWith() {
   TScreenDialogs dialogs;
   dialogs.openPauseMenu = [] { return Open()->GetFader(); };
   dialogs.showMessage = ShowMessage;
+  dialogs.showTextMessage = ShowTextMessage;
   dialogs.showComplete = ShowComplete;
   return dialogs;
 }
@@ -41,9 +52,3 @@ TScreenDialogs CookingDayDialogs() { return DialogsWith<CGameMenu, OpenGameMenu>
 TScreenDialogs QuestDialogs() { return DialogsWith<CQuestMenu, OpenQuestMenu>(); }
 TScreenDialogs BuildDialogs() { return DialogsWith<CBuildMenu, OpenBuildMenu>(); }
 TScreenDialogs MapDialogs() { return DialogsWith<CMapMenu, OpenMapMenu>(); }
-
-void InstallCookingDayDialogs() {
-  TDayMakers makers = GetDayMakers();
-  makers.openPauseMenu = [] { return CookingDayDialogs().openPauseMenu() != nullptr; };
-  InstallDayMakers(makers);
-}

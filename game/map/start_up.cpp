@@ -13,9 +13,9 @@
 #include "engine/sound/music_player.h"
 #include "game/map/confirm_menu.h"
 #include "game/map/day_entry.h"
+#include "game/map/dialog_installs.h"
 #include "game/map/location_hook.h"
 #include "game/map/route_help_dialog.h"
-#include "game/map/screen_dialogs.h"
 #include "game/map/splash_screen.h"
 #include "game/world/route_help.h"
 #include "ui/cursors.h"
@@ -75,4 +75,5 @@ void InstallMapGameHooks() {
   InstallGameHooks(hooks);
   SetRouteHelpMaker(&OpenRouteHelpDialog);
   InstallCookingDayDialogs();
+  InstallQuestDialogs();
 }

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/engine_frame.h"
-#include "engine/app/input_event.h"
 #include "game/level/game.h"
 #include "game/level/game_panel.h"
 #include "game/map/game_map.h"
@@ -15,17 +13,12 @@
 #include "game/map/pause_menus.h"
 #include "tests/level/fake_day_host.h"
 #include "tests/map/game_start_fixture.h"
-#include "ui/window_fader.h"
+#include "tests/map/live_dialogs.h"
 
 namespace {
 
-// The live dialog on top, when it is of that kind.
-template <class T>
-T* LiveDialog() {
-  auto* fader = CastByTag<TWindowFader>(GetTopFader());
-  if (!fader || fader->Children().empty()) return nullptr;
-  return CastByTag<T>(fader->Children().front());
-}
+using live_dialogs::ClickButton;
+using live_dialogs::LiveDialog;
 
 class DayMenuInTheEngine : public GameStart {
  protected:
@@ -53,36 +46,9 @@ class DayMenuInTheEngine : public GameStart {
     delete map_;
     GameStart::TearDown();
   }
-
-  static void Send(int32_t type, int32_t x = 0, int32_t y = 0, int32_t code = 0) {
-    TInputEvent event;
-    event.type = type;
-    event.x = x;
-    event.y = y;
-    event.code = code;
-    HandleInputEvent(&event);
-    RunEngineFrame();
-  }
-  static void Click(const TPoint& at) {
-    Send(TInputEvent::MouseMove, at.x, at.y);
-    Send(TInputEvent::LeftDown, at.x, at.y);
-    Send(TInputEvent::LeftUp, at.x, at.y);
-  }
-  template <class TButton>
-  static TPoint Centre(const TButton& button, const TRect& owner) {
-    return TPoint(owner.left + static_cast<int>(button.GetPos().x) + button.GetWidth() / 2,
-                  owner.top + static_cast<int>(button.GetPos().y) + button.GetHeight() / 2);
-  }
-  void ClickMenuButton() { Click(Centre(game_->GetPanel().GetMenuButton(), TRect(0, 0, 1024, 768))); }
-  static void ClickIn(CPauseMenu* menu, const std::string& name) {
-    for (const auto& button : menu->Buttons()) {
-      if (button->GetName() != name) continue;
-      auto* captioned = CastByTag<CButton<CPopup>>(button.get());
-      ASSERT_NE(captioned, nullptr) << name;
-      Click(Centre(*captioned, menu->GetAbsRect()));
-      return;
-    }
-    FAIL() << "no button " << name;
+  void ClickMenuButton() {
+    const TPoint at = live_dialogs::ButtonCentre(game_->GetPanel().GetMenuButton(), TRect(0, 0, 1024, 768));
+    screen_input::Click(at.x, at.y);
   }
 
   level_test::FakeDayHost host_;
@@ -100,15 +66,15 @@ TEST_F(DayMenuInTheEngine, TheMenuButtonOpensThePauseMenuAndItsButtonsAct) {
   ASSERT_NE(menu, nullptr);
 
   // "options" over the menu; Escape closes them and the menu is there again.
-  ClickIn(menu, "options");
+  ClickButton(menu, "options");
   RunFramesUntil([] { return LiveDialog<COptions>() != nullptr; });
   ASSERT_NE(LiveDialog<COptions>(), nullptr);
-  Send(TInputEvent::Key, 1, 0, 27);
+  screen_input::Key(27);
   RunFramesUntil([menu] { return LiveDialog<CGameMenu>() == menu; });
   ASSERT_EQ(LiveDialog<CGameMenu>(), menu);
 
   // "resume" closes it; the day runs on.
-  ClickIn(menu, "resume");
+  ClickButton(menu, "resume");
   RunFramesUntil([] { return GetTopFader() == nullptr; });
   EXPECT_EQ(GetTopFader(), nullptr);
   EXPECT_EQ(GetTopWindow(), game_);
@@ -120,12 +86,12 @@ TEST_F(DayMenuInTheEngine, TheMenuButtonOpensThePauseMenuAndItsButtonsAct) {
   ASSERT_NE(menu, nullptr);
   game_->CountCustomer();
   ASSERT_TRUE(game_->IsDayOver());
-  ClickIn(menu, "map");
+  ClickButton(menu, "map");
   EXPECT_EQ(LiveDialog<CGameMenu>(), menu);
   EXPECT_FALSE(GetSwitchingFlag());
 
   // "restart": the selected day from the start, switched from the day to itself.
-  ClickIn(menu, "restart");
+  ClickButton(menu, "restart");
   EXPECT_TRUE(GetSwitchingFlag());
   RunFramesWhileSwitching();
   EXPECT_EQ(GetTopWindow(), game_);
