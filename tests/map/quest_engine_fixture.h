@@ -11,6 +11,7 @@
 
 #include "engine/app/engine_frame.h"
 #include "engine/app/engine_main.h"
+#include "engine/app/input_event.h"
 #include "engine/settings/settings.h"
 #include "game/quest/quest.h"
 #include "tests/map/game_start_fixture.h"
@@ -19,15 +20,28 @@
 
 class QuestInTheEngine : public GameStart {
  protected:
-  void OpenQuest(const std::string& name) {
+  // The engine as the program starts it, with no window open.
+  void StartWithoutWindows() {
     Start(1920, 1080);  // windowed 1024×768: screen pixels are logical pixels
     const std::vector<TWindow*> opened = TopLevelWindows();
     for (TWindow* window : opened) CloseWindow(window);
+  }
+  // Loads the quest from the player's save or its file, not yet opened.
+  void LoadQuest(const std::string& name) {
+    quest_ = new CQuest(name);
+    ASSERT_TRUE(quest_->LoadQuest());
+  }
+  void OpenQuest(const std::string& name) {
+    StartWithoutWindows();
     // Visited before: the view switches enter the location, and no welcome message
     // covers the scenes.
     GetSettingsStore()->SetUserString(name + "_visted", "1");
-    quest_ = new CQuest(name);
-    ASSERT_TRUE(quest_->LoadQuest());
+    LoadQuest(name);
+  }
+  static void Click(int32_t x, int32_t y) {
+    Send(TInputEvent::MouseMove, x, y);
+    Send(TInputEvent::LeftDown, x, y);
+    Send(TInputEvent::LeftUp, x, y);
   }
   static void Send(int32_t type, int32_t x, int32_t y) { screen_input::Send(type, x, y); }
   static uint32_t PixelAt(int x, int y) { return screen_input::PixelAt(x, y); }

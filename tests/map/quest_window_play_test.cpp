@@ -1,61 +1,47 @@
 // Uncle's room as the map would open it, in the started engine: entered (the welcome
-// message reports back to the script when it closes), the mug taken and put on the tray
-// by input records (the panel moves to its second stage), saved into the player's
-// settings and loaded again in the same state, checked by the screen's pixels.
+// message reports back to the script when it closes), the hall reached through the
+// animated view switch, saved and loaded again there; back in the room the mug is taken
+// and put on the tray by input records (the panel moves to its second stage), saved into
+// the player's settings and loaded again in the same state, checked by the screen's pixels.
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <string>
 
 #include "engine/app/engine_frame.h"
 #include "engine/app/input_event.h"
-#include "game/map/start_up.h"
 #include "game/quest/quest.h"
 #include "game/world/entity.h"
-#include "platform/render/gpu_device.h"
-#include "tests/map/game_start_fixture.h"
-#include "tests/map/screen_input.h"
+#include "game/world/view.h"
+#include "tests/map/quest_engine_fixture.h"
 #include "ui/window_fader.h"
 #include "ui/window_helpers.h"
 
 namespace {
 
-using screen_input::Near;
-using screen_input::PixelAt;
-using screen_input::Send;
-
-class UncleInTheEngine : public GameStart {
+class UncleInTheEngine : public QuestInTheEngine {
  protected:
-  void SetUp() override {
-    Start(1920, 1080);  // windowed 1024×768: screen pixels are logical pixels
-    const std::vector<TWindow*> opened = TopLevelWindows();
-    for (TWindow* window : opened) CloseWindow(window);
-  }
+  void SetUp() override { StartWithoutWindows(); }
+  // Loads "uncle" from the player's save or its file and opens it.
   CQuest* OpenUncle() {
-    auto* quest = new CQuest("uncle");
-    quest->SetRect(TRect(0, 0, 1024, 768));
-    quest->LoadQuest("uncle");
-    OpenWindow(quest);
-    return quest;
+    LoadQuest("uncle");
+    OpenWindow(quest_);
+    return quest_;
   }
-  void Click(int32_t x, int32_t y) {
-    Send(TInputEvent::MouseMove, x, y);
-    Send(TInputEvent::LeftDown, x, y);
-    Send(TInputEvent::LeftUp, x, y);
+  // Closes the quest window and checks it is gone.
+  static void CloseQuestWindow(CQuest* quest) {
+    TSafePointer<CQuest*> watch(quest);
+    CloseWindow(quest);
+    RunEngineFrame();
+    ASSERT_TRUE(watch.IsNull());
   }
-  // Frames until the condition holds; false when it never did.
-  static bool RunUntil(const std::function<bool()>& done) {
-    for (int frame = 0; frame < 3000; ++frame) {
-      if (done()) return true;
-      RunEngineFrame();
-    }
-    return done();
+  static std::string Current(CQuest* quest) {
+    return quest->GetCurrentView() ? quest->GetCurrentView()->GetName() : "";
   }
 };
 
-TEST_F(UncleInTheEngine, EnterPlaySaveAndComeBackToTheSameRoom) {
+TEST_F(UncleInTheEngine, EnterWalkPlaySaveAndComeBackToTheSameState) {
   CQuest* quest = OpenUncle();
-  TSafePointer<CQuest*> watch(quest);
   EXPECT_EQ(quest->GetTaskNumber(), 1);  // the panel started itself
   quest->EnterLocation();
   auto* message = CastByTag<TWindowFader>(GetTopFader());
@@ -63,10 +49,28 @@ TEST_F(UncleInTheEngine, EnterPlaySaveAndComeBackToTheSameRoom) {
   EXPECT_EQ(GetActivePopupId(message), "uncle_welcome");
   EXPECT_EQ(GetSettingsStore()->GetUserString("active_quest", ""), "uncle");
 
-  ASSERT_TRUE(RunUntil([&] { return message->HasChildren(); }));  // shown
+  RunFramesUntil([&] { return message->HasChildren(); });  // shown
+  ASSERT_TRUE(message->HasChildren());
   Click(500, 300);
-  ASSERT_TRUE(RunUntil([] { return GetTopFader() == nullptr; }));
+  RunFramesUntil([] { return GetTopFader() == nullptr; });
+  ASSERT_EQ(GetTopFader(), nullptr);
   EXPECT_TRUE(quest->Events().GetPending().type.empty());
+
+  // Through the animated view switch to the hall; the save keeps it as the current view.
+  const uint32_t roomPixel = PixelAt(512, 400);
+  Click(990, 384);  // the room's right edge
+  RunFramesWhileSwitching();
+  ASSERT_EQ(Current(quest), "hall");
+  quest->SaveQuest();
+  EXPECT_EQ(GetSettingsStore()->GetUserString("uncle_curView", ""), "hall");
+  CloseQuestWindow(quest);
+  quest = OpenUncle();
+  ASSERT_EQ(Current(quest), "hall");
+  RunEngineFrame();
+  EXPECT_NE(PixelAt(512, 400), roomPixel) << std::hex << PixelAt(512, 400);
+  Click(30, 384);  // the hall's left edge
+  RunFramesWhileSwitching();
+  ASSERT_EQ(Current(quest), "room");
 
   const uint32_t mustard = 0xFFF3A712;
   Click(888, 230);
@@ -83,9 +87,7 @@ TEST_F(UncleInTheEngine, EnterPlaySaveAndComeBackToTheSameRoom) {
   EXPECT_NE(GetTopFader(), nullptr);
   EXPECT_EQ(GetSettingsStore()->GetUserString("uncle_curView", ""), "room");
   CloseWindow(GetTopFader());
-  CloseWindow(quest);
-  RunEngineFrame();
-  ASSERT_TRUE(watch.IsNull());
+  CloseQuestWindow(quest);
 
   CQuest* again = OpenUncle();
   EXPECT_EQ(again->GetTaskNumber(), 2);
@@ -105,9 +107,11 @@ TEST_F(UncleInTheEngine, EnterPlaySaveAndComeBackToTheSameRoom) {
   auto* complete = CastByTag<TWindowFader>(GetTopFader());
   ASSERT_NE(complete, nullptr);
   TSafePointer<CQuest*> watchAgain(again);
-  ASSERT_TRUE(RunUntil([&] { return complete->HasChildren(); }));
+  RunFramesUntil([&] { return complete->HasChildren(); });
+  ASSERT_TRUE(complete->HasChildren());
   Click(500, 300);
-  ASSERT_TRUE(RunUntil([&] { return watchAgain.IsNull(); }));
+  RunFramesUntil([&] { return watchAgain.IsNull(); });
+  EXPECT_TRUE(watchAgain.IsNull());
 }
 
 }  // namespace

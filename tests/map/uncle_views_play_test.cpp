@@ -29,11 +29,6 @@ class UncleViewsInTheEngine : public QuestInTheEngine {
     OpenWindow(quest_);
     RunEngineFrame();
   }
-  void Click(int32_t x, int32_t y) {
-    Send(TInputEvent::MouseMove, x, y);
-    Send(TInputEvent::LeftDown, x, y);
-    Send(TInputEvent::LeftUp, x, y);
-  }
   // Frames until the view switch has ended.
   void RunSwitch() {
     RunFramesWhileSwitching();
