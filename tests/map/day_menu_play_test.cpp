@@ -9,7 +9,6 @@
 #include "game/level/game.h"
 #include "game/level/game_panel.h"
 #include "game/map/game_map.h"
-#include "game/map/options.h"
 #include "game/map/pause_menus.h"
 #include "tests/level/fake_day_host.h"
 #include "tests/map/game_start_fixture.h"
@@ -66,12 +65,8 @@ TEST_F(DayMenuInTheEngine, TheMenuButtonOpensThePauseMenuAndItsButtonsAct) {
   ASSERT_NE(menu, nullptr);
 
   // "options" over the menu; Escape closes them and the menu is there again.
-  ClickButton(menu, "options");
-  RunFramesUntil([] { return LiveDialog<COptions>() != nullptr; });
-  ASSERT_NE(LiveDialog<COptions>(), nullptr);
-  screen_input::Key(27);
-  RunFramesUntil([menu] { return LiveDialog<CGameMenu>() == menu; });
-  ASSERT_EQ(LiveDialog<CGameMenu>(), menu);
+  live_dialogs::ExpectOptionsReturnTo(menu);
+  if (HasFatalFailure()) return;
 
   // "resume" closes it; the day runs on.
   ClickButton(menu, "resume");

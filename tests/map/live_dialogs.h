@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "game/map/options.h"
 #include "game/map/popup.h"
+#include "tests/map/game_start_fixture.h"
 #include "tests/map/screen_input.h"
 #include "ui/window_fader.h"
 #include "ui/window_manager.h"
@@ -40,6 +42,18 @@ inline void ClickButton(CPopup* popup, const std::string& name) {
     return;
   }
   FAIL() << "no button " << name;
+}
+
+// "options" of a pause menu opens the options over it; Escape closes them and the
+// menu is live again.
+template <class TMenu>
+void ExpectOptionsReturnTo(TMenu* menu) {
+  ClickButton(menu, "options");
+  GameStart::RunFramesUntil([] { return LiveDialog<COptions>() != nullptr; });
+  ASSERT_NE(LiveDialog<COptions>(), nullptr);
+  screen_input::Key(27);
+  GameStart::RunFramesUntil([menu] { return LiveDialog<TMenu>() == menu; });
+  ASSERT_EQ(LiveDialog<TMenu>(), menu);
 }
 
 }  // namespace live_dialogs

@@ -11,7 +11,6 @@
 #include "game/map/complete_window.h"
 #include "game/map/confirm_menu.h"
 #include "game/map/modal_text_message.h"
-#include "game/map/options.h"
 #include "game/map/pause_menus.h"
 #include "game/quest/build.h"
 #include "tests/map/live_dialogs.h"
@@ -75,12 +74,8 @@ TEST_F(QuestDialogsInTheEngine, TheMenuCommandOpensTheQuestsPauseMenu) {
   CQuestMenu* menu = LiveDialog<CQuestMenu>();
   ASSERT_NE(menu, nullptr);
 
-  ClickButton(menu, "options");
-  RunFramesUntil([] { return LiveDialog<COptions>() != nullptr; });
-  ASSERT_NE(LiveDialog<COptions>(), nullptr);
-  screen_input::Key(27);
-  RunFramesUntil([menu] { return LiveDialog<CQuestMenu>() == menu; });
-  ASSERT_EQ(LiveDialog<CQuestMenu>(), menu);
+  live_dialogs::ExpectOptionsReturnTo(menu);
+  if (HasFatalFailure()) return;
 
   // No main menu to go to: the location stays where it is.
   ClickButton(menu, "menu");
