@@ -76,9 +76,12 @@ CGamePanel::CGamePanel(CGame* game, TTexturePool* pool) : game_(game), pool_(poo
   SetMenuCaption("panel_button_menu");
 
   animator_.Update(0.0f);
+  game_->GetOrderManager().SetPanel(this);
 }
 
 CGamePanel::~CGamePanel() {
+  COrderManager& orders = game_->GetOrderManager();
+  if (orders.GetPanel() == this) orders.SetPanel(nullptr);
   hintButton_.reset();
   menuButton_.reset();
 }
@@ -233,7 +236,11 @@ void CGamePanel::OnMenu(const std::string& name) {
     return;
   }
   const TDayMakers& makers = GetDayMakers();
-  if (!makers.openPauseMenu || !makers.openPauseMenu()) LogInfo("cook panel: no pause menu to open");
+  if (makers.openPauseMenu && makers.openPauseMenu()) {
+    LogInfo("cook panel: pause menu opened");
+  } else {
+    LogInfo("cook panel: no pause menu to open");
+  }
 }
 
 namespace {

@@ -4,13 +4,15 @@
 // buttons, and the order cells. It is no window: the screen updates, draws and feeds it.
 //
 // The expert scale rises with a glow and sinks slowly; reaching the top pays 200 once,
-// then hearts fly to the money and pay 15 more as the scale empties.
+// then hearts fly to the money and pay 15 more as the scale empties. The panel is its
+// day's order panel: paid orders fill the scale and flash it.
 
 #include <memory>
 #include <string>
 
 #include "anim/core/animator.h"
 #include "engine/math/rect.h"
+#include "game/level/orders/order_panel.h"
 #include "ui/buttons/button.h"
 #include "ui/buttons/hint_button.h"
 
@@ -18,10 +20,10 @@ class CGame;
 class Ingr;
 class TTexturePool;
 
-class CGamePanel {
+class CGamePanel : public IOrderPanel {
  public:
   CGamePanel(CGame* game, TTexturePool* pool);
-  ~CGamePanel();
+  ~CGamePanel() override;
   CGamePanel(const CGamePanel&) = delete;
   CGamePanel& operator=(const CGamePanel&) = delete;
 
@@ -39,8 +41,11 @@ class CGamePanel {
   void LoadLevelOrders(const std::string& levelName);
 
   // The scale rises at speed (units per second), slowing by 0.5 per second.
-  void GlowScale(float speed);
+  void GlowScale(float speed) override;
   void FlashScaleOnce();
+  // What the orders ask of the scale.
+  void AddToScale(float amount) override { GlowScale(amount); }
+  void FlashScale() override { FlashScaleOnce(); }
   void FlashHintButton();
   bool IsHintButtonIdle() const;
   // The tutorial's flashes: on loops the flash, off lets its current cycle end.

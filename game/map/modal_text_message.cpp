@@ -20,6 +20,12 @@ void CModalTextMessage::ShowWithoutSound(TWindowFader* fader, const std::string&
   if (GetAnimator().GetAnimation("start")) GetAnimator().SetAnimation("start");
 }
 
+void CModalTextMessage::SetTextAndPicture(const std::string& textId, const std::string& picture) {
+  SetText(textId, "text");
+  SetText("press", "press");
+  SetPicture(picture, "pic");
+}
+
 void CNews::Build() {
   GetAnimator().SetTexturePool(GlobalTexturePool());
   GetAnimator().Load("effects/news.xml", false);

@@ -19,6 +19,10 @@ class CModalTextMessage : public CPopup {
   // plays its appearance sound.
   virtual void Show(TWindowFader* fader, const std::string& name);
 
+  // A message with a picture beside it: the text id localised into "text", the localised
+  // "press" under it, and "images/<picture>" as "pic".
+  void SetTextAndPicture(const std::string& textId, const std::string& picture);
+
   const std::string& GetAnimationFile() const { return animationFile_; }
 
  protected:

@@ -15,12 +15,12 @@ namespace {
 
 TPauseMenuLinks g_links;
 
-void GoToMainMenu() {
-  if (g_links.goToMainMenu) {
-    g_links.goToMainMenu();
-  } else {
-    LogError("Pause menu: no way to the main menu is installed");
-  }
+// Asked before a menu takes its screen away for the main menu, so that without a way
+// there the screen stays.
+bool HasWayToMainMenu() {
+  if (g_links.goToMainMenu) return true;
+  LogError("Pause menu: no way to the main menu is installed");
+  return false;
 }
 
 }  // namespace
@@ -73,9 +73,10 @@ void CGameMenu::OnButton(const std::string& name) {
     game->ClearEffects();
     new CGameCloser<CGameMap>(game, map);
   } else if (name == "menu") {
+    if (!HasWayToMainMenu()) return;
     if (game) DetachWindow(game);
     CloseNow();
-    GoToMainMenu();
+    g_links.goToMainMenu();
   } else if (name == "restart") {
     if (!game) return;
     TRestartDay day;
@@ -101,9 +102,10 @@ std::vector<CPauseMenu::TMenuButton> CQuestMenu::MenuButtons() const {
 
 void CQuestMenu::OnButton(const std::string& name) {
   if (name == "menu") {
+    if (!HasWayToMainMenu()) return;
     if (auto* quest = CastByTag<CQuest>(GetTopWindow())) DetachWindow(quest);
     CloseNow();
-    GoToMainMenu();
+    g_links.goToMainMenu();
   } else {
     CPauseMenu::OnButton(name);
   }
@@ -120,15 +122,18 @@ void CBuildMenu::OnButton(const std::string& name) {
   if (name == "map") {
     CloseNow();
     auto* quest = CastByTag<CQuest>(GetTopWindow());
-    if (quest && g_links.leaveLocation) {
+    if (!quest) {
+      LogError("Pause menu: no location to leave");
+    } else if (g_links.leaveLocation) {
       g_links.leaveLocation(quest);
     } else {
-      LogError("Pause menu: no location to leave");
+      quest->LeaveLocation();
     }
   } else if (name == "menu") {
+    if (!HasWayToMainMenu()) return;
     CloseNow();
     if (TWindow* top = GetTopWindow()) DetachWindow(top);
-    GoToMainMenu();
+    g_links.goToMainMenu();
   } else {
     CPauseMenu::OnButton(name);
   }
@@ -143,8 +148,9 @@ std::vector<CPauseMenu::TMenuButton> CMapMenu::MenuButtons() const {
 
 void CMapMenu::OnButton(const std::string& name) {
   if (name == "mainmenu") {
+    if (!HasWayToMainMenu()) return;
     CloseNow();
-    GoToMainMenu();
+    g_links.goToMainMenu();
   } else {
     CPauseMenu::OnButton(name);
   }

@@ -4,7 +4,7 @@
 // Large captioned buttons; "resume" hides the menu and "options" opens the options
 // over it. What a menu does beyond its screen (the way to the main menu, the map, the
 // day chooser's selected day) it reaches through TPauseMenuLinks, which the map
-// screen installs.
+// screen installs; without a way to the main menu, "menu" leaves the screen where it is.
 
 #include <functional>
 #include <string>
@@ -30,8 +30,8 @@ struct TPauseMenuLinks {
   // The selected day tile of the build screen of the day's location; false when no
   // tile is selected.
   std::function<bool(TRestartDay*)> selectedDay;
-  // Leaves the location of the top window (CQuest::LeaveLocation, which the build
-  // screen overrides).
+  // Leaves the location of the top window; without it the window's own
+  // CQuest::LeaveLocation (which the build screen overrides) does.
   std::function<void(CQuest*)> leaveLocation;
 };
 

@@ -16,8 +16,19 @@ TWindowFader* ShowMessage(const std::string& file, const std::string& resultId) 
   return fader;
 }
 
+TWindowFader* ShowTextMessage(const std::string& textId, const std::string& picture) {
+  auto* fader = new TWindowFader("effects/window.xml", "effects/fade.xml");
+  auto* message = new CModalTextMessage("effects/modal_text_map.xml");
+  message->Show(fader, "popup");
+  message->SetTextAndPicture(textId, picture);
+  message->SetResultName(textId);
+  fader->Show();
+  return fader;
+}
+
 TWindowFader* ShowComplete(const std::string& kind, const std::string& resultId) {
-  auto* fader = new TWindowFader("effects/window_menu.xml", "effects/fade.xml");
+  auto* fader = new TWindowFader("effects/window_level_complete.xml",
+                                 kind == "location" ? "effects/fade_complete.xml" : "effects/fade.xml");
   auto* window = new CCompleteWindow(kind);
   window->Show(fader, "popup");
   window->SetResultName(resultId);
@@ -30,6 +41,7 @@ TScreenDialogs DialogsWith() {
   TScreenDialogs dialogs;
   dialogs.openPauseMenu = [] { return Open()->GetFader(); };
   dialogs.showMessage = ShowMessage;
+  dialogs.showTextMessage = ShowTextMessage;
   dialogs.showComplete = ShowComplete;
   return dialogs;
 }

@@ -13,6 +13,7 @@
 #include "engine/sound/music_player.h"
 #include "game/map/confirm_menu.h"
 #include "game/map/day_entry.h"
+#include "game/map/dialog_installs.h"
 #include "game/map/location_hook.h"
 #include "game/map/route_help_dialog.h"
 #include "game/map/splash_screen.h"
@@ -73,4 +74,6 @@ void InstallMapGameHooks() {
   hooks.handleInputEvent = HandleInputEvent;
   InstallGameHooks(hooks);
   SetRouteHelpMaker(&OpenRouteHelpDialog);
+  InstallCookingDayDialogs();
+  InstallQuestDialogs();
 }

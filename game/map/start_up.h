@@ -13,5 +13,5 @@ void PreloadMenuResources();
 // the shutdown notice is ignored, everything else goes to the windows.
 void HandleInputEvent(TInputEvent* event);
 
-// Installs the three as the engine's game hooks.
+// Installs the three as the engine's game hooks, and the dialogs of the screens.
 void InstallMapGameHooks();

@@ -1,9 +1,12 @@
 // Checks a captured frame (binary PPM) of Joe's first day: a tomato on the board, the
 // counter, the cook panel's board and its order column, placed through the letterbox.
-//   e2e_day_check <capture.ppm>
+// With "menu" the frame must show the day's pause menu over it instead: the menu's
+// cream panel (420 × 470) in the middle, and the day around it darkened by the fade.
+//   e2e_day_check <capture.ppm> [menu]
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "tests/e2e/captured_frame.h"
 
@@ -15,15 +18,18 @@ struct Probe {
   const char* what;
 };
 
+bool InsideTheMenu(const Probe& p) { return p.x >= 290 && p.x < 740 && p.y >= 140 && p.y < 630; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <capture.ppm>\n", argv[0]);
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: %s <capture.ppm> [menu]\n", argv[0]);
     return 2;
   }
   TCapturedFrame frame;
   if (!frame.Read(argv[1])) return 1;
+  const bool menu = argc == 3 && std::string(argv[2]) == "menu";
   const Probe probes[] = {
       {302, 526, 0xE4572E, "a tomato"},
       {700, 380, 0xC98B55, "the counter"},
@@ -32,13 +38,30 @@ int main(int argc, char** argv) {
   };
   int failed = 0;
   for (const Probe& p : probes) {
+    if (menu && InsideTheMenu(p)) continue;
     const unsigned char* got = frame.At(p.x, p.y);
     if (!got) return 1;
     const int want[3] = {int(p.rgb >> 16 & 0xFF), int(p.rgb >> 8 & 0xFF), int(p.rgb & 0xFF)};
-    const bool near = std::abs(got[0] - want[0]) <= 12 && std::abs(got[1] - want[1]) <= 12 &&
-                      std::abs(got[2] - want[2]) <= 12;
-    std::printf("%s at (%d, %d): %02x%02x%02x %s\n", p.what, p.x, p.y, got[0], got[1], got[2], near ? "ok" : "WRONG");
-    if (!near) ++failed;
+    bool ok = true;
+    if (menu) {
+      // Under the fade layer: clearly darker, yet not black.
+      const int gotSum = got[0] + got[1] + got[2], wantSum = want[0] + want[1] + want[2];
+      ok = gotSum * 100 < wantSum * 85 && gotSum * 100 > wantSum * 30;
+    } else {
+      for (int c = 0; c < 3; ++c) ok = ok && std::abs(got[c] - want[c]) <= 12;
+    }
+    std::printf("%s at (%d, %d): %02x%02x%02x %s%s\n", p.what, p.x, p.y, got[0], got[1], got[2],
+                ok ? "ok" : "WRONG", menu ? " (darkened)" : "");
+    if (!ok) ++failed;
+  }
+  if (menu) {
+    // The panel's left margin beside its buttons, and its right half over the counter.
+    for (const Probe& p : {Probe{317, 404, 0, "menu margin"}, Probe{700, 380, 0, "menu panel"}}) {
+      const unsigned char* got = frame.At(p.x, p.y);
+      const bool cream = got && got[0] >= 235 && got[1] >= 225 && got[2] >= 190;
+      std::printf("%s at (%d, %d): %s\n", p.what, p.x, p.y, cream ? "cream, ok" : "WRONG");
+      if (!cream) ++failed;
+    }
   }
   return failed == 0 ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include "anim/core/anim_function.h"
 #include "game/effects/heart_mover.h"
 #include "game/effects/money_string.h"
+#include "game/level/game_panel.h"
 #include "game/level/orders/order_money.h"
 #include "tests/level/orders_day_fixture.h"
 
@@ -157,6 +158,35 @@ TEST_F(OrderCard, HeartsFlyOnlyWhileCustomersAreLeft) {
   EXPECT_EQ(CountEffects(CHeartMover::ClassTag()), 1);  // none more: nobody is left
   EXPECT_EQ(panel_.flashes, 1);
   EXPECT_TRUE(game_->IsDayOver());
+}
+
+// The real cook panel registers itself with its day's orders: the hearts of a paid order
+// raise its scale, and the last payment flashes it.
+TEST_F(OrderCard, TheCookPanelTakesTheHeartsOfItsDay) {
+  game_ = std::make_unique<CGame>();  // without the fake panel
+  game_->GetRandom().Script({3000, 1000, 2000});
+  game_->LoadLevel("joe", &host_);
+  game_->SetProgress(&progress_);
+  CGamePanel& panel = game_->GetPanel();
+  ASSERT_EQ(Orders().GetPanel(), &panel);
+  auto* flash = CastByTag<CAnimFunction1D>(panel.GetAnimator().GetAnimation("flash")->GetFunction("flash"));
+  ASSERT_NE(flash, nullptr);
+
+  StartDay(2, 2.6f);
+  COrder& first = *Card(0);
+  ReadyToPay(first);
+  game_->GetRandom().Script({0});
+  first.OnMouseDown(0, 0);
+  EXPECT_GT(game_->GetMindKoef() * first.GetDegree(), 0.0f);
+  EXPECT_FLOAT_EQ(panel.GetScaleSpeed(), game_->GetMindKoef() * first.GetDegree());
+
+  COrder& last = *Card(1);
+  ForceState(last, 1);
+  ReadyToPay(last);
+  flash->cycle = false;  // as once the glow has settled
+  game_->GetRandom().Script({0});
+  last.OnMouseDown(0, 0);
+  EXPECT_TRUE(flash->cycle);
 }
 
 TEST_F(OrderCard, TheTutorialFlashesLoopUntilTurnedOff) {

@@ -17,7 +17,7 @@
 #include "ui/window_manager.h"
 
 class GameStart : public ::testing::Test {
- protected:
+ public:
   // Animations run on the clock, so how many frames one takes depends on the machine:
   // waits for them are bounded in time, not in frames.
   static std::chrono::steady_clock::time_point GiveUpTime() {
@@ -32,6 +32,8 @@ class GameStart : public ::testing::Test {
   static void RunFramesWhileSwitching() {
     RunFramesUntil([] { return !GetSwitchingFlag(); });
   }
+
+ protected:
   void Start(int desktopWidth, int desktopHeight) {
     setenv("KV_DATA_DIR", data_.path().c_str(), 1);
     TDisplayMode desktop, mode;

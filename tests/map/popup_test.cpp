@@ -7,6 +7,7 @@
 #include "anim/core/handle.h"
 #include "anim/models/common_handle.h"
 #include "anim/models/sprite_progress.h"
+#include "anim/models/text_model.h"
 #include "engine/assets/asset_manager.h"
 #include "game/map/complete_window.h"
 #include "game/map/dialog_fader.h"
@@ -141,6 +142,24 @@ TEST_F(DialogTest, MessagesAddOkOnlyWhereTheirFileGivesItAPlace) {
   EXPECT_TRUE(news->Buttons().empty());
   news->SetResultName("news_read");
   EXPECT_EQ(GetActivePopupId(fader2), "news_read");
+}
+
+// A location's message: the text, the click hint and the speaker's picture; no button,
+// so a click anywhere closes it.
+TEST_F(DialogTest, ALocationMessageShowsItsTextWithThePictureBeside) {
+  auto* fader = new TWindowFader("effects/window_menu.xml", "effects/fade.xml");
+  auto* message = new CModalTextMessage("effects/modal_text_map.xml");
+  message->Show(fader, "popup");
+  message->SetTextAndPicture("resume_button_menu", "candy");
+  auto text = [message](const char* model) {
+    auto* found = CastByTag<CText>(message->GetAnimator().GetModel(model));
+    return found ? found->GetText() : std::string("(no model)");
+  };
+  EXPECT_EQ(text("text"), Localize("resume_button_menu"));
+  EXPECT_EQ(text("press"), Localize("press"));
+  EXPECT_NE(text("press"), "press");  // the table has it
+  EXPECT_EQ(SpriteModelSize(message->GetAnimator().GetModel("pic")), TVec2(96, 64));
+  EXPECT_TRUE(message->Buttons().empty());
 }
 
 TEST_F(DialogTest, AnUnknownRestaurantsCardShowsNoStarsAndNoHats) {

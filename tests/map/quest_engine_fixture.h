@@ -38,11 +38,7 @@ class QuestInTheEngine : public GameStart {
     GetSettingsStore()->SetUserString(name + "_visted", "1");
     LoadQuest(name);
   }
-  static void Click(int32_t x, int32_t y) {
-    Send(TInputEvent::MouseMove, x, y);
-    Send(TInputEvent::LeftDown, x, y);
-    Send(TInputEvent::LeftUp, x, y);
-  }
+  static void Click(int32_t x, int32_t y) { screen_input::Click(x, y); }
   static void Send(int32_t type, int32_t x, int32_t y) { screen_input::Send(type, x, y); }
   static uint32_t PixelAt(int x, int y) { return screen_input::PixelAt(x, y); }
   static bool Near(uint32_t argb, uint32_t expected) { return screen_input::Near(argb, expected); }

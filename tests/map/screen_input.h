@@ -30,6 +30,23 @@ inline void Send(int32_t type, int32_t x, int32_t y) {
   RunEngineFrame();
 }
 
+// A click: the pointer comes over the point, then the button goes down and up.
+inline void Click(int32_t x, int32_t y) {
+  Send(TInputEvent::MouseMove, x, y);
+  Send(TInputEvent::LeftDown, x, y);
+  Send(TInputEvent::LeftUp, x, y);
+}
+
+// One key press, then one frame.
+inline void Key(int32_t code) {
+  TInputEvent event;
+  event.type = TInputEvent::Key;
+  event.x = 1;
+  event.code = code;
+  HandleInputEvent(&event);
+  RunEngineFrame();
+}
+
 inline uint32_t PixelAt(int x, int y) {
   uint32_t pixel = 0;
   GpuReadPixels(x, y, 1, 1, &pixel);

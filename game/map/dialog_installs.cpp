@@ -1,0 +1,26 @@
+#include "game/map/dialog_installs.h"
+
+#include "game/level/day_makers.h"
+#include "game/map/screen_dialogs.h"
+#include "game/quest/quest.h"
+#include "game/quest/quest_services.h"
+
+void InstallCookingDayDialogs() {
+  TDayMakers makers = GetDayMakers();
+  makers.openPauseMenu = [] { return CookingDayDialogs().openPauseMenu() != nullptr; };
+  InstallDayMakers(makers);
+}
+
+void InstallQuestDialogs() {
+  TQuestServices services{};
+  services.openPauseMenu = [](CQuest* quest) {
+    (quest->IsBuildMode() ? BuildDialogs() : QuestDialogs()).openPauseMenu();
+  };
+  services.openModalText = [](CQuest*, const std::string& text, const std::string& portrait) {
+    return QuestDialogs().showTextMessage(text, portrait);
+  };
+  services.openCompleteWindow = [](CQuest*, const std::string& kind, const std::string& name) {
+    return QuestDialogs().showComplete(kind, name);
+  };
+  InstallQuestServices(services);
+}

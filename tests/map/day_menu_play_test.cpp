@@ -1,0 +1,101 @@
+// The cooking day's pause menu in the started engine: the cook panel's menu button opens
+// it; "options" opens the options over it and they return to it; "resume" closes it;
+// "map" is ignored once the day is over; "restart" plays the selected day again without
+// passing the map. Every press goes through the program's input hook, one engine frame
+// each.
+
+#include <gtest/gtest.h>
+
+#include "game/level/game.h"
+#include "game/level/game_panel.h"
+#include "game/map/game_map.h"
+#include "game/map/pause_menus.h"
+#include "tests/level/fake_day_host.h"
+#include "tests/map/game_start_fixture.h"
+#include "tests/map/live_dialogs.h"
+
+namespace {
+
+using live_dialogs::ClickButton;
+using live_dialogs::LiveDialog;
+
+class DayMenuInTheEngine : public GameStart {
+ protected:
+  void SetUp() override {
+    Start(1920, 1080);  // windowed 1024×768: screen pixels are logical pixels
+    for (TWindow* window : TopLevelWindows()) CloseWindow(window);
+    host_.tile.id = "joe_1";
+    host_.tile.caption = "Day 1";
+    game_ = new CGame;
+    game_->LoadLevel("joe", &host_);
+    game_->StartLevel(0, 0, 150, 1);
+    game_->GetOrderManager().RefillOrders();  // as the switch to the day does
+    OpenWindow(game_);
+    map_ = new CGameMap;
+    TPauseMenuLinks links;
+    links.currentMap = [this] { return map_; };
+    links.selectedDay = [](TRestartDay* day) {
+      *day = TRestartDay{2, 0, 300, 7};
+      return true;
+    };
+    SetPauseMenuLinks(links);
+  }
+  void TearDown() override {
+    SetPauseMenuLinks(TPauseMenuLinks());
+    delete map_;
+    GameStart::TearDown();
+  }
+  void ClickMenuButton() {
+    const TPoint at = live_dialogs::ButtonCentre(game_->GetPanel().GetMenuButton(), TRect(0, 0, 1024, 768));
+    screen_input::Click(at.x, at.y);
+  }
+
+  level_test::FakeDayHost host_;
+  CGame* game_ = nullptr;
+  CGameMap* map_ = nullptr;
+};
+
+TEST_F(DayMenuInTheEngine, TheMenuButtonOpensThePauseMenuAndItsButtonsAct) {
+  RunFramesUntil([this] { return game_->GetOrderManager().CountBusyCells() > 0; });
+  ASSERT_GT(game_->GetOrderManager().CountBusyCells(), 0);  // the day cannot end unseen
+
+  ClickMenuButton();
+  RunFramesUntil([] { return LiveDialog<CGameMenu>() != nullptr; });
+  CGameMenu* menu = LiveDialog<CGameMenu>();
+  ASSERT_NE(menu, nullptr);
+
+  // "options" over the menu; Escape closes them and the menu is there again.
+  live_dialogs::ExpectOptionsReturnTo(menu);
+  if (HasFatalFailure()) return;
+
+  // "resume" closes it; the day runs on.
+  ClickButton(menu, "resume");
+  RunFramesUntil([] { return GetTopFader() == nullptr; });
+  EXPECT_EQ(GetTopFader(), nullptr);
+  EXPECT_EQ(GetTopWindow(), game_);
+
+  // Once the day is over "map" does nothing.
+  ClickMenuButton();
+  RunFramesUntil([] { return LiveDialog<CGameMenu>() != nullptr; });
+  menu = LiveDialog<CGameMenu>();
+  ASSERT_NE(menu, nullptr);
+  game_->CountCustomer();
+  ASSERT_TRUE(game_->IsDayOver());
+  ClickButton(menu, "map");
+  EXPECT_EQ(LiveDialog<CGameMenu>(), menu);
+  EXPECT_FALSE(GetSwitchingFlag());
+
+  // "restart": the selected day from the start, switched from the day to itself.
+  ClickButton(menu, "restart");
+  EXPECT_TRUE(GetSwitchingFlag());
+  RunFramesWhileSwitching();
+  EXPECT_EQ(GetTopWindow(), game_);
+  EXPECT_FALSE(map_->IsActive());
+  EXPECT_EQ(GetTopFader(), nullptr);
+  EXPECT_FALSE(game_->IsDayOver());
+  EXPECT_EQ(game_->GetFilterIndex(), 2);
+  EXPECT_EQ(game_->GetMoneyGoal(), 300);
+  EXPECT_EQ(game_->GetCustomersOfDay(), 7);
+}
+
+}  // namespace
