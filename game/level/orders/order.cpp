@@ -426,7 +426,7 @@ void COrder::Close() {
 }
 
 void COrder::Open() {
-  // Offering the dish to the day's bonus planning comes with that planning.
+  if (manager_ && template_) template_->PlanPlaces(*manager_);
   if (!manager_ || manager_->CanOpen()) {
     if (elapsed_ < 0.001f) elapsed_ = 0.01f;
     for (auto& item : items_) {
