@@ -152,11 +152,13 @@ TEST_F(Planning, ATableDishIsKeptOnceInFourOrders) {
     std::vector<std::string> show, hide;
     int markAfter;
   };
-  // Order counts 5 and 8 (the day's customers and one).
+  // Order counts 5 and 8 (the day's customers and one), on a day without a filter of
+  // its own, where nothing keeps the planning from showing the dish places.
+  const int unfiltered = 7;
   const TCase cases[] = {{4, 0, {"salad_a"}, {}, 5}, {7, 5, {}, {"salad_a", "salad_b"}, 5}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.customers);
-    game_->StartLevel(kSecondSubLevel, 0, 150, c.customers);
+    game_->StartLevel(unfiltered, 0, 150, c.customers);
     Orders().RefillOrders();
     ASSERT_EQ(Orders().GetOrderCount(), c.customers + 1);
     Orders().dishMark = c.mark;
@@ -165,6 +167,9 @@ TEST_F(Planning, ATableDishIsKeptOnceInFourOrders) {
     EXPECT_EQ(Ids(plan.show), c.show);
     EXPECT_EQ(Ids(plan.hide), c.hide);
     EXPECT_EQ(Orders().dishMark, c.markAfter);
+    const size_t objects = game_->GetTableObjects().size();
+    CarryOut(*game_, plan);  // the dish kept is not spawned twice
+    EXPECT_EQ(game_->GetTableObjects().size(), objects);
   }
 }
 

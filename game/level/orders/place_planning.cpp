@@ -54,7 +54,9 @@ std::vector<CPlace*> PlacesByCounter(const CGame& game, const std::string& type)
 }
 
 void ShowPlannedPlace(CGame& game, CPlace& place) {
-  if (!game.IsInDayFilter(place.GetType())) SpawnFadingIn(place);
+  // A place that already shows its ingredient keeps it: a second one would never leave.
+  if (place.IsVisible() || game.IsInDayFilter(place.GetType())) return;
+  SpawnFadingIn(place);
 }
 
 void HidePlannedPlace(CPlace& place) {

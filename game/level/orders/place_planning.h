@@ -28,7 +28,8 @@ struct TPlacePlan {
 // The table's places of a type in level order, stably sorted by ascending spawn counter.
 std::vector<CPlace*> PlacesByCounter(const CGame& game, const std::string& type);
 
-// Spawns a fading-in ingredient at the place unless its type is one of the day's dishes.
+// Spawns a fading-in ingredient at an empty place unless its type is one of the day's
+// dishes.
 void ShowPlannedPlace(CGame& game, CPlace& place);
 // Lets the place's ingredient fade out and forgets it, unless a script showed the place.
 void HidePlannedPlace(CPlace& place);
