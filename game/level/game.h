@@ -106,6 +106,8 @@ class CGame : public IGame {
 
   // Opens the day's results over the table; closing them ends the day.
   void LevelComplete(bool passed);
+  // Every running compass and magnifier finishes; the next update deletes them.
+  void CloseHelpers();
 
   // Ends the day when its results close with "next_level": banks the money, writes it
   // into the day tile, reports the day to the host and switches back to it.

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "anim/core/anim_function.h"
-#include "anim/particles/particle_models.h"
 #include "engine/sound/play_sound.h"
 #include "engine/sound/sound_handle.h"
 
@@ -24,17 +23,19 @@ TFrameSquare RightFrameSquare(const TRect& strip) {
   return square;
 }
 
+TSafePointer<TTexture*> RightFrameSquareTexture(const TSafePointer<TTexture*>& texture, const TRect& strip) {
+  const TFrameSquare square = RightFrameSquare(strip);
+  return CopyToTexture(texture, square.frame, square.side, square.side, square.atX, square.atY);
+}
+
 CPickBonusEffect::CPickBonusEffect(CIngridient* picked, CGame* owner, const std::string& file, COrder* order,
                                    TVec2 target)
     : CPickEffect(picked, nullptr, owner, file, 0, order, target.x, target.y) {}
 
 void CPickBonusEffect::Start() {
   CPickEffect::Start();
-  const TFrameSquare square = RightFrameSquare(image_);
-  explosionTexture_ =
-      CopyToTexture(itemTexture_, square.frame, square.side, square.side, square.atX, square.atY);
-  if (auto* explosion = CastByTag<CParticleSystem>(systems_[3]); explosion && !explosionTexture_.IsNull())
-    explosion->SetTexturePointer(explosionTexture_);
+  explosionTexture_ = RightFrameSquareTexture(itemTexture_, image_);
+  if (!explosionTexture_.IsNull()) SetParticleTexture(systems_[TPickSystems::kExplosion], explosionTexture_);
 }
 
 void CPickBonusEffect::ApplyTo(COrder& order) {
@@ -59,7 +60,7 @@ void CPickBonusEffect::Update(float dt) {
     arrived_ = true;
     ApplyTo(*order);
   }
-  if (arrived_ && !finished_ && ParticlesGone()) finished_ = true;
+  if (arrived_ && !finished_ && systems_.Empty()) finished_ = true;
 }
 
 CPickOrderEffect::CPickOrderEffect(CGame* owner, CIngridient* picked, COrder* order)

@@ -78,3 +78,5 @@ struct TFrameSquare {
   int32_t atX = 0, atY = 0;
 };
 TFrameSquare RightFrameSquare(const TRect& strip);
+// That square as a new render texture holding the frame; null without a device.
+TSafePointer<TTexture*> RightFrameSquareTexture(const TSafePointer<TTexture*>& texture, const TRect& strip);

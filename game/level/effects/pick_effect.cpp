@@ -1,33 +1,12 @@
 #include "game/level/effects/pick_effect.h"
 
 #include "anim/core/anim_function.h"
-#include "anim/core/animation.h"
-#include "anim/core/spline.h"
-#include "anim/particles/particle_models.h"
-#include "engine/assets/asset_manager.h"
+#include "anim/particles/particle_system.h"
 #include "engine/assets/texture_pool.h"
-#include "engine/render/render_device.h"
-#include "engine/sprite/sprite.h"
 #include "game/level/game.h"
 #include "game/level/ingredient.h"
 #include "game/level/orders/order_item.h"
 #include "ui/model_bridge.h"
-
-namespace {
-const char* const kSystems[] = {"hollows", "part2", "part21", "expl"};
-
-template <class System>
-bool TrySetTexture(IParticleSystem* system, const TSafePointer<TTexture*>& texture) {
-  auto* kind = CastByTag<System>(system);
-  if (kind) kind->SetTexturePointer(texture);
-  return kind != nullptr;
-}
-
-void SetParticleTexture(IParticleSystem* system, const TSafePointer<TTexture*>& texture) {
-  TrySetTexture<CParticleSystem>(system, texture) || TrySetTexture<CParticleSystemHeart>(system, texture) ||
-      TrySetTexture<CParticleSystemAngle>(system, texture) || TrySetTexture<CBreakParticleSystem>(system, texture);
-}
-}  // namespace
 
 TVec2 PickStartPoint(int32_t x, int32_t y, const TRect& image) {
   return TVec2(float(x + (image.right - image.left) / 4), float(y + (image.bottom - image.top) / 2));
@@ -46,7 +25,7 @@ CPickEffect::CPickEffect(CIngridient* picked, Item* target, CGame* owner, const 
     image = picked->GetSource();
     start_ = PickStartPoint(picked->x, picked->y, image);
   }
-  if (CAnimator::CAnim* go = animator_.GetAnimation("go")) path_ = CastByTag<CAnimFunction2D>(go->GetFunction("moving"));
+  path_ = FindFlightPath(animator_);
 
   TVec2 aim(targetX, targetY);
   COrder* heading = order_.Get();
@@ -57,45 +36,21 @@ CPickEffect::CPickEffect(CIngridient* picked, Item* target, CGame* owner, const 
     aim = BurgerPos(*heading);
     burger_ = true;
   }
-  if (path_) {
-    EditSplineKeys(path_->spline, [&](std::vector<TSplineKey<TVec2>>& keys) {
-      for (size_t k = 0; k < keys.size() && k < 2; ++k) keys[k].val = start_;
-      if (keys.size() > 2) keys[2].val = aim;
-    });
-  }
+  AimFlightPath(path_, start_, aim);
 
   const int32_t half = image.left + (image.right - image.left) / 2;
   const TRect right(half, image.top, image.right, image.bottom);
   ShowSpritePicture(animator_.GetModel("pick"), itemTexture_, &right);
   if (TTexturePool* pool = owner->GetTexturePool()) particleTexture_ = pool->GetTexture("effects/_particle1_norm");
-  for (int i = 0; i < 4; ++i) systems_[i] = CastByTag<IParticleSystem>(animator_.GetModel(kSystems[i]));
-  if (systems_[0] && !itemTexture_.IsNull()) {
+  systems_.Find(animator_);
+  if (systems_[TPickSystems::kHollows] && !itemTexture_.IsNull()) {
     hollowTexture_ = CopyToTexture(itemTexture_, right, right.right - right.left, right.bottom - right.top);
-    SetParticleTexture(systems_[0], hollowTexture_);
+    SetParticleTexture(systems_[TPickSystems::kHollows], hollowTexture_);
     if (CVectorHandle* size = AsVectorHandle(animator_.GetHandle("hollows.csize")))
       size->SetValue(TVec2(float(right.right - right.left), float(right.bottom - right.top)));
   }
-  if (systems_[3]) SetExplosionTexture(systems_[3]);
+  if (systems_[TPickSystems::kExplosion]) SetExplosionTexture(systems_[TPickSystems::kExplosion]);
   animator_.Update(0.0f);
-}
-
-TSafePointer<TTexture*> CPickEffect::CopyToTexture(const TSafePointer<TTexture*>& texture, const TRect& part,
-                                                   int32_t width, int32_t height, int32_t atX, int32_t atY) {
-  TAssetManager* assets = GetAssetManager();
-  TRenderDevice* device = GetRenderDevice();
-  if (!assets || !device || width <= 0 || height <= 0) return nullptr;
-  TSafePointer<TTexture*> copy = assets->CreateTexture("", width, height, kTextureRenderTarget);
-  if (copy.IsNull() || !device->PushRenderTarget(copy.Get())) return copy;
-  device->Clear(0);
-  TSprite sprite;
-  sprite.SetTexture(texture);
-  sprite.SetSourceRect(part.left, part.top, part.right, part.bottom);
-  sprite.position = TVec3(atX + (part.right - part.left) / 2.0f, atY + (part.bottom - part.top) / 2.0f, 0.0f);
-  sprite.Rebuild();
-  sprite.UpdateTransform();
-  sprite.Draw();
-  device->EndRenderTarget();
-  return copy;
 }
 
 void CPickEffect::SetExplosionTexture(IParticleSystem* system) {
@@ -117,18 +72,7 @@ TVec2 CPickEffect::GetTargetPoint() const {
   return keys.size() > 2 ? keys[2].val : TVec2();
 }
 
-void CPickEffect::SetTargetPoint(TVec2 point) {
-  if (!path_) return;
-  EditSplineKeys(path_->spline, [&](std::vector<TSplineKey<TVec2>>& keys) {
-    if (keys.size() > 2) keys[2].val = point;
-  });
-}
-
-bool CPickEffect::ParticlesGone() const {
-  for (IParticleSystem* system : systems_)
-    if (system && system->GetParticleCount() > 0) return false;
-  return true;
-}
+void CPickEffect::SetTargetPoint(TVec2 point) { SetFlightTarget(path_, point); }
 
 void CPickEffect::Update(float dt) {
   animator_.Update(dt);
@@ -148,5 +92,5 @@ void CPickEffect::Update(float dt) {
     if (target_) target_->Fill();
     order->UpdateCooking();
   }
-  if (arrived_ && !finished_ && ParticlesGone()) finished_ = true;
+  if (arrived_ && !finished_ && systems_.Empty()) finished_ = true;
 }

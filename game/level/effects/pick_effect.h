@@ -12,12 +12,12 @@
 #include "engine/math/vec.h"
 #include "engine/safe/safe_pointer.h"
 #include "game/effects/base_effect.h"
+#include "game/level/effects/pick_particles.h"
 #include "game/level/orders/order.h"
 
 class CAnimFunction2D;
 class CGame;
 class CIngridient;
-class IParticleSystem;
 class Item;
 class TTexture;
 
@@ -45,12 +45,6 @@ class CPickEffect : public CBaseEffect {
  protected:
   void SetTargetPoint(TVec2 point);
   bool PathRunning() const;
-  // True when every present particle system is empty.
-  bool ParticlesGone() const;
-  // A new unnamed render texture of the size, clear, with the part of the texture drawn
-  // with its corner at the offset; null without a device.
-  static TSafePointer<TTexture*> CopyToTexture(const TSafePointer<TTexture*>& texture, const TRect& part,
-                                               int32_t width, int32_t height, int32_t atX = 0, int32_t atY = 0);
 
   CGame* owner_;
   Item* target_;
@@ -62,7 +56,7 @@ class CPickEffect : public CBaseEffect {
   TSafePointer<TTexture*> hollowTexture_;
   CAnimator animator_;
   CAnimFunction2D* path_ = nullptr;
-  IParticleSystem* systems_[4] = {};
+  TPickSystems systems_;
   TVec2 start_;
   bool arrived_ = false;
   bool burger_ = false;
