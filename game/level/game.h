@@ -165,13 +165,11 @@ class CGame : public IGame {
   IDayTutorial* GetCurrentTutorial() const { return currentTutorial_; }
   bool HasLevelTutorial(const std::string& tileId) const { return tutorials_.count(tileId) > 0; }
 
-  // The level's script functions. ShowPlace puts an ingredient on the place (unless a
-  // steady one is there) and keeps planning from hiding it; HidePlace lets its ingredient
-  // fade out and lets planning hide it again; CloseHelpers ends every magnifier and
-  // compass at the next update. Unknown ids are ignored.
+  // The level's script functions (with CloseHelpers). ShowPlace puts an ingredient on
+  // the place (unless a steady one is there) and keeps planning from hiding it; HidePlace
+  // lets its ingredient fade out and lets planning hide it again. Unknown ids are ignored.
   void ShowPlace(const std::string& id);
   void HidePlace(const std::string& id);
-  void CloseHelpers();
 
   // Seconds since the hint button was last considered for flashing; a pick-up resets it.
   void ResetHintTimer() { hintTimer_ = 0.0f; }

@@ -1,7 +1,5 @@
-// What the level's tutorial scripts do to the cooking-day screen: show and hide table
-// places and end the helper bonuses.
+// What the level's tutorial scripts do to the cooking-day screen's table places.
 
-#include "game/level/effects/helper_effects.h"
 #include "game/level/game.h"
 #include "game/level/ingredient.h"
 #include "game/level/place.h"
@@ -26,9 +24,4 @@ void CGame::HidePlace(const std::string& id) {
   ingredient->StartFadeOut();
   ingredient->Update(0.1f);
   place->Forget();
-}
-
-void CGame::CloseHelpers() {
-  for (CBaseEffect* effect : effects_.Live())
-    if (IsHelperEffect(*effect)) effect->SetFinished();
 }

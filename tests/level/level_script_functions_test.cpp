@@ -7,6 +7,7 @@
 #include "anim/core/animation.h"
 #include "game/level/effects/compass.h"
 #include "game/level/effects/hint_flight.h"
+#include "game/level/effects/magnifier_effect.h"
 #include "game/level/effects/spectacles_effect.h"
 #include "game/level/game_panel.h"
 #include "tests/level/table_helpers.h"
@@ -78,12 +79,14 @@ TEST_F(ScriptFunctions, NoHintWhileTheButtonIsBusy) {
   EXPECT_FALSE(button.IsIdle());  // nodding after the hint
 }
 
-TEST_F(ScriptFunctions, CloseHelpersEndsTheHelpersAtTheNextUpdateOthersGoOn) {
+TEST_F(ScriptFunctions, ARightClickEndsTheHelpersAtTheNextUpdateOthersGoOn) {
   game_->AddEffect(new CCompas(game_.get()));
+  game_->AddEffect(new CMagnifierEffect(game_.get()));
   game_->AddEffect(new CSpectaclesBlurEffect(game_.get()));
   game_->OnRightDown(TPoint(400, 300));
   game_->Update(0.02f);
   EXPECT_EQ(CountEffects<CCompas>(*game_), 0);
+  EXPECT_EQ(CountEffects<CMagnifierEffect>(*game_), 0);
   EXPECT_EQ(CountEffects<CSpectaclesBlurEffect>(*game_), 1);
 }
 

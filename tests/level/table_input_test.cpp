@@ -7,7 +7,11 @@
 #include "engine/app/application.h"
 #include "engine/strings/money_text.h"
 #include "game/effects/money_string.h"
+#include "game/level/effects/compass.h"
+#include "game/level/effects/free_pick_effect.h"
+#include "game/level/effects/magnifier_effect.h"
 #include "game/level/effects/pick_bonus_effect.h"
+#include "game/level/effects/spectacles_effect.h"
 #include "game/level/game_panel.h"
 #include "game/level/ingr_hint.h"
 #include "tests/level/table_helpers.h"
@@ -45,6 +49,7 @@ TEST_F(TableInput, ASecondMoneyInARowPaysTheCoinAndGlowsTheScale) {
   EXPECT_FLOAT_EQ(game_->GetPanel().GetScaleSpeed(), 0.3f);
   EXPECT_TRUE(game_->IsEffective("coin_left"));
   EXPECT_FALSE(IsVisible(*game_, "coin_left"));
+  EXPECT_EQ(CountEffects<CFreePickEffect>(*game_), 1);
   EXPECT_EQ(game_->FindPlace("coin_left")->spawnCount, 1);
 
   // A first coin: the plain text, no glow.
@@ -97,14 +102,17 @@ TEST_F(TableInput, AnOrderTakesOnePrizeTheCandyNeedsACustomer) {
   EXPECT_FALSE(IsVisible(*game_, "candy"));
 }
 
-TEST_F(TableInput, HelpersRecordTheirNames) {
+TEST_F(TableInput, HelpersStartAndRecordTheirNames) {
   ClickPlace("magn");
   EXPECT_TRUE(game_->IsEffective("magn"));
+  EXPECT_EQ(CountEffects<CMagnifierEffect>(*game_), 1);
   EXPECT_FALSE(IsVisible(*game_, "magn"));
   ClickPlace("kompas");
   EXPECT_TRUE(game_->IsEffective("kompas"));
+  EXPECT_EQ(CountEffects<CCompas>(*game_), 1);
   ClickPlace("spectacles");
   EXPECT_TRUE(game_->IsEffective("spectacles"));
+  EXPECT_EQ(CountEffects<CSpectaclesBlurEffect>(*game_), 1);
 }
 
 TEST_F(TableInput, AnUnwantedIngredientShowsItsNameOncePerVisit) {

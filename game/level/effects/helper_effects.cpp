@@ -1,14 +1,18 @@
 #include "game/level/effects/helper_effects.h"
 
-#include "game/level/effects/compass.h"
+#include "game/level/effects/free_pick_effect.h"
+#include "game/level/effects/magnifier_effect.h"
 #include "game/level/game.h"
 
-// The magnifier and the free-flying coin picture are not built yet: the lens is not
-// shown, and the coin pays without its flight (its sound still plays).
-bool IsHelperEffect(const CBaseEffect& effect) { return CastByTag<CCompas>(&effect) != nullptr; }
+void StartMagnifier(CGame& game) { game.AddEffect(new CMagnifierEffect(&game)); }
 
-void StartMagnifier(CGame&) {}
+void RenderLenses(CGame& game) {
+  for (CBaseEffect* effect : game.GetEffects().Live())
+    if (auto* magnifier = CastByTag<CMagnifierEffect>(effect)) magnifier->RenderLens();
+}
 
-void RenderLenses(CGame&) {}
-
-void StartCoinFlight(CGame&, CIngridient&) {}
+void StartCoinFlight(CGame& game, CIngridient& coin) {
+  CFreePickEffect* flight = NewMoneyPick(game, coin);
+  game.AddEffect(flight);
+  flight->Update(0.0f);
+}
