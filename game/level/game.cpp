@@ -46,6 +46,7 @@ void CGame::AddMoney(int amount) {
 void CGame::CountCustomer() {
   ++customersCounted_;
   if (customersCounted_ >= customersOfDay_) dayOver_ = true;
+  panel_->UpdateCounters();
 }
 
 void CGame::AddEffect(CBaseEffect* effect) {

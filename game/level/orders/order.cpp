@@ -16,6 +16,7 @@
 #include "game/level/game.h"
 #include "game/level/orders/order_item.h"
 #include "game/level/orders/order_manager.h"
+#include "platform/runtime/log.h"
 #include "game/level/orders/order_money.h"
 #include "game/level/orders/order_panel.h"
 #include "game/level/orders/order_templates.h"
@@ -308,6 +309,7 @@ void COrder::Pay() {
   const float f = patience_ > 0.0f ? std::max(0.0f, 1.0f - elapsed_ / patience_) : 1.0f;
   const int price = static_cast<int>((P - kPaidFloor) * f + kPaidFloor);
   PayMoney(price, static_cast<int>(tip.amount), tip.mode);
+  LogInfo("Order: %s paid %d (tip %d)", template_ ? template_->name.c_str() : "?", price, static_cast<int>(tip.amount));
   if (!game) return;
   game->CountCustomer();
 
