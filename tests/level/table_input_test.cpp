@@ -136,6 +136,24 @@ TEST_F(TableInput, OnlyTableClicksOnNothingFeedTheAlert) {
   game_->GetMultiClickAlert().Release();
 }
 
+TEST_F(TableInput, OneClickOnACardPaysItOnceThoughThePanelSeesTheClickTwice) {
+  order_->FillAllItems();
+  order_->UpdateCooking();
+  ASSERT_TRUE(RunUntilState(*order_, 3));
+  Run(1.0f);  // the money lands on the card
+  const auto& cell = *Orders().GetCells().front();
+  const TVec2 centre = cell.GetLayoutPos() + cell.GetLayoutSize() * 0.5f;
+  const TPoint at(int(centre.x), int(centre.y));
+  const int before = game_->GetMoney();
+  game_->OnMouseDown(at);
+  EXPECT_EQ(game_->GetCustomersCounted(), 1);
+  const int paid = game_->GetMoney() - before;
+  EXPECT_GT(paid, 0);
+  game_->OnMouseDown(at);
+  EXPECT_EQ(game_->GetCustomersCounted(), 1);
+  EXPECT_EQ(game_->GetMoney() - before, paid);
+}
+
 class TableInputBeforeTheFirstCustomer : public OrdersDay {};
 
 TEST_F(TableInputBeforeTheFirstCustomer, TheCandyStaysWithNobodyToGiveItTo) {
