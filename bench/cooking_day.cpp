@@ -4,14 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-
-#include "bench/bench_device.h"
-#include "engine/app/application.h"
-#include "engine/assets/asset_manager.h"
-#include "engine/strings/string_table.h"
-#include "engine/text/font_manager.h"
+#include "bench/bench_day.h"
 #include "game/effects/money_string.h"
 #include "game/level/effects/compass.h"
 #include "game/level/effects/free_pick_effect.h"
@@ -19,23 +12,11 @@
 #include "game/level/effects/spectacles_effect.h"
 #include "game/level/game.h"
 #include "game/level/place.h"
-#include "platform/audio/audio.h"
-#include "ui/window_manager.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFlights = 3, kLabels = 5;
-
-class CBenchDayHost : public IDayHost {
- public:
-  std::string GetLocationName() const override { return "joe"; }
-  TDayTile* GetSelectedTile() override { return &tile; }
-  void LevelPlayed(bool) override {}
-  void SwitchBack(CGame*) override {}
-  void SkipTutorial() override {}
-  TDayTile tile;
-};
 
 template <class T>
 int Count(CGame& game) {
@@ -85,26 +66,4 @@ BENCHMARK(BM_BusyCookingDayFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  TRenderDevice* device = CreateBenchDevice();
-  std::filesystem::current_path(KV_BENCH_SOURCE_DIR);
-  AudioSetManualMixing(true);
-  CreateAssetManager();
-  CreateFontManager();
-  gFontManager->LoadFonts("assets/fonts");
-  TApplication app;
-  auto table = std::make_unique<TStringTable>();
-  table->LoadStringsFrom("assets/strings.xml");
-  app.SetStringTable(std::move(table));
-  SetApplication(&app);
-  InitWindows();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  ShutdownWindows();
-  SetApplication(nullptr);
-  DestroyFontManager();
-  ShutdownAssetManager();
-  if (device) device->Destroy();
-  return 0;
-}
+int main(int argc, char** argv) { return RunDayBenchmarks(argc, argv); }
