@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "engine/strings/money_text.h"
 #include "game/effects/money_string.h"
@@ -147,6 +148,9 @@ TEST_F(TableInput, OneClickOnACardPaysItOnceThoughThePanelSeesTheClickTwice) {
   const int before = game_->GetMoney();
   game_->OnMouseDown(at);
   EXPECT_EQ(game_->GetCustomersCounted(), 1);
+  auto* people = CastByTag<CText>(game_->GetPanel().GetAnimator().GetModel("people"));
+  ASSERT_NE(people, nullptr);
+  EXPECT_EQ(people->GetText(), "<b>1</b>/<b>10</b>");  // the counter shows the guest at once
   const int paid = game_->GetMoney() - before;
   EXPECT_GT(paid, 0);
   game_->OnMouseDown(at);
