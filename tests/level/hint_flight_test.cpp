@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "anim/core/anim_function.h"
 #include "anim/core/animation.h"
 #include "anim/core/spline.h"
@@ -65,6 +69,37 @@ TEST_F(HintFlight, AnOrderThatLeavesBeforeTheMarkerLandsEndsItQuietly) {
   ASSERT_EQ(Card(0) == order_ && order_ != nullptr, false);
   order_ = nullptr;
   RunHint(hint, 3.0f);
+  EXPECT_TRUE(hint.IsFinished());
+}
+
+// A marker file whose key 1 lies at time 0: the marker takes 1 s to arrive all the same.
+TEST_F(HintFlight, AMarkerWhoseKeyOneIsAtTimeZeroSelectsAfterOneSecondAndEndsAtThree) {
+  // The asset folder as before, but with a hint.xml of our own.
+  namespace fs = std::filesystem;
+  const fs::path source = testing_support::SourceDir() / "assets", assets = Assets().Root() / "assets";
+  fs::remove(assets);
+  fs::create_directories(assets / "effects");
+  for (const auto& entry : fs::directory_iterator(source))
+    if (entry.path().filename() != "effects") fs::create_symlink(entry.path(), assets / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(source / "effects"))
+    if (entry.path().filename() != "hint.xml") fs::create_symlink(entry.path(), assets / "effects" / entry.path().filename());
+  std::stringstream text;
+  text << std::ifstream(source / "effects" / "hint.xml").rdbuf();
+  std::string file = text.str();
+  const std::string keyOne = R"(<POINT t="1" x="0" y="0"/>)";
+  ASSERT_NE(file.find(keyOne), std::string::npos);
+  file.replace(file.find(keyOne), keyOne.size(), R"(<POINT t="0" x="0" y="0"/>)");
+  Assets().Write("assets/effects/hint.xml", file);
+
+  CEffectHint hint(game_.get(), order_, 100, 700);
+  auto* path = CastByTag<CAnimFunction2D>(hint.GetAnimator().GetAnimation("go")->GetFunction("hint"));
+  ASSERT_NE(path, nullptr);
+  ASSERT_EQ(path->spline.Keys().at(1).t, 0.0f);  // our file
+  EXPECT_EQ(hint.GetArrivalTime(), 1.0f);
+  hint.Start();
+  EXPECT_NEAR(RunHint(hint, 2.96f), 1.0f, 0.03f);
+  EXPECT_FALSE(hint.IsFinished());
+  RunHint(hint, 0.1f);
   EXPECT_TRUE(hint.IsFinished());
 }
 

@@ -82,6 +82,22 @@ TEST_F(BonusFlight, ThePrizeFillsTheIngredientsEvenOfAnOrderThatLeftTheRow) {
     if (CastByTag<Ingr>(item.get())) EXPECT_TRUE(item->done);
 }
 
+TEST_F(BonusFlight, TheCandyRestoresTheCustomersPatienceOnLanding) {
+  order_->timed = true;  // the guest loses patience while waiting
+  Run(4.0f);
+  const float waited = order_->GetDegree();
+  ASSERT_LT(waited, 0.97f);
+  auto* candy = new CPickCandyEffect(game_.get(), prize_, order_);
+  game_->AddEffect(candy);
+  float t = 0.0f;
+  for (; t < 3.0f && !candy->HasArrived(); t += 0.02f) game_->Update(0.02f);
+  ASSERT_TRUE(candy->HasArrived());
+  EXPECT_LT(order_->GetDegree(), waited);  // nothing restored before landing
+  Run(0.7f);
+  EXPECT_GT(order_->GetDegree(), 0.99f);
+  for (const auto& item : order_->GetItems()) EXPECT_FALSE(item->done);  // the order is not filled
+}
+
 TEST_F(BonusFlight, TheMoneyFliesFromItsLeftFrameToTheCounterAndBurstsInItsPicture) {
   CPickMoneyEffect pick(game_.get(), prize_);
   EXPECT_EQ(pick.GetStartPoint().x, PickStartPoint(prize_->x, prize_->y, prize_->GetSource()).x);

@@ -59,8 +59,7 @@ void CCompas::Start() {
   animator_.SetAnimation("idle");
   SetFloat(animator_, "bonus_snd.state", 1.0f);
   SearchTargets();
-  life_.Restart(kLife);
-  blink_.Restart(kBlink);
+  clock_.Start(kLife);
   animator_.Update(0.0f);
 }
 
@@ -135,18 +134,14 @@ void CCompas::Aim(float dt) {
 void CCompas::Update(float dt) {
   Aim(dt);
   animator_.Update(dt);
-  if (life_.Advance(dt) && blinks_ > kBlinks - 1) {
+  if (clock_.Advance(dt)) {
     if (GetWindowManager()) SetCursor("default");
     finished_ = true;
-  }
-  if (life_.IsOver() && blink_.Advance(dt)) {
-    blink_.Restart(kBlink);
-    ++blinks_;
   }
 }
 
 void CCompas::DrawOver() {
   if (auto* arrow = CastByTag<CSpriteAnimModel>(animator_.GetModel("arrow")))
-    if (arrow->sprite) arrow->sprite->SetBlendMode(life_.IsOver() && blinks_ % 2 == 1 ? 1 : 0);
+    if (arrow->sprite) arrow->sprite->SetBlendMode(clock_.BlendMode());
   if (started_) animator_.Draw();
 }

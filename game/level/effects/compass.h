@@ -18,8 +18,7 @@ class Item;
 class CCompas : public CBaseEffect {
  public:
   KV_CLASS_TAG(CCompas, CBaseEffect)
-  static constexpr float kLife = 10.0f, kBlink = 0.5f, kSpinSpeed = 4.0f;
-  static constexpr int kBlinks = 16;
+  static constexpr float kLife = 10.0f, kSpinSpeed = 4.0f;
 
   struct TTarget {
     TSafePointer<CIngridient*> ingredient;
@@ -42,7 +41,7 @@ class CCompas : public CBaseEffect {
   float GetArrowAngle() const { return angle_; }
   const std::list<TTarget>& GetTargets() const { return targets_; }
   const TTarget* GetCurrentTarget() const { return current_; }
-  int GetBlinkCount() const { return blinks_; }
+  int GetBlinkCount() const { return clock_.blinks; }
   CAnimator& GetAnimator() { return animator_; }
 
  private:
@@ -57,8 +56,7 @@ class CCompas : public CBaseEffect {
   const TTarget* current_ = nullptr;
   CIngridient* shownIngredient_ = nullptr;  // compared only, never used
   TSafePointer<COrder*> order_;
-  TEffectTimer life_, blink_;
-  int blinks_ = 0;
+  TBlinkingLife clock_;
   bool started_ = false;
 };
 

@@ -61,14 +61,13 @@ CMagnifierEffect::CMagnifierEffect(CGame* owner) : owner_(owner) {
   if (CFloatHandle* sound = AsFloatHandle(animator_.GetHandle("bonus_snd.state"))) sound->SetValue(1.0f);
   animator_.SetAnimation("start");
   sampleRadius_ = animator_.GetHandleFloat("magn2_size");
-  blink_.Restart(kBlink);
   finished_ = false;
 }
 
 void CMagnifierEffect::Start() {
   RenderLens();
   template_ = BuildLensTemplate(animator_.GetHandleFloat("magn1_size"));
-  life_.Restart(kLife);
+  clock_.Start(kLife);
 }
 
 void CMagnifierEffect::AddTargets(const std::string& type) {
@@ -112,18 +111,14 @@ void CMagnifierEffect::Update(float dt) {
     if (CVectorHandle* pos = AsVectorHandle(animator_.GetHandle("pos.h"))) pos->SetValue(cursor);
     animator_.Update(dt);
   }
-  life_.Advance(dt);
+  const bool over = clock_.Advance(dt);
   if (owner_->GetOrderManager().FindWaitingOrder() != order_.Get()) RenderLens();
-  if (life_.IsOver() && blinks_ > kBlinks - 1) finished_ = true;
-  if (life_.IsOver() && blink_.Advance(dt)) {
-    blink_.Restart(kBlink);
-    ++blinks_;
-  }
+  if (over) finished_ = true;
 }
 
 void CMagnifierEffect::DrawOver() {
   if (auto* frame = CastByTag<CSpriteAnimModel>(animator_.GetModel("lupa")))
-    if (frame->sprite) frame->sprite->SetBlendMode(life_.IsOver() && blinks_ % 2 == 1 ? 1 : 0);
+    if (frame->sprite) frame->sprite->SetBlendMode(clock_.BlendMode());
   TRenderDevice* device = GetRenderDevice();
   if (device && !lensTexture_.IsNull()) {
     device->SetFilterMode(1);

@@ -25,8 +25,7 @@ class CMagnifierEffect : public CBaseEffect {
   KV_CLASS_TAG(CMagnifierEffect, CBaseEffect)
   static constexpr int kLensVertices = 36;
   static constexpr int32_t kLensWidth = 1024, kLensHeight = 768;
-  static constexpr float kLife = 20.0f, kBlink = 0.5f;
-  static constexpr int kBlinks = 16;
+  static constexpr float kLife = 20.0f;
   using TLens = std::array<TVertex, kLensVertices>;
 
   explicit CMagnifierEffect(CGame* owner);
@@ -41,7 +40,7 @@ class CMagnifierEffect : public CBaseEffect {
   const std::list<TSafePointer<CIngridient*>>& GetTargets() const { return targets_; }
   TTexture* GetLensTexture() const { return lensTexture_.Get(); }
   const TLens& GetLens() const { return lens_; }
-  int GetBlinkCount() const { return blinks_; }
+  int GetBlinkCount() const { return clock_.blinks; }
   CAnimator& GetAnimator() { return animator_; }
 
  private:
@@ -58,8 +57,7 @@ class CMagnifierEffect : public CBaseEffect {
   TLens lens_{};
   TVertexBuffer lensBuffer_{lens_.data(), kLensVertices};
   float sampleRadius_ = 0.0f;
-  TEffectTimer life_, blink_;
-  int blinks_ = 0;
+  TBlinkingLife clock_;
 };
 
 // The lens around the origin: 12 triangles, each two rim points 30 degrees apart
