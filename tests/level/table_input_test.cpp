@@ -66,6 +66,8 @@ struct TStreakCase {
   bool recipeDone;
 };
 
+void PrintTo(const TStreakCase& c, std::ostream* out) { *out << c.name; }
+
 class TableStreaks : public TableInput, public testing::WithParamInterface<TStreakCase> {};
 
 TEST_P(TableStreaks, IngredientsInARowEarnTipsAndTheRecipeInOrderFifty) {
