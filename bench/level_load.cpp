@@ -4,25 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
-#include "bench/bench_device.h"
-#include "engine/assets/asset_manager.h"
-#include "engine/text/font_manager.h"
+#include "bench/bench_day.h"
 #include "game/level/game.h"
-#include "platform/audio/audio.h"
 
 namespace {
-
-class CBenchDayHost : public IDayHost {
- public:
-  std::string GetLocationName() const override { return "joe"; }
-  TDayTile* GetSelectedTile() override { return &tile; }
-  void LevelPlayed(bool) override {}
-  void SwitchBack(CGame*) override {}
-  void SkipTutorial() override {}
-  TDayTile tile;
-};
 
 void BM_LoadAndStartJoesDay(benchmark::State& state) {
   CBenchDayHost host;
@@ -38,18 +23,4 @@ BENCHMARK(BM_LoadAndStartJoesDay)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  TRenderDevice* device = CreateBenchDevice();
-  std::filesystem::current_path(KV_BENCH_SOURCE_DIR);
-  AudioSetManualMixing(true);
-  CreateAssetManager();
-  CreateFontManager();
-  gFontManager->LoadFonts("assets/fonts");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  DestroyFontManager();
-  ShutdownAssetManager();
-  if (device) device->Destroy();
-  return 0;
-}
+int main(int argc, char** argv) { return RunDayBenchmarks(argc, argv); }

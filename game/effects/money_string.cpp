@@ -94,7 +94,7 @@ std::vector<CSpriteAnimatedModel*> CMoneyString::BuildGlyphs(CAnimator& animator
 
 CMoneyString::CMoneyString(TTexturePool* pool, const std::string& text, IMoneyAnchor* anchor, float followTime,
                            float sizeFactor, const std::string& fontFile, float x, float y)
-    : anchor_(anchor), anchored_(anchor != nullptr), position_(x, y), followTime_(followTime) {
+    : text_(text), anchor_(anchor), anchored_(anchor != nullptr), position_(x, y), followTime_(followTime) {
   animator_.SetTexturePool(pool);
   finished_ = false;
   animator_.Load("amount.xml", false);

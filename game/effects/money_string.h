@@ -54,11 +54,13 @@ class CMoneyString : public CBaseEffect {
 
   CAnimator& GetAnimator() { return animator_; }
   TVec2 GetPosition() const { return position_; }
+  const std::string& GetText() const { return text_; }
 
  private:
   TVec2 DisplayPoint() const;
 
   CAnimator animator_;
+  std::string text_;
   TSafePointer<IMoneyAnchor*> anchor_;
   bool anchored_ = false;
   TVec2 position_;

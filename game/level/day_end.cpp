@@ -53,6 +53,7 @@ void CGame::LevelComplete(bool passed) {
     }
   }
   completeShown_ = true;
+  LogInfo("Day: over, %d money of a goal of %d", money_, moneyGoal_);
   auto* fader = new TWindowFader("effects/window_level_complete.xml",
                                  passed ? "effects/fade_salute.xml" : "effects/fade.xml");
   TDayResults results;

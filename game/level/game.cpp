@@ -46,6 +46,7 @@ void CGame::AddMoney(int amount) {
 void CGame::CountCustomer() {
   ++customersCounted_;
   if (customersCounted_ >= customersOfDay_) dayOver_ = true;
+  panel_->UpdateCounters();
 }
 
 void CGame::AddEffect(CBaseEffect* effect) {
@@ -123,23 +124,6 @@ void CGame::Draw() {
 }
 
 void CGame::DrawOver() { effects_.Draw(true); }
-
-bool CGame::OnMouseDown(const TPoint& point) {
-  panel_->OnMouseDown(point);
-  return true;
-}
-
-bool CGame::OnMouseUp(const TPoint& point) {
-  panel_->OnMouseUp(point);
-  return true;
-}
-
-bool CGame::OnMouseMove(const TPoint& point) {
-  mousePos_ = point;
-  panel_->OnMouseMove(point);
-  SetCursorPos(point.x, point.y);
-  return true;
-}
 
 void CGame::ShowIngredientHint(CIngridient* ingredient) {
   if (!ingredient || ingredient->hintShown) return;

@@ -65,10 +65,15 @@ class CGame : public IGame {
   void Update(float dt) override;
 
   bool OnKey(int32_t code) override;
-  // Presses, releases and moves reach the cook panel.
+  // A press goes to the cook panel, then to the table's pick-ups, then to the panel
+  // again; releases and moves go on to the panel (table_input.cpp).
   bool OnMouseDown(const TPoint& point) override;
   bool OnMouseUp(const TPoint& point) override;
   bool OnMouseMove(const TPoint& point) override;
+  // Ends the helper bonuses.
+  bool OnRightDown(const TPoint& point) override;
+  // The end of every pick-up: the place counts the use and lets go, the ingredient goes.
+  void TakeIngredient(CIngridient* ingredient);
 
   // The kitchen's ambient sound through the music player.
   void StartAmbience() override;
@@ -149,6 +154,9 @@ class CGame : public IGame {
   const std::vector<std::unique_ptr<IObject>>& GetTableObjects() const { return objects_; }
   const std::multimap<std::string, CPlace*>& GetPlacesByType() const { return placesByType_; }
   CPlace* FindPlace(const std::string& id) const;
+  const std::map<std::string, CPlace*>& GetPlacesById() const { return places_; }
+  // True when the type is one of the dishes the day's filter serves.
+  bool IsInDayFilter(const std::string& type) const;
   const std::vector<std::unique_ptr<CPlace>>& GetPlaces() const { return allPlaces_; }
   TBatch& GetAtlas() { return atlas_; }
 
@@ -157,8 +165,15 @@ class CGame : public IGame {
   IDayTutorial* GetCurrentTutorial() const { return currentTutorial_; }
   bool HasLevelTutorial(const std::string& tileId) const { return tutorials_.count(tileId) > 0; }
 
+  // The level's script functions (with CloseHelpers). ShowPlace puts an ingredient on
+  // the place (unless a steady one is there) and keeps planning from hiding it; HidePlace
+  // lets its ingredient fade out and lets planning hide it again. Unknown ids are ignored.
+  void ShowPlace(const std::string& id);
+  void HidePlace(const std::string& id);
+
   // Seconds since the hint button was last considered for flashing; a pick-up resets it.
   void ResetHintTimer() { hintTimer_ = 0.0f; }
+  float GetHintTimer() const { return hintTimer_; }
 
   TStreakCounter& GetStreaks() { return streaks_; }
   void ResetStreaks() { streaks_.Reset(); }

@@ -102,6 +102,10 @@ void CGame::StartLevel(int filterIndex, int /*tileMoney*/, int goal, int custome
   orders_.PlanBonuses();
 }
 
+bool CGame::IsInDayFilter(const std::string& type) const {
+  return HasOrderFilter() && filters_[size_t(filterIndex_)].count(type) > 0;
+}
+
 bool CGame::HasOrderFilter() const { return filterIndex_ >= 0 && size_t(filterIndex_) < filters_.size(); }
 
 bool CGame::IsOrderFiltered(const std::string& templateName) const {

@@ -30,9 +30,13 @@ class CPlace {
   CIngridient* GetIngredient() const { return ingredient_.Get(); }
   // Empty, or its ingredient is on its way out.
   bool NeedsIngredient() const;
+  // An ingredient that is not on its way out.
+  bool IsVisible() const { return !NeedsIngredient(); }
+  // Stops watching its ingredient, which stays on the table by itself.
+  void Forget() { ingredient_ = nullptr; }
 
   int32_t spawnCount = 0;
-  bool shown = false;
+  bool shown = false;  // shown by a script: no planning hides it
 
  private:
   std::string type_;

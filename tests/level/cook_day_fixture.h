@@ -21,7 +21,7 @@ class CookDay : public anim_test::ReadbackTest {
   void SetUp() override {
     ReadbackTest::SetUp();
     if (IsSkipped()) return;
-    std::filesystem::create_directory_symlink(testing_support::SourceDir() / "assets", Assets().Root() / "assets");
+    LinkAssets();
     CreateFontManager();
     gFontManager->LoadFonts("assets/fonts");
     auto table = std::make_unique<TStringTable>();
@@ -41,6 +41,10 @@ class CookDay : public anim_test::ReadbackTest {
     SetApplication(nullptr);
     DestroyFontManager();
     ReadbackTest::TearDown();
+  }
+  // The repository's assets as the working folder's "assets".
+  virtual void LinkAssets() {
+    std::filesystem::create_directory_symlink(testing_support::SourceDir() / "assets", Assets().Root() / "assets");
   }
   // Runs the screen for seconds in steps of dt.
   void Run(float seconds, float dt = 0.02f) {

@@ -102,7 +102,8 @@ class Magnifier : public level_test::WaitingOrderDay {
     const std::vector<uint32_t> table = DrawDay();
     for (const char* shown : {"tomato", "cheese", "bread", "coin_left", "coin_right"})
       EXPECT_TRUE(Near(At(lens, Middle(shown)), At(table, Middle(shown)))) << shown << std::hex << At(lens, Middle(shown));
-    for (const char* hidden : {"lettuce", "egg", "sausage", "dish"})
+    // (The lettuce left the table when the sandwich opened: the tomato serves its item.)
+    for (const char* hidden : {"egg", "sausage", "dish"})
       EXPECT_FALSE(Near(At(lens, Middle(hidden)), At(table, Middle(hidden)))) << hidden;
   }
 };
@@ -129,12 +130,12 @@ TEST_F(Magnifier, TheLensOverTheDayShowsTheTableTwiceAsLargeAroundTheCursor) {
   EXPECT_TRUE(Near(At(pixels, beside), kTomatoRed)) << std::hex << At(pixels, beside);
   EXPECT_EQ(magnifier->GetAnimator().GetHandleVector("pos.h"), TVec2(tomato.x - 30.0f, tomato.y));
 
-  // Over the lettuce, which the order does not need, the lens shows the bare table.
-  const TVec2 lettuce = Middle("lettuce");
-  game_->OnMouseMove(TPoint{int32_t(lettuce.x), int32_t(lettuce.y)});
+  // Over the sausage, which the order does not need, the lens shows the bare table.
+  const TVec2 sausage = Middle("sausage");
+  game_->OnMouseMove(TPoint{int32_t(sausage.x), int32_t(sausage.y)});
   game_->Update(0.02f);
-  const std::vector<uint32_t> overLettuce = DrawDay();
-  EXPECT_TRUE(Near(At(overLettuce, lettuce), At(ReadLens(*magnifier), lettuce)));
+  const std::vector<uint32_t> overSausage = DrawDay();
+  EXPECT_TRUE(Near(At(overSausage, sausage), At(ReadLens(*magnifier), sausage)));
 
   const auto folder = testing_support::BuildDir() / "snapshots";
   std::filesystem::create_directories(folder);

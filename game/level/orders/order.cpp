@@ -16,6 +16,7 @@
 #include "game/level/game.h"
 #include "game/level/orders/order_item.h"
 #include "game/level/orders/order_manager.h"
+#include "platform/runtime/log.h"
 #include "game/level/orders/order_money.h"
 #include "game/level/orders/order_panel.h"
 #include "game/level/orders/order_templates.h"
@@ -308,6 +309,7 @@ void COrder::Pay() {
   const float f = patience_ > 0.0f ? std::max(0.0f, 1.0f - elapsed_ / patience_) : 1.0f;
   const int price = static_cast<int>((P - kPaidFloor) * f + kPaidFloor);
   PayMoney(price, static_cast<int>(tip.amount), tip.mode);
+  LogInfo("Order: %s paid %d (tip %d)", template_ ? template_->name.c_str() : "?", price, static_cast<int>(tip.amount));
   if (!game) return;
   game->CountCustomer();
 
@@ -426,7 +428,7 @@ void COrder::Close() {
 }
 
 void COrder::Open() {
-  // Offering the dish to the day's bonus planning comes with that planning.
+  if (manager_ && template_) template_->PlanPlaces(*manager_);
   if (!manager_ || manager_->CanOpen()) {
     if (elapsed_ < 0.001f) elapsed_ = 0.01f;
     for (auto& item : items_) {

@@ -17,6 +17,7 @@
 #include "game/level/day_makers.h"
 #include "game/level/orders/order.h"
 #include "game/level/orders/order_templates.h"
+#include "game/level/orders/place_planning.h"
 
 class CGame;
 class COrder;
@@ -96,8 +97,19 @@ class COrderManager {
   bool CanOpen() const;
   void OpenClosedOrders();
   void OpenNextOrder(COrder* finished);
-  // The coin planning of a day (comes with the bonus planning).
-  void PlanBonuses() {}
+  // The coin planning: at most two coins on the table (five on the first sub-level),
+  // the least used first; run at day start and after every coin taken.
+  void PlanBonuses();
+  void PlanCoins(TPlacePlan& plan) const;
+  // One accepted type of an ingredient item: the first place of the type serves the item
+  // (shown when empty); further visible ones are surplus. covered is shared by the
+  // item's types.
+  void PlanIngredient(const std::string& type, bool& covered, TPlacePlan& plan) const;
+  // Shows a bonus or two of the least used kinds while fewer are on the table.
+  void PlanBonusItems(TPlacePlan& plan) const;
+  TBonusType GatherBonusType(const std::string& type) const;
+  // A finished dish on the table now and then: kept at most once in four orders.
+  void PlanDish(const std::string& dishName, TPlacePlan& plan);
 
   // The portrait of the next order; the portraits come round in file order.
   std::string NextPortrait();
@@ -123,7 +135,7 @@ class COrderManager {
   const std::list<std::string>& GetPortraits() const { return portraits_; }
   TVec2 GetStart() const { return TVec2(startX_, startY_); }
 
-  int dishMark = 0;  // kept for the bonus planning
+  int dishMark = 0;  // the order count when a table dish was last kept
 
  private:
   void ReadLayout();

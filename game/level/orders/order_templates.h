@@ -11,6 +11,8 @@
 
 #include "engine/util/class_tag.h"
 
+class COrderManager;
+
 class CTemplate_Item {
  public:
   KV_CLASS_TAG_ROOT(CTemplate_Item)
@@ -54,6 +56,8 @@ class OrderTemplate {
 
   // True when one of its ingredient items lists the type.
   bool UsesType(const std::string& type) const;
+  // Readies the table for an order of this dish being opened.
+  void PlanPlaces(COrderManager& manager) const;
 
   int32_t key = 0;  // the choice takes the lowest key first
   std::string name;

@@ -1,0 +1,51 @@
+#pragma once
+// The cooking-day benchmarks' set-up: the bench device, the asset manager, the fonts, the
+// text table and the window layer started from the repository, and a host for Joe's days.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bench/bench_device.h"
+#include "engine/app/application.h"
+#include "engine/assets/asset_manager.h"
+#include "engine/strings/string_table.h"
+#include "engine/text/font_manager.h"
+#include "game/level/day_host.h"
+#include "platform/audio/audio.h"
+#include "ui/window_manager.h"
+
+class CBenchDayHost : public IDayHost {
+ public:
+  std::string GetLocationName() const override { return "joe"; }
+  TDayTile* GetSelectedTile() override { return &tile; }
+  void LevelPlayed(bool) override {}
+  void SwitchBack(CGame*) override {}
+  void SkipTutorial() override {}
+  TDayTile tile;
+};
+
+// Starts everything, runs the registered benchmarks and shuts down again.
+inline int RunDayBenchmarks(int argc, char** argv) {
+  TRenderDevice* device = CreateBenchDevice();
+  std::filesystem::current_path(KV_BENCH_SOURCE_DIR);
+  AudioSetManualMixing(true);
+  CreateAssetManager();
+  CreateFontManager();
+  gFontManager->LoadFonts("assets/fonts");
+  TApplication app;
+  auto table = std::make_unique<TStringTable>();
+  table->LoadStringsFrom("assets/strings.xml");
+  app.SetStringTable(std::move(table));
+  SetApplication(&app);
+  InitWindows();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  ShutdownWindows();
+  SetApplication(nullptr);
+  DestroyFontManager();
+  ShutdownAssetManager();
+  if (device) device->Destroy();
+  return 0;
+}

@@ -1,0 +1,69 @@
+// One frame (Update + Draw) of Joe's busiest day: three cells with orders, the whole table,
+// coin flights and money labels in the air, and the compass, the magnifier and the
+// spectacles running (each started again when it ends).
+
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_day.h"
+#include "game/effects/money_string.h"
+#include "game/level/effects/compass.h"
+#include "game/level/effects/free_pick_effect.h"
+#include "game/level/effects/magnifier_effect.h"
+#include "game/level/effects/spectacles_effect.h"
+#include "game/level/game.h"
+#include "game/level/place.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kFlights = 3, kLabels = 5;
+
+template <class T>
+int Count(CGame& game) {
+  int n = 0;
+  for (CBaseEffect* effect : game.GetEffects().Live()) n += CastByTag<T>(effect) != nullptr;
+  return n;
+}
+
+// Keeps every kind of busy effect running.
+void KeepBusy(CGame& game, CIngridient& coin) {
+  if (Count<CCompas>(game) == 0) game.AddEffect(new CCompas(&game));
+  if (Count<CMagnifierEffect>(game) == 0) game.AddEffect(new CMagnifierEffect(&game));
+  if (Count<CSpectaclesBlurEffect>(game) == 0) game.AddEffect(new CSpectaclesBlurEffect(&game));
+  for (int i = Count<CFreePickEffect>(game); i < kFlights; ++i) game.AddEffect(NewMoneyPick(game, coin));
+  for (int i = Count<CMoneyString>(game); i < kLabels; ++i)
+    game.AddEffect(new CMoneyString(game.GetTexturePool(), "$25+^\n@", nullptr, 0.0f, 0.8f, "font_yellow.xml",
+                                    300.0f + 40.0f * float(i), 400.0f));
+}
+
+void BM_BusyCookingDayFrame(benchmark::State& state) {
+  CBenchDayHost host;
+  host.tile.caption = "Day 3";
+  CGame game;
+  game.LoadLevel("joe", &host);
+  game.StartLevel(2, 0, 100000, 60);
+  game.GetOrderManager().RefillOrders();
+  for (float t = 0.0f; t < 3.0f; t += 0.02f) game.Update(0.02f);  // the cells take their orders
+  CPlace* coinPlace = game.FindPlace("coin_left");
+  if (!coinPlace || !coinPlace->GetIngredient() || game.GetOrderManager().CountBusyCells() < 3) {
+    state.SkipWithError("Joe's day is not busy");
+    return;
+  }
+  CIngridient& coin = *coinPlace->GetIngredient();
+  auto frame = [&] {
+    KeepBusy(game, coin);
+    game.Update(kFrame);
+    game.Draw();
+    game.DrawOver();
+    WaitForGpu();
+  };
+  for (int i = 0; i < 30; ++i) frame();  // the effects' files and pictures loaded once
+  for (auto _ : state) frame();
+  state.counters["busy_cells"] = float(game.GetOrderManager().CountBusyCells());
+  state.counters["effects"] = float(game.GetEffects().Size());
+}
+BENCHMARK(BM_BusyCookingDayFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return RunDayBenchmarks(argc, argv); }
