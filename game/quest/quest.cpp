@@ -151,7 +151,14 @@ void CQuest::DeleteObj(std::string id) {
       DeleteHand();
       return;
     }
-    if (entity->GetLocation() == kEntityInPanel && tasks_) tasks_->MarkDone(id);
+    if (entity->GetLocation() == kEntityInPanel && tasks_) {
+      tasks_->MarkDone(id);
+      // The item that held it has let it go; nothing else finds it now.
+      if (FindEntity(id) != entity) {
+        condemned_.push_back(entity);
+        return;
+      }
+    }
   }
   CQuestHost::DeleteObj(id);
 }

@@ -63,9 +63,12 @@ bool IPanel::IsMoving() { return IsRunning(GetAnimator()); }
 
 void IPanel::Update(float dt) {
   CAnimator& animator = GetAnimator();
+  // The step that ends a slide still moves the panel, so that it stops at the path's
+  // last point rather than one step short of it.
+  const bool wasRunning = canSlide_ && IsRunning(animator);
   animator.Update(dt);
-  if (canSlide_ && IsRunning(animator)) {
-    const TVec2 pos = animator.GetHandleVector("pos.h");
+  if (canSlide_ && (IsRunning(animator) || wasRunning)) {
+    const TVec2 pos = animator.GetHandleVector("pos");
     const TRect& rect = GetRect();
     const int32_t left = static_cast<int32_t>(pos.x), top = static_cast<int32_t>(pos.y);
     SetRect(TRect(left, top, left + rect.right - rect.left, top + rect.bottom - rect.top));
