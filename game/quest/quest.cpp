@@ -185,6 +185,7 @@ bool CQuest::ShowHintArrow() {
   if (!found) found = view->ShowPickHint(false);
   if (found) {
     testFlag_ = false;
+    if (auto* panel = CastByTag<CQuestPanel>(panel_)) panel->PressHint();
     return true;
   }
   if (!CViewArrow::Current() && !CastByTag<CBuild>(this)) ShowArrowToNextView(*this, *view, waiting);

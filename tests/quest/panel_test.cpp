@@ -176,4 +176,27 @@ TEST_F(PanelTest, TheMoneyCounterShowsTheTruncatedAmountAndRendersOnlyOnAChange)
   EndGameProgress();
 }
 
+TEST_F(PanelTest, APanelFileWithoutBackOrATwoKeyPathLeavesThePanelStillAndSeeThrough) {
+  if (IsSkipped()) return;
+  for (const char* file : {
+           R"(<ANIMATOR><MODEL type="vector" id="pos"/><ANIMATION name="move" active_func="move">
+<FUNC type="2d" name="move" handle="pos"><POINT t="0" x="0" y="0"/><POINT t="1" x="0" y="1"/></FUNC>
+</ANIMATION></ANIMATOR>)",
+           R"(<ANIMATOR><MODEL type="vector" id="pos"/><MODEL type="sprite" id="back"/>
+<ANIMATION name="move" active_func="move"><FUNC type="2d" name="move" handle="pos"><POINT t="0" x="0" y="0"/>
+</FUNC></ANIMATION></ANIMATOR>)"}) {
+    SCOPED_TRACE(file);
+    Assets().Write("assets/effects/panel_move.xml", file);
+    CQuest quest("panel");
+    IPanel& panel = *quest.GetPanel();
+    EXPECT_FALSE(panel.CanSlide());
+    EXPECT_FALSE(panel.HitTestBack(TPoint(500, 60)));
+    panel.Hide();
+    EXPECT_FALSE(panel.IsMoving());
+    EXPECT_TRUE(panel.IsShown());
+    panel.Update(0.5f);
+    EXPECT_EQ(panel.GetRect().top, 646);
+  }
+}
+
 }  // namespace

@@ -124,6 +124,8 @@ bool IPanel::OnMouseMove(const TPoint& point) {
 }
 
 bool IPanel::HitTestBack(const TPoint& point) {
+  // A panel its file could not set up is see-through everywhere.
+  if (!canSlide_) return false;
   auto* back = CastByTag<CSpriteAnimModel>(GetAnimator().GetModel("back"));
   TSprite* sprite = back ? back->GetSprite() : nullptr;
   TTexture* texture = sprite ? sprite->GetTexture().Get() : nullptr;
