@@ -9,6 +9,8 @@
 #include "game/effects/close_modal_effect.h"
 #include "game/effects/view_arrow.h"
 #include "game/quest/build.h"
+#include "game/quest/panel/quest_panel.h"
+#include "game/quest/panel/static_panel.h"
 #include "game/quest/quest_functions.h"
 #include "game/quest/quest_services.h"
 #include "game/world/entity.h"
@@ -46,15 +48,6 @@ void PlayLocationMusic(const std::string& location) {
   }
 }
 
-// The least panel: no picture and no input of its own, so the scene gets every click.
-class CLeastPanelWindow : public TWindow {
- public:
-  CLeastPanelWindow() {
-    SetName("panel");
-    SetRect(TRect(0, 0, 0, 0));
-  }
-};
-
 }  // namespace
 
 CQuest::CQuest(const std::string& name, IQuestLocation* owner)
@@ -62,9 +55,8 @@ CQuest::CQuest(const std::string& name, IQuestLocation* owner)
       events_(std::make_unique<CEventManager>([this](const TEvent& event) { RunPendingAction(event); })),
       owner_(owner),
       panelElement_(std::make_unique<TXmlNode>("PANEL")) {
-  panel_ = new CLeastPanelWindow;
-  ownTasks_ = std::make_unique<CLeastQuestTasks>();
-  tasks_ = ownTasks_.get();
+  panel_ = new CQuestPanel(this);
+  tasks_ = static_cast<CQuestPanel*>(panel_)->GetTaskList();
   SetQuestPanel(panel_, tasks_);
 }
 
@@ -76,19 +68,20 @@ CQuest::~CQuest() {
   panelElement_.reset();
   events_.reset();
   SetQuestPanel(nullptr, nullptr);
-  // An attached panel goes with the window's children.
-  if (panel_ && panel_->GetParent() != this) delete panel_;
+  // The panel's items hold entities of the views: it goes before them.
+  if (panel_ && panel_->GetParent() == this) RemoveChild(panel_);
+  delete panel_;
   panel_ = nullptr;
+  tasks_ = nullptr;
 }
 
-void CQuest::SetPanel(TWindow* window, std::unique_ptr<IQuestTasks> tasks) {
+void CQuest::SetPanel(IPanel* panel) {
   if (panel_) {
     if (panel_->GetParent() == this) RemoveChild(panel_);
     delete panel_;
   }
-  panel_ = window;
-  ownTasks_ = std::move(tasks);
-  tasks_ = ownTasks_.get();
+  panel_ = panel;
+  tasks_ = panel_ ? dynamic_cast<IQuestTasks*>(panel_->GetContent()) : nullptr;
   if (panel_) AddChild(panel_);
   SetQuestPanel(panel_, tasks_);
 }
@@ -158,7 +151,14 @@ void CQuest::DeleteObj(std::string id) {
       DeleteHand();
       return;
     }
-    if (entity->GetLocation() == kEntityInPanel && tasks_) tasks_->MarkDone(id);
+    if (entity->GetLocation() == kEntityInPanel && tasks_) {
+      tasks_->MarkDone(id);
+      // The item that held it has let it go; nothing else finds it now.
+      if (FindEntity(id) != entity) {
+        condemned_.push_back(entity);
+        return;
+      }
+    }
   }
   CQuestHost::DeleteObj(id);
 }
@@ -185,6 +185,7 @@ bool CQuest::ShowHintArrow() {
   if (!found) found = view->ShowPickHint(false);
   if (found) {
     testFlag_ = false;
+    if (auto* panel = CastByTag<CQuestPanel>(panel_)) panel->PressHint();
     return true;
   }
   if (!CViewArrow::Current() && !CastByTag<CBuild>(this)) ShowArrowToNextView(*this, *view, waiting);

@@ -13,6 +13,7 @@
 #include "game/quest/event_manager.h"
 #include "game/quest/quest_location.h"
 #include "game/quest/quest_tasks.h"
+#include "game/quest/panel/panel.h"
 #include "game/world/quest_host.h"
 
 class CQuest : public CQuestHost {
@@ -70,10 +71,11 @@ class CQuest : public CQuestHost {
   IQuestLocation* GetOwner() const { return owner_.Get(); }
 
   // ---- the panel ----
-  TWindow* GetPanel() const { return panel_; }
+  IPanel* GetPanel() const { return panel_; }
   IQuestTasks* GetTasks() const { return tasks_; }
-  // Puts another panel in place of the least one (the quest owns both from now on).
-  void SetPanel(TWindow* window, std::unique_ptr<IQuestTasks> tasks);
+  // Puts another panel (or none) in place of the quest panel; the quest owns it, and its
+  // content is the task list when it is one.
+  void SetPanel(IPanel* panel);
 
   // ---- events and dialogs (quest_events.cpp) ----
   CEventManager& Events() { return *events_; }
@@ -134,9 +136,8 @@ class CQuest : public CQuestHost {
 
  private:
   std::unique_ptr<CEventManager> events_;
-  TWindow* panel_ = nullptr;  // a child window once loaded, else owned here
-  IQuestTasks* tasks_ = nullptr;
-  std::unique_ptr<IQuestTasks> ownTasks_;
+  IPanel* panel_ = nullptr;  // a child window once loaded, else owned here
+  IQuestTasks* tasks_ = nullptr;  // the panel's content
   TSafePointer<IQuestLocation*> owner_;
   std::unique_ptr<TXmlNode> panelElement_;
   int32_t taskNumber_ = 0;

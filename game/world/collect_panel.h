@@ -9,6 +9,7 @@
 #include "engine/math/rect.h"
 
 class CEntity;
+class TXmlNode;
 
 // The place a panel offers for an item: its position in panel points, the scale it
 // gives the item and the item picture's size.
@@ -40,4 +41,14 @@ class ICollectPanel {
   virtual bool FindPlaceFor(const std::string& itemId, TPanelPlace* place) const { return false; }
   // Finds the place of that id and updates it.
   virtual void FindAndUpdate(const std::string& id) {}
+
+  // ---- the list inside its panel: input in panel coordinates, the frame step, and
+  // loading and saving; a list without its own answers nothing ----
+  virtual bool OnMouseDown(const TPoint& point) { return false; }
+  virtual bool OnMouseMove(const TPoint& point) { return false; }
+  virtual bool OnMouseUp(const TPoint& point) { return false; }
+  virtual void Draw() {}
+  virtual void Update(float dt) {}
+  virtual void LoadTasks(TXmlNode& element) {}
+  virtual void SaveTasks(TXmlNode& element) {}
 };

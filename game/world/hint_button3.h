@@ -1,7 +1,8 @@
 #pragma once
 // The view frame's skip button: a CButton2 on "effects/hint_button_q_skip.xml" with the
-// picture "hint", starting with the animation "recreation". It takes input only while
-// its animator's "state" reads 0.
+// picture "hint", starting with the animation "recreation". A release counts only while
+// its animator's "state" reads 0; a locked button swallows it; after a click it nods
+// ("down_hint").
 
 #include <string>
 
@@ -16,6 +17,14 @@ class CHintButton3 : public CButton2<CViewBack> {
   CHintButton3(TTexturePool* pool, CViewBack* owner, const std::string& name)
       : CButton2<CViewBack>(owner, pool, name, "hint", "effects/hint_button_q_skip.xml") {
     animator_.SetAnimation("recreation");
+  }
+
+  bool OnMouseUp(const TPoint& point) override {
+    if (!HitTest(point) || !IsStateOff()) return false;
+    if (locked_) return true;
+    CButton2<CViewBack>::OnMouseUp(point);
+    animator_.SetAnimation("down_hint");
+    return true;
   }
 
   bool IsStateOff() const { return animator_.GetHandleFloat("state") == 0.0f; }

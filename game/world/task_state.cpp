@@ -23,12 +23,12 @@ std::unique_ptr<TXmlNode> CopyOf(TXmlNode& element) {
 
 }  // namespace
 
-CStaticPanel::CStaticPanel() = default;
-CStaticPanel::~CStaticPanel() = default;
+CTaskPanelState::CTaskPanelState() = default;
+CTaskPanelState::~CTaskPanelState() = default;
 
-void CStaticPanel::LoadTasks(TXmlNode& element) { saved_ = CopyOf(element); }
+void CTaskPanelState::LoadTasks(TXmlNode& element) { saved_ = CopyOf(element); }
 
-void CStaticPanel::SaveTasks(TXmlNode& viewElement) {
+void CTaskPanelState::SaveTasks(TXmlNode& viewElement) {
   if (saved_) WriteElementCopy(*saved_, *viewElement.AddChild("CURRENT_PANEL"));
 }
 

@@ -10,10 +10,10 @@ class CView;
 class TXmlNode;
 
 // The task panel's item list.
-class CStaticPanel {
+class CTaskPanelState {
  public:
-  CStaticPanel();
-  ~CStaticPanel();
+  CTaskPanelState();
+  ~CTaskPanelState();
   void LoadTasks(TXmlNode& element);
   // Adds the CURRENT_PANEL child to the view's element when there is a state to keep.
   void SaveTasks(TXmlNode& viewElement);
@@ -30,11 +30,11 @@ class CTaskManager {
   void Update(float dt) {}
   // Fills the TASKLIST element the caller made.
   void Save(TXmlNode& element);
-  CStaticPanel* GetContent() { return &content_; }
+  CTaskPanelState* GetContent() { return &content_; }
 
  private:
   std::unique_ptr<TXmlNode> saved_;
-  CStaticPanel content_;
+  CTaskPanelState content_;
 };
 
 // Writes the source's attributes and children, at any depth, into the target.

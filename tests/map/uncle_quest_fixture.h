@@ -19,6 +19,9 @@ class UncleInTheEngine : public QuestInTheEngine {
  protected:
   void SetUp() override {
     OpenQuest("uncle");
+    // The scene walk-throughs click the room's bottom edge, where the quest panel lies:
+    // they keep a stand-in list and no panel strip.
+    quest_->SetPanel(nullptr);
     quest_->SetQuestPanel(nullptr, &panel_);
     panel_.holds = panel_.takes = {"cup"};
     OpenWindow(quest_);

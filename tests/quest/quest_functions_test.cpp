@@ -48,7 +48,7 @@ constexpr TAnswer kDryAnswers[] = {
 constexpr char kRoom[] = R"(<VIEW name="room" type="base" tex="back">
   <ENTITY id="box"/><DRAW id="box_shad" defModel="box"/>
 </VIEW>
-<PANEL><TASK id="1"><ITEM id="box"/></TASK><TASK id="2"><ITEM id="wide"/></TASK></PANEL>
+<PANEL><TASK id="1"><PLACE id="box_task"><ITEM entity="box" model="room.box"/></PLACE></TASK><TASK id="2"><PLACE id="wide_task"><ITEM entity="wide" model="room.wide"/></PLACE></TASK></PANEL>
 <SCRIPT content="function OnFirstVisit() return 'true' end"/>)";
 
 // Calls the function with the same four arguments in a state of its own; nil shows as

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "game/quest/quest_tasks.h"
 #include "game/world/view.h"
 #include "tests/quest/quest_fixture.h"
 
@@ -19,13 +18,11 @@ using quest_test::ServiceCalls;
 constexpr char kTwoRooms[] = R"(<VIEW name="room" type="base" tex="back"><ENTITY id="box"/></VIEW>
 <VIEW name="hall" type="base" tex="back"><ENTITY id="box_b" defModel="box"/></VIEW>)";
 
-constexpr char kStages[] = R"(<PANEL><TASK id="1"><ITEM id="box"/></TASK><TASK id="1"><ITEM id="wide"/></TASK>
-<TASK id="4"><ITEM id="box_shine"/></TASK></PANEL>)";
+constexpr char kStages[] = R"(<PANEL><TASK id="1"><PLACE id="box_task"><ITEM entity="box" model="room.box"/></PLACE></TASK><TASK id="1"><PLACE id="wide_task"><ITEM entity="wide" model="room.wide"/></PLACE></TASK>
+<TASK id="4"><PLACE id="box_shine_task"><ITEM entity="box_shine" model="room.box_shine"/></PLACE></TASK></PANEL>)";
 
 std::vector<std::string> TaskIds(CQuest& quest) {
-  std::vector<std::string> ids;
-  for (const auto& task : static_cast<CLeastQuestTasks*>(quest.GetTasks())->Tasks()) ids.push_back(task.Get("id"));
-  return ids;
+  return quest.GetTasks()->CollectWaitingIds();
 }
 
 TEST_F(QuestTest, AutoStartLoadsStageOneUnlessSwitchedOffOrATaskIsGiven) {
@@ -38,7 +35,7 @@ TEST_F(QuestTest, AutoStartLoadsStageOneUnlessSwitchedOffOrATaskIsGiven) {
   } cases[] = {
       // Each TASK of the stage's id replaces the list in turn: the last one stays.
       {kStages, "", 1, {"wide"}},
-      {R"(<PANEL auto_start="false"><TASK id="1"><ITEM id="box"/></TASK></PANEL>)", "", 0, {}},
+      {R"(<PANEL auto_start="false"><TASK id="1"><PLACE id="box_task"><ITEM entity="box" model="room.box"/></PLACE></TASK></PANEL>)", "", 0, {}},
       {kStages, R"(task="3")", 3, {}},
       {"", "", 0, {}},
   };
@@ -60,8 +57,8 @@ TEST_F(QuestTest, AutoStartLoadsStageOneUnlessSwitchedOffOrATaskIsGiven) {
 TEST_F(QuestTest, ASaveBringsBackViewsCurrentViewTasksAndStagesStillToCome) {
   if (IsSkipped()) return;
   CQuest& quest = LoadLocation("test", std::string(kTwoRooms) +
-                                           R"(<PANEL><TASK id="1"><ITEM id="box"/><ITEM id="wide"/></TASK>
-<TASK id="4"><ITEM id="box_shine"/></TASK></PANEL>
+                                           R"(<PANEL><TASK id="1"><PLACE id="box_task"><ITEM entity="box" model="room.box"/></PLACE><PLACE id="wide_task"><ITEM entity="wide" model="room.wide"/></PLACE></TASK>
+<TASK id="4"><PLACE id="box_shine_task"><ITEM entity="box_shine" model="room.box_shine"/></PLACE></TASK></PANEL>
 <SCRIPT content="function First() return 'one' end"/>
 <SCRIPT content="function Second() return 'two' end"/>)");
   EXPECT_EQ(quest.RunGlobal("Second", "", ""), "two");  // the later SCRIPT replaced the first

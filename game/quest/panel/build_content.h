@@ -1,0 +1,26 @@
+#pragma once
+// The task list of a build's task manager: the quest's task list that also makes
+// action and trash tasks (through the factory their kinds install) and keeps a held
+// tool in the hand when a press falls on the free part of the list.
+
+#include <functional>
+#include <memory>
+
+#include "game/quest/panel/static_panel.h"
+
+class CBuildContent : public CStaticPanel {
+ public:
+  // Makes the task of an ACTION or TRASH element with the list it goes into; null
+  // when the kind is not known.
+  using TVisualTaskFactory = std::function<std::unique_ptr<IPanelTask>(TXmlNode& element, CBuildContent& list)>;
+  static void SetVisualTaskFactory(TVisualTaskFactory factory);
+
+  using CStaticPanel::CStaticPanel;
+
+  std::unique_ptr<IPanelTask> CreateTask(TXmlNode& element) override;
+  // Every visual task of the row checks itself again.
+  void RecheckVisualTasks();
+
+ protected:
+  bool SendsHome(CEntity* held) const override;
+};

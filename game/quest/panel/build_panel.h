@@ -1,0 +1,34 @@
+#pragma once
+// The build screen's panel: the quest panel with the picture "images/panel.png", a
+// money counter, a "switch" button in place of "menu", and the task list of the
+// build's task manager, lent to it, in place of a list of its own.
+
+#include <memory>
+#include <string>
+
+#include "anim/core/animator.h"
+#include "game/quest/panel/quest_panel.h"
+
+class CBuildPanel : public CQuestPanel {
+ public:
+  KV_CLASS_TAG(CBuildPanel, CQuestPanel)
+
+  explicit CBuildPanel(CQuestHost* quest);
+  // The lent task list outlives the panel.
+  ~CBuildPanel() override;
+
+  void Draw() override;
+  void Update(float dt) override;
+
+  // "no_money" on the counter, unless its animation still runs.
+  void ShowNoMoney();
+  // The task manager's list becomes the panel's content (null: none).
+  void AttachTaskList(ICollectPanel* list) { SetContent(list); }
+  CAnimator& GetMoneyAnimator() { return *money_; }
+  int32_t GetShownMoney() const { return shownMoney_; }
+
+ private:
+  std::unique_ptr<CAnimator> money_;
+  int32_t shownMoney_ = 0;
+  bool moneyShown_ = false;
+};

@@ -1,0 +1,395 @@
+#include "game/quest/panel/entity_task.h"
+
+#include <algorithm>
+
+#include "anim/models/sprite_anim_model.h"
+#include "engine/assets/batch.h"
+#include "engine/xml/xml_node.h"
+#include "game/effects/carried_entity.h"
+#include "game/effects/item_hint.h"
+#include "game/quest/panel/panel.h"
+#include "game/world/entity.h"
+#include "game/world/quest_host.h"
+#include "game/world/rotable_entity.h"
+#include "game/world/view.h"
+#include "platform/runtime/log.h"
+#include "ui/cursors.h"
+
+namespace {
+
+constexpr char kLampModel[] = "int.lamp2_p";
+constexpr char kLampHint[] = "lamp2_bon";
+
+// A picture of the quest's layers, copied; null when the name is no layer image.
+std::unique_ptr<TBatchImage> CopyLayer(CQuestHost* quest, const std::string& name) {
+  const TBatchImage* layer = quest && !name.empty() ? quest->GetLayer(name) : nullptr;
+  return layer ? std::make_unique<TBatchImage>(*layer) : nullptr;
+}
+
+void ShowPicture(CSpriteAnimModel* sprite, const TBatchImage* picture) {
+  if (!sprite || !picture) return;
+  sprite->SetTexture(picture->texture);
+  sprite->SetSourceRect(picture->source.left, picture->source.top, picture->source.right, picture->source.bottom);
+}
+
+// The entity an ITEM's child describes, built in the view its "master_view" names (the
+// current view when none has that name).
+CEntity* BuildHeldEntity(CQuestHost* quest, TXmlNode& child) {
+  CView* view = quest->GetView(child.GetAttribute("master_view"));
+  if (!view) view = quest->GetCurrentView();
+  if (child.IsName("ROTABLE")) return new CRotableEntity(child, view);
+  return new CEntity(child, view);
+}
+
+}  // namespace
+
+TPanelItem::TPanelItem() = default;
+
+TPanelItem::~TPanelItem() {
+  CEntity* held = entity.Get();
+  entity = nullptr;
+  DeleteIfCarried(held);
+}
+
+// ---- IEntityTask ----------------------------------------------------------------
+
+IEntityTask::~IEntityTask() = default;
+
+TPanelItem* IEntityTask::FindItem(const std::string& id) const {
+  for (const auto& item : items_)
+    if (item->id == id) return item.get();
+  return nullptr;
+}
+
+bool IEntityTask::IsComplete() const {
+  return std::all_of(items_.begin(), items_.end(), [](const auto& item) { return item->usedUp; });
+}
+
+void IEntityTask::CollectDone(std::vector<std::string>* first, std::vector<std::string>* second,
+                              const TPoint* point) {
+  for (const auto& item : items_) {
+    if (point && !HitItem(*item, *point, false)) continue;
+    (item->entity.IsSet() ? second : first)->push_back(item->id);
+  }
+}
+
+// ---- CEntityTask ----------------------------------------------------------------
+
+CEntityTask::CEntityTask(ICollectPanel* owner, CQuestHost* quest, const std::string& name, int32_t boxWidth,
+                         int32_t boxHeight)
+    : IEntityTask(owner, quest, name, "PLACE"), boxHeight_(boxHeight), boxWidth_(boxWidth) {}
+
+CEntityTask::~CEntityTask() {
+  if (CItemHint* hint = hint_.Get()) hint->SetFinished();
+  items_.clear();
+  removed_.clear();
+}
+
+TPanelItem* CEntityTask::AddItem(const std::string& entityId, const std::string& model, const std::string& grayName,
+                                 bool buildNow) {
+  auto item = std::make_unique<TPanelItem>();
+  item->id = entityId;
+  item->model = model;
+  const size_t dot = model.find('.');
+  if (dot != std::string::npos && dot >= 1) item->normal = CopyLayer(quest_, model);
+  item->grayName = grayName.empty() ? model + "_gray" : grayName;
+  item->gray = CopyLayer(quest_, item->grayName);
+  if (!item->gray && item->normal) item->gray = std::make_unique<TBatchImage>(*item->normal);
+  if (!item->normal) LogError("Place task '%s': the item '%s' names no picture '%s'; it is left out of the card",
+                              name_.c_str(), entityId.c_str(), model.c_str());
+  auto* sprite = new CSpriteAnimModel(animator_.get(), entityId);
+  animator_->Models().push_back(sprite);
+  item->sprite = sprite;
+  TPanelItem* added = item.get();
+  items_.push_back(std::move(item));
+  if (buildNow) BuildItemModel(*added);
+  return added;
+}
+
+void CEntityTask::Layout() {
+  bool any = false;
+  float left = 0, top = 0, right = 0, bottom = 0;
+  for (const auto& item : items_) {
+    const TBatchImage* picture = item->normal.get();
+    if (!picture) continue;
+    const float x = static_cast<float>(picture->x), y = static_cast<float>(picture->y);
+    const float r = x + static_cast<float>(picture->width), b = y + static_cast<float>(picture->height);
+    left = any ? std::min(left, x) : x;
+    top = any ? std::min(top, y) : y;
+    right = any ? std::max(right, r) : r;
+    bottom = any ? std::max(bottom, b) : b;
+    any = true;
+  }
+  const float bw = right - left, bh = bottom - top;
+  // No pictures, or pictures of no size: the card keeps scale 1 and only its margin.
+  scale_ = 1.0;
+  if (bw > 0.0f && bh > 0.0f)
+    scale_ = std::min(1.0, std::min(static_cast<double>(boxWidth_) / bw, static_cast<double>(boxHeight_) / bh));
+  width_ = static_cast<float>(bw * scale_) + static_cast<float>(margin_);
+  height_ = static_cast<float>(bh * scale_);
+  centreX_ = static_cast<float>((static_cast<int32_t>(right) + static_cast<int32_t>(left)) / 2);
+  centreY_ = static_cast<float>((static_cast<int32_t>(bottom) + static_cast<int32_t>(top)) / 2);
+  for (auto& item : items_) BuildItemModel(*item);
+  PlaceSprites();
+}
+
+void CEntityTask::BuildItemModel(TPanelItem& item) {
+  if (item.normal) {
+    item.offset = TVec2(static_cast<float>(item.normal->x) + static_cast<float>(item.normal->width) * 0.5f - centreX_,
+                        static_cast<float>(item.normal->y) + static_cast<float>(item.normal->height) * 0.5f - centreY_);
+  }
+  ShowPicture(item.sprite, item.gray.get());
+  item.scaleMult = item.scaleTarget = 1.0f;
+  if (item.usedUp) {
+    item.filled = false;
+    FillItem(nullptr, item);
+    ClearItem(item);
+  } else {
+    item.trans = 1.0f;
+    if (CEntity* held = item.entity.Get()) {
+      item.filled = false;
+      FillItem(held, item);
+    }
+  }
+}
+
+void CEntityTask::PlaceSprites() {
+  const float taskTrans = std::min(1.0f, showTime_ / kShowTime);
+  const float cx = static_cast<float>(x_) + width_ * 0.5f, cy = static_cast<float>(y_) + height_ * 0.5f;
+  const float scale = static_cast<float>(scale_);
+  for (auto& item : items_) {
+    if (!item->sprite) continue;
+    const bool shown = item->normal != nullptr;
+    item->sprite->pos.SetValue(TVec2(cx + item->offset.x * scale, cy + item->offset.y * scale));
+    item->sprite->scale.SetValue(scale * item->scaleMult);
+    item->sprite->trans.SetValue(shown ? taskTrans * item->trans : 0.0f);
+    item->sprite->Update(0.0f);
+  }
+}
+
+void CEntityTask::SetPos(int32_t x, int32_t y) {
+  x_ = x;
+  y_ = y;
+  PlaceSprites();
+}
+
+void CEntityTask::Show() {
+  shown_ = true;
+  showTime_ = 0.0f;
+  Update(0.01f);
+}
+
+void CEntityTask::FillItem(CEntity* entity, TPanelItem& item) {
+  item.entity = entity;
+  if (!item.filled) {
+    ShowPicture(item.sprite, item.normal.get());
+    item.filled = true;
+  }
+  item.trans = 1.0f;
+  PlaceSprites();
+}
+
+void CEntityTask::ClearItem(TPanelItem& item) {
+  item.entity = nullptr;
+  item.trans = 0.0f;
+  PlaceSprites();
+}
+
+bool CEntityTask::TakeEntity(CEntity* entity) {
+  TPanelItem* item = entity ? FindItem(entity->GetId()) : nullptr;
+  if (!item) return false;
+  FillItem(entity, *item);
+  return true;
+}
+
+TVec2 CEntityTask::GetItemSize(const std::string& id) const {
+  const TPanelItem* item = FindItem(id);
+  if (!item || !item->normal) return TVec2();
+  const float scale = static_cast<float>(scale_) * item->scaleMult;
+  return TVec2(static_cast<float>(item->normal->width) * scale, static_cast<float>(item->normal->height) * scale);
+}
+
+TVec2 CEntityTask::GetItemPos(const std::string& id) const {
+  const TPanelItem* item = FindItem(id);
+  if (!item || !item->sprite) return TVec2();
+  const TVec2 centre = item->sprite->pos.GetValue();
+  const TVec2 size = GetItemSize(id);
+  return TVec2(centre.x - size.x * 0.5f, centre.y - size.y * 0.5f);
+}
+
+CEntity* CEntityTask::GetItemEntity(const std::string& id) const {
+  const TPanelItem* item = FindItem(id);
+  return item ? item->entity.Get() : nullptr;
+}
+
+void CEntityTask::RemoveItem(const std::string& id) {
+  for (auto it = items_.begin(); it != items_.end(); ++it) {
+    if ((*it)->id != id) continue;
+    ClearItem(**it);
+    if (hovered_ == it->get()) StopHover();
+    if ((*it)->sprite) animator_->RemoveModel((*it)->sprite->GetName(), true);
+    items_.erase(it);
+    return;
+  }
+}
+
+bool CEntityTask::HitTest(const TPoint& point) const {
+  const float px = static_cast<float>(point.x), py = static_cast<float>(point.y);
+  const float x = static_cast<float>(x_), y = static_cast<float>(y_);
+  return x <= px && px <= x + width_ && y <= py && py <= y + height_;
+}
+
+bool CEntityTask::HitItem(const TPanelItem& item, const TPoint& point, bool alphaTest) const {
+  if (!item.sprite || !item.normal) return false;
+  const TVec2 centre = item.sprite->pos.GetValue();
+  const float scale = static_cast<float>(scale_) * item.scaleMult;
+  const float w = static_cast<float>(item.normal->width) * scale, h = static_cast<float>(item.normal->height) * scale;
+  const float left = centre.x - w * 0.5f, top = centre.y - h * 0.5f;
+  const float px = static_cast<float>(point.x), py = static_cast<float>(point.y);
+  if (!(left <= px && px < left + w && top <= py && py < top + h)) return false;
+  if (!alphaTest) return true;
+  const TBatchImage* picture = item.filled ? item.normal.get() : item.gray.get();
+  TTexture* texture = picture ? picture->texture.Get() : nullptr;
+  if (!texture) return true;
+  const float tx = static_cast<float>(picture->source.left) + (px - left) / scale;
+  const float ty = static_cast<float>(picture->source.top) + (py - top) / scale;
+  return texture->IsOpaqueAt(tx, ty);
+}
+
+void CEntityTask::StopHover() {
+  hovered_ = nullptr;
+  hovering_ = false;
+  hoverTime_ = 0.0f;
+  if (CItemHint* hint = hint_.Get()) hint->SetFinished();
+  hint_ = nullptr;
+}
+
+bool CEntityTask::OnMouseMove(const TPoint& point) {
+  auto* panel = quest_ ? CastByTag<IPanel>(quest_->GetQuestPanel()) : nullptr;
+  const bool panelOpen = !panel || panel->IsShown();
+  for (auto& item : items_) {
+    if (HitItem(*item, point, false) && panelOpen) {
+      if (takeBackAllowed_) ItemOn(*item);
+      if (item->filled && item->entity.IsNull()) {
+        StopHover();
+      } else if (item.get() != hovered_ && HitItem(*item, point, true)) {
+        hovered_ = item.get();
+        hoverTime_ = 0.0f;
+        hovering_ = true;
+      }
+    } else if (takeBackAllowed_) {
+      ItemOff(*item);
+    }
+  }
+  if (!HitTest(point)) StopHover();
+  return false;
+}
+
+void CEntityTask::Update(float dt) {
+  auto* panel = quest_ ? CastByTag<IPanel>(quest_->GetQuestPanel()) : nullptr;
+  if (panel && !panel->IsShown() && takeBackAllowed_) StopHover();
+  removed_.clear();
+  if (showTime_ < kShowTime) showTime_ = std::min(kShowTime, showTime_ + dt);
+  // The hover scale changes at one unit per second.
+  for (auto& item : items_) {
+    const float step = dt;
+    if (item->scaleMult < item->scaleTarget) item->scaleMult = std::min(item->scaleTarget, item->scaleMult + step);
+    if (item->scaleMult > item->scaleTarget) item->scaleMult = std::max(item->scaleTarget, item->scaleMult - step);
+  }
+  PlaceSprites();
+  animator_->Update(dt);
+  if (!hovered_ || !hovering_) return;
+  hoverTime_ += dt;
+  if (hoverTime_ + 1e-6f < kHintDelay) return;
+  if (CItemHint* hint = hint_.Get()) hint->SetFinished();
+  hint_ = nullptr;
+  int mouseX = 0, mouseY = 0;
+  GetCursorPosition(&mouseX, &mouseY);
+  TPoint mouse(mouseX, mouseY);
+  if (panel) mouse = panel->AbsoluteToLocal(mouse);
+  if (HitTest(mouse) && quest_) {
+    const std::string text = hovered_->model == kLampModel ? kLampHint : hovered_->id;
+    auto* hint = new CItemHint(text, quest_->GetPool(), mouseX, mouseY);
+    hint_ = hint;
+    quest_->AddEffect(hint);
+  }
+  hovering_ = false;
+  hoverTime_ = 0.0f;
+}
+
+void CEntityTask::Draw() { animator_->Draw(); }
+
+bool CEntityTask::TakeBack(const TPoint& point) {
+  if (!HitTest(point) || !takeBackAllowed_) return false;
+  std::vector<TPanelItem*> byRectangle;
+  auto tryItem = [&](TPanelItem& item) -> int {
+    if (!item.filled) return -1;
+    CEntity* held = item.entity.Get();
+    if (!held) return 0;
+    ClearItem(item);
+    held->TakeToHand();
+    return 1;
+  };
+  for (auto& item : items_) {
+    if (HitItem(*item, point, true)) {
+      const int answer = tryItem(*item);
+      if (answer >= 0) return answer == 1;
+    } else if (HitItem(*item, point, false)) {
+      byRectangle.push_back(item.get());
+    }
+  }
+  for (TPanelItem* item : byRectangle) {
+    const int answer = tryItem(*item);
+    if (answer >= 0) return answer == 1;
+  }
+  return false;
+}
+
+void CEntityTask::LoadItems(TXmlNode& element) {
+  margin_ = element.GetAttribute("no_space") == "true" ? 10 : 20;
+  TXmlNode* child = nullptr;
+  element.ResetChildren();
+  while (element.NextChild(&child)) {
+    if (!child->IsName("ITEM")) continue;
+    TPanelItem* item = AddItem(child->GetAttribute("entity"), child->GetAttribute("model"),
+                               child->GetAttribute("gray"), false);
+    if (child->GetAttribute("deleted") == "true") {
+      item->usedUp = true;
+      item->filled = true;
+    }
+    if (child->GetAttribute("done") != "true" || !quest_) continue;
+    TXmlNode* held = nullptr;
+    child->ResetChildren();
+    while (child->NextChild(&held)) {
+      CEntity* entity = BuildHeldEntity(quest_, *held);
+      entity->SetState(kEntityInPanel);
+      CEntity* before = item->entity.Get();
+      item->entity = entity;
+      DeleteIfCarried(before);
+    }
+  }
+  element.ResetChildren();
+}
+
+void CEntityTask::Load(TXmlNode& element) { LoadItems(element); }
+
+void CEntityTask::SaveItems(TXmlNode& element) {
+  element.SetAttribute("id", name_);
+  if (margin_ < 20) element.SetAttribute("no_space", "true");
+  for (const auto& item : items_) {
+    TXmlNode* child = element.AddChild("ITEM");
+    child->SetAttribute("entity", item->id);
+    child->SetAttribute("model", item->model);
+    child->SetAttribute("gray", item->grayName);
+    if (CEntity* held = item->entity.Get()) {
+      child->SetAttribute("done", "true");
+      TXmlNode* saved = child->AddChild(CastByTag<CRotableEntity>(held) ? "ROTABLE" : "ENTITY");
+      held->Save(*saved);
+      if (held->GetView()) saved->SetAttribute("master_view", held->GetView()->GetName());
+    } else if (item->filled) {
+      child->SetAttribute("deleted", "true");
+    }
+  }
+}
+
+void CEntityTask::SaveState(TXmlNode& element) { SaveItems(element); }

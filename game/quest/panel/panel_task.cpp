@@ -1,0 +1,16 @@
+#include "game/quest/panel/panel_task.h"
+
+#include "anim/core/animation.h"
+#include "game/world/quest_host.h"
+
+IPanelTask::IPanelTask(ICollectPanel* owner, CQuestHost* quest, const std::string& name, const std::string& kind)
+    : animator_(std::make_unique<CAnimator>()), name_(name), kind_(kind), owner_(owner), quest_(quest) {
+  if (quest_) animator_->SetTexturePool(quest_->GetPool());
+}
+
+IPanelTask::~IPanelTask() = default;
+
+bool IPanelTask::IsAnimating() {
+  CAnimator::CAnim* current = animator_->GetCurrentAnimation();
+  return current && current->IsPlaying();
+}

@@ -1,0 +1,68 @@
+#include "game/quest/panel/quest_panel.h"
+
+#include <memory>
+
+#include "engine/app/application.h"
+#include "game/quest/panel/hint_button2.h"
+#include "game/quest/quest.h"
+#include "game/quest/panel/static_panel.h"
+#include "game/world/quest_host.h"
+#include "ui/buttons/button.h"
+
+namespace {
+
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
+const TRect kTaskArea(85, 19, 874, 109);
+
+}  // namespace
+
+CQuestPanel::CQuestPanel(CQuestHost* quest) {
+  SetName("panel");
+  SetContent(new CStaticPanel(this, quest, kTaskArea));
+  Place(quest, "images/panel_quest.png");
+  auto menu = std::make_unique<CButton<IPanel>>(quest->GetPool(), this, "menu", "middle");
+  menu->SetPos(914.0f, 73.0f);
+  menu->SetHandler(&IPanel::OnCommand);
+  menu->SetCaption(Localize("panel_button_menu"), "fonts/buttons_fnt.mvec", 1.0f, 25, kOpaqueWhite);
+  AddButton(std::move(menu));
+  AddHintButton(quest, false);
+  shown_ = true;
+}
+
+CQuestPanel::CQuestPanel(CQuestHost* quest, const std::string& picture) {
+  SetName("panel");
+  Place(quest, picture);
+}
+
+CQuestPanel::~CQuestPanel() = default;
+
+void CQuestPanel::Place(CQuestHost* quest, const std::string& picture) {
+  height_ = kHeight;
+  SetOwner(quest);
+  SetRect(TRect(0, kTop, 1024, kTop + kHeight));
+  UpdateRect();
+  Show(quest->GetPool());
+  SetBackPicture(picture, 512.0f, 61.0f);
+}
+
+void CQuestPanel::AddHintButton(CQuestHost* quest, bool flashAfterClick) {
+  auto hint = std::make_unique<CHintButton2>(quest->GetPool(), this, "hint");
+  hint->SetPos(912.0f, 20.0f);
+  hint->SetHandler(&IPanel::OnCommand);
+  hint->SetFlashAfterClick(flashAfterClick);
+  hint->Show();
+  hint->SetCaption(Localize("panel_button_hint"), kOpaqueWhite);
+  hint->Update(0.0f);
+  hint_ = hint.get();
+  AddButton(std::move(hint));
+}
+
+CStaticPanel* CQuestPanel::GetTaskList() const { return dynamic_cast<CStaticPanel*>(GetContent()); }
+
+void CQuestPanel::OnCommand(const std::string& name) {
+  if (auto* quest = CastByTag<CQuest>(GetOwner())) quest->OnCommand(name);
+}
+
+void CQuestPanel::PressHint() {
+  if (hint_) hint_->GetAnimator().SetAnimation("down_hint");
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The task list of a panel: a row of panel tasks laid out from left to right in the
+// list's area, a second list of cash tasks that move in to replace finished ones, and
+// the way the entity code reaches the items of the place tasks.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/safe/safe_pointer.h"
+#include "game/quest/quest_tasks.h"
+
+class CEntityTask;
+class CQuestHost;
+class IPanel;
+class IPanelTask;
+
+class CStaticPanel : public IQuestTasks {
+ public:
+  CStaticPanel(IPanel* panel, CQuestHost* quest, const TRect& area);
+  ~CStaticPanel() override;
+
+  // ---- what the entity code asks ----
+  bool TakeEntity(CEntity* entity) override;
+  bool AddPlace(CEntity*) override { return true; }
+  bool HoldsEntity(CEntity* entity) const override;
+  // The item that held the entity lets it go (it goes into the hand).
+  bool ReleaseEntity(CEntity* entity) override;
+  float GetEntityScale(CEntity* entity) const override;
+  TPoint GetEntityPos(CEntity* entity) const override;
+  bool FindPlaceFor(const std::string& itemId, TPanelPlace* place) const override;
+
+  // ---- the quest's ways in ----
+  bool MarkDone(const std::string& id) override;
+  std::vector<std::string> CollectWaitingIds() const override;
+  CBaseEntity* FindEntity(const std::string& id) const override;
+  void CashEntity(CEntity* entity) override;
+  void AddPlaceItem(const std::string& taskId, const std::string& entityId, const std::string& model) override;
+  void MoveCashTaskIn(const std::string& id) override;
+  void SetReplacementEnabled(bool enabled) override { replacementEnabled_ = enabled; }
+
+  // ---- the list in its panel ----
+  void LoadTasks(TXmlNode& element) override;
+  void SaveTasks(TXmlNode& element) override;
+  bool OnMouseDown(const TPoint& point) override;
+  bool OnMouseUp(const TPoint& point) override;
+  bool OnMouseMove(const TPoint& point) override;
+  void Draw() override;
+  void Update(float dt) override;
+
+  // Each task (under the point, when one is given) adds its item ids to the lists.
+  void CollectItemIds(std::vector<std::string>* first, std::vector<std::string>* second, const TPoint* point) const;
+  bool HasItem(const std::string& id) const;
+  // A task made from the element, or null for an element of no known kind.
+  virtual std::unique_ptr<IPanelTask> CreateTask(TXmlNode& element);
+  std::unique_ptr<IPanelTask> CreatePlaceTask(TXmlNode& element);
+  // Where the next card of that height goes: after the last task, centred in the area.
+  TPoint NextTaskPos(float width, float height) const;
+  // Some visual task of the row still animates.
+  bool IsVisualTaskAnimating() const;
+  void ClearTasks();
+
+  const std::vector<std::unique_ptr<IPanelTask>>& Tasks() const { return tasks_; }
+  const std::vector<std::unique_ptr<IPanelTask>>& CashTasks() const { return cash_; }
+  const TRect& GetArea() const { return area_; }
+  IPanel* GetPanel() const { return panel_; }
+  CQuestHost* GetQuest() const { return quest_; }
+  bool IsHandledThisFrame() const { return handledThisFrame_; }
+
+ protected:
+  // Whether a press on the free part of the list sends the held entity home.
+  virtual bool SendsHome(CEntity* held) const { return true; }
+  // The place tasks of the row, in order.
+  std::vector<CEntityTask*> PlaceTasks() const;
+  // The finished task leaves its slot, and the first cash task takes it; true then.
+  bool ReplaceWithCash(size_t slot);
+
+  TRect area_;
+  IPanel* panel_;
+  CQuestHost* quest_;
+  TPoint lastMouse_;
+  std::vector<std::unique_ptr<IPanelTask>> tasks_;  // slots may be empty
+  std::vector<std::unique_ptr<IPanelTask>> cash_;
+  std::vector<TSafePointer<CEntity*>> pendingCash_;
+  bool handledThisFrame_ = false;
+  bool replacementEnabled_ = true;
+};

@@ -1,0 +1,249 @@
+// The panel's task list and its place tasks: the row's layout, presses and the held
+// entity, MarkDone, replacement by cash tasks and their save, the composite's scale,
+// edges, used-up items, the compiler and the item hint's delay.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/xml/xml_node.h"
+#include "game/effects/item_hint.h"
+#include "game/quest/panel/build_content.h"
+#include "game/quest/panel/entity_compiler.h"
+#include "game/quest/panel/visual_task.h"
+#include "game/world/entity.h"
+#include "tests/quest/panel_fixture.h"
+#include "ui/cursors.h"
+
+namespace {
+
+using quest_test::PanelTest;
+using quest_test::ChildCopy;
+using quest_test::SmallEntity;
+using quest_test::XmlText;
+
+std::string Place(const std::string& id, const std::string& items, const std::string& attributes = "") {
+  return "<PLACE id=\"" + id + "\" " + attributes + ">" + items + "</PLACE>";
+}
+std::string Item(const std::string& entity, const std::string& model, const std::string& more = "") {
+  return "<ITEM entity=\"" + entity + "\" model=\"" + model + "\" " + more + "/>";
+}
+std::string Stage(const std::string& tasks) { return "<PANEL><TASK id=\"1\">" + tasks + "</TASK></PANEL>"; }
+
+TEST_F(PanelTest, TheCompositeFitsItsBoxAndTheRowRunsLeftToRightCentred) {
+  if (IsSkipped()) return;
+  LoadPanelLocation("", Stage(Place("big", Item("a", "room.a") + Item("b", "room.b") + Item("c", "room.c")) +
+                              Place("one", Item("s", "room.small"), R"(no_space="true")")));
+  CEntityTask* big = PlaceTask(0);
+  CEntityTask* one = PlaceTask(1);
+  ASSERT_NE(big, nullptr);
+  ASSERT_NE(one, nullptr);
+  // 1250 × 160 in 625 × 80: half size, the margin added to the width.
+  EXPECT_DOUBLE_EQ(big->GetScale(), 0.5);
+  EXPECT_FLOAT_EQ(big->GetSize().x, 625.0f + 20.0f);
+  EXPECT_FLOAT_EQ(big->GetSize().y, 80.0f);
+  EXPECT_DOUBLE_EQ(one->GetScale(), 1.0);
+  EXPECT_FLOAT_EQ(one->GetSize().x, 40.0f + 10.0f);
+  // Area (85, 19)-(874, 109): the first card at the left, each centred on y = 64.
+  EXPECT_EQ(big->GetX(), 85);
+  EXPECT_EQ(big->GetY(), 64 - 40);
+  EXPECT_EQ(one->GetX(), 85 + 645);
+  EXPECT_EQ(one->GetY(), 64 - 10);
+  // Card edges count as on the card; an item's right and bottom edges do not.
+  EXPECT_TRUE(one->HitTest(TPoint(730 + 50, 54 + 20)));
+  EXPECT_FALSE(one->HitTest(TPoint(730 + 51, 54)));
+  const TPanelItem* item = one->FindItem("s");
+  ASSERT_NE(item, nullptr);
+  const TVec2 at = one->GetItemPos("s");
+  EXPECT_TRUE(one->HitItem(*item, TPoint(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)), false));
+  EXPECT_FALSE(one->HitItem(*item, TPoint(static_cast<int32_t>(at.x) + 40, static_cast<int32_t>(at.y)), false));
+  EXPECT_FALSE(one->HitItem(*item, TPoint(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y) + 20), false));
+}
+
+TEST_F(PanelTest, NoItemsOrAMissingPictureLeaveScaleOneAndTheMarginAlone) {
+  if (IsSkipped()) return;
+  LoadPanelLocation("", Stage(Place("empty", "") + Place("lost", Item("x", "room.nowhere"))));
+  for (size_t slot : {0u, 1u}) {
+    CEntityTask* task = PlaceTask(slot);
+    ASSERT_NE(task, nullptr);
+    EXPECT_DOUBLE_EQ(task->GetScale(), 1.0);
+    EXPECT_FLOAT_EQ(task->GetSize().x, 20.0f);
+    EXPECT_FLOAT_EQ(task->GetSize().y, 0.0f);
+  }
+  EXPECT_EQ(PlaceTask(1)->GetX(), 85 + 20);
+}
+
+TEST_F(PanelTest, ItemsFillGiveBackAndStayUsedUpThroughASave) {
+  if (IsSkipped()) return;
+  CQuest& quest = LoadPanelLocation(SmallEntity("mug") + SmallEntity("pot"),
+                                    Stage(Place("t", Item("mug", "room.small") + Item("pot", "room.small"))));
+  quest.SetRect(TRect(0, 0, 1024, 768));
+  CEntityTask* task = PlaceTask(0);
+  ASSERT_NE(task, nullptr);
+  for (const char* id : {"mug", "pot"}) {
+    CEntity* entity = Entity(id);
+    ASSERT_NE(entity, nullptr);
+    entity->TakeToHand();
+    entity->PutBack();  // from the hand into its item
+    EXPECT_EQ(task->GetItemEntity(id), entity);
+  }
+  EXPECT_EQ(quest.FindEntity("mug"), task->GetItemEntity("mug"));
+  // A press on the filled item gives the mug back into the hand; the item stays
+  // filled and turns invisible.
+  const TVec2 at = task->GetItemPos("mug");
+  const TPoint onMug(static_cast<int32_t>(at.x) + 5, static_cast<int32_t>(at.y) + 5);
+  EXPECT_TRUE(List().OnMouseDown(onMug));
+  EXPECT_EQ(quest.GetHand(), Entity("mug"));
+  EXPECT_EQ(task->GetItemEntity("mug"), nullptr);
+  EXPECT_TRUE(task->FindItem("mug")->filled);
+  // A second press in the same frame is refused.
+  EXPECT_FALSE(List().OnMouseDown(onMug));
+  quest.DeleteHeldEntity();
+
+  TXmlNode saved("QUEST");
+  List().SaveTasks(saved);
+  const std::string text = XmlText(saved);
+  EXPECT_NE(text.find(R"(entity="mug")"), std::string::npos);
+  EXPECT_NE(text.find(R"(deleted="true")"), std::string::npos);
+  std::unique_ptr<TXmlNode> current = ChildCopy(saved, "CURRENT_PANEL");
+  ASSERT_NE(current, nullptr);
+  List().LoadTasks(*current);
+  task = PlaceTask(0);
+  ASSERT_NE(task, nullptr);
+  EXPECT_TRUE(task->FindItem("mug")->usedUp);
+  EXPECT_NE(task->GetItemEntity("pot"), nullptr);
+  EXPECT_FALSE(task->IsComplete());
+  quest.DeleteObj("pot");  // the item goes with its entity
+  EXPECT_EQ(task->FindItem("pot"), nullptr);
+  EXPECT_TRUE(task->IsComplete());
+}
+
+TEST_F(PanelTest, AHeldEntityGoesHomeFromAQuestListButAToolStaysInABuildList) {
+  if (IsSkipped()) return;
+  CQuest& quest = LoadPanelLocation(SmallEntity("mug"), Stage(Place("t", Item("mug", "room.small"))));
+  CBuildContent build(&Panel(), &quest, TRect(85, 19, 874, 109));
+  CEntity* mug = Entity("mug");
+  ASSERT_NE(mug, nullptr);
+  mug->TakeToHand();
+  mug->SetValue("tool_id", "brush");
+  EXPECT_FALSE(build.OnMouseDown(TPoint(800, 60)));
+  EXPECT_EQ(quest.GetHand(), mug);
+  EXPECT_FALSE(List().OnMouseDown(TPoint(800, 60)));
+  EXPECT_EQ(quest.GetHand(), nullptr);
+  EXPECT_EQ(PlaceTask(0)->GetItemEntity("mug"), mug);
+}
+
+TEST_F(PanelTest, MarkDoneAndTheCashTasksThatReplaceFinishedOnesOnePerFrame) {
+  if (IsSkipped()) return;
+  CQuest& quest = LoadPanelLocation(
+      "", Stage(Place("first", Item("a", "room.small")) + Place("second", Item("b", "room.small")) + "<CASH>" +
+                Place("cash1", Item("c", "room.small")) + Place("cash2", Item("d", "room.small")) + "</CASH>"));
+  CStaticPanel& list = List();
+  ASSERT_EQ(list.Tasks().size(), 2u);
+  ASSERT_EQ(list.CashTasks().size(), 2u);
+  // Saved cash tasks come back: each is written under its kind.
+  TXmlNode saved("QUEST");
+  list.SaveTasks(saved);
+  list.LoadTasks(*ChildCopy(saved, "CURRENT_PANEL"));
+  ASSERT_EQ(list.CashTasks().size(), 2u);
+  EXPECT_EQ(list.CashTasks()[1]->GetName(), "cash2");
+
+  EXPECT_TRUE(list.MarkDone("first"));
+  EXPECT_FALSE(list.MarkDone("b"));  // an item: removed, its task now has none left
+  EXPECT_EQ(PlaceTask(1)->FindItem("b"), nullptr);
+  EXPECT_TRUE(list.Tasks()[1]->IsHideRequested());
+  // The quest's own list keeps finished tasks; a build's replaces them once their
+  // animation has ended.
+  quest.GetTasks()->SetReplacementEnabled(false);
+  list.Update(0.02f);
+  list.Update(1.0f);
+  EXPECT_EQ(list.Tasks()[0]->GetName(), "first");
+  list.SetReplacementEnabled(true);
+  list.Update(0.02f);
+  EXPECT_EQ(list.Tasks()[0]->GetName(), "cash1");
+  EXPECT_EQ(list.Tasks()[0]->GetX(), 85);
+  EXPECT_EQ(list.Tasks()[1]->GetName(), "second");  // one replacement per frame
+  list.Update(0.02f);
+  EXPECT_EQ(list.Tasks()[1]->GetName(), "cash2");
+  list.Update(1.0f);  // shown
+  list.Update(1.0f);  // shown to the end
+  // With no cash left, a finished task leaves its slot empty; the next card then
+  // follows the last task still standing.
+  EXPECT_TRUE(list.MarkDone("cash2"));  // the cash list is empty: no hiding
+  list.Tasks()[1]->RequestHide();
+  list.Update(0.02f);
+  EXPECT_EQ(list.Tasks()[1], nullptr);
+  const float firstRight = static_cast<float>(list.Tasks()[0]->GetX()) + list.Tasks()[0]->GetSize().x;
+  EXPECT_EQ(list.NextTaskPos(10, 20).x, static_cast<int32_t>(firstRight));
+  quest.AddTask("extra", "e", "room.small");
+  ASSERT_EQ(list.Tasks().size(), 3u);
+  EXPECT_EQ(list.Tasks()[2]->GetX(), static_cast<int32_t>(firstRight));
+}
+
+TEST_F(PanelTest, ACompilerAssemblesItsPartsWithAutoOrWaitsForAClick) {
+  if (IsSkipped()) return;
+  const std::string script = R"(<SCRIPT content="function OnReady() SetValue('lamp', 'ready', 'yes') end
+function OnClick() SetValue('lamp', 'clicked', 'yes') end"/>)";
+  for (bool automatic : {true, false}) {
+    SCOPED_TRACE(automatic ? "auto" : "by click");
+    CQuest& quest = LoadPanelLocation(
+        SmallEntity("seat") + SmallEntity("leg") + SmallEntity("lamp"),
+        Stage(Place("chair",
+                    Item("seat", "room.small") + Item("leg", "room.small") +
+                        R"(<RESULT entity="chair" model="room.a"/>)" + script,
+                    std::string(R"(type="create")") + (automatic ? R"( auto="true")" : ""))));
+    quest.SetRect(TRect(0, 0, 1024, 768));
+    auto* compiler = CastByTag<CEntityCompiler>(List().Tasks()[0].get());
+    ASSERT_NE(compiler, nullptr);
+    EXPECT_FALSE(compiler->IsTakeBackAllowed());
+    EXPECT_TRUE(List().TakeEntity(Entity("seat")));
+    EXPECT_FALSE(compiler->IsDone());
+    CEntity* leg = Entity("leg");
+    leg->TakeToHand();
+    leg->PutBack();
+    ASSERT_TRUE(compiler->IsDone());
+    EXPECT_EQ(quest.GetValue("lamp", "ready"), "yes");
+    ASSERT_EQ(compiler->Items().size(), 1u);
+    EXPECT_EQ(compiler->Items().front()->id, "chair");
+    EXPECT_EQ(compiler->GetItemEntity("chair") != nullptr, automatic);
+    List().Update(0.02f);  // the parts are deleted
+    const TPoint onCard(compiler->GetX() + 10, compiler->GetY() + 10);
+    List().OnMouseDown(onCard);
+    // With auto the result is held and the press gives it into the hand; without, the
+    // waiting result runs OnClick.
+    if (automatic) {
+      ASSERT_NE(quest.GetHand(), nullptr);
+      EXPECT_EQ(quest.GetHand()->GetId(), "chair");
+      EXPECT_EQ(quest.GetValue("lamp", "clicked"), "");
+    } else {
+      EXPECT_EQ(quest.GetHand(), nullptr);
+      EXPECT_EQ(quest.GetValue("lamp", "clicked"), "yes");
+    }
+    TXmlNode saved("QUEST");
+    List().SaveTasks(saved);
+    const std::string text = XmlText(saved);
+    EXPECT_NE(text.find(R"(type="create")"), std::string::npos);
+    EXPECT_NE(text.find("function OnReady"), std::string::npos);
+  }
+}
+
+TEST_F(PanelTest, TheItemHintWaitsThreeTenthsOfASecond) {
+  if (IsSkipped()) return;
+  CQuest& quest = LoadPanelLocation(SmallEntity("mug"), Stage(Place("t", Item("mug", "room.small"))));
+  Assets().Write("assets/effects/item_hint.xml",
+                 testing_support::ReadFile(testing_support::SourceDir() / "assets/effects/item_hint.xml"));
+  CEntityTask* task = PlaceTask(0);
+  ASSERT_NE(task, nullptr);
+  const TVec2 at = task->GetItemPos("mug");
+  const TPoint onItem(static_cast<int32_t>(at.x) + 2, static_cast<int32_t>(at.y) + 10);
+  const TPoint onScreen = Panel().LocalToAbsolute(onItem);
+  StoreCursorPosition(onScreen.x, onScreen.y);
+  task->OnMouseMove(onItem);
+  task->Update(0.29f);
+  EXPECT_EQ(task->GetHint(), nullptr);
+  task->Update(0.01f);
+  EXPECT_NE(task->GetHint(), nullptr);
+  (void)quest;
+}
+
+}  // namespace
