@@ -51,6 +51,11 @@ class TGameProgress {
   // value / 5 of the bscore record; 0 when there is none.
   float GetBScoreFactor(const std::string& name) const;
   void SetAllowTutor(bool allow);
+  // The world map's view of the chain (restaurant_progress.cpp): a state for one of the
+  // seven restaurants (other names change nothing), and the mean of
+  // (cscore fraction + bscore factor) / 2 over the owned restaurants, 0 with none.
+  void SetRestaurantState(const std::string& name, int state);
+  float GetAverageRating() const;
 
   float mMoney = 0;
   std::map<std::string, TBuildInfo> mBuildInfo;

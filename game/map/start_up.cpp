@@ -14,6 +14,8 @@
 #include "game/map/confirm_menu.h"
 #include "game/map/day_entry.h"
 #include "game/map/location_hook.h"
+#include "game/map/map_hook.h"
+#include "game/map/map_links.h"
 #include "game/map/route_help_dialog.h"
 #include "game/map/splash_screen.h"
 #include "game/world/route_help.h"
@@ -38,6 +40,7 @@ void PreloadMenuResources() {
   // A cooking day or a location named by a test hook takes the splash's place.
   if (OpenDayFromEnvironment()) return;
   if (OpenLocationFromEnvironment()) return;
+  if (OpenMapFromEnvironment()) return;
   OpenWindow(new CSplashScreen);
   // The main menu is the first screen; its music starts with the game.
   if (CMusicPlayer* player = GetMusicPlayer()) player->PlayMusic("mainmenu");
@@ -73,4 +76,5 @@ void InstallMapGameHooks() {
   hooks.handleInputEvent = HandleInputEvent;
   InstallGameHooks(hooks);
   SetRouteHelpMaker(&OpenRouteHelpDialog);
+  InstallWorldMapLinks();
 }
