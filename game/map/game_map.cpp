@@ -74,13 +74,15 @@ int CGameMap::LoadMapFile() {
   const std::string mode = GetGameMode();
   const std::string file = "maps/" + mapName_ + "/map" + (mode == "timed" ? "_timed" : "") + ".xml";
   mapFile_ = std::make_unique<TXmlNode>();
-  if (!TXmlNode::LoadXml(file, *mapFile_)) LogError("Map '%s': \"%s\" could not be read", mapName_.c_str(), file.c_str());
+  mapRoot_ = nullptr;
+  if (!TXmlNode::LoadXml(file, *mapFile_) || !mapFile_->NextChild(&mapRoot_)) LogError("Map '%s': \"%s\" could not be read", mapName_.c_str(), file.c_str());
   locationCount_ = 0;
-  TXmlNode* child = nullptr;
-  mapFile_->ResetChildren();
-  while (mapFile_->NextChild(&child))
-    if (child->IsName("LOCATION") && StageOf(*child) <= stage_) ++locationCount_;
-  mapFile_->ResetChildren();
+  if (TXmlNode* root = MapRoot()) {
+    TXmlNode* child = nullptr;
+    while (root->NextChild(&child))
+      if (child->IsName("LOCATION") && StageOf(*child) <= stage_) ++locationCount_;
+    root->ResetChildren();
+  }
   return locationCount_ + 1;
 }
 
@@ -91,12 +93,19 @@ bool CGameMap::LoadStage() {
   }
   while (buildCursor_ < locations_.size() && !CastByTag<CLocation>(locations_[buildCursor_])) ++buildCursor_;
   if (buildCursor_ >= locations_.size()) {
+    mapRoot_ = nullptr;
     mapFile_.reset();
     return false;
   }
   locations_[buildCursor_]->Open();
   ++buildCursor_;
   return true;
+}
+
+TXmlNode* CGameMap::MapRoot() {
+  if (!mapFile_) return nullptr;
+  if (mapRoot_) mapRoot_->ResetChildren();
+  return mapRoot_;
 }
 
 void CGameMap::LoadContent() {
@@ -119,11 +128,10 @@ void CGameMap::LoadContent() {
     background_ = std::make_unique<TBatchImage>(*background);
     MakeBatchImagePic(*background_);
   }
-  if (mapFile_) {
+  if (TXmlNode* root = MapRoot()) {
     TXmlNode* child = nullptr;
-    mapFile_->ResetChildren();
-    while (mapFile_->NextChild(&child)) AddElement(*child);
-    mapFile_->ResetChildren();
+    while (root->NextChild(&child)) AddElement(*child);
+    root->ResetChildren();
   }
   for (CMapElement* element : elements_) element->Update(0.0f);
   buildCursor_ = 0;

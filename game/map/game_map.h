@@ -103,6 +103,8 @@ class CGameMap : public TWindow {
   // The element of the map file as a decoration or marker (stage already checked).
   void AddElement(TXmlNode& element);
   void LoadContent();
+  // The root element of the map file; null before LoadMapFile or after the last step.
+  TXmlNode* MapRoot();
   void LoadSavedEvents();
   // True when the request was queued (or dropped): "open", "close" where allowed, or
   // an unknown when. False means now.
@@ -120,6 +122,7 @@ class CGameMap : public TWindow {
   std::unique_ptr<TBatchImage> background_;
   std::unique_ptr<MapEventQueue> events_;
   std::unique_ptr<TXmlNode> mapFile_;
+  TXmlNode* mapRoot_ = nullptr;  // inside mapFile_
   size_t buildCursor_ = 0;
   int locationCount_ = 0;
   std::unique_ptr<TMScript<CGameMap>> script_;

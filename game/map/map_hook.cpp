@@ -25,9 +25,10 @@ CGameMap* OpenWorldMap(const std::string& name, int defaultStage) {
   map->LoadMapFile();
   while (map->LoadStage()) {
   }
+  // Open first, so that the dialogs of the first visit come above the map.
+  OpenWindow(map);
   if (settings && settings->GetUserString(name + "_map_visted", "").empty()) map->CheckFirstVisit();
   if (settings && settings->GetUserString(name + "_price_set", "").empty()) map->SetPrices();
-  OpenWindow(map);
   map->Activate();
   return map;
 }

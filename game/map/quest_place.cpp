@@ -1,6 +1,4 @@
 // The quest place marker: a new quest window on each click while the place is open.
-#include <algorithm>
-
 #include "game/map/game_map.h"
 #include "game/map/map_location.h"
 #include "game/quest/quest.h"
@@ -8,11 +6,10 @@
 
 namespace {
 
-// A quest window that no window list and no parent holds any more is the place's.
+// A quest window that neither the window manager nor a parent holds (never opened, or
+// detached by the pause menu's way to the main menu) is the place's.
 void DeleteUnheldWindow(TWindow* window) {
-  if (!window || window->GetParent()) return;
-  const std::vector<TWindow*>& open = TopLevelWindows();
-  if (std::find(open.begin(), open.end(), window) != open.end()) return;
+  if (!window || window->GetParent() || IsHeldByWindowManager(window)) return;
   delete window;
 }
 

@@ -1,6 +1,4 @@
 // The restaurant marker: purchase, hover, its build mode, its cooking days and tiles.
-#include <algorithm>
-
 #include "anim/core/handle.h"
 #include "anim/models/batch_image_pic.h"
 #include "anim/models/sprite_anim_model.h"
@@ -22,10 +20,7 @@
 
 namespace {
 
-bool IsOpenWindow(const TWindow* window) {
-  const std::vector<TWindow*>& open = TopLevelWindows();
-  return std::find(open.begin(), open.end(), window) != open.end();
-}
+bool IsOpenWindow(const TWindow* window) { return IsHeldByWindowManager(window); }
 
 std::string UserString(const std::string& key) {
   TSettings* settings = GetSettingsStore();
