@@ -8,6 +8,7 @@
 #include "game/map/modal_text_message.h"
 #include "platform/runtime/log.h"
 #include "ui/script/script_binding.h"
+#include "ui/script/script_pool.h"
 #include "ui/window_fader.h"
 
 namespace {
@@ -35,7 +36,10 @@ void RunMapScript(CGameMap* map, const std::string& text) {
     LogInfo("Map script: no map to run \"%s\" on", text.c_str());
     return;
   }
-  TMScript<CGameMap> passing(map, &text, 1, "map message");
+  // The functions come first here: the text calls them as it runs.
+  TScriptPool passing(1, "map message");
+  RegisterHostScriptFunctions(passing, map);
+  passing.Load(text);
 }
 
 bool CGameMap::CallHook(const std::string& hook, const std::string& first, const std::string& second) {
