@@ -49,7 +49,8 @@ class WorldMapTest : public anim_test::ReadbackTest {
     for (const char* file : {"effects/fade.xml", "effects/window.xml", "effects/window_menu.xml",
                              "effects/modal_text_map.xml", "effects/location.xml", "effects/quest_location.xml",
                              "effects/menu_confirm.xml", "effects/news.xml", "effects/cook_level.xml",
-                             "effects/cook_level_minigame.xml", "effects/panel_money.xml"})
+                             "effects/cook_level_minigame.xml", "effects/panel_money.xml", "effects/buy_rest.xml",
+                             "effects/fade_firework.xml", "effects/popup_dialog.png"})
       Assets().Write(std::string("assets/") + file,
                      testing_support::ReadFile(testing_support::SourceDir() / "assets" / file));
     // Saves go into the test's own data folder, never the player's.
@@ -59,7 +60,7 @@ class WorldMapTest : public anim_test::ReadbackTest {
     InitWindows();
   }
   void TearDown() override {
-    delete map_;
+    if (!mapOpened_) delete map_;
     map_ = nullptr;
     if (GetWindowManager()) {
       ReplaceSettingsStore(nullptr);
@@ -88,6 +89,11 @@ class WorldMapTest : public anim_test::ReadbackTest {
     if (steps) *steps = taken;
     return *map_;
   }
+  // The map becomes a top-level window, owned by the window manager from then on.
+  void OpenMapWindow() {
+    OpenWindow(map_);
+    mapOpened_ = true;
+  }
   CBaseLocation* Find(const std::string& name) { return map_ ? map_->FindElement(name) : nullptr; }
 
   testing_support::TempDir data_;
@@ -96,6 +102,7 @@ class WorldMapTest : public anim_test::ReadbackTest {
   TSettings* previousSettings_ = nullptr;
   TGameProgress* progress_ = nullptr;
   CGameMap* map_ = nullptr;
+  bool mapOpened_ = false;
 };
 
 }  // namespace map_test

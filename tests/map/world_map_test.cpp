@@ -82,7 +82,7 @@ TEST_F(WorldMapTest, OpenersSurviveASaveAndFireOnceAfterTheRebuild) {
   ASSERT_EQ(map_->Events().Openers().size(), 1u);
   ASSERT_EQ(map_->Events().Closers().size(), 1u);
   EXPECT_EQ(map_->Events().Closers()[0].parameters.size(), 3u);  // the empty picture is kept
-  OpenWindow(map_);
+  OpenMapWindow();
   map_->Activate();
   EXPECT_TRUE(map_->Events().Openers().empty());
   EXPECT_EQ(map_->Events().GetPending().type, "ModalText");
@@ -102,7 +102,6 @@ TEST_F(WorldMapTest, OpenersSurviveASaveAndFireOnceAfterTheRebuild) {
   EXPECT_EQ(reloaded.Openers()[0].type, "ModalText");
   EXPECT_EQ(reloaded.Openers()[0].Param(0), "hello");
   EXPECT_EQ(reloaded.Closers().size(), 1u);
-  map_ = nullptr;  // the window manager owns it now
 }
 
 TEST_F(WorldMapTest, F9AddsMoneyOnlyForTheDeveloperProfileOfTheSetting) {
