@@ -50,7 +50,7 @@ class WorldMapTest : public anim_test::ReadbackTest {
                              "effects/modal_text_map.xml", "effects/location.xml", "effects/quest_location.xml",
                              "effects/menu_confirm.xml", "effects/news.xml", "effects/cook_level.xml",
                              "effects/cook_level_minigame.xml", "effects/panel_money.xml", "effects/buy_rest.xml",
-                             "effects/fade_firework.xml", "effects/popup_dialog.png"})
+                             "effects/fade_firework.xml", "effects/popup_dialog.png", "images/level_tile.png"})
       Assets().Write(std::string("assets/") + file,
                      testing_support::ReadFile(testing_support::SourceDir() / "assets" / file));
     // Saves go into the test's own data folder, never the player's.
