@@ -1,9 +1,7 @@
 #include "game/map/map_event_queue.h"
 
 #include "game/map/game_map.h"
-#include "ui/window_fader.h"
 #include "ui/window_helpers.h"
-#include "ui/window_manager.h"
 
 MapEventQueue::MapEventQueue(CGameMap* owner)
     : owner_(owner), events_([this](const TEvent& event) {
@@ -11,12 +9,8 @@ MapEventQueue::MapEventQueue(CGameMap* owner)
       }) {}
 
 void MapEventQueue::CheckModal() {
-  auto* fader = CastByTag<TWindowFader>(GetTopFader());
-  if (!fader) return;
-  fader->BringToFront();
-  if (!fader->IsFinished()) return;
-  const std::string result = GetActivePopupId(fader);
-  CloseWindow(fader);
+  std::string result;
+  if (!CloseFinishedTopFader(&result)) return;
   events_.ClearPending();
   if (!result.empty() && owner_) owner_->CallHook("OnDoModal", result, "");
 }
