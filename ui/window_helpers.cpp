@@ -23,3 +23,13 @@ std::string GetActivePopupId(const TWindowFader* fader) {
   const auto* popup = dynamic_cast<const IPopupId*>(fader->FindWindow("popup"));
   return popup ? popup->GetPopupId() : std::string();
 }
+
+bool CloseFinishedTopFader(std::string* result) {
+  auto* fader = CastByTag<TWindowFader>(GetTopFader());
+  if (!fader) return false;
+  fader->BringToFront();
+  if (!fader->IsFinished()) return false;
+  if (result) *result = GetActivePopupId(fader);
+  CloseWindow(fader);
+  return true;
+}

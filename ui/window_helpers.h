@@ -20,3 +20,7 @@ TRect GetAbsoluteRect(const TWindow* window);
 // The id of the fader's wrapped window named "popup", or "" when there is none (or it
 // reports no id).
 std::string GetActivePopupId(const TWindowFader* fader);
+// The dialog check of a screen's update: the top-level fader on top is brought to the
+// front; once it has faded out it is closed, and true is answered with its popup's
+// result id in *result.
+bool CloseFinishedTopFader(std::string* result);

@@ -17,6 +17,7 @@ namespace {
 TWindowManager* g_manager = nullptr;
 std::vector<TWindow*> g_topLevel;  // owned
 std::vector<TWindow*> g_closed;    // deleted at the next update
+std::vector<TWindow*>* g_discarding = nullptr;  // the windows a shutdown is deleting now
 TSafePointer<TWindow*> g_exclusive;
 std::vector<void (*)()> g_shutdownHooks;
 
@@ -101,7 +102,13 @@ void DiscardWindows() {
   }
   g_closed.clear();
   g_exclusive = nullptr;
-  for (TWindow* window : windows) delete window;
+  g_discarding = &windows;
+  for (TWindow*& window : windows) {
+    TWindow* deleting = window;
+    window = nullptr;
+    delete deleting;
+  }
+  g_discarding = nullptr;
   delete g_manager;
   g_manager = nullptr;
   std::vector<void (*)()> hooks;
@@ -162,6 +169,14 @@ void ReplaceWindow(TWindow* newWindow, TWindow* oldWindow, bool close) {
 }
 
 const std::vector<TWindow*>& TopLevelWindows() { return g_topLevel; }
+
+bool IsHeldByWindowManager(const TWindow* window) {
+  if (!window) return false;
+  auto holds = [window](const std::vector<TWindow*>& list) {
+    return std::find(list.begin(), list.end(), window) != list.end();
+  };
+  return holds(g_topLevel) || holds(g_closed) || (g_discarding && holds(*g_discarding));
+}
 
 namespace {
 TWindow* TopNonFaderBelow(size_t end) {

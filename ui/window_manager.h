@@ -46,6 +46,9 @@ void SuspendWindow(TWindow* window);
 void ReplaceWindow(TWindow* newWindow, TWindow* oldWindow, bool close);
 // Every opened top-level window, in order of first opening.
 const std::vector<TWindow*>& TopLevelWindows();
+// True while the manager owns the window: listed, closed and waiting for deletion, or
+// not yet deleted by a shutdown under way.
+bool IsHeldByWindowManager(const TWindow* window);
 // The last listed window that is not a fader, or null.
 TWindow* GetTopWindow();
 // The same below the last listed window, or null.

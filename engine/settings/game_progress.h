@@ -53,7 +53,6 @@ class TGameProgress {
   float GetBScoreFactor(const std::string& name) const;
   void SetAllowTutor(bool allow);
   bool IsTutorAllowed() const { return mAllowTutor; }
-  void SetRestaurantState(const std::string& name, int state) { mStates[name] = state; }
 
   // Score records; a restaurant without one reads 0 and is left alone.
   float GetCScore(const std::string& name) const;
@@ -85,6 +84,12 @@ class TGameProgress {
   static TGameProgress* Create(TSettings& store);
   // Deletes the current record.
   static void Drop();
+
+  // The world map's view of the chain (restaurant_progress.cpp): a state for one of the
+  // seven restaurants (other names change nothing), and the mean of
+  // (cscore fraction + bscore factor) / 2 over the owned restaurants, 0 with none.
+  void SetRestaurantState(const std::string& name, int state);
+  float GetAverageRating() const;
 
   float mMoney = 0;
   std::map<std::string, TBuildInfo> mBuildInfo;

@@ -1,7 +1,325 @@
 #include "game/map/game_map.h"
 
+#include "engine/app/engine_main.h"
+#include "engine/settings/developer_profile.h"
+#include "engine/settings/game_progress.h"
+#include "engine/settings/settings.h"
+#include "engine/sound/music_player.h"
+#include "engine/util/string_util.h"
+#include "engine/xml/xml_node.h"
+#include "anim/models/batch_image_pic.h"
+#include "game/map/loc_stats.h"
+#include "game/map/loc_switcher.h"
+#include "game/map/map_element.h"
+#include "game/map/map_location.h"
+#include "game/quest/quest.h"
+#include "platform/runtime/log.h"
+#include "ui/cursors.h"
 #include "ui/window_manager.h"
 
+CGameMap* CurrentGameMap = nullptr;
+
+namespace {
+
+constexpr int32_t kKeyF9 = 120;
+
+// "timed", "relax" or "" for the current player.
+std::string GetGameMode() {
+  TSettings* settings = GetSettingsStore();
+  if (!settings) return std::string();
+  return settings->GetString(settings->GetCurrentUser() + "_game_mode", "", "default");
+}
+
+// A stage attribute: a decimal truncated toward zero, 0 when missing.
+int StageOf(TXmlNode& element) {
+  const std::string stage = element.GetAttribute("stage");
+  return stage.empty() ? 0 : static_cast<int>(StringToFloat(stage));
+}
+
+void SetUserString(const std::string& key, const std::string& value) {
+  if (TSettings* settings = GetSettingsStore()) settings->SetUserString(key, value);
+}
+
+}  // namespace
+
+CGameMap::CGameMap() : events_(std::make_unique<MapEventQueue>(this)) {
+  events_->SetHandler([this](const TEvent& event) { RunPendingAction(event); });
+  CurrentGameMap = this;
+}
+
+CGameMap::~CGameMap() {
+  SaveState();
+  for (CMapElement* element : elements_) delete element;
+  elements_.clear();
+  locations_.clear();
+  background_.reset();
+  pictures_.clear();
+  atlas_.reset();
+  pool_.reset();
+  SetCursor("default");
+  if (CurrentGameMap == this) CurrentGameMap = nullptr;
+  script_.reset();
+  events_.reset();
+}
+
+void CGameMap::SetMap(const std::string& name, int defaultStage) {
+  mapName_ = name;
+  TSettings* settings = GetSettingsStore();
+  stage_ = settings ? settings->GetUserInt(name + "_stage", defaultStage) : defaultStage;
+  SetRect(TRect(0, 0, 1024, 768));
+  UpdateRect();
+}
+
+int CGameMap::LoadMapFile() {
+  const std::string mode = GetGameMode();
+  const std::string file = "maps/" + mapName_ + "/map" + (mode == "timed" ? "_timed" : "") + ".xml";
+  mapFile_ = std::make_unique<TXmlNode>();
+  mapRoot_ = nullptr;
+  if (!TXmlNode::LoadXml(file, *mapFile_) || !mapFile_->NextChild(&mapRoot_)) LogError("Map '%s': \"%s\" could not be read", mapName_.c_str(), file.c_str());
+  locationCount_ = 0;
+  if (TXmlNode* root = MapRoot()) {
+    TXmlNode* child = nullptr;
+    while (root->NextChild(&child))
+      if (child->IsName("LOCATION") && StageOf(*child) <= stage_) ++locationCount_;
+    root->ResetChildren();
+  }
+  return locationCount_ + 1;
+}
+
+bool CGameMap::LoadStage() {
+  if (!atlas_) {
+    LoadContent();
+    return true;
+  }
+  while (buildCursor_ < locations_.size() && !CastByTag<CLocation>(locations_[buildCursor_])) ++buildCursor_;
+  if (buildCursor_ >= locations_.size()) {
+    mapRoot_ = nullptr;
+    mapFile_.reset();
+    return false;
+  }
+  locations_[buildCursor_]->Open();
+  ++buildCursor_;
+  return true;
+}
+
+TXmlNode* CGameMap::MapRoot() {
+  if (!mapFile_) return nullptr;
+  if (mapRoot_) mapRoot_->ResetChildren();
+  return mapRoot_;
+}
+
+void CGameMap::LoadContent() {
+  const std::string folder = "maps/" + mapName_ + "/";
+  if (!pool_) pool_ = std::make_unique<TTexturePool>();
+  atlas_ = std::make_unique<TBatch>();
+  atlas_->pool = pool_.get();
+  atlas_->Load(folder);
+  TXmlNode layers;
+  TXmlNode::LoadXml(folder + "layers.xml", layers);
+  TXmlNode* layer = nullptr;
+  while (layers.NextChild(&layer)) {
+    if (!layer->IsName("LAYER")) continue;
+    const std::string tex = layer->GetAttribute("tex");
+    if (pictures_.count(tex)) continue;
+    pictures_[tex] = std::make_unique<TBatchImage>(atlas_.get(), tex, static_cast<int32_t>(StringToFloat(layer->GetAttribute("x"))),
+                                                   static_cast<int32_t>(StringToFloat(layer->GetAttribute("y"))), 0, 0);
+  }
+  if (TBatchImage* background = GetImage("Background")) {
+    background_ = std::make_unique<TBatchImage>(*background);
+    MakeBatchImagePic(*background_);
+  }
+  if (TXmlNode* root = MapRoot()) {
+    TXmlNode* child = nullptr;
+    while (root->NextChild(&child)) AddElement(*child);
+    root->ResetChildren();
+  }
+  for (CMapElement* element : elements_) element->Update(0.0f);
+  buildCursor_ = 0;
+  LoadSavedEvents();
+}
+
+void CGameMap::AddElement(TXmlNode& element) {
+  if (element.IsName("SCRIPT")) {
+    script_.reset();
+    scriptText_ = element.GetContent();
+    script_ = std::make_unique<TMScript<CGameMap>>(this, &scriptText_, 1, "map '" + mapName_ + "'");
+    return;
+  }
+  const bool known = element.IsName("ANIM") || element.IsName("LOCATION") || element.IsName("QUEST");
+  if (!known || StageOf(element) > stage_) return;
+  if (element.IsName("ANIM")) {
+    elements_.push_back(new CMapAnim(element, this));
+  } else if (element.IsName("LOCATION")) {
+    auto* location = new CLocation(element, this, "effects/location.xml");
+    locations_.push_back(location);
+    elements_.push_back(location);
+  } else {
+    auto* place = new CQuestLocation(element, this);
+    place->SetValue("state", element.GetAttribute("active") == "true" ? "active" : "");
+    place->LoadModel("effects/quest_location.xml", "");
+    locations_.push_back(place);
+    elements_.push_back(place);
+  }
+}
+
+void CGameMap::LoadSavedEvents() {
+  TSettings* settings = GetSettingsStore();
+  std::vector<uint8_t> bytes;
+  if (!settings || !settings->GetUserBinary(mapName_ + "_events", bytes) || bytes.empty()) return;
+  TXmlNode saved;
+  if (!TXmlNode::SetFileContent(saved, bytes.size(), bytes.data())) {
+    LogError("Map '%s': the saved events are no XML tree; the map starts without them", mapName_.c_str());
+    return;
+  }
+  TXmlNode* element = nullptr;
+  while (saved.NextChild(&element)) events_->Load(*element);
+}
+
+bool CGameMap::AnyRestaurantOwnedOrForSale() const {
+  for (CBaseLocation* location : locations_)
+    if (CastByTag<CLocation>(location) && (location->GetState() == 1 || location->GetState() == 2)) return true;
+  return false;
+}
+
 void CGameMap::Activate() {
-  if (GetTopWindow() == this) active_ = true;
+  if (GetTopWindow() == this) {
+    active_ = true;
+    struct TCitySound {
+      const char* map;
+      const char* music;
+      const char* ambience;
+    };
+    static const TCitySound kCities[] = {
+        {"brooklin", "brooklin", "city"}, {"paris", "paris", "city"}, {"maldives", "maldives", "city_malibu"}};
+    CMusicPlayer* player = GetMusicPlayer();
+    for (const TCitySound& city : kCities) {
+      if (mapName_ != city.map || !player) continue;
+      player->PlayMusic(city.music);
+      player->PlayEnvironment(city.ambience);
+    }
+  }
+  events_->Dispatch();
+  if (AnyRestaurantOwnedOrForSale()) return;
+  CheckFirstVisit();
+  SetPrices();
+  events_->Dispatch();
+}
+
+void CGameMap::CheckFirstVisit() {
+  SetUserString(mapName_ + "_map_visted", "true");
+  CallHook("OnFirstVisit", FormatString("%d", stage_), "");
+}
+
+CBaseLocation* CGameMap::FindElement(const std::string& name) const {
+  for (CBaseLocation* location : locations_)
+    if (location->GetName() == name) return location;
+  return nullptr;
+}
+
+TBatchImage* CGameMap::GetImage(const std::string& name) const {
+  auto found = pictures_.find(name);
+  return found == pictures_.end() ? nullptr : found->second.get();
+}
+
+void CGameMap::Draw() {
+  if (background_) background_->DrawPic();
+  for (CMapElement* element : elements_) element->Draw();
+}
+
+void CGameMap::Update(float dt) {
+  for (CMapElement* element : elements_) element->Update(dt);
+  events_->CheckModal();
+}
+
+bool CGameMap::OnMouseDown(const TPoint& point) {
+  for (CBaseLocation* location : locations_) location->OnMouseDown(point);
+  return true;
+}
+
+bool CGameMap::OnMouseMove(const TPoint& point) {
+  for (CBaseLocation* location : locations_) location->OnMouseMove(point);
+  if (TWindow* stats = FindChild("stats")) {
+    RemoveChild(stats);
+    delete stats;
+  }
+  SetCursorPos(point.x, point.y);
+  return true;
+}
+
+bool CGameMap::OnKey(int32_t code) {
+  if (code == kKeyF9 && IsDeveloperProfile(GetSettingsStore())) {
+    if (TGameProgress* progress = GetGameProgress()) progress->mMoney += 1000.0f;
+  }
+  return true;
+}
+
+void CGameMap::EnterLocation(CBaseLocation* location) {
+  CQuest* target = location ? location->GetTarget() : nullptr;
+  if (!target) {
+    LogError("Map '%s': location '%s' has no window to enter", mapName_.c_str(), location ? location->GetName().c_str() : "");
+    return;
+  }
+  const TBatchImage& picture = location->GetPicture();
+  auto* switcher = new CLocSwitcher(this, target);
+  switcher->SetZoomRect(static_cast<float>(picture.x), static_cast<float>(picture.y), static_cast<float>(picture.width),
+                        static_cast<float>(picture.height));
+}
+
+void CGameMap::OpenLocationByName(const std::string& name) {
+  TGameProgress* progress = GetGameProgress();
+  for (CBaseLocation* location : locations_)
+    if (location->GetName() == name && progress && progress->GetRestaurantState(name) == 1) EnterLocation(location);
+}
+
+void CGameMap::ShowLocationStats(const std::string& location, const std::string& map, int x, int y) {
+  if (auto* shown = CastByTag<CLocStats>(FindChild("stats"))) {
+    if (shown->GetLocationName() == location) return;
+    RemoveChild(shown);
+    delete shown;
+  } else if (TWindow* other = FindChild("stats")) {
+    RemoveChild(other);
+    delete other;
+  }
+  auto* card = new CLocStats(location, map);
+  card->Show("stats");
+  AddChild(card);
+  const TRect& rect = card->GetRect();
+  const int width = rect.right - rect.left;
+  const int height = rect.bottom - rect.top;
+  card->SetPos(x - width / 2, y - height);
+}
+
+void CGameMap::GoToMainMenu() {
+  if (FindChild("loader")) return;
+  if (CMusicPlayer* player = GetMusicPlayer()) {
+    player->PlayMusic("mainmenu");
+    player->StopEnvironment();
+  }
+  LogInfo("Map '%s': the main menu is not there yet; the map stays", mapName_.c_str());
+}
+
+void CGameMap::SaveState() {
+  if (!events_) return;
+  TXmlNode saved("EVENT_MANAGER");
+  events_->Save(saved);
+  const std::vector<uint8_t> bytes = saved.CopyOut();
+  TSettings* settings = GetSettingsStore();
+  if (settings) settings->SetUserBinary(mapName_ + "_events", static_cast<uint32_t>(bytes.size()), bytes.data());
+  if (CQuest* window = GetCurrentLocationWindow()) {
+    current_ = nullptr;
+    window->SaveQuest();
+  }
+  if (TGameProgress* progress = GetGameProgress()) {
+    progress->SaveGame();
+    if (settings) MarkSavePending(*settings);
+  }
+}
+
+void CGameMap::SetCurrentLocationWindow(CQuest* window) { current_ = window; }
+
+CQuest* CGameMap::GetCurrentLocationWindow() const { return CastByTag<CQuest>(current_.Get()); }
+
+void CGameMap::ReloadEvents() {
+  ++eventReloads_;
+  SaveState();
 }

@@ -15,6 +15,8 @@
 #include "game/map/day_entry.h"
 #include "game/map/dialog_installs.h"
 #include "game/map/location_hook.h"
+#include "game/map/map_hook.h"
+#include "game/map/map_links.h"
 #include "game/map/route_help_dialog.h"
 #include "game/map/splash_screen.h"
 #include "game/world/route_help.h"
@@ -39,6 +41,7 @@ void PreloadMenuResources() {
   // A cooking day or a location named by a test hook takes the splash's place.
   if (OpenDayFromEnvironment()) return;
   if (OpenLocationFromEnvironment()) return;
+  if (OpenMapFromEnvironment()) return;
   OpenWindow(new CSplashScreen);
   // The main menu is the first screen; its music starts with the game.
   if (CMusicPlayer* player = GetMusicPlayer()) player->PlayMusic("mainmenu");
@@ -76,4 +79,5 @@ void InstallMapGameHooks() {
   SetRouteHelpMaker(&OpenRouteHelpDialog);
   InstallCookingDayDialogs();
   InstallQuestDialogs();
+  InstallWorldMapLinks();
 }

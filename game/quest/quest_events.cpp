@@ -33,12 +33,8 @@ void CQuest::RunPendingAction(const TEvent& event) {
 }
 
 void CQuest::ShowModalWindow() {
-  auto* fader = CastByTag<TWindowFader>(GetTopFader());
-  if (!fader) return;
-  fader->BringToFront();
-  if (!fader->IsFinished()) return;
-  const std::string result = GetActivePopupId(fader);
-  CloseWindow(fader);
+  std::string result;
+  if (!CloseFinishedTopFader(&result)) return;
   events_->ClearPending();
   if (!result.empty()) RunGlobalTest("OnDoModal", result);
 }

@@ -1,0 +1,72 @@
+#pragma once
+// One day of a restaurant on the day chooser: its caption, the money earned against
+// its goal, whether it is open and how well it was passed. Made from a SUBLEVEL element.
+
+#include <memory>
+#include <string>
+
+#include "anim/core/animator.h"
+#include "engine/math/rect.h"
+#include "engine/util/class_tag.h"
+#include "game/level/day_host.h"
+
+class CGame;
+class TXmlNode;
+
+class CLevel {
+ public:
+  KV_CLASS_TAG_ROOT(CLevel)
+
+  // Reads the day; x = 129 * index + 245, y = 10; the caption by "level_mode".
+  CLevel(TXmlNode& element, CGame* game, int index, int restaurantNumber);
+  virtual ~CLevel() = default;
+
+  // 0 locked, 1 open, 2 passed, 3 passed high; only adds marks.
+  void SetState(int state);
+  void ShowMoney();
+  void SetSelected(bool selected);
+  // Strictly inside the tile and on an opaque pixel of "back" (panel coordinates).
+  bool HitTest(const TPoint& point) const;
+  bool Hover(const TPoint& point);
+  void SetMoney(int money) { money_ = money; }
+  // The money the day wrote into its tile, shown.
+  void TakeDayMoney();
+
+  const std::string& GetId() const { return id_; }
+  const std::string& GetLevel() const { return level_; }
+  const std::string& GetCaption() const { return caption_; }
+  int GetState() const { return state_; }
+  bool IsSelected() const { return selected_; }
+  int GetMoney() const { return money_; }
+  int GetGoal() const { return goal_; }
+  int GetPeople() const { return people_; }
+  int GetSub() const { return sub_; }
+  int GetX() const { return x_; }
+  int GetY() const { return y_; }
+  CGame* GetGame() const { return game_; }
+  CAnimator& GetAnimator() { return animator_; }
+  // What the cooking day reads and writes back.
+  TDayTile& DayTile();
+
+ private:
+  CAnimator animator_;
+  bool selected_ = false;
+  int state_ = 0;
+  std::string id_;
+  std::string level_;
+  int x_ = 0;
+  int y_ = 0;
+  float width_ = 124.0f;
+  float height_ = 104.0f;
+  int sub_ = 0;
+  int index_ = 0;
+  float mindKoef_ = 0.6f;
+  float reduceSpeed_ = 2.0f;
+  int clientType_ = 0;
+  CGame* game_ = nullptr;
+  std::string caption_;
+  int goal_ = 0;
+  int money_ = 0;
+  int people_ = 0;
+  TDayTile tile_;
+};

@@ -1,0 +1,47 @@
+#include "game/map/map_hook.h"
+
+#include <cstdlib>
+
+#include "engine/app/engine_main.h"
+#include "engine/settings/game_progress.h"
+#include "engine/settings/settings.h"
+#include "game/map/game_map.h"
+#include "platform/runtime/log.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+bool IsCityName(const std::string& name) {
+  return name == "brooklin" || name == "paris" || name == "maldives";
+}
+
+}  // namespace
+
+CGameMap* OpenWorldMap(const std::string& name, int defaultStage) {
+  TSettings* settings = GetSettingsStore();
+  if (settings && !GetGameProgress()) StartGameProgress(*settings);
+  auto* map = new CGameMap;
+  map->SetMap(name, defaultStage);
+  map->LoadMapFile();
+  while (map->LoadStage()) {
+  }
+  // Open first, so that the dialogs of the first visit come above the map.
+  OpenWindow(map);
+  if (settings && settings->GetUserString(name + "_map_visted", "").empty()) map->CheckFirstVisit();
+  if (settings && settings->GetUserString(name + "_price_set", "").empty()) map->SetPrices();
+  map->Activate();
+  return map;
+}
+
+bool OpenMapFromEnvironment() {
+  const char* value = std::getenv("KV_OPEN_MAP");
+  if (!value || !*value) return false;
+  const std::string name = value;
+  if (!IsCityName(name)) {
+    LogError("KV_OPEN_MAP \"%s\" is no city; the splash opens", name.c_str());
+    return false;
+  }
+  OpenWorldMap(name, 0);
+  LogInfo("Map \"%s\" opened", name.c_str());
+  return true;
+}

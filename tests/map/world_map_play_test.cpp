@@ -1,0 +1,92 @@
+// The world map as the program opens it (KV_OPEN_MAP), played through the real frame
+// loop: the welcome of the first visit and the tutorial question are answered, then a
+// click on a marker zooms into its location.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "engine/app/engine_frame.h"
+#include "game/map/confirm_menu.h"
+#include "game/map/game_map.h"
+#include "game/quest/build.h"
+#include "game/quest/quest.h"
+#include "tests/map/game_start_fixture.h"
+#include "tests/map/screen_input.h"
+#include "ui/window_fader.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+constexpr int32_t kEscape = 27;
+
+class WorldMapPlay : public GameStart {
+ protected:
+  void SetUp() override {
+    setenv("KV_OPEN_MAP", "brooklin", 1);
+    Start(1920, 1080);  // windowed 1024×768: screen points are map points
+  }
+  void TearDown() override {
+    unsetenv("KV_OPEN_MAP");
+    GameStart::TearDown();
+  }
+
+  static TWindowFader* TopFader() { return CastByTag<TWindowFader>(GetTopFader()); }
+  static void Key(int32_t code) {
+    TInputEvent event;
+    event.type = TInputEvent::Key;
+    event.x = 1;
+    event.code = code;
+    HandleInputEvent(&event);
+    RunEngineFrame();
+  }
+  static void Click(int x, int y) {
+    screen_input::Send(TInputEvent::MouseMove, x, y);
+    screen_input::Send(TInputEvent::LeftDown, x, y);
+    screen_input::Send(TInputEvent::LeftUp, x, y);
+  }
+  // The welcome message goes with a click, the tutorial question with Escape ("no").
+  void AnswerFirstVisit() {
+    RunFramesUntil([] { return TopFader() && TopFader()->FindWindow("popup"); });
+    ASSERT_TRUE(TopFader() && TopFader()->FindWindow("popup")) << "no welcome message";
+    EXPECT_EQ(CastByTag<CPopup>(TopFader()->FindWindow("popup"))->GetPopupId(), "map_welcome");
+    RunFrames(0.6);
+    Click(100, 700);
+    RunFramesUntil([] { return TopFader() && CastByTag<CConfirmMenu>(TopFader()->FindWindow("popup")); });
+    ASSERT_TRUE(TopFader() && CastByTag<CConfirmMenu>(TopFader()->FindWindow("popup"))) << "no tutorial question";
+    RunFrames(0.6);
+    Key(kEscape);
+    RunFramesUntil([] { return !TopFader(); });
+    ASSERT_EQ(TopFader(), nullptr);
+    EXPECT_EQ(GetTopWindow(), CurrentGameMap);
+  }
+  // Frames for about `seconds` of the engine's clock.
+  static void RunFrames(double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) RunEngineFrame();
+  }
+  static CQuest* TopQuest() { return CastByTag<CQuest>(GetTopWindow()); }
+};
+
+TEST_F(WorldMapPlay, AClickOnTheUncleEntersTheQuest) {
+  ASSERT_NE(CurrentGameMap, nullptr);
+  AnswerFirstVisit();
+  Click(715, 400);  // the uncle's house
+  RunFramesUntil([] { return TopQuest() && !GetSwitchingFlag(); });
+  ASSERT_NE(TopQuest(), nullptr);
+  EXPECT_EQ(TopQuest()->GetName(), "uncle");
+  EXPECT_FALSE(TopQuest()->IsKindOf(CBuild::ClassTag()));
+  EXPECT_EQ(CurrentGameMap->GetCurrentLocationWindow(), TopQuest());
+}
+
+TEST_F(WorldMapPlay, AClickOnJoeEntersItsRestaurant) {
+  ASSERT_NE(CurrentGameMap, nullptr);
+  AnswerFirstVisit();
+  Click(390, 430);  // Joe's restaurant
+  RunFramesUntil([] { return TopQuest() && !GetSwitchingFlag(); });
+  ASSERT_NE(TopQuest(), nullptr);
+  EXPECT_EQ(TopQuest()->GetName(), "joe");
+  EXPECT_TRUE(TopQuest()->IsKindOf(CBuild::ClassTag()));
+}
+
+}  // namespace
