@@ -1,5 +1,6 @@
 #include "game/map/map_links.h"
 
+#include "engine/settings/game_progress.h"
 #include "game/map/game_map.h"
 #include "game/map/map_location.h"
 #include "game/map/movie.h"
@@ -54,4 +55,7 @@ void InstallWorldMapLinks() {
     if (map) map->GoToMainMenu();
   };
   SetMovieLinks(movies);
+
+  SetRestaurantCompletedQuery(
+      [](const std::string& name) { return CurrentGameMap && CurrentGameMap->IsCompleted(name) == "true"; });
 }
