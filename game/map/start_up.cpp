@@ -14,7 +14,8 @@
 #include "game/map/confirm_menu.h"
 #include "game/map/day_entry.h"
 #include "game/map/route_help_dialog.h"
-#include "game/map/splash_screen.h"
+#include "game/map/logo.h"
+#include "game/map/menu_resources.h"
 #include "game/world/route_help.h"
 #include "ui/cursors.h"
 #include "ui/window_manager.h"
@@ -28,16 +29,12 @@ void SetDefaultSettings() {
 }
 
 void PreloadMenuResources() {
-  static const char* const kCursors[] = {"default", "six", "lupa", "arrow_down", "arrow_left", "arrow_up",
-                                         "arrow_right", "hand"};
-  for (const char* name : kCursors) LoadCursor(std::string("cursor/") + name + ".xml", name);
-  // Up arrows name their cursor "arrow_top".
-  LoadCursor("cursor/arrow_up.xml", "arrow_top");
+  LoadMenuResources();
   SetCursor("default");
   if (OpenDayFromEnvironment()) return;
-  OpenWindow(new CSplashScreen);
-  // The main menu is the first screen; its music starts with the game.
+  // Music plays from the first picture on; the first run's film stops it until its end.
   if (CMusicPlayer* player = GetMusicPlayer()) player->PlayMusic("mainmenu");
+  new Logo;  // it opens itself
 }
 
 void HandleInputEvent(TInputEvent* event) {
