@@ -1,9 +1,14 @@
 # cmake -DPROGRAM=<game> -DCHECK=<checker> -DCAPTURE=<ppm> [-DCHECK_ARG=<file>] [-DCHECK_MODE=<word>] [-DEXPECT=<regex>]
-#   -P run_captured.cmake
+#   [-DCLEAN=<data folder>] [-DSAVED=<word>,<word>...] -P run_captured.cmake
 # Runs the game (its environment, input script and capture request come from the
 # caller): it must quit by itself with status 0, capture its frame, log no error and,
-# when given, print EXPECT; then the checker must accept the captured frame.
+# when given, print EXPECT; then the checker must accept the captured frame. With CLEAN
+# the data folder starts empty, and the settings files saved there must hold each word
+# of SAVED.
 file(REMOVE ${CAPTURE})
+if(DEFINED CLEAN)
+  file(REMOVE_RECURSE ${CLEAN})
+endif()
 execute_process(COMMAND ${PROGRAM} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 100)
 set(all "${out}${err}")
 message("${all}")
@@ -22,4 +27,18 @@ endif()
 execute_process(COMMAND ${CHECK} ${CAPTURE} ${CHECK_ARG} ${CHECK_MODE} RESULT_VARIABLE checked)
 if(NOT checked EQUAL 0)
   message(FATAL_ERROR "the checker refused the captured frame")
+endif()
+if(DEFINED SAVED)
+  file(GLOB saved_files ${CLEAN}/*.set)
+  set(saved_text "")
+  foreach(saved_file ${saved_files})
+    file(STRINGS ${saved_file} saved_strings)
+    string(APPEND saved_text "${saved_strings};")
+  endforeach()
+  string(REPLACE "," ";" saved_words "${SAVED}")
+  foreach(word ${saved_words})
+    if(NOT saved_text MATCHES "${word}")
+      message(FATAL_ERROR "the saved settings do not hold ${word}")
+    endif()
+  endforeach()
 endif()
