@@ -2,8 +2,9 @@
 // the logical screen, placed through the letterbox the program uses. With "dialog" the
 // frame must show a dialog over the splash instead: the cream panel of a small dialog
 // (420 × 240) in the middle, and the splash darkened by the fade layer around it. With
-// "menu" the frame must show the main menu: its cream board and its mustard title.
-//   e2e_splash_check <capture.ppm> <splash.png> [dialog|menu]
+// "menu" the frame must show the main menu: its cream board and its mustard title; with
+// "film" a comic film: its black bars around a page.
+//   e2e_splash_check <capture.ppm> <splash.png> [dialog|menu|film]
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +15,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: %s <capture.ppm> <splash.png> [dialog|menu]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <capture.ppm> <splash.png> [dialog|menu|film]\n", argv[0]);
     return 2;
   }
   TCapturedFrame frame;
@@ -33,6 +34,17 @@ int main(int argc, char** argv) {
     const bool mustard = ribbon && ribbon[0] >= 220 && ribbon[1] >= 140 && ribbon[1] <= 190 && ribbon[2] <= 60;
     std::printf("menu board %s, title %s\n", cream ? "shown" : "missing", mustard ? "shown" : "missing");
     return cream && mustard ? 0 : 1;
+  }
+  if (mode == "film") {
+    // A comic film: black bars above and below a page that is not black.
+    auto dark = [&](int x, int y) {
+      const unsigned char* p = frame.At(x, y);
+      return p && p[0] < 24 && p[1] < 24 && p[2] < 24;
+    };
+    const bool bars = dark(300, 50) && dark(20, 720);
+    const bool page = !dark(512, 384) && !dark(200, 300);
+    std::printf("film bars %s, page %s\n", bars ? "shown" : "missing", page ? "shown" : "missing");
+    return bars && page ? 0 : 1;
   }
   const bool dialog = mode == "dialog";
   int compared = 0, matching = 0;

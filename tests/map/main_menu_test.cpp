@@ -225,6 +225,36 @@ TEST_F(StartScreens, TheFirstRunPlaysTheFilmThenAsksForANameAndGreetsThePlayer) 
   EXPECT_EQ(second->GetAnimator().GetCurrentAnimationName(), "reset");
 }
 
+TEST_F(StartScreens, TheWebSiteLogoShowsOnlyWithBothPicturesAndLightsUnderThePointer) {
+  for (bool both : {false, true}) {
+    SCOPED_TRACE(both ? "both pictures" : "the active one missing");
+    fs::create_directories(tree_.path() / "fsdata");
+    const TImage idle = testing_support::MakeImage(80, 40, false, [](int, int) { return 0xFF29A19Cu; });
+    ASSERT_TRUE(WritePngFile((tree_.path() / "fsdata" / "logo_na.png").string(), idle));
+    if (both) ASSERT_TRUE(WritePngFile((tree_.path() / "fsdata" / "logo_a.png").string(), idle));
+    StartIn();
+    CloseStartScreens();
+    MakePlayer(both ? "Bo" : "Ann");  // the data folder outlives the case
+    TMainMenu* menu = OpenMenu();
+    auto* logo = CastByTag<CSpriteAnimModel>(menu->GetAnimator().GetModel("log"));
+    ASSERT_NE(logo, nullptr);
+    if (!both) {
+      EXPECT_EQ(logo->trans.GetValue(), 0.0f);  // hidden, and its link is off
+    } else {
+      EXPECT_EQ(logo->trans.GetValue(), 1.0f);
+      const TVec2 centre = logo->pos.GetValue();
+      const TPoint over{static_cast<int32_t>(centre.x), static_cast<int32_t>(centre.y)};
+      menu->OnMouseMove(over);
+      EXPECT_NE(logo->GetSprite()->GetTexture().Get()->GetFilePath().find("logo_a.png"), std::string::npos);
+      menu->OnMouseMove(TPoint{10, 10});
+      EXPECT_NE(logo->GetSprite()->GetTexture().Get()->GetFilePath().find("logo_na.png"), std::string::npos);
+      // No "website.url" in the working folder: the click opens nothing.
+      EXPECT_TRUE(menu->OnMouseDown(over));
+    }
+    TearDown();
+  }
+}
+
 TEST_F(StartScreens, ANameInUseIsRefused) {
   StartIn();
   CloseStartScreens();
@@ -234,17 +264,18 @@ TEST_F(StartScreens, ANameInUseIsRefused) {
   EXPECT_EQ(Store().GetCurrentUser(), "Ann");
 }
 
-TEST_F(StartScreens, PlayAsksForAModeFirstThenLoadsBrooklinForAnEmptyActiveMap) {
+TEST_F(StartScreens, PlayAsksForAModeFirstThenLoadsTheActiveMapOnce) {
   struct TCase {
     const char* activeMap;
     const char* loaded;
   };
-  for (const TCase& test : {TCase{"", "brooklin"}}) {
+  for (const TCase& test : {TCase{"", "brooklin"}, TCase{"harbour", "harbour"}}) {
     SCOPED_TRACE(test.activeMap);
     StartIn();
     CloseStartScreens();
     const std::string player = std::string("P") + test.loaded;  // a player of its own: no mode yet
     MakePlayer(player);
+    Store().LoadSection(player);  // as a player's first game leaves it
     Store().SetString("active_map", test.activeMap, player);
     Store().SaveSection(player);  // the game's load reads the player's saved sections again
     std::vector<std::string> loads;
