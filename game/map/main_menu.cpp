@@ -36,11 +36,11 @@ constexpr char kNoPlayer[] = "default";
 constexpr char kStandInLevel[] = "joe";
 
 // In list order; each button's name is also its click's command.
-struct TButtonSpec {
+struct TButtonEntry {
   const char* name;
   const char* pictures;
 };
-constexpr TButtonSpec kButtons[] = {
+constexpr TButtonEntry kButtons[] = {
     {"credits", "mm_credits"}, {"play", "mm_play"},          {"quit", "mm_quit"},
     {"options", "mm_options"}, {"changeplayer", "mm_ch_player"},
 };
@@ -71,10 +71,10 @@ TMainMenu::TMainMenu() {
   LoadAnimator(kAnimationFile, GlobalPool());
   animator.SetAnimation("start");
 
-  for (const TButtonSpec& spec : kButtons) {
-    auto button = std::make_unique<CButton<TMainMenu>>(GlobalPool(), this, spec.name, spec.pictures);
+  for (const TButtonEntry& entry : kButtons) {
+    auto button = std::make_unique<CButton<TMainMenu>>(GlobalPool(), this, entry.name, entry.pictures);
     button->SetHandler(&TMainMenu::OnButton);
-    const TVec2 pos = animator.GetHandleVector(std::string(spec.name) + "_pos");
+    const TVec2 pos = animator.GetHandleVector(std::string(entry.name) + "_pos");
     if (pos.x != 0.0f || pos.y != 0.0f) button->SetPos(static_cast<float>(static_cast<int>(pos.x)),
                                                        static_cast<float>(static_cast<int>(pos.y)));
     buttons_.push_back(std::move(button));
