@@ -1,5 +1,6 @@
 // Resident memory of the whole program over 600 headless frames: the real start-up,
-// message loop and frame pacing, with the splash screen and the menu music running.
+// message loop and frame pacing, with the start-up screens (the logo pictures, then the
+// menu and its first-run film) and the menu music running.
 // Counters: resident memory at frame 60 and at frame 600, and the growth between them
 // (meant to stay under 10 MB). Run from the repository root with
 // SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy; figures from a build without

@@ -1,6 +1,6 @@
 // The game's start-up and quit as a user sees them: each iteration starts the game
 // (KV_QUIT_AFTER_FRAMES=3, so it closes itself after three frames) and measures from
-// the process start to its first presented frame (the splash) and to its exit.
+// the process start to its first presented frame (the first logo picture) and to its exit.
 // Settings and saves go to a fresh temporary folder.
 //
 // Run under an X server (DISPLAY set) or with SDL_VIDEODRIVER=offscreen, in a Release

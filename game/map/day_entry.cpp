@@ -1,7 +1,10 @@
 #include "game/map/day_entry.h"
 
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/application.h"
 #include "engine/settings/game_progress.h"
@@ -31,17 +34,26 @@ class CLoggingDayHost : public IDayHost {
 
 }  // namespace
 
-bool OpenDayFromEnvironment() {
-  const char* level = std::getenv("KV_START_DAY");
-  if (!level || !*level) return false;
-  static CLoggingDayHost host(level);
-  static CGameProgressLink progress(GetGameProgress());
+void OpenFirstDay(const std::string& level) {
+  // The stand-in locations and progress links live for the rest of the run: the days
+  // reach them until the program ends.
+  static std::map<std::string, std::unique_ptr<CLoggingDayHost>> hosts;
+  static std::vector<std::unique_ptr<CGameProgressLink>> links;
+  std::unique_ptr<CLoggingDayHost>& host = hosts[level];
+  if (!host) host = std::make_unique<CLoggingDayHost>(level);
+  links.push_back(std::make_unique<CGameProgressLink>(GetGameProgress()));
   auto* game = new CGame;
-  game->SetProgress(&progress);
-  game->LoadLevel(level, &host);
+  game->SetProgress(links.back().get());
+  game->LoadLevel(level, host.get());
   game->StartLevel(0, 0, 150, 10);
   OpenWindow(game);
   game->StartAmbience();
-  LogInfo("Day: \"%s\" opened", level);
+  LogInfo("Day: \"%s\" opened", level.c_str());
+}
+
+bool OpenDayFromEnvironment() {
+  const char* level = std::getenv("KV_START_DAY");
+  if (!level || !*level) return false;
+  OpenFirstDay(level);
   return true;
 }

@@ -18,7 +18,8 @@
 #include "game/map/map_hook.h"
 #include "game/map/map_links.h"
 #include "game/map/route_help_dialog.h"
-#include "game/map/splash_screen.h"
+#include "game/map/logo.h"
+#include "game/map/menu_resources.h"
 #include "game/world/route_help.h"
 #include "ui/cursors.h"
 #include "ui/window_manager.h"
@@ -32,19 +33,15 @@ void SetDefaultSettings() {
 }
 
 void PreloadMenuResources() {
-  static const char* const kCursors[] = {"default", "six", "lupa", "arrow_down", "arrow_left", "arrow_up",
-                                         "arrow_right", "hand"};
-  for (const char* name : kCursors) LoadCursor(std::string("cursor/") + name + ".xml", name);
-  // Up arrows name their cursor "arrow_top".
-  LoadCursor("cursor/arrow_up.xml", "arrow_top");
+  LoadMenuResources();
   SetCursor("default");
-  // A cooking day or a location named by a test hook takes the splash's place.
+  // A cooking day, a location or a map named by a test hook takes the logo's place.
   if (OpenDayFromEnvironment()) return;
   if (OpenLocationFromEnvironment()) return;
   if (OpenMapFromEnvironment()) return;
-  OpenWindow(new CSplashScreen);
-  // The main menu is the first screen; its music starts with the game.
+  // Music plays from the first picture on; the first run's film stops it until its end.
   if (CMusicPlayer* player = GetMusicPlayer()) player->PlayMusic("mainmenu");
+  new Logo;  // it opens itself
 }
 
 void HandleInputEvent(TInputEvent* event) {

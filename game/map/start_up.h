@@ -6,7 +6,8 @@ struct TInputEvent;
 // Stores the title and the start mode in the application's config map and installs
 // the crash filter.
 void SetDefaultSettings();
-// Loads the cursors and opens the splash picture before the window shows.
+// Loads what the menus and dialogs keep for the whole run, the cursors, and opens the
+// splash (or the day of the KV_START_DAY test hook).
 void PreloadMenuResources();
 // The game's input entry: Alt+Enter switches between windowed and full screen, a quit
 // request opens the quit confirmation unless a screen switch or a modal dialog runs,

@@ -1,11 +1,11 @@
 # cmake -DPROGRAM=<game> -DCHECK=<checker> -DCAPTURE=<ppm> [-DCHECK_ARG=<file>] [-DCHECK_MODE=<word>]
 #   [-DPIXELS=<pixel checks>] [-DEXPECT=<regexes joined by @@>] [-DFRESH=<data folder>]
-#   -P run_captured.cmake
+#   [-DSAVED=<word>,<word>...] -P run_captured.cmake
 # Runs the game (its environment, input script and capture request come from the
 # caller): it must quit by itself with status 0, capture its frame, log no error and,
 # when given, print every EXPECT; then the checker must accept the captured frame.
 # FRESH is emptied first, so that a player saved by an earlier run does not change
-# this one.
+# this one; the settings files saved there must then hold each word of SAVED.
 file(REMOVE ${CAPTURE})
 if(DEFINED FRESH)
   file(REMOVE_RECURSE ${FRESH})
@@ -34,4 +34,18 @@ separate_arguments(pixels UNIX_COMMAND "${PIXELS}")
 execute_process(COMMAND ${CHECK} ${CAPTURE} ${CHECK_ARG} ${CHECK_MODE} ${pixels} RESULT_VARIABLE checked)
 if(NOT checked EQUAL 0)
   message(FATAL_ERROR "the checker refused the captured frame")
+endif()
+if(DEFINED SAVED)
+  file(GLOB saved_files ${FRESH}/*.set)
+  set(saved_text "")
+  foreach(saved_file ${saved_files})
+    file(STRINGS ${saved_file} saved_strings)
+    string(APPEND saved_text "${saved_strings};")
+  endforeach()
+  string(REPLACE "," ";" saved_words "${SAVED}")
+  foreach(word ${saved_words})
+    if(NOT saved_text MATCHES "${word}")
+      message(FATAL_ERROR "the saved settings do not hold ${word}")
+    endif()
+  endforeach()
 endif()

@@ -1,8 +1,10 @@
 // Compares a captured frame (binary PPM) with the splash picture: the picture must fill
 // the logical screen, placed through the letterbox the program uses. With "dialog" the
 // frame must show a dialog over the splash instead: the cream panel of a small dialog
-// (420 × 240) in the middle, and the splash darkened by the fade layer around it.
-//   e2e_splash_check <capture.ppm> <splash.png> [dialog]
+// (420 × 240) in the middle, and the splash darkened by the fade layer around it. With
+// "menu" the frame must show the main menu: its cream board and its mustard title; with
+// "film" a comic film: its black bars around a page.
+//   e2e_splash_check <capture.ppm> <splash.png> [dialog|menu|film]
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +15,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: %s <capture.ppm> <splash.png> [dialog]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <capture.ppm> <splash.png> [dialog|menu|film]\n", argv[0]);
     return 2;
   }
   TCapturedFrame frame;
@@ -23,7 +25,28 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot read the splash picture %s\n", argv[2]);
     return 2;
   }
-  const bool dialog = argc == 4 && std::string(argv[3]) == "dialog";
+  const std::string mode = argc == 4 ? argv[3] : "";
+  if (mode == "menu") {
+    // The main menu: the cream board under its buttons and the mustard title ribbon.
+    const unsigned char* board = frame.At(75, 604);
+    const unsigned char* ribbon = frame.At(260, 60);
+    const bool cream = board && board[0] >= 235 && board[1] >= 225 && board[2] >= 190;
+    const bool mustard = ribbon && ribbon[0] >= 220 && ribbon[1] >= 140 && ribbon[1] <= 190 && ribbon[2] <= 60;
+    std::printf("menu board %s, title %s\n", cream ? "shown" : "missing", mustard ? "shown" : "missing");
+    return cream && mustard ? 0 : 1;
+  }
+  if (mode == "film") {
+    // A comic film: black bars above and below a page that is not black.
+    auto dark = [&](int x, int y) {
+      const unsigned char* p = frame.At(x, y);
+      return p && p[0] < 24 && p[1] < 24 && p[2] < 24;
+    };
+    const bool bars = dark(300, 50) && dark(20, 720);
+    const bool page = !dark(512, 384) && !dark(200, 300);
+    std::printf("film bars %s, page %s\n", bars ? "shown" : "missing", page ? "shown" : "missing");
+    return bars && page ? 0 : 1;
+  }
+  const bool dialog = mode == "dialog";
   int compared = 0, matching = 0;
   for (int y = 4; y < 768; y += 16) {
     for (int x = 4; x < 1024; x += 16) {

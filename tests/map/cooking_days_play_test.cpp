@@ -1,5 +1,6 @@
-// Joe's days in the started engine: Enter on the splash opens the first, each finished
-// day starts the next on the same screen, the last returns to a new splash; and the
+// Joe's days in the started engine: the main menu's game (while no world map loads)
+// opens the first, each finished day starts the next on the same screen, the last
+// returns to a new menu; and the
 // table's planning clears surplus ingredients whatever the player's play mode.
 
 #include <gtest/gtest.h>
@@ -9,26 +10,25 @@
 #include "game/level/orders/place_planning.h"
 #include "game/level/place.h"
 #include "game/map/least_day_host.h"
-#include "game/map/splash_screen.h"
+#include "game/map/main_menu.h"
 #include "tests/level/fake_day_host.h"
 #include "tests/map/game_start_fixture.h"
+#include "ui/window_manager.h"
 
 namespace {
 
 class CookingDays : public GameStart {
  protected:
   void SetUp() override { Start(1920, 1080); }
-  static void Press(int32_t key) {
-    TInputEvent event;
-    event.type = TInputEvent::Key;
-    event.code = key;
-    HandleInputEvent(&event);
-  }
 };
 
-TEST_F(CookingDays, EnterOnTheSplashPlaysTheThreeDaysThenTheSplashComesBack) {
-  ASSERT_NE(CastByTag<CSplashScreen>(GetTopWindow()), nullptr);
-  Press(13);
+TEST_F(CookingDays, TheMenusGamePlaysTheThreeDaysThenTheMenuComesBack) {
+  const std::vector<TWindow*> opened = TopLevelWindows();
+  for (TWindow* window : opened) CloseWindow(window);
+  auto* menu = new TMainMenu;
+  OpenWindow(menu);
+  menu->StartLoad();  // the menu's "load" plays, then the game starts
+  RunFramesUntil([] { return CastByTag<CGame>(GetTopWindow()) != nullptr; });
   RunFramesWhileSwitching();
   auto* game = CastByTag<CGame>(GetTopWindow());
   ASSERT_NE(game, nullptr);
@@ -50,7 +50,7 @@ TEST_F(CookingDays, EnterOnTheSplashPlaysTheThreeDaysThenTheSplashComesBack) {
       EXPECT_EQ(GetTopWindow(), game);
     }
   }
-  EXPECT_NE(CastByTag<CSplashScreen>(GetTopWindow()), nullptr);
+  EXPECT_NE(CastByTag<TMainMenu>(GetTopWindow()), nullptr);
   EXPECT_EQ(host.GetDayIndex(), 0);
 }
 

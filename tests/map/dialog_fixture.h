@@ -3,6 +3,9 @@
 // window manager input as the player would (logical screen points).
 
 #include <string>
+#include <vector>
+
+#include "engine/sprite/sprite.h"
 
 #include "engine/app/input_event.h"
 #include "engine/app/window_layer.h"
@@ -10,9 +13,31 @@
 #include "ui/window_fader.h"
 #include "ui/window_manager.h"
 
+// A still start screen: the first logo picture, which does not move on to the menu.
+class StillStartScreen : public TWindow {
+ public:
+  StillStartScreen() {
+    SetName("start");
+    picture_.SetTextureByName("logo/1");
+    picture_.SetCentre(0, 0);
+    picture_.UpdateTransform();
+  }
+  void Draw() override { picture_.Draw(); }
+
+ private:
+  TSprite picture_;
+};
+
 class DialogTest : public GameStart {
  protected:
-  void SetUp() override { Start(1920, 1080); }
+  // The screens of the start-up give way to a still one, so that however many frames a
+  // test runs, no menu or film comes up under its dialogs.
+  void SetUp() override {
+    Start(1920, 1080);
+    const std::vector<TWindow*> opened = TopLevelWindows();
+    for (TWindow* window : opened) CloseWindow(window);
+    OpenWindow(new StillStartScreen);
+  }
 
   // Frames of the given length in seconds.
   static void RunFrames(int count, float dt = 0.05f) {

@@ -405,7 +405,7 @@ TEST_F(DialogTest, TheQuestAndBuildMenusLeaveTheirScreen) {
   OpenWindow(quest);
   OpenQuestMenu()->OnButton("menu");
   EXPECT_EQ(mainMenus, 1);
-  EXPECT_EQ(GetTopWindow(), TopLevelWindows().front());  // the splash again
+  EXPECT_EQ(GetTopWindow(), TopLevelWindows().front());  // the start-up screen again
   EXPECT_EQ(GetTopFader(), nullptr);
   delete quest;  // detached: its owner is whoever took it
 

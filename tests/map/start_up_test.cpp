@@ -81,10 +81,10 @@ TEST_F(GameStart, QuitRequestAsksFirstAndYesShutsDownAndEndsTheLoop) {
   EXPECT_EQ(message.message, WM_QUIT);
 }
 
-TEST_F(GameStart, SplashOpensAndQuitWaitsForAModalDialog) {
+TEST_F(GameStart, LogoOpensAndQuitWaitsForAModalDialog) {
   Start(1920, 1080);
   ASSERT_FALSE(TopLevelWindows().empty());
-  EXPECT_EQ(TopLevelWindows().front()->GetName(), "splash");
+  EXPECT_EQ(TopLevelWindows().front()->GetName(), "logo");
   EXPECT_EQ(GetCursor(), "default");
   // Up arrows ask for "arrow_top"; the up cursor answers to both names.
   for (const char* name : {"arrow_up", "arrow_top", "arrow_left"}) {

@@ -126,7 +126,7 @@ bool Near(uint32_t a, uint32_t b) {
 }  // namespace
 
 TEST_F(DemoDialogTest, DialogFadesInIsClickedAwayAndHides) {
-  OpenWindow(new Backdrop("splash/splash"));
+  OpenWindow(new Backdrop("logo/1"));
   const std::vector<uint32_t> before = Frame("0_backdrop");
 
   auto* fader = new TWindowFader("effects/window_menu.xml", "effects/fade.xml");
