@@ -39,9 +39,8 @@ void InstallWorldMapLinks() {
   InstallQuestServices(services);
 
   TPauseMenuLinks links;
-  links.goToMainMenu = [] {
-    if (CurrentGameMap) CurrentGameMap->GoToMainMenu();
-  };
+  // No way to the main menu yet: the map's GoToMainMenu only logs, and a pause menu with
+  // this link would take its screen away for nothing.
   links.currentMap = [] { return CurrentGameMap; };
   links.leaveLocation = [](CQuest* quest) { quest->LeaveLocation(); };
   SetPauseMenuLinks(links);
