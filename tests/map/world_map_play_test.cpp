@@ -32,19 +32,8 @@ class WorldMapPlay : public GameStart {
   }
 
   static TWindowFader* TopFader() { return CastByTag<TWindowFader>(GetTopFader()); }
-  static void Key(int32_t code) {
-    TInputEvent event;
-    event.type = TInputEvent::Key;
-    event.x = 1;
-    event.code = code;
-    HandleInputEvent(&event);
-    RunEngineFrame();
-  }
-  static void Click(int x, int y) {
-    screen_input::Send(TInputEvent::MouseMove, x, y);
-    screen_input::Send(TInputEvent::LeftDown, x, y);
-    screen_input::Send(TInputEvent::LeftUp, x, y);
-  }
+  static void Key(int32_t code) { screen_input::Key(code); }
+  static void Click(int x, int y) { screen_input::Click(x, y); }
   // The welcome message goes with a click, the tutorial question with Escape ("no").
   void AnswerFirstVisit() {
     RunFramesUntil([] { return TopFader() && TopFader()->FindWindow("popup"); });
