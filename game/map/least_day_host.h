@@ -1,5 +1,5 @@
 #pragma once
-// Until the locations, the build mode and the day chooser exist, Enter on the start screen
+// Until the locations, the build mode and the day chooser exist, the main menu's game
 // plays the days of the city map's first restaurant one after the other: each closed
 // results window starts the next day, and after the last one a new start screen comes.
 
@@ -55,7 +55,7 @@ class CLeastDayHost : public IDayHost {
   std::function<TWindow*()> makeStart_;
 };
 
-// The host of "maps/brooklin/map.xml" that the start screen's Enter uses (made on first
+// The host of "maps/brooklin/map.xml" that the main menu's game uses (made on first
 // use).
 CLeastDayHost* GetLeastDayHost();
 
