@@ -21,6 +21,7 @@ namespace {
 
 class UncleInTheEngine : public QuestInTheEngine {
  protected:
+  static constexpr uint32_t kMustard = 0xFFF3A712;
   void SetUp() override { StartWithoutWindows(); }
   // Loads "uncle" from the player's save or its file and opens it.
   CQuest* OpenUncle() {
@@ -34,6 +35,13 @@ class UncleInTheEngine : public QuestInTheEngine {
     CloseWindow(quest);
     RunEngineFrame();
     ASSERT_TRUE(watch.IsNull());
+  }
+  // The mug's colour on the tray, or brighter: the tray's hover glow may light it.
+  static bool ShowsTheMugOnTheTray() {
+    const uint32_t pixel = PixelAt(640, 580);
+    for (int shift : {0, 8, 16})
+      if (static_cast<int>((pixel >> shift) & 0xFF) < static_cast<int>((kMustard >> shift) & 0xFF) - 24) return false;
+    return true;
   }
   static std::string Current(CQuest* quest) {
     return quest->GetCurrentView() ? quest->GetCurrentView()->GetName() : "";
@@ -72,14 +80,14 @@ TEST_F(UncleInTheEngine, EnterWalkPlaySaveAndComeBackToTheSameState) {
   RunFramesWhileSwitching();
   ASSERT_EQ(Current(quest), "room");
 
-  const uint32_t mustard = 0xFFF3A712;
+  EXPECT_FALSE(ShowsTheMugOnTheTray()) << std::hex << PixelAt(640, 580);  // the empty tray
   Click(888, 230);
   ASSERT_NE(quest->GetHand(), nullptr);
   Click(640, 580);
   EXPECT_EQ(quest->GetHand(), nullptr);
   EXPECT_EQ(quest->GetTaskNumber(), 2);
   RunEngineFrame();
-  EXPECT_TRUE(Near(PixelAt(640, 580), mustard)) << std::hex << PixelAt(640, 580);
+  EXPECT_TRUE(ShowsTheMugOnTheTray()) << std::hex << PixelAt(640, 580);
 
   // Saving finishes the waiting delay at once: the completion window opens and is
   // saved as the last opener.
@@ -99,8 +107,8 @@ TEST_F(UncleInTheEngine, EnterWalkPlaySaveAndComeBackToTheSameState) {
   EXPECT_EQ(again->GetValue("tray", "full"), "true");
   RunEngineFrame();
   RunEngineFrame();
-  EXPECT_TRUE(Near(PixelAt(640, 580), mustard)) << std::hex << PixelAt(640, 580);
-  EXPECT_FALSE(Near(PixelAt(888, 236), mustard)) << std::hex << PixelAt(888, 236);
+  EXPECT_TRUE(ShowsTheMugOnTheTray()) << std::hex << PixelAt(640, 580);
+  EXPECT_FALSE(Near(PixelAt(888, 236), kMustard)) << std::hex << PixelAt(888, 236);
 
   // Entering again shows the completion window; closing it leaves the location.
   again->EnterLocation();
