@@ -27,11 +27,6 @@ class UnclePanelInTheEngine : public QuestInTheEngine {
   CEntityTask* Task(size_t slot) {
     return slot < List().Tasks().size() ? CastByTag<CEntityTask>(List().Tasks()[slot].get()) : nullptr;
   }
-  void Click(int32_t x, int32_t y) {
-    Send(TInputEvent::MouseMove, x, y);
-    Send(TInputEvent::LeftDown, x, y);
-    Send(TInputEvent::LeftUp, x, y);
-  }
 };
 
 TEST_F(UnclePanelInTheEngine, TheMugGoesIntoItsCardComesBackAndTheTrayBringsTheCompiler) {
