@@ -8,7 +8,9 @@
 #include "engine/xml/xml_node.h"
 #include "tests/map/uncle_quest_fixture.h"
 
-using RoomInTheEngine = uncle_test::UncleInTheEngine;
+// The tray moves the real panel on to its next stage, which has no card for the mug:
+// the stand-in list keeps one, so the right click has a home to send it to.
+using RoomInTheEngine = uncle_test::UncleWithAStandInPanel;
 using uncle_test::Near;
 using uncle_test::PixelAt;
 using uncle_test::Send;

@@ -15,6 +15,8 @@
 #include "ui/window_manager.h"
 
 using UnclePuzzles = uncle_test::UncleInTheEngine;
+// The key the magnet brings home goes into a stand-in list: the real panel has no card for it.
+using UncleAquarium = uncle_test::UncleWithAStandInPanel;
 using uncle_test::PixelAt;
 using uncle_test::Send;
 
@@ -61,11 +63,11 @@ TEST_F(UnclePuzzles, TheSignpostOpensOneRouteHelpSixtyPixelsAboveTheMiddle) {
   ASSERT_NE(signpost, nullptr);
   EXPECT_FALSE(signpost->IsPickable());
   ASSERT_NE(signpost->GetButton(), nullptr);
-  Send(TInputEvent::MouseMove, 936, 720);
+  Send(TInputEvent::MouseMove, 816, 630);
   EXPECT_TRUE(signpost->GetButton()->IsHover());
 
-  Send(TInputEvent::LeftDown, 936, 720);
-  Send(TInputEvent::LeftUp, 936, 720);
+  Send(TInputEvent::LeftDown, 816, 630);
+  Send(TInputEvent::LeftUp, 816, 630);
   auto* fader = CastByTag<TWindowFader>(GetExclusiveWindow());
   ASSERT_NE(fader, nullptr);
   EXPECT_EQ(signpost->GetRouteHelp(), fader);
@@ -92,16 +94,16 @@ TEST_F(UnclePuzzles, TheSignpostOpensOneRouteHelpSixtyPixelsAboveTheMiddle) {
   RunFramesUntil([&] { return !signpost->GetRouteHelp(); });
   EXPECT_EQ(signpost->GetRouteHelp(), nullptr);
   EXPECT_EQ(GetExclusiveWindow(), nullptr);
-  Send(TInputEvent::LeftDown, 936, 720);
-  Send(TInputEvent::LeftUp, 936, 720);
+  Send(TInputEvent::LeftDown, 816, 630);
+  Send(TInputEvent::LeftUp, 816, 630);
   EXPECT_NE(signpost->GetRouteHelp(), nullptr);
 }
 
-TEST_F(UnclePuzzles, TheAquariumsMagnetHangsDivesAndCarriesAKeyHome) {
+TEST_F(UncleAquarium, TheMagnetHangsDivesAndCarriesAKeyHome) {
   panel_.holds = panel_.takes = {"cup", "key_gold"};
-  Send(TInputEvent::MouseMove, 500, 750);  // the room's bottom arrow
-  Send(TInputEvent::LeftDown, 500, 750);
-  Send(TInputEvent::LeftUp, 500, 750);
+  Send(TInputEvent::MouseMove, 656, 632);  // the room's bottom arrow, under the tray
+  Send(TInputEvent::LeftDown, 656, 632);
+  Send(TInputEvent::LeftUp, 656, 632);
   RunFramesUntil([&] { return quest_->GetCurrentView()->GetName() == "aqua"; });
   RunFramesWhileSwitching();  // the animated switch ends
   auto* tank = dynamic_cast<CAquarium*>(quest_->GetCurrentView());

@@ -1,7 +1,8 @@
 #pragma once
-// The demo quest "uncle" in the started engine, with a stand-in quest panel that holds
-// and takes the cup: opened by the window manager, input records handed to the
-// program's input hook as the platform delivers them, and the screen's pixels read back.
+// The demo quest "uncle" in the started engine with its real quest panel: opened by the
+// window manager, input records handed to the program's input hook as the platform
+// delivers them, and the screen's pixels read back. Everything the scenes click lies
+// above the panel's strip.
 
 #include <gtest/gtest.h>
 
@@ -19,21 +20,29 @@ class UncleInTheEngine : public QuestInTheEngine {
  protected:
   void SetUp() override {
     OpenQuest("uncle");
-    // The scene walk-throughs click the room's bottom edge, where the quest panel lies:
-    // they keep a stand-in list and no panel strip.
+    BeforeOpening();
+    OpenWindow(quest_);
+    RunEngineFrame();
+  }
+  virtual void BeforeOpening() {}
+  CEntity* Entity(const std::string& id) { return CastByTag<CEntity>(quest_->FindEntity(id)); }
+};
+
+// For scenes that hand the panel items it has no card for (the aquarium's key): a
+// stand-in list that holds and takes the ids it is given, and no strip.
+class UncleWithAStandInPanel : public UncleInTheEngine {
+ protected:
+  void BeforeOpening() override {
     quest_->SetPanel(nullptr);
     quest_->SetQuestPanel(nullptr, &panel_);
     panel_.holds = panel_.takes = {"cup"};
-    OpenWindow(quest_);
-    RunEngineFrame();
   }
   void TearDown() override {
     quest_->SetQuestPanel(nullptr, nullptr);
     for (CEntity* kept : panel_.kept) delete kept;  // the panel's places hold them
     panel_.kept.clear();
-    GameStart::TearDown();
+    UncleInTheEngine::TearDown();
   }
-  CEntity* Entity(const std::string& id) { return CastByTag<CEntity>(quest_->FindEntity(id)); }
 
   world_test::FakeCollectPanel panel_;
 };
