@@ -1,7 +1,8 @@
 // Uncle's room with its real quest panel in the started engine: the strip and its
 // buttons drawn at the bottom, the mug brought into its card and taken back into the
 // hand by clicks, the tray moving the panel to the compiler stage, and the compiler
-// making its sprig from the apple and the leaf.
+// making its sprig from the apple and the leaf, across saves into the player's settings:
+// a part waiting in the compiler stays there, the parts it used stay used up.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include "game/quest/panel/static_panel.h"
 #include "game/world/entity.h"
 #include "tests/map/quest_engine_fixture.h"
+#include "ui/window_fader.h"
+#include "ui/window_helpers.h"
 #include "ui/window_manager.h"
 
 namespace {
@@ -24,12 +27,19 @@ class UnclePanelInTheEngine : public QuestInTheEngine {
     RunEngineFrame();
   }
   CStaticPanel& List() { return *static_cast<CQuestPanel*>(quest_->GetPanel())->GetTaskList(); }
+  // Takes the entity into the hand and lets it go home into its panel item.
+  void PutIntoThePanel(const std::string& id) {
+    auto* entity = CastByTag<CEntity>(quest_->FindEntity(id));
+    ASSERT_NE(entity, nullptr) << id;
+    entity->TakeToHand();
+    entity->PutBack();
+  }
   CEntityTask* Task(size_t slot) {
     return slot < List().Tasks().size() ? CastByTag<CEntityTask>(List().Tasks()[slot].get()) : nullptr;
   }
 };
 
-TEST_F(UnclePanelInTheEngine, TheMugGoesIntoItsCardComesBackAndTheTrayBringsTheCompiler) {
+TEST_F(UnclePanelInTheEngine, TheMugGoesIntoItsCardComesBackTheTrayBringsTheCompilerAndSavesKeepItsParts) {
   auto* panel = static_cast<CQuestPanel*>(quest_->GetPanel());
   ASSERT_NE(panel, nullptr);
   ASSERT_EQ(panel->GetParent(), quest_);
@@ -74,15 +84,54 @@ TEST_F(UnclePanelInTheEngine, TheMugGoesIntoItsCardComesBackAndTheTrayBringsTheC
   auto* compiler = CastByTag<CEntityCompiler>(List().Tasks().empty() ? nullptr : List().Tasks()[0].get());
   ASSERT_NE(compiler, nullptr);
   EXPECT_TRUE(compiler->IsAuto());
-  for (const char* part : {"apple", "leaf"}) {
-    auto* entity = CastByTag<CEntity>(quest_->FindEntity(part));
-    ASSERT_NE(entity, nullptr) << part;
-    entity->TakeToHand();
-    entity->PutBack();
-  }
+  // The apple goes into its part of the compiler; the game is saved into the player's
+  // settings (which opens the waiting completion window at once) and opened again.
+  PutIntoThePanel("apple");
+  EXPECT_EQ(compiler->GetItemEntity("apple"), quest_->FindEntity("apple"));
+  quest_->SaveQuest();
+  if (GetTopFader()) CloseWindow(GetTopFader());
+  TSafePointer<CQuest*> watch(quest_);
+  CloseWindow(quest_);
+  RunEngineFrame();
+  ASSERT_TRUE(watch.IsNull());
+  LoadQuest("uncle");
+  OpenWindow(quest_);
+  RunEngineFrame();
+
+  // The apple waits in its part, not back on the tree; the leaf completes the compiler.
+  EXPECT_EQ(quest_->GetTaskNumber(), 2);
+  compiler = CastByTag<CEntityCompiler>(List().Tasks().empty() ? nullptr : List().Tasks()[0].get());
+  ASSERT_NE(compiler, nullptr);
+  ASSERT_FALSE(compiler->IsDone());
+  auto* apple = CastByTag<CEntity>(quest_->FindEntity("apple"));
+  ASSERT_NE(apple, nullptr);
+  EXPECT_EQ(apple->GetLocation(), kEntityInPanel);
+  EXPECT_EQ(compiler->GetItemEntity("apple"), apple);
+  EXPECT_EQ(compiler->GetItemEntity("leaf"), nullptr);
+  PutIntoThePanel("leaf");
   ASSERT_TRUE(compiler->IsDone());
   EXPECT_NE(compiler->GetItemEntity("sprig"), nullptr);
   RunFramesUntil([&] { return !compiler->IsAnimating(); });
+
+  // Saved and opened once more: the parts stay used up, the compiler done with its sprig.
+  quest_->SaveQuest();
+  watch = quest_;
+  CloseWindow(quest_);
+  RunEngineFrame();
+  ASSERT_TRUE(watch.IsNull());
+  LoadQuest("uncle");
+  OpenWindow(quest_);
+  RunEngineFrame();
+  compiler = CastByTag<CEntityCompiler>(List().Tasks().empty() ? nullptr : List().Tasks()[0].get());
+  ASSERT_NE(compiler, nullptr);
+  EXPECT_TRUE(compiler->IsDone());
+  EXPECT_NE(compiler->GetItemEntity("sprig"), nullptr);
+  for (const char* part : {"apple", "leaf"}) {
+    EXPECT_EQ(compiler->FindItem(part), nullptr) << part;
+    auto* entity = CastByTag<CEntity>(quest_->FindEntity(part));
+    EXPECT_TRUE(!entity || entity->GetLocation() != kEntityInView) << part << " is back in the room";
+  }
+  EXPECT_EQ(quest_->GetValue("cup", "on_tray"), "true");
 }
 
 }  // namespace
