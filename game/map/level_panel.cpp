@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "anim/core/anim_function.h"
+#include "anim/core/animation.h"
+#include "anim/models/common_handle.h"
 #include "anim/models/sprite_anim_model.h"
 #include "anim/models/text_model.h"
 #include "engine/settings/game_progress.h"
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
 #include "engine/util/string_util.h"
+#include "game/effects/star_mover2.h"
 #include "game/level/game.h"
 #include "game/map/level_tile.h"
 #include "game/map/pause_menus.h"
@@ -18,6 +22,20 @@
 namespace {
 
 constexpr int kDoubleClickMs = 200;
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
+
+bool (*g_tutorialRunning)() = nullptr;
+
+// The play button's "light" from "effects/play_button.xml": its sprite "button_light"
+// shows the button's own picture and moves with it.
+void LoadPlayLight(CButton<IPanel>& play) {
+  CAnimator& animator = play.GetAnimator();
+  animator.Load("effects/play_button.xml", true);
+  auto* face = CastByTag<CSpriteAnimModel>(animator.GetModel("button"));
+  auto* light = CastByTag<CSpriteAnimModel>(animator.GetModel("button_light"));
+  if (face && light && face->GetSprite()) light->SetTexture(face->GetSprite()->GetTexture());
+  if (auto* shift = CastByTag<CCommonVectorShiftModel>(animator.GetModel("pos"))) shift->BindHandle("button_light.pos");
+}
 
 int PlayerMoney() {
   TGameProgress* progress = GetGameProgress();
@@ -28,43 +46,47 @@ int PlayerMoney() {
 
 CLevelPanel::CLevelPanel(CBuild* build) : build_(build) {
   SetName("levels");
+  SetOwner(build);
   TTexturePool* pool = build_ ? build_->GetPool() : nullptr;
-  auto menu = std::make_unique<CButton<CLevelPanel>>(pool, this, "menu", "small");
-  menu->SetHandler(&CLevelPanel::OnCommand);
+  auto menu = std::make_unique<CButton<IPanel>>(pool, this, "menu", "small");
+  menu->SetHandler(&IPanel::OnCommand);
   menu->SetPos(923.0f, 75.0f);
-  menu->SetCaption(Localize("panel_button_menu"), "fonts/buttons_fnt.mvec", 1.0f, 22, 0xFFFFFFFFu);
-  buttons_.push_back(std::move(menu));
-  auto play = std::make_unique<CButton<CLevelPanel>>(pool, this, "hat_play", "big2");
-  play->SetHandler(&CLevelPanel::OnCommand);
+  menu->SetCaption(Localize("panel_button_menu"), "fonts/buttons_fnt.mvec", 1.0f, 22, kOpaqueWhite);
+  menu->Update(0.0f);
+  menu_ = menu.get();
+  AddButton(std::move(menu));
+  auto play = std::make_unique<CButton<IPanel>>(pool, this, "hat_play", "big2");
+  play->SetHandler(&IPanel::OnCommand);
   play->SetPos(910.0f, 20.0f);
-  play->SetCaption(Localize("panel_button_play"), "fonts/buttons_fnt.mvec", 1.0f, 36, 0xFFFFFFFFu);
+  play->SetCaption(Localize("panel_button_play"), "fonts/buttons_fnt.mvec", 1.0f, 36, kOpaqueWhite);
+  LoadPlayLight(*play);
+  play->Update(0.0f);
   play_ = play.get();
-  buttons_.push_back(std::move(play));
+  AddButton(std::move(play));
   SetRect(TRect(0, 646, 1024, 768));
+  UpdateRect();
   moneyCounter_.SetTexturePool(pool);
   moneyCounter_.Load("effects/panel_money.xml", false);
   moneyCounter_.Update(0.0f);
-  GetAnimator().SetTexturePool(pool);
-  auto* back = new CSpriteAnimModel(&GetAnimator(), "back");
-  back->SetTexture("images/panel_level.png");
-  back->pos.SetValue(TVec2(512.0f, 61.0f));
-  GetAnimator().Models().push_back(back);
+  Show(pool);
+  SetBackPicture("images/panel_level.png", 512.0f, 61.0f);
   Update(0.0f);
 }
 
 CLevelPanel::~CLevelPanel() = default;
 
+void CLevelPanel::SetTutorialRunningQuery(bool (*query)()) { g_tutorialRunning = query; }
+
 void CLevelPanel::Draw() {
-  GetAnimator().Draw();
-  for (auto& button : buttons_) button->Draw();
-  for (auto& tile : tiles_) tile->GetAnimator().Draw();
+  IPanel::Draw();
+  strip_.Draw();
   moneyCounter_.Draw();
 }
 
 void CLevelPanel::Update(float dt) {
-  GetAnimator().Update(dt);
-  for (auto& button : buttons_) button->Update(dt);
-  for (auto& tile : tiles_) tile->GetAnimator().Update(dt);
+  UpdateMenuCommand();
+  IPanel::Update(dt);
+  strip_.Update(dt);
   UpdateMoney();
   moneyCounter_.Update(dt);
   if (!timerIdle_) {
@@ -73,6 +95,17 @@ void CLevelPanel::Update(float dt) {
       clickTimer_ = 0;
       timerIdle_ = true;
     }
+  }
+}
+
+void CLevelPanel::UpdateMenuCommand() {
+  const bool tutorial = g_tutorialRunning && g_tutorialRunning();
+  if (tutorial && menuCommand_ == "menu") {
+    menu_->SetDefaultCaption("skiptutor");
+    menuCommand_ = "skip";
+  } else if (!tutorial && menuCommand_ == "skip") {
+    menu_->SetDefaultCaption("panel_button_menu");
+    menuCommand_ = "menu";
   }
 }
 
@@ -89,8 +122,7 @@ void CLevelPanel::UpdateMoney() {
 }
 
 bool CLevelPanel::OnMouseDown(const TPoint& point) {
-  bool handled = false;
-  for (auto& button : buttons_) handled = button->OnMouseDown(point) || handled;
+  const bool handled = IPanel::OnMouseDown(point);
   bool doubleClick = false;
   if (timerIdle_) {
     timerIdle_ = false;
@@ -99,8 +131,7 @@ bool CLevelPanel::OnMouseDown(const TPoint& point) {
     timerIdle_ = true;
   }
   clickTimer_ = 0;
-  for (auto& owned : tiles_) {
-    CLevel* tile = owned.get();
+  for (CLevel* tile : Tiles()) {
     if (!tile->HitTest(point)) continue;
     if (!tile->IsSelected() && tile->GetState() != 0) Select(tile);
     if (doubleClick && tile->GetState() != 0) PlayLevel(tile);
@@ -109,17 +140,47 @@ bool CLevelPanel::OnMouseDown(const TPoint& point) {
 }
 
 bool CLevelPanel::OnMouseUp(const TPoint& point) {
-  for (auto& button : buttons_) button->OnMouseUp(point);
+  IPanel::OnMouseUp(point);
+  strip_.OnMouseUp(point);
   return true;
 }
 
 bool CLevelPanel::OnMouseMove(const TPoint& point) {
-  for (auto& button : buttons_) button->OnMouseMove(point);
-  for (auto& tile : tiles_) tile->Hover(point);
+  IPanel::OnMouseMove(point);
+  strip_.OnMouseMove(point);
+  const std::string cursor = GetCursor();
+  if (cursor != "default" && cursor != "none") SetCursor("default");
   return true;
 }
 
-void CLevelPanel::AddLevel(CLevel* tile) { tiles_.emplace_back(tile); }
+void CLevelPanel::MoveIn() {
+  if (!CanSlide() || IsMoving()) return;
+  GetAnimator().StopAnimation();
+  GetAnimator().SetAnimation("move");
+  FlashPlay();
+  shown_ = true;
+  Update(0.0f);
+}
+
+void CLevelPanel::FlashPlay() {
+  CAnimator& animator = play_->GetAnimator();
+  CAnimator::CAnim* light = animator.GetAnimation("light");
+  auto* flash = light ? CastByTag<CAnimFunction1D>(light->GetFunction("flash")) : nullptr;
+  if (!flash) return;
+  flash->cycle = true;
+  animator.SetAnimation("light");
+}
+
+void CLevelPanel::SaveContent(TXmlNode&) { SaveTiles(build_ ? build_->GetName() : std::string()); }
+
+void CLevelPanel::AddLevel(CLevel* tile) { strip_.Add(std::make_unique<TPlaceMover<CLevel>>(tile)); }
+
+std::vector<CLevel*> CLevelPanel::Tiles() const {
+  std::vector<CLevel*> tiles;
+  for (const auto& mover : strip_.Movers())
+    if (auto* placed = dynamic_cast<TPlaceMover<CLevel>*>(mover.get())) tiles.push_back(placed->GetItem());
+  return tiles;
+}
 
 void CLevelPanel::Select(CLevel* tile) {
   if (selected_ && selected_ != tile) selected_->SetSelected(false);
@@ -128,23 +189,24 @@ void CLevelPanel::Select(CLevel* tile) {
 }
 
 void CLevelPanel::DoLevel(CLevel* played) {
-  if (tiles_.empty()) return;
+  const std::vector<CLevel*> tiles = Tiles();
+  if (tiles.empty()) return;
   if (!played) {
-    for (auto& tile : tiles_) {
+    for (CLevel* tile : tiles) {
       if (tile->GetState() != 0) continue;
       tile->SetState(1);
-      Select(tile.get());
+      Select(tile);
       return;
     }
     return;
   }
   bool unlock = false;
-  for (auto& tile : tiles_) {
+  for (CLevel* tile : tiles) {
     if (unlock && tile->GetState() == 0) {
       tile->SetState(1);
-      Select(tile.get());
+      Select(tile);
     }
-    if (tile.get() != played) continue;
+    if (tile != played) continue;
     bool scriptOpensDays = false;
     if (build_) {
       build_->SetTestFlag(true);
@@ -157,23 +219,25 @@ void CLevelPanel::DoLevel(CLevel* played) {
 }
 
 void CLevelPanel::SelectNextLevel() {
-  auto locked = std::find_if(tiles_.begin(), tiles_.end(), [](const auto& tile) { return tile->GetState() == 0; });
+  const std::vector<CLevel*> tiles = Tiles();
+  auto locked = std::find_if(tiles.begin(), tiles.end(), [](const CLevel* tile) { return tile->GetState() == 0; });
   // With the first day still locked there is no day before it: nothing changes.
-  if (locked == tiles_.end() || locked == tiles_.begin()) return;
-  Select(std::prev(locked)->get());
+  if (locked == tiles.end() || locked == tiles.begin()) return;
+  Select(*std::prev(locked));
 }
 
 bool CLevelPanel::AllLevelsPassed() const {
-  return std::all_of(tiles_.begin(), tiles_.end(), [](const auto& tile) { return tile->GetState() >= 2; });
+  const std::vector<CLevel*> tiles = Tiles();
+  return std::all_of(tiles.begin(), tiles.end(), [](const CLevel* tile) { return tile->GetState() >= 2; });
 }
 
 void CLevelPanel::SaveTiles(const std::string& restaurant) {
   TSettings* settings = GetSettingsStore();
   if (!settings) return;
-  for (auto& tile : tiles_) {
+  for (CLevel* tile : Tiles()) {
     settings->SetUserInt(tile->GetId() + "_state", tile->GetState());
     settings->SetUserInt(tile->GetId() + "_money", tile->GetMoney());
-    if (tile.get() == selected_) settings->SetUserString(restaurant + "_selection", tile->GetId());
+    if (tile == selected_) settings->SetUserString(restaurant + "_selection", tile->GetId());
   }
 }
 
@@ -194,6 +258,8 @@ bool CLevelPanel::PlayLevel(CLevel* tile) {
 }
 
 void CLevelPanel::OnCommand(const std::string& name) {
+  // Commands that come while a star flies to its slot are dropped.
+  if (CStarMover2::FlyingCount() != 0) return;
   if (name == "hat_play") {
     if (build_) build_->PushFromHand("true", "true");
     if (selected_) PlayLevel(selected_);
@@ -208,5 +274,7 @@ void CLevelPanel::OnCommand(const std::string& name) {
 }
 
 void CLevelPanel::ShowNoMoney() {
-  if (!moneyCounter_.GetCurrentAnimation()) moneyCounter_.SetAnimation("no_money");
+  CAnimator::CAnim* current = moneyCounter_.GetCurrentAnimation();
+  if (current && current->IsPlaying()) return;
+  moneyCounter_.SetAnimation("no_money");
 }

@@ -1,24 +1,27 @@
 #pragma once
-// The day chooser along the bottom of a restaurant's build mode: one tile per day, the
-// money counter, the play button and the menu button. A click selects an open day; a
-// second click within 200 ms, or the play button, starts it.
+// The day chooser, the sliding panel along the bottom of a restaurant's build mode: one
+// tile per day in a strip, the money counter, the play button and the menu button (a
+// skip button while a tutorial runs). A click selects an open day; a second click
+// within 200 ms, or the play button, starts it.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "anim/core/animator.h"
+#include "game/map/panel_strip.h"
+#include "game/quest/panel/panel.h"
 #include "ui/buttons/button.h"
-#include "ui/window.h"
 
 class CBuild;
 class CLevel;
 
-class CLevelPanel : public TWindow {
+class CLevelPanel : public IPanel {
  public:
-  KV_CLASS_TAG(CLevelPanel, TWindow)
+  KV_CLASS_TAG(CLevelPanel, IPanel)
 
-  // The buttons, the money counter and the back picture; rectangle (0, 646)-(1024, 768).
+  // The buttons, the money counter, the slide and the back picture; rectangle
+  // (0, 646)-(1024, 768). It waits below until MoveIn.
   explicit CLevelPanel(CBuild* build);
   ~CLevelPanel() override;
 
@@ -27,8 +30,13 @@ class CLevelPanel : public TWindow {
   bool OnMouseDown(const TPoint& point) override;
   bool OnMouseUp(const TPoint& point) override;
   bool OnMouseMove(const TPoint& point) override;
+  // Slides in (unless a slide runs) and lights the play button.
+  void MoveIn() override;
+  void OnCommand(const std::string& name) override;
+  // The tiles go into the player's settings, not into the element.
+  void SaveContent(TXmlNode& element) override;
 
-  // The panel owns the tile; its place stays.
+  // The strip owns the tile; its place stays.
   void AddLevel(CLevel* tile);
   // The selection moves to the tile (the old one deselected).
   void Select(CLevel* tile);
@@ -42,31 +50,42 @@ class CLevelPanel : public TWindow {
   void SaveTiles(const std::string& restaurant);
   // Starts the tile's day; a tile without a day, or a locked one, is refused (logged).
   bool PlayLevel(CLevel* tile);
-  void OnCommand(const std::string& name);
+  // The play button's "light" flashes over and over.
+  void FlashPlay();
   void ShowNoMoney();
 
   CLevel* GetSelected() const { return selected_; }
-  const std::vector<std::unique_ptr<CLevel>>& Tiles() const { return tiles_; }
+  // The tiles in strip order.
+  std::vector<CLevel*> Tiles() const;
+  TPanel& GetStrip() { return strip_; }
+  CButton<IPanel>* GetPlayButton() const { return play_; }
+  CButton<IPanel>* GetMenuButton() const { return menu_; }
+  const std::string& GetMenuCommand() const { return menuCommand_; }
+  CAnimator& GetMoneyAnimator() { return moneyCounter_; }
   // The money the counter shows now.
   int GetShownMoney() const { return shownMoney_; }
   int MoneyRewriteCount() const { return moneyRewrites_; }
   // The click timer's clock; tests drive it through Update.
   bool IsTimerIdle() const { return timerIdle_; }
 
+  // Whether a tutorial stage runs now; the tutorials install it (none runs without).
+  static void SetTutorialRunningQuery(bool (*query)());
+
  private:
+  void UpdateMenuCommand();
   void UpdateMoney();
 
   CBuild* build_;
-  std::vector<std::unique_ptr<CLevel>> tiles_;
+  TPanel strip_;
   CLevel* selected_ = nullptr;
   int clickTimer_ = 0;
-  bool timerIdle_ = true;
+  bool timerIdle_ = true;  // a first click right after the chooser is made is no double click
   CAnimator moneyCounter_;
   // The money the counter shows, kept as a number (never read back from its text);
   // -1 before the first showing.
   int shownMoney_ = -1;
   int moneyRewrites_ = 0;
-  std::vector<std::unique_ptr<CButton<CLevelPanel>>> buttons_;
-  CButton<CLevelPanel>* play_ = nullptr;
+  CButton<IPanel>* play_ = nullptr;  // owned by the button list
+  CButton<IPanel>* menu_ = nullptr;  // owned by the button list
   std::string menuCommand_ = "menu";
 };

@@ -98,6 +98,20 @@ bool CLevel::HitTest(const TPoint& point) const {
   return texture->IsOpaqueAt(static_cast<float>(point.x - x_) + 0.5f, static_cast<float>(point.y - y_) + 0.5f);
 }
 
+void CLevel::Draw(const TPoint& shift) {
+  CVectorHandle* centre = shift == TPoint(0, 0) ? nullptr : AsVectorHandle(animator_.GetHandle("pos.h"));
+  if (!centre) {
+    animator_.Draw();
+    return;
+  }
+  const TVec2 at = centre->GetValue();
+  centre->SetValue(TVec2(at.x + static_cast<float>(shift.x), at.y + static_cast<float>(shift.y)));
+  animator_.Update(0.0f);
+  animator_.Draw();
+  centre->SetValue(at);
+  animator_.Update(0.0f);
+}
+
 bool CLevel::Hover(const TPoint& point) {
   if (state_ == 0) return true;
   ShowSprite(animator_, "back_light", HitTest(point));

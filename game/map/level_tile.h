@@ -28,6 +28,14 @@ class CLevel {
   // Strictly inside the tile and on an opaque pixel of "back" (panel coordinates).
   bool HitTest(const TPoint& point) const;
   bool Hover(const TPoint& point);
+  // Its mover in the chooser's strip keeps the corner here; the picture stays put.
+  void MoveTo(int x, int y) {
+    x_ = x;
+    y_ = y;
+  }
+  // Drawn moved by the shift (the strip's offset taken off).
+  void Draw(const TPoint& shift);
+  void Update(float dt) { animator_.Update(dt); }
   void SetMoney(int money) { money_ = money; }
   // The money the day wrote into its tile, shown.
   void TakeDayMoney();

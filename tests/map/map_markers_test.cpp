@@ -131,7 +131,7 @@ TEST_F(WorldMapTest, ARestaurantsDaysShareOneGamePerLevelAndKeepTheirSavedStates
   EXPECT_EQ(tiles[0]->GetState(), 2);
   EXPECT_EQ(tiles[0]->GetMoney(), 120);
   EXPECT_EQ(tiles[1]->GetState(), 0);  // a saved -1 is locked
-  EXPECT_EQ(joe->GetLevelPanel()->GetSelected(), tiles[0].get());
+  EXPECT_EQ(joe->GetLevelPanel()->GetSelected(), tiles[0]);
   EXPECT_EQ(map_->IsCompleted("joe"), "false");
   EXPECT_EQ(map_->IsCompleted("uncle"), "false");
 }

@@ -49,7 +49,8 @@ class WorldMapTest : public anim_test::ReadbackTest {
     for (const char* file : {"effects/fade.xml", "effects/window.xml", "effects/window_menu.xml",
                              "effects/modal_text_map.xml", "effects/location.xml", "effects/quest_location.xml",
                              "effects/menu_confirm.xml", "effects/news.xml", "effects/cook_level.xml",
-                             "effects/cook_level_minigame.xml", "effects/panel_money.xml", "effects/buy_rest.xml",
+                             "effects/cook_level_minigame.xml", "effects/panel_money.xml", "effects/panel_move.xml",
+                             "effects/play_button.xml", "effects/buy_rest.xml",
                              "effects/fade_firework.xml", "effects/popup_dialog.png", "images/level_tile.png"})
       Assets().Write(std::string("assets/") + file,
                      testing_support::ReadFile(testing_support::SourceDir() / "assets" / file));
