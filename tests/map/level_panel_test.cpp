@@ -1,8 +1,11 @@
 // The day chooser: captions and places of the tiles, selection by clicks and double
-// clicks, the days it opens, and the money counter.
+// clicks, the days it opens, the money counter, the slide in and the menu button's
+// skip while a tutorial runs.
 
 #include <gtest/gtest.h>
 
+#include "anim/core/anim_function.h"
+#include "anim/core/animation.h"
 #include "engine/xml/xml_node.h"
 #include "game/map/level_panel.h"
 #include "game/map/level_tile.h"
@@ -140,6 +143,50 @@ TEST_F(LevelPanelTest, SavesStatesMoneyAndTheSelection) {
   EXPECT_EQ(settings_.GetUserInt("d2_state", -1), 1);
   EXPECT_EQ(settings_.GetUserInt("d1_money", -1), 0);
   EXPECT_EQ(settings_.GetUserString("joe_selection", ""), "d2");
+}
+
+TEST_F(LevelPanelTest, SlidesInOnceFromBelowAndLightsThePlayButtonOverAndOver) {
+  Panel({1, 0});
+  ASSERT_TRUE(panel_->CanSlide());
+  EXPECT_FALSE(panel_->IsShown());
+  panel_->MoveIn();
+  EXPECT_TRUE(panel_->IsShown());
+  EXPECT_TRUE(panel_->IsMoving());
+  EXPECT_GT(panel_->GetRect().top, 646);  // starts one panel height down
+  panel_->Update(0.1f);
+  const float partWay = panel_->GetAnimator().GetCurrentAnimation()->GetTime();
+  panel_->MoveIn();  // ignored while the slide runs
+  EXPECT_EQ(panel_->GetAnimator().GetCurrentAnimation()->GetTime(), partWay);
+  for (int i = 0; i < 40 && panel_->IsMoving(); ++i) panel_->Update(0.05f);
+  EXPECT_FALSE(panel_->IsMoving());
+  EXPECT_EQ(panel_->GetRect(), TRect(0, 646, 1024, 768));
+
+  CAnimator& play = panel_->GetPlayButton()->GetAnimator();
+  EXPECT_EQ(play.GetCurrentAnimationName(), "light");
+  auto* flash = CastByTag<CAnimFunction1D>(play.GetAnimation("light")->GetFunction("flash"));
+  ASSERT_NE(flash, nullptr);
+  EXPECT_TRUE(flash->cycle);
+  // The tiles stay where they were made while their movers run.
+  EXPECT_EQ(Tile(1).GetX(), 374);
+  EXPECT_EQ(Tile(1).GetY(), 10);
+}
+
+TEST_F(LevelPanelTest, WhileATutorialRunsTheMenuButtonSkipsItAndThenTurnsBackIntoTheMenu) {
+  static bool tutorialRuns = true;
+  CLevelPanel::SetTutorialRunningQuery([] { return tutorialRuns; });
+  Panel({1});
+  EXPECT_EQ(panel_->GetMenuCommand(), "skip");
+  EXPECT_EQ(panel_->GetMenuButton()->GetCaption(), Localize("skiptutor"));
+  progress_->SetAllowTutor(true);
+  panel_->OnCommand("menu");
+  EXPECT_FALSE(progress_->IsTutorAllowed());
+  EXPECT_EQ(panel_->GetMenuCommand(), "skip");  // until the stage ends
+
+  tutorialRuns = false;
+  panel_->Update(0.0f);
+  EXPECT_EQ(panel_->GetMenuCommand(), "menu");
+  EXPECT_EQ(panel_->GetMenuButton()->GetCaption(), Localize("panel_button_menu"));
+  CLevelPanel::SetTutorialRunningQuery(nullptr);
 }
 
 }  // namespace
