@@ -42,6 +42,12 @@ int PlayerMoney() {
   return progress ? static_cast<int>(progress->mMoney) : 0;
 }
 
+// The function "flash" of the play button's animation "light".
+CAnimFunction1D* PlayFlash(CButton<IPanel>& play) {
+  CAnimator::CAnim* light = play.GetAnimator().GetAnimation("light");
+  return light ? CastByTag<CAnimFunction1D>(light->GetFunction("flash")) : nullptr;
+}
+
 }  // namespace
 
 CLevelPanel::CLevelPanel(CBuild* build) : build_(build) {
@@ -163,12 +169,10 @@ void CLevelPanel::MoveIn() {
 }
 
 void CLevelPanel::FlashPlay() {
-  CAnimator& animator = play_->GetAnimator();
-  CAnimator::CAnim* light = animator.GetAnimation("light");
-  auto* flash = light ? CastByTag<CAnimFunction1D>(light->GetFunction("flash")) : nullptr;
+  CAnimFunction1D* flash = PlayFlash(*play_);
   if (!flash) return;
   flash->cycle = true;
-  animator.SetAnimation("light");
+  play_->GetAnimator().SetAnimation("light");
 }
 
 void CLevelPanel::SaveContent(TXmlNode&) { SaveTiles(build_ ? build_->GetName() : std::string()); }
@@ -248,6 +252,7 @@ bool CLevelPanel::PlayLevel(CLevel* tile) {
              tile && !tile->GetGame() ? "no level" : "locked");
     return false;
   }
+  if (CAnimFunction1D* flash = PlayFlash(*play_)) flash->cycle = false;
   tile->GetGame()->StartLevel(tile->GetSub(), tile->GetMoney(), tile->GetGoal(), tile->GetPeople());
   if (build_) {
     new CToGameSwitcher(build_, tile->GetGame());

@@ -159,6 +159,9 @@ TEST_F(PanelTest, TheMoneyCounterShowsTheTruncatedAmountAndRendersOnlyOnAChange)
   ASSERT_NE(red, nullptr);
   EXPECT_EQ(money->GetText(), "<b>1234</b>");
   EXPECT_EQ(red->GetText(), "<b>1234</b>");
+  // Beside the coin of the panel's picture, inside the panel (it was placed in screen
+  // coordinates once, below the panel and never seen).
+  EXPECT_EQ(panel.GetMoneyAnimator().GetHandleVector("pos.h"), TVec2(112, 94));
   money->SetText("stale");  // not made again while the amount stands
   progress->mMoney = 1234.2f;
   panel.Update(0.02f);
