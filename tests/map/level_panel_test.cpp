@@ -7,6 +7,7 @@
 #include "anim/core/anim_function.h"
 #include "anim/core/animation.h"
 #include "engine/xml/xml_node.h"
+#include "game/effects/star_mover2.h"
 #include "game/map/level_panel.h"
 #include "game/map/level_tile.h"
 #include "tests/anim/localised.h"
@@ -171,13 +172,18 @@ TEST_F(LevelPanelTest, SlidesInOnceFromBelowAndLightsThePlayButtonOverAndOver) {
   EXPECT_EQ(Tile(1).GetY(), 10);
 }
 
-TEST_F(LevelPanelTest, WhileATutorialRunsTheMenuButtonSkipsItAndThenTurnsBackIntoTheMenu) {
+TEST_F(LevelPanelTest, WhileATutorialRunsTheMenuButtonSkipsItUnlessAStarFliesAndThenTurnsBackIntoTheMenu) {
   static bool tutorialRuns = true;
   CLevelPanel::SetTutorialRunningQuery([] { return tutorialRuns; });
   Panel({1});
   EXPECT_EQ(panel_->GetMenuCommand(), "skip");
   EXPECT_EQ(panel_->GetMenuButton()->GetCaption(), Localize("skiptutor"));
   progress_->SetAllowTutor(true);
+  {
+    CStarMover2 flying(nullptr);  // commands that come while a star flies are dropped
+    panel_->OnCommand("menu");
+    EXPECT_TRUE(progress_->IsTutorAllowed());
+  }
   panel_->OnCommand("menu");
   EXPECT_FALSE(progress_->IsTutorAllowed());
   EXPECT_EQ(panel_->GetMenuCommand(), "skip");  // until the stage ends
