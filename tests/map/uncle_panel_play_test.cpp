@@ -34,6 +34,20 @@ class UnclePanelInTheEngine : public QuestInTheEngine {
     entity->TakeToHand();
     entity->PutBack();
   }
+  // Saved into the player's settings (a waiting completion window, opened by the save,
+  // closed), the window closed, the quest loaded and opened again.
+  void SaveAndReopen() {
+    quest_->SaveQuest();
+    if (GetTopFader()) CloseWindow(GetTopFader());
+    TSafePointer<CQuest*> watch(quest_);
+    CloseWindow(quest_);
+    RunEngineFrame();
+    ASSERT_TRUE(watch.IsNull());
+    LoadQuest("uncle");
+    OpenWindow(quest_);
+    RunEngineFrame();
+  }
+  CEntityCompiler* Compiler() { return CastByTag<CEntityCompiler>(Task(0)); }
   CEntityTask* Task(size_t slot) {
     return slot < List().Tasks().size() ? CastByTag<CEntityTask>(List().Tasks()[slot].get()) : nullptr;
   }
@@ -81,26 +95,18 @@ TEST_F(UnclePanelInTheEngine, TheMugGoesIntoItsCardComesBackTheTrayBringsTheComp
   Click(640, 580);  // on the tray: the script moves the panel to stage 2
   EXPECT_EQ(cup->GetValue("on_tray"), "true");
   EXPECT_EQ(quest_->GetTaskNumber(), 2);
-  auto* compiler = CastByTag<CEntityCompiler>(List().Tasks().empty() ? nullptr : List().Tasks()[0].get());
+  CEntityCompiler* compiler = Compiler();
   ASSERT_NE(compiler, nullptr);
   EXPECT_TRUE(compiler->IsAuto());
   // The apple goes into its part of the compiler; the game is saved into the player's
   // settings (which opens the waiting completion window at once) and opened again.
   PutIntoThePanel("apple");
   EXPECT_EQ(compiler->GetItemEntity("apple"), quest_->FindEntity("apple"));
-  quest_->SaveQuest();
-  if (GetTopFader()) CloseWindow(GetTopFader());
-  TSafePointer<CQuest*> watch(quest_);
-  CloseWindow(quest_);
-  RunEngineFrame();
-  ASSERT_TRUE(watch.IsNull());
-  LoadQuest("uncle");
-  OpenWindow(quest_);
-  RunEngineFrame();
+  SaveAndReopen();
 
   // The apple waits in its part, not back on the tree; the leaf completes the compiler.
   EXPECT_EQ(quest_->GetTaskNumber(), 2);
-  compiler = CastByTag<CEntityCompiler>(List().Tasks().empty() ? nullptr : List().Tasks()[0].get());
+  compiler = Compiler();
   ASSERT_NE(compiler, nullptr);
   ASSERT_FALSE(compiler->IsDone());
   auto* apple = CastByTag<CEntity>(quest_->FindEntity("apple"));
@@ -114,15 +120,8 @@ TEST_F(UnclePanelInTheEngine, TheMugGoesIntoItsCardComesBackTheTrayBringsTheComp
   RunFramesUntil([&] { return !compiler->IsAnimating(); });
 
   // Saved and opened once more: the parts stay used up, the compiler done with its sprig.
-  quest_->SaveQuest();
-  watch = quest_;
-  CloseWindow(quest_);
-  RunEngineFrame();
-  ASSERT_TRUE(watch.IsNull());
-  LoadQuest("uncle");
-  OpenWindow(quest_);
-  RunEngineFrame();
-  compiler = CastByTag<CEntityCompiler>(List().Tasks().empty() ? nullptr : List().Tasks()[0].get());
+  SaveAndReopen();
+  compiler = Compiler();
   ASSERT_NE(compiler, nullptr);
   EXPECT_TRUE(compiler->IsDone());
   EXPECT_NE(compiler->GetItemEntity("sprig"), nullptr);
