@@ -2,12 +2,16 @@
 
 #include "game/level/day_makers.h"
 #include "game/map/screen_dialogs.h"
+#include "game/map/statistic.h"
 #include "game/quest/quest.h"
 #include "game/quest/quest_services.h"
 
 void InstallCookingDayDialogs() {
   TDayMakers makers = GetDayMakers();
   makers.openPauseMenu = [] { return CookingDayDialogs().openPauseMenu() != nullptr; };
+  makers.makeResults = [](const std::string& popupId, const TDayResults& results) -> TWindow* {
+    return MakeDayResultsCard(popupId, results);
+  };
   InstallDayMakers(makers);
 }
 
