@@ -1,12 +1,15 @@
-// The build mode's statistics panel: its scores and money texts, and the slide in and
-// out that drops a request made while a slide still plays.
+// The build mode's statistics panel: its scores and money texts, the slide in and out
+// that drops a request made while a slide still plays, and the build's two openers.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "anim/core/animation.h"
+#include "game/map/build_stats_dialogs.h"
+#include "game/map/dialog_money.h"
 #include "game/map/mini_stats.h"
+#include "game/map/report_window.h"
 #include "tests/map/stats_dialog_fixture.h"
 
 namespace {
@@ -84,4 +87,22 @@ TEST_F(StatsDialogTest, ThePanelSlidesOnceAndDropsRequestsWhileSliding) {
   panel->Update(0.0f);
   EXPECT_EQ(panel->GetRect().left, 100);
   EXPECT_EQ(panel->GetRect().top, 200);
+}
+
+TEST_F(StatsDialogTest, TheBuildsReportStandsLowerAndItsPanelIsFilledFromTheProgress) {
+  Own("joe", 2, 2, 0, 0, 40);
+  progress_->mBuildInfo["joe"].daily_money = 35;
+  progress_->mBuildInfo["joe"].daily_max = 90;
+  CReportWindow* report = OpenBuildReport("joe");
+  EXPECT_EQ(report->GetPopupId(), "joe_stats_daily");
+  EXPECT_EQ(report->GetRect().top, 384 - 325 - 50 + 40);
+  CloseWindow(report->GetFader());
+  RunFrames(1);
+
+  std::unique_ptr<CMiniStats> panel(MakeBuildMiniStats("joe"));
+  EXPECT_EQ(panel->GetName(), "stats");
+  EXPECT_FALSE(panel->IsShown());
+  EXPECT_EQ(TextOf(panel->GetAnimator(), "2daily_t"), "<b>$35</b>");
+  EXPECT_EQ(TextOf(panel->GetAnimator(), "2max_t"), "<b>$90</b>");
+  EXPECT_EQ(TextOf(panel->GetAnimator(), "2order_t"), "<b>" + DialogMoneyText(progress_->GetOrderPrice("joe")) + "</b>");
 }
