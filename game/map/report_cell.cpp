@@ -32,13 +32,13 @@ constexpr TRestaurantLook kLooks[] = {
     {"grand_rest", "reporter/restoran_pics/grand_restoran.png", "report_grand_rest_name"},
 };
 
-void SetTextModel(CAnimator& animator, const std::string& model, const std::string& text) {
-  if (auto* found = CastByTag<CText>(animator.GetModel(model))) found->SetText(text);
-}
-
 int32_t Whole(float value) { return static_cast<int32_t>(std::trunc(value)); }
 
 }  // namespace
+
+void SetReportText(CAnimator& animator, const std::string& model, const std::string& text) {
+  if (auto* found = CastByTag<CText>(animator.GetModel(model))) found->SetText(text);
+}
 
 void ScoreMark::SetTrans(float value) {
   if (CFloatHandle* handle = AsFloatHandle(animator_->GetHandle(model_ + ".trans"))) handle->SetValue(value);
@@ -91,7 +91,7 @@ void CReportCell::Fill() {
   }
   TGameProgress* progress = GetGameProgress();
   remaining_ = progress ? progress->GetDeposit(restaurant_) : 0;
-  SetTextModel(animator_, "rest_text", name);
+  SetReportText(animator_, "rest_text", name);
   const int32_t stars = progress ? Whole(progress->GetCScore(restaurant_)) : 0;
   const int32_t hats = progress ? Whole(progress->GetBScore(restaurant_)) : 0;
   const int32_t lastStars = progress ? Whole(progress->GetLastCScore(restaurant_)) : 0;
@@ -110,7 +110,7 @@ void CReportCell::SetRemaining(int32_t remaining) {
   } else {
     remaining_ = 0;
   }
-  SetTextModel(animator_, "profit_text", text);
+  SetReportText(animator_, "profit_text", text);
 }
 
 void CReportCell::SetScores(int32_t stars, int32_t hats, int32_t lastStars, int32_t lastHats) {

@@ -9,6 +9,9 @@
 
 #include "anim/core/animator.h"
 
+// The text of a text model of the animator; a missing or non-text model is left out.
+void SetReportText(CAnimator& animator, const std::string& model, const std::string& text);
+
 // A star or hat of a row, shown and hidden through its "<model>.trans" handle. A newly
 // gained mark goes out and comes back twice, 0.15 s apart, and stays shown.
 class ScoreMark {

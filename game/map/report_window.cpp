@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "anim/core/engine_access.h"
-#include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "engine/assets/asset_manager.h"
 #include "engine/settings/game_progress.h"
@@ -19,10 +18,6 @@ constexpr const char* kRestaurants[] = {"joe", "western", "boncafe", "franz_rest
 constexpr float kRowStep = 72.0f;
 // The rows wait this long before the count begins.
 constexpr float kCountDelay = 1.0f;
-
-void SetTextModel(CAnimator& animator, const std::string& model, const std::string& text) {
-  if (auto* found = CastByTag<CText>(animator.GetModel(model))) found->SetText(text);
-}
 
 }  // namespace
 
@@ -85,7 +80,7 @@ void CReportWindow::Build() {
   TAssetManager* assets = GetAssetManager();
   GetAnimator().SetAtlas(assets ? assets->FindBatch("reporter/") : nullptr);
   GetAnimator().Load("effects/reporter.xml", false);
-  SetTextModel(GetAnimator(), "report_caption", Localize("report_financial_report"));
+  SetReportText(GetAnimator(), "report_caption", Localize("report_financial_report"));
   if (GetAnimator().GetAnimation("start")) GetAnimator().SetAnimation("start");
 }
 
@@ -102,7 +97,7 @@ void CReportWindow::Show(TWindowFader* fader, const std::string& name) {
   counted_ = 0;
   CountUp(0);
   countingAt_ = 0;
-  SetTextModel(GetAnimator(), "continue_text", Localize("press"));
+  SetReportText(GetAnimator(), "continue_text", Localize("press"));
   GetAnimator().Update(0.0f);
 }
 
@@ -116,5 +111,5 @@ int32_t CReportWindow::AddCell(const std::string& restaurant) {
 
 void CReportWindow::CountUp(int32_t amount) {
   counted_ += amount;
-  SetTextModel(GetAnimator(), "total_text", Localize("report_total") + DialogMoneyText(counted_));
+  SetReportText(GetAnimator(), "total_text", Localize("report_total") + DialogMoneyText(counted_));
 }
