@@ -9,6 +9,7 @@
 #include "game/quest/build.h"
 #include "game/quest/build_tools.h"
 #include "game/quest/panel/build_panel.h"
+#include "game/world/task_state.h"
 #include "game/world/view.h"
 #include "game/world/view_back.h"
 #include "game/world/world_keywords.h"
@@ -106,7 +107,7 @@ void CBuild::SaveQuest(TXmlNode& root) {
   if (!GetScriptText().empty()) root.AddChild("SCRIPT")->SetAttribute("content", GetScriptText());
   Events().Save(*root.AddChild("EVENT_MANAGER"));
   // The tutorial stages are kept as they were read until the tutorials run here.
-  if (tutorial_) root.AddChild("TUTORIAL")->CopyFrom(*tutorial_);
+  if (tutorial_) WriteElementCopy(*tutorial_, *root.AddChild("TUTORIAL"));
   for (CView* view : views_) view->SaveView(*root.AddChild(view->GetType()));
 }
 

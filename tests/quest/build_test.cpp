@@ -287,3 +287,120 @@ TEST(BuildSounds, EachRestaurantAndViewHasItsPlaylists) {
 }
 
 }  // namespace
+
+namespace {
+
+using build_test::BuildModeTest;
+using build_test::TaskLists;
+
+const char* const kJoe = R"(
+  <SCRIPT content="function OnFirstVisit(name) end"/>
+  <EVENT_MANAGER><OPENERS><EVENT type="QuestTalk"><PARAM value="joe_hello"/></EVENT></OPENERS></EVENT_MANAGER>
+  <TUTORIAL><STAGE id="first" text="tutor_1"><ARROW x="10" y="20"/></STAGE></TUTORIAL>
+  <VIEW name="hall" type="child" tex="back"/>
+  <BUILD name="room" type="base" tex="back">
+    <TASKLIST curGroup="furniture"><TASKGROUP id="furniture"><TASK id="buy_sofa"/></TASKGROUP></TASKLIST>
+  </BUILD>
+  <BUILD name="yard" type="base"/>
+  <IGNORED/>)";
+
+TEST_F(BuildModeTest, TheSavedBuildComesBackWithItsViewsEventsTutorialChooserAndScorePart) {
+  WriteBuild("joe", kJoe, {"room", "hall", "yard"});
+  CBuild& build = OpenBuild("joe");
+  EXPECT_EQ(build.GetCurrentView()->GetName(), "room");
+  build.GetCurrentView()->SetFlag("wait_change", "true");
+  build.Switch("level");
+  build.AddBonus("0.25");
+  build.SaveQuest();
+  EXPECT_EQ(User("joe_panel"), "level");
+  EXPECT_EQ(User("joe_curView"), "room");
+  EXPECT_EQ(User("joe_score_part"), "0.250000");
+  const std::string saved = SavedText("joe");
+  for (const char* part : {"BUILDQUEST", "SCRIPT", "OnFirstVisit", "joe_hello", "TUTORIAL", "tutor_1", "ARROW",
+                           "TASKLIST", "furniture", "hall", "yard", "wait_change"})
+    EXPECT_NE(saved.find(part), std::string::npos) << part;
+  EXPECT_EQ(saved.find("IGNORED"), std::string::npos);
+  CloseWindow(&build);
+
+  CBuild& again = OpenBuild("joe");
+  EXPECT_TRUE(chooser_->open);  // saved with the chooser up
+  EXPECT_FALSE(again.BuildPanel()->IsShown());
+  EXPECT_EQ(again.GetCurrentView()->GetName(), "room");
+  EXPECT_EQ(again.GetCurrentView()->GetFlag("wait_change"), "true");
+  EXPECT_EQ(again.Events().Openers().size(), 1u);
+  EXPECT_FLOAT_EQ(again.GetStarCounter()->GetScorePart(), 0.25f);
+  again.SaveQuest();
+  EXPECT_EQ(SavedText("joe"), saved);  // the second save writes the same tree
+  CloseWindow(&again);
+
+  // A stored view that is no base build view: the first base build view is current.
+  for (const char* stored : {"hall", "nowhere", ""}) {
+    settings_.SetUserString("joe_curView", stored);
+    CBuild& other = OpenBuild("joe");
+    ASSERT_NE(other.GetCurrentView(), nullptr) << stored;
+    EXPECT_EQ(other.GetCurrentView()->GetName(), "room") << stored;
+    CloseWindow(&other);
+  }
+  settings_.SetUserString("joe_curView", "yard");
+  EXPECT_EQ(OpenBuild("joe").GetCurrentView()->GetName(), "yard");
+}
+
+TEST_F(BuildModeTest, AMissingOrBrokenBuildGivesAnEmptyBuildAndAPlainQuestIgnoresTheBuildFunctions) {
+  CBuild& empty = OpenBuild("nobody");
+  EXPECT_EQ(empty.GetCurrentView(), nullptr);
+  empty.Switch("");
+  empty.LevelPlayed(true);
+  EXPECT_EQ(empty.NextTask("x"), "false");
+  empty.SaveQuest();
+  CloseWindow(&empty);
+
+  WriteBuild("joe", kJoe, {"room", "hall", "yard"});
+  const char broken[] = "not a tree";
+  settings_.SetUserBinary("joe_save", sizeof(broken), broken);
+  EXPECT_EQ(OpenBuild("joe").GetCurrentView()->GetName(), "room");  // from the file
+
+  CQuest& quest = LoadLocation("plain", R"(<SCRIPT>function Go() UnlockTools() AddBonus('5') Switch('level')
+    SetActor(CheckTask('x') .. IsCompleted('x') .. ToolsIsOpen()) end</SCRIPT>)");
+  quest.RunGlobal("Go", "", "");
+  EXPECT_EQ(User("plainallow_tools"), "");
+}
+
+// A tools panel without pictures.
+class FakeToolsPanel : public IPanel {
+ public:
+  void OnCommand(const std::string&) override {}
+};
+
+TEST_F(BuildModeTest, TheToolsAreMadeOnceAndFollowTheBuildEnteredLast) {
+  int made = 0;
+  SetToolsPanelFactory([&made](CBuild*) -> IPanel* {
+    ++made;
+    return new FakeToolsPanel;
+  });
+  Assets().Write("assets/tools/tools.xml", "<TOOLS/>");
+  WriteBuild("joe", kRoom);
+  WriteBuild("west", kRoom);
+  CBuild& joe = OpenBuild("joe");
+  CBuild& west = OpenBuild("west");
+  EXPECT_EQ(made, 1);
+  ASSERT_NE(GetSharedToolsPanel(), nullptr);
+  EXPECT_EQ(joe.GetToolsPanel(), west.GetToolsPanel());
+
+  west.EnterLocation();
+  EXPECT_EQ(GetSharedToolsPanel()->GetParent(), &west);
+  joe.EnterLocation();
+  EXPECT_EQ(GetSharedToolsPanel()->GetParent(), &joe);
+  EXPECT_EQ(GetToolsOwner(), &joe);
+
+  // Closers keep the build open: the tools stay with it.
+  TEvent talk("QuestTalk");
+  talk.parameters.push_back("bye");
+  joe.Events().AddEvent(talk, true);
+  joe.LeaveLocation();
+  EXPECT_EQ(GetSharedToolsPanel()->GetParent(), &joe);
+  joe.LeaveLocation();
+  EXPECT_EQ(GetSharedToolsPanel()->GetParent(), nullptr);
+  EXPECT_EQ(quest_test::ServiceCalls().back(), "leave:joe");
+}
+
+}  // namespace
