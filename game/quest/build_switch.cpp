@@ -89,16 +89,18 @@ void CBuild::LevelPlayed(bool won) {
     if (CBuildPanel* panel = BuildPanel()) panel->Update(0.1f);
     if (TWindow* window = chooser_->GetWindow()) window->Update(0.1f);
   }
+  // The played day takes its new state and shows its money before the chooser opens
+  // the next days, which moves the selection on.
   if (state == 1) {
-    chooser_->DoLevel(true);
+    chooser_->SetSelectedState(won ? 3 : 2);
     if (TSettings* settings = GetSettingsStore())
       settings->SetUserInt(location + "_days", settings->GetUserInt(location + "_days", 0) + 1);
-    chooser_->SetSelectedState(won ? 3 : 2);
   } else if (state >= 0) {
     RunGlobal("OnLevelPlayed", chooser_->GetSelectedId(), "");
     if (won && state == 2) chooser_->SetSelectedState(3);
   }
   if (state >= 0) chooser_->ShowSelectedMoney();
+  if (state == 1) chooser_->DoLevel(true);
   chooser_->SelectNextLevel();
   if (progress) progress->UpdateDailyIncome();
   UpdateMiniStats();
