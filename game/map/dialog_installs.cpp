@@ -1,6 +1,7 @@
 #include "game/map/dialog_installs.h"
 
 #include "game/level/day_makers.h"
+#include "game/map/build_stats_dialogs.h"
 #include "game/map/screen_dialogs.h"
 #include "game/map/statistic.h"
 #include "game/quest/quest.h"
@@ -27,4 +28,5 @@ void InstallQuestDialogs() {
     return QuestDialogs().showComplete(kind, name);
   };
   InstallQuestServices(services);
+  InstallBuildStatsDialogs();
 }

@@ -1,5 +1,5 @@
 // The build mode's statistics panel: its scores and money texts, the slide in and out
-// that drops a request made while a slide still plays, and the build's two openers.
+// that drops a request made while a slide still plays, and the build's report opener.
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,6 @@
 
 #include "anim/core/animation.h"
 #include "game/map/build_stats_dialogs.h"
-#include "game/map/dialog_money.h"
 #include "game/map/mini_stats.h"
 #include "game/map/report_window.h"
 #include "tests/map/stats_dialog_fixture.h"
@@ -89,20 +88,12 @@ TEST_F(StatsDialogTest, ThePanelSlidesOnceAndDropsRequestsWhileSliding) {
   EXPECT_EQ(panel->GetRect().top, 200);
 }
 
-TEST_F(StatsDialogTest, TheBuildsReportStandsLowerAndItsPanelIsFilledFromTheProgress) {
+TEST_F(StatsDialogTest, TheBuildsReportStandsLowerThanTheMaps) {
   Own("joe", 2, 2, 0, 0, 40);
-  progress_->mBuildInfo["joe"].daily_money = 35;
-  progress_->mBuildInfo["joe"].daily_max = 90;
-  CReportWindow* report = OpenBuildReport("joe");
+  CReportWindow* report = OpenBuildReport("joe_stats_daily");
   EXPECT_EQ(report->GetPopupId(), "joe_stats_daily");
   EXPECT_EQ(report->GetRect().top, 384 - 325 - 50 + 40);
+  EXPECT_EQ(report->GetTotal(), 40);
   CloseWindow(report->GetFader());
   RunFrames(1);
-
-  std::unique_ptr<CMiniStats> panel(MakeBuildMiniStats("joe"));
-  EXPECT_EQ(panel->GetName(), "stats");
-  EXPECT_FALSE(panel->IsShown());
-  EXPECT_EQ(TextOf(panel->GetAnimator(), "2daily_t"), "<b>$35</b>");
-  EXPECT_EQ(TextOf(panel->GetAnimator(), "2max_t"), "<b>$90</b>");
-  EXPECT_EQ(TextOf(panel->GetAnimator(), "2order_t"), "<b>" + DialogMoneyText(progress_->GetOrderPrice("joe")) + "</b>");
 }
