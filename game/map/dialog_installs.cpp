@@ -1,13 +1,18 @@
 #include "game/map/dialog_installs.h"
 
 #include "game/level/day_makers.h"
+#include "game/map/build_stats_dialogs.h"
 #include "game/map/screen_dialogs.h"
+#include "game/map/statistic.h"
 #include "game/quest/quest.h"
 #include "game/quest/quest_services.h"
 
 void InstallCookingDayDialogs() {
   TDayMakers makers = GetDayMakers();
   makers.openPauseMenu = [] { return CookingDayDialogs().openPauseMenu() != nullptr; };
+  makers.makeResults = [](const std::string& popupId, const TDayResults& results) -> TWindow* {
+    return MakeDayResultsCard(popupId, results);
+  };
   InstallDayMakers(makers);
 }
 
@@ -23,4 +28,5 @@ void InstallQuestDialogs() {
     return QuestDialogs().showComplete(kind, name);
   };
   InstallQuestServices(services);
+  InstallBuildStatsDialogs();
 }

@@ -6,6 +6,7 @@
 #include "game/map/game_map.h"
 #include "game/map/map_location.h"
 #include "game/map/modal_text_message.h"
+#include "game/map/report_window.h"
 #include "platform/runtime/log.h"
 #include "ui/script/script_binding.h"
 #include "ui/script/script_pool.h"
@@ -91,8 +92,10 @@ void CGameMap::ShowResult(std::string restaurant, std::string when) {
   event.parameters.push_back(restaurant);
   if (QueueByWhen(event, when, false)) return;
   events_->SetPending(event);
-  LogInfo("Map '%s': no financial report yet; the report of '%s' is skipped", mapName_.c_str(), restaurant.c_str());
-  events_->ClearPending();
+  TWindowFader* fader = NewFader("effects/window.xml");
+  auto* report = new CReportWindow(restaurant);
+  report->Show(fader, "popup");
+  fader->Show();
 }
 
 void CGameMap::SetValue(std::string id, std::string key, std::string value) {

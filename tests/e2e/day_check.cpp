@@ -2,7 +2,8 @@
 // counter, the cook panel's board and its order column, placed through the letterbox.
 // With "menu" the frame must show the day's pause menu over it instead: the menu's
 // cream panel (420 × 470) in the middle, and the day around it darkened by the fade.
-// With "results", the day's results card over the dimmed day.
+// With "results", the day's results card (560 × 400, centred over the table at
+// (117, 184)) over the dimmed day.
 //   e2e_day_check <capture.ppm> [menu|results]
 
 #include <cstdio>
@@ -46,8 +47,8 @@ int main(int argc, char** argv) {
       {911, 500, 0xF6E2B8, "the order column"},
   };
   const std::vector<Probe> card = {
-      {230, 300, 0xFAD07D, "the results title"},
-      {260, 460, 0xFFF3D6, "the results card"},
+      {132, 244, 0xE4572E, "the results header"},
+      {137, 334, 0xFFF3D6, "the results board"},
       {700, 380, 0x8D5F3D, "the dimmed counter"},
       {1012, 200, 0xA58E78, "the dimmed panel board"},
   };

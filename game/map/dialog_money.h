@@ -1,0 +1,8 @@
+#pragma once
+// Money in the dialogs (results, report, statistics panel): the localised
+// "money_template" with the amount in it.
+
+#include <cstdint>
+#include <string>
+
+std::string DialogMoneyText(int32_t amount);

@@ -1,0 +1,57 @@
+#pragma once
+// The financial report: one row for each restaurant the player owns, with the money it
+// made since the last report, and a total under them. From its second second on, the
+// rows are counted into the total one after another, in about two seconds in all. Any
+// click closes it; once its fader has faded it out after that click, the whole total is
+// paid, every deposit is cleared and the current scores become the last report's.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/map/popup.h"
+#include "game/map/report_cell.h"
+
+// How much one update counts: half the total per second, at least 1 so that a small
+// total or a high frame rate still ends the count.
+int32_t ReportCountStep(int32_t total, float dt);
+
+class CReportWindow : public CPopup {
+ public:
+  KV_CLASS_TAG(CReportWindow, CPopup)
+
+  // The name becomes the report's result id: the build's name + "_stats_daily", or the
+  // restaurant the world map reports on.
+  explicit CReportWindow(const std::string& name);
+  // Pays when the player closed the report and its fader has finished hiding it.
+  ~CReportWindow() override;
+
+  void DrawOver() override;
+  void Update(float dt) override;
+  // Any click closes the report; the click is not taken.
+  bool OnMouseDown(const TPoint& point) override;
+
+  // "effects/reporter.xml" on the "reporter/" atlas, its caption, then "start".
+  void Build() override;
+  // Builds and places the report in the fader (50 above the centre) with a row for each
+  // owned restaurant; the caller shows the fader.
+  void Show(TWindowFader* fader, const std::string& name);
+  // A row when the restaurant is owned; the amount it adds to the total.
+  int32_t AddCell(const std::string& restaurant);
+  void CountUp(int32_t amount);
+
+  const std::vector<std::unique_ptr<CReportCell>>& Cells() const { return cells_; }
+  int32_t GetTotal() const { return total_; }
+  int32_t GetCounted() const { return counted_; }
+  bool IsCountDone() const { return countingAt_ >= cells_.size(); }
+
+ private:
+  std::vector<std::unique_ptr<CReportCell>> cells_;
+  size_t countingAt_ = 0;
+  float nextX_ = 303.0f;
+  float nextY_ = 92.0f;
+  int32_t counted_ = 0;
+  int32_t total_ = 0;
+  float timer_ = 0.0f;
+};

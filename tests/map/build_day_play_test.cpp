@@ -1,0 +1,108 @@
+// Joe's restaurant entered from the world map (KV_OPEN_MAP) in the started engine: the
+// welcome of its first visit is clicked away, the day chooser inside the build mode
+// starts the selected day, and the end of the day comes back to the build, which counts
+// the day, marks its tile and moves the selection on.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "engine/app/engine_frame.h"
+#include "engine/settings/settings.h"
+#include "game/level/game.h"
+#include "game/map/game_map.h"
+#include "game/map/level_chooser.h"
+#include "game/map/level_panel.h"
+#include "game/map/level_tile.h"
+#include "game/map/map_location.h"
+#include "game/map/mini_stats.h"
+#include "game/map/popup.h"
+#include "game/quest/build.h"
+#include "game/quest/panel/build_panel.h"
+#include "tests/map/game_start_fixture.h"
+#include "tests/map/screen_input.h"
+#include "ui/window_fader.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+constexpr int32_t kEscape = 27;
+
+class BuildDayPlay : public GameStart {
+ protected:
+  void SetUp() override {
+    setenv("KV_OPEN_MAP", "brooklin", 1);
+    Start(1920, 1080);  // windowed 1024×768: screen points are map points
+  }
+  void TearDown() override {
+    unsetenv("KV_OPEN_MAP");
+    GameStart::TearDown();
+  }
+  static TWindowFader* TopFader() { return CastByTag<TWindowFader>(GetTopFader()); }
+  static CBuild* TopBuild() { return CastByTag<CBuild>(GetTopWindow()); }
+  // A popup is up: frames until it has settled, then a click or a key takes it away
+  // (another may follow it at once).
+  static void Dismiss(bool byKey, const char* what) {
+    SCOPED_TRACE(what);
+    RunFramesUntil([] { return TopFader() && TopFader()->FindWindow("popup"); });
+    ASSERT_NE(TopFader(), nullptr);
+    TSafePointer<TWindow*> popup(TopFader()->FindWindow("popup"));
+    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    while (std::chrono::steady_clock::now() < settled) RunEngineFrame();
+    if (byKey) {
+      screen_input::Key(kEscape);
+    } else {
+      screen_input::Click(100, 700);
+    }
+    RunFramesUntil([&popup] { return popup.IsNull(); });
+    ASSERT_TRUE(popup.IsNull());
+  }
+};
+
+TEST_F(BuildDayPlay, ADayStartedFromTheBuildsChooserComesBackToTheBuild) {
+  ASSERT_NE(CurrentGameMap, nullptr);
+  Dismiss(false, "the map's welcome");
+  Dismiss(true, "the tutorial question (no)");
+  RunFramesUntil([] { return !TopFader(); });
+  screen_input::Click(390, 430);  // Joe's restaurant
+  RunFramesUntil([] { return TopBuild() && !GetSwitchingFlag(); });
+  CBuild* build = TopBuild();
+  ASSERT_NE(build, nullptr);
+  Dismiss(false, "Joe's welcome");
+  RunFramesUntil([] { return !TopFader(); });
+  ASSERT_EQ(GetTopWindow(), build);
+  EXPECT_EQ(GetSettingsStore()->GetUserString("joe_visted", ""), "1");
+  EXPECT_FALSE(build->GetToolsButton()->IsDisabled());  // the welcome unlocked the tools
+  // The statistics panel is the build's child window; "stats" slides it in.
+  CMiniStats* stats = nullptr;
+  for (TWindow* child : build->Children()) stats = stats ? stats : CastByTag<CMiniStats>(child);
+  ASSERT_NE(stats, nullptr);
+  EXPECT_EQ(stats->GetName(), "stats");
+  build->OnCommand("stats");
+  EXPECT_TRUE(stats->IsShown());
+
+  CLevelPanel* chooser = LevelPanelOf(build);
+  ASSERT_NE(chooser, nullptr);
+  EXPECT_EQ(chooser->GetParent(), build);
+  build->OnCommand("switch");  // the build panel's switch button
+  EXPECT_TRUE(build->GetDayChooser()->IsOpen());
+  EXPECT_FALSE(build->BuildPanel()->IsShown());
+  EXPECT_EQ(chooser->GetAbsRect().top, 646);
+  CLevel* first = chooser->GetSelected();
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(first->GetState(), 1);
+
+  chooser->OnCommand("hat_play");
+  RunFramesUntil([] { return CastByTag<CGame>(GetTopWindow()) && !GetSwitchingFlag(); });
+  auto* game = CastByTag<CGame>(GetTopWindow());
+  ASSERT_NE(game, nullptr);
+  game->OnNextLevel("next_level");  // what closing the day's results does
+  RunFramesUntil([build] { return GetTopWindow() == build && !GetSwitchingFlag(); });
+  ASSERT_EQ(GetTopWindow(), build);
+  EXPECT_EQ(GetSettingsStore()->GetUserInt("joe_days", 0), 1);
+  EXPECT_GE(first->GetState(), 2);
+  EXPECT_NE(chooser->GetSelected(), first);  // the next day is selected
+  EXPECT_EQ(chooser->GetSelected()->GetState(), 1);
+}
+
+}  // namespace
