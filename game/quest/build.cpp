@@ -1,5 +1,6 @@
 #include "game/quest/build.h"
 
+#include "game/quest/panel/build_panel.h"
 #include "game/world/build_view.h"
 #include "game/world/entity.h"
 #include "platform/runtime/log.h"
@@ -32,5 +33,6 @@ void CBuild::ShowNoMoney() {
 
 bool CBuild::SetPanelTasks(CTaskManager* tasks) {
   tasks_ = tasks;
+  if (auto* panel = CastByTag<CBuildPanel>(GetPanel())) panel->AttachTaskManager(tasks);
   return true;
 }

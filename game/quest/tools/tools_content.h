@@ -16,6 +16,7 @@ class CToolPlace;
 class CToolsPanel;
 class CView;
 class TBatchImage;
+class TTexturePool;
 class TXmlNode;
 struct TToolKind;
 
@@ -70,6 +71,8 @@ class CToolsContent : public ICollectPanel {
   bool BuyTool(CToolItem& item, const std::string& mode);
 
   CQuestHost* GetQuest() const { return quest_; }
+  // The tools panel's own texture pool.
+  TTexturePool* GetPool() const;
   CToolsPanel* GetPanel() const { return panel_; }
   CView* GetToolsView() const { return tools_; }
   const std::vector<std::unique_ptr<CToolPlace>>& Places() const { return places_; }
