@@ -7,6 +7,7 @@
 #include "engine/settings/settings.h"
 #include "engine/xml/xml_node.h"
 #include "game/effects/hand_recycler.h"
+#include "game/effects/particle_effect.h"
 #include "game/quest/panel/build_panel.h"
 #include "game/quest/quest.h"
 #include "game/quest/tools/tool_item.h"
@@ -161,6 +162,15 @@ bool CToolsContent::BuyTool(CToolItem& item, const std::string& mode) {
   TakeEntity(tool);
   tool->SetState(kEntityInTools);
   item.SetVisible(false);
+  if (mode != "load" && quest_) {
+    const TRect& box = item.GetBox();
+    const TRect rect = panel_ ? panel_->GetRect() : TRect(0, 0, 0, 0);
+    const float x = static_cast<float>((box.right - box.left) / 2 + box.left - 20 + rect.left);
+    const float y = static_cast<float>((box.bottom - box.top) / 2 + box.top + rect.top);
+    quest_->AddEffect(new CParticleEffect(quest_->GetPool(), "effects/build_buy.xml", x, y,
+                                          static_cast<float>(box.right - box.left),
+                                          static_cast<float>(box.bottom - box.top)));
+  }
   return true;
 }
 
