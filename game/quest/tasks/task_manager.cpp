@@ -10,6 +10,7 @@
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "engine/xml/xml_node.h"
+#include "game/effects/play_snd_effect.h"
 #include "game/quest/panel/action_task.h"
 #include "game/quest/panel/build_content.h"
 #include "game/quest/panel/panel.h"
@@ -328,6 +329,11 @@ void CTaskManager::CTask::Show() {
 void CTaskManager::CTask::StrikeOut() {
   animator_->SetAnimation("line");
   animator_->Update(0.001f);
+  if (CQuest* quest = manager_->GetQuest()) {
+    auto* chime = new CPlaySndEffect("sounds/task_done.ogg", false);
+    quest->AddEffect(chime);
+    chime->Start();
+  }
 }
 
 void CTaskManager::CTask::Update(float dt) {
