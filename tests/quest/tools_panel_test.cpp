@@ -67,6 +67,18 @@ class ToolsTest : public PanelTest {
     return panel_->GetTools();
   }
   CEntity* BuyFirst(CToolsContent& shop) { return shop.BuyTool(*shop.Items().front(), "buy") ? Tool(shop, 0) : nullptr; }
+  // The first tool bought and taken from its place into the hand; null when that fails.
+  CEntity* BuyAndHold(CToolsContent& shop) {
+    progress_->mMoney = 500.0f;
+    CEntity* tool = BuyFirst(shop);
+    if (!tool) return nullptr;
+    CToolPlace& place = *shop.Places().front();
+    if (!place.OnMouseDown(place.GetPos())) return nullptr;
+    return quest_->GetHand() == tool ? tool : nullptr;
+  }
+  void RunEffectsOut() {
+    for (int frame = 0; frame < 600 && quest_->Effects().Size() > 0; ++frame) quest_->Effects().Update(0.05f);
+  }
   CEntity* Tool(CToolsContent& shop, size_t place) {
     if (place >= shop.Places().size() || shop.Places()[place]->Items().empty()) return nullptr;
     return shop.Places()[place]->Items().front()->entity.Get();
@@ -176,19 +188,16 @@ TEST_F(ToolsTest, PressesWhileSlidingAreSwallowedAndAnUntakenPressSendsTheToolHo
   EXPECT_TRUE(shop.OnMouseDown(TPoint(2, 300)));
   EXPECT_EQ(quest_->GetHand(), nullptr);
   EXPECT_EQ(brush->GetLocation(), kEntityFlying);
-  for (int frame = 0; frame < 600 && quest_->Effects().Size() > 0; ++frame) quest_->Effects().Update(0.05f);
+  RunEffectsOut();
 }
 
 TEST_F(ToolsTest, WearMovesTheToolThroughItsPicturesAndAWornOutToolReturnsToTheShop) {
   if (IsSkipped()) return;
   CToolsContent& shop = LoadShop();
-  progress_->mMoney = 500.0f;
-  CEntity* brush = BuyFirst(shop);
+  CEntity* brush = BuyAndHold(shop);
   ASSERT_NE(brush, nullptr);
   CToolPlace& place = *shop.Places().front();
   EXPECT_EQ(place.GetReferenceHeal(), 10);
-  ASSERT_TRUE(place.OnMouseDown(place.GetPos()));  // the tool goes into the hand
-  ASSERT_EQ(quest_->GetHand(), brush);
   EXPECT_EQ(brush->GetModel()->name, "brush_ent");
 
   brush->SetValue("heal", "0");  // k = 0 / 10 + 1 + 0
@@ -210,17 +219,14 @@ TEST_F(ToolsTest, WearMovesTheToolThroughItsPicturesAndAWornOutToolReturnsToTheS
   EXPECT_TRUE(shop.Places().empty());
   EXPECT_TRUE(shop.Items().front()->IsVisible());
   EXPECT_EQ(quest_->GetHand(), nullptr);  // the recycler has the tool now
-  for (int frame = 0; frame < 600 && quest_->Effects().Size() > 0; ++frame) quest_->Effects().Update(0.05f);
+  RunEffectsOut();
 }
 
 TEST_F(ToolsTest, WearFromAPictureWithoutLevelGivesTheHealLeftOver) {
   if (IsSkipped()) return;
   CToolsContent& shop = LoadShop();
-  progress_->mMoney = 500.0f;
-  CEntity* brush = BuyFirst(shop);
+  CEntity* brush = BuyAndHold(shop);
   ASSERT_NE(brush, nullptr);
-  CToolPlace& place = *shop.Places().front();
-  ASSERT_TRUE(place.OnMouseDown(place.GetPos()));
   brush->SetValue("heal", "-15");  // k = 1 + 1 + 0 = 2; heal 10 - 5
   shop.Update(0.0f);
   EXPECT_EQ(brush->GetModel()->name, "brush_ent_2");
