@@ -12,6 +12,7 @@
 #include "game/quest/build_tools.h"
 #include "game/quest/panel/build_panel.h"
 #include "game/quest/quest_services.h"
+#include "game/quest/tools/tools_panel.h"
 #include "game/world/build_view.h"
 #include "game/world/entity.h"
 #include "platform/runtime/log.h"
@@ -109,6 +110,7 @@ void CBuild::EnterLocation() {
   if (IPanel* tools = GetSharedToolsPanel()) {
     if (tools->GetParent() != this) AddChild(tools);
     SetToolsOwner(this);
+    if (auto* shared = CastByTag<CToolsPanel>(tools)) shared->SetOwnerQuest(this);
   }
   TSettings* settings = GetSettingsStore();
   if (settings && settings->GetUserString(GetName() + "_visted", "").empty()) {
@@ -169,8 +171,8 @@ void CBuild::FrontPanels() {
     chooser_->GetWindow()->BringToFront();
   }
   if (panel) {
-    IBuildTasks* tasks = CurrentTasks();
-    panel->AttachTaskList(tasks ? tasks->GetListPanel() : nullptr);
+    auto* view = CastByTag<CBuildView>(GetCurrentView());
+    panel->AttachTaskManager(view ? view->GetTaskManager() : nullptr);
   }
   if (miniStats_) miniStats_->BringToFront();
 }
@@ -258,5 +260,6 @@ void CBuild::ShowNoMoney() {
 
 bool CBuild::SetPanelTasks(CTaskManager* tasks) {
   tasks_ = tasks;
+  if (auto* panel = CastByTag<CBuildPanel>(GetPanel())) panel->AttachTaskManager(tasks);
   return true;
 }

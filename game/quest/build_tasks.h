@@ -39,5 +39,6 @@ using TBuildTasksLookup = std::function<IBuildTasks*(CView* view)>;
 
 // The view's task list, or null when it has none (or is no build view).
 IBuildTasks* BuildTasksOf(CView* view);
-// Installed by the task manager; null restores the built-in lookup.
+// The built-in lookup asks a build view's task manager; a test installs its own (null
+// restores the built-in one).
 void SetBuildTasksLookup(TBuildTasksLookup lookup);

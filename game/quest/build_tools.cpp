@@ -9,6 +9,9 @@
 #include "engine/xml/xml_node.h"
 #include "game/quest/build.h"
 #include "game/quest/panel/panel.h"
+#include "game/quest/tools/tools_panel.h"
+#include "game/world/view.h"
+#include "game/world/world_keywords.h"
 #include "platform/runtime/log.h"
 
 namespace {
@@ -18,6 +21,7 @@ struct TBuildTools {
   std::unique_ptr<TTexturePool> pool;
   std::unique_ptr<TBatch> atlas;
   std::map<std::string, std::unique_ptr<TBatchImage>> layers;
+  std::unique_ptr<CView> view;
   std::unique_ptr<IPanel> panel;
   CBuild* owner = nullptr;
   TToolsPanelFactory factory;
@@ -61,7 +65,16 @@ bool LoadBuildTools(CBuild* build) {
   TXmlNode document;
   TXmlNode::LoadXml("tools/tools.xml", document);
   LoadToolsLayers(tools, "tools/");
-  if (tools.factory) tools.panel.reset(tools.factory(build));
+  TXmlNode viewElement("VIEW");
+  viewElement.SetAttribute("type", "base");
+  viewElement.SetAttribute("name", "tools");
+  viewElement.SetAttribute("tex", "background");
+  tools.view.reset(CreateViewByKeyword("VIEW", viewElement, build));
+  if (tools.factory) {
+    tools.panel.reset(tools.factory(build, tools.view.get()));
+  } else {
+    tools.panel = std::make_unique<CToolsPanel>(build, tools.view.get());
+  }
   if (tools.panel) {
     TXmlNode* child = nullptr;
     document.ResetChildren();
@@ -76,6 +89,7 @@ void ResetBuildTools() {
   TBuildTools& tools = Tools();
   if (tools.panel && tools.panel->GetParent()) tools.panel->GetParent()->RemoveChild(tools.panel.get());
   tools.panel.reset();
+  tools.view.reset();
   tools.layers.clear();
   tools.atlas.reset();
   tools.pool.reset();

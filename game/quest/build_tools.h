@@ -7,13 +7,14 @@
 #include <string>
 
 class CBuild;
+class CView;
 class IPanel;
 class TBatch;
 class TBatchImage;
 
-// Makes the tools panel for a build; installed by the tools. Without one the builds
-// have no tools panel.
-using TToolsPanelFactory = std::function<IPanel*(CBuild* build)>;
+// Makes the tools panel for a build over the tools view; the default makes a
+// CToolsPanel (a test installs its own; null restores the default).
+using TToolsPanelFactory = std::function<IPanel*(CBuild* build, CView* toolsView)>;
 void SetToolsPanelFactory(TToolsPanelFactory factory);
 
 // Makes the tools once per run; later calls do nothing. True when this call made them.

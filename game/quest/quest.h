@@ -43,6 +43,8 @@ class CQuest : public CQuestHost {
   virtual void SaveQuest();
   // Writes the QUEST element (no settings).
   void SaveQuest(TXmlNode& quest) override;
+  // The build mode's task manager (tasks/quest_task_list.cpp).
+  std::unique_ptr<ITaskList> CreateTaskList() override;
   int32_t GetTaskNumber() const { return taskNumber_; }
   TXmlNode& GetPanelElement() { return *panelElement_; }
   bool IsSaving() const { return saving_; }

@@ -111,11 +111,11 @@ void CBuildView::LoadView(TXmlNode& element, CQuestHost* quest) {
   element.ResetChildren();
 
   if (taskListElement_) {
-    tasks_ = std::make_unique<CTaskManager>();
+    tasks_ = quest ? quest->CreateTaskList() : std::make_unique<CKeptTaskList>();
     tasks_->Load(*taskListElement_, this);
-    if (!quest || !quest->SetPanelTasks(tasks_.get()))
+    if (!quest || !quest->SetPanelTasks(GetTaskManager()))
       LogError("Build view '%s': no build panel takes its task list", GetName().c_str());
-    if (currentPanelElement_) tasks_->GetContent()->LoadTasks(*currentPanelElement_);
+    if (currentPanelElement_) tasks_->LoadPanel(*currentPanelElement_);
   }
   taskListElement_.reset();
   currentPanelElement_.reset();
@@ -128,8 +128,10 @@ void CBuildView::SaveView(TXmlNode& element) {
   CView::SaveView(element);
   if (!tasks_) return;
   tasks_->Save(*element.AddChild("TASKLIST"));
-  tasks_->GetContent()->SaveTasks(element);
+  tasks_->SavePanel(element);
 }
+
+CTaskManager* CBuildView::GetTaskManager() const { return tasks_ ? tasks_->AsTaskManager() : nullptr; }
 
 // ---- frame ------------------------------------------------------------------------
 
@@ -150,7 +152,7 @@ void CBuildView::OnOpen() {
   if (TWindow* tools = quest_ ? quest_->GetToolsPanel() : nullptr; tools && tools->GetParent()) tools->BringToFront();
   if (!tasks_) {
     LogError("Build view '%s' opens without a task list", GetName().c_str());
-  } else if (quest_ && !quest_->SetPanelTasks(tasks_.get())) {
+  } else if (quest_ && !quest_->SetPanelTasks(GetTaskManager())) {
     LogError("Build view '%s': no build panel takes its task list", GetName().c_str());
   }
   CallScriptFunction("OnOpen", "");

@@ -15,6 +15,7 @@
 #include "game/world/world_keywords.h"
 
 class CTaskManager;
+class ITaskList;
 
 class CBuildView : public CView {
  public:
@@ -41,14 +42,16 @@ class CBuildView : public CView {
   // The idle step: the next needy entity gets a question mark, one at a time.
   void ShowNextBeautyHint();
 
-  CTaskManager* GetTaskManager() const { return tasks_.get(); }
+  ITaskList* GetTaskList() const { return tasks_.get(); }
+  // The build mode's task manager behind the list, when the quest made one.
+  CTaskManager* GetTaskManager() const;
   CAnimator& FadeAnimator() { return *fade_; }
   std::vector<CEntity*> BeautyList() const;
 
  private:
   std::unique_ptr<TXmlNode> currentPanelElement_;
   std::unique_ptr<TXmlNode> taskListElement_;
-  std::unique_ptr<CTaskManager> tasks_;
+  std::unique_ptr<ITaskList> tasks_;
   std::unique_ptr<CAnimator> fade_;
   std::list<TSafePointer<CEntity*>> beauty_;
 };

@@ -9,6 +9,7 @@
 #include "game/effects/character_effect.h"
 #include "game/effects/confirm.h"
 #include "game/world/entity.h"
+#include "game/world/task_state.h"
 #include "game/world/view.h"
 #include "game/world/view_back.h"
 #include "game/world/world_keywords.h"
@@ -123,6 +124,8 @@ void CQuestHost::SaveQuest(TXmlNode& quest) {
 }
 
 // ---- scene ------------------------------------------------------------------------
+
+std::unique_ptr<ITaskList> CQuestHost::CreateTaskList() { return std::make_unique<CKeptTaskList>(); }
 
 CBaseEntity* CQuestHost::FindEntity(const std::string& id) const {
   if (hand_ && hand_->GetId() == id) return hand_;

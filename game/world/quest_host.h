@@ -25,6 +25,7 @@ class CViewBack;
 class IButton;
 class ICollectPanel;
 class CTaskManager;
+class ITaskList;
 class TTexturePool;
 class TXmlNode;
 
@@ -150,6 +151,8 @@ class CQuestHost : public TWindow {
   // Hands the build view's task list to the build panel; false when the quest has no
   // build panel.
   virtual bool SetPanelTasks(CTaskManager* tasks) { return false; }
+  // The task list a build view carries: here one that keeps its elements as they are.
+  virtual std::unique_ptr<ITaskList> CreateTaskList();
 
   // Set first thing by the destructors: effects deleted then must not report back.
   void BeginTeardown() { tearingDown_ = true; }

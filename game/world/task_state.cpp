@@ -23,20 +23,17 @@ std::unique_ptr<TXmlNode> CopyOf(TXmlNode& element) {
 
 }  // namespace
 
-CTaskPanelState::CTaskPanelState() = default;
-CTaskPanelState::~CTaskPanelState() = default;
+CKeptTaskList::CKeptTaskList() = default;
+CKeptTaskList::~CKeptTaskList() = default;
 
-void CTaskPanelState::LoadTasks(TXmlNode& element) { saved_ = CopyOf(element); }
+void CKeptTaskList::Load(TXmlNode& taskList, CView*) { saved_ = CopyOf(taskList); }
 
-void CTaskPanelState::SaveTasks(TXmlNode& viewElement) {
-  if (saved_) WriteElementCopy(*saved_, *viewElement.AddChild("CURRENT_PANEL"));
+void CKeptTaskList::Save(TXmlNode& element) {
+  if (saved_) WriteElementCopy(*saved_, element);
 }
 
-CTaskManager::CTaskManager() = default;
-CTaskManager::~CTaskManager() = default;
+void CKeptTaskList::LoadPanel(TXmlNode& element) { panel_ = CopyOf(element); }
 
-void CTaskManager::Load(TXmlNode& taskList, CView*) { saved_ = CopyOf(taskList); }
-
-void CTaskManager::Save(TXmlNode& element) {
-  if (saved_) WriteElementCopy(*saved_, element);
+void CKeptTaskList::SavePanel(TXmlNode& viewElement) {
+  if (panel_) WriteElementCopy(*panel_, *viewElement.AddChild("CURRENT_PANEL"));
 }

@@ -1,40 +1,25 @@
 #pragma once
-// The build's task list (TASKLIST) and the task panel's saved content (CURRENT_PANEL),
-// as far as the build view needs them until the build mode has its own: each keeps the
-// element it was given and writes it back unchanged, so a build saves and reloads its
-// progress.
+// The task list a quest without a task manager gives its build views: it keeps the
+// TASKLIST and CURRENT_PANEL elements it was given and writes them back unchanged, so
+// a build saves and reloads its progress.
 
 #include <memory>
 
-class CView;
-class TXmlNode;
+#include "game/world/task_list.h"
 
-// The task panel's item list.
-class CTaskPanelState {
+class CKeptTaskList : public ITaskList {
  public:
-  CTaskPanelState();
-  ~CTaskPanelState();
-  void LoadTasks(TXmlNode& element);
-  // Adds the CURRENT_PANEL child to the view's element when there is a state to keep.
-  void SaveTasks(TXmlNode& viewElement);
+  CKeptTaskList();
+  ~CKeptTaskList() override;
+  void Load(TXmlNode& taskList, CView* view) override;
+  void Save(TXmlNode& element) override;
+  void Update(float) override {}
+  void LoadPanel(TXmlNode& element) override;
+  void SavePanel(TXmlNode& viewElement) override;
 
  private:
   std::unique_ptr<TXmlNode> saved_;
-};
-
-class CTaskManager {
- public:
-  CTaskManager();
-  ~CTaskManager();
-  void Load(TXmlNode& taskList, CView* view);
-  void Update(float dt) {}
-  // Fills the TASKLIST element the caller made.
-  void Save(TXmlNode& element);
-  CTaskPanelState* GetContent() { return &content_; }
-
- private:
-  std::unique_ptr<TXmlNode> saved_;
-  CTaskPanelState content_;
+  std::unique_ptr<TXmlNode> panel_;
 };
 
 // Writes the source's attributes and children, at any depth, into the target.

@@ -79,6 +79,11 @@ class CView : public TWindow {
   // Out of the scene at once, freed at the next update (the held entity: see the quest).
   void DeleteEntity(CBaseEntity* entity);
   void DetachEntity(CBaseEntity* entity);
+  // Lists an entity that belongs to no view's list (one leaving the hand for good), so
+  // that DeleteEntity frees it.
+  void AdoptEntity(CBaseEntity* entity) {
+    if (entity && !Lists(entity)) AppendEntity(entity);
+  }
 
   std::string GetFlag(const std::string& name) const;
   void SetAllowExit(bool allowed);

@@ -165,7 +165,7 @@ TEST_F(BuildTest, TheRoseOfJoeIsNeedyOnlyInJoe) {
 TEST_F(BuildTest, TheTaskListAndThePanelContentSurviveASaveAndReload) {
   LoadBuild(R"(<TASKLIST curGroup="g1" curTask="t2"><TASKGROUP id="g1"><TASK id="t1" done="true"/><TASK id="t2"/></TASKGROUP></TASKLIST>
     <CURRENT_PANEL><ITEM id="t1" placed="true"/></CURRENT_PANEL>)");
-  ASSERT_NE(Build().GetTaskManager(), nullptr);
+  ASSERT_NE(Build().GetTaskList(), nullptr);
   const std::string first = Saved(*quest_);
   EXPECT_NE(first.find("curTask"), std::string::npos);
   EXPECT_NE(first.find("CURRENT_PANEL"), std::string::npos);

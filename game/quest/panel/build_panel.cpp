@@ -5,7 +5,9 @@
 #include "anim/core/animation.h"
 #include "anim/models/text_model.h"
 #include "engine/settings/game_progress.h"
+#include "game/quest/panel/build_content.h"
 #include "game/quest/panel/hint_button2.h"
+#include "game/quest/tasks/task_manager.h"
 #include "game/world/quest_host.h"
 #include "ui/buttons/button.h"
 
@@ -31,8 +33,14 @@ CBuildPanel::CBuildPanel(CQuestHost* quest)
 
 CBuildPanel::~CBuildPanel() { SetContent(nullptr); }
 
+void CBuildPanel::AttachTaskManager(CTaskManager* manager) {
+  taskManager_ = manager;
+  SetContent(manager ? manager->GetTaskListPanel() : nullptr);
+}
+
 void CBuildPanel::Draw() {
   IPanel::Draw();
+  if (taskManager_) taskManager_->DrawTasks();
   money_->Draw();
 }
 

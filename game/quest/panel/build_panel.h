@@ -9,6 +9,8 @@
 #include "anim/core/animator.h"
 #include "game/quest/panel/quest_panel.h"
 
+class CTaskManager;
+
 class CBuildPanel : public CQuestPanel {
  public:
   KV_CLASS_TAG(CBuildPanel, CQuestPanel)
@@ -24,10 +26,15 @@ class CBuildPanel : public CQuestPanel {
   void ShowNoMoney();
   // The task manager's list becomes the panel's content (null: none).
   void AttachTaskList(ICollectPanel* list) { SetContent(list); }
+  // The task manager's list becomes the content, and the panel draws its task line
+  // after the list (null: none).
+  void AttachTaskManager(CTaskManager* manager);
+  CTaskManager* GetTaskManager() const { return taskManager_; }
   CAnimator& GetMoneyAnimator() { return *money_; }
   int32_t GetShownMoney() const { return shownMoney_; }
 
  private:
+  CTaskManager* taskManager_ = nullptr;
   std::unique_ptr<CAnimator> money_;
   int32_t shownMoney_ = 0;
   bool moneyShown_ = false;

@@ -61,6 +61,8 @@ class IPanel : public TWindow {
   void AddButton(std::unique_ptr<IButton> button) { buttons_.push_back(std::move(button)); }
   // The "back" picture and its centre.
   void SetBackPicture(const std::string& file, float centreX, float centreY);
+  // For a subclass with a slide of its own.
+  void MarkSlidable(bool canSlide) { canSlide_ = canSlide; }
 
   bool shown_ = false;
 

@@ -1,0 +1,140 @@
+#include "game/quest/tools/tool_item.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "anim/models/batch_image_pic.h"
+#include "anim/models/sprite_anim_model.h"
+#include "anim/models/text_model.h"
+#include "engine/app/application.h"
+#include "engine/strings/money_text.h"
+#include "engine/xml/xml_node.h"
+#include "game/quest/tools/tools_content.h"
+#include "game/world/quest_host.h"
+#include "platform/runtime/log.h"
+
+namespace {
+
+constexpr uint32_t kTextColour = 0xFF111F0C;  // red 17, green 31, blue 12
+
+// A text model of the shop item, bound to its layer's place.
+CText* AddText(CAnimator& animator, const std::string& name, int16_t width, const TBatchImage* place,
+               const std::string& text) {
+  auto* model = new CText(&animator, name);
+  TTextStyle& style = model->Style();
+  style.boxWidth = width;
+  style.boxHeight = 35;
+  style.horizontalAlign = 1;
+  style.verticalAlign = 1;
+  style.font = "fonts/ag.mvec";
+  style.size = static_cast<int16_t>(std::atof(Localize("font").c_str()));
+  if (style.size <= 0) style.size = 16;
+  style.colour = kTextColour;
+  style.textureName = "auto";
+  animator.Models().push_back(model);
+  if (place)
+    model->pos.SetValue(TVec2(static_cast<float>(place->x) + static_cast<float>(place->width) * 0.5f,
+                              static_cast<float>(place->y) + static_cast<float>(place->height) * 0.5f));
+  model->SetText(text);
+  return model;
+}
+
+}  // namespace
+
+TRect GetItemsBounds(const std::vector<TToolLayerEntry>& entries, std::vector<TPoint>* offsets) {
+  bool any = false;
+  TRect box(0, 0, 0, 0);
+  for (const TToolLayerEntry& entry : entries) {
+    if (!entry.layer) continue;
+    const TBatchImage& l = *entry.layer;
+    box.left = any ? std::min(box.left, l.x) : l.x;
+    box.top = any ? std::min(box.top, l.y) : l.y;
+    box.right = any ? std::max(box.right, l.x + l.width) : l.x + l.width;
+    box.bottom = any ? std::max(box.bottom, l.y + l.height) : l.y + l.height;
+    any = true;
+  }
+  if (offsets) {
+    offsets->clear();
+    const int32_t cx = box.left + (box.right - box.left) / 2, cy = box.top + (box.bottom - box.top) / 2;
+    for (const TToolLayerEntry& entry : entries)
+      offsets->push_back(entry.layer ? TPoint(entry.layer->x + entry.layer->width / 2 - cx,
+                                              entry.layer->y + entry.layer->height / 2 - cy)
+                                     : TPoint(0, 0));
+  }
+  return box;
+}
+
+TRect LayoutToolItem(CAnimator& animator, const std::vector<TToolLayerEntry>& entries, const std::string&, bool) {
+  const TRect box = GetItemsBounds(entries, nullptr);
+  if (box.right == box.left || box.bottom == box.top) return box;
+  for (const TToolLayerEntry& entry : entries) {
+    if (!entry.layer || !entry.layer->textured) continue;
+    auto* sprite = CastByTag<CSpriteAnimModel>(animator.GetModel(entry.name));
+    if (!sprite) {
+      sprite = new CSpriteAnimModel(&animator, entry.name);
+      animator.Models().push_back(sprite);
+    }
+    ApplyBatchImageTo(*entry.layer, *sprite);
+  }
+  animator.Update(0.0f);
+  return box;
+}
+
+CToolItem::CToolItem(CToolsContent* list, TToolVariant* variant, TXmlNode* script)
+    : animator_(std::make_unique<CAnimator>()), script_(script), variant_(variant), list_(list) {
+  const std::string layer = variant->layerName;
+  name_ = variant->element->GetAttribute("id") + ":" + layer;
+  CQuestHost* quest = list->GetQuest();
+  animator_->SetTexturePool(list->GetPool());
+  auto toolsLayer = [&](const std::string& name) { return quest ? quest->GetLayer("tools." + name) : nullptr; };
+  const std::vector<TToolLayerEntry> entries = {
+      {layer, variant->layer}, {"_" + layer, toolsLayer("_" + layer)}, {"__" + layer, toolsLayer("__" + layer)}};
+  box_ = LayoutToolItem(*animator_, {entries.front()}, "", false);
+  const TRect all = GetItemsBounds(entries, nullptr);
+  if (all.right > all.left) box_ = all;
+
+  buy_ = std::make_unique<CBaseButton<CToolItem>>(this, quest ? quest->GetBatch("tools") : nullptr, "buy", layer);
+  buy_->SetHandler(&CToolItem::OnBuy);
+  buy_->SetHitRect(box_);
+  if (auto* main = CastByTag<CSpriteAnimModel>(animator_->GetModel(layer))) {
+    main->trans.SetValue(0.5f);
+    pictures_.push_back(main);
+  }
+  pictures_.push_back(AddText(*animator_, "_" + layer, 160, entries[1].layer, Localize("tool_" + layer)));
+  pictures_.push_back(AddText(*animator_, "__" + layer, 140, entries[2].layer,
+                              FormatMoneyText(Localize("money_template"), GetPrice())));
+  animator_->Update(0.0f);
+  animator_->Update(0.0f);
+}
+
+CToolItem::~CToolItem() = default;
+
+// A price that is not a whole number of at least 0 would pay the player: it reads 0.
+int32_t CToolItem::GetPrice() const {
+  const std::string text = variant_->element->GetAttribute("price");
+  char* end = nullptr;
+  const double price = std::strtod(text.c_str(), &end);
+  if (text.empty() || end == text.c_str() || price < 0.0) {
+    LogError("Tool '%s': the price '%s' is no amount; it is read as 0", name_.c_str(), text.c_str());
+    return 0;
+  }
+  return static_cast<int32_t>(price);
+}
+
+void CToolItem::SetVisible(bool on) {
+  // The main picture comes first; the name and price texts follow.
+  for (size_t i = 0; i < pictures_.size(); ++i) {
+    auto* sprite = CastByTag<CSpriteTransformModel>(pictures_[i]);
+    if (!sprite) continue;
+    const bool main = i == 0 && !CastByTag<CText>(pictures_[i]);
+    sprite->trans.SetValue(main ? (on ? 0.5f : 0.0f) : (on ? 1.0f : 0.0f));
+    sprite->Update(0.0f);
+  }
+}
+
+bool CToolItem::IsVisible() const {
+  auto* main = pictures_.empty() ? nullptr : CastByTag<CSpriteTransformModel>(pictures_.front());
+  return main && main->trans.GetValue() > 0.0f;
+}
+
+void CToolItem::OnBuy(const std::string& mode) { list_->BuyTool(*this, mode); }

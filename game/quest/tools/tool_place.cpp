@@ -1,0 +1,168 @@
+#include "game/quest/tools/tool_place.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "anim/core/animation.h"
+#include "anim/models/batch_image_pic.h"
+#include "anim/models/sprite_anim_model.h"
+#include "engine/xml/xml_node.h"
+#include "game/world/entity.h"
+#include "game/world/quest_host.h"
+#include "platform/runtime/log.h"
+
+namespace {
+
+constexpr char kHandPart[] = "_ent";
+
+int WholeNumber(const std::string& text) { return static_cast<int>(std::atof(text.c_str())); }
+
+std::string WithoutHandPart(std::string name) {
+  for (size_t at = name.find(kHandPart); at != std::string::npos; at = name.find(kHandPart))
+    name.erase(at, sizeof(kHandPart) - 1);
+  return name;
+}
+
+std::string LayerNameOf(const CEntity& entity) {
+  const TBatchImage* layer = entity.GetModel();
+  return layer ? layer->name : std::string();
+}
+
+}  // namespace
+
+// A wear level is a trailing "_<digits>", so that ten or more levels and base names with
+// "_" of their own read right.
+TWearName ParseWearName(const std::string& layerName) {
+  const std::string name = WithoutHandPart(layerName);
+  const size_t cut = name.rfind('_');
+  if (cut == std::string::npos || cut + 1 >= name.size()) return {name, 0};
+  for (size_t i = cut + 1; i < name.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(name[i]))) return {name, 0};
+  return {name.substr(0, cut), std::atoi(name.c_str() + cut + 1)};
+}
+
+CToolPlace::CToolPlace(ICollectPanel* owner, CQuestHost* quest, CView* tools, const std::string& placeId)
+    : CEntityTask(owner, quest, placeId, kBoxWidth, kBoxHeight), tools_(tools) {
+  margin_ = 0;
+}
+
+const TBatchImage* CToolPlace::ToolLayer(const std::string& name) const {
+  return quest_ ? quest_->GetLayer("tools." + name) : nullptr;
+}
+
+bool CToolPlace::SetTool(CEntity* entity) {
+  if (!entity) return false;
+  if (toolSet_) {
+    LogError("Tool place '%s' already has its tool; '%s' is refused", name_.c_str(), entity->GetId().c_str());
+    return false;
+  }
+  toolSet_ = true;
+  std::string layer = LayerNameOf(*entity);
+  if (layer.find(kHandPart) != std::string::npos && layer.size() >= 4) layer.resize(layer.size() - 4);
+  AddItem(entity->GetId(), "tools." + layer, std::string(), false);
+  Layout();
+  Update(0.0f);
+  return true;
+}
+
+TVec2 CToolPlace::GetRackPos(const CEntity& entity, float width, float height) {
+  const int i = WholeNumber(entity.GetValue("i")), j = WholeNumber(entity.GetValue("j"));
+  return TVec2(197.0f * static_cast<float>(j) + 103.0f - width * 0.5f,
+               72.0f * static_cast<float>(i) + 42.0f - height * 0.5f);
+}
+
+TPoint CToolPlace::GetPos() const {
+  return TPoint(static_cast<int32_t>(static_cast<float>(x_) + width_ * 0.5f),
+                static_cast<int32_t>(static_cast<float>(y_) + height_ * 0.5f));
+}
+
+void CToolPlace::SetItemPicture(const std::string& layerName) {
+  if (items_.empty()) return;
+  TPanelItem& item = *items_.front();
+  const TBatchImage* layer = ToolLayer(layerName);
+  if (!layer) return;
+  item.normal = CopyBatchImageWithPic(*layer);
+  if (item.sprite) {
+    const TVec2 pos = item.sprite->pos.GetValue();
+    const float scale = item.sprite->scale.GetValue();
+    ApplyBatchImageTo(*item.normal, *item.sprite);
+    item.sprite->pos.SetValue(pos);
+    item.sprite->scale.SetValue(scale);
+    item.sprite->Update(0.0f);
+  }
+}
+
+bool CToolPlace::TakeEntity(CEntity* entity) {
+  if (!entity || entity->GetValue("tool_id") != name_ || items_.empty()) return false;
+  TPanelItem& item = *items_.front();
+  if (item.entity.IsSet()) return false;
+  const std::string layer = LayerNameOf(*entity);
+  if (!item.filled) {
+    if (const TBatchImage* hand = ToolLayer(layer + kHandPart)) entity->SetModel(hand, true);
+  } else {
+    SetItemPicture(WithoutHandPart(layer));
+  }
+  CEntityTask::TakeEntity(entity);
+  referenceHeal_ = WholeNumber(entity->GetValue("heal"));
+  return true;
+}
+
+void CToolPlace::SetVariant(const std::string& model, const std::string& heal) {
+  if (items_.empty()) return;
+  CEntity* tool = items_.front()->entity.Get();
+  if (!tool) return;
+  const TBatchImage* picture = ToolLayer(model);
+  if (!picture) picture = ToolLayer(WithoutHandPart(model));
+  if (picture) tool->SetModel(picture, true);
+  tool->SetValue("heal", heal);
+  SetItemPicture(WithoutHandPart(model));
+}
+
+void CToolPlace::SaveState(TXmlNode& element) {
+  element.SetAttribute("id", name_);
+  CEntity* tool = items_.empty() ? nullptr : items_.front()->entity.Get();
+  if (!tool) return;
+  element.SetAttribute("model", LayerNameOf(*tool));
+  element.SetAttribute("heal", tool->GetValue("heal"));
+}
+
+void CToolPlace::Update(float dt) {
+  CEntityTask::Update(dt);
+  if (items_.empty() || !quest_) return;
+  const TPanelItem& item = *items_.front();
+  CEntity* held = quest_->GetHand();
+  if (!item.filled || !held || item.entity.IsSet() || held->GetValue("tool_id") != name_) return;
+  const int heal = WholeNumber(held->GetValue("heal"));
+  if (held->GetValue("immortal") == "true") held->SetValue("heal", std::to_string(referenceHeal_));
+  if (heal > 0 || referenceHeal_ == 0) return;
+  Wear(held, heal);
+}
+
+void CToolPlace::Wear(CEntity* held, int32_t heal) {
+  const TWearName name = ParseWearName(LayerNameOf(*held));
+  const int k = std::abs(heal / referenceHeal_) + 1 + name.level;
+  const std::string rack = name.base + "_" + std::to_string(k);
+  if (!ToolLayer(rack)) {
+    wornOut_ = true;
+    return;
+  }
+  const TBatchImage* hand = ToolLayer(name.base + "_ent_" + std::to_string(k));
+  const TPoint part = held->GetEntityPartPos();
+  held->SetModel(hand ? hand : ToolLayer(rack), true);
+  held->MoveCentreTo(static_cast<float>(part.x), static_cast<float>(part.y));
+  held->SetValue("heal", std::to_string(referenceHeal_ - std::abs(heal % referenceHeal_)));
+  SetItemPicture(rack);
+}
+
+bool CToolPlace::OnMouseMove(const TPoint& point) {
+  if (items_.empty()) return false;
+  const std::string id = items_.front()->id;
+  CAnimator::CAnim* current = animator_->GetCurrentAnimation();
+  const std::string currentName = current ? current->GetName() : std::string();
+  if (HitTest(point)) {
+    if (currentName != id + "on" && animator_->GetAnimation(id + "on")) animator_->SetAnimation(id + "on");
+  } else if (current && currentName != id + "off" && animator_->GetAnimation(id + "off")) {
+    animator_->SetAnimation(id + "off");
+  }
+  return false;
+}

@@ -1,0 +1,322 @@
+#include "game/quest/tools/tools_content.h"
+
+#include <cstdlib>
+
+#include "engine/app/engine_main.h"
+#include "engine/settings/game_progress.h"
+#include "engine/settings/settings.h"
+#include "engine/xml/xml_node.h"
+#include "game/effects/hand_recycler.h"
+#include "game/effects/particle_effect.h"
+#include "game/quest/panel/build_panel.h"
+#include "game/quest/quest.h"
+#include "game/quest/tools/tool_item.h"
+#include "game/quest/tools/tool_place.h"
+#include "game/quest/tools/tools_panel.h"
+#include "game/world/entity.h"
+#include "game/world/rotable_entity.h"
+#include "game/world/view.h"
+#include "game/world/world_keywords.h"
+#include "platform/runtime/log.h"
+#include "ui/cursors.h"
+
+namespace {
+
+int WholeNumber(const std::string& text) { return static_cast<int>(std::atof(text.c_str())); }
+
+// A copy of the element that outlives the file it came from.
+std::unique_ptr<TXmlNode> CopyOf(TXmlNode& element) {
+  auto copy = std::make_unique<TXmlNode>();
+  copy->CopyFrom(element);
+  return copy;
+}
+
+}  // namespace
+
+CToolsContent::CToolsContent(CToolsPanel* panel, CView* tools) : panel_(panel), tools_(tools) {}
+
+CToolsContent::~CToolsContent() {
+  places_.clear();
+  items_.clear();
+  kinds_.clear();
+}
+
+TTexturePool* CToolsContent::GetPool() const { return panel_ ? panel_->GetOwnPool() : nullptr; }
+
+CToolPlace* CToolsContent::FindPlace(const std::string& id) const {
+  for (const auto& place : places_)
+    if (place->GetName() == id) return place.get();
+  return nullptr;
+}
+
+CToolItem* CToolsContent::FindItem(const std::string& name) const {
+  for (const auto& item : items_)
+    if (item->GetName() == name) return item.get();
+  return nullptr;
+}
+
+// ---- what the entity code asks --------------------------------------------------------
+
+bool CToolsContent::TakeEntity(CEntity* entity) {
+  for (const auto& place : places_)
+    if (place->TakeEntity(entity)) return true;
+  return false;
+}
+
+bool CToolsContent::HoldsEntity(CEntity* entity) const {
+  return entity && FindPlace(entity->GetValue("tool_id")) != nullptr;
+}
+
+bool CToolsContent::ReleaseEntity(CEntity* entity) {
+  CToolPlace* place = entity ? FindPlace(entity->GetValue("tool_id")) : nullptr;
+  if (!place) return false;
+  if (TPanelItem* item = place->FindItem(entity->GetId())) place->ClearItem(*item);
+  return true;
+}
+
+float CToolsContent::GetEntityScale(CEntity* entity) const {
+  CToolPlace* place = entity ? FindPlace(entity->GetValue("tool_id")) : nullptr;
+  return place ? static_cast<float>(place->GetScale()) : 1.0f;
+}
+
+TPoint CToolsContent::GetEntityPos(CEntity* entity) const {
+  CToolPlace* place = entity ? FindPlace(entity->GetValue("tool_id")) : nullptr;
+  if (!place || !panel_) return TPoint(0, 0);
+  const TVec2 at = place->GetItemPos(entity->GetId());
+  const TPoint open = panel_->GetOpenPos();
+  return TPoint(static_cast<int32_t>(at.x) + open.x - panel_->GetRect().left,
+                static_cast<int32_t>(at.y) + open.y - panel_->GetRect().top);
+}
+
+CEntity* CToolsContent::FindEntity(const std::string& id) const {
+  CToolPlace* place = FindPlace(id);
+  if (!place || place->Items().empty()) return nullptr;
+  return place->Items().front()->entity.Get();
+}
+
+bool CToolsContent::AddEntity(CEntity* entity) {
+  if (!entity || entity->GetLocation() != kEntityInTools) return false;
+  const std::string layer = entity->GetModel() ? entity->GetModel()->name : std::string();
+  entity->SetValue("tool_model", layer);
+  const std::string placeId = entity->GetId() + ":" + layer;
+  entity->SetValue("tool_id", placeId);
+  auto place = std::make_unique<CToolPlace>(this, quest_, tools_, placeId);
+  place->SetTool(entity);
+  const TVec2 size = place->GetSize();
+  const TVec2 at = CToolPlace::GetRackPos(*entity, size.x, size.y);
+  place->SetPos(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
+  places_.push_back(std::move(place));
+  return true;
+}
+
+void CToolsContent::SetQuest(CQuestHost* quest) {
+  for (const auto& place : places_) {
+    CEntity* tool = place->Items().empty() ? nullptr : place->Items().front()->entity.Get();
+    if (!tool || !quest) continue;
+    if (CView* current = quest->GetCurrentView(); current && tool->GetView() != current) {
+      if (CView* from = tool->GetView()) from->DetachEntity(tool);
+      current->AddEntity(tool);
+    }
+  }
+  quest_ = quest;
+}
+
+// ---- buying -----------------------------------------------------------------------
+
+bool CToolsContent::BuyTool(CToolItem& item, const std::string& mode) {
+  const int32_t price = item.GetPrice();
+  if (mode != "load") {
+    TGameProgress* progress = GetGameProgress();
+    const float money = progress ? progress->mMoney : 0.0f;
+    if (money - static_cast<float>(price) < 0.0f) {
+      if (quest_) quest_->ShowNoMoney();
+      return false;
+    }
+    if (progress) progress->mMoney = money - static_cast<float>(price);
+  }
+  TToolVariant* variant = item.GetVariant();
+  if (!tools_) {
+    LogError("Tool '%s': no tools view to make the tool in", item.GetName().c_str());
+    return false;
+  }
+  TXmlNode& element = *variant->element;
+  CBaseEntity* made = CreateEntityByKeyword(element.name, element, tools_);
+  auto* tool = CastByTag<CEntity>(made);
+  if (!tool) {
+    delete made;
+    LogError("Tool '%s': its element makes no entity", item.GetName().c_str());
+    return false;
+  }
+  if (TXmlNode* script = item.GetScript(); script && !script->GetAttribute("content").empty())
+    tool->SetScript(script->GetAttribute("content"));
+  const int type = WholeNumber(tool->GetValue("type"));
+  if (type > 10) tool->SetValue("type", std::to_string(type % 10));
+  tool->SetState(kEntityInTools);
+  if (const TBatchImage* layer = tool->GetModel()) {
+    const float half = element.IsName("ROTABLE") ? 0.0f : 0.5f;
+    const TRect rect = panel_ ? panel_->GetRect() : TRect(0, 0, 0, 0);
+    tool->MoveCentreTo(static_cast<float>(layer->x + rect.left) + static_cast<float>(layer->width) * half,
+                       static_cast<float>(layer->y + rect.top) + static_cast<float>(layer->height) * half);
+  }
+  AddEntity(tool);
+  TakeEntity(tool);
+  tool->SetState(kEntityInTools);
+  item.SetVisible(false);
+  if (mode != "load" && quest_) {
+    const TRect& box = item.GetBox();
+    const TRect rect = panel_ ? panel_->GetRect() : TRect(0, 0, 0, 0);
+    const float x = static_cast<float>((box.right - box.left) / 2 + box.left - 20 + rect.left);
+    const float y = static_cast<float>((box.bottom - box.top) / 2 + box.top + rect.top);
+    quest_->AddEffect(new CParticleEffect(quest_->GetPool(), "effects/build_buy.xml", x, y,
+                                          static_cast<float>(box.right - box.left),
+                                          static_cast<float>(box.bottom - box.top)));
+  }
+  return true;
+}
+
+// ---- the list in its panel ----------------------------------------------------------
+
+void CToolsContent::LoadTasks(TXmlNode& element) {
+  TXmlNode* child = nullptr;
+  element.ResetChildren();
+  while (element.NextChild(&child)) {
+    if (!child->IsName("TOOL")) continue;
+    auto kind = std::make_unique<TToolKind>();
+    TXmlNode* part = nullptr;
+    child->ResetChildren();
+    while (child->NextChild(&part)) {
+      if (part->IsName("SCRIPT")) {
+        kind->script = CopyOf(*part);
+      } else if (part->IsName("ENTITY") || part->IsName("ROTABLE")) {
+        auto variant = std::make_unique<TToolVariant>();
+        variant->type = part->GetAttribute("type");
+        variant->layerName = part->GetAttribute("defModel");
+        if (variant->layerName.empty()) variant->layerName = part->GetAttribute("id");
+        variant->layer = quest_ ? quest_->GetLayer("tools." + variant->layerName) : nullptr;
+        variant->element = CopyOf(*part);
+        variant->kind = kind.get();
+        kind->variants.push_back(std::move(variant));
+      }
+    }
+    child->ResetChildren();
+    kinds_.push_back(std::move(kind));
+  }
+  element.ResetChildren();
+  for (const auto& kind : kinds_)
+    for (const auto& variant : kind->variants)
+      items_.push_back(std::make_unique<CToolItem>(this, variant.get(), kind->script.get()));
+
+  TSettings* settings = GetSettingsStore();
+  std::vector<uint8_t> bytes;
+  if (settings && settings->GetUserBinary("tools", bytes) && !bytes.empty()) {
+    TXmlNode saved;
+    if (saved.Attach(bytes.data(), bytes.size())) {
+      std::vector<TXmlNode*> panels;
+      if (saved.IsName("TOOL_PANEL")) panels.push_back(&saved);
+      TXmlNode* node = nullptr;
+      saved.ResetChildren();
+      while (saved.NextChild(&node))
+        if (node->IsName("TOOL_PANEL")) panels.push_back(node);
+      for (TXmlNode* panel : panels) {
+        TXmlNode* tool = nullptr;
+        panel->ResetChildren();
+        while (panel->NextChild(&tool)) {
+          if (!tool->IsName("TOOL")) continue;
+          CToolItem* item = FindItem(tool->GetAttribute("id"));
+          if (!item || !BuyTool(*item, "load") || places_.empty()) continue;
+          places_.back()->SetVariant(tool->GetAttribute("model"), tool->GetAttribute("heal"));
+        }
+      }
+    }
+  }
+  if (settings && settings->GetUserString("tools_open", "") == "true" && panel_) panel_->MoveIn();
+  if (panel_)
+    for (int i = 0; i < 16; ++i) panel_->Update(0.1f);
+  Update(0.0f);
+}
+
+void CToolsContent::SaveTasks(TXmlNode& element) {
+  for (const auto& place : places_) place->SaveState(*element.AddChild("TOOL"));
+}
+
+bool CToolsContent::OnMouseDown(const TPoint& point) {
+  if (panel_ && panel_->IsMoving()) return true;
+  TPoint at = point;
+  for (const auto& item : items_) {
+    if (!item->IsVisible()) continue;
+    IButton& buy = item->GetBuyButton();
+    if (!buy.OnMouseDown(at)) continue;
+    const size_t before = places_.size();
+    buy.OnMouseUp(at);
+    if (places_.size() > before)
+      if (CToolPlace* place = FindPlace(item->GetName())) at = place->GetPos();
+    break;
+  }
+  for (const auto& place : places_) {
+    if (quest_) quest_->CloseModalEffect();
+    if (!place->OnMouseDown(at)) continue;
+    CEntity* held = quest_ ? quest_->GetHand() : nullptr;
+    if (!held || held->GetValue("tool_id") != place->GetName()) return true;
+    const std::string cursor = held->GetValue("cursor");
+    if (!cursor.empty() && cursor != GetCursor()) SetCursor(cursor);
+    if (panel_) panel_->Hide();
+    if (CView* view = quest_->GetCurrentView()) {
+      view->RefreshCleanerShine(held->GetId());
+      const std::string id = held->GetId();
+      if (id == "kolokolchik" || id == "roza" || id == "romashka") view->ShowApplyTargets(id);
+    }
+    return true;
+  }
+  if (CEntity* held = quest_ ? quest_->GetHand() : nullptr) held->PutBack();
+  return true;
+}
+
+bool CToolsContent::OnMouseMove(const TPoint& point) {
+  for (const auto& place : places_) place->OnMouseMove(point);
+  return true;
+}
+
+void CToolsContent::Draw() {
+  for (const auto& place : places_) place->Draw();
+  for (const auto& item : items_) item->GetAnimator().Draw();
+}
+
+void CToolsContent::Update(float dt) {
+  for (const auto& place : places_) {
+    if (place->IsWornOut()) {
+      RemoveTool(place->GetName());
+      break;
+    }
+    place->Update(dt);
+  }
+  for (const auto& item : items_) item->GetAnimator().Update(dt);
+}
+
+void CToolsContent::RemoveTool(const std::string& id) {
+  if (CToolItem* item = FindItem(id)) item->SetVisible(true);
+  for (auto it = places_.begin(); it != places_.end(); ++it) {
+    if ((*it)->GetName() != id) continue;
+    places_.erase(it);
+    break;
+  }
+  CEntity* held = quest_ ? quest_->GetHand() : nullptr;
+  if (!held) return;
+  // The recycler draws the tool about its corner: the tool moves back by half its size.
+  if (const TBatchImage* layer = held->GetModel()) {
+    const TPoint centre = held->ModelCentre();
+    held->MoveCentreTo(static_cast<float>(centre.x) - static_cast<float>(layer->width) * 0.5f,
+                       static_cast<float>(centre.y) - static_cast<float>(layer->height) * 0.5f);
+  }
+  const std::string recycler = held->GetValue("recycler");
+  CEntity* released = quest_->ReleaseHand();
+  if (!released) return;
+  // Out of the hand the tool belongs to its view again, hidden, so that the recycler's
+  // end can delete it there.
+  released->SetDraw(false);
+  if (CView* view = released->GetView()) view->AdoptEntity(released);
+  if (!recycler.empty()) {
+    quest_->AddEffect(new CHandRecycler2(released, recycler, "delete"));
+  } else {
+    quest_->AddEffect(new CHandRecycler2(released, "effects/entity_show.xml", "hide"));
+  }
+}

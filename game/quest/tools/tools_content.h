@@ -1,0 +1,89 @@
+#pragma once
+// The tools panel's list: a shop and a rack at once. Every kind of tool on offer is a
+// shop item; a bought tool becomes a tool entity held by a place on the rack, and a tool
+// worn out leaves the rack and is offered again.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/world/collect_panel.h"
+
+class CEntity;
+class CQuestHost;
+class CToolItem;
+class CToolPlace;
+class CToolsPanel;
+class CView;
+class TBatchImage;
+class TTexturePool;
+class TXmlNode;
+struct TToolKind;
+
+// One variant of a tool kind: an ENTITY or ROTABLE element of "tools/tools.xml".
+struct TToolVariant {
+  std::string type;
+  const TBatchImage* layer = nullptr;  // the tools view's layer named by "defModel" or "id"
+  std::string layerName;
+  std::unique_ptr<TXmlNode> element;
+  TToolKind* kind = nullptr;
+};
+
+// One TOOL element: its script and its variants.
+struct TToolKind {
+  std::unique_ptr<TXmlNode> script;
+  std::vector<std::unique_ptr<TToolVariant>> variants;
+};
+
+class CToolsContent : public ICollectPanel {
+ public:
+  CToolsContent(CToolsPanel* panel, CView* tools);
+  ~CToolsContent() override;
+
+  // ---- what the entity code asks ----
+  bool TakeEntity(CEntity* entity) override;
+  bool AddPlace(CEntity* entity) override { return AddEntity(entity); }
+  bool HoldsEntity(CEntity* entity) const override;
+  bool ReleaseEntity(CEntity* entity) override;
+  float GetEntityScale(CEntity* entity) const override;
+  TPoint GetEntityPos(CEntity* entity) const override;
+
+  // ---- the list in its panel ----
+  // Reads the TOOLS element's kinds, then the player's tools ("tools") and whether the
+  // panel was open ("tools_open").
+  void LoadTasks(TXmlNode& element) override;
+  void SaveTasks(TXmlNode& element) override;
+  bool OnMouseDown(const TPoint& point) override;
+  bool OnMouseMove(const TPoint& point) override;
+  bool OnMouseUp(const TPoint&) override { return true; }
+  void Draw() override;
+  void Update(float dt) override;
+
+  // A rack place for a tool entity in the rack state; false for anything else.
+  bool AddEntity(CEntity* entity);
+  CEntity* FindEntity(const std::string& id) const;
+  // The tools move into the quest's current view and take its script functions.
+  void SetQuest(CQuestHost* quest);
+  CToolPlace* FindPlace(const std::string& id) const;
+  // The worn-out tool leaves the rack and is offered in the shop again.
+  void RemoveTool(const std::string& id);
+  // Buys the item's tool ("buy": paid for; "load": restored from the save).
+  bool BuyTool(CToolItem& item, const std::string& mode);
+
+  CQuestHost* GetQuest() const { return quest_; }
+  // The tools panel's own texture pool.
+  TTexturePool* GetPool() const;
+  CToolsPanel* GetPanel() const { return panel_; }
+  CView* GetToolsView() const { return tools_; }
+  const std::vector<std::unique_ptr<CToolPlace>>& Places() const { return places_; }
+  const std::vector<std::unique_ptr<CToolItem>>& Items() const { return items_; }
+  CToolItem* FindItem(const std::string& name) const;
+
+ private:
+  CToolsPanel* panel_;
+  CView* tools_;
+  std::vector<std::unique_ptr<CToolPlace>> places_;
+  std::vector<std::unique_ptr<TToolKind>> kinds_;
+  std::vector<std::unique_ptr<CToolItem>> items_;
+  CQuestHost* quest_ = nullptr;
+};

@@ -1,0 +1,125 @@
+// Joe's room in the build mode with its own task list and the tools shop: the tidying
+// group starts by itself, a brush is bought, and once the rubbish is gone the trash task
+// is struck out and the next task comes up.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/settings/game_progress.h"
+#include "engine/xml/xml_node.h"
+#include "game/quest/build.h"
+#include "game/quest/panel/build_content.h"
+#include "game/quest/tasks/task_manager.h"
+#include "game/quest/tools/tool_item.h"
+#include "game/quest/tools/tools_content.h"
+#include "game/quest/tools/tools_panel.h"
+#include "game/world/build_view.h"
+#include "game/world/entity.h"
+#include "tests/quest/panel_fixture.h"
+
+namespace {
+
+using quest_test::PanelTest;
+
+// The build, with a way to give it the script the build mode will bring.
+class CScriptedBuild : public CBuild {
+ public:
+  using CBuild::CBuild;
+  using CQuestHost::LoadScript;
+};
+
+class JoeRoomTest : public PanelTest {
+ protected:
+  void SetUp() override {
+    PanelTest::SetUp();
+    if (IsSkipped()) return;
+    const std::filesystem::path source = testing_support::SourceDir() / "assets";
+    for (const char* file :
+         {"effects/task.xml", "effects/taskmanager.xml", "effects/trash_task.xml", "effects/action_task.xml",
+          "effects/trash_empty.png", "effects/trash_half.png", "effects/trash_full.png", "effects/action_veil.png",
+          "effects/tools_move.xml", "effects/fade_view.xml", "tools/batch_1.png", "tools/tools.xml",
+          "quests/build_joe/joe.xml"})
+      Assets().Write(std::string("assets/") + file, testing_support::ReadFile(source / file));
+    for (const auto& entry : std::filesystem::directory_iterator(source / "quests/build_joe/room"))
+      Assets().Write("assets/quests/build_joe/room/" + entry.path().filename().string(),
+                     testing_support::ReadFile(entry.path()));
+    for (const char* file : {"page0.png", "batch.xml", "layers.xml"})
+      Assets().Write(std::string("assets/tools/") + file, testing_support::ReadFile(source / "tools" / file));
+    progress_ = StartGameProgress(settings_);
+  }
+  void TearDown() override {
+    tools_.reset();
+    toolsView_.reset();
+    build_.reset();
+    PanelTest::TearDown();
+  }
+
+  TGameProgress* progress_ = nullptr;
+  std::unique_ptr<CScriptedBuild> build_;
+  std::unique_ptr<CView> toolsView_;
+  std::unique_ptr<CToolsPanel> tools_;
+};
+
+TEST_F(JoeRoomTest, ABrushIsBoughtAndTheTrashTaskIsStruckOutOnceTheRubbishIsGone) {
+  if (IsSkipped()) return;
+  build_ = std::make_unique<CScriptedBuild>("joe");
+  build_->LoadQuest("joe");
+  auto* room = CastByTag<CBuildView>(build_->GetView("room"));
+  ASSERT_NE(room, nullptr);
+  CTaskManager* tasks = room->GetTaskManager();
+  ASSERT_NE(tasks, nullptr);
+  ASSERT_EQ(tasks->Groups().size(), 2u);
+  ASSERT_EQ(tasks->CashGroups().size(), 1u);
+  tasks->ActivateNextGroup();
+  ASSERT_NE(tasks->GetCurrentTask(), nullptr);
+  EXPECT_EQ(tasks->GetCurrentTask()->GetId(), "clean_floor");
+  CBuildContent& list = *tasks->GetTaskListPanel();
+  ASSERT_EQ(list.Tasks().size(), 2u);
+  EXPECT_EQ(list.Tasks()[0]->GetKind(), "TRASH");
+  EXPECT_EQ(list.Tasks()[1]->GetKind(), "ACTION");
+
+  // The tools: their pictures are the build's layers "tools.<name>".
+  TXmlNode viewElement("VIEW");
+  viewElement.SetAttribute("name", "tools");
+  viewElement.SetAttribute("type", "base");
+  viewElement.SetAttribute("tex", "background");
+  build_->LoadLayers(viewElement, "tools/");
+  toolsView_ = std::make_unique<CView>(viewElement, build_.get());
+  tools_ = std::make_unique<CToolsPanel>(build_.get(), toolsView_.get());
+  TXmlNode file;
+  ASSERT_TRUE(TXmlNode::LoadXml("tools/tools.xml", file));
+  auto toolsElement = quest_test::ChildCopy(file, "TOOLS");
+  ASSERT_NE(toolsElement, nullptr);
+  CToolsContent& shop = tools_->GetTools();
+  shop.LoadTasks(*toolsElement);
+  CToolItem* brush = shop.FindItem("brush:brush");
+  ASSERT_NE(brush, nullptr);
+  progress_->mMoney = 500.0f;
+  ASSERT_TRUE(shop.BuyTool(*brush, "buy"));
+  EXPECT_FLOAT_EQ(progress_->mMoney, 500.0f - static_cast<float>(brush->GetPrice()));
+  ASSERT_NE(shop.FindEntity("brush:brush"), nullptr);
+
+  // The build's CheckTasks: the floor is clean once its rubbish is gone.
+  build_->LoadScript(
+      "function CheckTasks(id) if id == 'clean_floor' and Exist('paper') ~= 'true' and Exist('peel') ~= 'true' "
+      "then return 'true' end return 'false' end");
+  EXPECT_FALSE(tasks->CheckTask("clean_floor"));
+  build_->DeleteObj("paper");
+  build_->DeleteObj("peel");
+  room->Update(0.01f);
+  ASSERT_TRUE(tasks->CheckTask("clean_floor"));
+  CTaskManager::CTask* floor = tasks->GetCurrentTask();
+  for (int frame = 0; frame < 2000 && !floor->IsDone(); ++frame) {
+    list.Update(0.01f);
+    tasks->Update(0.01f);
+  }
+  EXPECT_TRUE(floor->IsDone());  // struck out and faded
+  tasks->Update(0.01f);
+  ASSERT_NE(tasks->GetCurrentTask(), nullptr);
+  EXPECT_EQ(tasks->GetCurrentTask()->GetId(), "make_cosy");
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+// The build's task line: groups and cash groups, one task shown at a time, tasks found
+// finished through the script's CheckTasks, struck out and followed by the next, and the
+// list saved whole (a group not yet started starts after a reload).
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "anim/models/text_model.h"
+#include "engine/xml/xml_node.h"
+#include "game/quest/panel/build_content.h"
+#include "game/quest/tasks/task_manager.h"
+#include "tests/anim/xml_text.h"
+#include "tests/quest/panel_fixture.h"
+
+namespace {
+
+using quest_test::PanelTest;
+using quest_test::XmlText;
+
+// CheckTasks answers what SetAnswer gave for the id ("false" when nothing; "second":
+// "true" only to the second question); the group hooks leave marks.
+constexpr char kScript[] = R"(<SCRIPT content="answer = {}; asked = {}; marks = ''
+function CheckTasks(id) asked[id] = (asked[id] or 0) + 1
+  local a = answer[id] or 'false'
+  if a == 'second' then if asked[id] == 2 then return 'true' end return 'false' end
+  return a end
+function SetAnswer(id, a) answer[id] = a end
+function Mark(m) marks = marks .. m end
+function Marks() return marks end"/>)";
+
+class TaskManagerTest : public PanelTest {
+ protected:
+  void SetUp() override {
+    PanelTest::SetUp();
+    if (IsSkipped()) return;
+    for (const char* file : {"effects/task.xml", "effects/taskmanager.xml"})
+      Assets().Write(std::string("assets/") + file,
+                     testing_support::ReadFile(testing_support::SourceDir() / "assets" / file));
+    quest_ = &LoadPanelLocation("", kScript);
+  }
+
+  // A manager loaded from the TASKLIST text.
+  std::unique_ptr<CTaskManager> LoadList(const std::string& text) {
+    TXmlNode document;
+    anim_test::ParseXmlText("<TASKLIST " + text, document);
+    std::unique_ptr<TXmlNode> element = quest_test::ChildCopy(document, "TASKLIST");
+    auto manager = std::make_unique<CTaskManager>();
+    if (element) manager->Load(*element, quest_->GetView("room"));
+    return manager;
+  }
+  std::string SavedText(CTaskManager& manager) {
+    TXmlNode element("TASKLIST");
+    manager.Save(element);
+    return XmlText(element);
+  }
+  std::unique_ptr<CTaskManager> Reloaded(CTaskManager& manager) {
+    TXmlNode element("TASKLIST");
+    manager.Save(element);
+    const std::vector<uint8_t> bytes = element.CopyOut();
+    TXmlNode again;
+    again.Attach(bytes.data(), bytes.size());
+    auto reloaded = std::make_unique<CTaskManager>();
+    reloaded->Load(again, quest_->GetView("room"));
+    return reloaded;
+  }
+  void Answer(const std::string& id, const std::string& value) {
+    quest_->RunGlobal("SetAnswer", id, value);
+  }
+  std::string Marks() { return quest_->RunGlobal("Marks", "", ""); }
+  // Frames until the task is done (a hang guard of 10 simulated seconds).
+  void RunUntilDone(CTaskManager& manager, CTaskManager::CTask* task) {
+    for (int frame = 0; frame < 1000 && !task->IsDone(); ++frame) manager.Update(0.01f);
+  }
+
+  CQuest* quest_ = nullptr;
+};
+
+constexpr char kTwoTasks[] = R"(curGroup="g">
+  <TASKGROUP id="g"><TASK id="t1" label="first"/><TASK id="t2" label="second"/>
+    <SCRIPT content="function OnComplete() RunGlobal('Mark', 'complete;', '') end"/></TASKGROUP>
+  <CASH/></TASKLIST>)";
+
+TEST_F(TaskManagerTest, ADoneListLoadsNothingAndSavesOnlyThatItIsDone) {
+  if (IsSkipped()) return;
+  auto manager = LoadList(R"(done="true"><TASKGROUP id="g"><TASK id="t"/></TASKGROUP></TASKLIST>)");
+  EXPECT_TRUE(manager->IsDone());
+  EXPECT_TRUE(manager->Groups().empty());
+  EXPECT_EQ(manager->FindTask("t"), nullptr);
+  EXPECT_EQ(SavedText(*manager), "TASKLIST done=\"true\"\nCASH\n");
+}
+
+TEST_F(TaskManagerTest, OneTaskIsShownAtATimeAndAFinishedOneIsStruckOutBeforeTheNext) {
+  if (IsSkipped()) return;
+  auto manager = LoadList(kTwoTasks);
+  ASSERT_EQ(manager->VisibleTasks().size(), 2u);
+  CTaskManager::CTask* first = manager->VisibleTasks()[0];
+  CTaskManager::CTask* second = manager->VisibleTasks()[1];
+  EXPECT_EQ(manager->GetCurrentTask(), first);
+  EXPECT_TRUE(first->IsShown());
+  EXPECT_FALSE(second->IsShown());
+
+  EXPECT_FALSE(manager->CheckTask("t1"));  // CheckTasks says "false"
+  Answer("t1", "true");
+  EXPECT_TRUE(manager->CheckTask("t1"));
+  EXPECT_TRUE(first->IsGone());
+  // The strike-out waits for the label's own animation to end.
+  for (int frame = 0; frame < 1000 && first->GetAnimator().GetCurrentAnimationName() != "line"; ++frame)
+    manager->Update(0.01f);
+  EXPECT_EQ(first->GetAnimator().GetCurrentAnimationName(), "line");
+  RunUntilDone(*manager, first);
+  ASSERT_TRUE(first->IsDone());
+  manager->Update(0.01f);
+  EXPECT_EQ(manager->GetCurrentTask(), second);
+  EXPECT_TRUE(second->IsShown());
+  EXPECT_EQ(Marks(), "");  // the group still has a task to do
+
+  Answer("t2", "true");
+  ASSERT_TRUE(manager->CheckTask("t2"));
+  RunUntilDone(*manager, second);
+  manager->Update(0.01f);
+  EXPECT_EQ(Marks(), "complete;");
+  EXPECT_TRUE(manager->GetCurrentGroup()->IsCompleted());
+  EXPECT_TRUE(manager->IsDone());  // the last group, and no cash group waits
+}
+
+TEST_F(TaskManagerTest, AMajorTaskShowsTheStagesLeftAndFinishesWithTheLast) {
+  if (IsSkipped()) return;
+  auto manager = LoadList(R"(curGroup="g"><TASKGROUP id="g"><MAJORTASK id="big" label="big" stages="3"/></TASKGROUP></TASKLIST>)");
+  auto* major = CastByTag<CTaskManager::CMajorTask>(manager->FindTask("big"));
+  ASSERT_NE(major, nullptr);
+  Answer("big", "2");
+  EXPECT_FALSE(major->IsTaskDone());
+  auto* indicator = CastByTag<CText>(major->GetAnimator().GetModel("indicator"));
+  ASSERT_NE(indicator, nullptr);
+  const std::string shown = indicator->GetText();
+  EXPECT_EQ(shown.substr(shown.size() - 1), "1");
+  EXPECT_NE(shown.find("left_stages"), std::string::npos);
+  Answer("big", "3");
+  EXPECT_TRUE(major->IsTaskDone());
+}
+
+TEST_F(TaskManagerTest, TasksSharingAnIdAreTestedFirstNotDoneFirst) {
+  if (IsSkipped()) return;
+  auto manager = LoadList(R"(curGroup="g"><TASKGROUP id="g"><TASK id="same"/><TASK id="same"/></TASKGROUP></TASKLIST>)");
+  // The first question answers "false", the second "true".
+  Answer("same", "second");
+  EXPECT_TRUE(manager->CheckTask("same"));
+  EXPECT_FALSE(manager->VisibleTasks()[0]->IsGone());
+  EXPECT_TRUE(manager->VisibleTasks()[1]->IsGone());
+}
+
+TEST_F(TaskManagerTest, TheSaveKeepsGroupStateSoAnAutoGroupNotYetStartedStartsAfterAReload) {
+  if (IsSkipped()) return;
+  auto manager = LoadList(R"(>
+    <TASKGROUP id="a" auto="true" need_level="2"><TASK id="t" label="x" gone="true"/>
+      <SCRIPT content="function OnActivate() RunGlobal('Mark', 'start;', '') end"/></TASKGROUP></TASKLIST>)");
+  const std::string saved = SavedText(*manager);
+  EXPECT_NE(saved.find("TASKGROUP id=\"a\" auto=\"true\" need_level=\"2\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("TASK id=\"t\" label=\"x\" gone=\"true\""), std::string::npos) << saved;
+  ASSERT_NE(saved.find("SCRIPT"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("CASH"), std::string::npos);  // written also without cash groups
+
+  auto reloaded = Reloaded(*manager);
+  ASSERT_EQ(reloaded->Groups().size(), 1u);
+  EXPECT_TRUE(reloaded->Groups()[0]->IsAuto());
+  EXPECT_TRUE(reloaded->Groups()[0]->Tasks()[0]->IsGone());
+  reloaded->ActivateNextGroup();
+  EXPECT_EQ(Marks(), "start;");
+  EXPECT_EQ(reloaded->GetCurrentGroup(), reloaded->Groups()[0].get());
+  EXPECT_TRUE(reloaded->Groups()[0]->IsActivated());
+  // A started group that is not complete holds the walk: nothing else starts.
+  reloaded->ActivateNextGroup();
+  EXPECT_EQ(Marks(), "start;");
+}
+
+TEST_F(TaskManagerTest, CashGroupsAreReleasedInOrderAndAnEmptyListIsSafe) {
+  if (IsSkipped()) return;
+  auto manager = LoadList(R"(><TASKGROUP id="g"/><CASH><TASKGROUP id="c1"/><TASKGROUP id="c2" done="true"/>
+    <TASKGROUP id="c3"/></CASH></TASKLIST>)");
+  EXPECT_FALSE(manager->HasGroup("c1"));
+  EXPECT_EQ(manager->TakeCashGroup(), "c1");
+  EXPECT_EQ(manager->TakeCashGroup(), "c3");
+  EXPECT_EQ(manager->TakeCashGroup(), "c3");  // none left: the last group's id
+  EXPECT_TRUE(manager->HasGroup("c1"));
+
+  auto empty = LoadList("/>");
+  EXPECT_EQ(empty->TakeCashGroup(), "");
+  EXPECT_FALSE(empty->CheckTask("x"));
+  empty->ActivateGroup("missing", true, "");
+  empty->ActivateNextGroup();
+  empty->LayoutTasks();
+  empty->Update(0.1f);
+  empty->DrawTasks();
+  EXPECT_EQ(empty->GetCurrentTask(), nullptr);
+  EXPECT_EQ(SavedText(*empty), "TASKLIST\nCASH\n");
+}
+
+TEST_F(TaskManagerTest, TheCurrentTaskLoadsItsPlacementWorkIntoTheTaskList) {
+  if (IsSkipped()) return;
+  Assets().Write("assets/quests/quest_panel/panel.xml",
+                 std::string(R"(<QUEST><VIEW name="room" type="base" tex="back">)") + quest_test::SmallEntity("cup") +
+                     "</VIEW>" + kScript + "</QUEST>");
+  location_ = std::make_unique<CQuest>("panel");
+  location_->LoadQuest("panel");
+  quest_ = location_.get();
+  auto manager = LoadList(R"(curGroup="g"><TASKGROUP id="g"><TASK id="t">
+    <PLACE id="shelf"><ITEM entity="cup" model="room.small"/></PLACE></TASK></TASKGROUP></TASKLIST>)");
+  ASSERT_NE(manager->GetTaskListPanel(), nullptr);
+  ASSERT_EQ(manager->GetTaskListPanel()->Tasks().size(), 1u);
+  EXPECT_EQ(manager->GetTaskListPanel()->Tasks()[0]->GetName(), "shelf");
+  // A saved current task keeps the panel as the view saved it instead.
+  auto kept = LoadList(R"(curGroup="g" curTask="t"><TASKGROUP id="g"><TASK id="t">
+    <PLACE id="shelf"><ITEM entity="cup" model="room.small"/></PLACE></TASK></TASKGROUP></TASKLIST>)");
+  EXPECT_TRUE(kept->GetTaskListPanel()->Tasks().empty());
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+// The tools panel: the shop (buying, short money, restored purchases and the open
+// state), the rack's presses, and the tool places' wear.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/settings/game_progress.h"
+#include "engine/xml/xml_node.h"
+#include "game/quest/tools/tool_item.h"
+#include "game/quest/tools/tool_place.h"
+#include "game/quest/tools/tools_content.h"
+#include "game/quest/tools/tools_panel.h"
+#include "game/world/entity.h"
+#include "game/world/view.h"
+#include "tests/anim/xml_text.h"
+#include "tests/quest/panel_fixture.h"
+
+namespace {
+
+using quest_test::PanelTest;
+
+class CShopQuest : public CQuest {
+ public:
+  using CQuest::CQuest;
+  void ShowNoMoney() override { ++noMoney; }
+  ICollectPanel* GetToolsContent() const override { return tools ? &tools->GetTools() : nullptr; }
+  bool IsToolsPanelShown() const override { return tools && tools->IsShown(); }
+  int noMoney = 0;
+  CToolsPanel* tools = nullptr;
+};
+
+class ToolsTest : public PanelTest {
+ protected:
+  void SetUp() override {
+    PanelTest::SetUp();
+    if (IsSkipped()) return;
+    for (const char* file : {"effects/tools_move.xml", "effects/entity_show.xml", "tools/batch_1.png"})
+      Assets().Write(std::string("assets/") + file,
+                     testing_support::ReadFile(testing_support::SourceDir() / "assets" / file));
+    for (const char* file : {"page0.png", "batch.xml", "layers.xml"})
+      Assets().Write(std::string("assets/quests/quest_panel/tools/") + file,
+                     testing_support::ReadFile(testing_support::SourceDir() / "assets/tools" / file));
+    progress_ = StartGameProgress(settings_);
+  }
+  void TearDown() override {
+    panel_.reset();
+    PanelTest::TearDown();
+  }
+
+  // The location with its scene "room" and the tools view, and a tools panel loaded
+  // from the shop's TOOLS element.
+  CToolsContent& LoadShop(const std::string& tools = kTools) {
+    Assets().Write("assets/quests/quest_panel/panel.xml",
+                   R"(<QUEST><VIEW name="room" type="base" tex="back"/><VIEW name="tools" type="base" tex="background"/></QUEST>)");
+    location_ = std::make_unique<CShopQuest>("panel");
+    location_->LoadQuest("panel");
+    quest_ = static_cast<CShopQuest*>(location_.get());
+    panel_ = std::make_unique<CToolsPanel>(quest_, quest_->GetView("tools"));
+    quest_->tools = panel_.get();
+    TXmlNode document;
+    anim_test::ParseXmlText(tools, document);
+    auto element = quest_test::ChildCopy(document, "TOOLS");
+    panel_->GetTools().LoadTasks(*element);
+    return panel_->GetTools();
+  }
+  CEntity* BuyFirst(CToolsContent& shop) { return shop.BuyTool(*shop.Items().front(), "buy") ? Tool(shop, 0) : nullptr; }
+  // The first tool bought and taken from its place into the hand; null when that fails.
+  CEntity* BuyAndHold(CToolsContent& shop) {
+    progress_->mMoney = 500.0f;
+    CEntity* tool = BuyFirst(shop);
+    if (!tool) return nullptr;
+    CToolPlace& place = *shop.Places().front();
+    if (!place.OnMouseDown(place.GetPos())) return nullptr;
+    return quest_->GetHand() == tool ? tool : nullptr;
+  }
+  void RunEffectsOut() {
+    for (int frame = 0; frame < 600 && quest_->Effects().Size() > 0; ++frame) quest_->Effects().Update(0.05f);
+  }
+  CEntity* Tool(CToolsContent& shop, size_t place) {
+    if (place >= shop.Places().size() || shop.Places()[place]->Items().empty()) return nullptr;
+    return shop.Places()[place]->Items().front()->entity.Get();
+  }
+
+  static constexpr const char* kTools = R"(<TOOLS>
+  <TOOL><ENTITY id="brush" defModel="brush" type="14" price="120" i="1" j="2" heal="10"/></TOOL>
+  <TOOL><ENTITY id="broom" defModel="broom" type="10" price="-5" i="0" j="1" heal="10"/></TOOL></TOOLS>)";
+
+  TGameProgress* progress_ = nullptr;
+  CShopQuest* quest_ = nullptr;
+  std::unique_ptr<CToolsPanel> panel_;
+};
+
+TEST_F(ToolsTest, BuyingPaysThePriceAndPutsTheToolOnItsRackCell) {
+  if (IsSkipped()) return;
+  CToolsContent& shop = LoadShop();
+  ASSERT_EQ(shop.Items().size(), 2u);
+  EXPECT_EQ(shop.Items()[0]->GetName(), "brush:brush");
+  EXPECT_EQ(shop.Items()[1]->GetPrice(), 0);  // a negative price would pay the player
+
+  progress_->mMoney = 119.0f;
+  EXPECT_FALSE(shop.BuyTool(*shop.Items().front(), "buy"));
+  EXPECT_EQ(quest_->noMoney, 1);
+  EXPECT_TRUE(shop.Places().empty());
+  EXPECT_FLOAT_EQ(progress_->mMoney, 119.0f);
+
+  progress_->mMoney = 120.0f;
+  CEntity* brush = BuyFirst(shop);
+  ASSERT_NE(brush, nullptr);
+  EXPECT_FLOAT_EQ(progress_->mMoney, 0.0f);
+  EXPECT_FALSE(shop.Items().front()->IsVisible());
+  EXPECT_EQ(brush->GetValue("type"), "4");  // 14 keeps its last digit
+  EXPECT_EQ(brush->GetValue("tool_id"), "brush:brush");
+  EXPECT_EQ(brush->GetLocation(), kEntityInTools);
+  const CToolPlace& place = *shop.Places().front();
+  EXPECT_EQ(place.GetName(), "brush:brush");
+  // Row 1, column 2: the card centred on (197 * 2 + 103, 72 + 42).
+  EXPECT_EQ(place.GetPos().x, 497);
+  EXPECT_EQ(place.GetPos().y, 114);
+
+  ASSERT_TRUE(shop.BuyTool(*shop.Items()[1], "buy"));
+  EXPECT_EQ(Tool(shop, 1)->GetValue("type"), "10");
+}
+
+TEST_F(ToolsTest, TheRackPointOfACell) {
+  if (IsSkipped()) return;
+  CToolsContent& shop = LoadShop();
+  CEntity* brush = BuyFirst(shop);
+  ASSERT_NE(brush, nullptr);
+  const TVec2 at = CToolPlace::GetRackPos(*brush, 187.0f, 62.0f);
+  EXPECT_FLOAT_EQ(at.x, 403.5f);
+  EXPECT_FLOAT_EQ(at.y, 83.0f);
+  // A place takes one tool only.
+  EXPECT_FALSE(const_cast<CToolPlace&>(*shop.Places().front()).SetTool(brush));
+}
+
+TEST_F(ToolsTest, SavedToolsAndTheOpenPanelComeBackInTheFirstFrame) {
+  if (IsSkipped()) return;
+  {
+    CToolsContent& shop = LoadShop();
+    progress_->mMoney = 500.0f;
+    CEntity* brush = BuyFirst(shop);
+    ASSERT_NE(brush, nullptr);
+    brush->SetValue("heal", "7");
+    TXmlNode saved("TOOL_PANEL");
+    shop.SaveTasks(saved);
+    const std::vector<uint8_t> bytes = saved.CopyOut();
+    settings_.SetUserBinary("tools", static_cast<uint32_t>(bytes.size()), bytes.data());
+    settings_.SetUserString("tools_open", "true");
+    panel_.reset();
+  }
+  CToolsContent& shop = LoadShop();
+  ASSERT_EQ(shop.Places().size(), 1u);
+  EXPECT_EQ(Tool(shop, 0)->GetValue("heal"), "7");
+  EXPECT_FALSE(shop.Items().front()->IsVisible());
+  EXPECT_FLOAT_EQ(progress_->mMoney, 380.0f);  // restoring pays nothing
+  EXPECT_TRUE(panel_->IsShown());
+  EXPECT_EQ(panel_->GetRect().left, CToolsPanel::kOpenLeft);
+}
+
+TEST_F(ToolsTest, PressesWhileSlidingAreSwallowedAndAnUntakenPressSendsTheToolHome) {
+  if (IsSkipped()) return;
+  CToolsContent& shop = LoadShop();
+  progress_->mMoney = 500.0f;
+  panel_->MoveIn();
+  ASSERT_TRUE(panel_->IsMoving());
+  const TRect box = shop.Items().front()->GetBox();
+  const TPoint onItem((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  EXPECT_TRUE(shop.OnMouseDown(onItem));
+  EXPECT_TRUE(shop.Places().empty());  // swallowed: nothing bought
+  for (int i = 0; i < 20; ++i) panel_->Update(0.1f);
+  ASSERT_FALSE(panel_->IsMoving());
+
+  // One press buys the tool and, through its new place, puts it into the hand.
+  EXPECT_TRUE(shop.OnMouseDown(onItem));
+  ASSERT_EQ(shop.Places().size(), 1u);
+  CEntity* brush = quest_->GetHand();
+  ASSERT_NE(brush, nullptr);
+  EXPECT_EQ(brush->GetValue("tool_id"), "brush:brush");
+
+  // Taking the tool closes the panel; a press on no place then sends the tool home, and
+  // is still taken.
+  EXPECT_FALSE(panel_->IsShown());
+  for (int i = 0; i < 20; ++i) panel_->Update(0.1f);
+  ASSERT_EQ(brush->GetLocation(), kEntityInHand) << panel_->IsMoving();
+  EXPECT_TRUE(shop.OnMouseDown(TPoint(2, 300)));
+  EXPECT_EQ(quest_->GetHand(), nullptr);
+  EXPECT_EQ(brush->GetLocation(), kEntityFlying);
+  RunEffectsOut();
+}
+
+TEST_F(ToolsTest, WearMovesTheToolThroughItsPicturesAndAWornOutToolReturnsToTheShop) {
+  if (IsSkipped()) return;
+  CToolsContent& shop = LoadShop();
+  CEntity* brush = BuyAndHold(shop);
+  ASSERT_NE(brush, nullptr);
+  CToolPlace& place = *shop.Places().front();
+  EXPECT_EQ(place.GetReferenceHeal(), 10);
+  EXPECT_EQ(brush->GetModel()->name, "brush_ent");
+
+  brush->SetValue("heal", "0");  // k = 0 / 10 + 1 + 0
+  shop.Update(0.0f);
+  EXPECT_EQ(brush->GetModel()->name, "brush_ent_1");
+  EXPECT_EQ(brush->GetValue("heal"), "10");
+
+  brush->SetValue("immortal", "true");
+  brush->SetValue("heal", "4");
+  shop.Update(0.0f);
+  EXPECT_EQ(brush->GetValue("heal"), "10");  // back at the reference
+  brush->SetValue("immortal", "");
+
+  brush->SetValue("heal", "-25");  // k = 2 + 1 + 1 = 4: no such picture
+  shop.Update(0.0f);
+  EXPECT_TRUE(place.IsWornOut());
+  EXPECT_EQ(brush->GetModel()->name, "brush_ent_1");  // nothing else changed
+  shop.Update(0.0f);
+  EXPECT_TRUE(shop.Places().empty());
+  EXPECT_TRUE(shop.Items().front()->IsVisible());
+  EXPECT_EQ(quest_->GetHand(), nullptr);  // the recycler has the tool now
+  RunEffectsOut();
+}
+
+TEST_F(ToolsTest, WearFromAPictureWithoutLevelGivesTheHealLeftOver) {
+  if (IsSkipped()) return;
+  CToolsContent& shop = LoadShop();
+  CEntity* brush = BuyAndHold(shop);
+  ASSERT_NE(brush, nullptr);
+  brush->SetValue("heal", "-15");  // k = 1 + 1 + 0 = 2; heal 10 - 5
+  shop.Update(0.0f);
+  EXPECT_EQ(brush->GetModel()->name, "brush_ent_2");
+  EXPECT_EQ(brush->GetValue("heal"), "5");
+}
+
+TEST(WearName, ReadsATrailingLevel) {
+  struct Case {
+    const char* name;
+    const char* base;
+    int level;
+  };
+  for (const Case& c : {Case{"brush", "brush", 0}, Case{"brush_ent", "brush", 0}, Case{"brush_ent_3", "brush", 3},
+                        Case{"brush_11", "brush", 11}, Case{"wet_mop_2", "wet_mop", 2}, Case{"wet_mop", "wet_mop", 0}}) {
+    const TWearName read = ParseWearName(c.name);
+    EXPECT_EQ(read.base, c.base) << c.name;
+    EXPECT_EQ(read.level, c.level) << c.name;
+  }
+}
+
+}  // namespace
