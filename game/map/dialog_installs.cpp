@@ -4,10 +4,15 @@
 #include "game/map/screen_dialogs.h"
 #include "game/quest/quest.h"
 #include "game/quest/quest_services.h"
+#include "game/quest/tutorial/day_tutorial_maker.h"
+#include "game/quest/tutorial/tutorial.h"
+#include "game/quest/tutorial/tutorial_queue.h"
 
 void InstallCookingDayDialogs() {
   TDayMakers makers = GetDayMakers();
   makers.openPauseMenu = [] { return CookingDayDialogs().openPauseMenu() != nullptr; };
+  makers.isTutorialStageCurrent = [] { return CurrentTutorialStage() != nullptr; };
+  makers.makeTutorial = [](CGame& game, TXmlNode& tutorial) -> IDayTutorial* { return MakeDayTutorial(game, tutorial); };
   InstallDayMakers(makers);
 }
 
