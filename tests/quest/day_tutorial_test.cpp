@@ -9,6 +9,7 @@
 #include "game/quest/tutorial/day_tutorial_maker.h"
 #include "game/quest/tutorial/tutorial.h"
 #include "game/quest/tutorial/tutorial_queue.h"
+#include "game/quest/tutorial/visual_tutor.h"
 #include "tests/level/cook_day_fixture.h"
 
 namespace {
@@ -71,6 +72,28 @@ TEST_F(DayTutorial, TheDaysEndMarksItsTutorialDone) {
   CGame again;
   again.LoadLevel("joe", &host_);
   EXPECT_FALSE(again.HasLevelTutorial("joe_1"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DayTutorial, TheTutorialFilesOfferWhatTheVisualsUse) {
+  if (IsSkipped()) return;
+  TVMessage window("w", "tutor_joe_tools", 100, 200);
+  EXPECT_EQ(window.GetRect(), TRect(100, 200, 460, 380));
+  TArrow arrow("a");
+  arrow.SetPlacement(300, 200, -90);
+  TAnim ring("r", "tutorial/ring.xml");
+  ring.SetShown(false);
+  ring.SetShown(true);
+  for (IVisualTutor* visual : std::initializer_list<IVisualTutor*>{&window, &arrow, &ring}) {
+    visual->Update(0.5f);
+    visual->Finish();
+    EXPECT_FALSE(visual->IsFinished());
+    visual->Update(0.5f);
+    EXPECT_TRUE(visual->IsFinished()) << visual->GetId();
+  }
 }
 
 }  // namespace
