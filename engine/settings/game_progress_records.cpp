@@ -1,4 +1,5 @@
 // The readers and writers of a restaurant's score and build records.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/settings/game_progress.h"
@@ -97,18 +98,20 @@ int TGameProgress::GetOrderPrice(const std::string& name) const {
     LogWarning("Order price: no build record for restaurant '%s'", name.c_str());
     return 0;
   }
-  const int stars = static_cast<int>(GetCScore(name));
-  const int hats = static_cast<int>(GetBScore(name));
-  const double low = info->price_min, high = info->price_max;
-  if (info->price_min <= 0 || info->price_max <= 0)
-    LogWarning("Order price of '%s': price range %d..%d is not positive", name.c_str(), info->price_min,
-               info->price_max);
-  // 6 stars and 5 hats reach the highest price.
+  // Hats have no cap and the range comes from the text table: the counts are held to
+  // 6 stars and 5 hats and the range is put in order and above zero, so the price
+  // never passes the top of the range nor goes below zero. (Rounding down to fives may
+  // still leave it just under the bottom, as the prices have always been multiples of 5.)
+  const int stars = std::clamp(static_cast<int>(GetCScore(name)), 0, 6);
+  const int hats = std::clamp(static_cast<int>(GetBScore(name)), 0, 5);
+  const int low = std::max(0, std::min(info->price_min, info->price_max));
+  const int high = std::max(0, std::max(info->price_min, info->price_max));
   const int price = 5 * static_cast<int>((low + (stars + hats) / 11.0 * (high - low)) / 5.0);
-  if (price <= 0)
-    LogWarning("Order price of '%s' is %d (range %d..%d, %d stars, %d hats)", name.c_str(), price, info->price_min,
+  const int kept = std::clamp(price, 0, high);
+  if (info->price_min <= 0 || info->price_max <= 0 || info->price_min > info->price_max || kept <= 0)
+    LogWarning("Order price of '%s' is %d (range %d..%d, %d stars, %d hats)", name.c_str(), kept, info->price_min,
                info->price_max, stars, hats);
-  return price;
+  return kept;
 }
 
 bool TGameProgress::IsRestaurantCompleted(const std::string& name) {

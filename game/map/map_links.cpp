@@ -1,3 +1,4 @@
+#include "game/map/level_chooser.h"
 #include "game/map/map_links.h"
 
 #include "engine/settings/game_progress.h"
@@ -19,6 +20,7 @@ CGameMap* MapOf(CQuest*) { return CurrentGameMap; }
 }  // namespace
 
 void InstallWorldMapLinks() {
+  InstallLevelChooser();
   TQuestServices services{};
   services.goToMainMenu = [](CQuest* quest) {
     if (CGameMap* map = MapOf(quest)) map->GoToMainMenu();

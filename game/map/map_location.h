@@ -96,7 +96,7 @@ class CLocation : public CBaseLocation, public IDayHost {
   void SetValue(const std::string& key, const std::string& value) override;
 
   // The day chooser, made by Open; null before.
-  CLevelPanel* GetLevelPanel() const { return levelPanel_.get(); }
+  CLevelPanel* GetLevelPanel() const { return levelPanel_; }
   const std::vector<CGame*>& Games() const { return games_; }
   // True when every day tile is passed (an unopened restaurant has none).
   bool AllLevelsPassed() const;
@@ -118,8 +118,8 @@ class CLocation : public CBaseLocation, public IDayHost {
   TSafePointer<TWindow*> buildWatch_;
   std::vector<CGame*> games_;
   std::unique_ptr<TXmlNode> element_;
-  // Until the build mode carries the chooser, the restaurant keeps it.
-  std::unique_ptr<CLevelPanel> levelPanel_;
+  // The build's day chooser, owned by the build.
+  CLevelPanel* levelPanel_ = nullptr;
 };
 
 // A quest place: a new quest window on each click in state 1.

@@ -10,6 +10,7 @@
 #include "game/level/game.h"
 #include "game/level/game_progress_link.h"
 #include "game/map/game_map.h"
+#include "game/map/level_chooser.h"
 #include "game/map/level_panel.h"
 #include "game/map/level_tile.h"
 #include "game/map/map_location.h"
@@ -60,7 +61,7 @@ CLocation::CLocation(TXmlNode& element, CGameMap* map, const std::string& animat
 CLocation::~CLocation() { DeleteWindows(); }
 
 void CLocation::DeleteWindows() {
-  levelPanel_.reset();
+  levelPanel_ = nullptr;
   if (TWindow* build = buildWatch_.Get()) {
     if (!build->GetParent() && !IsOpenWindow(build)) delete build;
   }
@@ -144,11 +145,12 @@ CGame* CLocation::GameForLevel(const std::string& level) {
 }
 
 void CLocation::Open() {
+  InstallLevelChooser();
   build_ = new CBuild(name_, this);
   buildWatch_ = build_;
   build_->SetRect(TRect(0, 0, 1024, 768));
-  build_->LoadQuest(name_);
-  levelPanel_ = std::make_unique<CLevelPanel>(build_);
+  levelPanel_ = LevelPanelOf(build_);
+  build_->LoadBuild(name_);
   TSettings* settings = GetSettingsStore();
   const std::string selection = UserString(name_ + "_selection");
   const int number = RestaurantNumber(name_);
@@ -194,12 +196,8 @@ void CLocation::OnTileMoneyChanged() {
 }
 
 void CLocation::LevelPlayed(bool passed) {
-  CLevel* tile = levelPanel_ ? levelPanel_->GetSelected() : nullptr;
-  if (!tile) return;
-  // Until the build mode reports played days itself: passed days are marked passed
-  // and the next days open.
-  if (passed && tile->GetState() < 2) tile->SetState(2);
-  levelPanel_->DoLevel(tile);
+  if (!build_ || !buildWatch_.Get() || !levelPanel_) return;
+  build_->LevelPlayed(passed);
   levelPanel_->SaveTiles(name_);
 }
 

@@ -1,19 +1,244 @@
+// The build mode's screen: its buttons, entering and leaving, view switching, commands
+// and the frame.
 #include "game/quest/build.h"
 
+#include "engine/app/application.h"
+#include "engine/app/engine_main.h"
+#include "engine/settings/game_progress.h"
+#include "engine/settings/settings.h"
+#include "game/effects/beauty_hint.h"
+#include "game/quest/build_sounds.h"
+#include "game/quest/build_tasks.h"
+#include "game/quest/build_tools.h"
+#include "game/quest/panel/build_panel.h"
+#include "game/quest/quest_services.h"
 #include "game/world/build_view.h"
 #include "game/world/entity.h"
 #include "platform/runtime/log.h"
 
-CBuild::~CBuild() { BeginTeardown(); }
+namespace {
+
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
+
+// The tools are shared by the builds of a run; they go with the last one.
+int g_livingBuilds = 0;
+
+std::string UserString(const std::string& key) {
+  TSettings* settings = GetSettingsStore();
+  return settings ? settings->GetUserString(key, "") : std::string();
+}
+
+}  // namespace
+
+CBuild::CBuild(const std::string& name, IQuestLocation* owner) : CQuest(name, owner) {
+  ++g_livingBuilds;
+  chooser_ = MakeDayChooser(this);
+
+  auto tools = std::make_unique<CButton<CQuest>>(GetPool(), this, "tools", "knopka_tools");
+  const TVec2 size = tools->GetSize();
+  tools->SetPos(static_cast<float>(static_cast<int>(1024.0f - size.x + 4.0f)), -8.0f);
+  tools->SetCaption(Localize("panel_button_tools"), "fonts/buttons_fnt.mvec", 0.65f, 26, kOpaqueWhite);
+  tools->SetHandler(&CQuest::OnCommand);
+  tools->Disable();
+  toolsButton_ = tools.get();
+  AddButton(std::move(tools));
+
+  auto stats = std::make_unique<CButton<CQuest>>(GetPool(), this, "stats", "");
+  stats->SetPos(-4.0f, -8.0f);
+  stats->SetCaption(Localize("panel_button_stat"), "fonts/buttons_fnt.mvec", 0.65f, 26, kOpaqueWhite);
+  stats->SetHandler(&CQuest::OnCommand);
+  AddButton(std::move(stats));
+}
+
+CBuild::~CBuild() {
+  BeginTeardown();
+  if (IPanel* tools = GetSharedToolsPanel())
+    if (tools->GetParent() == this) RemoveChild(tools);
+  if (GetToolsOwner() == this) SetToolsOwner(nullptr);
+  if (chooser_) {
+    if (TWindow* window = chooser_->GetWindow(); window && window->GetParent() == this) RemoveChild(window);
+    chooser_.reset();
+  }
+  if (starCounter_) starCounter_->SaveScorePart();
+  miniStats_.reset();
+  if (--g_livingBuilds == 0) ResetBuildTools();
+}
+
+CBuildPanel* CBuild::BuildPanel() const { return CastByTag<CBuildPanel>(GetPanel()); }
+
+IBuildTasks* CBuild::CurrentTasks() const { return BuildTasksOf(GetCurrentView()); }
+
+const TBatchImage* CBuild::GetLayer(const std::string& key) const {
+  if (const TBatchImage* layer = CQuest::GetLayer(key)) return layer;
+  if (key.find("tools") == std::string::npos) return nullptr;
+  const size_t dot = key.find('.');
+  return dot == std::string::npos ? nullptr : FindToolsLayer(key.substr(dot + 1));
+}
+
+TBatch* CBuild::GetBatch(const std::string& viewName) const {
+  if (TBatch* batch = CQuest::GetBatch(viewName)) return batch;
+  return GetToolsAtlas();
+}
+
+CBaseEntity* CBuild::FindEntity(const std::string& id) const {
+  if (CBaseEntity* found = CQuest::FindEntity(id)) return found;
+  IPanel* tools = GetSharedToolsPanel();
+  auto* list = tools ? dynamic_cast<IQuestTasks*>(tools->GetContent()) : nullptr;
+  return list ? list->FindEntity(id) : nullptr;
+}
+
+TWindow* CBuild::GetToolsPanel() const { return GetSharedToolsPanel(); }
+
+ICollectPanel* CBuild::GetToolsContent() const {
+  IPanel* tools = GetSharedToolsPanel();
+  return tools ? tools->GetContent() : nullptr;
+}
+
+bool CBuild::IsToolsPanelShown() const {
+  IPanel* tools = GetSharedToolsPanel();
+  return tools && tools->IsShown();
+}
+
+void CBuild::HideToolsPanel() {
+  if (IPanel* tools = GetSharedToolsPanel()) tools->Hide();
+}
+
+// ---- entering and leaving ---------------------------------------------------------
+
+void CBuild::EnterLocation() {
+  if (IPanel* tools = GetSharedToolsPanel()) {
+    if (tools->GetParent() != this) AddChild(tools);
+    SetToolsOwner(this);
+  }
+  TSettings* settings = GetSettingsStore();
+  if (settings && settings->GetUserString(GetName() + "_visted", "").empty()) {
+    settings->SetUserString(GetName() + "_visted", "1");
+    RunGlobalTest("OnFirstVisit", GetName());
+  }
+  if (chooser_ && chooser_->IsOpen()) chooser_->FlashPlay();
+  if (UserString(GetName() + "allow_tools") == "true") EnableToolsButton();
+  Events().Fire(false);
+  ActivateTaskLists();
+  PlayBuildSounds(GetName(), GetCurrentView() ? GetCurrentView()->GetName() : std::string());
+  GetQuestServices().setCurrentLocation(this);
+}
+
+void CBuild::LeaveLocation() {
+  if (IsSaving()) {
+    CQuest::LeaveLocation();  // comes back once the save is written
+    return;
+  }
+  // With closers waiting the build stays open: the tools stay with it.
+  if (Events().Closers().empty()) {
+    if (IPanel* tools = GetSharedToolsPanel())
+      if (tools->GetParent() == this) RemoveChild(tools);
+  }
+  TGameProgress* progress = GetGameProgress();
+  if (progress && progress->GetDeposit(GetName()) != 0 && progress->IsRestaurantCompleted(GetName())) {
+    if (TSettings* settings = GetSettingsStore())
+      if (settings->GetUserString(GetName() + "_allow_stats", "") != "true")
+        settings->SetUserString(GetName() + "_allow_stats", "true");
+  }
+  FinishEffects();
+  CQuest::LeaveLocation();
+}
+
+void CBuild::ActivateTaskLists() {
+  for (CView* view : views_) {
+    if (view->GetType() != "BUILD") continue;
+    if (IBuildTasks* tasks = BuildTasksOf(view)) tasks->ActivateNextGroup();
+  }
+}
+
+void CBuild::EnableToolsButton() {
+  if (toolsButton_) toolsButton_->Enable();
+}
+
+// ---- views and panels -------------------------------------------------------------
+
+void CBuild::SwitchView(const std::string& name) {
+  CQuest::SwitchView(name);
+  FrontPanels();
+}
+
+void CBuild::FrontPanels() {
+  CBuildPanel* panel = BuildPanel();
+  if (panel && panel->IsShown()) {
+    panel->BringToFront();
+  } else if (chooser_ && chooser_->GetWindow() && chooser_->GetWindow()->GetParent() == this) {
+    chooser_->GetWindow()->BringToFront();
+  }
+  if (panel) {
+    IBuildTasks* tasks = CurrentTasks();
+    panel->AttachTaskList(tasks ? tasks->GetListPanel() : nullptr);
+  }
+  if (miniStats_) miniStats_->BringToFront();
+}
+
+void CBuild::UpdateMiniStats() {
+  TGameProgress* progress = GetGameProgress();
+  if (!miniStats_ || !progress) return;
+  const std::string& location = GetName();  // the restaurant's key names its location
+  miniStats_->SetValues(location, progress->GetDailyMoney(location), progress->GetDailyMax(location),
+                        progress->GetOrderPrice(location));
+}
+
+// ---- commands ---------------------------------------------------------------------
+
+void CBuild::OnCommand(const std::string& name) {
+  if (name == "hint" || name == "menu") {
+    CQuest::OnCommand(name);  // the day chooser's "menu" opens the build's pause menu
+  } else if (name == "stats") {
+    if (!miniStats_) return;
+    if (miniStats_->IsShown()) {
+      miniStats_->Hide();
+    } else {
+      miniStats_->Show();
+    }
+  } else if (name == "tools") {
+    if (GetHand()) {
+      PushFromHand("true", "true");
+      return;
+    }
+    IPanel* tools = GetSharedToolsPanel();
+    if (!tools) return;
+    if (tools->IsShown()) {
+      tools->Hide();
+      return;
+    }
+    tools->BringToFront();
+    ClearBuyMouseOver(GetCurrentView());
+    tools->MoveIn();
+    if (CBeautyHint* hint = CBeautyHint::Current()) {
+      hint->Stop(nullptr);
+      hint->Update(0.0f);
+    }
+  } else if (name == "switch") {
+    PushFromHand("true", "");
+    Switch("level");
+  }
+}
+
+void CBuild::OnMenuCommand(const std::string& name) {
+  if (name == "map") {
+    if (!GetHand()) LeaveLocation();
+  } else if (name == "mainmenu") {
+    CQuest::OnMenuCommand(name);
+  }
+}
+
+// ---- frame ------------------------------------------------------------------------
+
+void CBuild::Update(float dt) { CQuest::Update(dt); }
+
+void CBuild::DrawOver() { CQuest::DrawOver(); }
+
+// ---- what the build view and its entities ask -------------------------------------
 
 void CBuild::CheckTask(std::string taskId) {
   if (testFlag_) return;
   checkedTasks_.push_back(taskId);
-}
-
-void CBuild::Switch(const std::string& mode) {
-  if (mode != "quest") return;
-  if (auto* view = CastByTag<CBuildView>(GetCurrentView())) view->Fade(false);
+  CheckTaskDone(taskId);
 }
 
 // Until the build mode has its rise effects: the object shows, and a glow it had fades.
@@ -27,6 +252,7 @@ void CBuild::ShowEffect(const std::string& id, const std::string& name) {
 
 void CBuild::ShowNoMoney() {
   ++noMoneyCount_;
+  if (CBuildPanel* panel = BuildPanel()) panel->ShowNoMoney();
   LogInfo("Build '%s': not enough money", GetName().c_str());
 }
 

@@ -64,13 +64,17 @@ void RegisterQuestFunctions(TScriptPool& pool, CQuest* quest) {
   RegisterScriptFunction(pool, "MusicPlayer_PlayPreset", quest, &CQuest::MusicPlayer_PlayPreset);
   RegisterScriptFunction(pool, "ShowTools", build, &CBuild::ShowTools);
   RegisterScriptFunction(pool, "AllowTask", build, &CBuild::AllowTask);
-  RegisterScriptFunction(pool, "CheckTask", host, &CQuestHost::CheckTask);
+  if (build) {
+    RegisterScriptFunction(pool, "CheckTask", build, &CBuild::CheckTaskDone);
+  } else {
+    RegisterScriptFunction(pool, "CheckTask", host, &CQuestHost::CheckTask);
+  }
   RegisterScriptFunction(pool, "ActivateTaskGroup", build, &CBuild::ActivateTaskGroup);
   RegisterScriptFunction(pool, "IsCompleted", build, &CBuild::IsCompleted);
   RegisterScriptFunction(pool, "ActivateTool", build, &CBuild::ActivateTool);
   RegisterScriptFunction(pool, "AddBonus", build, &CBuild::AddBonus);
   RegisterScriptFunction(pool, "StarFly", build, &CBuild::StarFly);
-  RegisterScriptFunction(pool, "Switch", build, static_cast<void (CBuild::*)(std::string, std::string)>(&CBuild::Switch));
+  RegisterScriptFunction(pool, "Switch", build, &CBuild::SwitchMode);
   RegisterScriptFunction(pool, "SetActor", quest, &CQuest::SetActor);
   RegisterScriptFunction(pool, "ShowFilm", quest, &CQuest::ShowFilm);
   RegisterScriptFunction(pool, "ActivateLevel", build, &CBuild::ActivateLevel);

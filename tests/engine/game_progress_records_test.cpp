@@ -39,6 +39,9 @@ TEST_F(GameProgressRecords, TheOrderPriceGrowsInFivesWithWholeStarsAndHats) {
       {3, 2, 30},    // 20 + 5/11 × 30 = 33.6, down to a multiple of 5
       {2.9f, 0, 25}, // 2.9 stars count as 2
       {6, 5, 50},    // every star and hat: the highest price
+      {6, 9, 50},    // hats beyond five add nothing
+      {40, 40, 50},  // nor do stars beyond six
+      {-3, -1, 20},  // nor do negative scores take anything away
   };
   for (const Case& c : cases) {
     progress->mCScores["joe"].value = c.stars;
@@ -46,6 +49,26 @@ TEST_F(GameProgressRecords, TheOrderPriceGrowsInFivesWithWholeStarsAndHats) {
     EXPECT_EQ(progress->GetOrderPrice("joe"), c.price) << c.stars << " stars, " << c.hats << " hats";
   }
   EXPECT_EQ(progress->GetOrderPrice("nowhere"), 0);
+}
+
+TEST_F(GameProgressRecords, ABadPriceRangeIsPutInOrderAndNeverGivesANegativePrice) {
+  struct Case {
+    int low, high;
+    float stars;
+    int price;
+  } cases[] = {
+      {50, 20, 3, 25},    // swapped bounds read as 20..50
+      {-40, -10, 6, 0},   // a range below zero gives nothing
+      {-20, 40, 0, 0},    // a negative lower bound starts at zero
+      {22, 50, 6, 35},    // 22 + 6/11 × 28 = 37.3, down to fives
+  };
+  for (const Case& c : cases) {
+    progress->mBuildInfo["joe"].price_min = c.low;
+    progress->mBuildInfo["joe"].price_max = c.high;
+    progress->mCScores["joe"].value = c.stars;
+    progress->mBScores["joe"].value = 0;
+    EXPECT_EQ(progress->GetOrderPrice("joe"), c.price) << c.low << ".." << c.high;
+  }
 }
 
 TEST_F(GameProgressRecords, StarsStopAtTheirMaximumHatsDoNotAndAnUnknownRestaurantReadsZero) {

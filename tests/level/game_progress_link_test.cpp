@@ -15,7 +15,9 @@ TEST(GameProgressLink, PricesRoundDownToFiveAndMoneyIsBanked) {
   TGameProgress progress(settings);
   progress.mMoney = 100;
   progress.mBuildInfo["joe"].price_min = 38;
+  progress.mBuildInfo["joe"].price_max = 60;
   progress.mBuildInfo["ann"].price_min = 40;
+  progress.mBuildInfo["ann"].price_max = 60;
   CGameProgressLink link(&progress);
   EXPECT_EQ(link.GetOrderPrice("joe"), 35);
   EXPECT_EQ(link.GetOrderPrice("ann"), 40);

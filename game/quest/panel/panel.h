@@ -45,6 +45,8 @@ class IPanel : public TWindow {
   // The current animation still runs.
   bool IsMoving();
   bool IsShown() const { return shown_; }
+  // The open flag alone, without a slide (the build hands the screen between panels).
+  void SetShown(bool shown) { shown_ = shown; }
   CQuestHost* GetOwner() const { return owner_; }
   ICollectPanel* GetContent() const { return content_; }
   TPoint GetLastMousePoint() const { return lastMouse_; }

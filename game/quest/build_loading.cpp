@@ -1,0 +1,140 @@
+// The build file and the saved build: LoadBuild builds the build mode from the
+// player's "<name>_save" or from "quests/build_<name>/<name>.xml"; SaveQuest writes it
+// back in the same layout under BUILDQUEST.
+#include <vector>
+
+#include "engine/app/engine_main.h"
+#include "engine/settings/settings.h"
+#include "engine/xml/xml_node.h"
+#include "game/quest/build.h"
+#include "game/quest/build_tools.h"
+#include "game/quest/panel/build_panel.h"
+#include "game/world/task_state.h"
+#include "game/world/view.h"
+#include "game/world/view_back.h"
+#include "game/world/world_keywords.h"
+#include "platform/runtime/log.h"
+
+namespace {
+
+bool IsBuildViewKind(const TXmlNode& element) { return element.IsName("BUILD") || element.IsName("VIEW"); }
+
+// The saved build when the player has a sound one.
+bool LoadSavedBuild(const std::string& name, TXmlNode& document) {
+  TSettings* settings = GetSettingsStore();
+  std::vector<uint8_t> bytes;
+  if (!settings || !settings->GetUserBinary(name + "_save", bytes)) return false;
+  if (TXmlNode::SetFileContent(document, bytes.size(), bytes.data()) && document.HasChildren()) return true;
+  LogError("Build '%s': the saved build is no build tree; the build starts from its file", name.c_str());
+  return false;
+}
+
+}  // namespace
+
+void CBuild::LoadBuild(const std::string& name) {
+  SetName(name);
+  starCounter_ = std::make_unique<CStarCounter>(this, name);
+  starCounter_->SetPos(415, 0);
+
+  TXmlNode document;
+  if (!LoadSavedBuild(name, document)) TXmlNode::LoadXml(GetFolder() + name + ".xml", document);
+  currentView_ = nullptr;
+  SetPanel(new CBuildPanel(this));
+  if (TWindow* chooser = chooser_->GetWindow()) AddChild(chooser);
+  GetPanel()->BringToFront();
+
+  TXmlNode* root = nullptr;
+  document.ResetChildren();
+  if (!document.NextChild(&root)) root = nullptr;
+  TXmlNode* child = nullptr;
+  if (root) {
+    root->ResetChildren();
+    while (root->NextChild(&child))
+      if (IsBuildViewKind(*child)) LoadLayers(*child, "");
+  }
+  LoadBuildTools(this);
+  if (root) {
+    root->ResetChildren();
+    while (root->NextChild(&child)) {
+      if (child->IsName("SCRIPT")) {
+        LoadScript(child->GetAttribute("content").empty() ? child->GetContent() : child->GetAttribute("content"));
+      } else if (child->IsName("EVENT_MANAGER")) {
+        Events().Load(*child);
+      } else if (child->IsName("TUTORIAL")) {
+        tutorial_ = std::make_unique<TXmlNode>();
+        tutorial_->CopyFrom(*child);
+      }
+      LoadViews(*child);
+    }
+    root->ResetChildren();
+  }
+  // A stored current view that names no base build view leaves the first one current.
+  for (CView* view : views_) {
+    if (currentView_) break;
+    if (view->GetType() == "BUILD" && view->GetViewType() == "base") ShowView(view);
+  }
+  viewUnderConstruction_ = nullptr;
+  if (currentView_) currentView_->OnOpen();
+  FrontPanels();
+
+  TSettings* settings = GetSettingsStore();
+  if (settings && settings->GetUserString(name + "_panel", "") == "level") {
+    if (TWindow* window = chooser_->GetWindow()) window->BringToFront();
+    chooser_->SetOpen(true);
+    if (CBuildPanel* panel = BuildPanel()) panel->SetShown(false);
+    chooser_->StandStill();
+  }
+
+  miniStats_ = MakeMiniStats(this);
+  UpdateMiniStats();
+  miniStats_->BringToFront();
+}
+
+void CBuild::LoadViews(TXmlNode& element) {
+  if (!IsBuildViewKind(element) || !IsViewKeyword(element.name)) return;
+  const std::string name = element.GetAttribute("name");
+  if (!atlases_.count(name)) return;
+  CView* view = CreateViewByKeyword(element.name, element, this);
+  if (!view) return;
+  views_.push_back(view);
+  if (!element.IsName("BUILD") || currentView_ || view->GetViewType() != "base") return;
+  TSettings* settings = GetSettingsStore();
+  const std::string stored = settings ? settings->GetUserString(GetName() + "_curView", "") : std::string();
+  if (stored.empty() || stored == name) ShowView(view);
+}
+
+void CBuild::SaveQuest(TXmlNode& root) {
+  if (!GetScriptText().empty()) root.AddChild("SCRIPT")->SetAttribute("content", GetScriptText());
+  Events().Save(*root.AddChild("EVENT_MANAGER"));
+  // The tutorial stages are kept as they were read until the tutorials run here.
+  if (tutorial_) WriteElementCopy(*tutorial_, *root.AddChild("TUTORIAL"));
+  for (CView* view : views_) view->SaveView(*root.AddChild(view->GetType()));
+}
+
+void CBuild::SaveQuest() {
+  if (IsSaving()) {
+    LogError("Build '%s': a save was asked for while saving; refused", GetName().c_str());
+    return;
+  }
+  PushFromHand("true", "true");
+  FinishEffects();
+  TSettings* settings = GetSettingsStore();
+  IPanel* tools = GetSharedToolsPanel();
+  if (settings && tools && GetToolsOwner() == this) {
+    TXmlNode panel("TOOL_PANEL");
+    settings->SetUserString("tools_open", tools->IsShown() ? "true" : "false");
+    tools->SaveContent(panel);
+    const std::vector<uint8_t> bytes = panel.CopyOut();
+    settings->SetUserBinary("tools", static_cast<uint32_t>(bytes.size()), bytes.data());
+  }
+  TXmlNode root("BUILDQUEST");
+  SaveQuest(root);
+  if (chooser_) chooser_->SaveContent();
+  if (starCounter_) starCounter_->SaveScorePart();
+  if (!settings) return;
+  CBuildPanel* panel = BuildPanel();
+  settings->SetUserString(GetName() + "_panel", panel && panel->IsShown() ? "quest" : "level");
+  settings->SetUserString(GetName() + "_curView", currentView_ ? currentView_->GetName() : std::string());
+  const std::vector<uint8_t> bytes = root.CopyOut();
+  settings->SetUserBinary(GetName() + "_save", static_cast<uint32_t>(bytes.size()), bytes.data());
+}

@@ -1,0 +1,33 @@
+#pragma once
+// A modal message of the build mode put off while a star flies to the star counter: it
+// waits in the build's effects and asks the build again once no star is in flight, or
+// at once when the build finishes its effects (saving, leaving).
+
+#include <string>
+
+#include "game/effects/base_effect.h"
+#include "game/effects/star_mover2.h"
+
+template <class Owner>
+class CModalEffect : public CBaseEffect {
+ public:
+  KV_CLASS_TAG(CModalEffect, CBaseEffect)
+
+  CModalEffect(Owner* owner, std::string text) : owner_(owner), text_(std::move(text)) { finished_ = false; }
+
+  void Update(float) override {
+    if (finished_ || CStarMover2::FlyingCount() != 0) return;
+    finished_ = true;
+    owner_->ModalTextMessage(text_, std::string());
+  }
+  void OnFinish() override {
+    if (finished_) return;
+    finished_ = true;
+    owner_->ModalTextMessage(text_, std::string());
+  }
+  const std::string& GetText() const { return text_; }
+
+ private:
+  Owner* owner_;
+  std::string text_;
+};

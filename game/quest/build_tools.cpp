@@ -1,0 +1,99 @@
+#include "game/quest/build_tools.h"
+
+#include <map>
+#include <memory>
+
+#include "engine/assets/batch.h"
+#include "engine/assets/texture_pool.h"
+#include "engine/util/string_util.h"
+#include "engine/xml/xml_node.h"
+#include "game/quest/build.h"
+#include "game/quest/panel/panel.h"
+#include "platform/runtime/log.h"
+
+namespace {
+
+struct TBuildTools {
+  bool loaded = false;
+  std::unique_ptr<TTexturePool> pool;
+  std::unique_ptr<TBatch> atlas;
+  std::map<std::string, std::unique_ptr<TBatchImage>> layers;
+  std::unique_ptr<IPanel> panel;
+  CBuild* owner = nullptr;
+  TToolsPanelFactory factory;
+};
+
+TBuildTools& Tools() {
+  static TBuildTools tools;
+  return tools;
+}
+
+void LoadToolsLayers(TBuildTools& tools, const std::string& folder) {
+  tools.pool = std::make_unique<TTexturePool>();
+  tools.atlas = std::make_unique<TBatch>();
+  tools.atlas->pool = tools.pool.get();
+  tools.atlas->Load(folder);
+  TXmlNode document;
+  TXmlNode::LoadXml(folder + "layers.xml", document);
+  TXmlNode* layer = nullptr;
+  int32_t index = 0;
+  while (document.NextChild(&layer)) {
+    if (!layer->IsName("LAYER")) continue;
+    const std::string tex = layer->GetAttribute("tex");
+    if (tools.layers.count(tex)) continue;
+    auto image = std::make_unique<TBatchImage>(
+        tools.atlas.get(), tex, StringToInt(layer->GetAttribute("x")), StringToInt(layer->GetAttribute("y")),
+        StringToInt(layer->GetAttribute("w")), StringToInt(layer->GetAttribute("h")));
+    image->level = index++;
+    image->master = "tools";
+    tools.layers[tex] = std::move(image);
+  }
+}
+
+}  // namespace
+
+void SetToolsPanelFactory(TToolsPanelFactory factory) { Tools().factory = std::move(factory); }
+
+bool LoadBuildTools(CBuild* build) {
+  TBuildTools& tools = Tools();
+  if (tools.loaded) return false;
+  tools.loaded = true;
+  TXmlNode document;
+  TXmlNode::LoadXml("tools/tools.xml", document);
+  LoadToolsLayers(tools, "tools/");
+  if (tools.factory) tools.panel.reset(tools.factory(build));
+  if (tools.panel) {
+    TXmlNode* child = nullptr;
+    document.ResetChildren();
+    while (document.NextChild(&child))
+      if (child->IsName("TOOLS")) tools.panel->LoadContent(*child);
+  }
+  LogInfo("Build '%s': tools loaded (%zu pictures)", build->GetName().c_str(), tools.layers.size());
+  return true;
+}
+
+void ResetBuildTools() {
+  TBuildTools& tools = Tools();
+  if (tools.panel && tools.panel->GetParent()) tools.panel->GetParent()->RemoveChild(tools.panel.get());
+  tools.panel.reset();
+  tools.layers.clear();
+  tools.atlas.reset();
+  tools.pool.reset();
+  tools.owner = nullptr;
+  tools.loaded = false;
+}
+
+bool BuildToolsLoaded() { return Tools().loaded; }
+
+IPanel* GetSharedToolsPanel() { return Tools().panel.get(); }
+
+CBuild* GetToolsOwner() { return Tools().owner; }
+
+void SetToolsOwner(CBuild* build) { Tools().owner = build; }
+
+TBatch* GetToolsAtlas() { return Tools().atlas.get(); }
+
+const TBatchImage* FindToolsLayer(const std::string& name) {
+  auto found = Tools().layers.find(name);
+  return found == Tools().layers.end() ? nullptr : found->second.get();
+}

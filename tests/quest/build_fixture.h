@@ -1,0 +1,176 @@
+#pragma once
+// Build-mode windows in a test: build files written into the temporary asset tree (the
+// room pictures for every view), a progress record with Joe's scores, a day chooser and
+// task lists the test sets up and reads back.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/settings/game_progress.h"
+#include "game/quest/build.h"
+#include "game/quest/build_tasks.h"
+#include "game/quest/build_tools.h"
+#include "game/quest/day_chooser.h"
+#include "tests/quest/quest_fixture.h"
+
+namespace build_test {
+
+// A task list whose answers the test sets.
+class FakeTasks : public IBuildTasks {
+ public:
+  bool HasGroup(const std::string& id) override { return groups.count(id) > 0; }
+  std::string TakeCashGroup() override {
+    ++cashTakes;
+    if (cash.empty()) return std::string();
+    std::string id = cash.front();
+    cash.erase(cash.begin());
+    released.push_back(id);
+    return id;
+  }
+  TaskState FindTask(const std::string& id) override {
+    auto found = tasks.find(id);
+    return found == tasks.end() ? TaskState::kUnknown : found->second;
+  }
+  bool CheckTask(const std::string& id) override {
+    checked.push_back(id);
+    return checkAnswer;
+  }
+  void ActivateGroup(const std::string& id) override { activated.push_back(id); }
+  void ActivateNextGroup() override { ++nextGroupCalls; }
+  bool HasCurrentTask() override { return hasCurrent; }
+  bool IsCurrentTaskDone() override { return currentDone; }
+  bool IsListDone() override { return listDone; }
+  bool CallCurrentTaskScript(const std::string& function, const std::string& argument, std::string* result) override {
+    calls.push_back(function + ":" + argument);
+    auto found = scriptAnswers.find(function);
+    if (found == scriptAnswers.end()) return false;
+    *result = found->second;
+    return true;
+  }
+
+  std::set<std::string> groups;
+  std::vector<std::string> cash, released, checked, activated, calls;
+  std::map<std::string, TaskState> tasks;
+  std::map<std::string, std::string> scriptAnswers;
+  bool checkAnswer = true, hasCurrent = true, currentDone = false, listDone = false;
+  int cashTakes = 0, nextGroupCalls = 0;
+};
+
+// A day chooser without pictures: a bare window, an open flag, a selected day.
+class FakeChooser : public IDayChooser {
+ public:
+  FakeChooser() : window(std::make_unique<TWindow>()) {}
+  TWindow* GetWindow() override { return window.get(); }
+  bool IsOpen() const override { return open; }
+  void SetOpen(bool value) override { open = value; }
+  void MoveIn() override { open = true; }
+  bool IsMoving() override { return moving; }
+  void StandStill() override {}
+  void FlashPlay() override { ++flashes; }
+  int GetSelectedState() const override { return state; }
+  std::string GetSelectedId() const override { return "day1"; }
+  void SetSelectedState(int value) override { state = value; }
+  void ShowSelectedMoney() override { ++moneyShown; }
+  void DoLevel(bool selected) override { doLevels.push_back(selected); }
+  void SelectNextLevel() override { ++nextSelections; }
+  void SaveContent() override { ++saves; }
+
+  std::unique_ptr<TWindow> window;
+  bool open = false, moving = false;
+  int state = 1, flashes = 0, moneyShown = 0, nextSelections = 0, saves = 0;
+  std::vector<bool> doLevels;
+};
+
+inline std::map<std::string, FakeTasks>& TaskLists() {
+  static std::map<std::string, FakeTasks> lists;
+  return lists;
+}
+
+inline FakeChooser*& LastChooser() {
+  static FakeChooser* chooser = nullptr;
+  return chooser;
+}
+
+inline std::vector<std::string>& ModalTexts() {
+  static std::vector<std::string> texts;
+  return texts;
+}
+
+class BuildModeTest : public quest_test::QuestTest {
+ protected:
+  void SetUp() override {
+    QuestTest::SetUp();
+    if (IsSkipped()) return;
+    std::vector<std::string> files = {"effects/panel_move.xml", "effects/panel_money.xml", "images/panel.png",
+                                      "images/panel_level.png", "effects/hint_button_q.xml"};
+    for (const char* set : {"middle", "switch", "knopka_tools"})
+      for (const char* state : {"", "_down", "_move", "_gray"})
+        files.push_back(std::string("buttons/") + set + state + ".png");
+    for (const std::string& file : files)
+      Assets().Write("assets/" + file, testing_support::ReadFile(testing_support::SourceDir() / "assets" / file));
+    TaskLists().clear();
+    ModalTexts().clear();
+    // The task lists are named by their view ("" for a view the test left without one).
+    SetBuildTasksLookup([](CView* view) -> IBuildTasks* {
+      auto found = TaskLists().find(view->GetName());
+      return found == TaskLists().end() ? nullptr : &found->second;
+    });
+    SetDayChooserFactory([](CBuild*) -> std::unique_ptr<IDayChooser> {
+      auto chooser = std::make_unique<FakeChooser>();
+      LastChooser() = chooser.get();
+      return chooser;
+    });
+    TQuestServices services = GetQuestServices();
+    services.openModalText = [](CQuest*, const std::string& text, const std::string&) -> TWindowFader* {
+      ModalTexts().push_back(text);
+      return nullptr;
+    };
+    InstallQuestServices(services);
+    progress_ = StartGameProgress(settings_);
+    progress_->mBuildInfo["joe"].price_min = 20;
+    progress_->mBuildInfo["joe"].price_max = 50;
+    progress_->mBuildInfo["joe"].daily_max = 600;
+    progress_->mCScores["joe"] = TScoreRecord(0, 1, 6);
+    progress_->mBScores["joe"] = TScoreRecord(0, 1, 5);
+  }
+  void TearDown() override {
+    ShutdownWindowsWithoutSaving();
+    EndGameProgress();
+    SetBuildTasksLookup(nullptr);
+    SetDayChooserFactory(nullptr);
+    SetToolsPanelFactory(nullptr);
+    ResetBuildTools();
+    QuestTest::TearDown();
+  }
+
+  // quests/build_<name>/<name>.xml around the body; every view named in views gets the
+  // room's pictures.
+  void WriteBuild(const std::string& name, const std::string& body,
+                  const std::vector<std::string>& views = {"room"}) {
+    const std::string folder = "assets/quests/build_" + name + "/";
+    for (const std::string& view : views)
+      for (const char* file : {"page0.png", "batch.xml", "layers.xml"})
+        Assets().Write(folder + view + "/" + file,
+                       testing_support::ReadFile(Assets().Root() / "assets/quests/quest_test/room" / file));
+    Assets().Write(folder + name + ".xml", "<BUILDQUEST>" + body + "</BUILDQUEST>");
+  }
+  // A build loaded and opened on top (the window manager owns it).
+  CBuild& OpenBuild(const std::string& name) {
+    auto* build = new CBuild(name);
+    build->LoadBuild(name);
+    OpenWindow(build);
+    chooser_ = LastChooser();
+    return *build;
+  }
+  std::string User(const std::string& key) { return settings_.GetUserString(key, ""); }
+
+  TGameProgress* progress_ = nullptr;
+  FakeChooser* chooser_ = nullptr;
+};
+
+}  // namespace build_test

@@ -1,0 +1,406 @@
+// The build mode: switching between the task panel and the day chooser, the day
+// cycle, what the task list decides, modal messages around flying stars, the build's
+// script functions, its music, and its save.
+
+#include <gtest/gtest.h>
+
+#include "game/effects/star_mover2.h"
+#include "game/quest/build_sounds.h"
+#include "game/quest/panel/build_panel.h"
+#include "game/world/build_view.h"
+#include "tests/quest/build_fixture.h"
+
+namespace {
+
+using build_test::BuildModeTest;
+using build_test::FakeTasks;
+using build_test::ModalTexts;
+using build_test::TaskLists;
+
+const char* const kRoom = R"(<BUILD name="room" type="base" tex="back"/>)";
+
+TEST_F(BuildModeTest, SwitchFollowsTheModeTheOpenPanelsTheTaskAndTheSlide) {
+  struct Case {
+    const char* mode;
+    bool chooserOpen, panelOpen, taskOpen, sliding;
+    const char* allowPanel;
+    bool expectChooser, expectPanel;
+    const char* expectFade;
+  } cases[] = {
+      // toggling: the chooser comes up over the panel and darkens the scene
+      {"", false, true, true, false, "", true, false, "true"},
+      // toggling back needs an open task
+      {"", true, false, true, false, "", false, true, "false"},
+      {"", true, false, false, false, "", true, false, "true"},
+      // a view that allows no panel keeps the chooser and its scene bright
+      {"", false, true, true, false, "false", true, false, ""},
+      {"", true, false, true, false, "false", true, false, "true"},
+      {"level", false, true, true, false, "", true, false, "true"},
+      {"level", true, false, true, false, "", true, false, "true"},
+      {"quest", true, false, true, false, "", false, true, "false"},
+      {"quest", true, false, false, false, "", true, false, "true"},
+      {"quest", false, true, true, false, "", false, true, ""},
+      // nothing moves while a panel slides, and other modes do nothing
+      {"", false, true, true, true, "", false, true, ""},
+      {"level", false, true, true, true, "", false, true, ""},
+      {"other", false, true, true, false, "", false, true, ""},
+  };
+  WriteBuild("joe", kRoom);
+  CBuild& build = OpenBuild("joe");
+  CView* room = build.GetCurrentView();
+  ASSERT_NE(room, nullptr);
+  FakeTasks& tasks = TaskLists()["room"];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("mode '") + c.mode + "' chooser " + (c.chooserOpen ? "open" : "closed"));
+    for (int step = 0; step < 50; ++step) build.BuildPanel()->Update(0.1f);  // any slide has ended
+    CastByTag<CBuildView>(room)->Fade(c.chooserOpen);
+    if (!c.chooserOpen) room->SetFlag("fade", "");
+    room->SetFlag("allow_panel", c.allowPanel);
+    chooser_->open = c.chooserOpen;
+    chooser_->moving = c.sliding;
+    build.BuildPanel()->SetShown(c.panelOpen);
+    tasks.hasCurrent = c.taskOpen;
+    build.Switch(c.mode);
+    EXPECT_EQ(chooser_->open, c.expectChooser);
+    EXPECT_EQ(build.BuildPanel()->IsShown(), c.expectPanel);
+    EXPECT_EQ(room->GetFlag("fade"), c.expectFade);
+  }
+}
+
+TEST_F(BuildModeTest, APlayedDayCountsHatsDaysAndTileStatesAndQueuesTheReportWhenAllowed) {
+  struct Case {
+    int state;
+    bool won;
+    float hats;
+    int days, stateAfter;
+    bool doLevel, scriptHook;
+  } cases[] = {
+      {1, true, 1, 1, 3, true, false},   // a first win: a hat, a day, passed high
+      {1, false, 0, 1, 2, true, false},  // a first loss still counts the day
+      {2, true, 1, 0, 3, false, true},   // a replay won: a hat, no day, the script asked
+      {3, true, 0, 0, 3, false, true},   // a replay of a high pass adds nothing
+  };
+  WriteBuild("joe", std::string(kRoom) + R"(<SCRIPT content="function OnLevelPlayed(id) SetActor(id) end"/>)");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "state " << c.state << (c.won ? " won" : " lost"));
+    settings_.SetUserInt("joe_days", 0);
+    progress_->mBScores["joe"].value = 0;
+    CBuild& build = OpenBuild("joe");
+    chooser_->state = c.state;
+    TaskLists()["room"].hasCurrent = true;
+    build.LevelPlayed(c.won);
+    EXPECT_FLOAT_EQ(progress_->GetBScore("joe"), c.hats);
+    EXPECT_EQ(settings_.GetUserInt("joe_days", 0), c.days);
+    EXPECT_EQ(chooser_->state, c.stateAfter);
+    EXPECT_EQ(chooser_->doLevels.size(), c.doLevel ? 1u : 0u);
+    EXPECT_EQ(chooser_->nextSelections, 1);
+    EXPECT_EQ(chooser_->moneyShown, 1);
+    EXPECT_EQ(build.GetPortrait(), c.scriptHook ? "day1" : "candy");
+    EXPECT_TRUE(build.BuildPanel()->IsShown());  // back to the task panel
+    EXPECT_TRUE(build.Events().Openers().empty());
+    CloseWindow(&build);
+  }
+
+  settings_.SetUserString("joe_allow_stats", "true");
+  CBuild& build = OpenBuild("joe");
+  build.LevelPlayed(true);
+  ASSERT_EQ(build.Events().Openers().size(), 1u);
+  EXPECT_EQ(build.Events().Openers()[0].type, "ShowResult");
+  EXPECT_EQ(build.Events().Openers()[0].Param(0), "joe_stats_daily");
+  // With no report window the event is let go when it fires.
+  build.Events().Fire(false);
+  EXPECT_TRUE(build.Events().GetPending().type.empty());
+}
+
+TEST_F(BuildModeTest, EntityHooksAreGatedByTheCurrentTask) {
+  WriteBuild("joe", kRoom);
+  CBuild& build = OpenBuild("joe");
+  FakeTasks& tasks = TaskLists()["room"];
+  tasks.hasCurrent = false;
+  EXPECT_TRUE(build.OnEntityPick("sofa", "pick_panel"));
+  EXPECT_TRUE(build.OnEntityPick("sofa", "open"));
+  EXPECT_FALSE(build.OnEntityPick("sofa", "Pick"));
+  tasks.hasCurrent = true;
+  EXPECT_FALSE(build.OnEntityPick("sofa", "Pick"));  // the task script has no DoPick
+  tasks.scriptAnswers["DoPick"] = "true";
+  EXPECT_TRUE(build.OnEntityPick("sofa", "Pick"));
+  tasks.scriptAnswers["DoPick"] = "false";
+  EXPECT_FALSE(build.OnEntityPick("sofa", "Pick"));
+  EXPECT_EQ(tasks.calls.back(), "DoPick:sofa");
+  tasks.listDone = true;
+  EXPECT_TRUE(build.OnEntityPick("sofa", "Pick"));
+}
+
+TEST_F(BuildModeTest, NextTaskStartsAKnownGroupAndOtherwiseOpensTheChooserUnlessTheViewWaits) {
+  WriteBuild("joe", std::string(kRoom) + R"(<SCRIPT content="function StartTask(id, when) started = id SetActor(id) end"/>)");
+  CBuild& build = OpenBuild("joe");
+  FakeTasks& tasks = TaskLists()["room"];
+  tasks.groups = {"furniture"};
+  EXPECT_EQ(build.NextTask("furniture"), "true");
+  EXPECT_EQ(build.GetPortrait(), "furniture");
+  EXPECT_FALSE(chooser_->open);
+
+  build.GetCurrentView()->SetFlag("wait_change", "true");
+  EXPECT_EQ(build.NextTask("nothing"), "false");
+  EXPECT_FALSE(chooser_->open);
+  build.GetCurrentView()->SetFlag("wait_change", "");
+  EXPECT_EQ(build.NextTask("nothing"), "false");
+  EXPECT_TRUE(chooser_->open);
+
+  build.SetTestFlag(true);
+  EXPECT_EQ(build.NextTask("furniture"), "false");
+  build.SetTestFlag(false);
+}
+
+TEST_F(BuildModeTest, AMessageWaitsForAFlyingStarOnlyWhenNothingIsPendingAndASaveOpensIt) {
+  WriteBuild("joe", kRoom);
+  CBuild& build = OpenBuild("joe");
+  auto* star = new CStarMover2(nullptr);  // one star in flight
+  build.ModalTextMessage("first", "");
+  EXPECT_TRUE(ModalTexts().empty());
+  EXPECT_EQ(build.Events().GetPending().Param(0), "first");
+  build.ModalTextMessage("second", "");  // the first one's event is pending: at once
+  EXPECT_EQ(ModalTexts(), std::vector<std::string>{"second"});
+  build.Update(0.1f);
+  EXPECT_EQ(ModalTexts().size(), 1u);
+  delete star;  // landed
+  build.Update(0.1f);
+  EXPECT_EQ(ModalTexts(), (std::vector<std::string>{"second", "first"}));
+
+  star = new CStarMover2(nullptr);
+  build.Events().ClearPending();
+  build.ModalTextMessage("third", "");
+  EXPECT_EQ(ModalTexts().size(), 2u);
+  build.SaveQuest();  // finishing the effects opens the waiting message
+  EXPECT_EQ(ModalTexts().back(), "third");
+  delete star;
+}
+
+TEST_F(BuildModeTest, ScriptFunctionsAskTheTaskListsInViewOrder) {
+  WriteBuild("joe",
+             R"(<BUILD name="hall" type="child"/><BUILD name="room" type="base"/>
+                <SCRIPT content="function StartTask(id, when) starts = (starts or '') .. id .. ';' SetActor(starts) end"/>)",
+             {"hall", "room"});
+  CBuild& build = OpenBuild("joe");
+  // The first build view has no task list: CheckTask answers "true" at once.
+  EXPECT_EQ(build.CheckTaskDone("anything"), "true");
+
+  FakeTasks& hall = TaskLists()["hall"];
+  FakeTasks& room = TaskLists()["room"];
+  hall.tasks["wipe"] = IBuildTasks::TaskState::kOpen;
+  room.tasks["paint"] = IBuildTasks::TaskState::kFinished;
+  hall.checkAnswer = false;
+  EXPECT_EQ(build.CheckTaskDone("wipe"), "false");
+  EXPECT_EQ(build.CheckTaskDone("paint"), "true");
+  EXPECT_EQ(build.CheckTaskDone("ghost"), "false");
+  EXPECT_EQ(room.checked, std::vector<std::string>{"paint"});
+
+  EXPECT_EQ(build.IsCompleted("wipe"), "false");
+  EXPECT_EQ(build.IsCompleted("paint"), "true");
+  EXPECT_EQ(build.IsCompleted("ghost"), "false");
+  room.listDone = true;
+  EXPECT_EQ(build.IsCompleted("ghost"), "true");  // no task has it: is any list done?
+
+  // Two cash groups released; only the first starts, and only while the view is idle.
+  room.cash = {"c1", "c2", "c3"};
+  room.currentDone = true;
+  build.AllowTask("room", "2");
+  EXPECT_EQ(room.released, (std::vector<std::string>{"c1", "c2"}));
+  EXPECT_EQ(build.GetPortrait(), "c1;");
+  room.currentDone = false;
+  build.AllowTask("room", "");
+  EXPECT_EQ(build.GetPortrait(), "c1;");
+  // A huge count stops once no cash group is left.
+  build.AllowTask("room", "2000000000");
+  EXPECT_EQ(room.cashTakes, 4);
+
+  build.ActivateTaskGroup("walls");
+  EXPECT_EQ(room.activated, std::vector<std::string>{"walls"});
+}
+
+TEST_F(BuildModeTest, BonusLaunchesAStarPerFullStepAndNeverWithoutAScoreRecord) {
+  WriteBuild("joe", kRoom);
+  CBuild& build = OpenBuild("joe");
+  build.AddBonus("0.5");
+  EXPECT_EQ(CStarMover2::FlyingCount(), 0);
+  build.AddBonus("0.5");
+  EXPECT_EQ(CStarMover2::FlyingCount(), 1);
+  TPoint slot;
+  ASSERT_TRUE(build.GetStarSlotPos(0, &slot));
+  EXPECT_EQ(slot, TPoint(415 + 3, 20));
+  build.FinishEffects();
+  EXPECT_EQ(CStarMover2::FlyingCount(), 0);
+  EXPECT_FLOAT_EQ(progress_->GetCScore("joe"), 1.0f);
+
+  // Without a record the step is 0: no star, and the slot is the counter itself.
+  progress_->mCScores.clear();
+  build.AddBonus("3");
+  EXPECT_EQ(CStarMover2::FlyingCount(), 0);
+  ASSERT_TRUE(build.GetStarSlotPos(2, &slot));
+  EXPECT_EQ(slot, TPoint(415, 0));
+  build.SaveQuest();
+  EXPECT_FLOAT_EQ(std::stof(User("joe_score_part")), 3.0f);
+}
+
+TEST_F(BuildModeTest, TheFirstEntryGreetsOnceAndUnlockedToolsStayUnlocked) {
+  WriteBuild("joe", std::string(kRoom) + R"(<SCRIPT content="function OnFirstVisit(name) visits = (visits or 0) + 1 SetActor('visit' .. visits) UnlockTools() end"/>)");
+  CBuild& build = OpenBuild("joe");
+  FakeTasks& room = TaskLists()["room"];
+  EXPECT_TRUE(build.GetToolsButton()->IsDisabled());
+  build.EnterLocation();
+  build.EnterLocation();
+  EXPECT_EQ(build.GetPortrait(), "visit1");
+  EXPECT_EQ(User("joe_visted"), "1");
+  EXPECT_EQ(User("joeallow_tools"), "true");
+  EXPECT_FALSE(build.GetToolsButton()->IsDisabled());
+  EXPECT_EQ(room.nextGroupCalls, 2);
+  CloseWindow(&build);
+
+  CBuild& again = OpenBuild("joe");
+  EXPECT_TRUE(again.GetToolsButton()->IsDisabled());
+  again.EnterLocation();
+  EXPECT_FALSE(again.GetToolsButton()->IsDisabled());
+  EXPECT_EQ(again.GetPortrait(), "candy");
+}
+
+TEST(BuildSounds, EachRestaurantAndViewHasItsPlaylists) {
+  struct Case {
+    const char* restaurant;
+    const char* view;
+    int days;
+    const char* music;
+    const char* environment;
+  } cases[] = {
+      {"joe", "room", 0, "brooklin", "city"},
+      {"western", "int", 2, "westbar_slow", "people_talk"},
+      {"western", "int", 3, "westbar_fast", "people_talk"},
+      {"western", "ext", 9, "westbar_slow", "city"},
+      {"maldives", "ext", 0, "maldives", "city_malibu"},
+      {"tropic_bar", "int", 0, "", ""},  // silent: what plays goes on
+      {"boncafe", "cellar", 0, "", ""},
+  };
+  for (const Case& c : cases) {
+    const TBuildSounds sounds = BuildSoundsFor(c.restaurant, c.view, c.days);
+    EXPECT_EQ(sounds.music, c.music) << c.restaurant << " " << c.view << " " << c.days;
+    EXPECT_EQ(sounds.environment, c.environment) << c.restaurant << " " << c.view << " " << c.days;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using build_test::BuildModeTest;
+using build_test::TaskLists;
+
+const char* const kJoe = R"(
+  <SCRIPT content="function OnFirstVisit(name) end"/>
+  <EVENT_MANAGER><OPENERS><EVENT type="QuestTalk"><PARAM value="joe_hello"/></EVENT></OPENERS></EVENT_MANAGER>
+  <TUTORIAL><STAGE id="first" text="tutor_1"><ARROW x="10" y="20"/></STAGE></TUTORIAL>
+  <VIEW name="hall" type="child" tex="back"/>
+  <BUILD name="room" type="base" tex="back">
+    <TASKLIST curGroup="furniture"><TASKGROUP id="furniture"><TASK id="buy_sofa"/></TASKGROUP></TASKLIST>
+  </BUILD>
+  <BUILD name="yard" type="base"/>
+  <IGNORED/>)";
+
+TEST_F(BuildModeTest, TheSavedBuildComesBackWithItsViewsEventsTutorialChooserAndScorePart) {
+  WriteBuild("joe", kJoe, {"room", "hall", "yard"});
+  CBuild& build = OpenBuild("joe");
+  EXPECT_EQ(build.GetCurrentView()->GetName(), "room");
+  build.GetCurrentView()->SetFlag("wait_change", "true");
+  build.Switch("level");
+  build.AddBonus("0.25");
+  build.SaveQuest();
+  EXPECT_EQ(User("joe_panel"), "level");
+  EXPECT_EQ(User("joe_curView"), "room");
+  EXPECT_EQ(User("joe_score_part"), "0.250000");
+  const std::string saved = SavedText("joe");
+  for (const char* part : {"BUILDQUEST", "SCRIPT", "OnFirstVisit", "joe_hello", "TUTORIAL", "tutor_1", "ARROW",
+                           "TASKLIST", "furniture", "hall", "yard", "wait_change"})
+    EXPECT_NE(saved.find(part), std::string::npos) << part;
+  EXPECT_EQ(saved.find("IGNORED"), std::string::npos);
+  CloseWindow(&build);
+
+  CBuild& again = OpenBuild("joe");
+  EXPECT_TRUE(chooser_->open);  // saved with the chooser up
+  EXPECT_FALSE(again.BuildPanel()->IsShown());
+  EXPECT_EQ(again.GetCurrentView()->GetName(), "room");
+  EXPECT_EQ(again.GetCurrentView()->GetFlag("wait_change"), "true");
+  EXPECT_EQ(again.Events().Openers().size(), 1u);
+  EXPECT_FLOAT_EQ(again.GetStarCounter()->GetScorePart(), 0.25f);
+  again.SaveQuest();
+  EXPECT_EQ(SavedText("joe"), saved);  // the second save writes the same tree
+  CloseWindow(&again);
+
+  // A stored view that is no base build view: the first base build view is current.
+  for (const char* stored : {"hall", "nowhere", ""}) {
+    settings_.SetUserString("joe_curView", stored);
+    CBuild& other = OpenBuild("joe");
+    ASSERT_NE(other.GetCurrentView(), nullptr) << stored;
+    EXPECT_EQ(other.GetCurrentView()->GetName(), "room") << stored;
+    CloseWindow(&other);
+  }
+  settings_.SetUserString("joe_curView", "yard");
+  EXPECT_EQ(OpenBuild("joe").GetCurrentView()->GetName(), "yard");
+}
+
+TEST_F(BuildModeTest, AMissingOrBrokenBuildGivesAnEmptyBuildAndAPlainQuestIgnoresTheBuildFunctions) {
+  CBuild& empty = OpenBuild("nobody");
+  EXPECT_EQ(empty.GetCurrentView(), nullptr);
+  empty.Switch("");
+  empty.LevelPlayed(true);
+  EXPECT_EQ(empty.NextTask("x"), "false");
+  empty.SaveQuest();
+  CloseWindow(&empty);
+
+  WriteBuild("joe", kJoe, {"room", "hall", "yard"});
+  const char broken[] = "not a tree";
+  settings_.SetUserBinary("joe_save", sizeof(broken), broken);
+  EXPECT_EQ(OpenBuild("joe").GetCurrentView()->GetName(), "room");  // from the file
+
+  CQuest& quest = LoadLocation("plain", R"(<SCRIPT>function Go() UnlockTools() AddBonus('5') Switch('level')
+    SetActor(CheckTask('x') .. IsCompleted('x') .. ToolsIsOpen()) end</SCRIPT>)");
+  quest.RunGlobal("Go", "", "");
+  EXPECT_EQ(User("plainallow_tools"), "");
+}
+
+// A tools panel without pictures.
+class FakeToolsPanel : public IPanel {
+ public:
+  void OnCommand(const std::string&) override {}
+};
+
+TEST_F(BuildModeTest, TheToolsAreMadeOnceAndFollowTheBuildEnteredLast) {
+  int made = 0;
+  SetToolsPanelFactory([&made](CBuild*) -> IPanel* {
+    ++made;
+    return new FakeToolsPanel;
+  });
+  Assets().Write("assets/tools/tools.xml", "<TOOLS/>");
+  WriteBuild("joe", kRoom);
+  WriteBuild("west", kRoom);
+  CBuild& joe = OpenBuild("joe");
+  CBuild& west = OpenBuild("west");
+  EXPECT_EQ(made, 1);
+  ASSERT_NE(GetSharedToolsPanel(), nullptr);
+  EXPECT_EQ(joe.GetToolsPanel(), west.GetToolsPanel());
+
+  west.EnterLocation();
+  EXPECT_EQ(GetSharedToolsPanel()->GetParent(), &west);
+  joe.EnterLocation();
+  EXPECT_EQ(GetSharedToolsPanel()->GetParent(), &joe);
+  EXPECT_EQ(GetToolsOwner(), &joe);
+
+  // Closers keep the build open: the tools stay with it.
+  TEvent talk("QuestTalk");
+  talk.parameters.push_back("bye");
+  joe.Events().AddEvent(talk, true);
+  joe.LeaveLocation();
+  EXPECT_EQ(GetSharedToolsPanel()->GetParent(), &joe);
+  joe.LeaveLocation();
+  EXPECT_EQ(GetSharedToolsPanel()->GetParent(), nullptr);
+  EXPECT_EQ(quest_test::ServiceCalls().back(), "leave:joe");
+}
+
+}  // namespace
