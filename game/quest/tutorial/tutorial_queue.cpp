@@ -3,6 +3,8 @@
 #include "engine/xml/xml_node.h"
 #include "game/quest/tutorial/tutorial.h"
 
+TTutorialQueue::~TTutorialQueue() { Clear(); }
+
 void TTutorialQueue::Push(ITutorial* stage) {
   if (stage) stages_.emplace_back(stage);
 }

@@ -14,7 +14,7 @@ class TXmlNode;
 class TTutorialQueue : public IDayTutorial {
  public:
   TTutorialQueue() = default;
-  ~TTutorialQueue() override { Clear(); }
+  ~TTutorialQueue() override;
   TTutorialQueue(const TTutorialQueue&) = delete;
   TTutorialQueue& operator=(const TTutorialQueue&) = delete;
 
