@@ -133,6 +133,15 @@ class TutorialTest : public anim_test::ReadbackTest {
     return stage;
   }
 
+  // The queue emptied and started again with a stage loaded from the saved element.
+  ITutorial* RestartFrom(TXmlNode& saved) {
+    queue_.Clear();
+    ITutorial* stage = Reload(saved);
+    queue_.Push(stage);
+    queue_.Update();
+    return stage;
+  }
+
   TSettings settings_;
   TSettings* previousSettings_ = nullptr;
   TWindow* owner_ = nullptr;

@@ -29,10 +29,7 @@ TEST_F(TutorialTest, TheScriptsOwnFunctionsSurviveSaveAndLoad) {
   stage->CreateArrow("second", "45", "3", "4");
   std::unique_ptr<TXmlNode> saved = Saved(*stage);
   for (int cycle = 0; cycle < 2; ++cycle) {
-    queue_.Clear();
-    ITutorial* reloaded = Reload(*saved);
-    queue_.Push(reloaded);
-    queue_.Update();
+    ITutorial* reloaded = RestartFrom(*saved);
     reloaded->Update(0.02f);
     EXPECT_EQ(reloaded->RunTutorGlobal("Helper", "", ""), "1");
     reloaded->RunTutorGlobal("InitX", "", "");
@@ -56,10 +53,7 @@ TEST_F(TutorialTest, HostileIdsComeBackAsTheyWereAndRunNothing) {
   }
   stage->CreateAnim("f", "x'); SetAreaValue('a', 'hit', 'yes'); --");
   std::unique_ptr<TXmlNode> saved = Saved(*stage);
-  queue_.Clear();
-  ITutorial* reloaded = Reload(*saved);
-  queue_.Push(reloaded);
-  queue_.Update();
+  ITutorial* reloaded = RestartFrom(*saved);
   reloaded->Update(0.0f);
   EXPECT_EQ(reloaded->GetAreaValue("a", "hit"), "");
   std::vector<std::string> back;
@@ -78,10 +72,7 @@ TEST_F(TutorialTest, AnAreaKnowsItsIdAndItsScriptStaysTheSameOverSaves) {
   EXPECT_EQ(stage->GetAreaValue("it's \"odd\"", "me"), "it's \"odd\"");
   std::unique_ptr<TXmlNode> saved = Saved(*stage);
   for (int cycle = 0; cycle < 2; ++cycle) {
-    queue_.Clear();
-    ITutorial* reloaded = Reload(*saved);
-    queue_.Push(reloaded);
-    queue_.Update();
+    ITutorial* reloaded = RestartFrom(*saved);
     ASSERT_EQ(reloaded->ActiveAreas().size(), 1u);
     ASSERT_EQ(reloaded->StashedAreas().size(), 1u);
     EXPECT_EQ(reloaded->ActiveAreas()[0]->GetScriptText(), script);

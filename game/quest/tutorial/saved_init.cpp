@@ -1,30 +1,10 @@
 #include "game/quest/tutorial/saved_init.h"
 
-#include <cstdio>
+#include "game/world/lua_text.h"
 
 const char* const kSavedInitMarker = "-- saved stage state --";
 
-std::string LuaQuote(const std::string& text) {
-  std::string quoted = "'";
-  for (unsigned char c : text) {
-    switch (c) {
-      case '\\': quoted += "\\\\"; break;
-      case '\'': quoted += "\\'"; break;
-      case '\n': quoted += "\\n"; break;
-      case '\r': quoted += "\\r"; break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          // Three digits always, so a digit that follows cannot join the escape.
-          char escape[8];
-          std::snprintf(escape, sizeof escape, "\\%03u", static_cast<unsigned>(c));
-          quoted += escape;
-        } else {
-          quoted += static_cast<char>(c);
-        }
-    }
-  }
-  return quoted + "'";
-}
+std::string LuaQuote(const std::string& text) { return "'" + EscapeLuaString(text) + "'"; }
 
 std::string LuaCall(const std::string& name, std::initializer_list<std::string> arguments) {
   std::string call = name + "(";
