@@ -1,12 +1,16 @@
 #pragma once
 // The screens a cooking day opens that later parts of the game provide: the results
-// popup, the pause menu and the tutorial stage query. Until they are installed a day
-// shows the least results window, opens no pause menu and runs no tutorial stage.
+// popup, the pause menu, the tutorial stage query and the tutorial maker. Until they are
+// installed a day shows the least results window, opens no pause menu and runs no
+// tutorial stage.
 
 #include <functional>
 #include <string>
 
+class CGame;
+class IDayTutorial;
 class TWindow;
+class TXmlNode;
 
 struct TDayResults {
   int money = 0;
@@ -22,6 +26,9 @@ struct TDayMakers {
   std::function<bool()> openPauseMenu;
   // True while a tutorial stage is current.
   std::function<bool()> isTutorialStageCurrent;
+  // The day's tutorial made from a TUTORIAL element of the level's orders; the screen
+  // owns it.
+  std::function<IDayTutorial*(CGame& game, TXmlNode& tutorial)> makeTutorial;
 };
 
 // Replaces every maker at once; an empty function means "not installed".

@@ -6,6 +6,9 @@
 #include "game/map/statistic.h"
 #include "game/quest/quest.h"
 #include "game/quest/quest_services.h"
+#include "game/quest/tutorial/day_tutorial_maker.h"
+#include "game/quest/tutorial/tutorial.h"
+#include "game/quest/tutorial/tutorial_queue.h"
 
 void InstallCookingDayDialogs() {
   TDayMakers makers = GetDayMakers();
@@ -13,6 +16,8 @@ void InstallCookingDayDialogs() {
   makers.makeResults = [](const std::string& popupId, const TDayResults& results) -> TWindow* {
     return MakeDayResultsCard(popupId, results);
   };
+  makers.isTutorialStageCurrent = [] { return CurrentTutorialStage() != nullptr; };
+  makers.makeTutorial = [](CGame& game, TXmlNode& tutorial) -> IDayTutorial* { return MakeDayTutorial(game, tutorial); };
   InstallDayMakers(makers);
 }
 

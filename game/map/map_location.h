@@ -107,7 +107,8 @@ class CLocation : public CBaseLocation, public IDayHost {
   void OnTileMoneyChanged() override;
   void LevelPlayed(bool passed) override;
   void SwitchBack(CGame* game) override;
-  void SkipTutorial() override {}
+  // The build's stage that sent the player into the day is over.
+  void SkipTutorial() override;
 
  private:
   CGame* GameForLevel(const std::string& level);

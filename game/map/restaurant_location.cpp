@@ -15,6 +15,7 @@
 #include "game/map/level_tile.h"
 #include "game/map/map_location.h"
 #include "game/quest/build.h"
+#include "game/quest/tutorial/tutorial_queue.h"
 #include "platform/runtime/log.h"
 #include "ui/switch/window_switcher.h"
 #include "ui/window_manager.h"
@@ -83,6 +84,10 @@ void CLocation::LoadModel(const std::string& file, const std::string& startAnima
     const std::string handle = std::string(mark[1]) == "arrow" ? "arrow_pos.h" : "sale.pos";
     if (CVectorHandle* pos = AsVectorHandle(animator_->GetHandle(handle))) pos->SetValue(centre);
   }
+}
+
+void CLocation::SkipTutorial() {
+  if (build_ && buildWatch_.Get()) build_->GetTutorial().Skip();
 }
 
 CQuest* CLocation::GetTarget() const { return buildWatch_.Get() ? build_ : nullptr; }

@@ -13,9 +13,12 @@
 #include "game/quest/panel/build_panel.h"
 #include "game/quest/quest_services.h"
 #include "game/quest/tools/tools_panel.h"
+#include "game/quest/tutorial/quest_tutorial.h"
+#include "game/quest/tutorial/tutorial_queue.h"
 #include "game/world/build_view.h"
 #include "game/world/entity.h"
 #include "platform/runtime/log.h"
+#include "ui/window_manager.h"
 
 namespace {
 
@@ -31,7 +34,8 @@ std::string UserString(const std::string& key) {
 
 }  // namespace
 
-CBuild::CBuild(const std::string& name, IQuestLocation* owner) : CQuest(name, owner) {
+CBuild::CBuild(const std::string& name, IQuestLocation* owner)
+    : CQuest(name, owner), tutorial_(std::make_unique<TTutorialQueue>()) {
   ++g_livingBuilds;
   chooser_ = MakeDayChooser(this);
 
@@ -53,6 +57,7 @@ CBuild::CBuild(const std::string& name, IQuestLocation* owner) : CQuest(name, ow
 
 CBuild::~CBuild() {
   BeginTeardown();
+  tutorial_->Clear();
   if (IPanel* tools = GetSharedToolsPanel())
     if (tools->GetParent() == this) RemoveChild(tools);
   if (GetToolsOwner() == this) SetToolsOwner(nullptr);
@@ -231,9 +236,16 @@ void CBuild::OnMenuCommand(const std::string& name) {
 
 // ---- frame ------------------------------------------------------------------------
 
-void CBuild::Update(float dt) { CQuest::Update(dt); }
+void CBuild::Update(float dt) {
+  CQuest::Update(dt);
+  // The tutorial waits while a fader is on top or an opener event is still to come.
+  if (GetParent() && !GetTopFader() && Events().Openers().empty()) tutorial_->Update();
+}
 
-void CBuild::DrawOver() { CQuest::DrawOver(); }
+void CBuild::DrawOver() {
+  CQuest::DrawOver();
+  DrawBuildTutorial(this);
+}
 
 // ---- what the build view and its entities ask -------------------------------------
 

@@ -20,6 +20,7 @@
 
 class CBuildPanel;
 class IBuildTasks;
+class TTutorialQueue;
 
 class CBuild : public CQuest {
  public:
@@ -113,6 +114,7 @@ class CBuild : public CQuest {
   IBuildTasks* CurrentTasks() const;
   const std::vector<std::string>& CheckedTasks() const { return checkedTasks_; }
   int NoMoneyCount() const { return noMoneyCount_; }
+  TTutorialQueue& GetTutorial() const { return *tutorial_; }
 
  private:
   void EnableToolsButton();
@@ -126,8 +128,8 @@ class CBuild : public CQuest {
   std::unique_ptr<IDayChooser> chooser_;
   std::unique_ptr<CStarCounter> starCounter_;
   std::unique_ptr<IMiniStats> miniStats_;
-  // The TUTORIAL element, kept as it was read and saved back unchanged.
-  std::unique_ptr<TXmlNode> tutorial_;
+  // The stages of the TUTORIAL element, run one after another over the build.
+  std::unique_ptr<TTutorialQueue> tutorial_;
   CButton<CQuest>* toolsButton_ = nullptr;  // in the buttons list
   std::vector<std::string> checkedTasks_;
   int noMoneyCount_ = 0;

@@ -9,6 +9,8 @@
 #include "game/quest/build.h"
 #include "game/quest/build_tools.h"
 #include "game/quest/panel/build_panel.h"
+#include "game/quest/tutorial/quest_tutorial.h"
+#include "game/quest/tutorial/tutorial_queue.h"
 #include "game/world/task_state.h"
 #include "game/world/view.h"
 #include "game/world/view_back.h"
@@ -61,8 +63,8 @@ void CBuild::LoadBuild(const std::string& name) {
       } else if (child->IsName("EVENT_MANAGER")) {
         Events().Load(*child);
       } else if (child->IsName("TUTORIAL")) {
-        tutorial_ = std::make_unique<TXmlNode>();
-        tutorial_->CopyFrom(*child);
+        tutorial_->Clear();
+        LoadBuildTutorial(this, *child, *tutorial_);
       }
       LoadViews(*child);
     }
@@ -106,8 +108,7 @@ void CBuild::LoadViews(TXmlNode& element) {
 void CBuild::SaveQuest(TXmlNode& root) {
   if (!GetScriptText().empty()) root.AddChild("SCRIPT")->SetAttribute("content", GetScriptText());
   Events().Save(*root.AddChild("EVENT_MANAGER"));
-  // The tutorial stages are kept as they were read until the tutorials run here.
-  if (tutorial_) WriteElementCopy(*tutorial_, *root.AddChild("TUTORIAL"));
+  SaveBuildTutorial(*tutorial_, root);
   for (CView* view : views_) view->SaveView(*root.AddChild(view->GetType()));
 }
 

@@ -65,6 +65,9 @@ class CQuest : public CQuestHost {
   void CloseModalEffect() override;
   void FinishEffects() override;
   void RegisterScriptFunctions(TScriptPool& pool) override;
+  // A build's current tutorial stage filters its clicks (tutorial/quest_tutorial.cpp).
+  bool IsTutorialRunning() const override;
+  bool IsTutorialClickAllowed(const TPoint& point) const override;
   // Calls a global of the quest script when its text defines it; "false" otherwise.
   std::string RunGlobal(std::string name, std::string argument1, std::string argument2);
   bool RunGlobalTest(const std::string& name, const std::string& argument1 = "",

@@ -116,6 +116,8 @@ bool CCleanEntity::CleanStroke(const TPoint& from, const TPoint& to) {
     view_->PushCleanHint(this);
   }
   if (!view_ || !view_->IsButtonDown()) return false;
+  if (quest->IsTutorialRunning() && (!quest->IsTutorialClickAllowed(from) || !quest->IsTutorialClickAllowed(to)))
+    return false;
 
   int kind = StringToInt(tool->GetValue("type"));
   if (!GetValue("replace").empty()) kind = StringToInt(GetValue("replace"));

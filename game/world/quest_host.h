@@ -148,6 +148,8 @@ class CQuestHost : public TWindow {
   virtual void HideToolsPanel() {}
   // A running tutorial lets clicks through only where its stage allows.
   virtual bool IsTutorialRunning() const { return false; }
+  // The running tutorial's click test (screen points); true when none filters clicks.
+  virtual bool IsTutorialClickAllowed(const TPoint& point) const { return true; }
   // Hands the build view's task list to the build panel; false when the quest has no
   // build panel.
   virtual bool SetPanelTasks(CTaskManager* tasks) { return false; }

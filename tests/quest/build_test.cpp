@@ -305,6 +305,7 @@ const char* const kJoe = R"(
   <IGNORED/>)";
 
 TEST_F(BuildModeTest, TheSavedBuildComesBackWithItsViewsEventsTutorialChooserAndScorePart) {
+  progress_->SetAllowTutor(true);  // the build writes its tutorial only for a player who has it on
   WriteBuild("joe", kJoe, {"room", "hall", "yard"});
   CBuild& build = OpenBuild("joe");
   EXPECT_EQ(build.GetCurrentView()->GetName(), "room");

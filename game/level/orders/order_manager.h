@@ -119,6 +119,7 @@ class COrderManager {
   CProcPopup* GetPopup() const { return popup_.get(); }
   IOrderPanel* GetPanel() const { return panel_; }
   void SetPanel(IOrderPanel* panel) { panel_ = panel; }
+  // Replaces the day makers' tutorial maker (tests).
   void SetTutorialMaker(TTutorialMaker maker) { tutorialMaker_ = std::move(maker); }
   // Whether a tutorial stage is running now (the pop-up keeps its order then); the day's
   // tutorial stage query unless replaced.
@@ -138,6 +139,9 @@ class COrderManager {
   int dishMark = 0;  // the order count when a table dish was last kept
 
  private:
+  // The level's TUTORIAL element for the day tile `level`: the maker set here, else the
+  // installed day makers' one, whose tutorial the screen then owns.
+  void MakeTutorial(const std::string& level, TXmlNode& tutorial);
   void ReadLayout();
   void CreateCells(int count);
   void ReadOrder(TXmlNode& element);

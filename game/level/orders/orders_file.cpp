@@ -7,6 +7,7 @@
 #include "engine/settings/settings.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "game/level/day_makers.h"
 #include "game/level/game.h"
 #include "game/level/orders/order_manager.h"
 #include "game/level/orders/proc_popup.h"
@@ -35,6 +36,16 @@ std::vector<std::string> TypeIds(TXmlNode& element) {
 
 }  // namespace
 
+void COrderManager::MakeTutorial(const std::string& level, TXmlNode& tutorial) {
+  if (tutorialMaker_) {
+    tutorialMaker_(level, tutorial);
+    return;
+  }
+  const TDayMakers& makers = GetDayMakers();
+  if (!makers.makeTutorial || !game_) return;
+  if (IDayTutorial* made = makers.makeTutorial(*game_, tutorial)) game_->AddLevelTutorial(level, made);
+}
+
 void COrderManager::LoadOrders(const std::string& levelFolder) {
   const std::string path = levelFolder + "orders.xml";
   TXmlNode document;
@@ -48,7 +59,7 @@ void COrderManager::LoadOrders(const std::string& levelFolder) {
   while (document.NextChild(&element)) {
     if (element->IsName("TUTORIAL")) {
       const std::string level = element->GetAttribute("level");
-      if (PlayerString(level + "_game_tutor").empty() && tutorialMaker_) tutorialMaker_(level, *element);
+      if (PlayerString(level + "_game_tutor").empty()) MakeTutorial(level, *element);
     } else if (element->IsName("FOTO")) {
       portraits_.push_back("icons/" + element->GetAttribute("name"));
       Preload(pool, portraits_.back());

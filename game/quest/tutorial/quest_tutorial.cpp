@@ -1,0 +1,62 @@
+#include "game/quest/tutorial/quest_tutorial.h"
+
+#include "game/effects/no_money.h"
+#include "game/quest/build.h"
+#include "game/quest/quest_functions.h"
+#include "game/quest/tutorial/tutorial_queue.h"
+#include "game/world/view.h"
+
+QuestTutorial::QuestTutorial(CBuild* build) : ITutorial(build), build_(build) {}
+
+void QuestTutorial::Activate() {
+  ITutorial::Activate();
+  if (build_) build_->AddChild(this);
+  SetDrawSelf(false);
+}
+
+bool QuestTutorial::OnMouseDown(const TPoint& point) {
+  CView* view = build_ ? build_->GetCurrentView() : nullptr;
+  if (view && view->GetFlag("fade") == "true" && CNoMoney::LiveCount() == 0) build_->Switch(std::string("quest"));
+  return ITutorial::OnMouseDown(point);
+}
+
+void QuestTutorial::RegisterScriptFunctions(TScriptPool& pool) {
+  ITutorial::RegisterScriptFunctions(pool);
+  RegisterQuestFunctions(pool, build_);
+}
+
+void LoadBuildTutorial(CBuild* build, TXmlNode& tutorial, TTutorialQueue& queue) {
+  tutorial.ResetChildren();
+  TXmlNode* stage = nullptr;
+  while (tutorial.NextChild(&stage)) {
+    if (!stage->IsName("STAGE")) continue;
+    auto* tutor = new QuestTutorial(build);
+    tutor->LoadTutorial(*stage);
+    queue.Push(tutor);
+  }
+  tutorial.ResetChildren();
+}
+
+void SaveBuildTutorial(TTutorialQueue& queue, TXmlNode& parent) {
+  if (queue.IsEmpty() || !IsTutorialSwitchOn()) return;
+  if (ITutorial* current = queue.Current()) {
+    current->Update(0.0f);
+    current->Update(0.0f);
+  }
+  queue.Save(*parent.AddChild("TUTORIAL"));
+}
+
+void DrawBuildTutorial(CBuild* build) {
+  ITutorial* stage = CurrentTutorialStage();
+  if (!stage || !build || stage->GetParent() != build) return;
+  const bool drawSelf = stage->GetDrawSelf();
+  stage->SetDrawSelf(true);
+  stage->Draw();
+  stage->SetDrawSelf(drawSelf);
+}
+
+bool CQuest::IsTutorialRunning() const { return IsBuildMode() && CurrentTutorialStage() && IsTutorialSwitchOn(); }
+
+bool CQuest::IsTutorialClickAllowed(const TPoint& point) const {
+  return !IsTutorialRunning() || CurrentTutorialStage()->IsClickAllowed(point);
+}

@@ -1,0 +1,84 @@
+// Joe's build tutorial as the build file gives it: the build runs its stages, the first
+// lets only the tools button through, the second holds every click back until its delay
+// has popped the rubbish's area.
+
+
+
+#include "game/quest/tutorial/tutorial.h"
+#include "tests/quest/build_fixture.h"
+
+namespace {
+
+// The TUTORIAL element of the repository's joe.xml.
+std::string JoeTutorial() {
+  const std::string file = testing_support::ReadFile(testing_support::SourceDir() / "assets/quests/build_joe/joe.xml");
+  const size_t begin = file.find("<TUTORIAL>");
+  const size_t end = file.find("</TUTORIAL>");
+  if (begin == std::string::npos || end == std::string::npos) return std::string();
+  return file.substr(begin, end + 11 - begin);
+}
+
+class JoeBuildTutorial : public build_test::BuildModeTest {
+ protected:
+  void SetUp() override {
+    BuildModeTest::SetUp();
+    if (IsSkipped()) return;
+    for (const char* file : {"tutorial/tutor_arrow.xml", "tutorial/window.xml", "tutorial/arrow.png",
+                             "tutorial/okno.png", "sounds/tutor_chime.ogg"})
+      Assets().Write(std::string("assets/") + file,
+                     testing_support::ReadFile(testing_support::SourceDir() / "assets" / file));
+  }
+  void Frames(int count) {
+    for (int frame = 0; frame < count; ++frame) GetWindowManager()->Update(0.05f);
+  }
+};
+
+TEST_F(JoeBuildTutorial, OnlyTheToolsButtonPassesThenTheRubbishAfterTheDelay) {
+  progress_->SetAllowTutor(true);
+  ASSERT_FALSE(JoeTutorial().empty());
+  WriteBuild("joe", JoeTutorial() + R"(<BUILD name="room" type="base" tex="back"/>)");
+  CBuild& build = OpenBuild("joe");
+  Frames(10);
+  ITutorial* first = CurrentTutorialStage();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetParent(), &build);
+  EXPECT_NE(first->FindVisual("to_tools"), nullptr);
+  EXPECT_NE(first->FindVisual("static"), nullptr);
+  // The build draws the stage over everything: its text window changes the picture
+  // where the window lies, and only there.
+  const std::vector<uint32_t> shown = DrawInto(1024, 768, [&] { build.DrawTree(); });
+  progress_->SetAllowTutor(false);
+  const std::vector<uint32_t> hidden = DrawInto(1024, 768, [&] { build.DrawTree(); });
+  progress_->SetAllowTutor(true);
+  int inside = 0, outside = 0;
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x) {
+      if (shown[size_t(y) * 1024 + x] == hidden[size_t(y) * 1024 + x]) continue;
+      const bool inWindow = x >= 560 && x < 920 && y >= 70 && y < 250;
+      const bool nearArrow = x >= 880 && x < 1024 && y >= 40 && y < 140;
+      (inWindow || nearArrow ? inside : outside)++;
+    }
+  EXPECT_GT(inside, 20000);
+  EXPECT_EQ(outside, 0);
+  // A click elsewhere is held back, one on the tools button passes and ends the stage.
+  EXPECT_TRUE(first->OnMouseDown(TPoint(500, 400)));
+  EXPECT_FALSE(first->IsClickAllowed(TPoint(500, 400)));
+  EXPECT_FALSE(first->OnMouseDown(TPoint(950, 20)));
+  ITutorial* second = nullptr;
+  for (int frame = 0; frame < 40 && !second; ++frame) {
+    Frames(1);
+    if (CurrentTutorialStage() && CurrentTutorialStage()->FindVisual("to_paper")) second = CurrentTutorialStage();
+  }
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->OnMouseDown(TPoint(250, 660)));
+  Frames(25);
+  EXPECT_FALSE(second->OnMouseDown(TPoint(250, 660)));
+
+  build.SaveQuest();
+  const std::string saved = SavedText("joe");
+  EXPECT_NE(saved.find("TUTORIAL"), std::string::npos);
+  EXPECT_NE(saved.find("CreateArrow('to_paper'"), std::string::npos);
+  EXPECT_EQ(saved.find("to_tools"), std::string::npos);
+}
+
+}  // namespace

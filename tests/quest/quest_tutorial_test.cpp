@@ -1,0 +1,84 @@
+// The build mode's tutorial stage: the "fade" switch on a press, and the build's
+// TUTORIAL element read into a queue and written back.
+
+#include "game/effects/no_money.h"
+#include "game/quest/build.h"
+#include "game/quest/tutorial/quest_tutorial.h"
+#include "game/world/view.h"
+#include "tests/quest/tutorial_fixture.h"
+
+namespace tutorial_test {
+namespace {
+
+class RecordingBuild : public CBuild {
+ public:
+  using CBuild::CBuild;
+  void Switch(const std::string& mode) override { switches.push_back(mode); }
+  using CBuild::ShowView;
+  std::vector<std::string> switches;
+};
+
+TEST_F(TutorialTest, AFadedBuildComesBackOnAPressUnlessTheNoMoneyPopupIsOpen) {
+  auto* build = new RecordingBuild("b");
+  OpenWindow(build);
+  auto* view = new CView();
+  view->SetFlag("fade", "true");
+  build->ShowView(view);
+  auto* stage = new QuestTutorial(build);
+  queue_.Push(stage);
+  queue_.Update();
+  EXPECT_EQ(stage->GetParent(), build);
+  EXPECT_FALSE(stage->GetDrawSelf());
+
+  stage->OnMouseDown(TPoint(500, 500));
+  EXPECT_EQ(build->switches, std::vector<std::string>{"quest"});
+  {
+    CNoMoney popup;
+    stage->OnMouseDown(TPoint(500, 500));
+  }
+  view->SetFlag("fade", "false");
+  stage->OnMouseDown(TPoint(500, 500));
+  EXPECT_EQ(build->switches.size(), 1u);
+}
+
+TEST_F(TutorialTest, TheBuildSavesItsTutorialOnlyWithAStageAndTheSwitchOn) {
+  auto* build = new CBuild("b");
+  OpenWindow(build);
+  TXmlNode tutorial("TUTORIAL");
+  for (const char* id : {"first", "second"}) {
+    TXmlNode* area = tutorial.AddChild("STAGE")->AddChild("AREA");
+    area->SetAttribute("id", id);
+    area->SetAttribute("right", "10");
+    area->SetAttribute("bottom", "10");
+  }
+  tutorial.FlushChildren();
+  LoadBuildTutorial(build, tutorial, queue_);
+  ASSERT_EQ(queue_.Size(), 2u);
+  queue_.Update();
+  EXPECT_TRUE(build->IsTutorialRunning());
+  EXPECT_TRUE(build->IsTutorialClickAllowed(TPoint(5, 5)));
+  EXPECT_FALSE(build->IsTutorialClickAllowed(TPoint(500, 500)));
+  queue_.Current()->DeleteArea("first");
+
+  TXmlNode saved("BUILDQUEST");
+  SaveBuildTutorial(queue_, saved);
+  saved.FlushChildren();
+  std::vector<std::string> areas;
+  TXmlNode *child = nullptr, *stage = nullptr, *area = nullptr;
+  while (saved.NextChild(&child))
+    while (child->NextChild(&stage))
+      while (stage->NextChild(&area))
+        if (area->IsName("AREA")) areas.push_back(area->GetAttribute("id"));
+  // The deleted area is gone before the save; the waiting stage is written as loaded.
+  EXPECT_EQ(areas, std::vector<std::string>{"second"});
+
+  GetGameProgress()->SetAllowTutor(false);
+  EXPECT_FALSE(build->IsTutorialRunning());
+  TXmlNode off("BUILDQUEST");
+  SaveBuildTutorial(queue_, off);
+  off.FlushChildren();
+  EXPECT_FALSE(off.HasChildren());
+}
+
+}  // namespace
+}  // namespace tutorial_test

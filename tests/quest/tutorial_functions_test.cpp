@@ -1,0 +1,107 @@
+// The stage functions that tutorial scripts call.
+
+#include "tests/quest/tutorial_fixture.h"
+
+namespace tutorial_test {
+namespace {
+
+const char* kCounter = "function OnUpdate() SetAreaValue(myId, 'n', GetAreaValue(myId, 'n') .. 'x') end";
+
+TEST_F(TutorialTest, PopAreaEndsTheAreaPassEvenWithoutAMatch) {
+  ITutorial* stage = StartStage(Area("a", R"(right="10" bottom="10")", "function OnUpdate() PopArea('nowhere') end") +
+                                Area("b", R"(right="10" bottom="10")", kCounter));
+  stage->Update(0.02f);
+  EXPECT_EQ(stage->GetAreaValue("b", "n"), "");
+  EXPECT_EQ(stage->ActiveAreas().size(), 2u);
+}
+
+TEST_F(TutorialTest, PushAndPopMoveAreasBetweenTheLists) {
+  ITutorial* stage = StartStage(Area("a", R"(right="10" bottom="10")") + "<CASH>" + Area("s", R"(right="10" bottom="10")") +
+                                "</CASH>");
+  EXPECT_EQ(stage->FindArea("s"), nullptr);
+  stage->PopArea("s");
+  stage->PushArea("a");
+  ASSERT_EQ(stage->ActiveAreas().size(), 1u);
+  EXPECT_EQ(stage->ActiveAreas()[0]->GetId(), "s");
+  ASSERT_EQ(stage->StashedAreas().size(), 1u);
+  EXPECT_EQ(stage->StashedAreas()[0]->GetId(), "a");
+  // Areas moved by a press's own hook: the press still reaches the areas left.
+  stage->PopArea("a");
+  stage->SetAreaValue("s", "seen", "");
+  EXPECT_FALSE(stage->OnMouseDown(TPoint(5, 5)));
+}
+
+TEST_F(TutorialTest, DeleteAreaMarksTheActiveOneAndDropsTheStashedOneAtOnce) {
+  ITutorial* stage = StartStage(Area("x", R"(right="10" bottom="10")") + Area("keep", R"(right="10" bottom="10")") +
+                                "<CASH>" + Area("x", R"(right="10" bottom="10")", kCounter) + "</CASH>");
+  stage->DeleteArea("x");
+  EXPECT_TRUE(stage->StashedAreas().empty());
+  ASSERT_NE(stage->FindArea("x"), nullptr);
+  EXPECT_TRUE(stage->FindArea("x")->IsDeleted());
+  stage->Update(0.02f);
+  EXPECT_EQ(stage->FindArea("x"), nullptr);
+  EXPECT_NE(stage->FindArea("keep"), nullptr);
+}
+
+TEST_F(TutorialTest, AnAreaThatDeletesItselfFromTheStashInItsHookKeepsRunning) {
+  ITutorial* stage = StartStage(Area("self", R"(right="10" bottom="10")",
+                                     "function OnUpdate() PushArea(myId) DeleteArea(myId) SetAreaValue(myId, 'a', 'b') end") +
+                                Area("keep", R"(right="10" bottom="10")"));
+  stage->Update(0.02f);
+  stage->Update(0.02f);
+  EXPECT_TRUE(stage->StashedAreas().empty());
+  EXPECT_EQ(stage->ActiveAreas().size(), 1u);
+}
+
+TEST_F(TutorialTest, ChecksAnswerDoesNotEndTheStage) {
+  ITutorial* stage = StartStage(Area("a", R"(right="10" bottom="10")", "function OnUpdate() Check() end") +
+                                Script("function IsDone() SetAreaValue('a', 'asked', 'yes') return 'true' end"));
+  stage->Update(0.02f);
+  stage->Update(0.02f);
+  EXPECT_EQ(stage->GetAreaValue("a", "asked"), "yes");
+  EXPECT_FALSE(stage->IsDone());
+}
+
+TEST_F(TutorialTest, FunctionsAreRegisteredAfterTheScriptsTopLevelRan) {
+  ITutorial* stage = StartStage(Area("a", R"(right="10" bottom="10")") +
+                                Script("function Init() CreateArrow('inside', '0', '5', '5') end "
+                                       "CreateArrow('top', '0', '1', '1')"));
+  stage->Update(0.02f);
+  ASSERT_EQ(stage->Visuals().size(), 1u);
+  EXPECT_EQ(stage->Visuals()[0]->GetId(), "inside");
+}
+
+TEST_F(TutorialTest, CreateTextWithoutBothCoordinatesGoesTo262) {
+  ITutorial* stage = StartStage(Area("a", R"(right="10" bottom="10")") +
+                                Script("function Init() CreateText('t', 'no_such_text', '40') "
+                                       "CreateText('u', 'no_such_text', '40.9', '50') end"));
+  stage->Update(0.0f);
+  auto* onlyX = CastByTag<TVMessage>(stage->FindVisual("t"));
+  auto* both = CastByTag<TVMessage>(stage->FindVisual("u"));
+  ASSERT_TRUE(onlyX && both);
+  EXPECT_EQ(onlyX->GetRect(), TRect(262, 262, 462, 362));
+  EXPECT_EQ(both->GetRect(), TRect(40, 50, 240, 150));
+  // A press in a text window ends it and is consumed; the "static" one takes none.
+  EXPECT_TRUE(stage->OnMouseDown(TPoint(300, 300)));
+  EXPECT_TRUE(onlyX->IsEnding());
+  stage->CreateText("static", "x", "600", "600");
+  EXPECT_TRUE(stage->OnMouseDown(TPoint(610, 610)));  // swallowed by the stage, not the window
+  EXPECT_FALSE(CastByTag<TVMessage>(stage->FindVisual("static"))->IsEnding());
+}
+
+TEST_F(TutorialTest, ShowAnimSwitchesAnimationsBetweenStartAndHide) {
+  ITutorial* stage = StartStage(Area("a", R"(right="10" bottom="10")"));
+  stage->CreateAnim("blink", "tutorial/blink.xml");
+  stage->CreateArrow("blink", "0", "0", "0");
+  stage->ShowAnim("blink", "false");
+  auto* anim = CastByTag<TAnim>(stage->Visuals()[0].get());
+  ASSERT_NE(anim, nullptr);
+  stage->ShowAnim("blink", "true");
+  stage->ShowAnim("blink", "no");
+  stage->Update(0.6f);
+  stage->DeleteVisual("blink");
+  EXPECT_TRUE(anim->IsEnding());
+}
+
+}  // namespace
+}  // namespace tutorial_test
