@@ -218,3 +218,21 @@ void CCrossLoader::Reveal() {
   CurrentGameMap = map_.get();
   SetCursor("default");
 }
+
+bool CCrossLoader::OnMouseDown(const TPoint& point) {
+  if (chosen_) return true;
+  for (size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->OnMouseDown(point);
+  return true;
+}
+
+bool CCrossLoader::OnMouseUp(const TPoint& point) {
+  // A click may choose the city or close the journey: the list stays, the loader too.
+  for (size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->OnMouseUp(point);
+  return true;
+}
+
+bool CCrossLoader::OnMouseMove(const TPoint& point) {
+  if (state_ == kCreated || state_ == kIntro)
+    for (auto& button : buttons_) button->OnMouseMove(point);
+  return true;
+}

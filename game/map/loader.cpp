@@ -33,15 +33,12 @@ void SetUserString(const std::string& key, const std::string& value) {
   if (TSettings* settings = GetSettingsStore()) settings->SetUserString(key, value);
 }
 
-// The player's active quest, unless the text table forces one. A table without the id
-// answers the id itself, which counts as empty: the player's quest is kept.
-std::string ChooseActiveQuest() {
-  const std::string forced = Localize(kActiveQuest);
-  if (!forced.empty() && forced != kActiveQuest) return forced;
-  return UserString(kActiveQuest);
-}
-
 }  // namespace
+
+std::string ChooseActiveQuest(const std::string& localized, const std::string& saved) {
+  if (!localized.empty() && localized != kActiveQuest) return localized;
+  return saved;
+}
 
 // ---- CLoader ----------------------------------------------------------------------
 
@@ -59,7 +56,7 @@ CLoader::CLoader(TWindow* menu, const std::string& mapName) : CLoader(kMenuLoade
   mapName_ = mapName;
   map_ = std::make_unique<CGameMap>();
   map_->SetMap(mapName, 0);
-  activeQuest_ = ChooseActiveQuest();
+  activeQuest_ = ChooseActiveQuest(Localize(kActiveQuest), UserString(kActiveQuest));
   GetAnimator().SetAnimation("reset");
   GetAnimator().Update(0.0f);
 }

@@ -71,7 +71,8 @@ void CMovieLoader::Step() {
 void CMovieLoader::Reveal() {
   GetAnimator().SetAnimation("go");
   GetAnimator().Update(0.0f);
-  DrawResult(film_.get(), {"all"});
+  // A film without pages would end while it is drawn; it ends once it is opened.
+  DrawResult(film_ && film_->CurrentPanel() ? film_.get() : nullptr, {"all"});
 }
 
 void CMovieLoader::Finish() {
