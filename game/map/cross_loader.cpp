@@ -192,7 +192,6 @@ void CCrossLoader::Step() {
   lastAdvance_ = static_cast<float>(updates) * 0.1f;
   if (done_ >= total_) {
     state_ = kRevealing;
-    SettleFirstVisit();
     Reveal();
   }
 }

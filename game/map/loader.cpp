@@ -193,7 +193,6 @@ void CLoader::StepMap() {
   GetAnimator().Update(0.0f);
   if (state_ == kRevealing) {
     SetHandle("karta.trans", 1.0f);
-    SettleFirstVisit();
     GetAnimator().Update(0.0f);
     Reveal();
   }
@@ -208,10 +207,14 @@ void CLoader::Reveal() {
 }
 
 void CLoader::OpenMap() {
-  CGameMap* map = map_.release();
+  CGameMap* map = map_.get();
   OpenWindow(map);
+  // After the map opens, so that the first visit's dialogs come above it.
+  SettleFirstVisit();
+  map_.release();
   CloseWindow(this);
   SetUserString("active_map", map->GetMapName());
+  LogInfo("Loader: map \"%s\" opened", map->GetMapName().c_str());
   CBaseLocation* location = activeQuest_.empty() ? nullptr : map->FindElement(activeQuest_);
   CQuest* quest = location ? location->GetTarget() : nullptr;
   if (quest) {

@@ -62,7 +62,8 @@ class CLoader : public TWindow {
   void DrawResult(TWindow* window, std::initializer_list<const char*> models);
   // The active quest's window, or null (the map is entered then).
   CQuest* ActiveQuestWindow() const;
-  // The map's first visit and prices when they are still due.
+  // The map's first visit and prices when they are still due; run once the map is
+  // open, since the first visit may open dialogs over it.
   void SettleFirstVisit();
   // Map steps shared by the menu and final loaders.
   void StepMap();
