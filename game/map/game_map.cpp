@@ -299,8 +299,7 @@ void CGameMap::GoToMainMenu() {
   }
   if (FindChild("loader")) return;
   // The chooser goes with the game: the menu makes a new one for the next.
-  if (CurrentLocationPanel && CurrentLocationPanel->GetParent() == this) RemoveChild(CurrentLocationPanel);
-  delete CurrentLocationPanel;
+  DeleteCurrentLocationPanel();
   auto* menu = new TMainMenu;
   OpenWindow(menu);
   CloseWindow(this);

@@ -236,6 +236,9 @@ void CLoader::Finish() {
 CFinalLoader::CFinalLoader(CQuest* quest, const std::string& mapName) : CLoader(kMenuLoaderFile) {
   quest_ = quest;
   mapName_ = mapName;
+  CAnimator& animator = GetAnimator();
+  SetCameraHandles(AsVectorHandle(animator.GetHandle("camera.pos")), AsFloatHandle(animator.GetHandle("camera.scale")),
+                   AsFloatHandle(animator.GetHandle("camera.angle")));
   if (quest) quest->AddChild(this);
   if (TSettings* settings = GetSettingsStore()) settings->SetUserInt(mapName + "_stage", 1);
   if (CurrentLocationPanel) {
@@ -271,7 +274,7 @@ void CFinalLoader::Reveal() {
 // ---- the menu's way into the game ---------------------------------------------------
 
 void StartMenuLoader(TWindow* menu, const std::string& mapName) {
-  delete CurrentLocationPanel;  // the last game's chooser, when it still exists
+  DeleteCurrentLocationPanel();  // the last game's, when it still exists
   new CLocationPanel;
   new CLoader(menu, mapName);
 }

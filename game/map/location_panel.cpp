@@ -38,6 +38,13 @@ std::string CityOfRestaurant(const std::string& restaurant) {
   return std::string();
 }
 
+void DeleteCurrentLocationPanel() {
+  CLocationPanel* panel = CurrentLocationPanel;
+  if (!panel) return;
+  if (TWindow* parent = panel->GetParent()) parent->RemoveChild(panel);
+  delete panel;
+}
+
 // ---- TLocationButton ----------------------------------------------------------------
 
 TLocationButton::TLocationButton(CLocationPanel* owner, const std::string& name, const std::string& mapName, int x,

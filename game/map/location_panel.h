@@ -91,5 +91,8 @@ class CLocationPanel : public IPanel {
 // The chooser of the loaded game; null before the first one and after it is deleted.
 extern CLocationPanel* CurrentLocationPanel;
 
+// Deletes the current chooser (out of its parent first), when there is one.
+void DeleteCurrentLocationPanel();
+
 // The city of a restaurant; empty for a name of no city.
 std::string CityOfRestaurant(const std::string& restaurant);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "anim/core/animator.h"
+#include "engine/app/application.h"
 #include "engine/app/window_layer.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
@@ -27,6 +28,7 @@
 #include "game/map/pause_menus.h"
 #include "game/quest/quest.h"
 #include "tests/map/game_start_fixture.h"
+#include "tests/map/world_map_fixture.h"
 #include "ui/window_manager.h"
 
 namespace {
@@ -138,10 +140,12 @@ TEST(ActiveQuestChoice, AnAbsentOrEmptyTextKeepsThePlayersQuestAndAnyOtherForces
 
 TEST_F(Loaders, TheMenuLoaderBuildsTheMapStepByStepAndHandsItOver) {
   StartIn();
+  WriteIslandCity();
   Launch();
+  EXPECT_EQ(Localize("active_quest"), "");  // shipped empty: the player's quest counts
   auto* menu = new TMainMenu;
   OpenWindow(menu);
-  StartMenuLoader(menu, "brooklin");
+  StartMenuLoader(menu, "maldives");
   auto* loader = CastByTag<CLoader>(menu->FindChild("loader"));
   ASSERT_NE(loader, nullptr);
   TSafePointer<TWindow*> alive = loader;
@@ -154,7 +158,7 @@ TEST_F(Loaders, TheMenuLoaderBuildsTheMapStepByStepAndHandsItOver) {
     total = loader->TotalSteps();
     degrees.push_back(loader->GetAnimator().GetHandleFloat("loading.degree"));
   });
-  ASSERT_GE(total, 2);
+  ASSERT_EQ(total, 4);
   ASSERT_GE(degrees.size(), static_cast<size_t>(total));
   for (int step = 1; step <= total; ++step)
     EXPECT_FLOAT_EQ(degrees[step - 1], static_cast<float>(step) / static_cast<float>(total)) << step;
@@ -162,11 +166,11 @@ TEST_F(Loaders, TheMenuLoaderBuildsTheMapStepByStepAndHandsItOver) {
 
   CGameMap* map = TopMap();
   ASSERT_NE(map, nullptr);
-  EXPECT_EQ(map->GetMapName(), "brooklin");
+  EXPECT_EQ(map->GetMapName(), "maldives");
   EXPECT_TRUE(map->IsActive());
   ASSERT_NE(CurrentLocationPanel, nullptr);
   EXPECT_EQ(CurrentLocationPanel->GetParent(), map);
-  EXPECT_EQ(Store().GetUserString("active_map", ""), "brooklin");
+  EXPECT_EQ(Store().GetUserString("active_map", ""), "maldives");
   EXPECT_FALSE(GetSwitchingFlag());
   for (TWindow* window : TopLevelWindows()) EXPECT_EQ(CastByTag<TMainMenu>(window), nullptr);
 }
@@ -257,6 +261,19 @@ TEST_F(Loaders, TheChooserShowsOwnedRestaurantsEntersThisCityAndTravelsToAnother
   EXPECT_TRUE(GetSwitchingFlag());
   GameStart::RunFramesWhileSwitching();
   ASSERT_NE(CastByTag<CQuest>(GetTopWindow()), nullptr);
+}
+
+TEST_F(Loaders, WithoutTheChoosersAtlasNoRestaurantGetsAButton) {
+  StartIn();
+  fs::remove_all(tree_.path() / "assets/locs");
+  testing_support::LogCapture log;
+  Launch();
+  GetGameProgress()->SetRestaurantState("joe", 1);
+  CLocationPanel chooser;
+  EXPECT_TRUE(chooser.LocationButtons().empty());
+  EXPECT_TRUE(log.Contains("the atlas \"locs/\" is not loaded"));
+  chooser.OnMouseDown(TPoint(300, 50));  // nothing to hit, nothing breaks
+  chooser.Draw();
 }
 
 TEST_F(Loaders, ARestaurantOfAnotherCityStartsTheJourneyAndClicksWaitMeanwhile) {
@@ -419,3 +436,19 @@ TEST_F(Loaders, TheMapsWayToTheMainMenuTakesTheChooserAlong) {
 }
 
 }  // namespace
+
+namespace map_test {
+
+// A map left before its last build step (a journey closed, a program quit while
+// loading) frees the map file it still holds; the leak checker would report it.
+TEST_F(WorldMapTest, AMapLeftHalfBuiltFreesItsFile) {
+  WriteMap(Marker("LOCATION", "joe", "joe", "active=\"true\" stage=\"0\""));
+  auto* map = new CGameMap;
+  map->SetMap("brooklin", 0);
+  ASSERT_EQ(map->LoadMapFile(), 2);
+  EXPECT_TRUE(map->LoadStage());
+  delete map;
+  EXPECT_EQ(CurrentGameMap, nullptr);
+}
+
+}  // namespace map_test
