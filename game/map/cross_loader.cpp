@@ -126,42 +126,30 @@ void CCrossLoader::Leave() {
   CloseWindow(this);
 }
 
-void CCrossLoader::Update(float dt) {
-  CAnimator& animator = GetAnimator();
-  animator.Update(dt);
-  const bool closing = IsCurrent("close") && AnimationDone();
-  switch (state_) {
-    case kCreated:
-      PlayIntro({});
-      state_ = kIntro;
-      break;
-    case kIntro:
-      if (closing) {
-        Leave();
-        return;
-      }
-      if (!chosen_ || !AnimationDone()) break;
-      if (!pathShown_) {
-        CAnimator::CAnim* path = animator.GetAnimation("path");
-        if (auto* function = path ? path->GetFunction("path") : nullptr) function->SetTargetPath(Route() + ".trans");
-        SetHandle("loading_text.trans", 1.0f);
-        SetHandle("load_kontur.trans", 1.0f);
-        animator.SetAnimation("path");
-        animator.Update(0.0f);
-        pathShown_ = true;
-      } else {
-        state_ = kBuilding;
-        Begin();
-      }
-      break;
-    case kBuilding:
-      Step();
-      break;
-    case kRevealing:
-      if (IsCurrent("go") && AnimationDone()) Finish();
-      break;
+void CCrossLoader::Start() { PlayIntro({}); }
+
+void CCrossLoader::UpdateIntro() {
+  if (IsCurrent("close") && AnimationDone()) {
+    Leave();
+    return;
   }
+  if (!chosen_ || !AnimationDone()) return;
+  if (pathShown_) {
+    state_ = kBuilding;
+    Begin();
+    return;
+  }
+  CAnimator& animator = GetAnimator();
+  CAnimator::CAnim* path = animator.GetAnimation("path");
+  if (auto* function = path ? path->GetFunction("path") : nullptr) function->SetTargetPath(Route() + ".trans");
+  SetHandle("loading_text.trans", 1.0f);
+  SetHandle("load_kontur.trans", 1.0f);
+  animator.SetAnimation("path");
+  animator.Update(0.0f);
+  pathShown_ = true;
 }
+
+bool CCrossLoader::RevealDone() { return IsCurrent("go") && AnimationDone(); }
 
 void CCrossLoader::Begin() {
   auto* oldMap = CastByTag<CGameMap>(oldMap_.Get());

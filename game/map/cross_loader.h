@@ -19,12 +19,12 @@ class CCrossLoader : public CLoader {
   explicit CCrossLoader(CGameMap* oldMap);
   ~CCrossLoader() override;
 
-  void Update(float dt) override;
   bool OnMouseDown(const TPoint& point) override;
   bool OnMouseUp(const TPoint& point) override;
   bool OnMouseMove(const TPoint& point) override;
   void Draw() override;
 
+  void Start() override;
   void Begin() override;
   void Step() override;
   void Reveal() override;
@@ -41,6 +41,9 @@ class CCrossLoader : public CLoader {
   float LastAdvance() const { return lastAdvance_; }
 
  private:
+  // The city buttons until a city is chosen, then the route, then Begin; "close" leaves.
+  void UpdateIntro() override;
+  bool RevealDone() override;
   std::string Route() const { return source_ + "_" + mapName_; }
   void MoveAirplane();
   bool IsCurrent(const std::string& animation);

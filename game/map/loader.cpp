@@ -82,18 +82,21 @@ void CLoader::Update(float dt) {
       state_ = kIntro;
       break;
     case kIntro:
-      if (AnimationDone() && !NextIntro()) {
-        state_ = kBuilding;
-        Begin();
-      }
+      UpdateIntro();
       break;
     case kBuilding:
       Step();
       break;
     case kRevealing:
-      if (AnimationDone()) Finish();
+      if (RevealDone()) Finish();
       break;
   }
+}
+
+void CLoader::UpdateIntro() {
+  if (!AnimationDone() || NextIntro()) return;
+  state_ = kBuilding;
+  Begin();
 }
 
 void CLoader::Start() {

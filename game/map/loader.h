@@ -51,6 +51,10 @@ class CLoader : public TWindow {
   // The animator on the global pool with the file (if any) loaded; named "loader".
   explicit CLoader(const std::string& animationFile);
 
+  // Each update of the intro: once its animations have played, Begin.
+  virtual void UpdateIntro();
+  // The reveal has played: Finish.
+  virtual bool RevealDone() { return AnimationDone(); }
   // Plays the animations one after the other before Begin.
   void PlayIntro(std::initializer_list<const char*> animations);
   // The next of them; false when none is left.

@@ -27,6 +27,7 @@
 #include "game/map/movie_loader.h"
 #include "game/map/pause_menus.h"
 #include "game/quest/quest.h"
+#include "tests/map/asset_mirror.h"
 #include "tests/map/game_start_fixture.h"
 #include "tests/map/world_map_fixture.h"
 #include "ui/window_manager.h"
@@ -50,26 +51,7 @@ class Loaders : public GameStart {
   }
 
   void StartIn() {
-    const fs::path source = testing_support::SourceDir() / "assets";
-    const fs::path assets = tree_.path() / "assets";
-    fs::create_directories(assets);
-    for (const fs::directory_entry& entry : fs::directory_iterator(source)) {
-      const std::string name = entry.path().filename().string();
-      if (name == "maps" || name == "locs") {
-        fs::create_directory(assets / name);
-        for (const fs::directory_entry& inner : fs::directory_iterator(entry.path())) {
-          if (inner.is_directory()) {
-            fs::create_directory_symlink(inner.path(), assets / name / inner.path().filename());
-          } else {
-            fs::create_symlink(inner.path(), assets / name / inner.path().filename());
-          }
-        }
-      } else if (entry.is_directory()) {
-        fs::create_directory_symlink(entry.path(), assets / name);
-      } else {
-        fs::create_symlink(entry.path(), assets / name);
-      }
-    }
+    testing_support::MirrorShippedAssets(tree_.path() / "assets", {}, {"maps", "locs"});
     previous_ = fs::current_path();
     fs::current_path(tree_.path());
     started_ = true;
@@ -104,13 +86,17 @@ class Loaders : public GameStart {
   <LOCATION id="grand_rest" tex="joe" active="true" stage="0"/>
 </MAP>)");
   }
-  // Frames until the window has gone (or the give-up time).
+  // Window updates of 50 ms until the window has gone; a hang guard of 100 s of game
+  // time.
   static void RunWhileAlive(const TSafePointer<TWindow*>& window, const std::function<void()>& each = {}) {
-    const auto giveUp = GiveUpTime();
-    while (window.IsSet() && std::chrono::steady_clock::now() < giveUp) {
+    for (int i = 0; i < 2000 && window.IsSet(); ++i) {
       WindowLayerUpdate(0.05f);
       if (each && window.IsSet()) each();
     }
+  }
+  template <class Done>
+  static void UpdateUntil(Done done) {
+    for (int i = 0; i < 2000 && !done(); ++i) WindowLayerUpdate(0.05f);
   }
   static TSettings& Store() { return *GetSettingsStore(); }
   static CGameMap* TopMap() { return CastByTag<CGameMap>(GetTopWindow()); }
@@ -259,7 +245,7 @@ TEST_F(Loaders, TheChooserShowsOwnedRestaurantsEntersThisCityAndTravelsToAnother
   EXPECT_FALSE(GetSwitchingFlag());
   chooser->OnMouseDown(TPoint(joe.x + 10, joe.y + 10));
   EXPECT_TRUE(GetSwitchingFlag());
-  GameStart::RunFramesWhileSwitching();
+  UpdateUntil([] { return !GetSwitchingFlag(); });
   ASSERT_NE(CastByTag<CQuest>(GetTopWindow()), nullptr);
 }
 
@@ -414,7 +400,7 @@ TEST_F(Loaders, AFilmThatLeadsToAQuestStoresItAndReturnsIntoIt) {
   TSafePointer<TWindow*> alive = loader;
   RunWhileAlive(alive);
   // A film without pages ends at once and switches into the quest it leads to.
-  RunFramesUntil([] { return CastByTag<CQuest>(GetTopWindow()) != nullptr; });
+  UpdateUntil([] { return CastByTag<CQuest>(GetTopWindow()) != nullptr; });
   auto* quest = CastByTag<CQuest>(GetTopWindow());
   ASSERT_NE(quest, nullptr);
   EXPECT_EQ(quest->GetName(), "uncle");
