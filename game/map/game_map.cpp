@@ -1,5 +1,8 @@
 #include "game/map/game_map.h"
 
+#include "game/map/location_panel.h"
+#include "game/map/main_menu.h"
+
 #include "engine/app/engine_main.h"
 #include "engine/settings/developer_profile.h"
 #include "engine/settings/game_progress.h"
@@ -290,12 +293,18 @@ void CGameMap::ShowLocationStats(const std::string& location, const std::string&
 }
 
 void CGameMap::GoToMainMenu() {
-  if (FindChild("loader")) return;
   if (CMusicPlayer* player = GetMusicPlayer()) {
     player->PlayMusic("mainmenu");
     player->StopEnvironment();
   }
-  LogInfo("Map '%s': the main menu is not there yet; the map stays", mapName_.c_str());
+  if (FindChild("loader")) return;
+  // The chooser goes with the game: the menu makes a new one for the next.
+  DeleteCurrentLocationPanel();
+  auto* menu = new TMainMenu;
+  OpenWindow(menu);
+  CloseWindow(this);
+  menu->GetAnimator().SetAnimation("reset");
+  menu->Update(0.0f);
 }
 
 void CGameMap::SaveState() {

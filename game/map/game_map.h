@@ -62,7 +62,7 @@ class CGameMap : public TWindow {
   // The statistics card "stats" of a location, standing above (x, y) and centred on it.
   void ShowLocationStats(const std::string& location, const std::string& map, int x, int y);
   void ShowBuyDialog(const std::string& name, const std::string& resultName, const std::string& price);
-  // Leaves the map for the main menu (a later screen; until then logged).
+  // Leaves the map for a new main menu; nothing while a loader runs.
   void GoToMainMenu();
   // Stores the event lists, the current location window's quest and the progress.
   void SaveState();

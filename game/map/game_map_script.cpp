@@ -4,6 +4,9 @@
 #include "engine/settings/settings.h"
 #include "game/map/confirm_menu.h"
 #include "game/map/game_map.h"
+
+#include "game/map/cross_loader.h"
+#include "game/map/movie_loader.h"
 #include "game/map/map_location.h"
 #include "game/map/modal_text_message.h"
 #include "game/map/report_window.h"
@@ -84,7 +87,7 @@ void CGameMap::ShowFilm(std::string film, std::string second, std::string when) 
   event.parameters.push_back(film);
   if (!second.empty()) event.parameters.push_back(second);
   if (QueueByWhen(event, when, true)) return;
-  LogInfo("Map '%s': no film loader yet; film '%s' skipped", mapName_.c_str(), film.c_str());
+  new CMovieLoader(film, second);
 }
 
 void CGameMap::ShowResult(std::string restaurant, std::string when) {
@@ -149,7 +152,8 @@ void CGameMap::ModalTextMessage(std::string text, std::string when) {
 
 void CGameMap::LoadMap(std::string map) {
   if (FindChild("loader")) return;
-  LogInfo("Map '%s': no journey loader yet; map '%s' is not loaded", mapName_.c_str(), map.c_str());
+  auto* loader = new CCrossLoader(this);
+  if (!map.empty()) loader->GoTo(map);
 }
 
 std::string CGameMap::IsCompleted(std::string id) {

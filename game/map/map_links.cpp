@@ -1,8 +1,13 @@
 #include "game/map/level_chooser.h"
 #include "game/map/map_links.h"
 
+#include <cstdlib>
+
 #include "engine/settings/game_progress.h"
 #include "game/map/game_map.h"
+#include "game/map/loader.h"
+#include "game/map/main_menu.h"
+#include "game/map/movie_loader.h"
 #include "game/map/map_location.h"
 #include "game/map/movie.h"
 #include "game/map/pause_menus.h"
@@ -13,6 +18,19 @@
 #include "ui/window_manager.h"
 
 namespace {
+
+// The end-to-end run of Joe's first days enters them from the menu, as the menu did
+// before the map was reachable. It goes once a day starts from the build mode's chooser.
+constexpr char kMenuPlaysDaysVariable[] = "KV_MENU_PLAYS_DAYS";
+
+void InstallMenuGameStarter() {
+  const char* value = std::getenv(kMenuPlaysDaysVariable);
+  if (value && *value) {
+    SetMenuGameStarter({});
+    return;
+  }
+  SetMenuGameStarter([](TMainMenu* menu, const std::string& map) { StartMenuLoader(menu, map); });
+}
 
 // Every location is entered from the current map, so it is the one to go back to.
 CGameMap* MapOf(CQuest*) { return CurrentGameMap; }
@@ -34,6 +52,10 @@ void InstallWorldMapLinks() {
     }
     new CQuestCloser<CGameMap>(quest, map);
   };
+  services.showFilm = [](CQuest*, const std::string& film, const std::string& second) {
+    new CMovieLoader(film, second);
+  };
+  services.loadMap = [](CQuest* quest, const std::string& map) { new CFinalLoader(quest, map); };
   services.runMapScript = [](CQuest* quest, const std::string& text) { RunMapScript(MapOf(quest), text); };
   services.setCurrentLocation = [](CQuest* quest) {
     if (CGameMap* map = MapOf(quest)) map->SetCurrentLocationWindow(quest);
@@ -41,8 +63,9 @@ void InstallWorldMapLinks() {
   InstallQuestServices(services);
 
   TPauseMenuLinks links;
-  // No way to the main menu yet: the map's GoToMainMenu only logs, and a pause menu with
-  // this link would take its screen away for nothing.
+  links.goToMainMenu = [] {
+    if (CurrentGameMap) CurrentGameMap->GoToMainMenu();
+  };
   links.currentMap = [] { return CurrentGameMap; };
   links.leaveLocation = [](CQuest* quest) { quest->LeaveLocation(); };
   SetPauseMenuLinks(links);
@@ -56,6 +79,8 @@ void InstallWorldMapLinks() {
     if (map) map->GoToMainMenu();
   };
   SetMovieLinks(movies);
+
+  InstallMenuGameStarter();
 
   SetRestaurantCompletedQuery(
       [](const std::string& name) { return CurrentGameMap && CurrentGameMap->IsCompleted(name) == "true"; });

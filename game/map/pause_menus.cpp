@@ -16,11 +16,18 @@ namespace {
 TPauseMenuLinks g_links;
 
 // Asked before a menu takes its screen away for the main menu, so that without a way
-// there the screen stays.
+// there the screen stays. The way leads through the world map: a screen opened without
+// one (a test hook's location) stays too.
 bool HasWayToMainMenu() {
-  if (g_links.goToMainMenu) return true;
-  LogError("Pause menu: no way to the main menu is installed");
-  return false;
+  if (!g_links.goToMainMenu) {
+    LogError("Pause menu: no way to the main menu is installed");
+    return false;
+  }
+  if (g_links.currentMap && !g_links.currentMap()) {
+    LogError("Pause menu: no world map to leave for the main menu; the screen stays");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 // frame must show a dialog over the splash instead: the cream panel of a small dialog
 // (420 × 240) in the middle, and the splash darkened by the fade layer around it. With
 // "menu" the frame must show the main menu: its cream board and its mustard title; with
-// "film" a comic film: its black bars around a page.
-//   e2e_splash_check <capture.ppm> <splash.png> [dialog|menu|film]
+// "film" a comic film: its black bars around a page; with "map" the city map's welcome:
+// the cream message in the middle over the darkened green hills and the chooser along
+// the bottom.
+//   e2e_splash_check <capture.ppm> <splash.png> [dialog|menu|film|map]
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +17,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: %s <capture.ppm> <splash.png> [dialog|menu|film]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <capture.ppm> <splash.png> [dialog|menu|film|map]\n", argv[0]);
     return 2;
   }
   TCapturedFrame frame;
@@ -45,6 +47,26 @@ int main(int argc, char** argv) {
     const bool page = !dark(512, 384) && !dark(200, 300);
     std::printf("film bars %s, page %s\n", bars ? "shown" : "missing", page ? "shown" : "missing");
     return bars && page ? 0 : 1;
+  }
+  if (mode == "map") {
+    auto cream = [&](int x, int y) {
+      const unsigned char* p = frame.At(x, y);
+      return p && p[0] >= 235 && p[1] >= 225 && p[2] >= 190;
+    };
+    auto darkGreen = [&](int x, int y) {
+      const unsigned char* p = frame.At(x, y);
+      return p && p[1] > p[0] && p[1] > p[2] && p[1] < 160;
+    };
+    auto darkBeige = [&](int x, int y) {
+      const unsigned char* p = frame.At(x, y);
+      return p && p[0] > p[1] && p[1] > p[2] && p[0] >= 120 && p[0] < 210;
+    };
+    const bool message = cream(330, 290) && cream(600, 450);
+    const bool hills = darkGreen(100, 500) && darkGreen(900, 550);
+    const bool chooser = darkBeige(500, 710);
+    std::printf("welcome %s, hills %s, chooser %s\n", message ? "shown" : "missing", hills ? "shown" : "missing",
+                chooser ? "shown" : "missing");
+    return message && hills && chooser ? 0 : 1;
   }
   const bool dialog = mode == "dialog";
   int compared = 0, matching = 0;

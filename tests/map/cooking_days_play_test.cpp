@@ -25,6 +25,9 @@ class CookingDays : public GameStart {
 TEST_F(CookingDays, TheMenusGamePlaysTheThreeDaysThenTheMenuComesBack) {
   const std::vector<TWindow*> opened = TopLevelWindows();
   for (TWindow* window : opened) CloseWindow(window);
+  // The menu's stand-in game: the restaurant's days in place of the map, as long as a
+  // day cannot be started from the map.
+  SetMenuGameStarter({});
   auto* menu = new TMainMenu;
   OpenWindow(menu);
   menu->StartLoad();  // the menu's "load" plays, then the game starts

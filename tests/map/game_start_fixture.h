@@ -19,9 +19,10 @@
 class GameStart : public ::testing::Test {
  public:
   // Animations run on the clock, so how many frames one takes depends on the machine:
-  // waits for them are bounded in time, not in frames.
+  // waits for them are bounded in time, not in frames. A hang guard only: generous, so
+  // that a loaded machine does not give up on a wait that would end.
   static std::chrono::steady_clock::time_point GiveUpTime() {
-    return std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    return std::chrono::steady_clock::now() + std::chrono::seconds(60);
   }
   // Engine frames until done() (or the give-up time).
   template <class Done>

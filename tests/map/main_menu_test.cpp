@@ -21,6 +21,7 @@
 #include "game/map/logo.h"
 #include "game/map/main_menu.h"
 #include "game/map/movie.h"
+#include "tests/map/asset_mirror.h"
 #include "tests/map/game_start_fixture.h"
 #include "tests/support/image_maker.h"
 #include "ui/window_fader.h"
@@ -47,20 +48,7 @@ class StartScreens : public GameStart {
   }
 
   void StartIn(const std::vector<std::string>& leftOut = {}) {
-    const fs::path source = testing_support::SourceDir() / "assets";
-    const fs::path assets = tree_.path() / "assets";
-    fs::create_directories(assets);
-    for (const fs::directory_entry& entry : fs::directory_iterator(source)) {
-      const std::string name = entry.path().filename().string();
-      bool skip = false;
-      for (const std::string& out : leftOut) skip = skip || out == name;
-      if (skip) continue;
-      if (entry.is_directory()) {
-        fs::create_directory_symlink(entry.path(), assets / name);
-      } else {
-        fs::create_symlink(entry.path(), assets / name);
-      }
-    }
+    testing_support::MirrorShippedAssets(tree_.path() / "assets", leftOut);
     previous_ = fs::current_path();
     fs::current_path(tree_.path());
     started_ = true;
