@@ -14,6 +14,7 @@
 #include "engine/settings/settings.h"
 #include "game/map/game_map.h"
 #include "game/map/location_panel.h"
+#include "game/quest/build_tools.h"
 #include "platform/runtime/log.h"
 #include "ui/cursors.h"
 #include "ui/window_manager.h"
@@ -157,6 +158,7 @@ void CCrossLoader::Begin() {
     oldMap->RemoveChild(this);
     if (CurrentLocationPanel && CurrentLocationPanel->GetParent() == oldMap) oldMap->RemoveChild(CurrentLocationPanel);
   }
+  DetachSharedToolsPanel();
   OpenWindow(this);
   if (oldMap) CloseWindow(oldMap);
   total_ = map_ ? map_->LoadMapFile() : 0;

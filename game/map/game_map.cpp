@@ -15,6 +15,7 @@
 #include "game/map/loc_switcher.h"
 #include "game/map/map_element.h"
 #include "game/map/map_location.h"
+#include "game/quest/build_tools.h"
 #include "game/quest/quest.h"
 #include "platform/runtime/log.h"
 #include "ui/cursors.h"
@@ -293,13 +294,15 @@ void CGameMap::ShowLocationStats(const std::string& location, const std::string&
 }
 
 void CGameMap::GoToMainMenu() {
+  // A loader running over the map finishes first; the music stays the map's.
+  if (FindChild("loader")) return;
   if (CMusicPlayer* player = GetMusicPlayer()) {
     player->PlayMusic("mainmenu");
     player->StopEnvironment();
   }
-  if (FindChild("loader")) return;
   // The chooser goes with the game: the menu makes a new one for the next.
   DeleteCurrentLocationPanel();
+  DetachSharedToolsPanel();
   auto* menu = new TMainMenu;
   OpenWindow(menu);
   CloseWindow(this);

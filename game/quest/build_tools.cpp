@@ -101,6 +101,11 @@ bool BuildToolsLoaded() { return Tools().loaded; }
 
 IPanel* GetSharedToolsPanel() { return Tools().panel.get(); }
 
+void DetachSharedToolsPanel() {
+  IPanel* panel = GetSharedToolsPanel();
+  if (panel && panel->GetParent()) panel->GetParent()->RemoveChild(panel);
+}
+
 CBuild* GetToolsOwner() { return Tools().owner; }
 
 void SetToolsOwner(CBuild* build) { Tools().owner = build; }

@@ -24,6 +24,9 @@ void ResetBuildTools();
 bool BuildToolsLoaded();
 
 IPanel* GetSharedToolsPanel();
+// Takes the tools panel out of the window that shows it (leaving the game for the
+// menu or another city); the build entered next takes it back.
+void DetachSharedToolsPanel();
 CBuild* GetToolsOwner();
 void SetToolsOwner(CBuild* build);
 TBatch* GetToolsAtlas();

@@ -15,6 +15,7 @@
 #include "engine/app/window_layer.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
+#include "engine/sound/music_player.h"
 #include "game/map/cross_loader.h"
 #include "game/map/game_map.h"
 #include "game/map/loc_stats.h"
@@ -419,6 +420,23 @@ TEST_F(Loaders, TheMapsWayToTheMainMenuTakesTheChooserAlong) {
   ASSERT_NE(menu, nullptr);
   WindowLayerUpdate(0.0f);
   for (TWindow* window : TopLevelWindows()) EXPECT_EQ(CastByTag<CGameMap>(window), nullptr);
+}
+
+// While a loader runs over the map the way to the menu waits, and the map keeps its music.
+TEST_F(Loaders, TheWayToTheMainMenuWaitsForALoaderAndKeepsTheMusic) {
+  StartIn();
+  Launch();
+  CGameMap* map = OpenWorldMap("brooklin", 0);
+  auto* loader = new TWindow;
+  loader->SetName("loader");
+  map->AddChild(loader);
+  CMusicPlayer* player = GetMusicPlayer();
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(player->FindMusicList("mainmenu"), nullptr);
+  MP_MusicPlaylist* before = player->CurrentMusic();
+  map->GoToMainMenu();
+  EXPECT_EQ(player->CurrentMusic(), before);
+  EXPECT_EQ(CastByTag<TMainMenu>(GetTopWindow()), nullptr);
 }
 
 }  // namespace
