@@ -140,12 +140,7 @@ void CBuild::LeaveLocation() {
     if (IPanel* tools = GetSharedToolsPanel())
       if (tools->GetParent() == this) RemoveChild(tools);
   }
-  TGameProgress* progress = GetGameProgress();
-  if (progress && progress->GetDeposit(GetName()) != 0 && progress->IsRestaurantCompleted(GetName())) {
-    if (TSettings* settings = GetSettingsStore())
-      if (settings->GetUserString(GetName() + "_allow_stats", "") != "true")
-        settings->SetUserString(GetName() + "_allow_stats", "true");
-  }
+  AllowStatsWhenCompleted();
   FinishEffects();
   CQuest::LeaveLocation();
 }

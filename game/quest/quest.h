@@ -133,6 +133,10 @@ class CQuest : public CQuestHost {
   void DrawOver() override;
 
  protected:
+  // Once the restaurant named like this location is completed and holds a deposit, the
+  // financial report opens after each of its days ("<name>_allow_stats"). A plain
+  // quest names no restaurant, so nothing changes for it.
+  void AllowStatsWhenCompleted();
   // Appends the event to the list the when-argument names; true when it was queued
   // or dropped, false when the action is to happen now.
   bool QueueByWhen(const TEvent& event, const std::string& when);

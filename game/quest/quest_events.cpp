@@ -3,6 +3,7 @@
 // finished dialog and tells the script.
 
 #include "engine/app/engine_main.h"
+#include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
 #include "engine/util/string_util.h"
 #include "game/quest/quest.h"
@@ -87,6 +88,14 @@ void CQuest::ShowFilm(std::string film, std::string second, std::string when) {
   event.parameters.push_back(film);
   if (!second.empty()) event.parameters.push_back(second);
   if (QueueByWhen(event, when)) return;
-  // A plain quest names no restaurant, so it has no statistics flag to set here.
+  AllowStatsWhenCompleted();
   GetQuestServices().showFilm(this, film, second);
+}
+
+void CQuest::AllowStatsWhenCompleted() {
+  TGameProgress* progress = GetGameProgress();
+  if (!progress || progress->GetDeposit(GetName()) == 0 || !progress->IsRestaurantCompleted(GetName())) return;
+  TSettings* settings = GetSettingsStore();
+  const std::string key = GetName() + "_allow_stats";
+  if (settings && settings->GetUserString(key, "") != "true") settings->SetUserString(key, "true");
 }

@@ -112,6 +112,30 @@ TEST_F(BuildModeTest, APlayedDayCountsHatsDaysAndTileStatesAndQueuesTheReportWhe
   EXPECT_TRUE(build.Events().GetPending().type.empty());
 }
 
+// A film shown from a completed restaurant holding a deposit lets the report open after
+// each of its days; without a deposit, or not completed, nothing changes.
+TEST_F(BuildModeTest, AFilmFromACompletedRestaurantWithADepositAllowsTheReport) {
+  struct Case {
+    int deposit;
+    bool completed;
+    const char* allowed;
+  } cases[] = {{120, true, "true"}, {0, true, ""}, {120, false, ""}};
+  WriteBuild("joe", kRoom);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "deposit " << c.deposit << (c.completed ? " completed" : ""));
+    settings_.SetUserString("joe_allow_stats", "");
+    progress_->mBuildInfo["joe"].deposit = c.deposit;
+    progress_->mBuildInfo["joe"].completed = false;
+    SetRestaurantCompletedQuery([&c](const std::string& name) { return c.completed && name == "joe"; });
+    CBuild& build = OpenBuild("joe");
+    build.ShowFilm("movie2", "", "");
+    EXPECT_EQ(User("joe_allow_stats"), c.allowed);
+    EXPECT_EQ(quest_test::ServiceCalls().back(), "film:movie2|");
+    CloseWindow(&build);
+  }
+  SetRestaurantCompletedQuery(nullptr);
+}
+
 TEST_F(BuildModeTest, EntityHooksAreGatedByTheCurrentTask) {
   WriteBuild("joe", kRoom);
   CBuild& build = OpenBuild("joe");
