@@ -25,8 +25,9 @@ class CBenchDayHost : public IDayHost {
   TDayTile tile;
 };
 
-// Starts everything, runs the registered benchmarks and shuts down again.
-inline int RunDayBenchmarks(int argc, char** argv) {
+// Starts everything, runs the registered benchmarks and shuts down again; `afterRuns`
+// (when given) ends what the benchmarks started while the windows still stand.
+inline int RunDayBenchmarks(int argc, char** argv, void (*afterRuns)() = nullptr) {
   TRenderDevice* device = CreateBenchDevice();
   std::filesystem::current_path(KV_BENCH_SOURCE_DIR);
   AudioSetManualMixing(true);
@@ -41,6 +42,7 @@ inline int RunDayBenchmarks(int argc, char** argv) {
   InitWindows();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
+  if (afterRuns) afterRuns();
   benchmark::Shutdown();
   ShutdownWindows();
   SetApplication(nullptr);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/render/gpu_device.h"
@@ -11,7 +12,8 @@
 namespace {
 
 int g_frame = 0;
-int g_captureFrame = -1;  // -1: not read yet, 0: off
+bool g_read = false;
+std::vector<int> g_captureFrames;  // empty: off
 
 void WritePpm(const char* path, int32_t width, int32_t height, const std::vector<uint32_t>& argb) {
   FILE* file = std::fopen(path, "wb");
@@ -35,18 +37,53 @@ void WritePpm(const char* path, int32_t width, int32_t height, const std::vector
 
 }  // namespace
 
-void CaptureFrameIfAsked() {
-  if (g_captureFrame < 0) {
-    const char* frame = std::getenv("KV_CAPTURE_FRAME");
-    g_captureFrame = frame && std::getenv("KV_CAPTURE_FILE") ? std::atoi(frame) : 0;
+std::vector<int> ParseCaptureFrames(const std::string& list) {
+  std::vector<int> frames;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    const std::string entry = list.substr(start, end - start);
+    char* rest = nullptr;
+    const long frame = std::strtol(entry.c_str(), &rest, 10);
+    if (entry.empty() || *rest != '\0' || frame <= 0 || frame > 100000000) {
+      LogError("KV_CAPTURE_FRAME: \"%s\" is no frame number, skipped", entry.c_str());
+    } else {
+      frames.push_back(static_cast<int>(frame));
+    }
+    start = end + 1;
   }
-  if (g_captureFrame <= 0 || ++g_frame != g_captureFrame) return;
+  return frames;
+}
+
+std::string CaptureFileForFrame(const std::string& file, int frame, bool severalFrames) {
+  if (!severalFrames) return file;
+  const size_t slash = file.find_last_of('/');
+  size_t dot = file.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
+      dot == (slash == std::string::npos ? 0 : slash + 1))
+    dot = file.size();
+  return file.substr(0, dot) + "_" + std::to_string(frame) + file.substr(dot);
+}
+
+void CaptureFrameIfAsked() {
+  if (!g_read) {
+    g_read = true;
+    const char* frames = std::getenv("KV_CAPTURE_FRAME");
+    if (frames && std::getenv("KV_CAPTURE_FILE")) g_captureFrames = ParseCaptureFrames(frames);
+  }
+  if (g_captureFrames.empty()) return;
+  ++g_frame;
+  bool asked = false;
+  for (int frame : g_captureFrames) asked = asked || frame == g_frame;
+  if (!asked) return;
   int32_t width = 0, height = 0;
   GpuBackBufferSize(&width, &height);
   if (width <= 0 || height <= 0) return;
   std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
   GpuReadPixels(0, 0, width, height, pixels.data());
-  WritePpm(std::getenv("KV_CAPTURE_FILE"), width, height, pixels);
+  const std::string file = CaptureFileForFrame(std::getenv("KV_CAPTURE_FILE"), g_frame, g_captureFrames.size() > 1);
+  WritePpm(file.c_str(), width, height, pixels);
   LogInfo("Frame %d captured", g_frame);
 }
 
