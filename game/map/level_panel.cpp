@@ -252,6 +252,7 @@ bool CLevelPanel::PlayLevel(CLevel* tile) {
              tile && !tile->GetGame() ? "no level" : "locked");
     return false;
   }
+  LogInfo("Day: \"%s\" starts", tile->GetId().c_str());
   if (CAnimFunction1D* flash = PlayFlash(*play_)) flash->cycle = false;
   tile->GetGame()->StartLevel(tile->GetSub(), tile->GetMoney(), tile->GetGoal(), tile->GetPeople());
   if (build_) {

@@ -13,7 +13,6 @@
 #include "game/map/choose_player.h"
 #include "game/map/confirm_menu.h"
 #include "game/map/credits.h"
-#include "game/map/least_day_host.h"
 #include "game/map/dialog_fader.h"
 #include "game/map/enter_name.h"
 #include "game/map/movie.h"
@@ -44,15 +43,6 @@ constexpr TButtonEntry kButtons[] = {
 };
 
 TMenuGameStarter g_starter;
-
-// Until the loader brings the map, the city's first restaurant plays its days one after
-// the other, and a new menu comes after the last.
-void OpenStandInGame(TMainMenu* menu, const std::string& mapName) {
-  LogInfo("Menu: no world map yet; the days of the first restaurant are played in place of map \"%s\"",
-          mapName.c_str());
-  if (!GetLeastDayHost()->StartFrom(menu, [] { return new TMainMenu; }))
-    LogError("Menu: the first restaurant has no day to play");
-}
 
 TTexturePool* GlobalPool() {
   TAssetManager* manager = GetAssetManager();
@@ -169,7 +159,7 @@ void TMainMenu::StartGame() {
   if (g_starter) {
     g_starter(this, map);
   } else {
-    OpenStandInGame(this, map);
+    LogError("Menu: nothing is installed to start the game on map \"%s\"", map.c_str());
   }
 }
 

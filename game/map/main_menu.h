@@ -65,8 +65,7 @@ class TMainMenu : public TWindow, public IModeOwner {
 };
 
 // How the chosen game starts once the menu's "load" has played: the world map's loader
-// takes over from the menu with the map to load. Installing an empty function brings
-// back the stand-in, which plays the days of the city's first restaurant one after the
-// other in place of the map, and brings a new menu after the last.
+// takes over from the menu with the map to load. Without one the menu logs an error and
+// stays.
 using TMenuGameStarter = std::function<void(TMainMenu* menu, const std::string& mapName)>;
 void SetMenuGameStarter(TMenuGameStarter starter);

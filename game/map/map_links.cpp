@@ -1,8 +1,6 @@
 #include "game/map/level_chooser.h"
 #include "game/map/map_links.h"
 
-#include <cstdlib>
-
 #include "engine/settings/game_progress.h"
 #include "game/map/game_map.h"
 #include "game/map/loader.h"
@@ -18,19 +16,6 @@
 #include "ui/window_manager.h"
 
 namespace {
-
-// The end-to-end run of Joe's first days enters them from the menu, as the menu did
-// before the map was reachable. It goes once a day starts from the build mode's chooser.
-constexpr char kMenuPlaysDaysVariable[] = "KV_MENU_PLAYS_DAYS";
-
-void InstallMenuGameStarter() {
-  const char* value = std::getenv(kMenuPlaysDaysVariable);
-  if (value && *value) {
-    SetMenuGameStarter({});
-    return;
-  }
-  SetMenuGameStarter([](TMainMenu* menu, const std::string& map) { StartMenuLoader(menu, map); });
-}
 
 // Every location is entered from the current map, so it is the one to go back to.
 CGameMap* MapOf(CQuest*) { return CurrentGameMap; }
@@ -80,7 +65,7 @@ void InstallWorldMapLinks() {
   };
   SetMovieLinks(movies);
 
-  InstallMenuGameStarter();
+  SetMenuGameStarter([](TMainMenu* menu, const std::string& map) { StartMenuLoader(menu, map); });
 
   SetRestaurantCompletedQuery(
       [](const std::string& name) { return CurrentGameMap && CurrentGameMap->IsCompleted(name) == "true"; });

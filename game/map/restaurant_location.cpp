@@ -202,6 +202,8 @@ void CLocation::OnTileMoneyChanged() {
 
 void CLocation::LevelPlayed(bool passed) {
   if (!build_ || !buildWatch_.Get() || !levelPanel_) return;
+  if (CLevel* tile = levelPanel_->GetSelected())
+    LogInfo("Day: \"%s\" played, %s", tile->GetId().c_str(), passed ? "passed" : "failed");
   build_->LevelPlayed(passed);
   levelPanel_->SaveTiles(name_);
 }

@@ -1,11 +1,12 @@
 // Joe's restaurant entered from the world map (KV_OPEN_MAP) in the started engine: the
 // welcome of its first visit is clicked away, the day chooser inside the build mode
 // starts the selected day, and the end of the day comes back to the build, which counts
-// the day, marks its tile and moves the selection on.
+// the day, marks its tile and moves the selection on; Joe's days open one at a time.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <vector>
 
 #include "engine/app/engine_frame.h"
 #include "engine/settings/settings.h"
@@ -57,20 +58,38 @@ class BuildDayPlay : public GameStart {
     RunFramesUntil([&popup] { return popup.IsNull(); });
     ASSERT_TRUE(popup.IsNull());
   }
+  // The map's welcome and tutorial question answered, Joe's restaurant clicked and its
+  // welcome clicked away: the build on top (null when it did not come).
+  static CBuild* EnterJoesBuild() {
+    Dismiss(false, "the map's welcome");
+    Dismiss(true, "the tutorial question (no)");
+    RunFramesUntil([] { return !TopFader(); });
+    screen_input::Click(390, 430);  // Joe's restaurant
+    RunFramesUntil([] { return TopBuild() && !GetSwitchingFlag(); });
+    CBuild* build = TopBuild();
+    if (!build) return nullptr;
+    Dismiss(false, "Joe's welcome");
+    RunFramesUntil([] { return !TopFader(); });
+    return GetTopWindow() == build ? build : nullptr;
+  }
+  // The chooser's "Play" on the selected day, then the day closed as its results do;
+  // frames until the build is back. Answers the customers the day had (-1 without a day).
+  static int PlaySelectedDay(CBuild* build, CLevelPanel* chooser) {
+    chooser->OnCommand("hat_play");
+    RunFramesUntil([] { return CastByTag<CGame>(GetTopWindow()) && !GetSwitchingFlag(); });
+    auto* game = CastByTag<CGame>(GetTopWindow());
+    if (!game) return -1;
+    const int customers = game->GetCustomersOfDay();
+    game->OnNextLevel("next_level");  // what closing the day's results does
+    RunFramesUntil([build] { return GetTopWindow() == build && !GetSwitchingFlag(); });
+    return customers;
+  }
 };
 
 TEST_F(BuildDayPlay, ADayStartedFromTheBuildsChooserComesBackToTheBuild) {
   ASSERT_NE(CurrentGameMap, nullptr);
-  Dismiss(false, "the map's welcome");
-  Dismiss(true, "the tutorial question (no)");
-  RunFramesUntil([] { return !TopFader(); });
-  screen_input::Click(390, 430);  // Joe's restaurant
-  RunFramesUntil([] { return TopBuild() && !GetSwitchingFlag(); });
-  CBuild* build = TopBuild();
+  CBuild* build = EnterJoesBuild();
   ASSERT_NE(build, nullptr);
-  Dismiss(false, "Joe's welcome");
-  RunFramesUntil([] { return !TopFader(); });
-  ASSERT_EQ(GetTopWindow(), build);
   EXPECT_EQ(GetSettingsStore()->GetUserString("joe_visted", ""), "1");
   EXPECT_FALSE(build->GetToolsButton()->IsDisabled());  // the welcome unlocked the tools
   // The statistics panel is the build's child window; "stats" slides it in.
@@ -92,17 +111,37 @@ TEST_F(BuildDayPlay, ADayStartedFromTheBuildsChooserComesBackToTheBuild) {
   ASSERT_NE(first, nullptr);
   ASSERT_EQ(first->GetState(), 1);
 
-  chooser->OnCommand("hat_play");
-  RunFramesUntil([] { return CastByTag<CGame>(GetTopWindow()) && !GetSwitchingFlag(); });
-  auto* game = CastByTag<CGame>(GetTopWindow());
-  ASSERT_NE(game, nullptr);
-  game->OnNextLevel("next_level");  // what closing the day's results does
-  RunFramesUntil([build] { return GetTopWindow() == build && !GetSwitchingFlag(); });
+  ASSERT_GT(PlaySelectedDay(build, chooser), 0);
   ASSERT_EQ(GetTopWindow(), build);
   EXPECT_EQ(GetSettingsStore()->GetUserInt("joe_days", 0), 1);
   EXPECT_GE(first->GetState(), 2);
   EXPECT_NE(chooser->GetSelected(), first);  // the next day is selected
   EXPECT_EQ(chooser->GetSelected()->GetState(), 1);
+}
+
+// Each first play of one of Joe's days opens the next day only (the restaurant's script
+// opens it), which is then selected; each day brings more customers than the one before.
+TEST_F(BuildDayPlay, JoesDaysOpenOneAtATimeWithMoreCustomersEachDay) {
+  ASSERT_NE(CurrentGameMap, nullptr);
+  CBuild* build = EnterJoesBuild();
+  ASSERT_NE(build, nullptr);
+  build->OnCommand("switch");
+  CLevelPanel* chooser = LevelPanelOf(build);
+  ASSERT_NE(chooser, nullptr);
+  const std::vector<CLevel*> days = chooser->Tiles();
+  ASSERT_EQ(days.size(), 3u);
+  const int customers[] = {2, 4, 6};
+  for (size_t day = 0; day < days.size(); ++day) {
+    SCOPED_TRACE(days[day]->GetId());
+    ASSERT_EQ(chooser->GetSelected(), days[day]);
+    ASSERT_EQ(days[day]->GetState(), 1);
+    for (size_t later = day + 1; later < days.size(); ++later) EXPECT_EQ(days[later]->GetState(), 0);
+    EXPECT_EQ(PlaySelectedDay(build, chooser), customers[day]);
+    ASSERT_EQ(GetTopWindow(), build);
+    EXPECT_GE(days[day]->GetState(), 2);
+  }
+  EXPECT_EQ(GetSettingsStore()->GetUserInt("joe_days", 0), 3);
+  EXPECT_TRUE(chooser->AllLevelsPassed());
 }
 
 }  // namespace
