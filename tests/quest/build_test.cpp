@@ -331,9 +331,7 @@ TEST_F(BuildModeTest, TheSavedBuildComesBackWithItsViewsEventsTutorialChooserAnd
   EXPECT_EQ(again.Events().Openers().size(), 1u);
   EXPECT_FLOAT_EQ(again.GetStarCounter()->GetScorePart(), 0.25f);
   again.SaveQuest();
-  const std::string resaved = SavedText("joe");
-  for (const char* part : {"OnFirstVisit", "joe_hello", "tutor_1", "ARROW", "furniture", "hall", "yard"})
-    EXPECT_NE(resaved.find(part), std::string::npos) << part;
+  EXPECT_EQ(SavedText("joe"), saved);  // a reloaded build saves the same bytes again
   CloseWindow(&again);
 
   // A stored view that is no base build view: the first base build view is current.
