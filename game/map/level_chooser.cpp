@@ -3,29 +3,35 @@
 #include "game/map/level_panel.h"
 #include "game/map/level_tile.h"
 #include "game/quest/build.h"
+#include "game/quest/tutorial/tutorial.h"
 
 namespace {
 
-const TRect kOpenRect(0, 646, 1024, 768);
-const TRect kClosedRect(0, 768, 1024, 890);
+// Where the panel waits while closed: its own height below its open place.
+TRect ClosedRect(const TRect& open) { return TRect(open.left, open.bottom, open.right, 2 * open.bottom - open.top); }
 
 class CLevelChooser : public IDayChooser {
  public:
-  explicit CLevelChooser(CBuild* build) : build_(build), panel_(std::make_unique<CLevelPanel>(build)) {
+  explicit CLevelChooser(CBuild* build)
+      : build_(build), panel_(std::make_unique<CLevelPanel>(build)), openRect_(panel_->GetRect()) {
     StandStill();
   }
   TWindow* GetWindow() override { return panel_.get(); }
-  bool IsOpen() const override { return open_; }
-  void SetOpen(bool open) override {
-    open_ = open;
+  bool IsOpen() const override { return panel_->IsShown(); }
+  void SetOpen(bool open) override { panel_->SetShown(open); }
+  void MoveIn() override {
+    if (panel_->CanSlide()) return panel_->MoveIn();
+    // Without its slide (a broken effect file, logged) the chooser still opens, at once.
+    SetOpen(true);
     StandStill();
+    FlashPlay();
   }
-  void MoveIn() override { SetOpen(true); }
-  bool IsMoving() override { return false; }
+  bool IsMoving() override { return panel_->IsMoving(); }
   void StandStill() override {
-    panel_->SetRect(open_ ? kOpenRect : kClosedRect);
+    panel_->SetRect(panel_->IsShown() ? openRect_ : ClosedRect(openRect_));
     panel_->UpdateRect();
   }
+  void FlashPlay() override { panel_->FlashPlay(); }
   int GetSelectedState() const override { return panel_->GetSelected() ? panel_->GetSelected()->GetState() : -1; }
   std::string GetSelectedId() const override {
     return panel_->GetSelected() ? panel_->GetSelected()->GetId() : std::string();
@@ -44,12 +50,13 @@ class CLevelChooser : public IDayChooser {
  private:
   CBuild* build_;
   std::unique_ptr<CLevelPanel> panel_;
-  bool open_ = false;
+  TRect openRect_;
 };
 
 }  // namespace
 
 void InstallLevelChooser() {
+  CLevelPanel::SetTutorialRunningQuery([] { return CurrentTutorialStage() != nullptr; });
   SetDayChooserFactory([](CBuild* build) -> std::unique_ptr<IDayChooser> {
     return std::make_unique<CLevelChooser>(build);
   });

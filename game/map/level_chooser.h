@@ -1,6 +1,7 @@
 #pragma once
-// The restaurant's day chooser (CLevelPanel) as the build mode's day chooser. The panel
-// does not slide yet: open, it stands along the bottom; closed, below the screen.
+// The restaurant's day chooser (CLevelPanel) as the build mode's day chooser: it slides
+// in along the bottom; a chooser restored open or closed stands at once along the
+// bottom or below the screen.
 
 #include <memory>
 
@@ -8,7 +9,8 @@
 
 class CLevelPanel;
 
-// Makes every build from now on get a CLevelPanel as its day chooser.
+// Makes every build from now on get a CLevelPanel as its day chooser, with the panel's
+// menu button turned to "skip" while a tutorial stage runs.
 void InstallLevelChooser();
 // The build's day chooser panel, or null when the build has another chooser.
 CLevelPanel* LevelPanelOf(CBuild* build);

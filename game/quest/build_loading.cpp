@@ -113,10 +113,7 @@ void CBuild::SaveQuest(TXmlNode& root) {
 }
 
 void CBuild::SaveQuest() {
-  if (IsSaving()) {
-    LogError("Build '%s': a save was asked for while saving; refused", GetName().c_str());
-    return;
-  }
+  if (!BeginSave()) return;
   PushFromHand("true", "true");
   FinishEffects();
   TSettings* settings = GetSettingsStore();
@@ -132,10 +129,12 @@ void CBuild::SaveQuest() {
   SaveQuest(root);
   if (chooser_) chooser_->SaveContent();
   if (starCounter_) starCounter_->SaveScorePart();
-  if (!settings) return;
-  CBuildPanel* panel = BuildPanel();
-  settings->SetUserString(GetName() + "_panel", panel && panel->IsShown() ? "quest" : "level");
-  settings->SetUserString(GetName() + "_curView", currentView_ ? currentView_->GetName() : std::string());
-  const std::vector<uint8_t> bytes = root.CopyOut();
-  settings->SetUserBinary(GetName() + "_save", static_cast<uint32_t>(bytes.size()), bytes.data());
+  if (settings) {
+    CBuildPanel* panel = BuildPanel();
+    settings->SetUserString(GetName() + "_panel", panel && panel->IsShown() ? "quest" : "level");
+    settings->SetUserString(GetName() + "_curView", currentView_ ? currentView_->GetName() : std::string());
+    const std::vector<uint8_t> bytes = root.CopyOut();
+    settings->SetUserBinary(GetName() + "_save", static_cast<uint32_t>(bytes.size()), bytes.data());
+  }
+  EndSave();
 }

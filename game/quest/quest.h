@@ -137,6 +137,11 @@ class CQuest : public CQuestHost {
   // financial report opens after each of its days ("<name>_allow_stats"). A plain
   // quest names no restaurant, so nothing changes for it.
   void AllowStatsWhenCompleted();
+  // A save runs from BeginSave to EndSave: a leave or a map load asked for meanwhile (by
+  // the effects the save finishes) waits, and comes at EndSave. False when a save
+  // already runs: the second one is refused (logged).
+  bool BeginSave();
+  void EndSave();
   // Appends the event to the list the when-argument names; true when it was queued
   // or dropped, false when the action is to happen now.
   bool QueueByWhen(const TEvent& event, const std::string& when);

@@ -131,21 +131,16 @@ void CQuest::SaveQuest(TXmlNode& quest) {
   if (!scriptText_.empty()) quest.AddChild("SCRIPT")->SetContent(scriptText_);
 }
 
-void CQuest::SaveQuest() {
+bool CQuest::BeginSave() {
   if (saving_) {
     LogError("Quest '%s': a save was asked for while saving; refused", GetName().c_str());
-    return;
+    return false;
   }
   saving_ = true;
-  PushFromHand("true", "true");
-  FinishEffects();
-  TXmlNode quest("QUEST");
-  SaveQuest(quest);
-  const std::vector<uint8_t> bytes = quest.CopyOut();
-  if (TSettings* settings = GetSettingsStore()) {
-    settings->SetUserString(GetName() + "_curView", currentView_ ? currentView_->GetName() : std::string());
-    settings->SetUserBinary(GetName() + "_save", static_cast<uint32_t>(bytes.size()), bytes.data());
-  }
+  return true;
+}
+
+void CQuest::EndSave() {
   saving_ = false;
   // What the finished effects asked for while the save ran comes now.
   if (!mapAfterSave_.empty()) {
@@ -157,4 +152,18 @@ void CQuest::SaveQuest() {
     leaveAfterSave_ = false;
     LeaveLocation();
   }
+}
+
+void CQuest::SaveQuest() {
+  if (!BeginSave()) return;
+  PushFromHand("true", "true");
+  FinishEffects();
+  TXmlNode quest("QUEST");
+  SaveQuest(quest);
+  const std::vector<uint8_t> bytes = quest.CopyOut();
+  if (TSettings* settings = GetSettingsStore()) {
+    settings->SetUserString(GetName() + "_curView", currentView_ ? currentView_->GetName() : std::string());
+    settings->SetUserBinary(GetName() + "_save", static_cast<uint32_t>(bytes.size()), bytes.data());
+  }
+  EndSave();
 }

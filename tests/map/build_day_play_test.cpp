@@ -103,9 +103,14 @@ TEST_F(BuildDayPlay, ADayStartedFromTheBuildsChooserComesBackToTheBuild) {
   CLevelPanel* chooser = LevelPanelOf(build);
   ASSERT_NE(chooser, nullptr);
   EXPECT_EQ(chooser->GetParent(), build);
+  EXPECT_EQ(chooser->GetAbsRect().top, 768);  // closed: waiting below the screen
   build->OnCommand("switch");  // the build panel's switch button
   EXPECT_TRUE(build->GetDayChooser()->IsOpen());
   EXPECT_FALSE(build->BuildPanel()->IsShown());
+  EXPECT_TRUE(chooser->IsMoving());  // slides in from below with its play button flashing
+  EXPECT_GT(chooser->GetAbsRect().top, 646);
+  EXPECT_EQ(chooser->GetPlayButton()->GetAnimator().GetCurrentAnimationName(), "light");
+  RunFramesUntil([chooser] { return !chooser->IsMoving(); });
   EXPECT_EQ(chooser->GetAbsRect().top, 646);
   CLevel* first = chooser->GetSelected();
   ASSERT_NE(first, nullptr);

@@ -1,6 +1,6 @@
 // The day chooser: captions and places of the tiles, selection by clicks and double
 // clicks, the days it opens, the money counter, the slide in and the menu button's
-// skip while a tutorial runs.
+// skip while a tutorial runs; the panel as the build's day chooser.
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,11 @@
 #include "anim/core/animation.h"
 #include "engine/xml/xml_node.h"
 #include "game/effects/star_mover2.h"
+#include "game/map/level_chooser.h"
 #include "game/map/level_panel.h"
 #include "game/map/level_tile.h"
+#include "game/quest/day_chooser.h"
+#include "game/quest/tutorial/tutorial.h"
 #include "tests/anim/localised.h"
 #include "tests/map/world_map_fixture.h"
 
@@ -192,6 +195,42 @@ TEST_F(LevelPanelTest, WhileATutorialRunsTheMenuButtonSkipsItUnlessAStarFliesAnd
   panel_->Update(0.0f);
   EXPECT_EQ(panel_->GetMenuCommand(), "menu");
   EXPECT_EQ(panel_->GetMenuButton()->GetCaption(), Localize("panel_button_menu"));
+  CLevelPanel::SetTutorialRunningQuery(nullptr);
+}
+
+TEST_F(LevelPanelTest, AsTheBuildsChooserItWaitsBelowSlidesInAndStandsStillWhereARestoredBuildPutsIt) {
+  InstallLevelChooser();
+  std::unique_ptr<IDayChooser> chooser = MakeDayChooser(nullptr);
+  SetDayChooserFactory(nullptr);
+  auto* panel = CastByTag<CLevelPanel>(chooser->GetWindow());
+  ASSERT_NE(panel, nullptr);
+  const TRect open(0, 646, 1024, 768), closed(0, 768, 1024, 890);
+  EXPECT_FALSE(chooser->IsOpen());
+  EXPECT_EQ(panel->GetRect(), closed);
+
+  chooser->MoveIn();
+  EXPECT_TRUE(chooser->IsOpen());
+  EXPECT_TRUE(chooser->IsMoving());
+  EXPECT_EQ(panel->GetPlayButton()->GetAnimator().GetCurrentAnimationName(), "light");
+  for (int i = 0; i < 40 && chooser->IsMoving(); ++i) panel->Update(0.05f);
+  EXPECT_EQ(panel->GetRect(), open);
+
+  for (bool restoredOpen : {false, true}) {
+    chooser->SetOpen(restoredOpen);
+    chooser->StandStill();
+    EXPECT_FALSE(chooser->IsMoving());
+    EXPECT_EQ(panel->GetRect(), restoredOpen ? open : closed) << restoredOpen;
+  }
+
+  // The menu button turns to "skip" while a tutorial stage is current.
+  {
+    ITutorial stage(nullptr);
+    stage.Activate();
+    panel->Update(0.0f);
+    EXPECT_EQ(panel->GetMenuCommand(), "skip");
+  }
+  panel->Update(0.0f);
+  EXPECT_EQ(panel->GetMenuCommand(), "menu");
   CLevelPanel::SetTutorialRunningQuery(nullptr);
 }
 

@@ -316,6 +316,7 @@ namespace {
 
 using build_test::BuildModeTest;
 using build_test::TaskLists;
+using quest_test::ServiceCalls;
 
 const char* const kJoe = R"(
   <SCRIPT content="function OnFirstVisit(name) end"/>
@@ -355,9 +356,7 @@ TEST_F(BuildModeTest, TheSavedBuildComesBackWithItsViewsEventsTutorialChooserAnd
   EXPECT_EQ(again.Events().Openers().size(), 1u);
   EXPECT_FLOAT_EQ(again.GetStarCounter()->GetScorePart(), 0.25f);
   again.SaveQuest();
-  const std::string resaved = SavedText("joe");
-  for (const char* part : {"OnFirstVisit", "joe_hello", "tutor_1", "ARROW", "furniture", "hall", "yard"})
-    EXPECT_NE(resaved.find(part), std::string::npos) << part;
+  EXPECT_EQ(SavedText("joe"), saved);  // a reloaded build saves the same bytes again
   CloseWindow(&again);
 
   // A stored view that is no base build view: the first base build view is current.
@@ -370,6 +369,44 @@ TEST_F(BuildModeTest, TheSavedBuildComesBackWithItsViewsEventsTutorialChooserAnd
   }
   settings_.SetUserString("joe_curView", "yard");
   EXPECT_EQ(OpenBuild("joe").GetCurrentView()->GetName(), "yard");
+}
+
+TEST_F(BuildModeTest, LeavingOrAMapAskedForDuringASaveComesAfterItAndASecondSaveIsRefused) {
+  // The services note whether the save has written the current view yet.
+  static TSettings* settings;
+  settings = &settings_;
+  static auto written = [] {
+    return std::string(settings->GetUserString("joe_curView", "") == "room" ? " after the save" : " before the save");
+  };
+  TQuestServices services = GetQuestServices();
+  services.leaveToMap = [](CQuest* quest) { ServiceCalls().push_back("leave:" + quest->GetName() + written()); };
+  services.loadMap = [](CQuest*, const std::string& map) { ServiceCalls().push_back("map:" + map + written()); };
+  InstallQuestServices(services);
+  WriteBuild("joe", R"(<BUILD name="room" type="base" tex="back"/>)");
+  CBuild& build = OpenBuild("joe");
+  for (const char* action : {"LoadMap('harbour')", "CloseQuest()"}) {
+    settings_.SetUserString("joe_curView", "");
+    build.DelayAction("5", action);
+    build.SaveQuest();
+  }
+  EXPECT_EQ(ServiceCalls(), (std::vector<std::string>{"map:harbour after the save", "leave:joe after the save"}));
+
+  // An effect whose finish asks for another save: it finds the save running and is refused.
+  struct TSavingEffect : CBaseEffect {
+    TSavingEffect(CBuild* owner, bool* sawSaving) : build(owner), sawSaving(sawSaving) {}
+    void Update(float) override {}
+    void OnFinish() override {
+      *sawSaving = build->IsSaving();
+      build->SaveQuest();
+    }
+    CBuild* build;
+    bool* sawSaving;
+  };
+  bool sawSaving = false;
+  build.AddEffect(new TSavingEffect(&build, &sawSaving));
+  build.SaveQuest();
+  EXPECT_TRUE(sawSaving);
+  EXPECT_FALSE(build.IsSaving());
 }
 
 TEST_F(BuildModeTest, AMissingOrBrokenBuildGivesAnEmptyBuildAndAPlainQuestIgnoresTheBuildFunctions) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "anim/models/text_model.h"
 #include "engine/xml/xml_node.h"
@@ -54,6 +55,11 @@ class TaskManagerTest : public PanelTest {
     TXmlNode element("TASKLIST");
     manager.Save(element);
     return XmlText(element);
+  }
+  std::vector<uint8_t> SavedBytes(CTaskManager& manager) {
+    TXmlNode element("TASKLIST");
+    manager.Save(element);
+    return element.CopyOut();
   }
   std::unique_ptr<CTaskManager> Reloaded(CTaskManager& manager) {
     TXmlNode element("TASKLIST");
@@ -173,6 +179,26 @@ TEST_F(TaskManagerTest, TheSaveKeepsGroupStateSoAnAutoGroupNotYetStartedStartsAf
   // A started group that is not complete holds the walk: nothing else starts.
   reloaded->ActivateNextGroup();
   EXPECT_EQ(Marks(), "start;");
+}
+
+TEST_F(TaskManagerTest, ASaveOfAReloadedListIsByteEqualAndATaskFoundGoneAfterAReloadStaysGone) {
+  if (IsSkipped()) return;
+  auto manager = LoadList(R"(curGroup="g">
+    <TASKGROUP id="g"><TASK id="t1" label="first" gone="false"><NOTE text="kept"/></TASK><TASK id="t2"/></TASKGROUP>
+    </TASKLIST>)");
+  auto reloaded = Reloaded(*manager);
+  EXPECT_EQ(SavedBytes(*reloaded), SavedBytes(*manager));
+  EXPECT_EQ(SavedBytes(*Reloaded(*reloaded)), SavedBytes(*manager));
+  const std::string saved = SavedText(*reloaded);
+  EXPECT_NE(saved.find("NOTE text=\"kept\""), std::string::npos) << saved;
+
+  Answer("t1", "true");
+  ASSERT_TRUE(reloaded->CheckTask("t1"));
+  auto gone = Reloaded(*reloaded);
+  ASSERT_NE(gone->FindTask("t1"), nullptr);
+  EXPECT_TRUE(gone->FindTask("t1")->IsGone());
+  EXPECT_FALSE(gone->FindTask("t2")->IsGone());
+  EXPECT_EQ(SavedBytes(*Reloaded(*gone)), SavedBytes(*gone));
 }
 
 TEST_F(TaskManagerTest, CashGroupsAreReleasedInOrderAndAnEmptyListIsSafe) {

@@ -361,8 +361,18 @@ std::string CTaskManager::CTask::CallScript(const std::string& name, const std::
 
 void CTaskManager::CTask::SaveInto(TXmlNode& group) const {
   TXmlNode* copy = group.AddChild(element_->name);
-  WriteElementCopy(*element_, *copy);
+  // The loaded element may hold "gone" from an earlier save: it is written once, as it
+  // stands now (a second one would grow every save and be shadowed by the first on load).
+  std::string name, value;
+  element_->ResetAttributes();
+  while (element_->NextAttribute(name, value))
+    if (name != "gone") copy->SetAttribute(name, value);
+  element_->ResetAttributes();
   copy->SetAttribute("gone", gone_ ? "true" : "false");
+  TXmlNode* child = nullptr;
+  element_->ResetChildren();
+  while (element_->NextChild(&child)) WriteElementCopy(*child, *copy->AddChild(child->name));
+  element_->ResetChildren();
 }
 
 // ---- a task in stages -------------------------------------------------------------
