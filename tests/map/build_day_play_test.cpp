@@ -20,7 +20,7 @@
 #include "game/map/popup.h"
 #include "game/quest/build.h"
 #include "game/quest/panel/build_panel.h"
-#include "tests/map/game_start_fixture.h"
+#include "tests/map/map_play_fixture.h"
 #include "tests/map/screen_input.h"
 #include "ui/window_fader.h"
 #include "ui/window_manager.h"
@@ -29,17 +29,8 @@ namespace {
 
 constexpr int32_t kEscape = 27;
 
-class BuildDayPlay : public GameStart {
+class BuildDayPlay : public MapPlayStart {
  protected:
-  void SetUp() override {
-    setenv("KV_OPEN_MAP", "brooklin", 1);
-    Start(1920, 1080);  // windowed 1024×768: screen points are map points
-  }
-  void TearDown() override {
-    unsetenv("KV_OPEN_MAP");
-    GameStart::TearDown();
-  }
-  static TWindowFader* TopFader() { return CastByTag<TWindowFader>(GetTopFader()); }
   static CBuild* TopBuild() { return CastByTag<CBuild>(GetTopWindow()); }
   // A popup is up: frames until it has settled, then a click or a key takes it away
   // (another may follow it at once).

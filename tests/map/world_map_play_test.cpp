@@ -11,7 +11,7 @@
 #include "game/map/game_map.h"
 #include "game/quest/build.h"
 #include "game/quest/quest.h"
-#include "tests/map/game_start_fixture.h"
+#include "tests/map/map_play_fixture.h"
 #include "tests/map/screen_input.h"
 #include "ui/window_fader.h"
 #include "ui/window_manager.h"
@@ -20,18 +20,8 @@ namespace {
 
 constexpr int32_t kEscape = 27;
 
-class WorldMapPlay : public GameStart {
+class WorldMapPlay : public MapPlayStart {
  protected:
-  void SetUp() override {
-    setenv("KV_OPEN_MAP", "brooklin", 1);
-    Start(1920, 1080);  // windowed 1024×768: screen points are map points
-  }
-  void TearDown() override {
-    unsetenv("KV_OPEN_MAP");
-    GameStart::TearDown();
-  }
-
-  static TWindowFader* TopFader() { return CastByTag<TWindowFader>(GetTopFader()); }
   static void Key(int32_t code) { screen_input::Key(code); }
   static void Click(int x, int y) { screen_input::Click(x, y); }
   // The welcome message goes with a click, the tutorial question with Escape ("no").
