@@ -81,6 +81,19 @@ TEST(StringTable, TheShippedTableNamesTheGame) {
   EXPECT_EQ(table.GetString("gamename"), "Kestrivon 2. Velloran");
 }
 
+// Only a row's first two cells are read: an id pasted into the end of another row (as a
+// careless merge leaves it) never reaches the table and shows as itself on screen.
+TEST(StringTable, EveryRowOfTheShippedTableHoldsOneIdAndItsText) {
+  const std::string text = testing_support::ReadFile(testing_support::SourceDir() / "assets/strings.xml");
+  ASSERT_NE(text.find("<Row"), std::string::npos);
+  for (size_t begin = text.find("<Row"); begin != std::string::npos; begin = text.find("<Row", begin + 1)) {
+    const std::string row = text.substr(begin, text.find("</Row>", begin) - begin);
+    size_t cells = 0;
+    for (size_t at = row.find("<Cell"); at != std::string::npos; at = row.find("<Cell", at + 1)) ++cells;
+    EXPECT_EQ(cells, 2u) << row;
+  }
+}
+
 TEST(StringTable, ReadsWorkbooksWhoseElementsCarryTheSpreadsheetPrefix) {
   // The form some spreadsheet programs save: every element named with "ss:".
   TempDir dir;
