@@ -1,0 +1,156 @@
+// Checks a run through Joe's build tutorial: three captured frames (binary PPM, named
+// "<capture>_<frame>.ppm" as the program writes a list of frames) and the profile the
+// run saved.
+//   e2e_tutorial_check <capture.ppm> <data folder> <shown>,<after a held click>,<after the tools click>
+// - shown: the first stage's arrow stands under the tools button and its text window,
+//   with its text written in it, lies below the arrow;
+// - after a held click: the same picture, but for the arrow's own nod;
+// - after the tools click: the first stage's arrow has gone;
+// - the saved build ("joe_save") holds a TUTORIAL whose first stage is the started
+//   second one: its script carries the saved stage state and nothing of the tools
+//   stage is left.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/settings/set_file.h"
+#include "engine/xml/xml_node.h"
+#include "tests/e2e/captured_frame.h"
+
+namespace {
+
+struct TBox {
+  int left, top, right, bottom;
+  bool Holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+// Where the first stage draws: its arrow (nodding under the tools button) and the text
+// body of its window.
+constexpr TBox kArrow{925, 45, 985, 135};
+constexpr TBox kTextBody{580, 114, 900, 210};
+constexpr unsigned kArrowColour = 0xF3A712;
+constexpr unsigned kTextColour = 0x5B3A29;
+constexpr unsigned kWindowHeader = 0x29A19C;
+constexpr unsigned kWindowBody = 0xFFF3D6;
+
+bool Near(const unsigned char* got, unsigned colour, int tolerance = 24) {
+  for (int c = 0; c < 3; ++c)
+    if (std::abs(got[c] - static_cast<int>((colour >> (16 - 8 * c)) & 0xFF)) > tolerance) return false;
+  return true;
+}
+
+int CountNear(const TCapturedFrame& frame, const TBox& box, unsigned colour) {
+  int count = 0;
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x)
+      if (const unsigned char* got = frame.At(x, y); got && Near(got, colour)) ++count;
+  return count;
+}
+
+bool Expect(bool ok, const char* what) {
+  std::printf("%s: %s\n", ok ? "ok" : "FAIL", what);
+  return ok;
+}
+
+std::string FrameFile(const std::string& capture, const std::string& frame) {
+  const size_t dot = capture.rfind('.');
+  return capture.substr(0, dot) + "_" + frame + capture.substr(dot);
+}
+
+bool CheckShown(const TCapturedFrame& shown) {
+  bool ok = Expect(CountNear(shown, kArrow, kArrowColour) > 150, "the arrow stands under the tools button");
+  ok &= Expect(Near(shown.At(700, 92), kWindowHeader), "the text window's header shows");
+  ok &= Expect(Near(shown.At(574, 130), kWindowBody), "the text window's body shows");
+  ok &= Expect(CountNear(shown, kTextBody, kTextColour) > 300, "the stage's text is written in the window");
+  return ok;
+}
+
+bool CheckUnchanged(const TCapturedFrame& before, const TCapturedFrame& after) {
+  if (before.width != after.width || before.height != after.height) return Expect(false, "the frames match in size");
+  int changed = 0;
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x) {
+      if (kArrow.Holds(x, y)) continue;
+      const unsigned char* a = before.At(x, y);
+      const unsigned char* b = after.At(x, y);
+      if (a && b && (a[0] != b[0] || a[1] != b[1] || a[2] != b[2])) ++changed;
+    }
+  if (changed) std::printf("%d pixels changed after the held click\n", changed);
+  return Expect(changed == 0, "a click outside the stage's area changed nothing");
+}
+
+// The stage a saved build's TUTORIAL holds first.
+bool CheckSavedStage(TXmlNode& tutorial) {
+  TXmlNode* stage = nullptr;
+  if (!Expect(tutorial.NextChild(&stage) && stage->IsName("STAGE"), "the saved TUTORIAL holds a stage")) return false;
+  std::string script;
+  bool toolsArea = false;
+  TXmlNode* part = nullptr;
+  while (stage->NextChild(&part)) {
+    if (part->IsName("SCRIPT")) script = part->GetContent();
+    if (part->IsName("AREA") && part->GetAttribute("id") == "tools") toolsArea = true;
+  }
+  bool ok = Expect(script.find("-- saved stage state --") != std::string::npos,
+                   "its first stage was started (its state is saved)");
+  ok &= Expect(script.find("to_tools") == std::string::npos && !toolsArea, "nothing of the tools stage is left");
+  return ok;
+}
+
+// Joe's saved build in the profile files of the folder, with its TUTORIAL.
+bool CheckSavedTutorial(const std::filesystem::path& folder) {
+  int tutorials = 0;
+  bool ok = true;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (entry.path().extension() != ".set") continue;
+    std::ifstream file(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    TSettings::TSection section;
+    ReadSetRecords(bytes, section, entry.path().string());
+    auto saved = section.binaries.find("joe_save");
+    if (saved == section.binaries.end() || !saved->second) continue;
+    const std::vector<uint8_t> build = saved->second->CopyOut();
+    TXmlNode document;
+    if (!Expect(TXmlNode::SetFileContent(document, build.size(), build.data()), "the saved build reads")) return false;
+    TXmlNode* root = nullptr;
+    if (!document.NextChild(&root)) continue;
+    TXmlNode* element = nullptr;
+    while (root->NextChild(&element)) {
+      if (!element->IsName("TUTORIAL")) continue;
+      ++tutorials;
+      ok &= CheckSavedStage(*element);
+    }
+  }
+  return Expect(tutorials == 1, "the saved build holds a TUTORIAL") && ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: %s <capture.ppm> <data folder> <shown>,<after a held click>,<after the tools click>\n",
+                 argv[0]);
+    return 2;
+  }
+  std::string frames = argv[3];
+  const size_t first = frames.find(',');
+  const size_t second = first == std::string::npos ? first : frames.find(',', first + 1);
+  if (second == std::string::npos) {
+    std::fprintf(stderr, "three frame numbers are wanted, not %s\n", argv[3]);
+    return 2;
+  }
+  TCapturedFrame shown, held, passed;
+  if (!shown.Read(FrameFile(argv[1], frames.substr(0, first)).c_str()) ||
+      !held.Read(FrameFile(argv[1], frames.substr(first + 1, second - first - 1)).c_str()) ||
+      !passed.Read(FrameFile(argv[1], frames.substr(second + 1)).c_str()))
+    return 1;
+  bool ok = CheckShown(shown);
+  ok &= CheckUnchanged(shown, held);
+  ok &= Expect(CountNear(passed, kArrow, kArrowColour) < 10, "the first stage's arrow has gone after the tools click");
+  ok &= CheckSavedTutorial(argv[2]);
+  return ok ? 0 : 1;
+}
