@@ -29,7 +29,7 @@ class CookDay : public anim_test::ReadbackTest {
     app_.SetStringTable(std::move(table));
     SetApplication(&app_);
     InitWindows();
-    host_.tile.id = "joe_1";
+    host_.tile.id = "joe_day1";  // the id the map gives Joe's first day
     host_.tile.caption = "Day 1";
     game_ = std::make_unique<CGame>();
     game_->LoadLevel("joe", &host_);

@@ -165,7 +165,7 @@ class CountingTutorial : public IDayTutorial {
 TEST_F(DayResults, TheDaysTutorialRunsWhileShownAndOutlivesItsPlaceInTheLevel) {
   bool deleted = false;
   auto* tutorial = new CountingTutorial(&deleted);
-  game_->AddLevelTutorial("joe_1", tutorial);
+  game_->AddLevelTutorial("joe_day1", tutorial);
   game_->StartLevel(0, 0, 100, 5);
   ASSERT_EQ(game_->GetCurrentTutorial(), tutorial);
   game_->Update(0.02f);
@@ -175,7 +175,7 @@ TEST_F(DayResults, TheDaysTutorialRunsWhileShownAndOutlivesItsPlaceInTheLevel) {
   EXPECT_EQ(tutorial->frames, 1);
 
   game_->OnNextLevel("next_level");
-  EXPECT_FALSE(game_->HasLevelTutorial("joe_1"));
+  EXPECT_FALSE(game_->HasLevelTutorial("joe_day1"));
   EXPECT_FALSE(deleted);  // still the current tutorial
   game_->Update(0.02f);
   EXPECT_EQ(tutorial->frames, 2);

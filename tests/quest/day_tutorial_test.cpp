@@ -45,7 +45,7 @@ class DayTutorial : public level_test::CookDay {
 
 TEST_F(DayTutorial, TheFirstDaysStageFlashesTheMoneyUntilAClick) {
   if (IsSkipped()) return;
-  ASSERT_TRUE(game_->HasLevelTutorial("joe_1"));
+  ASSERT_TRUE(game_->HasLevelTutorial("joe_day1"));
   OpenWindow(game_.get());
   game_->StartLevel(0, 0, 150, 10);
   Frames(0.1f);
@@ -66,12 +66,12 @@ TEST_F(DayTutorial, TheDaysEndMarksItsTutorialDone) {
   if (IsSkipped()) return;
   game_->StartLevel(0, 0, 150, 10);
   game_->OnNextLevel("next_level");
-  EXPECT_EQ(settings_.GetUserString("joe_1_game_tutor", ""), "true");
+  EXPECT_EQ(settings_.GetUserString("joe_day1_game_tutor", ""), "true");
   EXPECT_EQ(host_.tutorialSkips, 1);
   // A second screen for the level makes no tutorial for the day any more.
   CGame again;
   again.LoadLevel("joe", &host_);
-  EXPECT_FALSE(again.HasLevelTutorial("joe_1"));
+  EXPECT_FALSE(again.HasLevelTutorial("joe_day1"));
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+// Joe's restaurant entered from the world map with the tutorial asked for: the build
+// runs the first stage of its tutorial, the first day runs the day's own stage, and the
+// end of that day marks the day's tutorial done and skips the build's stage, so the
+// build goes on with its next one.
+
+#include <gtest/gtest.h>
+
+#include "engine/settings/settings.h"
+#include "game/map/game_map.h"
+#include "game/map/level_chooser.h"
+#include "game/quest/tutorial/tutorial.h"
+#include "game/quest/tutorial/tutorial_queue.h"
+#include "tests/map/joe_build_entry.h"
+
+namespace {
+
+using BuildDayTutorial = JoeBuildEntry;
+
+ITutorial* StageOf(TWindow* owner) {
+  ITutorial* stage = CurrentTutorialStage();
+  return stage && stage->GetParent() == owner ? stage : nullptr;
+}
+
+TEST_F(BuildDayTutorial, TheDaysEndSkipsTheBuildsStageAndTheBuildGoesOnWithTheNext) {
+  ASSERT_NE(CurrentGameMap, nullptr);
+  CBuild* build = EnterJoesBuild(/*tutorial=*/true);
+  ASSERT_NE(build, nullptr);
+  RunFramesUntil([build] { return StageOf(build) != nullptr; });
+  ITutorial* first = StageOf(build);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->FindArea("tools"), nullptr);
+  ASSERT_FALSE(first->IsStatic());
+  ASSERT_EQ(build->GetTutorial().Size(), 2u);
+
+  // The build panel's switch button lies in the corner that the stage lets through.
+  screen_input::Click(963, 739);
+  CLevelPanel* chooser = LevelPanelOf(build);
+  ASSERT_NE(chooser, nullptr);
+  ASSERT_TRUE(build->GetDayChooser()->IsOpen());
+  RunFramesUntil([chooser] { return !chooser->IsMoving(); });
+  CGame* game = StartSelectedDay(chooser);
+  ASSERT_NE(game, nullptr);
+  // The first day shows its own stage while the build's waits.
+  RunFramesUntil([game] { return StageOf(game) != nullptr; });
+  EXPECT_NE(StageOf(game), nullptr);
+  EXPECT_EQ(build->GetTutorial().Current(), first);
+
+  EndDay(game, build);
+  ASSERT_EQ(GetTopWindow(), build);
+  EXPECT_EQ(GetSettingsStore()->GetUserString("joe_day1_game_tutor", ""), "true");
+  ASSERT_EQ(build->GetTutorial().Size(), 1u);
+  RunFramesUntil([build] { return StageOf(build) != nullptr; });
+  ITutorial* next = StageOf(build);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next, build->GetTutorial().Current());
+  EXPECT_EQ(next->FindArea("tools"), nullptr);
+}
+
+}  // namespace
