@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "anim/models/common_handle.h"
+#include "anim/models/sprite_anim_model.h"
+#include "engine/assets/batch.h"
 #include "engine/settings/game_progress.h"
 #include "engine/xml/xml_node.h"
 #include "game/quest/tools/tool_item.h"
@@ -122,6 +125,48 @@ TEST_F(ToolsTest, BuyingPaysThePriceAndPutsTheToolOnItsRackCell) {
 
   ASSERT_TRUE(shop.BuyTool(*shop.Items()[1], "buy"));
   EXPECT_EQ(Tool(shop, 1)->GetValue("type"), "10");
+}
+
+// The item's pictures hang on its "pos" handle, and its buy button shows the tool's
+// hover and pressed pictures on the main picture.
+TEST_F(ToolsTest, AShopItemIsLaidOutAroundItsPosHandleAndItsButtonShowsItsStates) {
+  if (IsSkipped()) return;
+  CToolsContent& shop = LoadShop();
+  CToolItem& item = *shop.Items().front();
+  CAnimator& animator = item.GetAnimator();
+  // The brush's picture (14, 16, 70 x 50) and its name and price places under 88..193.
+  EXPECT_EQ(item.GetBox(), TRect(14, 12, 193, 70));
+  EXPECT_EQ(animator.GetHandleVector("pos.h"), TVec2(103.0f, 41.0f));
+  EXPECT_EQ(animator.GetHandleVector("brush.pos"), TVec2(49.0f, 41.0f));
+  EXPECT_EQ(animator.GetHandleVector("_brush.pos"), TVec2(140.0f, 27.0f));
+
+  auto* pos = CastByTag<CCommonVectorHandle>(animator.GetModel("pos"));
+  ASSERT_NE(pos, nullptr);
+  pos->h.SetValue(TVec2(113.0f, 51.0f));
+  animator.Update(0.0f);
+  EXPECT_EQ(animator.GetHandleVector("brush.pos"), TVec2(59.0f, 51.0f));
+  EXPECT_EQ(animator.GetHandleVector("__brush.pos"), TVec2(150.0f, 66.0f));
+  pos->h.SetValue(TVec2(103.0f, 41.0f));
+  animator.Update(0.0f);
+
+  auto* main = CastByTag<CSpriteAnimModel>(animator.GetModel("brush"));
+  ASSERT_NE(main, nullptr);
+  TBatch* atlas = quest_->GetBatch("tools");
+  auto shows = [&](const char* picture) {
+    const TBatchItem* wanted = atlas->FindItem(picture);
+    return wanted && main->GetSprite()->GetSourceRect() == wanted->rect;
+  };
+  ASSERT_NE(atlas->FindItem("brush")->rect, atlas->FindItem("brush_move")->rect);
+  EXPECT_TRUE(shows("brush"));
+  const TPoint on(40, 40), off(400, 300);
+  shop.OnMouseMove(on);
+  EXPECT_TRUE(shows("brush_move"));
+  EXPECT_TRUE(item.GetBuyButton().OnMouseDown(on));
+  EXPECT_TRUE(shows("brush_down"));
+  EXPECT_FALSE(item.GetBuyButton().OnMouseUp(off));
+  shop.OnMouseMove(off);
+  EXPECT_TRUE(shows("brush"));
+  EXPECT_FLOAT_EQ(main->trans.GetValue(), 0.5f);  // on offer: half seen
 }
 
 TEST_F(ToolsTest, TheRackPointOfACell) {
