@@ -53,11 +53,12 @@ class ToolsTest : public PanelTest {
     PanelTest::TearDown();
   }
 
-  // The location with its scene "room" and the tools view, and a tools panel loaded
+  // The location with its scene "room" (holding the entities given) and the tools view, and a tools panel loaded
   // from the shop's TOOLS element.
-  CToolsContent& LoadShop(const std::string& tools = kTools) {
+  CToolsContent& LoadShop(const std::string& tools = kTools, const std::string& roomEntities = "") {
     Assets().Write("assets/quests/quest_panel/panel.xml",
-                   R"(<QUEST><VIEW name="room" type="base" tex="back"/><VIEW name="tools" type="base" tex="background"/></QUEST>)");
+                   R"(<QUEST><VIEW name="room" type="base" tex="back">)" + roomEntities +
+                       R"(</VIEW><VIEW name="tools" type="base" tex="background"/></QUEST>)");
     location_ = std::make_unique<CShopQuest>("panel");
     location_->LoadQuest("panel");
     quest_ = static_cast<CShopQuest*>(location_.get());
@@ -167,6 +168,33 @@ TEST_F(ToolsTest, AShopItemIsLaidOutAroundItsPosHandleAndItsButtonShowsItsStates
   shop.OnMouseMove(off);
   EXPECT_TRUE(shows("brush"));
   EXPECT_FLOAT_EQ(main->trans.GetValue(), 0.5f);  // on offer: half seen
+}
+
+// A build handing the tools on: the rack's tools move into its scene and their scripts
+// call its functions, not those of the build that had them before.
+TEST_F(ToolsTest, HandedToAnotherQuestAToolScriptCallsThatQuestsFunctions) {
+  if (IsSkipped()) return;
+  CToolsContent& shop = LoadShop(R"(<TOOLS><TOOL><SCRIPT content="function Ask() return GetValue('sign', 'from') end"/>
+    <ENTITY id="brush" defModel="brush" type="1" price="10" i="0" j="0" heal="10"/></TOOL></TOOLS>)",
+                                 quest_test::SmallEntity("sign"));
+  progress_->mMoney = 500.0f;
+  CEntity* brush = BuyFirst(shop);
+  ASSERT_NE(brush, nullptr);
+  ASSERT_NE(brush->GetScript(), nullptr);
+  auto ask = [&] { return brush->GetScript()->CallHook("Ask", {}, "no hook"); };
+  EXPECT_EQ(ask(), "");  // this quest's sign says nothing
+
+  CQuest other("panel");
+  other.LoadQuest("panel");
+  ASSERT_NE(other.FindEntity("sign"), nullptr);
+  other.FindEntity("sign")->SetValue("from", "other");
+  shop.SetQuest(&other);
+  EXPECT_EQ(ask(), "other");
+  EXPECT_EQ(brush->GetView(), other.GetCurrentView());
+  EXPECT_EQ(shop.GetToolsView()->GetQuest(), &other);
+
+  shop.SetQuest(quest_);  // back before the other quest goes
+  EXPECT_EQ(ask(), "");
 }
 
 TEST_F(ToolsTest, TheRackPointOfACell) {

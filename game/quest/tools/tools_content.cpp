@@ -115,10 +115,13 @@ void CToolsContent::SetQuest(CQuestHost* quest) {
     if (!tool || !quest) continue;
     if (CView* current = quest->GetCurrentView(); current && tool->GetView() != current) {
       if (CView* from = tool->GetView()) from->DetachEntity(tool);
-      current->AddEntity(tool);
+      current->PlaceEntity(tool);
     }
+    // The tool's script now calls the new quest's functions.
+    if (IScript* script = tool->GetScript(); script && script->Pool()) RegisterHostScriptFunctions(*script->Pool(), quest);
   }
   quest_ = quest;
+  if (tools_ && quest) tools_->SetQuest(quest);
 }
 
 // ---- buying -----------------------------------------------------------------------
