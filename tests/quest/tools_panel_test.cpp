@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,27 @@ class ToolsTest : public PanelTest {
     auto element = quest_test::ChildCopy(document, "TOOLS");
     panel_->GetTools().LoadTasks(*element);
     return panel_->GetTools();
+  }
+  // The brush's third worn pictures (copies of the second) in the test's tools atlas.
+  void AddWearLevel3() {
+    const std::filesystem::path folder = "assets/quests/quest_panel/tools/";
+    auto add = [&](const std::string& file, const std::string& close, const std::vector<std::string>& lines) {
+      std::string text = testing_support::ReadFile(testing_support::SourceDir() / "assets/tools" / file);
+      std::string extra;
+      for (const std::string& line : lines) extra += line + "\n";
+      text.insert(close.empty() ? text.size() : text.find(close), extra);
+      Assets().Write((folder / file).string(), text);
+    };
+    const std::string batch = testing_support::ReadFile(testing_support::SourceDir() / "assets/tools/batch.xml");
+    auto itemLine = [&](const std::string& id) {
+      const size_t at = batch.find("<ITEM id=\"" + id + "_2\"");
+      std::string line = batch.substr(at, batch.find('\n', at) - at);
+      line.replace(line.find("_2\""), 3, "_3\"");
+      return line;
+    };
+    add("batch.xml", "</BATCH>", {itemLine("brush"), itemLine("brush_ent")});
+    add("layers.xml", "", {R"(<LAYER tex="brush_3" x="14" y="16" w="70" h="50"/>)",
+                           R"(<LAYER tex="brush_ent_3" x="14" y="10" w="87" h="62"/>)"});
   }
   CEntity* BuyFirst(CToolsContent& shop) { return shop.BuyTool(*shop.Items().front(), "buy") ? Tool(shop, 0) : nullptr; }
   // The first tool bought and taken from its place into the hand; null when that fails.
@@ -295,15 +317,26 @@ TEST_F(ToolsTest, WearMovesTheToolThroughItsPicturesAndAWornOutToolReturnsToTheS
   RunEffectsOut();
 }
 
+// From a picture without a level, k = |heal / reference| + 1 and the heal left over is
+// the reference less |heal % reference|; the shop's atlas gets a third worn brush here.
 TEST_F(ToolsTest, WearFromAPictureWithoutLevelGivesTheHealLeftOver) {
   if (IsSkipped()) return;
-  CToolsContent& shop = LoadShop();
-  CEntity* brush = BuyAndHold(shop);
-  ASSERT_NE(brush, nullptr);
-  brush->SetValue("heal", "-15");  // k = 1 + 1 + 0 = 2; heal 10 - 5
-  shop.Update(0.0f);
-  EXPECT_EQ(brush->GetModel()->name, "brush_ent_2");
-  EXPECT_EQ(brush->GetValue("heal"), "5");
+  AddWearLevel3();
+  struct Case {
+    const char* heal;
+    const char* picture;
+  };
+  for (const Case& c : {Case{"-15", "brush_ent_2"}, Case{"-25", "brush_ent_3"}}) {
+    panel_.reset();
+    CToolsContent& shop = LoadShop();
+    CEntity* brush = BuyAndHold(shop);
+    ASSERT_NE(brush, nullptr);
+    brush->SetValue("heal", c.heal);
+    shop.Update(0.0f);
+    EXPECT_FALSE(shop.Places().front()->IsWornOut()) << c.heal;
+    EXPECT_EQ(brush->GetModel()->name, c.picture) << c.heal;
+    EXPECT_EQ(brush->GetValue("heal"), "5") << c.heal;
+  }
 }
 
 TEST(WearName, ReadsATrailingLevel) {
