@@ -1,7 +1,8 @@
-// The tools panel drawn on the real (offscreen) device over Joe's room: slid in from the
+// Joe's build drawn on the real (offscreen) device: the tools panel slid in from the
 // right with the shop's two tools, the brush bought and hanging on the rack and the broom
-// still on offer; checked by pixels and kept as "snapshots/tools_panel.png" in the build
-// folder for a person to look at.
+// still on offer, and the star counter at the top with the stars earned; checked by
+// pixels and kept as "snapshots/tools_panel.png" and "snapshots/star_counter.png" in the
+// build folder for a person to look at.
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,33 @@
 
 namespace {
 
-using ToolsPanelSnapshot = DialogTest;
+// Joe's build opened on top for a returning player (no welcome), with money to spend.
+class ToolsPanelSnapshot : public DialogTest {
+ protected:
+  CBuild* OpenJoe() {
+    TSettings* settings = GetSettingsStore();
+    if (!settings || !GetRenderDevice()) return nullptr;
+    ownProgress_ = GetGameProgress() == nullptr;
+    progress_ = ownProgress_ ? StartGameProgress(*settings) : GetGameProgress();
+    progress_->mMoney = 1000.0f;
+    settings->SetUserString("joe_visted", "1");
+    auto* build = new CBuild("joe");
+    build->SetRect(TRect(0, 0, 1024, 768));
+    build->LoadBuild("joe");
+    OpenWindow(build);
+    build->EnterLocation();
+    return build;
+  }
+  void CloseJoe(CBuild* build) {
+    CloseWindow(build);
+    RunFrames(1);
+    ResetBuildTools();
+    if (ownProgress_) EndGameProgress();
+  }
+
+  TGameProgress* progress_ = nullptr;
+  bool ownProgress_ = false;
+};
 
 uint32_t At(const std::vector<uint32_t>& frame, int x, int y) { return frame[static_cast<size_t>(y) * 1024 + x]; }
 
@@ -42,24 +69,14 @@ int CountNear(const std::vector<uint32_t>& frame, const TRect& rect, uint32_t co
   return count;
 }
 
-constexpr uint32_t kTeal = 0xFF29A19C, kCream = 0xFFFFF3D6, kMustard = 0xFFF3A712, kTomato = 0xFFE4572E;
+constexpr uint32_t kTeal = 0xFF29A19C, kCream = 0xFFFFF3D6, kMustard = 0xFFF3A712, kTomato = 0xFFE4572E,
+                   kEmptyStar = 0xFFE7DED0;
 
 }  // namespace
 
 TEST_F(ToolsPanelSnapshot, TheOpenPanelShowsARackToolAndAToolOnOffer) {
-  ASSERT_NE(GetRenderDevice(), nullptr);
-  TSettings* settings = GetSettingsStore();
-  ASSERT_NE(settings, nullptr);
-  const bool ownProgress = GetGameProgress() == nullptr;
-  TGameProgress* progress = ownProgress ? StartGameProgress(*settings) : GetGameProgress();
-  progress->mMoney = 1000.0f;
-  settings->SetUserString("joe_visted", "1");  // a returning player: no welcome
-
-  auto* build = new CBuild("joe");
-  build->SetRect(TRect(0, 0, 1024, 768));
-  build->LoadBuild("joe");
-  OpenWindow(build);
-  build->EnterLocation();
+  CBuild* build = OpenJoe();
+  ASSERT_NE(build, nullptr);
   build->UnlockTools();
   auto* panel = CastByTag<CToolsPanel>(GetSharedToolsPanel());
   ASSERT_NE(panel, nullptr);
@@ -92,8 +109,29 @@ TEST_F(ToolsPanelSnapshot, TheOpenPanelShowsARackToolAndAToolOnOffer) {
   EXPECT_GT(CountNear(frame, broomPicture, 0xFFF2A582, 30), 20);
   EXPECT_TRUE(Near(At(frame, 620 + 300, 52 + 70), kCream)) << std::hex << At(frame, 620 + 300, 52 + 70);
 
-  CloseWindow(build);
-  RunFrames(1);
-  ResetBuildTools();
-  if (ownProgress) EndGameProgress();
+  CloseJoe(build);
+}
+
+// The plate at (415, 0) with six star places 31 wide from x 418, centred 20 down: a
+// landed star fills the first place, the others stay empty.
+TEST_F(ToolsPanelSnapshot, TheStarCounterShowsTheStarsEarned) {
+  CBuild* build = OpenJoe();
+  ASSERT_NE(build, nullptr);
+  progress_->mCScores["joe"] = TScoreRecord(0, 0, 6);
+  build->OnStarArrived();
+  ASSERT_FLOAT_EQ(progress_->GetCScoreFraction("joe"), 1.0f / 6.0f);
+  RunFrames(2);
+
+  GetRenderDevice()->Clear(0xFF000000u);
+  WindowLayerDraw();
+  const std::vector<uint32_t> frame = ui_test::ReadBackScreen("star_counter");
+  const int y = 20;
+  for (int place = 0; place < 3; ++place) {
+    const int x = 418 + 31 * place + 15;
+    EXPECT_EQ(Near(At(frame, x, y), kMustard), place == 0) << place << " " << std::hex << At(frame, x, y);
+    EXPECT_EQ(Near(At(frame, x, y), kEmptyStar), place != 0) << place << " " << std::hex << At(frame, x, y);
+  }
+  EXPECT_TRUE(Near(At(frame, 418 + 31 * 5 + 15, y), kEmptyStar));
+  EXPECT_TRUE(Near(At(frame, 420, 4), kCream)) << std::hex << At(frame, 420, 4);  // the plate
+  CloseJoe(build);
 }
