@@ -192,8 +192,9 @@ TEST_F(ToolsTest, AShopItemIsLaidOutAroundItsPosHandleAndItsButtonShowsItsStates
   EXPECT_FLOAT_EQ(main->trans.GetValue(), 0.5f);  // on offer: half seen
 }
 
-// A build handing the tools on: the rack's tools move into its scene and their scripts
-// call its functions, not those of the build that had them before.
+// A build handing the tools on: the rack's tools and their view follow it and their
+// scripts call its functions, not those of the build that had them before; they stay out
+// of its scene, which would save them as its own.
 TEST_F(ToolsTest, HandedToAnotherQuestAToolScriptCallsThatQuestsFunctions) {
   if (IsSkipped()) return;
   CToolsContent& shop = LoadShop(R"(<TOOLS><TOOL><SCRIPT content="function Ask() return GetValue('sign', 'from') end"/>
@@ -212,10 +213,12 @@ TEST_F(ToolsTest, HandedToAnotherQuestAToolScriptCallsThatQuestsFunctions) {
   other.FindEntity("sign")->SetValue("from", "other");
   shop.SetQuest(&other);
   EXPECT_EQ(ask(), "other");
-  EXPECT_EQ(brush->GetView(), other.GetCurrentView());
-  EXPECT_EQ(shop.GetToolsView()->GetQuest(), &other);
+  EXPECT_EQ(brush->GetView(), shop.GetToolsView());
+  EXPECT_EQ(brush->GetQuest(), &other);
+  EXPECT_FALSE(other.GetCurrentView()->Lists(brush));
 
   shop.SetQuest(quest_);  // back before the other quest goes
+  EXPECT_EQ(brush->GetQuest(), quest_);
   EXPECT_EQ(ask(), "");
 }
 

@@ -109,19 +109,20 @@ bool CToolsContent::AddEntity(CEntity* entity) {
   return true;
 }
 
+// The rack's tools stay in the shared tools view, whose quest becomes this one: moved
+// into the quest's scene they would be drawn there and saved with it, and come back
+// twice after a reload.
 void CToolsContent::SetQuest(CQuestHost* quest) {
-  for (const auto& place : places_) {
-    CEntity* tool = place->Items().empty() ? nullptr : place->Items().front()->entity.Get();
-    if (!tool || !quest) continue;
-    if (CView* current = quest->GetCurrentView(); current && tool->GetView() != current) {
-      if (CView* from = tool->GetView()) from->DetachEntity(tool);
-      current->PlaceEntity(tool);
+  if (quest) {
+    for (const auto& place : places_) {
+      CEntity* tool = place->Items().empty() ? nullptr : place->Items().front()->entity.Get();
+      IScript* script = tool ? tool->GetScript() : nullptr;
+      // The tool's script now calls the new quest's functions.
+      if (script && script->Pool()) RegisterHostScriptFunctions(*script->Pool(), quest);
     }
-    // The tool's script now calls the new quest's functions.
-    if (IScript* script = tool->GetScript(); script && script->Pool()) RegisterHostScriptFunctions(*script->Pool(), quest);
+    if (tools_) tools_->SetQuest(quest);
   }
   quest_ = quest;
-  if (tools_ && quest) tools_->SetQuest(quest);
 }
 
 // ---- buying -----------------------------------------------------------------------
