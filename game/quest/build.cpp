@@ -238,6 +238,8 @@ void CBuild::Update(float dt) {
 }
 
 void CBuild::DrawOver() {
+  // Under the hand and the effects, so that flying stars pass over it.
+  if (starCounter_) starCounter_->Draw();
   CQuest::DrawOver();
   DrawBuildTutorial(this);
 }

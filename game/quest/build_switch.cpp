@@ -176,5 +176,6 @@ bool CBuild::GetStarSlotPos(int32_t n, TPoint* point) const {
 void CBuild::OnStarArrived() {
   TGameProgress* progress = GetGameProgress();
   if (progress) progress->AddCScoreStep(GetName());
+  if (starCounter_) starCounter_->RefreshStars();
   UpdateMiniStats();
 }

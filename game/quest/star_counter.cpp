@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "anim/core/animator.h"
+#include "anim/models/sprite_progress.h"
+
 #include "engine/app/engine_main.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
@@ -9,9 +12,48 @@
 #include "game/effects/star_mover2.h"
 #include "game/world/quest_host.h"
 
+namespace {
+
+constexpr char kPlate[] = "images/scores.png";
+constexpr char kStars[] = "images/stars.png";
+
+}  // namespace
+
 CStarCounter::CStarCounter(CQuestHost* build, std::string restaurant)
-    : build_(build), restaurant_(std::move(restaurant)) {
+    : animator_(std::make_unique<CAnimator>()), build_(build), restaurant_(std::move(restaurant)) {
+  animator_->SetTexturePool(build_->GetPool());
+  auto* plate = new CSpriteAnimModel(animator_.get(), "pic");
+  plate->SetTexture(kPlate);
+  animator_->Models().push_back(plate);
+  stars_ = new CSpriteProgress(animator_.get(), "stars");
+  stars_->SetTexture(kStars);
+  animator_->Models().push_back(stars_);
+  SetPos(x_, y_);
+  RefreshStars();
   LoadScorePart();
+}
+
+CStarCounter::~CStarCounter() = default;
+
+void CStarCounter::SetPos(int x, int y) {
+  x_ = x;
+  y_ = y;
+  if (auto* plate = CastByTag<CSpriteAnimModel>(animator_->GetModel("pic")))
+    plate->pos.SetValue(TVec2(static_cast<float>(x_) + static_cast<float>(plate->GetWidth()) * 0.5f,
+                              static_cast<float>(y_) + static_cast<float>(plate->GetHeight()) * 0.5f));
+  // The bar keeps its left edge at pos.x less half the whole picture's width.
+  const TSafePointer<TTexture*> stars = stars_->GetSprite()->GetTexture();
+  const float starsWidth = stars.IsSet() ? static_cast<float>(stars->GetWidth()) : 0.0f;
+  stars_->pos.SetValue(TVec2(static_cast<float>(x_ + 3) + starsWidth * 0.5f, static_cast<float>(y_ + 20)));
+  animator_->Update(0.0f);
+}
+
+void CStarCounter::Draw() { animator_->Draw(); }
+
+void CStarCounter::RefreshStars() {
+  const TGameProgress* progress = GetGameProgress();
+  stars_->degree.SetValue(progress ? progress->GetCScoreFraction(restaurant_) : 0.0f);
+  animator_->Update(0.0f);
 }
 
 void CStarCounter::AddScore(float amount) {

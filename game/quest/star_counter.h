@@ -1,22 +1,29 @@
 #pragma once
-// The build's star counter: where flying stars land, and the bonus gathered towards the
-// next star (kept under "<build>_score_part"). It draws nothing itself.
+// The build's star counter: a plate at the top of the build with the restaurant's
+// earned stars, where flying stars land, and the bonus gathered towards the next star
+// (kept under "<build>_score_part").
 
+#include <memory>
 #include <string>
 
 #include "engine/math/rect.h"
 
+class CAnimator;
 class CQuestHost;
+class CSpriteProgress;
 
 class CStarCounter {
  public:
   // Reads the score part of the build.
   CStarCounter(CQuestHost* build, std::string restaurant);
+  ~CStarCounter();
 
-  void SetPos(int x, int y) {
-    x_ = x;
-    y_ = y;
-  }
+  // The plate's top-left corner; the stars sit 3 in and centred 20 down.
+  void SetPos(int x, int y);
+  void Draw();
+  // The star bar shows the restaurant's earned share again (after a star has landed).
+  void RefreshStars();
+  CAnimator& GetAnimator() { return *animator_; }
   // Adds to the score part; every full cscore step launches a star. Without a score
   // record (a step of 0 or less) no star is launched.
   void AddScore(float amount);
@@ -30,6 +37,8 @@ class CStarCounter {
  private:
   void LaunchStar();
 
+  std::unique_ptr<CAnimator> animator_;
+  CSpriteProgress* stars_ = nullptr;
   CQuestHost* build_;
   std::string restaurant_;
   int x_ = 0;

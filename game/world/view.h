@@ -68,6 +68,8 @@ class CView : public TWindow {
   std::string GetType() const { return kind_; }
   const std::string& GetViewType() const { return type_; }
   CQuestHost* GetQuest() const { return quest_; }
+  // A view shared by several quests (the tools) follows the quest that has it now.
+  void SetQuest(CQuestHost* quest) { quest_ = quest; }
   TBatch* GetAtlas() const { return atlas_; }
   // The quest's layer image named by this view's name, "." and the name.
   const TBatchImage* GetLayer(const std::string& name) const;

@@ -8,6 +8,7 @@
 #include "game/quest/build_sounds.h"
 #include "game/quest/panel/build_panel.h"
 #include "game/world/build_view.h"
+#include "game/world/entity.h"
 #include "tests/quest/build_fixture.h"
 
 namespace {
@@ -19,6 +20,14 @@ using build_test::TaskLists;
 
 const char* const kRoom = R"(<BUILD name="room" type="base" tex="back"/>)";
 
+// Counts the requests to empty the hand, and leaves the hand as it is.
+class CHandCountingBuild : public CBuild {
+ public:
+  using CBuild::CBuild;
+  void PushFromHand(std::string, std::string) override { ++pushes; }
+  int pushes = 0;
+};
+
 TEST_F(BuildModeTest, SwitchFollowsTheModeTheOpenPanelsTheTaskAndTheSlide) {
   struct Case {
     const char* mode;
@@ -26,6 +35,9 @@ TEST_F(BuildModeTest, SwitchFollowsTheModeTheOpenPanelsTheTaskAndTheSlide) {
     const char* allowPanel;
     bool expectChooser, expectPanel;
     const char* expectFade;
+    // The tool in the hand ("tool_id"; none when null) and whether it stays there.
+    const char* held = nullptr;
+    bool expectHeld = false;
   } cases[] = {
       // toggling: the chooser comes up over the panel and darkens the scene
       {"", false, true, true, false, "", true, false, "true"},
@@ -44,11 +56,24 @@ TEST_F(BuildModeTest, SwitchFollowsTheModeTheOpenPanelsTheTaskAndTheSlide) {
       {"", false, true, true, true, "", false, true, ""},
       {"level", false, true, true, true, "", false, true, ""},
       {"other", false, true, true, false, "", false, true, ""},
+      // the paint stays in the hand when the chooser or the panel comes up; a toggle and
+      // other tools empty the hand
+      {"level", false, true, true, false, "", true, false, "true", "paint:paint", true},
+      {"level", false, true, true, false, "", true, false, "true", "brush:brush", false},
+      {"quest", true, false, true, false, "", false, true, "false", "paint:paint", true},
+      {"quest", true, false, true, false, "", false, true, "false", "brush:brush", false},
+      {"", false, true, true, false, "", true, false, "true", "paint:paint", false},
   };
   WriteBuild("joe", kRoom);
-  CBuild& build = OpenBuild("joe");
+  auto* counting = new CHandCountingBuild("joe");
+  counting->LoadBuild("joe");
+  OpenWindow(counting);
+  chooser_ = build_test::LastChooser();
+  CBuild& build = *counting;
   CView* room = build.GetCurrentView();
   ASSERT_NE(room, nullptr);
+  ASSERT_NE(room->GetLayer("box"), nullptr);
+  auto* tool = new CEntity("tool", *room->GetLayer("box"), room);
   FakeTasks& tasks = TaskLists()["room"];
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("mode '") + c.mode + "' chooser " + (c.chooserOpen ? "open" : "closed"));
@@ -60,11 +85,19 @@ TEST_F(BuildModeTest, SwitchFollowsTheModeTheOpenPanelsTheTaskAndTheSlide) {
     chooser_->moving = c.sliding;
     build.BuildPanel()->SetShown(c.panelOpen);
     tasks.hasCurrent = c.taskOpen;
+    if (c.held) {
+      tool->SetValue("tool_id", c.held);
+      build.TakeIntoHand(tool);
+    }
+    counting->pushes = 0;
     build.Switch(c.mode);
     EXPECT_EQ(chooser_->open, c.expectChooser);
     EXPECT_EQ(build.BuildPanel()->IsShown(), c.expectPanel);
     EXPECT_EQ(room->GetFlag("fade"), c.expectFade);
+    if (c.held) EXPECT_EQ(counting->pushes == 0, c.expectHeld) << c.held;
+    build.ReleaseHand();
   }
+  delete tool;
 }
 
 TEST_F(BuildModeTest, APlayedDayCountsHatsDaysAndTileStatesAndQueuesTheReportWhenAllowed) {

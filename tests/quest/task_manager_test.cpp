@@ -131,6 +131,28 @@ TEST_F(TaskManagerTest, OneTaskIsShownAtATimeAndAFinishedOneIsStruckOutBeforeThe
   EXPECT_TRUE(manager->IsDone());  // the last group, and no cash group waits
 }
 
+// The tasks of a group come in 0.2 s apart: a task's label stays out of sight until its
+// delay has passed, and only then fades in.
+TEST_F(TaskManagerTest, ALabelFadesInOnlyOnceItsDelayHasPassed) {
+  if (IsSkipped()) return;
+  auto manager = LoadList(kTwoTasks);
+  ASSERT_EQ(manager->VisibleTasks().size(), 2u);
+  CTaskManager::CTask* second = manager->VisibleTasks()[1];  // the group's second: 0.2 s
+  auto label = [&] { return second->GetAnimator().GetHandleFloat("itext.trans"); };
+  auto run = [&](int steps) {
+    for (int i = 0; i < steps; ++i) second->Update(0.01f);
+  };
+  second->Show();
+  run(15);
+  EXPECT_EQ(label(), 0.0f);
+  run(10);
+  EXPECT_GT(label(), 0.0f);
+  EXPECT_LT(label(), 0.5f);
+  run(50);
+  EXPECT_FLOAT_EQ(label(), 1.0f);
+  EXPECT_FALSE(second->GetAnimator().GetCurrentAnimation()->IsPlaying());
+}
+
 TEST_F(TaskManagerTest, AMajorTaskShowsTheStagesLeftAndFinishesWithTheLast) {
   if (IsSkipped()) return;
   auto manager = LoadList(R"(curGroup="g"><TASKGROUP id="g"><MAJORTASK id="big" label="big" stages="3"/></TASKGROUP></TASKLIST>)");

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "anim/models/common_handle.h"
+#include "anim/models/sprite_anim_model.h"
+#include "engine/assets/batch.h"
 #include "engine/settings/game_progress.h"
 #include "engine/xml/xml_node.h"
 #include "game/quest/tools/tool_item.h"
@@ -50,11 +54,12 @@ class ToolsTest : public PanelTest {
     PanelTest::TearDown();
   }
 
-  // The location with its scene "room" and the tools view, and a tools panel loaded
+  // The location with its scene "room" (holding the entities given) and the tools view, and a tools panel loaded
   // from the shop's TOOLS element.
-  CToolsContent& LoadShop(const std::string& tools = kTools) {
+  CToolsContent& LoadShop(const std::string& tools = kTools, const std::string& roomEntities = "") {
     Assets().Write("assets/quests/quest_panel/panel.xml",
-                   R"(<QUEST><VIEW name="room" type="base" tex="back"/><VIEW name="tools" type="base" tex="background"/></QUEST>)");
+                   R"(<QUEST><VIEW name="room" type="base" tex="back">)" + roomEntities +
+                       R"(</VIEW><VIEW name="tools" type="base" tex="background"/></QUEST>)");
     location_ = std::make_unique<CShopQuest>("panel");
     location_->LoadQuest("panel");
     quest_ = static_cast<CShopQuest*>(location_.get());
@@ -65,6 +70,27 @@ class ToolsTest : public PanelTest {
     auto element = quest_test::ChildCopy(document, "TOOLS");
     panel_->GetTools().LoadTasks(*element);
     return panel_->GetTools();
+  }
+  // The brush's third worn pictures (copies of the second) in the test's tools atlas.
+  void AddWearLevel3() {
+    const std::filesystem::path folder = "assets/quests/quest_panel/tools/";
+    auto add = [&](const std::string& file, const std::string& close, const std::vector<std::string>& lines) {
+      std::string text = testing_support::ReadFile(testing_support::SourceDir() / "assets/tools" / file);
+      std::string extra;
+      for (const std::string& line : lines) extra += line + "\n";
+      text.insert(close.empty() ? text.size() : text.find(close), extra);
+      Assets().Write((folder / file).string(), text);
+    };
+    const std::string batch = testing_support::ReadFile(testing_support::SourceDir() / "assets/tools/batch.xml");
+    auto itemLine = [&](const std::string& id) {
+      const size_t at = batch.find("<ITEM id=\"" + id + "_2\"");
+      std::string line = batch.substr(at, batch.find('\n', at) - at);
+      line.replace(line.find("_2\""), 3, "_3\"");
+      return line;
+    };
+    add("batch.xml", "</BATCH>", {itemLine("brush"), itemLine("brush_ent")});
+    add("layers.xml", "", {R"(<LAYER tex="brush_3" x="14" y="16" w="70" h="50"/>)",
+                           R"(<LAYER tex="brush_ent_3" x="14" y="10" w="87" h="62"/>)"});
   }
   CEntity* BuyFirst(CToolsContent& shop) { return shop.BuyTool(*shop.Items().front(), "buy") ? Tool(shop, 0) : nullptr; }
   // The first tool bought and taken from its place into the hand; null when that fails.
@@ -122,6 +148,78 @@ TEST_F(ToolsTest, BuyingPaysThePriceAndPutsTheToolOnItsRackCell) {
 
   ASSERT_TRUE(shop.BuyTool(*shop.Items()[1], "buy"));
   EXPECT_EQ(Tool(shop, 1)->GetValue("type"), "10");
+}
+
+// The item's pictures hang on its "pos" handle, and its buy button shows the tool's
+// hover and pressed pictures on the main picture.
+TEST_F(ToolsTest, AShopItemIsLaidOutAroundItsPosHandleAndItsButtonShowsItsStates) {
+  if (IsSkipped()) return;
+  CToolsContent& shop = LoadShop();
+  CToolItem& item = *shop.Items().front();
+  CAnimator& animator = item.GetAnimator();
+  // The brush's picture (14, 16, 70 x 50) and its name and price places under 88..193.
+  EXPECT_EQ(item.GetBox(), TRect(14, 12, 193, 70));
+  EXPECT_EQ(animator.GetHandleVector("pos.h"), TVec2(103.0f, 41.0f));
+  EXPECT_EQ(animator.GetHandleVector("brush.pos"), TVec2(49.0f, 41.0f));
+  EXPECT_EQ(animator.GetHandleVector("_brush.pos"), TVec2(140.0f, 27.0f));
+
+  auto* pos = CastByTag<CCommonVectorHandle>(animator.GetModel("pos"));
+  ASSERT_NE(pos, nullptr);
+  pos->h.SetValue(TVec2(113.0f, 51.0f));
+  animator.Update(0.0f);
+  EXPECT_EQ(animator.GetHandleVector("brush.pos"), TVec2(59.0f, 51.0f));
+  EXPECT_EQ(animator.GetHandleVector("__brush.pos"), TVec2(150.0f, 66.0f));
+  pos->h.SetValue(TVec2(103.0f, 41.0f));
+  animator.Update(0.0f);
+
+  auto* main = CastByTag<CSpriteAnimModel>(animator.GetModel("brush"));
+  ASSERT_NE(main, nullptr);
+  TBatch* atlas = quest_->GetBatch("tools");
+  auto shows = [&](const char* picture) {
+    const TBatchItem* wanted = atlas->FindItem(picture);
+    return wanted && main->GetSprite()->GetSourceRect() == wanted->rect;
+  };
+  ASSERT_NE(atlas->FindItem("brush")->rect, atlas->FindItem("brush_move")->rect);
+  EXPECT_TRUE(shows("brush"));
+  const TPoint on(40, 40), off(400, 300);
+  shop.OnMouseMove(on);
+  EXPECT_TRUE(shows("brush_move"));
+  EXPECT_TRUE(item.GetBuyButton().OnMouseDown(on));
+  EXPECT_TRUE(shows("brush_down"));
+  EXPECT_FALSE(item.GetBuyButton().OnMouseUp(off));
+  shop.OnMouseMove(off);
+  EXPECT_TRUE(shows("brush"));
+  EXPECT_FLOAT_EQ(main->trans.GetValue(), 0.5f);  // on offer: half seen
+}
+
+// A build handing the tools on: the rack's tools and their view follow it and their
+// scripts call its functions, not those of the build that had them before; they stay out
+// of its scene, which would save them as its own.
+TEST_F(ToolsTest, HandedToAnotherQuestAToolScriptCallsThatQuestsFunctions) {
+  if (IsSkipped()) return;
+  CToolsContent& shop = LoadShop(R"(<TOOLS><TOOL><SCRIPT content="function Ask() return GetValue('sign', 'from') end"/>
+    <ENTITY id="brush" defModel="brush" type="1" price="10" i="0" j="0" heal="10"/></TOOL></TOOLS>)",
+                                 quest_test::SmallEntity("sign"));
+  progress_->mMoney = 500.0f;
+  CEntity* brush = BuyFirst(shop);
+  ASSERT_NE(brush, nullptr);
+  ASSERT_NE(brush->GetScript(), nullptr);
+  auto ask = [&] { return brush->GetScript()->CallHook("Ask", {}, "no hook"); };
+  EXPECT_EQ(ask(), "");  // this quest's sign says nothing
+
+  CQuest other("panel");
+  other.LoadQuest("panel");
+  ASSERT_NE(other.FindEntity("sign"), nullptr);
+  other.FindEntity("sign")->SetValue("from", "other");
+  shop.SetQuest(&other);
+  EXPECT_EQ(ask(), "other");
+  EXPECT_EQ(brush->GetView(), shop.GetToolsView());
+  EXPECT_EQ(brush->GetQuest(), &other);
+  EXPECT_FALSE(other.GetCurrentView()->Lists(brush));
+
+  shop.SetQuest(quest_);  // back before the other quest goes
+  EXPECT_EQ(brush->GetQuest(), quest_);
+  EXPECT_EQ(ask(), "");
 }
 
 TEST_F(ToolsTest, TheRackPointOfACell) {
@@ -222,15 +320,26 @@ TEST_F(ToolsTest, WearMovesTheToolThroughItsPicturesAndAWornOutToolReturnsToTheS
   RunEffectsOut();
 }
 
+// From a picture without a level, k = |heal / reference| + 1 and the heal left over is
+// the reference less |heal % reference|; the shop's atlas gets a third worn brush here.
 TEST_F(ToolsTest, WearFromAPictureWithoutLevelGivesTheHealLeftOver) {
   if (IsSkipped()) return;
-  CToolsContent& shop = LoadShop();
-  CEntity* brush = BuyAndHold(shop);
-  ASSERT_NE(brush, nullptr);
-  brush->SetValue("heal", "-15");  // k = 1 + 1 + 0 = 2; heal 10 - 5
-  shop.Update(0.0f);
-  EXPECT_EQ(brush->GetModel()->name, "brush_ent_2");
-  EXPECT_EQ(brush->GetValue("heal"), "5");
+  AddWearLevel3();
+  struct Case {
+    const char* heal;
+    const char* picture;
+  };
+  for (const Case& c : {Case{"-15", "brush_ent_2"}, Case{"-25", "brush_ent_3"}}) {
+    panel_.reset();
+    CToolsContent& shop = LoadShop();
+    CEntity* brush = BuyAndHold(shop);
+    ASSERT_NE(brush, nullptr);
+    brush->SetValue("heal", c.heal);
+    shop.Update(0.0f);
+    EXPECT_FALSE(shop.Places().front()->IsWornOut()) << c.heal;
+    EXPECT_EQ(brush->GetModel()->name, c.picture) << c.heal;
+    EXPECT_EQ(brush->GetValue("heal"), "5") << c.heal;
+  }
 }
 
 TEST(WearName, ReadsATrailingLevel) {

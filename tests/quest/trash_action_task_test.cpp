@@ -11,6 +11,7 @@
 #include "game/quest/panel/action_task.h"
 #include "game/quest/panel/build_content.h"
 #include "game/quest/panel/trash_task.h"
+#include "game/world/clean_entity.h"
 #include "game/world/entity.h"
 #include "game/world/view.h"
 #include "tests/anim/xml_text.h"
@@ -162,6 +163,40 @@ TEST_F(BuildTaskTest, TheActionCardAveragesTheEntitiesThatExistAndNeverTakesTheP
   Quest().GetView("room")->Update(0.01f);  // the view lets destroyed entities go
   task.Update(0.0f);
   EXPECT_FLOAT_EQ(task.GetAnimator().GetHandleFloat("progress.h"), 0.0f);  // none exists: nothing left to do
+}
+
+// A cleaning spot counts with its cleaned share, the other entities with "done".
+TEST_F(BuildTaskTest, TheActionCardCountsACleaningSpotByItsCleanedShare) {
+  if (IsSkipped()) return;
+  LoadPieces(1, R"(<CLEANER id="stain" active="true" radius="6" staged="false">
+    <SCRIPT>function Check(tool) return 'true' end</SCRIPT>
+    <MODEL textured="true" tex_name="small" master="room" x="300" y="400" w="40" h="20"/></CLEANER>)");
+  auto* stain = CastByTag<CCleanEntity>(Quest().FindEntity("stain"));
+  ASSERT_NE(stain, nullptr);
+  auto element = Element(R"(<ACTION id="scrub" model="room.small"><ITEM entity="stain"/><ITEM entity="p0"/></ACTION>)");
+  CActionTask task(*element, *list_);
+  task.Load(*element);
+  Entity("p0")->SetValue("done", "true");
+  auto left = [&] {
+    task.Update(0.0f);
+    return task.GetAnimator().GetHandleFloat("progress.h");
+  };
+  EXPECT_FLOAT_EQ(left(), 0.5f);  // the stain untouched, p0 done
+
+  CView& room = *Quest().GetView("room");
+  room.OnMouseDown(TPoint(1000, 1000));
+  auto* brush = new CEntity("brush", *room.GetLayer("small"), &room);
+  brush->SetValue("type", "2");
+  Quest().TakeIntoHand(brush);
+  stain->CleanStroke(TPoint(300, 410), TPoint(320, 410));
+  const float cleaned = stain->GetTotalProgress();
+  ASSERT_GT(cleaned, 0.0f);
+  ASSERT_LT(cleaned, 1.0f);
+  EXPECT_NEAR(left(), (1.0f - cleaned) / 2.0f, 1e-5f);
+  for (int y = 400; y <= 420; y += 2) stain->CleanStroke(TPoint(296, y), TPoint(344, y));
+  EXPECT_LE(stain->GetTotalProgress(), 1.0f);
+  EXPECT_NEAR(left(), (1.0f - stain->GetTotalProgress()) / 2.0f, 1e-5f);
+  EXPECT_GE(left(), 0.0f);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "anim/models/batch_image_pic.h"
+#include "anim/models/common_handle.h"
 #include "anim/models/sprite_anim_model.h"
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
@@ -64,18 +65,73 @@ TRect GetItemsBounds(const std::vector<TToolLayerEntry>& entries, std::vector<TP
   return box;
 }
 
-TRect LayoutToolItem(CAnimator& animator, const std::vector<TToolLayerEntry>& entries, const std::string&, bool) {
-  const TRect box = GetItemsBounds(entries, nullptr);
+namespace {
+
+template <class H>
+H* FindCombinator(CAnimator& animator, const std::string& name) {
+  return CastByTag<H>(animator.GetModel(name));
+}
+
+}  // namespace
+
+TRect LayoutToolItem(CAnimator& animator, const std::vector<TToolLayerEntry>& entries, const std::string& suffix,
+                     bool underscore) {
+  std::vector<TPoint> offsets;
+  const TRect box = GetItemsBounds(entries, &offsets);
   if (box.right == box.left || box.bottom == box.top) return box;
-  for (const TToolLayerEntry& entry : entries) {
-    if (!entry.layer || !entry.layer->textured) continue;
-    auto* sprite = CastByTag<CSpriteAnimModel>(animator.GetModel(entry.name));
-    if (!sprite) {
-      sprite = new CSpriteAnimModel(&animator, entry.name);
-      animator.Models().push_back(sprite);
+  const std::string tail = underscore ? "_" + suffix : suffix;
+  auto* scale = FindCombinator<CCommonFloatHandle>(animator, "scale" + tail);
+  auto* angle = FindCombinator<CCommonFloatHandle>(animator, "angle" + tail);
+  auto* trans = FindCombinator<CCommonFloatHandle>(animator, "trans" + tail);
+  auto* pos = FindCombinator<CCommonVectorHandle>(animator, "pos" + tail);
+
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const TToolLayerEntry& entry = entries[i];
+    const bool drawable = entry.layer && entry.layer->textured;
+    if (drawable) {
+      auto* sprite = CastByTag<CSpriteAnimModel>(animator.GetModel(entry.name));
+      if (!sprite) {
+        sprite = new CSpriteAnimModel(&animator, entry.name);
+        animator.Models().push_back(sprite);
+      }
+      ApplyBatchImageTo(*entry.layer, *sprite);
     }
-    ApplyBatchImageTo(*entry.layer, *sprite);
+    // The entry's place: the box centre (driven by "pos") plus its offset, scaled and
+    // turned with the item.
+    auto* place = new CCommonVectorTransformModel(&animator, entry.name + "_pos");
+    animator.Models().push_back(place);
+    if (drawable) place->BindHandle(entry.name + ".pos");
+    place->shift.SetValue(TVec2(static_cast<float>(offsets[i].x), static_cast<float>(offsets[i].y)));
+    if (pos) pos->BindHandle(entry.name + "_pos.h");
+    if (scale) {
+      scale->BindHandle(entry.name + "_pos.mult");
+      if (drawable) scale->BindHandle(entry.name + ".scale");
+    }
+    if (angle) {
+      angle->BindHandle(entry.name + "_pos.angle");
+      if (drawable) angle->BindHandle(entry.name + ".angle");
+    }
+    if (trans && drawable) trans->BindHandle(entry.name + ".trans");
   }
+
+  if (pos) {
+    animator.MoveModelToFront("pos" + tail);
+    pos->h.SetValue(TVec2(static_cast<float>(box.left + (box.right - box.left) / 2),
+                          static_cast<float>(box.top + (box.bottom - box.top) / 2)));
+  }
+  if (scale) {
+    animator.MoveModelToFront("scale" + tail);
+    scale->h.SetValue(1.0f);
+  }
+  if (angle) {
+    animator.MoveModelToFront("angle" + tail);
+    angle->h.SetValue(0.0f);
+  }
+  if (trans) {
+    animator.MoveModelToFront("trans" + tail);
+    trans->h.SetValue(1.0f);
+  }
+  CAnimator::MoveSpriteModelsToBack(animator.Models());
   animator.Update(0.0f);
   return box;
 }
@@ -86,23 +142,28 @@ CToolItem::CToolItem(CToolsContent* list, TToolVariant* variant, TXmlNode* scrip
   name_ = variant->element->GetAttribute("id") + ":" + layer;
   CQuestHost* quest = list->GetQuest();
   animator_->SetTexturePool(list->GetPool());
+  animator_->Models().push_back(new CCommonVectorHandle(animator_.get(), "pos"));
   auto toolsLayer = [&](const std::string& name) { return quest ? quest->GetLayer("tools." + name) : nullptr; };
   const std::vector<TToolLayerEntry> entries = {
       {layer, variant->layer}, {"_" + layer, toolsLayer("_" + layer)}, {"__" + layer, toolsLayer("__" + layer)}};
-  box_ = LayoutToolItem(*animator_, {entries.front()}, "", false);
-  const TRect all = GetItemsBounds(entries, nullptr);
-  if (all.right > all.left) box_ = all;
+  box_ = LayoutToolItem(*animator_, entries, "", false);
 
   buy_ = std::make_unique<CBaseButton<CToolItem>>(this, quest ? quest->GetBatch("tools") : nullptr, "buy", layer);
   buy_->SetHandler(&CToolItem::OnBuy);
   buy_->SetHitRect(box_);
   if (auto* main = CastByTag<CSpriteAnimModel>(animator_->GetModel(layer))) {
     main->trans.SetValue(0.5f);
+    buy_->SetModel(main);
     pictures_.push_back(main);
   }
-  pictures_.push_back(AddText(*animator_, "_" + layer, 160, entries[1].layer, Localize("tool_" + layer)));
-  pictures_.push_back(AddText(*animator_, "__" + layer, 140, entries[2].layer,
-                              FormatMoneyText(Localize("money_template"), GetPrice())));
+  const std::string names[2] = {"_" + layer, "__" + layer};
+  const std::string texts[2] = {Localize("tool_" + layer), FormatMoneyText(Localize("money_template"), GetPrice())};
+  const int16_t widths[2] = {160, 140};
+  for (int i = 0; i < 2; ++i) {
+    pictures_.push_back(AddText(*animator_, names[i], widths[i], entries[i + 1].layer, texts[i]));
+    if (auto* place = CastByTag<CCommonHandle<CVectorHandle>>(animator_->GetModel(names[i] + "_pos")))
+      place->BindHandle(names[i] + ".pos");
+  }
   animator_->Update(0.0f);
   animator_->Update(0.0f);
 }

@@ -109,14 +109,18 @@ bool CToolsContent::AddEntity(CEntity* entity) {
   return true;
 }
 
+// The rack's tools stay in the shared tools view, whose quest becomes this one: moved
+// into the quest's scene they would be drawn there and saved with it, and come back
+// twice after a reload.
 void CToolsContent::SetQuest(CQuestHost* quest) {
-  for (const auto& place : places_) {
-    CEntity* tool = place->Items().empty() ? nullptr : place->Items().front()->entity.Get();
-    if (!tool || !quest) continue;
-    if (CView* current = quest->GetCurrentView(); current && tool->GetView() != current) {
-      if (CView* from = tool->GetView()) from->DetachEntity(tool);
-      current->AddEntity(tool);
+  if (quest) {
+    for (const auto& place : places_) {
+      CEntity* tool = place->Items().empty() ? nullptr : place->Items().front()->entity.Get();
+      IScript* script = tool ? tool->GetScript() : nullptr;
+      // The tool's script now calls the new quest's functions.
+      if (script && script->Pool()) RegisterHostScriptFunctions(*script->Pool(), quest);
     }
+    if (tools_) tools_->SetQuest(quest);
   }
   quest_ = quest;
 }
@@ -273,6 +277,9 @@ bool CToolsContent::OnMouseDown(const TPoint& point) {
 
 bool CToolsContent::OnMouseMove(const TPoint& point) {
   for (const auto& place : places_) place->OnMouseMove(point);
+  // The items on offer show their hover picture.
+  for (const auto& item : items_)
+    if (item->IsVisible()) item->GetBuyButton().OnMouseMove(point);
   return true;
 }
 

@@ -62,7 +62,7 @@ class CToolsContent : public ICollectPanel {
   // A rack place for a tool entity in the rack state; false for anything else.
   bool AddEntity(CEntity* entity);
   CEntity* FindEntity(const std::string& id) const;
-  // The tools move into the quest's current view and take its script functions.
+  // The tools (and their view) follow the quest and take its script functions.
   void SetQuest(CQuestHost* quest);
   CToolPlace* FindPlace(const std::string& id) const;
   // The worn-out tool leaves the rack and is offered in the shop again.

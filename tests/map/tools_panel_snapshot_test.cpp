@@ -1,0 +1,137 @@
+// Joe's build drawn on the real (offscreen) device: the tools panel slid in from the
+// right with the shop's two tools, the brush bought and hanging on the rack and the broom
+// still on offer, and the star counter at the top with the stars earned; checked by
+// pixels and kept as "snapshots/tools_panel.png" and "snapshots/star_counter.png" in the
+// build folder for a person to look at.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/app/window_layer.h"
+#include "engine/render/render_device.h"
+#include "engine/settings/game_progress.h"
+#include "engine/settings/settings.h"
+#include "game/quest/build.h"
+#include "game/quest/build_tools.h"
+#include "game/quest/tools/tool_item.h"
+#include "game/quest/tools/tools_content.h"
+#include "game/quest/tools/tools_panel.h"
+#include "tests/map/dialog_fixture.h"
+#include "tests/ui/screen_snapshot.h"
+
+namespace {
+
+// Joe's build opened on top for a returning player (no welcome), with money to spend.
+class ToolsPanelSnapshot : public DialogTest {
+ protected:
+  CBuild* OpenJoe() {
+    TSettings* settings = GetSettingsStore();
+    if (!settings || !GetRenderDevice()) return nullptr;
+    ownProgress_ = GetGameProgress() == nullptr;
+    progress_ = ownProgress_ ? StartGameProgress(*settings) : GetGameProgress();
+    progress_->mMoney = 1000.0f;
+    settings->SetUserString("joe_visted", "1");
+    auto* build = new CBuild("joe");
+    build->SetRect(TRect(0, 0, 1024, 768));
+    build->LoadBuild("joe");
+    OpenWindow(build);
+    build->EnterLocation();
+    return build;
+  }
+  void CloseJoe(CBuild* build) {
+    CloseWindow(build);
+    RunFrames(1);
+    ResetBuildTools();
+    if (ownProgress_) EndGameProgress();
+  }
+
+  TGameProgress* progress_ = nullptr;
+  bool ownProgress_ = false;
+};
+
+uint32_t At(const std::vector<uint32_t>& frame, int x, int y) { return frame[static_cast<size_t>(y) * 1024 + x]; }
+
+bool Near(uint32_t argb, uint32_t expected, int tolerance = 24) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(static_cast<int>((argb >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) > tolerance)
+      return false;
+  return true;
+}
+
+// How many pixels of the rectangle are near the colour.
+int CountNear(const std::vector<uint32_t>& frame, const TRect& rect, uint32_t colour, int tolerance) {
+  int count = 0;
+  for (int y = rect.top; y < rect.bottom; ++y)
+    for (int x = rect.left; x < rect.right; ++x) count += Near(At(frame, x, y), colour, tolerance) ? 1 : 0;
+  return count;
+}
+
+constexpr uint32_t kTeal = 0xFF29A19C, kCream = 0xFFFFF3D6, kMustard = 0xFFF3A712, kTomato = 0xFFE4572E,
+                   kEmptyStar = 0xFFE7DED0;
+
+}  // namespace
+
+TEST_F(ToolsPanelSnapshot, TheOpenPanelShowsARackToolAndAToolOnOffer) {
+  CBuild* build = OpenJoe();
+  ASSERT_NE(build, nullptr);
+  build->UnlockTools();
+  auto* panel = CastByTag<CToolsPanel>(GetSharedToolsPanel());
+  ASSERT_NE(panel, nullptr);
+  CToolsContent& shop = panel->GetTools();
+  ASSERT_EQ(shop.Items().size(), 2u);
+  ASSERT_EQ(shop.Items()[0]->GetName(), "brush:brush");
+  ASSERT_TRUE(shop.BuyTool(*shop.Items()[0], "buy"));
+  build->ShowTools();
+  RunFrames(40);
+  ASSERT_FALSE(panel->IsMoving());
+  ASSERT_EQ(panel->GetAbsRect().left, CToolsPanel::kOpenLeft);
+  ASSERT_EQ(panel->GetAbsRect().top, 52);
+
+  GetRenderDevice()->Clear(0xFF000000u);
+  WindowLayerDraw();
+  const std::vector<uint32_t> frame = ui_test::ReadBackScreen("tools_panel");
+  // The board covers the panel from its corner (620, 52): its teal rim runs down the
+  // left edge and along the bottom, 310 below the top.
+  const TRect leftRim(620, 250, 626, 251), bottomRim(800, 52 + 304, 801, 52 + 310);
+  EXPECT_GE(CountNear(frame, leftRim, kTeal, 30), 2);
+  EXPECT_GE(CountNear(frame, bottomRim, kTeal, 30), 2);
+  EXPECT_EQ(CountNear(frame, TRect(560, 250, 610, 251), kTeal, 30), 0);
+  // The brush's cell (panel 10..197 x 8..74): the brush hangs on the rack, fully drawn.
+  const TRect brushCell(620 + 14, 52 + 10, 620 + 101, 52 + 72);
+  EXPECT_GT(CountNear(frame, brushCell, kMustard, 16), 300);
+  // The broom's cell: the broom on offer is drawn at half strength over the cream cell,
+  // so its tomato head is paler than the colour itself, yet there.
+  const TRect broomPicture(620 + 211, 52 + 16, 620 + 281, 52 + 66);
+  EXPECT_EQ(CountNear(frame, broomPicture, kTomato, 12), 0);
+  EXPECT_GT(CountNear(frame, broomPicture, 0xFFF2A582, 30), 20);
+  EXPECT_TRUE(Near(At(frame, 620 + 300, 52 + 70), kCream)) << std::hex << At(frame, 620 + 300, 52 + 70);
+
+  CloseJoe(build);
+}
+
+// The plate at (415, 0) with six star places 31 wide from x 418, centred 20 down: a
+// landed star fills the first place, the others stay empty.
+TEST_F(ToolsPanelSnapshot, TheStarCounterShowsTheStarsEarned) {
+  CBuild* build = OpenJoe();
+  ASSERT_NE(build, nullptr);
+  progress_->mCScores["joe"] = TScoreRecord(0, 0, 6);
+  build->OnStarArrived();
+  ASSERT_FLOAT_EQ(progress_->GetCScoreFraction("joe"), 1.0f / 6.0f);
+  RunFrames(2);
+
+  GetRenderDevice()->Clear(0xFF000000u);
+  WindowLayerDraw();
+  const std::vector<uint32_t> frame = ui_test::ReadBackScreen("star_counter");
+  const int y = 20;
+  for (int place = 0; place < 3; ++place) {
+    const int x = 418 + 31 * place + 15;
+    EXPECT_EQ(Near(At(frame, x, y), kMustard), place == 0) << place << " " << std::hex << At(frame, x, y);
+    EXPECT_EQ(Near(At(frame, x, y), kEmptyStar), place != 0) << place << " " << std::hex << At(frame, x, y);
+  }
+  EXPECT_TRUE(Near(At(frame, 418 + 31 * 5 + 15, y), kEmptyStar));
+  EXPECT_TRUE(Near(At(frame, 420, 4), kCream)) << std::hex << At(frame, 420, 4);  // the plate
+  CloseJoe(build);
+}
