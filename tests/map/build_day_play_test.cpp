@@ -27,42 +27,8 @@
 
 namespace {
 
-constexpr int32_t kEscape = 27;
-
 class BuildDayPlay : public MapPlayStart {
  protected:
-  static CBuild* TopBuild() { return CastByTag<CBuild>(GetTopWindow()); }
-  // A popup is up: frames until it has settled, then a click or a key takes it away
-  // (another may follow it at once).
-  static void Dismiss(bool byKey, const char* what) {
-    SCOPED_TRACE(what);
-    RunFramesUntil([] { return TopFader() && TopFader()->FindWindow("popup"); });
-    ASSERT_NE(TopFader(), nullptr);
-    TSafePointer<TWindow*> popup(TopFader()->FindWindow("popup"));
-    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
-    while (std::chrono::steady_clock::now() < settled) RunEngineFrame();
-    if (byKey) {
-      screen_input::Key(kEscape);
-    } else {
-      screen_input::Click(100, 700);
-    }
-    RunFramesUntil([&popup] { return popup.IsNull(); });
-    ASSERT_TRUE(popup.IsNull());
-  }
-  // The map's welcome and tutorial question answered, Joe's restaurant clicked and its
-  // welcome clicked away: the build on top (null when it did not come).
-  static CBuild* EnterJoesBuild() {
-    Dismiss(false, "the map's welcome");
-    Dismiss(true, "the tutorial question (no)");
-    RunFramesUntil([] { return !TopFader(); });
-    screen_input::Click(390, 430);  // Joe's restaurant
-    RunFramesUntil([] { return TopBuild() && !GetSwitchingFlag(); });
-    CBuild* build = TopBuild();
-    if (!build) return nullptr;
-    Dismiss(false, "Joe's welcome");
-    RunFramesUntil([] { return !TopFader(); });
-    return GetTopWindow() == build ? build : nullptr;
-  }
   // The chooser's "Play" on the selected day, then the day closed as its results do;
   // frames until the build is back. Answers the customers the day had (-1 without a day).
   static int PlaySelectedDay(CBuild* build, CLevelPanel* chooser) {

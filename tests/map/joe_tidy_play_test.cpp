@@ -23,27 +23,8 @@
 
 namespace {
 
-constexpr int32_t kEscape = 27;
-
 class JoeTidyPlay : public MapPlayStart {
  protected:
-  static CBuild* TopBuild() { return CastByTag<CBuild>(GetTopWindow()); }
-  // The popup on top has settled (its frames run on the clock), then a click or a key
-  // takes it away.
-  static void Dismiss(bool byKey) {
-    RunFramesUntil([] { return TopFader() && TopFader()->FindWindow("popup"); });
-    ASSERT_NE(TopFader(), nullptr);
-    TSafePointer<TWindow*> popup(TopFader()->FindWindow("popup"));
-    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
-    while (std::chrono::steady_clock::now() < settled) RunEngineFrame();
-    if (byKey) {
-      screen_input::Key(kEscape);
-    } else {
-      screen_input::Click(100, 700);
-    }
-    RunFramesUntil([&popup] { return popup.IsNull(); });
-    ASSERT_TRUE(popup.IsNull());
-  }
   static CToolsPanel* ToolsOf(CBuild* build) { return CastByTag<CToolsPanel>(build->GetToolsPanel()); }
   static void WaitForTheSlide(CToolsPanel* tools) {
     RunFramesUntil([tools] { return !tools->IsMoving(); });
@@ -52,16 +33,8 @@ class JoeTidyPlay : public MapPlayStart {
 
 TEST_F(JoeTidyPlay, ABrushIsBoughtAndTheRubbishClickedAwayUntilTheFloorTaskIsStruckOut) {
   ASSERT_NE(CurrentGameMap, nullptr);
-  Dismiss(false);  // the map's welcome
-  Dismiss(true);   // the tutorial question: no
-  RunFramesUntil([] { return !TopFader(); });
-  screen_input::Click(390, 430);  // Joe's restaurant
-  RunFramesUntil([] { return TopBuild() && !GetSwitchingFlag(); });
-  CBuild* build = TopBuild();
+  CBuild* build = EnterJoesBuild();
   ASSERT_NE(build, nullptr);
-  Dismiss(false);  // Joe's welcome, which opens the tools
-  RunFramesUntil([] { return !TopFader(); });
-  ASSERT_EQ(GetTopWindow(), build);
 
   CToolsPanel* tools = ToolsOf(build);
   ASSERT_NE(tools, nullptr);
