@@ -172,7 +172,7 @@ void CBuild::FrontPanels() {
   }
   if (panel) {
     auto* view = CastByTag<CBuildView>(GetCurrentView());
-    panel->AttachTaskManager(view ? view->GetTaskManager() : nullptr);
+    SetPanelTasks(view ? view->GetTaskManager() : nullptr);
   }
   if (miniStats_) miniStats_->BringToFront();
 }
@@ -269,6 +269,10 @@ void CBuild::ShowNoMoney() {
 
 bool CBuild::SetPanelTasks(CTaskManager* tasks) {
   tasks_ = tasks;
-  if (auto* panel = CastByTag<CBuildPanel>(GetPanel())) panel->AttachTaskManager(tasks);
+  if (CBuildPanel* panel = BuildPanel()) {
+    panel->AttachTaskManager(tasks);
+    // Rubbish sent to the recycle bin must belong to the list the panel shows now.
+    SetQuestPanel(panel, panel->GetContent());
+  }
   return true;
 }

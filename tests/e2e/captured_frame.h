@@ -1,8 +1,10 @@
 #pragma once
 // A frame the program captured (binary PPM), read by the end-to-end checkers, with the
-// full-screen letterbox that maps logical screen points onto it.
+// full-screen letterbox that maps logical screen points onto it, and the pixel checks
+// "<x>,<y>,<RRGGBB>" they are given.
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -39,3 +41,34 @@ struct TCapturedFrame {
     return &rgb[(static_cast<size_t>(dy) * width + dx) * 3];
   }
 };
+
+// One check "<x>,<y>,<RRGGBB>" at a logical-screen point, printed with its result. A
+// pixel matches a colour when every channel is within 24. A '!' before the colour: it
+// must not match; a '>': every channel must be at least the colour's less 24 (the
+// colour, or brighter, as under an added glow). Answers 0 when it holds, 1 when it does
+// not and 2 when the check cannot be read or lies off the frame.
+inline int CheckPixel(const TCapturedFrame& frame, const char* check) {
+  int x = 0, y = 0;
+  char colour[16] = {0};
+  if (std::sscanf(check, "%d,%d,%15s", &x, &y, colour) != 3) {
+    std::fprintf(stderr, "cannot read the check %s\n", check);
+    return 2;
+  }
+  const bool differ = colour[0] == '!';
+  const bool atLeast = colour[0] == '>';
+  const unsigned long want = std::strtoul(colour + (differ || atLeast ? 1 : 0), nullptr, 16);
+  const unsigned char* got = frame.At(x, y);
+  if (!got) {
+    std::fprintf(stderr, "point %d,%d is off the frame\n", x, y);
+    return 2;
+  }
+  bool near = true;
+  for (int c = 0; c < 3; ++c) {
+    const int wanted = static_cast<int>((want >> (16 - 8 * c)) & 0xFF);
+    if (atLeast ? got[c] < wanted - 24 : std::abs(got[c] - wanted) > 24) near = false;
+  }
+  const bool ok = near != differ;
+  std::printf("%s at %d,%d: %02x%02x%02x, %s %06lx\n", ok ? "ok" : "FAIL", x, y, got[0], got[1], got[2],
+              differ ? "wanted other than" : atLeast ? "wanted at least" : "wanted", want);
+  return ok ? 0 : 1;
+}

@@ -6,7 +6,6 @@
 // colour, or brighter, as under an added glow).
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "tests/e2e/captured_frame.h"
 
@@ -19,29 +18,9 @@ int main(int argc, char** argv) {
   if (!frame.Read(argv[1])) return 1;
   int failures = 0;
   for (int k = 2; k < argc; ++k) {
-    int x = 0, y = 0;
-    char colour[16] = {0};
-    if (std::sscanf(argv[k], "%d,%d,%15s", &x, &y, colour) != 3) {
-      std::fprintf(stderr, "cannot read the check %s\n", argv[k]);
-      return 2;
-    }
-    const bool differ = colour[0] == '!';
-    const bool atLeast = colour[0] == '>';
-    const unsigned long want = std::strtoul(colour + (differ || atLeast ? 1 : 0), nullptr, 16);
-    const unsigned char* got = frame.At(x, y);
-    if (!got) {
-      std::fprintf(stderr, "point %d,%d is off the frame\n", x, y);
-      return 2;
-    }
-    bool near = true;
-    for (int c = 0; c < 3; ++c) {
-      const int wanted = static_cast<int>((want >> (16 - 8 * c)) & 0xFF);
-      if (atLeast ? got[c] < wanted - 24 : std::abs(got[c] - wanted) > 24) near = false;
-    }
-    const bool ok = near != differ;
-    std::printf("%s at %d,%d: %02x%02x%02x, %s %06lx\n", ok ? "ok" : "FAIL", x, y, got[0], got[1], got[2],
-                differ ? "wanted other than" : atLeast ? "wanted at least" : "wanted", want);
-    if (!ok) ++failures;
+    const int result = CheckPixel(frame, argv[k]);
+    if (result == 2) return 2;
+    failures += result;
   }
   return failures == 0 ? 0 : 1;
 }

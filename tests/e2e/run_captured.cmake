@@ -7,6 +7,14 @@
 # FRESH is emptied first, so that a player saved by an earlier run does not change
 # this one; the settings files saved there must then hold each word of SAVED.
 file(REMOVE ${CAPTURE})
+# The numbered frames of a capture list from an earlier run.
+get_filename_component(capture_dir ${CAPTURE} DIRECTORY)
+get_filename_component(capture_stem ${CAPTURE} NAME_WE)
+file(GLOB captured_before ${capture_dir}/${capture_stem}_*.ppm)
+list(FILTER captured_before INCLUDE REGEX "/${capture_stem}_[0-9]+\\.ppm$")
+if(captured_before)
+  file(REMOVE ${captured_before})
+endif()
 if(DEFINED FRESH)
   file(REMOVE_RECURSE ${FRESH})
 endif()

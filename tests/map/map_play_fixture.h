@@ -2,9 +2,15 @@
 // The started engine opened on the demo map "brooklin" through its start hook, in a
 // 1024×768 window, so screen points are map points.
 
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 
+#include "game/quest/build.h"
 #include "tests/map/game_start_fixture.h"
+#include "tests/map/screen_input.h"
 #include "ui/window_fader.h"
 #include "ui/window_manager.h"
 
@@ -19,4 +25,40 @@ class MapPlayStart : public GameStart {
     GameStart::TearDown();
   }
   static TWindowFader* TopFader() { return CastByTag<TWindowFader>(GetTopFader()); }
+  static constexpr int32_t kEnter = 13;
+  static constexpr int32_t kEscape = 27;
+
+  // A popup is up: frames until it has settled, then a key (or, with key 0, a click)
+  // takes it away (another may follow it at once).
+  static void Dismiss(int32_t key, const char* what) {
+    SCOPED_TRACE(what);
+    RunFramesUntil([] { return TopFader() && TopFader()->FindWindow("popup"); });
+    ASSERT_NE(TopFader(), nullptr);
+    TSafePointer<TWindow*> popup(TopFader()->FindWindow("popup"));
+    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    while (std::chrono::steady_clock::now() < settled) RunEngineFrame();
+    if (key) {
+      screen_input::Key(key);
+    } else {
+      screen_input::Click(100, 700);
+    }
+    RunFramesUntil([&popup] { return popup.IsNull(); });
+    ASSERT_TRUE(popup.IsNull());
+  }
+  static CBuild* TopBuild() { return CastByTag<CBuild>(GetTopWindow()); }
+  // The map's welcome and tutorial question answered ("yes" with tutorial, else "no"),
+  // Joe's restaurant clicked and its welcome clicked away (which slides the tools in):
+  // the build on top (null when it did not come).
+  static CBuild* EnterJoesBuild(bool tutorial = false) {
+    Dismiss(0, "the map's welcome");
+    Dismiss(tutorial ? kEnter : kEscape, "the tutorial question");
+    RunFramesUntil([] { return !TopFader(); });
+    screen_input::Click(390, 430);  // Joe's restaurant
+    RunFramesUntil([] { return TopBuild() && !GetSwitchingFlag(); });
+    CBuild* build = TopBuild();
+    if (!build) return nullptr;
+    Dismiss(0, "Joe's welcome");
+    RunFramesUntil([] { return !TopFader(); });
+    return GetTopWindow() == build ? build : nullptr;
+  }
 };

@@ -70,9 +70,9 @@ TEST_F(JoeBuildTutorial, OnlyTheToolsButtonPassesThenTheRubbishAfterTheDelay) {
     if (CurrentTutorialStage() && CurrentTutorialStage()->FindVisual("to_paper")) second = CurrentTutorialStage();
   }
   ASSERT_NE(second, nullptr);
-  EXPECT_TRUE(second->OnMouseDown(TPoint(250, 660)));
+  EXPECT_TRUE(second->OnMouseDown(TPoint(260, 595)));
   Frames(25);
-  EXPECT_FALSE(second->OnMouseDown(TPoint(250, 660)));
+  EXPECT_FALSE(second->OnMouseDown(TPoint(260, 595)));
 
   build.SaveQuest();
   const std::string saved = SavedText("joe");

@@ -1,0 +1,101 @@
+// Joe's room tidied in the started engine by clicks alone: the welcome clicked away,
+// the tools panel closed and opened again by its button, a brush bought in the shop and
+// sent back to its rack, and the rubbish clicked into the bin until the floor task is
+// struck out and the next task is current.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/app/engine_frame.h"
+#include "engine/assets/batch.h"
+#include "engine/settings/game_progress.h"
+#include "game/map/game_map.h"
+#include "game/quest/build.h"
+#include "game/quest/tasks/task_manager.h"
+#include "game/quest/tools/tool_item.h"
+#include "game/quest/tools/tools_content.h"
+#include "game/quest/tools/tools_panel.h"
+#include "game/world/build_view.h"
+#include "game/world/entity.h"
+#include "tests/map/map_play_fixture.h"
+#include "tests/map/screen_input.h"
+
+namespace {
+
+class JoeTidyPlay : public MapPlayStart {
+ protected:
+  static CToolsPanel* ToolsOf(CBuild* build) { return CastByTag<CToolsPanel>(build->GetToolsPanel()); }
+  static void WaitForTheSlide(CToolsPanel* tools) {
+    RunFramesUntil([tools] { return !tools->IsMoving(); });
+  }
+};
+
+TEST_F(JoeTidyPlay, ABrushIsBoughtAndTheRubbishClickedAwayUntilTheFloorTaskIsStruckOut) {
+  ASSERT_NE(CurrentGameMap, nullptr);
+  CBuild* build = EnterJoesBuild();
+  ASSERT_NE(build, nullptr);
+
+  CToolsPanel* tools = ToolsOf(build);
+  ASSERT_NE(tools, nullptr);
+  RunFramesUntil([tools] { return tools->IsShown() && !tools->IsMoving(); });
+  ASSERT_TRUE(tools->IsShown());
+  // The tools button closes the open panel and opens it again.
+  screen_input::Click(950, 20);
+  WaitForTheSlide(tools);
+  EXPECT_FALSE(tools->IsShown());
+  screen_input::Click(950, 20);
+  WaitForTheSlide(tools);
+  ASSERT_TRUE(tools->IsShown());
+  EXPECT_EQ(tools->GetAbsRect().left, CToolsPanel::kOpenLeft);
+
+  auto* room = CastByTag<CBuildView>(build->GetCurrentView());
+  ASSERT_NE(room, nullptr);
+  CTaskManager* tasks = room->GetTaskManager();
+  ASSERT_NE(tasks, nullptr);
+  ASSERT_NE(tasks->GetCurrentTask(), nullptr);
+  CTaskManager::CTask* floor = tasks->GetCurrentTask();
+  ASSERT_EQ(floor->GetId(), "clean_floor");
+
+  // The brush's shop item, bought by a click: paid for, in the hand, the panel gone.
+  CToolItem* brush = tools->GetTools().FindItem("brush:brush");
+  ASSERT_NE(brush, nullptr);
+  const float money = GetGameProgress()->mMoney;
+  ASSERT_GE(money, static_cast<float>(brush->GetPrice()));
+  screen_input::Click(700, 90);
+  EXPECT_FLOAT_EQ(GetGameProgress()->mMoney, money - static_cast<float>(brush->GetPrice()));
+  ASSERT_NE(build->GetHand(), nullptr);
+  EXPECT_EQ(build->GetHand()->GetValue("tool_id"), "brush:brush");
+  WaitForTheSlide(tools);
+  EXPECT_FALSE(tools->IsShown());
+  // A held tool takes no rubbish: the tools button sends it back to its rack.
+  screen_input::Click(950, 20);
+  RunFramesUntil([build] { return !build->GetHand(); });
+  ASSERT_EQ(build->GetHand(), nullptr);
+  EXPECT_FALSE(tools->IsShown());
+
+  // The rubbish and the stain lie above the build panel and clear of the open tools
+  // panel; each piece of rubbish goes to the bin on a click.
+  const TRect panel = build->GetBuildPanel()->GetAbsRect();
+  const TRect shop(CToolsPanel::kOpenLeft, CToolsPanel::kTop, 1024, tools->GetAbsRect().bottom);
+  for (const char* id : {"paper", "peel", "stain"}) {
+    SCOPED_TRACE(id);
+    const TBatchImage* layer = build->GetLayer(std::string("room.") + id);
+    ASSERT_NE(layer, nullptr);
+    const TRect box(layer->x, layer->y, layer->x + layer->width, layer->y + layer->height);
+    EXPECT_LT(box.bottom, panel.top);
+    EXPECT_TRUE(box.right <= shop.left || box.top >= shop.bottom);
+    if (std::string(id) == "stain") continue;
+    ASSERT_NE(build->FindEntity(id), nullptr);
+    screen_input::Click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    RunFramesUntil([build, id] { return !build->FindEntity(id); });
+    EXPECT_EQ(build->FindEntity(id), nullptr);
+  }
+  RunFramesUntil([floor] { return floor->IsDone(); });
+  EXPECT_TRUE(floor->IsDone());
+  RunEngineFrame();
+  ASSERT_NE(tasks->GetCurrentTask(), nullptr);
+  EXPECT_EQ(tasks->GetCurrentTask()->GetId(), "make_cosy");
+}
+
+}  // namespace
