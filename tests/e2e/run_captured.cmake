@@ -7,6 +7,14 @@
 # FRESH is emptied first, so that a player saved by an earlier run does not change
 # this one; the settings files saved there must then hold each word of SAVED.
 file(REMOVE ${CAPTURE})
+# Several captured frames are numbered before the extension: none may stay from a run
+# before.
+get_filename_component(capture_dir ${CAPTURE} DIRECTORY)
+get_filename_component(capture_stem ${CAPTURE} NAME_WE)
+file(GLOB stale_captures ${capture_dir}/${capture_stem}_*.ppm ${capture_dir}/${capture_stem}_*.png)
+if(stale_captures)
+  file(REMOVE ${stale_captures})
+endif()
 if(DEFINED FRESH)
   file(REMOVE_RECURSE ${FRESH})
 endif()
