@@ -1,7 +1,7 @@
-// The city map as the program opens it for a new player, drawn on the real
-// (offscreen) device once its welcome has faded in: the message with the candy
-// and its text over the darkened map; checked by pixels and kept as
-// "snapshots/map_welcome.png" in the build folder for a person to look at.
+// The city map as the program opens it for a new player, drawn on the real (offscreen)
+// device once its welcome has faded in: the message with the candy and its text over the
+// darkened map; checked by pixels and kept as "snapshots/map_welcome.png" in the build
+// folder for a person to look at.
 
 #include <gtest/gtest.h>
 
