@@ -187,6 +187,7 @@ bool CGameMap::AnyRestaurantOwnedOrForSale() const {
 
 void CGameMap::Activate() {
   if (GetTopWindow() == this) {
+    LogInfo("Screen: map \"%s\"", mapName_.c_str());
     active_ = true;
     struct TCitySound {
       const char* map;
@@ -263,6 +264,7 @@ void CGameMap::EnterLocation(CBaseLocation* location) {
     LogError("Map '%s': location '%s' has no window to enter", mapName_.c_str(), location ? location->GetName().c_str() : "");
     return;
   }
+  LogInfo("Screen: location \"%s\"", location->GetName().c_str());
   const TBatchImage& picture = location->GetPicture();
   auto* switcher = new CLocSwitcher(this, target);
   switcher->SetZoomRect(static_cast<float>(picture.x), static_cast<float>(picture.y), static_cast<float>(picture.width),

@@ -93,6 +93,11 @@ void CGameMap::ShowFilm(std::string film, std::string second, std::string when) 
 void CGameMap::ShowResult(std::string restaurant, std::string when) {
   TEvent event("ShowResult");
   event.parameters.push_back(restaurant);
+  // Each day played asks for the report; one waiting report of a restaurant covers them
+  // all (a second would open over the first and show nothing left to pay).
+  if (when == "open")
+    for (const TEvent& queued : events_->Openers())
+      if (queued.type == event.type && queued.parameters == event.parameters) return;
   if (QueueByWhen(event, when, false)) return;
   events_->SetPending(event);
   TWindowFader* fader = NewFader("effects/window.xml");

@@ -54,6 +54,7 @@ TTexturePool* GlobalPool() {
 void SetMenuGameStarter(TMenuGameStarter starter) { g_starter = std::move(starter); }
 
 TMainMenu::TMainMenu() {
+  LogInfo("Screen: main menu");
   SetName("mainmenu");
   TAssetManager* manager = GetAssetManager();
   CAnimator& animator = GetAnimator();

@@ -1,5 +1,7 @@
 #include "game/map/popup.h"
 
+#include <filesystem>
+
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "engine/assets/texture_pool.h"
@@ -70,6 +72,10 @@ bool CPopup::OnMouseMove(const TPoint& point) {
   return false;
 }
 
+void CPopup::LogOpened() {
+  LogInfo("Screen: dialog \"%s\"", std::filesystem::path(GetAnimator().GetFileName()).stem().c_str());
+}
+
 void CPopup::PlaceButtons(TWindowFader* fader, const std::string& name, int32_t width, int32_t height) {
   if (width == 0 || height == 0) {
     const TVec2 size = SpriteModelSize(GetAnimator().GetModel("back"));
@@ -95,6 +101,8 @@ void CPopup::PlaceButtons(TWindowFader* fader, const std::string& name, int32_t 
   SetHandleVector("pos.h", TVec2(static_cast<float>(width / 2), static_cast<float>(height / 2)));
   GetAnimator().Update(0.0f);
   SetName(name);
+  // Panels placed without a fader (the build's statistics) are no dialog of their own.
+  if (fader) LogOpened();
 
   for (auto& button : buttons_) {
     auto* placed = dynamic_cast<TPopupButton*>(button.get());

@@ -50,6 +50,9 @@ class CPopup : public TWindow, public IPopupId {
   // there, sets "pos.h" to the centre, names the window and moves each button to its
   // "<name>_pos" handle when that is not (0, 0).
   void PlaceButtons(TWindowFader* fader, const std::string& name, int32_t width, int32_t height);
+  // Logs "Screen: dialog" with the stem of the animation file; PlaceButtons does it for
+  // a popup handed to a fader.
+  void LogOpened();
   // "ok" asks the fader to hide; other names do nothing.
   virtual void OnButton(const std::string& name);
 

@@ -121,6 +121,7 @@ CStatistic* MakeDayResultsCard(const std::string& restaurant, const TDayResults&
                                    {"Expert_shapka", "expert___"}};
   for (const auto& label : labels) card->SetBoldText(label[0], label[1]);
   card->PlaceButtons(nullptr, "popup", 0, 0);
+  card->LogOpened();
   card->SetResultName(restaurant);
   card->SetResults(results.money, results.goal, results.passed, results.golden);
   return card;

@@ -48,7 +48,9 @@ CBuild::CBuild(const std::string& name, IQuestLocation* owner)
   toolsButton_ = tools.get();
   AddButton(std::move(tools));
 
-  auto stats = std::make_unique<CButton<CQuest>>(GetPool(), this, "stats", "");
+  // The small button set: a button without pictures has no size, so no click reaches it
+  // and its caption gets no room.
+  auto stats = std::make_unique<CButton<CQuest>>(GetPool(), this, "stats", "small");
   stats->SetPos(-4.0f, -8.0f);
   stats->SetCaption(Localize("panel_button_stat"), "fonts/buttons_fnt.mvec", 0.65f, 26, kOpaqueWhite);
   stats->SetHandler(&CQuest::OnCommand);

@@ -10,6 +10,7 @@
 #include "game/quest/build_tasks.h"
 #include "game/quest/panel/build_panel.h"
 #include "game/quest/quest_services.h"
+#include "platform/runtime/log.h"
 #include "game/world/build_view.h"
 #include "game/world/entity.h"
 #include "ui/window_manager.h"
@@ -29,6 +30,7 @@ void FadeView(CView* view, bool on) {
 bool CBuild::HandHoldsPaint() const { return GetHand() && GetHand()->GetValue("tool_id") == "paint:paint"; }
 
 void CBuild::OpenChooser(bool emptyHand) {
+  LogInfo("Screen: day chooser of \"%s\"", GetName().c_str());
   if (CBuildPanel* panel = BuildPanel()) panel->SetShown(false);
   chooser_->MoveIn();
   if (emptyHand) PushFromHand("", "");
@@ -40,6 +42,7 @@ void CBuild::OpenChooser(bool emptyHand) {
 void CBuild::OpenBuildPanel(bool emptyHand) {
   CBuildPanel* panel = BuildPanel();
   if (!panel) return;
+  LogInfo("Screen: build panel of \"%s\"", GetName().c_str());
   chooser_->SetOpen(false);
   panel->MoveIn();
   if (emptyHand) PushFromHand("", "");

@@ -7,11 +7,12 @@
 # FRESH is emptied first, so that a player saved by an earlier run does not change
 # this one; the settings files saved there must then hold each word of SAVED.
 file(REMOVE ${CAPTURE})
-# The numbered frames of a capture list from an earlier run.
+# Several captured frames are numbered before the extension (and may be kept as PNG):
+# none may stay from a run before.
 get_filename_component(capture_dir ${CAPTURE} DIRECTORY)
 get_filename_component(capture_stem ${CAPTURE} NAME_WE)
-file(GLOB captured_before ${capture_dir}/${capture_stem}_*.ppm)
-list(FILTER captured_before INCLUDE REGEX "/${capture_stem}_[0-9]+\\.ppm$")
+file(GLOB captured_before ${capture_dir}/${capture_stem}_*.ppm ${capture_dir}/${capture_stem}_*.png)
+list(FILTER captured_before INCLUDE REGEX "/${capture_stem}_[0-9]+\.(ppm|png)$")
 if(captured_before)
   file(REMOVE ${captured_before})
 endif()

@@ -24,21 +24,9 @@ namespace {
 
 using LevelPanelSnapshot = DialogTest;
 
-uint32_t At(const std::vector<uint32_t>& frame, int x, int y) { return frame[static_cast<size_t>(y) * 1024 + x]; }
-
-bool Near(uint32_t argb, uint32_t expected) {
-  for (int shift : {0, 8, 16})
-    if (std::abs(static_cast<int>((argb >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) > 24)
-      return false;
-  return true;
-}
-
-// Whether any pixel of the row between x0 and x1 is near the colour.
-bool RowShows(const std::vector<uint32_t>& frame, int y, int x0, int x1, uint32_t colour) {
-  for (int x = x0; x <= x1; ++x)
-    if (Near(At(frame, x, y), colour)) return true;
-  return false;
-}
+using ui_test::NearColour;
+using ui_test::RowShows;
+using ui_test::ScreenPixel;
 
 constexpr uint32_t kCream = 0xFFFFF3D6, kMustard = 0xFFF3A712, kTomato = 0xFFE4572E, kChocolate = 0xFF5B3A29;
 
@@ -73,17 +61,17 @@ TEST_F(LevelPanelSnapshot, TheChooserSlidesInWithItsDaysMoneyAndButtons) {
   WindowLayerDraw();
   const std::vector<uint32_t> frame = ui_test::ReadBackScreen("level_panel");
   // The strip at the bottom; the screen shows above it.
-  EXPECT_TRUE(Near(At(frame, 232, 700), kCream)) << std::hex << At(frame, 232, 700);
-  EXPECT_FALSE(Near(At(frame, 232, 640), kCream)) << std::hex << At(frame, 232, 640);
+  EXPECT_TRUE(NearColour(ScreenPixel(frame, 232, 700), kCream)) << std::hex << ScreenPixel(frame, 232, 700);
+  EXPECT_FALSE(NearColour(ScreenPixel(frame, 232, 640), kCream)) << std::hex << ScreenPixel(frame, 232, 640);
   // The money slot: its coin and the amount beside it.
-  EXPECT_TRUE(Near(At(frame, 44, 700), kMustard)) << std::hex << At(frame, 44, 700);
+  EXPECT_TRUE(NearColour(ScreenPixel(frame, 44, 700), kMustard)) << std::hex << ScreenPixel(frame, 44, 700);
   EXPECT_TRUE(RowShows(frame, 690, 72, 150, kChocolate));
   // The selected day (index 2, at x 503) is framed in tomato; the one before is not.
   EXPECT_TRUE(RowShows(frame, 710, 498, 510, kTomato));
   EXPECT_FALSE(RowShows(frame, 710, 369, 381, kTomato));
   // The play button above the menu button in the right corner, both in tomato faces.
   for (const TPoint& face : {TPoint(930, 705), TPoint(940, 750)}) {
-    const uint32_t pixel = At(frame, face.x, face.y);
+    const uint32_t pixel = ScreenPixel(frame, face.x, face.y);
     EXPECT_GT(static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF) + 60)
         << face.x << "," << face.y << " " << std::hex << pixel;
   }

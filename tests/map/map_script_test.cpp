@@ -42,6 +42,9 @@ TEST_F(WorldMapTest, TheWhenArgumentQueuesOpensCloseOrDrops) {
   };
   for (const Case& c : {Case{R"(ShowFilm("f", "", "open"))", 1, 0}, Case{R"(ShowFilm("f", "s", "close"))", 0, 1},
                         Case{R"(ShowResult("joe", "open"))", 1, 0}, Case{R"(ShowResult("joe", "close"))", 0, 0},
+                        // one waiting report per restaurant, however many days asked for it
+                        Case{R"(ShowResult("joe", "open") ShowResult("joe", "open"))", 1, 0},
+                        Case{R"(ShowResult("joe", "open") ShowResult("maldives", "open"))", 2, 0},
                         Case{R"(News("h", "t", "", "close"))", 0, 1}, Case{R"(ModalTextMessage("m", "later"))", 0, 0},
                         Case{R"(RunWindow("tutor", "open"))", 1, 0}, Case{R"(RunWindow("tutor", "close"))", 0, 0}}) {
     delete map_;  // its save would carry the last case's events over
