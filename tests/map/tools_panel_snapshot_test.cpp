@@ -135,3 +135,22 @@ TEST_F(ToolsPanelSnapshot, TheStarCounterShowsTheStarsEarned) {
   EXPECT_TRUE(Near(At(frame, 420, 4), kCream)) << std::hex << At(frame, 420, 4);  // the plate
   CloseJoe(build);
 }
+
+// The build panel's strip: the current task's label stands in the free end left of the
+// task cards, inside the panel (its place is in the panel's own coordinates).
+TEST_F(ToolsPanelSnapshot, TheBuildPanelShowsTheCurrentTasksLabelBesideItsCards) {
+  CBuild* build = OpenJoe();
+  ASSERT_NE(build, nullptr);
+  RunFrames(40);
+  ASSERT_NE(build->GetBuildPanel(), nullptr);
+  const TRect panel = build->GetBuildPanel()->GetAbsRect();
+  ASSERT_EQ(panel.top, 646);
+
+  GetRenderDevice()->Clear(0xFF000000u);
+  WindowLayerDraw();
+  const std::vector<uint32_t> frame = ui_test::ReadBackScreen("task_line");
+  constexpr uint32_t kLabelBrown = 0xFF5B3A29;
+  const TRect labelSlot(152, panel.top + 24, 248, panel.top + 110);
+  EXPECT_GT(CountNear(frame, labelSlot, kLabelBrown, 40), 40);
+  CloseJoe(build);
+}
