@@ -10,6 +10,7 @@
 
 #include "anim/models/common_handle.h"
 #include "anim/models/sprite_anim_model.h"
+#include "anim/models/text_model.h"
 #include "engine/assets/batch.h"
 #include "engine/settings/game_progress.h"
 #include "engine/xml/xml_node.h"
@@ -162,6 +163,14 @@ TEST_F(ToolsTest, AShopItemIsLaidOutAroundItsPosHandleAndItsButtonShowsItsStates
   EXPECT_EQ(animator.GetHandleVector("pos.h"), TVec2(103.0f, 41.0f));
   EXPECT_EQ(animator.GetHandleVector("brush.pos"), TVec2(49.0f, 41.0f));
   EXPECT_EQ(animator.GetHandleVector("_brush.pos"), TVec2(140.0f, 27.0f));
+  // The name keeps to its place right of the picture (a longer box ran over it).
+  int texts = 0;
+  for (CHandle* model : animator.Models())
+    if (auto* text = CastByTag<CText>(model)) {
+      EXPECT_LE(text->Style().boxWidth, 105);
+      ++texts;
+    }
+  EXPECT_EQ(texts, 2);
 
   auto* pos = CastByTag<CCommonVectorHandle>(animator.GetModel("pos"));
   ASSERT_NE(pos, nullptr);

@@ -18,12 +18,13 @@ namespace {
 
 constexpr uint32_t kTextColour = 0xFF111F0C;  // red 17, green 31, blue 12
 
-// A text model of the shop item, bound to its layer's place.
+// A text model of the shop item, bound to its layer's place; a long name wraps inside
+// that place instead of running over the tool's picture beside it.
 CText* AddText(CAnimator& animator, const std::string& name, int16_t width, const TBatchImage* place,
                const std::string& text) {
   auto* model = new CText(&animator, name);
   TTextStyle& style = model->Style();
-  style.boxWidth = width;
+  style.boxWidth = place && place->width > 0 ? std::min<int16_t>(width, static_cast<int16_t>(place->width)) : width;
   style.boxHeight = 35;
   style.horizontalAlign = 1;
   style.verticalAlign = 1;
