@@ -8,6 +8,8 @@
 #include "engine/settings/settings.h"
 #include "game/map/game_map.h"
 #include "game/map/level_chooser.h"
+#include "game/quest/build_tools.h"
+#include "game/quest/panel/panel.h"
 #include "game/quest/tutorial/tutorial.h"
 #include "game/quest/tutorial/tutorial_queue.h"
 #include "tests/map/joe_build_entry.h"
@@ -54,6 +56,28 @@ TEST_F(BuildDayTutorial, TheDaysEndSkipsTheBuildsStageAndTheBuildGoesOnWithTheNe
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next, build->GetTutorial().Current());
   EXPECT_EQ(next->FindArea("tools"), nullptr);
+}
+
+// The welcome leaves the tools closed, so the first stage's text and its one allowed
+// click, the tools button, open them; the stage then ends.
+TEST_F(BuildDayTutorial, TheFirstStagesClickOnTheToolsButtonOpensTheClosedPanel) {
+  ASSERT_NE(CurrentGameMap, nullptr);
+  CBuild* build = EnterJoesBuild(/*tutorial=*/true);
+  ASSERT_NE(build, nullptr);
+  RunFramesUntil([build] { return StageOf(build) != nullptr; });
+  ITutorial* first = StageOf(build);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->FindArea("tools"), nullptr);
+  IPanel* tools = GetSharedToolsPanel();
+  ASSERT_NE(tools, nullptr);
+  RunFramesUntil([tools] { return !tools->IsMoving(); });
+  EXPECT_FALSE(tools->IsShown());
+
+  screen_input::Click(950, 20);  // the tools button
+  RunFramesUntil([tools] { return !tools->IsMoving(); });
+  EXPECT_TRUE(tools->IsShown());
+  RunFramesUntil([build, first] { return StageOf(build) != first; });
+  EXPECT_EQ(build->GetTutorial().Size(), 1u);
 }
 
 }  // namespace
