@@ -16,19 +16,28 @@
 
 namespace {
 
-using BuildDayTutorial = JoeBuildEntry;
-
 ITutorial* StageOf(TWindow* owner) {
   ITutorial* stage = CurrentTutorialStage();
   return stage && stage->GetParent() == owner ? stage : nullptr;
 }
 
+class BuildDayTutorial : public JoeBuildEntry {
+ protected:
+  // Joe's build entered from the map with the tutorial asked for, once its first stage
+  // runs: the build (null when it did not come) and that stage in `first`.
+  static CBuild* EnterAtTheFirstStage(ITutorial** first) {
+    CBuild* build = CurrentGameMap ? EnterJoesBuild(/*tutorial=*/true) : nullptr;
+    if (!build) return nullptr;
+    RunFramesUntil([build] { return StageOf(build) != nullptr; });
+    *first = StageOf(build);
+    return build;
+  }
+};
+
 TEST_F(BuildDayTutorial, TheDaysEndSkipsTheBuildsStageAndTheBuildGoesOnWithTheNext) {
-  ASSERT_NE(CurrentGameMap, nullptr);
-  CBuild* build = EnterJoesBuild(/*tutorial=*/true);
+  ITutorial* first = nullptr;
+  CBuild* build = EnterAtTheFirstStage(&first);
   ASSERT_NE(build, nullptr);
-  RunFramesUntil([build] { return StageOf(build) != nullptr; });
-  ITutorial* first = StageOf(build);
   ASSERT_NE(first, nullptr);
   ASSERT_NE(first->FindArea("tools"), nullptr);
   ASSERT_FALSE(first->IsStatic());
@@ -61,11 +70,9 @@ TEST_F(BuildDayTutorial, TheDaysEndSkipsTheBuildsStageAndTheBuildGoesOnWithTheNe
 // The welcome leaves the tools closed, so the first stage's text and its one allowed
 // click, the tools button, open them; the stage then ends.
 TEST_F(BuildDayTutorial, TheFirstStagesClickOnTheToolsButtonOpensTheClosedPanel) {
-  ASSERT_NE(CurrentGameMap, nullptr);
-  CBuild* build = EnterJoesBuild(/*tutorial=*/true);
+  ITutorial* first = nullptr;
+  CBuild* build = EnterAtTheFirstStage(&first);
   ASSERT_NE(build, nullptr);
-  RunFramesUntil([build] { return StageOf(build) != nullptr; });
-  ITutorial* first = StageOf(build);
   ASSERT_NE(first, nullptr);
   ASSERT_NE(first->FindArea("tools"), nullptr);
   IPanel* tools = GetSharedToolsPanel();
