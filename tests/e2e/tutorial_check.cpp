@@ -3,7 +3,7 @@
 // run saved.
 //   e2e_tutorial_check <capture.ppm> <data folder> <shown>,<after a held click>,<after the tools click>
 // - shown: the first stage's arrow stands under the tools button and its text window,
-//   with its text written in it, lies below the arrow;
+//   with its text written in it and no hint to click, lies left of the arrow;
 // - after a held click: the same picture, but for the arrow's own nod;
 // - after the tools click: the first stage's arrow has gone;
 // - the saved build ("joe_save") holds a TUTORIAL whose first stage is the started
@@ -28,10 +28,11 @@ struct TBox {
   bool Holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
 };
 
-// Where the first stage draws: its arrow (nodding under the tools button) and the text
-// body of its window.
+// Where the first stage draws: its arrow (nodding under the tools button), the text
+// body of its window and the window's foot, where a window that takes a press offers it.
 constexpr TBox kArrow{925, 45, 985, 135};
-constexpr TBox kTextBody{580, 114, 900, 210};
+constexpr TBox kTextBody{270, 104, 590, 200};
+constexpr TBox kWindowFoot{270, 206, 590, 234};
 constexpr unsigned kArrowColour = 0xF3A712;
 constexpr unsigned kTextColour = 0x5B3A29;
 constexpr unsigned kWindowHeader = 0x29A19C;
@@ -63,9 +64,11 @@ std::string FrameFile(const std::string& capture, const std::string& frame) {
 
 bool CheckShown(const TCapturedFrame& shown) {
   bool ok = Expect(CountNear(shown, kArrow, kArrowColour) > 150, "the arrow stands under the tools button");
-  ok &= Expect(Near(shown.At(700, 92), kWindowHeader), "the text window's header shows");
-  ok &= Expect(Near(shown.At(574, 130), kWindowBody), "the text window's body shows");
+  ok &= Expect(Near(shown.At(390, 82), kWindowHeader), "the text window's header shows");
+  ok &= Expect(Near(shown.At(264, 120), kWindowBody), "the text window's body shows");
   ok &= Expect(CountNear(shown, kTextBody, kTextColour) > 300, "the stage's text is written in the window");
+  // The window takes no press (the tools button is the way on), so it offers none.
+  ok &= Expect(CountNear(shown, kWindowFoot, kWindowHeader) == 0, "the window shows no hint to click");
   return ok;
 }
 

@@ -19,6 +19,8 @@
 #include "game/map/mini_stats.h"
 #include "game/map/popup.h"
 #include "game/quest/build.h"
+#include "game/quest/build_tools.h"
+#include "game/quest/panel/panel.h"
 #include "game/quest/panel/build_panel.h"
 #include "tests/map/joe_build_entry.h"
 #include "ui/window_fader.h"
@@ -89,6 +91,32 @@ TEST_F(BuildDayPlay, JoesDaysOpenOneAtATimeWithMoreCustomersEachDay) {
   }
   EXPECT_EQ(GetSettingsStore()->GetUserInt("joe_days", 0), 3);
   EXPECT_TRUE(chooser->AllLevelsPassed());
+}
+
+
+// The shared tools panel stays as the player left it across a day: closed stays closed,
+// open stays open, once the build is back.
+TEST_F(BuildDayPlay, TheToolsPanelComesBackFromADayAsThePlayerLeftIt) {
+  ASSERT_NE(CurrentGameMap, nullptr);
+  CBuild* build = EnterJoesBuild();
+  ASSERT_NE(build, nullptr);
+  for (const bool leftOpen : {false, true}) {
+    SCOPED_TRACE(leftOpen ? "left open" : "closed");
+    if (build->IsToolsPanelShown() != leftOpen) build->OnCommand("tools");
+    RunFramesUntil([] { return !GetSharedToolsPanel()->IsMoving(); });
+    ASSERT_EQ(build->IsToolsPanelShown(), leftOpen);
+    build->OnCommand("switch");
+    CLevelPanel* chooser = LevelPanelOf(build);
+    ASSERT_NE(chooser, nullptr);
+    RunFramesUntil([chooser] { return !chooser->IsMoving(); });
+    ASSERT_GT(PlaySelectedDay(build, chooser), 0);
+    ASSERT_EQ(GetTopWindow(), build);
+    // A while in the build: the panel must not come in late either.
+    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < settled) RunEngineFrame();
+    EXPECT_FALSE(GetSharedToolsPanel()->IsMoving());
+    EXPECT_EQ(build->IsToolsPanelShown(), leftOpen);
+  }
 }
 
 }  // namespace

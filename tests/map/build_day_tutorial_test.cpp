@@ -8,25 +8,36 @@
 #include "engine/settings/settings.h"
 #include "game/map/game_map.h"
 #include "game/map/level_chooser.h"
+#include "game/quest/build_tools.h"
+#include "game/quest/panel/panel.h"
 #include "game/quest/tutorial/tutorial.h"
 #include "game/quest/tutorial/tutorial_queue.h"
 #include "tests/map/joe_build_entry.h"
 
 namespace {
 
-using BuildDayTutorial = JoeBuildEntry;
-
 ITutorial* StageOf(TWindow* owner) {
   ITutorial* stage = CurrentTutorialStage();
   return stage && stage->GetParent() == owner ? stage : nullptr;
 }
 
+class BuildDayTutorial : public JoeBuildEntry {
+ protected:
+  // Joe's build entered from the map with the tutorial asked for, once its first stage
+  // runs: the build (null when it did not come) and that stage in `first`.
+  static CBuild* EnterAtTheFirstStage(ITutorial** first) {
+    CBuild* build = CurrentGameMap ? EnterJoesBuild(/*tutorial=*/true) : nullptr;
+    if (!build) return nullptr;
+    RunFramesUntil([build] { return StageOf(build) != nullptr; });
+    *first = StageOf(build);
+    return build;
+  }
+};
+
 TEST_F(BuildDayTutorial, TheDaysEndSkipsTheBuildsStageAndTheBuildGoesOnWithTheNext) {
-  ASSERT_NE(CurrentGameMap, nullptr);
-  CBuild* build = EnterJoesBuild(/*tutorial=*/true);
+  ITutorial* first = nullptr;
+  CBuild* build = EnterAtTheFirstStage(&first);
   ASSERT_NE(build, nullptr);
-  RunFramesUntil([build] { return StageOf(build) != nullptr; });
-  ITutorial* first = StageOf(build);
   ASSERT_NE(first, nullptr);
   ASSERT_NE(first->FindArea("tools"), nullptr);
   ASSERT_FALSE(first->IsStatic());
@@ -54,6 +65,26 @@ TEST_F(BuildDayTutorial, TheDaysEndSkipsTheBuildsStageAndTheBuildGoesOnWithTheNe
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next, build->GetTutorial().Current());
   EXPECT_EQ(next->FindArea("tools"), nullptr);
+}
+
+// The welcome leaves the tools closed, so the first stage's text and its one allowed
+// click, the tools button, open them; the stage then ends.
+TEST_F(BuildDayTutorial, TheFirstStagesClickOnTheToolsButtonOpensTheClosedPanel) {
+  ITutorial* first = nullptr;
+  CBuild* build = EnterAtTheFirstStage(&first);
+  ASSERT_NE(build, nullptr);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->FindArea("tools"), nullptr);
+  IPanel* tools = GetSharedToolsPanel();
+  ASSERT_NE(tools, nullptr);
+  RunFramesUntil([tools] { return !tools->IsMoving(); });
+  EXPECT_FALSE(tools->IsShown());
+
+  screen_input::Click(950, 20);  // the tools button
+  RunFramesUntil([tools] { return !tools->IsMoving(); });
+  EXPECT_TRUE(tools->IsShown());
+  RunFramesUntil([build, first] { return StageOf(build) != first; });
+  EXPECT_EQ(build->GetTutorial().Size(), 1u);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Joe's room tidied in the started engine by clicks alone: the welcome clicked away,
-// the tools panel closed and opened again by its button, a brush bought in the shop and
+// the tools panel opened, closed and opened again by its button, a brush bought in the shop and
 // sent back to its rack, and the rubbish clicked into the bin until the floor task is
 // struck out and the next task is current.
 
@@ -38,15 +38,13 @@ TEST_F(JoeTidyPlay, ABrushIsBoughtAndTheRubbishClickedAwayUntilTheFloorTaskIsStr
 
   CToolsPanel* tools = ToolsOf(build);
   ASSERT_NE(tools, nullptr);
-  RunFramesUntil([tools] { return tools->IsShown() && !tools->IsMoving(); });
-  ASSERT_TRUE(tools->IsShown());
-  // The tools button closes the open panel and opens it again.
-  screen_input::Click(950, 20);
-  WaitForTheSlide(tools);
-  EXPECT_FALSE(tools->IsShown());
-  screen_input::Click(950, 20);
-  WaitForTheSlide(tools);
-  ASSERT_TRUE(tools->IsShown());
+  EXPECT_FALSE(tools->IsShown());  // the welcome leaves the opening to the player
+  // The tools button opens the panel, closes it and opens it again.
+  for (const bool open : {true, false, true}) {
+    screen_input::Click(950, 20);
+    WaitForTheSlide(tools);
+    ASSERT_EQ(tools->IsShown(), open);
+  }
   EXPECT_EQ(tools->GetAbsRect().left, CToolsPanel::kOpenLeft);
 
   auto* room = CastByTag<CBuildView>(build->GetCurrentView());

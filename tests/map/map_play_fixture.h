@@ -47,7 +47,7 @@ class MapPlayStart : public GameStart {
   }
   static CBuild* TopBuild() { return CastByTag<CBuild>(GetTopWindow()); }
   // The map's welcome and tutorial question answered ("yes" with tutorial, else "no"),
-  // Joe's restaurant clicked and its welcome clicked away (which slides the tools in):
+  // Joe's restaurant clicked and its welcome clicked away (the tools stay closed):
   // the build on top (null when it did not come).
   static CBuild* EnterJoesBuild(bool tutorial = false) {
     Dismiss(0, "the map's welcome");

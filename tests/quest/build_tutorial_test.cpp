@@ -4,7 +4,9 @@
 
 
 
+#include "game/quest/tools/tools_panel.h"
 #include "game/quest/tutorial/tutorial.h"
+#include "game/quest/tutorial/visual_tutor.h"
 #include "tests/quest/build_fixture.h"
 
 namespace {
@@ -43,7 +45,12 @@ TEST_F(JoeBuildTutorial, OnlyTheToolsButtonPassesThenTheRubbishAfterTheDelay) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->GetParent(), &build);
   EXPECT_NE(first->FindVisual("to_tools"), nullptr);
-  EXPECT_NE(first->FindVisual("static"), nullptr);
+  auto* window = CastByTag<TVMessage>(first->FindVisual("static"));
+  ASSERT_NE(window, nullptr);
+  // The click the stage lets through opens the tools: the window stands clear of where
+  // the panel slides in, so the panel does not come in under it.
+  const TRect text = window->GetRect();
+  EXPECT_LE(text.right, CToolsPanel::kOpenLeft);
   // The build draws the stage over everything: its text window changes the picture
   // where the window lies, and only there.
   const std::vector<uint32_t> shown = DrawInto(1024, 768, [&] { build.DrawTree(); });
@@ -54,7 +61,7 @@ TEST_F(JoeBuildTutorial, OnlyTheToolsButtonPassesThenTheRubbishAfterTheDelay) {
   for (int y = 0; y < 768; ++y)
     for (int x = 0; x < 1024; ++x) {
       if (shown[size_t(y) * 1024 + x] == hidden[size_t(y) * 1024 + x]) continue;
-      const bool inWindow = x >= 560 && x < 920 && y >= 70 && y < 250;
+      const bool inWindow = text.Contains(TPoint(x, y));
       const bool nearArrow = x >= 880 && x < 1024 && y >= 40 && y < 140;
       (inWindow || nearArrow ? inside : outside)++;
     }

@@ -81,7 +81,9 @@ TVMessage::TVMessage(std::string id, std::string textId, float x, float y)
   LoadVisual(animator_, "tutorial/window.xml");
   if (auto* text = CastByTag<CText>(animator_.GetModel("text"))) text->SetText(Localize(textId_));
   SetPosition(animator_, x, y);
-  if (auto* press = CastByTag<CText>(animator_.GetModel("press"))) press->SetText(Localize("press"));
+  // A static window takes no press, so it offers none.
+  if (auto* press = CastByTag<CText>(animator_.GetModel("press")))
+    press->SetText(id_ == "static" ? std::string() : Localize("press"));
   animator_.SetAnimation("start");
   animator_.Update(0.0f);
   x_ = FormatString("%d", TruncToInt(x));
