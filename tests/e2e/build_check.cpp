@@ -53,7 +53,7 @@ int CheckProfile(const char* folder, const std::string& money) {
   // A finished task is no longer saved; the rubbish cleared is gone from the room.
   std::vector<TSavedElement> saved;
   Collect(build, "", &saved);
-  const TSavedElement* next = Find(saved, "MAJORTASK", "make_cosy");
+  const TSavedElement* next = Find(saved, "TASK", "scrub_stain");
   const bool advanced = Find(saved, "TASKGROUP", "tidy") && !Find(saved, "TASK", "clean_floor") && next &&
                         next->group == "tidy" && next->gone != "true" && !Find(saved, "TRASH", "paper") &&
                         !Find(saved, "TRASH", "peel");

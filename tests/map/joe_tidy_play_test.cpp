@@ -93,7 +93,7 @@ TEST_F(JoeTidyPlay, ABrushIsBoughtAndTheRubbishClickedAwayUntilTheFloorTaskIsStr
   EXPECT_TRUE(floor->IsDone());
   RunEngineFrame();
   ASSERT_NE(tasks->GetCurrentTask(), nullptr);
-  EXPECT_EQ(tasks->GetCurrentTask()->GetId(), "make_cosy");
+  EXPECT_EQ(tasks->GetCurrentTask()->GetId(), "scrub_stain");
 }
 
 }  // namespace

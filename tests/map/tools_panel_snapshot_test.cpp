@@ -137,7 +137,8 @@ TEST_F(ToolsPanelSnapshot, TheStarCounterShowsTheStarsEarned) {
 }
 
 // The build panel's strip: the current task's label stands in the free end left of the
-// task cards, inside the panel (its place is in the panel's own coordinates).
+// task cards, inside the panel (its place is in the panel's own coordinates), and the
+// cards keep to the strip.
 TEST_F(ToolsPanelSnapshot, TheBuildPanelShowsTheCurrentTasksLabelBesideItsCards) {
   CBuild* build = OpenJoe();
   ASSERT_NE(build, nullptr);
@@ -152,5 +153,10 @@ TEST_F(ToolsPanelSnapshot, TheBuildPanelShowsTheCurrentTasksLabelBesideItsCards)
   constexpr uint32_t kLabelBrown = 0xFF5B3A29;
   const TRect labelSlot(152, panel.top + 24, 248, panel.top + 110);
   EXPECT_GT(CountNear(frame, labelSlot, kLabelBrown, 40), 40);
+  // No task card runs past the strip into the buttons' well: between the hint and the
+  // switch buttons the well shows its own colour across its width.
+  constexpr uint32_t kWell = 0xFFD9E9E6;
+  const TRect wellGap(898, 710, 1012, 715);
+  EXPECT_EQ(CountNear(frame, wellGap, kWell, 8), (wellGap.right - wellGap.left) * (wellGap.bottom - wellGap.top));
   CloseJoe(build);
 }

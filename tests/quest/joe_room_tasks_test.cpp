@@ -77,9 +77,9 @@ TEST_F(JoeRoomTest, ABrushIsBoughtAndTheTrashTaskIsStruckOutOnceTheRubbishIsGone
   ASSERT_NE(tasks->GetCurrentTask(), nullptr);
   EXPECT_EQ(tasks->GetCurrentTask()->GetId(), "clean_floor");
   CBuildContent& list = *tasks->GetTaskListPanel();
-  ASSERT_EQ(list.Tasks().size(), 2u);
+  // One card per task: the rubbish bins fill the strip.
+  ASSERT_EQ(list.Tasks().size(), 1u);
   EXPECT_EQ(list.Tasks()[0]->GetKind(), "TRASH");
-  EXPECT_EQ(list.Tasks()[1]->GetKind(), "ACTION");
 
   // The tools: their pictures are the build's layers "tools.<name>".
   TXmlNode viewElement("VIEW");
@@ -119,7 +119,9 @@ TEST_F(JoeRoomTest, ABrushIsBoughtAndTheTrashTaskIsStruckOutOnceTheRubbishIsGone
   EXPECT_TRUE(floor->IsDone());  // struck out and faded
   tasks->Update(0.01f);
   ASSERT_NE(tasks->GetCurrentTask(), nullptr);
-  EXPECT_EQ(tasks->GetCurrentTask()->GetId(), "make_cosy");
+  EXPECT_EQ(tasks->GetCurrentTask()->GetId(), "scrub_stain");
+  ASSERT_EQ(list.Tasks().size(), 1u);
+  EXPECT_EQ(list.Tasks()[0]->GetKind(), "ACTION");  // the stain's card
 }
 
 }  // namespace
