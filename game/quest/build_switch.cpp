@@ -10,9 +10,9 @@
 #include "game/quest/build_tasks.h"
 #include "game/quest/panel/build_panel.h"
 #include "game/quest/quest_services.h"
-#include "platform/runtime/log.h"
 #include "game/world/build_view.h"
 #include "game/world/entity.h"
+#include "platform/runtime/log.h"
 #include "ui/window_manager.h"
 
 namespace {

@@ -23,7 +23,6 @@ class CStarCounter {
   void Draw();
   // The star bar shows the restaurant's earned share again (after a star has landed).
   void RefreshStars();
-  CAnimator& GetAnimator() { return *animator_; }
   // Adds to the score part; every full cscore step launches a star. Without a score
   // record (a step of 0 or less) no star is launched.
   void AddScore(float amount);

@@ -83,10 +83,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   int failures = CheckProfile(argv[2], argv[3]);
-  std::string base = argv[1];
-  const size_t dot = base.rfind('.');
-  const std::string extension = dot == std::string::npos ? std::string() : base.substr(dot);
-  if (dot != std::string::npos) base.resize(dot);
   for (int k = 4; k < argc; ++k) {
     const std::string check = argv[k];
     const size_t at = check.find('@');
@@ -94,7 +90,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "cannot read the check %s\n", argv[k]);
       return 2;
     }
-    const std::string file = base + "_" + check.substr(0, at) + extension;
+    const std::string file = NumberedFrameFile(argv[1], check.substr(0, at));
     TCapturedFrame frame;
     if (!frame.Read(file.c_str())) return 1;
     std::printf("frame %s: ", check.substr(0, at).c_str());

@@ -42,6 +42,25 @@ struct TCapturedFrame {
   }
 };
 
+// The file of one frame of a captured list, named as the program names them: the frame
+// number before the extension of the capture's file name ("day.ppm", 30 → "day_30.ppm"),
+// or with the extension given instead of the capture's own.
+inline std::string NumberedFrameFile(const std::string& capture, const std::string& frame,
+                                     const char* extension = nullptr) {
+  const size_t slash = capture.find_last_of('/');
+  const size_t dot = capture.find_last_of('.');
+  const bool dotted = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  const std::string stem = dotted ? capture.substr(0, dot) : capture;
+  return stem + "_" + frame + (extension ? std::string(extension) : dotted ? capture.substr(dot) : std::string());
+}
+
+// Whether every channel of the pixel lies within the tolerance of the colour RRGGBB.
+inline bool NearColour(const unsigned char* got, unsigned long colour, int tolerance = 24) {
+  for (int c = 0; c < 3; ++c)
+    if (std::abs(got[c] - static_cast<int>((colour >> (16 - 8 * c)) & 0xFF)) > tolerance) return false;
+  return true;
+}
+
 // One check "<x>,<y>,<RRGGBB>" at a logical-screen point, printed with its result. A
 // pixel matches a colour when every channel is within 24. A '!' before the colour: it
 // must not match; a '>': every channel must be at least the colour's less 24 (the
@@ -63,9 +82,11 @@ inline int CheckPixel(const TCapturedFrame& frame, const char* check) {
     return 2;
   }
   bool near = true;
-  for (int c = 0; c < 3; ++c) {
-    const int wanted = static_cast<int>((want >> (16 - 8 * c)) & 0xFF);
-    if (atLeast ? got[c] < wanted - 24 : std::abs(got[c] - wanted) > 24) near = false;
+  if (atLeast) {
+    for (int c = 0; c < 3; ++c)
+      if (got[c] < static_cast<int>((want >> (16 - 8 * c)) & 0xFF) - 24) near = false;
+  } else {
+    near = NearColour(got, want);
   }
   const bool ok = near != differ;
   std::printf("%s at %d,%d: %02x%02x%02x, %s %06lx\n", ok ? "ok" : "FAIL", x, y, got[0], got[1], got[2],

@@ -1,6 +1,6 @@
 // Checks a whole played game after its run: the frames it captured and the profile it
 // saved.
-//   e2e_flow_check <capture.ppm> <frame:x,y,RRGGBB>...
+//   e2e_flow_check <capture.ppm> <frame>@<x>,<y>,<RRGGBB>...
 // Each frame n was captured as <capture>_<n>.ppm; its pixels are checked as
 // e2e_pixel_check does (a '!' before the colour: must not match) and the frame is kept
 // beside it as <capture>_<n>.png. The profile is read from the data folder of the run
@@ -22,26 +22,6 @@ namespace {
 // What a new player's purse holds before any day.
 constexpr int kStartingMoney = 1000;
 
-struct TPixelCheck {
-  int x = 0;
-  int y = 0;
-  bool differ = false;
-  unsigned long colour = 0;
-};
-
-bool Near(const unsigned char* got, unsigned long colour) {
-  for (int c = 0; c < 3; ++c) {
-    const int wanted = static_cast<int>((colour >> (16 - 8 * c)) & 0xFF);
-    if (std::abs(got[c] - wanted) > 24) return false;
-  }
-  return true;
-}
-
-std::string FrameFile(const std::string& capture, int frame, const char* extension) {
-  const size_t dot = capture.find_last_of('.');
-  return capture.substr(0, dot) + "_" + std::to_string(frame) + extension;
-}
-
 bool KeepAsPng(const TCapturedFrame& frame, const std::string& path) {
   TImage image;
   image.width = frame.width;
@@ -55,18 +35,14 @@ bool KeepAsPng(const TCapturedFrame& frame, const std::string& path) {
   return false;
 }
 
-int CheckFrame(const std::string& capture, int number, const std::vector<TPixelCheck>& checks) {
-  const std::string ppm = FrameFile(capture, number, ".ppm");
+// Reads frame n, keeps it as PNG beside its PPM and checks its "<x>,<y>,<RRGGBB>" pixels.
+int CheckFrame(const std::string& capture, const std::string& number, const std::vector<std::string>& checks) {
   TCapturedFrame frame;
-  if (!frame.Read(ppm.c_str())) return 1;
-  int failures = KeepAsPng(frame, FrameFile(capture, number, ".png")) ? 0 : 1;
-  for (const TPixelCheck& check : checks) {
-    const unsigned char* got = frame.At(check.x, check.y);
-    const bool ok = got && Near(got, check.colour) != check.differ;
-    std::printf("%s frame %d at %d,%d: %02x%02x%02x, %s %06lx\n", ok ? "ok" : "FAIL", number, check.x, check.y,
-                got ? got[0] : 0, got ? got[1] : 0, got ? got[2] : 0, check.differ ? "wanted other than" : "wanted",
-                check.colour);
-    if (!ok) ++failures;
+  if (!frame.Read(NumberedFrameFile(capture, number).c_str())) return 1;
+  int failures = KeepAsPng(frame, NumberedFrameFile(capture, number, ".png")) ? 0 : 1;
+  for (const std::string& check : checks) {
+    std::printf("frame %s: ", number.c_str());
+    failures += CheckPixel(frame, check.c_str()) == 0 ? 0 : 1;
   }
   return failures;
 }
@@ -101,24 +77,23 @@ int CheckProfile() {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <capture.ppm> <frame:x,y,RRGGBB>...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <capture.ppm> <frame>@<x>,<y>,<RRGGBB>...\n", argv[0]);
     return 2;
   }
-  std::map<int, std::vector<TPixelCheck>> frames;
+  // The checks grouped by frame, in frame order, so each frame is read once.
+  std::map<int, std::vector<std::string>> frames;
   for (int k = 2; k < argc; ++k) {
-    int frame = 0;
-    TPixelCheck check;
-    char colour[16] = {0};
-    if (std::sscanf(argv[k], "%d:%d,%d,%15s", &frame, &check.x, &check.y, colour) != 4) {
+    const std::string check = argv[k];
+    const size_t at = check.find('@');
+    const int frame = std::atoi(check.c_str());
+    if (at == std::string::npos || frame <= 0) {
       std::fprintf(stderr, "cannot read the check %s\n", argv[k]);
       return 2;
     }
-    check.differ = colour[0] == '!';
-    check.colour = std::strtoul(colour + (check.differ ? 1 : 0), nullptr, 16);
-    frames[frame].push_back(check);
+    frames[frame].push_back(check.substr(at + 1));
   }
   int failures = 0;
-  for (const auto& [frame, checks] : frames) failures += CheckFrame(argv[1], frame, checks);
+  for (const auto& [frame, checks] : frames) failures += CheckFrame(argv[1], std::to_string(frame), checks);
   failures += CheckProfile();
   return failures == 0 ? 0 : 1;
 }

@@ -38,17 +38,11 @@ constexpr unsigned kTextColour = 0x5B3A29;
 constexpr unsigned kWindowHeader = 0x29A19C;
 constexpr unsigned kWindowBody = 0xFFF3D6;
 
-bool Near(const unsigned char* got, unsigned colour, int tolerance = 24) {
-  for (int c = 0; c < 3; ++c)
-    if (std::abs(got[c] - static_cast<int>((colour >> (16 - 8 * c)) & 0xFF)) > tolerance) return false;
-  return true;
-}
-
 int CountNear(const TCapturedFrame& frame, const TBox& box, unsigned colour) {
   int count = 0;
   for (int y = box.top; y < box.bottom; ++y)
     for (int x = box.left; x < box.right; ++x)
-      if (const unsigned char* got = frame.At(x, y); got && Near(got, colour)) ++count;
+      if (const unsigned char* got = frame.At(x, y); got && NearColour(got, colour)) ++count;
   return count;
 }
 
@@ -57,15 +51,10 @@ bool Expect(bool ok, const char* what) {
   return ok;
 }
 
-std::string FrameFile(const std::string& capture, const std::string& frame) {
-  const size_t dot = capture.rfind('.');
-  return capture.substr(0, dot) + "_" + frame + capture.substr(dot);
-}
-
 bool CheckShown(const TCapturedFrame& shown) {
   bool ok = Expect(CountNear(shown, kArrow, kArrowColour) > 150, "the arrow stands under the tools button");
-  ok &= Expect(Near(shown.At(390, 82), kWindowHeader), "the text window's header shows");
-  ok &= Expect(Near(shown.At(264, 120), kWindowBody), "the text window's body shows");
+  ok &= Expect(NearColour(shown.At(390, 82), kWindowHeader), "the text window's header shows");
+  ok &= Expect(NearColour(shown.At(264, 120), kWindowBody), "the text window's body shows");
   ok &= Expect(CountNear(shown, kTextBody, kTextColour) > 300, "the stage's text is written in the window");
   // The window takes no press (the tools button is the way on), so it offers none.
   ok &= Expect(CountNear(shown, kWindowFoot, kWindowHeader) == 0, "the window shows no hint to click");
@@ -147,9 +136,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   TCapturedFrame shown, held, passed;
-  if (!shown.Read(FrameFile(argv[1], frames.substr(0, first)).c_str()) ||
-      !held.Read(FrameFile(argv[1], frames.substr(first + 1, second - first - 1)).c_str()) ||
-      !passed.Read(FrameFile(argv[1], frames.substr(second + 1)).c_str()))
+  if (!shown.Read(NumberedFrameFile(argv[1], frames.substr(0, first)).c_str()) ||
+      !held.Read(NumberedFrameFile(argv[1], frames.substr(first + 1, second - first - 1)).c_str()) ||
+      !passed.Read(NumberedFrameFile(argv[1], frames.substr(second + 1)).c_str()))
     return 1;
   bool ok = CheckShown(shown);
   ok &= CheckUnchanged(shown, held);

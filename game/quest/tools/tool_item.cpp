@@ -66,25 +66,16 @@ TRect GetItemsBounds(const std::vector<TToolLayerEntry>& entries, std::vector<TP
   return box;
 }
 
-namespace {
-
-template <class H>
-H* FindCombinator(CAnimator& animator, const std::string& name) {
-  return CastByTag<H>(animator.GetModel(name));
-}
-
-}  // namespace
-
 TRect LayoutToolItem(CAnimator& animator, const std::vector<TToolLayerEntry>& entries, const std::string& suffix,
                      bool underscore) {
   std::vector<TPoint> offsets;
   const TRect box = GetItemsBounds(entries, &offsets);
   if (box.right == box.left || box.bottom == box.top) return box;
   const std::string tail = underscore ? "_" + suffix : suffix;
-  auto* scale = FindCombinator<CCommonFloatHandle>(animator, "scale" + tail);
-  auto* angle = FindCombinator<CCommonFloatHandle>(animator, "angle" + tail);
-  auto* trans = FindCombinator<CCommonFloatHandle>(animator, "trans" + tail);
-  auto* pos = FindCombinator<CCommonVectorHandle>(animator, "pos" + tail);
+  auto* scale = CastByTag<CCommonFloatHandle>(animator.GetModel("scale" + tail));
+  auto* angle = CastByTag<CCommonFloatHandle>(animator.GetModel("angle" + tail));
+  auto* trans = CastByTag<CCommonFloatHandle>(animator.GetModel("trans" + tail));
+  auto* pos = CastByTag<CCommonVectorHandle>(animator.GetModel("pos" + tail));
 
   for (size_t i = 0; i < entries.size(); ++i) {
     const TToolLayerEntry& entry = entries[i];
