@@ -14,7 +14,7 @@
 #include <malloc.h>
 
 #include "engine/app/engine_main.h"
-#include "game/map/start_up.h"
+#include "game/menus/start_up.h"
 #include "ui/window_manager.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "game/map/choose_player.h"
+#include "game/dialogs/choose_player.h"
 
 #include "anim/core/engine_access.h"
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
-#include "game/map/confirm_menu.h"
-#include "game/map/dialog_fader.h"
-#include "game/map/enter_name.h"
+#include "game/dialogs/confirm_menu.h"
+#include "game/dialogs/dialog_fader.h"
+#include "game/dialogs/enter_name.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/map/complete_window.h"
+#include "game/dialogs/complete_window.h"
 
 #include "anim/core/engine_access.h"
 #include "ui/cursors.h"

@@ -1,8 +1,8 @@
-#include "game/map/confirm_menu.h"
+#include "game/dialogs/confirm_menu.h"
 
 #include "anim/core/engine_access.h"
 #include "engine/app/quit.h"
-#include "game/map/dialog_fader.h"
+#include "game/dialogs/dialog_fader.h"
 #include "ui/window_manager.h"
 
 CConfirmMenu::CConfirmMenu(EnterCallBack callback) : callback_(std::move(callback)) {}

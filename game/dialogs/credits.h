@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/map/popup.h"
+#include "game/dialogs/popup.h"
 
 class CCredits : public CPopup {
  public:

@@ -1,4 +1,4 @@
-#include "game/map/dialog_fader.h"
+#include "game/dialogs/dialog_fader.h"
 
 #include "ui/window_manager.h"
 

@@ -1,9 +1,9 @@
-#include "game/map/dialog_installs.h"
+#include "game/dialogs/dialog_installs.h"
 
 #include "game/level/day_makers.h"
-#include "game/map/build_stats_dialogs.h"
-#include "game/map/screen_dialogs.h"
-#include "game/map/statistic.h"
+#include "game/results/build_stats_dialogs.h"
+#include "game/dialogs/screen_dialogs.h"
+#include "game/results/statistic.h"
 #include "game/quest/quest.h"
 #include "game/quest/quest_services.h"
 #include "game/quest/tutorial/day_tutorial_maker.h"

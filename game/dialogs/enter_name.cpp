@@ -1,11 +1,11 @@
-#include "game/map/enter_name.h"
+#include "game/dialogs/enter_name.h"
 
 #include "anim/core/engine_access.h"
 #include "anim/models/text_model.h"
 #include "engine/text/font_manager.h"
 #include "engine/text/wide_text.h"
-#include "game/map/dialog_fader.h"
-#include "game/map/info.h"
+#include "game/dialogs/dialog_fader.h"
+#include "game/dialogs/info.h"
 
 namespace {
 

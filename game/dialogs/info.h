@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/map/popup.h"
+#include "game/dialogs/popup.h"
 
 class CInfo : public CPopup {
  public:

@@ -1,4 +1,4 @@
-#include "game/map/modal_text_message.h"
+#include "game/dialogs/modal_text_message.h"
 
 #include "anim/core/engine_access.h"
 

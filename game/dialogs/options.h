@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "game/map/options_widgets.h"
-#include "game/map/popup.h"
+#include "game/dialogs/options_widgets.h"
+#include "game/dialogs/popup.h"
 
 class COptions : public CPopup {
  public:

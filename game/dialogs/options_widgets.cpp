@@ -1,4 +1,4 @@
-#include "game/map/options_widgets.h"
+#include "game/dialogs/options_widgets.h"
 
 #include <cstdio>
 

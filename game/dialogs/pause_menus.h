@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "game/map/popup.h"
+#include "game/dialogs/popup.h"
 
 class CGameMap;
 class CQuest;

@@ -1,4 +1,4 @@
-#include "game/map/popup.h"
+#include "game/dialogs/popup.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
-#include "game/map/route_help_dialog.h"
+#include "game/dialogs/route_help_dialog.h"
 
-#include "game/map/modal_text_message.h"
+#include "game/dialogs/modal_text_message.h"
 #include "ui/window_fader.h"
 #include "ui/window_manager.h"
 

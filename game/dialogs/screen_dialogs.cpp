@@ -1,8 +1,8 @@
-#include "game/map/screen_dialogs.h"
+#include "game/dialogs/screen_dialogs.h"
 
-#include "game/map/complete_window.h"
-#include "game/map/modal_text_message.h"
-#include "game/map/pause_menus.h"
+#include "game/dialogs/complete_window.h"
+#include "game/dialogs/modal_text_message.h"
+#include "game/dialogs/pause_menus.h"
 #include "ui/window_fader.h"
 
 namespace {

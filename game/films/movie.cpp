@@ -1,4 +1,4 @@
-#include "game/map/movie.h"
+#include "game/films/movie.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/map/cross_loader.h"
+#include "game/loaders/cross_loader.h"
 
 #include <cmath>
 

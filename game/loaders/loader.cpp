@@ -1,4 +1,4 @@
-#include "game/map/loader.h"
+#include "game/loaders/loader.h"
 
 #include "anim/core/animator.h"
 #include "anim/core/engine_access.h"

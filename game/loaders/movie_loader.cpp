@@ -1,10 +1,10 @@
-#include "game/map/movie_loader.h"
+#include "game/loaders/movie_loader.h"
 
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
 #include "game/map/game_map.h"
 #include "game/map/map_location.h"
-#include "game/map/movie.h"
+#include "game/films/movie.h"
 #include "ui/window_manager.h"
 
 namespace {

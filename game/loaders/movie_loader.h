@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "game/map/loader.h"
+#include "game/loaders/loader.h"
 
 class CMovie;
 

@@ -1,7 +1,7 @@
 #include "game/map/game_map.h"
 
 #include "game/map/location_panel.h"
-#include "game/map/main_menu.h"
+#include "game/menus/main_menu.h"
 
 #include "engine/app/engine_main.h"
 #include "engine/settings/developer_profile.h"

@@ -14,7 +14,7 @@
 #include "game/effects/star_mover2.h"
 #include "game/level/game.h"
 #include "game/map/level_tile.h"
-#include "game/map/pause_menus.h"
+#include "game/dialogs/pause_menus.h"
 #include "game/quest/build.h"
 #include "game/quest/to_game_switcher.h"
 #include "platform/runtime/log.h"

@@ -10,7 +10,7 @@
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "game/map/game_map.h"
-#include "game/map/pause_menus.h"
+#include "game/dialogs/pause_menus.h"
 #include "platform/runtime/log.h"
 #include "ui/buttons/button.h"
 

@@ -1,10 +1,10 @@
-#include "game/map/logo.h"
+#include "game/menus/logo.h"
 
 #include "anim/models/sprite_anim_model.h"
 #include "engine/assets/asset_manager.h"
 #include "engine/assets/texture.h"
 #include "engine/assets/texture_pool.h"
-#include "game/map/main_menu.h"
+#include "game/menus/main_menu.h"
 #include "ui/window_manager.h"
 
 namespace {

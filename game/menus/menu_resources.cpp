@@ -1,4 +1,4 @@
-#include "game/map/menu_resources.h"
+#include "game/menus/menu_resources.h"
 
 #include <string>
 

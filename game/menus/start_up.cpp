@@ -1,4 +1,4 @@
-#include "game/map/start_up.h"
+#include "game/menus/start_up.h"
 
 #include <string>
 
@@ -11,15 +11,15 @@
 #include "engine/render/render_device.h"
 #include "engine/settings/settings.h"
 #include "engine/sound/music_player.h"
-#include "game/map/confirm_menu.h"
+#include "game/dialogs/confirm_menu.h"
 #include "game/map/day_entry.h"
-#include "game/map/dialog_installs.h"
+#include "game/dialogs/dialog_installs.h"
 #include "game/map/location_hook.h"
 #include "game/map/map_hook.h"
 #include "game/map/map_links.h"
-#include "game/map/route_help_dialog.h"
-#include "game/map/logo.h"
-#include "game/map/menu_resources.h"
+#include "game/dialogs/route_help_dialog.h"
+#include "game/menus/logo.h"
+#include "game/menus/menu_resources.h"
 #include "game/world/route_help.h"
 #include "ui/cursors.h"
 #include "ui/window_manager.h"

@@ -1,4 +1,4 @@
-#include "game/map/website_link.h"
+#include "game/menus/website_link.h"
 
 #include <fstream>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "game/map/statistic.h"
+#include "game/results/statistic.h"
 
 #include <cmath>
 
@@ -8,7 +8,7 @@
 #include "engine/settings/game_progress.h"
 #include "engine/sound/music_player.h"
 #include "game/effects/expert_complete_effect.h"
-#include "game/map/dialog_money.h"
+#include "game/results/dialog_money.h"
 #include "ui/window_fader.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "game/level/game.h"
 #include "game/level/game_panel.h"
 #include "game/map/game_map.h"
-#include "game/map/pause_menus.h"
+#include "game/dialogs/pause_menus.h"
 #include "tests/level/fake_day_host.h"
-#include "tests/map/game_start_fixture.h"
-#include "tests/map/live_dialogs.h"
+#include "tests/support/game/game_start_fixture.h"
+#include "tests/support/game/live_dialogs.h"
 
 namespace {
 

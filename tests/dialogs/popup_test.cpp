@@ -1,6 +1,6 @@
 // The pop-up base and the simple message dialogs on a started engine.
 
-#include "game/map/popup.h"
+#include "game/dialogs/popup.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include "anim/models/sprite_progress.h"
 #include "anim/models/text_model.h"
 #include "engine/assets/asset_manager.h"
-#include "game/map/complete_window.h"
-#include "game/map/dialog_fader.h"
+#include "game/dialogs/complete_window.h"
+#include "game/dialogs/dialog_fader.h"
 #include "game/map/loc_stats.h"
-#include "game/map/modal_text_message.h"
-#include "tests/map/dialog_fixture.h"
+#include "game/dialogs/modal_text_message.h"
+#include "tests/support/game/dialog_fixture.h"
 #include "ui/model_bridge.h"
 #include "ui/window_helpers.h"
 

@@ -17,7 +17,7 @@
 #include "game/map/level_panel.h"
 #include "game/map/level_tile.h"
 #include "game/quest/build.h"
-#include "tests/map/dialog_fixture.h"
+#include "tests/support/game/dialog_fixture.h"
 #include "tests/ui/screen_snapshot.h"
 
 namespace {

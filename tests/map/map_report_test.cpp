@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/map/report_window.h"
+#include "game/results/report_window.h"
 #include "tests/map/world_map_fixture.h"
 #include "ui/window_fader.h"
 

@@ -10,8 +10,8 @@
 
 #include "engine/app/engine_frame.h"
 #include "game/map/game_map.h"
-#include "game/map/popup.h"
-#include "tests/map/map_play_fixture.h"
+#include "game/dialogs/popup.h"
+#include "tests/support/game/map_play_fixture.h"
 #include "tests/ui/screen_snapshot.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "game/quest/quest_closers.h"
 #include "platform/render/gpu_device.h"
 #include "ui/window_fader.h"
-#include "tests/map/game_start_fixture.h"
+#include "tests/support/game/game_start_fixture.h"
 #include "ui/window_manager.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <chrono>
 
 #include "engine/app/engine_frame.h"
-#include "game/map/confirm_menu.h"
+#include "game/dialogs/confirm_menu.h"
 #include "game/map/game_map.h"
 #include "game/quest/build.h"
 #include "game/quest/quest.h"
-#include "tests/map/map_play_fixture.h"
-#include "tests/map/screen_input.h"
+#include "tests/support/game/map_play_fixture.h"
+#include "tests/support/game/screen_input.h"
 #include "ui/window_fader.h"
 #include "ui/window_manager.h"
 

@@ -1,4 +1,4 @@
-#include "game/map/start_up.h"
+#include "game/menus/start_up.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "engine/render/render_device.h"
 #include "engine/settings/settings.h"
 #include "platform/window/display_info.h"
-#include "tests/map/game_start_fixture.h"
+#include "tests/support/game/game_start_fixture.h"
 #include "tests/support/test_support.h"
 #include "ui/cursors.h"
 #include "ui/window_fader.h"

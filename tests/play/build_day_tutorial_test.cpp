@@ -12,7 +12,7 @@
 #include "game/quest/panel/panel.h"
 #include "game/quest/tutorial/tutorial.h"
 #include "game/quest/tutorial/tutorial_queue.h"
-#include "tests/map/joe_build_entry.h"
+#include "tests/play/joe_build_entry.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/render/gpu_device.h"
 #include "platform/window/input_script.h"
 #include "platform/window/main_window.h"
-#include "tests/map/game_start_fixture.h"
+#include "tests/support/game/game_start_fixture.h"
 
 namespace {
 

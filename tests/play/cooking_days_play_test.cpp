@@ -7,7 +7,7 @@
 #include "game/level/orders/place_planning.h"
 #include "game/level/place.h"
 #include "tests/level/fake_day_host.h"
-#include "tests/map/game_start_fixture.h"
+#include "tests/support/game/game_start_fixture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "engine/crash/crash_filter.h"
 #include "engine/settings/settings.h"
-#include "tests/map/game_start_fixture.h"
+#include "tests/support/game/game_start_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;

@@ -12,8 +12,8 @@
 #include "game/level/game.h"
 #include "game/map/level_panel.h"
 #include "game/quest/build.h"
-#include "tests/map/map_play_fixture.h"
-#include "tests/map/screen_input.h"
+#include "tests/support/game/map_play_fixture.h"
+#include "tests/support/game/screen_input.h"
 #include "ui/window_fader.h"
 #include "ui/window_manager.h"
 

@@ -18,8 +18,8 @@
 #include "game/quest/tools/tools_panel.h"
 #include "game/world/build_view.h"
 #include "game/world/entity.h"
-#include "tests/map/map_play_fixture.h"
-#include "tests/map/screen_input.h"
+#include "tests/support/game/map_play_fixture.h"
+#include "tests/support/game/screen_input.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "engine/app/engine_frame.h"
 #include "platform/window/main_window.h"
-#include "tests/map/game_start_fixture.h"
+#include "tests/support/game/game_start_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/xml/xml_node.h"
-#include "tests/map/uncle_quest_fixture.h"
+#include "tests/play/uncle_quest_fixture.h"
 
 // The tray moves the real panel on to its next stage, which has no card for the mug:
 // the stand-in list keeps one, so the right click has a home to send it to.

@@ -13,7 +13,7 @@
 #include "game/quest/quest.h"
 #include "game/world/entity.h"
 #include "game/world/view.h"
-#include "tests/map/quest_engine_fixture.h"
+#include "tests/support/game/quest_engine_fixture.h"
 #include "ui/window_fader.h"
 #include "ui/window_helpers.h"
 

@@ -19,7 +19,7 @@
 #include "game/quest/tools/tool_item.h"
 #include "game/quest/tools/tools_content.h"
 #include "game/quest/tools/tools_panel.h"
-#include "tests/map/dialog_fixture.h"
+#include "tests/support/game/dialog_fixture.h"
 #include "tests/ui/screen_snapshot.h"
 
 namespace {

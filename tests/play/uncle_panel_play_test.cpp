@@ -12,7 +12,7 @@
 #include "game/quest/panel/quest_panel.h"
 #include "game/quest/panel/static_panel.h"
 #include "game/world/entity.h"
-#include "tests/map/quest_engine_fixture.h"
+#include "tests/support/game/quest_engine_fixture.h"
 #include "ui/window_fader.h"
 #include "ui/window_helpers.h"
 #include "ui/window_manager.h"

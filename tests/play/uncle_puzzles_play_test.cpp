@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "game/map/modal_text_message.h"
+#include "game/dialogs/modal_text_message.h"
 #include "game/world/button_entity.h"
 #include "game/world/aquarium.h"
 #include "game/world/dark_view.h"
 #include "platform/runtime/clock.h"
-#include "tests/map/uncle_quest_fixture.h"
+#include "tests/play/uncle_quest_fixture.h"
 #include "ui/window_fader.h"
 #include "ui/window_manager.h"
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "tests/map/quest_engine_fixture.h"
+#include "tests/support/game/quest_engine_fixture.h"
 #include "tests/world/fake_panels.h"
 
 namespace uncle_test {

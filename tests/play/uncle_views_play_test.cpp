@@ -17,7 +17,7 @@
 #include "game/world/rotable_entity.h"
 #include "game/world/view_back.h"
 #include "platform/render/gpu_device.h"
-#include "tests/map/quest_engine_fixture.h"
+#include "tests/support/game/quest_engine_fixture.h"
 #include "ui/window_manager.h"
 
 namespace {

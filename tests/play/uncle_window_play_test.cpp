@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/world/clean_entity.h"
-#include "tests/map/uncle_quest_fixture.h"
+#include "tests/play/uncle_quest_fixture.h"
 #include "tests/ui/screen_snapshot.h"
 
 using UncleWindow = uncle_test::UncleInTheEngine;

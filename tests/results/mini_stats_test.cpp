@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "anim/core/animation.h"
-#include "game/map/build_stats_dialogs.h"
-#include "game/map/mini_stats.h"
-#include "game/map/report_window.h"
-#include "tests/map/stats_dialog_fixture.h"
+#include "game/results/build_stats_dialogs.h"
+#include "game/results/mini_stats.h"
+#include "game/results/report_window.h"
+#include "tests/results/stats_dialog_fixture.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/map/confirm_menu.h"
-#include "game/map/report_window.h"
-#include "tests/map/stats_dialog_fixture.h"
+#include "game/dialogs/confirm_menu.h"
+#include "game/results/report_window.h"
+#include "tests/results/stats_dialog_fixture.h"
 #include "ui/window_fader.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "anim/core/animation.h"
 #include "engine/sound/music_player.h"
 #include "game/effects/expert_complete_effect.h"
-#include "game/map/popup.h"
-#include "game/map/statistic.h"
-#include "tests/map/stats_dialog_fixture.h"
+#include "game/dialogs/popup.h"
+#include "game/results/statistic.h"
+#include "tests/results/stats_dialog_fixture.h"
 
 namespace {
 

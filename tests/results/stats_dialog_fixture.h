@@ -9,7 +9,7 @@
 #include "anim/models/text_model.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
-#include "tests/map/dialog_fixture.h"
+#include "tests/support/game/dialog_fixture.h"
 
 class StatsDialogTest : public DialogTest {
  protected:

@@ -9,7 +9,7 @@
 
 #include "engine/app/input_event.h"
 #include "engine/app/window_layer.h"
-#include "tests/map/game_start_fixture.h"
+#include "tests/support/game/game_start_fixture.h"
 #include "ui/window_fader.h"
 #include "ui/window_manager.h"
 

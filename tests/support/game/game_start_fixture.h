@@ -11,7 +11,7 @@
 #include "engine/app/engine_frame.h"
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
-#include "game/map/start_up.h"
+#include "game/menus/start_up.h"
 #include "platform/window/display_info.h"
 #include "tests/support/test_support.h"
 #include "ui/window_manager.h"

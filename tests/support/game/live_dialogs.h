@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "game/map/options.h"
-#include "game/map/popup.h"
-#include "tests/map/game_start_fixture.h"
-#include "tests/map/screen_input.h"
+#include "game/dialogs/options.h"
+#include "game/dialogs/popup.h"
+#include "tests/support/game/game_start_fixture.h"
+#include "tests/support/game/screen_input.h"
 #include "ui/window_fader.h"
 #include "ui/window_manager.h"
 

@@ -9,8 +9,8 @@
 #include <cstdlib>
 
 #include "game/quest/build.h"
-#include "tests/map/game_start_fixture.h"
-#include "tests/map/screen_input.h"
+#include "tests/support/game/game_start_fixture.h"
+#include "tests/support/game/screen_input.h"
 #include "ui/window_fader.h"
 #include "ui/window_manager.h"
 

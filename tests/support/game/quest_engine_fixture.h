@@ -14,8 +14,8 @@
 #include "engine/app/input_event.h"
 #include "engine/settings/settings.h"
 #include "game/quest/quest.h"
-#include "tests/map/game_start_fixture.h"
-#include "tests/map/screen_input.h"
+#include "tests/support/game/game_start_fixture.h"
+#include "tests/support/game/screen_input.h"
 #include "ui/window_manager.h"
 
 class QuestInTheEngine : public GameStart {

@@ -7,7 +7,7 @@
 
 #include "engine/app/engine_frame.h"
 #include "engine/app/input_event.h"
-#include "game/map/start_up.h"
+#include "game/menus/start_up.h"
 #include "platform/render/gpu_device.h"
 
 namespace screen_input {
