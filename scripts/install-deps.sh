@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game, its tools and its tests need, when missing.
+# Packages named as arguments are installed too (tools/regenerate.sh adds its own).
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   liblua5.1-0-dev libtinyxml-dev libvorbis-dev libpng-dev libjpeg-dev
   libfreetype-dev fonts-dejavu-core sox libsox-fmt-base
   libgtest-dev libbenchmark-dev clang libclang-rt-dev
+  "$@"
 )
 
 missing=()

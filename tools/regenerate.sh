@@ -5,6 +5,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KV_TOOLS_BUILD:-$root/build/tools}"
+# The pictures are rendered from SVG with rsvg-convert.
+"$root/scripts/install-deps.sh" librsvg2-bin
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_TESTS=OFF -DKV_BUILD_TOOLS=ON > /dev/null
 cmake --build "$build" -j"${KV_JOBS:-6}"
 
