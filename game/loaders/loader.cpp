@@ -256,7 +256,7 @@ void CFinalLoader::Begin() {
   CGameMap* oldMap = CurrentGameMap;
   if (oldMap) oldMap->SaveState();
   if (quest) {
-    if (TSettings* settings = GetSettingsStore()) settings->SetUserBinary(quest->GetName() + "_save", 7, "deleted");
+    quest->SaveOnLeaving();
     CloseWindow(quest);
   }
   OpenWindow(this);

@@ -41,6 +41,10 @@ class CQuest : public CQuestHost {
   virtual std::string NextTask(std::string id);
   // Writes the whole state into the player's settings; refused while a save runs.
   virtual void SaveQuest();
+  // The last save of a location the player leaves (for the map or another map): the
+  // whole state, so the next visit finds it as it was left. A leave or a map load that
+  // the finished effects ask for meanwhile is dropped: the location is going already.
+  void SaveOnLeaving();
   // Writes the QUEST element (no settings).
   void SaveQuest(TXmlNode& quest) override;
   // The build mode's task manager (tasks/quest_task_list.cpp).
@@ -158,6 +162,7 @@ class CQuest : public CQuestHost {
   std::string portrait_ = "candy";
   bool saving_ = false;
   bool leaveAfterSave_ = false;
+  bool leaving_ = false;
   std::string mapAfterSave_;
 };
 

@@ -1,7 +1,5 @@
 #include "game/quest/quest_closers.h"
 
-#include "engine/app/engine_main.h"
-#include "engine/settings/settings.h"
 #include "game/quest/build.h"
 #include "ui/window_manager.h"
 
@@ -19,7 +17,7 @@ void DisposeWindow(TWindow* window) {
 
 bool SettleLeftQuest(CQuest* quest) {
   if (!quest || CastByTag<CBuild>(quest)) return false;
-  if (TSettings* settings = GetSettingsStore()) settings->SetUserBinary(quest->GetName() + "_save", 7, "deleted");
+  quest->SaveOnLeaving();
   DisposeWindow(quest);
   return true;
 }

@@ -16,12 +16,16 @@
 
 namespace {
 
-// The save replaces the quest file when it holds a sound tree; a marker such as
-// "deleted", or damage, starts the location from its file.
+// What older versions stored in place of the save of a location the player had left.
+constexpr char kLeftMarker[] = "deleted";
+
+// The save replaces the quest file when it holds a sound tree. The marker of older
+// versions starts the location from its file, as they did; damage does too, logged.
 bool LoadSavedQuest(const std::string& name, TXmlNode& document) {
   TSettings* settings = GetSettingsStore();
   std::vector<uint8_t> bytes;
   if (!settings || !settings->GetUserBinary(name + "_save", bytes)) return false;
+  if (std::string(bytes.begin(), bytes.end()) == kLeftMarker) return false;
   if (TXmlNode::SetFileContent(document, bytes.size(), bytes.data()) && document.HasChildren()) return true;
   LogError("Quest '%s': the saved quest is no quest tree; the location starts from its file", name.c_str());
   return false;
@@ -142,6 +146,10 @@ bool CQuest::BeginSave() {
 
 void CQuest::EndSave() {
   saving_ = false;
+  if (leaving_) {
+    mapAfterSave_.clear();
+    leaveAfterSave_ = false;
+  }
   // What the finished effects asked for while the save ran comes now.
   if (!mapAfterSave_.empty()) {
     std::string map;
@@ -166,4 +174,9 @@ void CQuest::SaveQuest() {
     settings->SetUserBinary(GetName() + "_save", static_cast<uint32_t>(bytes.size()), bytes.data());
   }
   EndSave();
+}
+
+void CQuest::SaveOnLeaving() {
+  leaving_ = true;
+  SaveQuest();
 }

@@ -30,6 +30,7 @@
 #include "game/quest/quest.h"
 #include "tests/support/game/asset_mirror.h"
 #include "tests/support/game/game_start_fixture.h"
+#include "tests/support/game/saved_tree.h"
 #include "tests/map/world_map_fixture.h"
 #include "ui/window_manager.h"
 
@@ -346,7 +347,7 @@ TEST_F(Loaders, CloseLeavesThePlayerOnTheOldMap) {
   EXPECT_EQ(map->FindChild("loader"), nullptr);
 }
 
-TEST_F(Loaders, TheFinalLoaderLeavesTheQuestForGoodAndCallsGrand) {
+TEST_F(Loaders, TheFinalLoaderSavesTheQuestItLeavesAndCallsGrand) {
   StartIn();
   WriteIslandCity();
   Launch();
@@ -362,11 +363,12 @@ TEST_F(Loaders, TheFinalLoaderLeavesTheQuestForGoodAndCallsGrand) {
   auto* loader = new CFinalLoader(quest, "maldives");
   EXPECT_EQ(Store().GetUserInt("maldives_stage", 0), 1);
   TSafePointer<TWindow*> alive = loader;
-  std::vector<uint8_t> savedWhenBuilding;
+  std::string savedWhenBuilding;
   RunWhileAlive(alive, [&] {
-    if (savedWhenBuilding.empty() && loader->StepsDone() == 1) Store().GetUserBinary("uncle_save", savedWhenBuilding);
+    if (savedWhenBuilding.empty() && loader->StepsDone() == 1)
+      savedWhenBuilding = saved_tree::RootOf(Store(), "uncle_save");
   });
-  EXPECT_EQ(std::string(savedWhenBuilding.begin(), savedWhenBuilding.end()), "deleted");
+  EXPECT_EQ(savedWhenBuilding, "QUEST");  // the quest's last save, as the player left it
   CGameMap* island = TopMap();
   ASSERT_NE(island, nullptr);
   EXPECT_EQ(island->GetMapName(), "maldives");

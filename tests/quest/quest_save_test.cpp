@@ -9,6 +9,7 @@
 
 #include "game/world/view.h"
 #include "tests/quest/quest_fixture.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -82,14 +83,23 @@ TEST_F(QuestTest, ASaveBringsBackViewsCurrentViewTasksAndStagesStillToCome) {
   EXPECT_EQ(reloaded.RunGlobal("Second", "", ""), "two");
 }
 
-TEST_F(QuestTest, ADamagedSaveOrTheDeletedMarkerStartsFromTheFile) {
+// The marker older versions stored for a location the player had left is theirs, not
+// damage: it starts the location from its file without a word. Damage is logged.
+TEST_F(QuestTest, ADamagedSaveOrTheOlderLeftMarkerStartsFromTheFile) {
   if (IsSkipped()) return;
-  for (const std::string& bytes : {std::string("deleted"), std::string("\x01\x02\x03\x04 not a tree", 16)}) {
-    settings_.SetUserBinary("test_save", static_cast<uint32_t>(bytes.size()), bytes.data());
+  struct TCase {
+    std::string bytes;
+    bool logged;
+  } cases[] = {{"deleted", false}, {std::string("\x01\x02\x03\x04 not a tree", 16), true}};
+  for (const TCase& c : cases) {
+    testing_support::LogCapture log;
+    settings_.SetUserBinary("test_save", static_cast<uint32_t>(c.bytes.size()), c.bytes.data());
     CQuest& quest = LoadLocation("test", kTwoRooms);
     ASSERT_NE(quest.GetCurrentView(), nullptr);
     EXPECT_EQ(quest.GetCurrentView()->GetName(), "room");
     EXPECT_NE(quest.FindEntity("box"), nullptr);
+    EXPECT_EQ(log.Contains("Damaged XML"), c.logged) << c.bytes;
+    EXPECT_EQ(log.Contains("the saved quest is no quest tree"), c.logged) << c.bytes;
   }
 }
 
@@ -150,6 +160,32 @@ TEST_F(QuestTest, LeavingOrAMapAskedForDuringASaveComesAfterItAndASecondSaveIsRe
   quest.SaveQuest();
   EXPECT_NE(SavedText("test").find("nested"), std::string::npos);
   EXPECT_FALSE(quest.IsSaving());
+}
+
+}  // namespace
+
+namespace {
+
+// The last save of a location the player leaves keeps it as it was left: the next visit
+// reads it back quietly (no location starting over). A leave or a map that the finished
+// effects ask for meanwhile is dropped, as the location is going already.
+TEST_F(QuestTest, TheSaveOnLeavingKeepsTheLocationForTheNextVisitAndDropsLeavesAskedMeanwhile) {
+  if (IsSkipped()) return;
+  CQuest& quest = LoadLocation("test", kTwoRooms);
+  quest.SwitchView("hall");
+  quest.SetValue("box_b", "moved", "yes");
+  quest.DelayAction("5", "CloseQuest()");
+  quest.DelayAction("5", "LoadMap('harbour')");
+  quest.SaveOnLeaving();
+  EXPECT_TRUE(ServiceCalls().empty());
+
+  testing_support::LogCapture log;
+  CQuest& next = LoadLocation("test", kTwoRooms);
+  ASSERT_NE(next.GetCurrentView(), nullptr);
+  EXPECT_EQ(next.GetCurrentView()->GetName(), "hall");
+  EXPECT_EQ(next.GetValue("box_b", "moved"), "yes");
+  EXPECT_FALSE(log.Contains("Damaged XML"));
+  EXPECT_FALSE(log.Contains("the saved quest is no quest tree"));
 }
 
 }  // namespace

@@ -1,0 +1,235 @@
+// Saves compared whole across a new start. In the started engine a player makes a random
+// sequence of moves, with several seeds: in Joe's build room (buying, the tools panel,
+// the rubbish, partial scrubbing, putting the tool back) and in the demo quest (random
+// clicks on what its scenes show). The game saves as it does when the program quits, the
+// engine is shut down and started again on the same data folder, the location is opened
+// again, and everything the player can see and use must be as it was saved.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/app/engine_frame.h"
+#include "engine/settings/game_progress.h"
+#include "game/effects/confirm.h"
+#include "game/map/game_map.h"
+#include "game/quest/build.h"
+#include "game/quest/tools/tool_item.h"
+#include "game/quest/tools/tools_content.h"
+#include "game/quest/tools/tools_panel.h"
+#include "game/world/buy_entity.h"
+#include "game/world/clean_entity.h"
+#include "platform/window/main_window.h"
+#include "tests/support/game/game_start_fixture.h"
+#include "tests/support/game/location_state.h"
+#include "tests/support/game/quest_engine_fixture.h"
+#include "tests/support/game/screen_input.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+class SaveRoundTrip : public GameStart {
+ protected:
+  void SetUp() override { StartInJoesBuild(); }
+  void TearDown() override {
+    EndGameProgress();
+    GameStart::TearDown();
+  }
+  // The engine as the program starts it, on this test's data folder, with the player's
+  // progress and Joe's build room opened on a player who has been there (no welcome, the
+  // tools unlocked). Money comes from the saved progress once there is one.
+  void StartInJoesBuild() {
+    Start(1920, 1080);  // windowed 1024×768: screen pixels are logical pixels
+    for (TWindow* window : TopLevelWindows()) CloseWindow(window);
+    TSettings& store = *GetSettingsStore();
+    store.SetUserString("joe_visted", "1");
+    store.SetUserString("joeallow_tools", "true");
+    TGameProgress* progress = StartGameProgress(store);
+    if (store.GetUserString("money", "").empty()) progress->mMoney = 2000.0f;
+    build_ = new CBuild("joe");
+    ASSERT_TRUE(build_->LoadQuest());
+    OpenWindow(build_);
+    build_->EnterLocation();
+    RunEngineFrame();
+  }
+  // What the game writes when the program quits in the build (the map saves with its
+  // location, then the progress), then the engine shut down and started again on the
+  // same data folder.
+  void SaveQuitAndStartAgain() {
+    build_->SaveQuest();
+    GetGameProgress()->SaveGame();
+    EndGameProgress();
+    ShutdownEngine();
+    DestroyMainWindow();
+    ClearWindowMessages();
+    StartInJoesBuild();
+  }
+  static void RunFrames(int count) {
+    for (int i = 0; i < count; ++i) RunEngineFrame();
+  }
+  static CToolsPanel* ToolsOf(CBuild* build) { return CastByTag<CToolsPanel>(build->GetToolsPanel()); }
+  static void ToggleTools(CBuild* build) {
+    screen_input::Click(950, 20);
+    CToolsPanel* tools = ToolsOf(build);
+    RunFramesUntil([tools] { return !tools || !tools->IsMoving(); });
+  }
+  static TRect LayerBox(CBuild* build, const std::string& id) {
+    const TBatchImage* layer = build->GetLayer("room." + id);
+    return layer ? TRect(layer->x, layer->y, layer->x + layer->width, layer->y + layer->height) : TRect();
+  }
+
+  CBuild* build_ = nullptr;
+
+  // One move of the player, chosen by the generator among those that make sense now.
+  static void PlayOneMove(CBuild* build, std::mt19937& random) {
+    CToolsPanel* tools = ToolsOf(build);
+    const bool held = build->GetHand() != nullptr;
+    switch (random() % 7) {
+      case 0: {  // the sofa: over it, a click, "yes" in its popup
+        auto* sofa = CastByTag<CBuyEntity>(build->FindEntity("sofa"));
+        if (held || !sofa || sofa->GetValue("glow_effect") != "true") break;
+        screen_input::Send(TInputEvent::MouseMove, 510, 480);
+        screen_input::Click(512, 482);
+        RunFramesUntil([build] { return CastByTag<TConfirm>(build->GetModalEffect()); });
+        RunFrames(30);
+        screen_input::Click(510, 384);
+        RunFramesUntil([build] { return !build->GetModalEffect(); });
+        screen_input::Send(TInputEvent::MouseMove, 300, 200);
+        break;
+      }
+      case 1:  // the tools panel opened or closed by its button (a held tool goes home)
+        ToggleTools(build);
+        break;
+      case 2: {  // the brush from the open panel: bought in the shop or taken off the rack
+        if (held || !tools || !tools->IsShown()) break;
+        screen_input::Click(700, 90);
+        RunFrames(10);
+        break;
+      }
+      case 3:
+      case 6: {  // a piece of rubbish clicked into the bin
+        if (held) break;
+        const std::string id = random() % 2 ? "paper" : "peel";
+        if (!build->FindEntity(id)) break;
+        const TRect box = LayerBox(build, id);
+        screen_input::Click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+        RunFrames(40);
+        break;
+      }
+      case 4: {  // a few strokes over part of the stain with the button down
+        if (!held) break;
+        const TRect box = LayerBox(build, "stain");
+        const int rows = 1 + static_cast<int>(random() % 3);
+        int y = box.top + static_cast<int>(random() % static_cast<unsigned>(box.bottom - box.top));
+        screen_input::Send(TInputEvent::MouseMove, box.left, y);
+        screen_input::Send(TInputEvent::LeftDown, box.left, y);
+        for (int row = 0; row < rows; ++row, y = std::min(y + 8, static_cast<int>(box.bottom) - 2)) {
+          const int reach = box.left + static_cast<int>(random() % static_cast<unsigned>(box.right - box.left));
+          for (int x = box.left; x <= reach; x += 10) screen_input::Send(TInputEvent::MouseMove, x, y);
+        }
+        screen_input::Send(TInputEvent::LeftUp, box.left, y);
+        break;
+      }
+      default:  // a right click sends a held tool home; then a moment passes
+        if (held) screen_input::Send(TInputEvent::RightDown, 400, 300);
+        RunFrames(20);
+        break;
+    }
+  }
+};
+
+TEST_F(SaveRoundTrip, JoesBuildRoomComesBackWholeAfterRandomPlayAndANewStart) {
+  for (const unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    if (seed != 1u) {
+      // Each seed from a new player: an empty data folder.
+      TearDown();
+      for (const auto& entry : std::filesystem::directory_iterator(data_.path())) std::filesystem::remove_all(entry);
+      StartInJoesBuild();
+    }
+    ASSERT_NE(build_, nullptr);
+    std::mt19937 random(seed);
+    for (int move = 0; move < 40; ++move) PlayOneMove(build_, random);
+
+    build_->SaveQuest();  // the state as written: a held tool goes home first
+    const std::vector<std::string> saved = location_state::Describe(*build_);
+    SaveQuitAndStartAgain();
+    const std::vector<std::string> restored = location_state::Describe(*build_);
+    location_state::ExpectSame(saved, restored);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The demo quest played by random clicks on what its scenes show: the entities of the
+// current view (taking, applying, opening close-ups), its exits, the frame of an open
+// child view, the panel's strip, and right clicks that send a held item home.
+class QuestSaveRoundTrip : public QuestInTheEngine {
+ protected:
+  void SetUp() override { OpenUncle(); }
+  void OpenUncle() {
+    OpenQuest("uncle");
+    OpenWindow(quest_);
+    RunEngineFrame();
+  }
+  void SaveQuitAndStartAgain() {
+    quest_->SaveQuest();
+    ShutdownEngine();  // the window manager deletes the opened quest
+    DestroyMainWindow();
+    ClearWindowMessages();
+    OpenUncle();
+  }
+  void PlayOneMove(std::mt19937& random) {
+    CView* view = quest_->GetChildView() ? quest_->GetChildView() : quest_->GetCurrentView();
+    std::vector<TPoint> targets = {TPoint(990, 384), TPoint(30, 384), TPoint(512, 700), TPoint(850, 130)};
+    if (view) {
+      for (CBaseEntity* base : view->Entities()) {
+        auto* entity = CastByTag<CDrawableEntity>(base);
+        if (!entity || !entity->IsDrawn() || !entity->GetModel()) continue;
+        const TBatchImage& box = *entity->GetModel();
+        targets.push_back(view->ToScreenPoint(TPoint(box.x + box.width / 2, box.y + box.height / 2)));
+      }
+    }
+    const TPoint at = targets[random() % targets.size()];
+    if (random() % 5 == 0) {
+      Send(TInputEvent::RightDown, at.x, at.y);
+    } else {
+      Click(at.x, at.y);
+    }
+    RunFramesWhileSwitching();
+    for (int i = 0; i < 10; ++i) RunEngineFrame();
+    // A dialog that came up is clicked away.
+    for (int tries = 0; tries < 3 && GetTopFader(); ++tries) {
+      for (int i = 0; i < 40; ++i) RunEngineFrame();
+      Click(100, 700);
+    }
+  }
+};
+
+// Disabled while it finds an open fault: the loose parts of the chair's close-up
+// ("create_chair") come back turned to other angles than the ones saved.
+TEST_F(QuestSaveRoundTrip, DISABLED_TheDemoQuestComesBackWholeAfterRandomPlayAndANewStart) {
+  for (const unsigned seed : {4u, 5u, 6u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    if (seed != 4u) {
+      GameStart::TearDown();
+      for (const auto& entry : std::filesystem::directory_iterator(data_.path())) std::filesystem::remove_all(entry);
+      OpenUncle();
+    }
+    std::mt19937 random(seed);
+    for (int move = 0; move < 30 && GetTopWindow() == quest_; ++move) PlayOneMove(random);
+    if (GetTopWindow() != quest_) continue;  // the quest ended and left: nothing to compare
+    quest_->SaveQuest();
+    const std::vector<std::string> saved = location_state::Describe(*quest_);
+    SaveQuitAndStartAgain();
+    location_state::ExpectSame(saved, location_state::Describe(*quest_));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// Every save the game writes reads back: at each stage of Joe's build room and of the
+// demo quest, and once the quest is left for the map, the build, the quest, the map and
+// the player's progress are saved as the game saves them, the settings files are
+// written, and a store loaded afresh from the data folder (as the next start loads it)
+// holds the same values, each saved tree reading back as a tree through the game's own
+// loader.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/app/engine_frame.h"
+#include "engine/settings/game_progress.h"
+#include "engine/settings/name_list.h"
+#include "engine/settings/settings.h"
+#include "game/map/game_map.h"
+#include "game/quest/build.h"
+#include "game/quest/quest.h"
+#include "game/quest/quest_closers.h"
+#include "game/world/buy_entity.h"
+#include "tests/support/game/game_start_fixture.h"
+#include "tests/support/game/saved_tree.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+class SavesReadBack : public GameStart {
+ protected:
+  void SetUp() override {
+    Start(1920, 1080);
+    for (TWindow* window : TopLevelWindows()) CloseWindow(window);
+    TSettings& store = *GetSettingsStore();
+    store.SetUserString("joe_visted", "1");
+    store.SetUserString("uncle_visted", "1");
+    StartGameProgress(store)->mMoney = 1000.0f;
+    map_ = new CGameMap;
+    map_->SetMap("brooklin", 0);
+    map_->LoadMapFile();
+  }
+  void TearDown() override {
+    delete map_;
+    EndGameProgress();
+    GameStart::TearDown();
+  }
+
+  // Everything saved as the game saves it, the files written, and read back.
+  void SaveAndReadBack(const std::string& stage) {
+    SCOPED_TRACE(stage);
+    build_->SaveQuest();
+    if (quest_) quest_->SaveQuest();
+    map_->SaveState();
+    GetGameProgress()->SaveGame();
+    TSettings& store = *GetSettingsStore();
+    store.Save();
+
+    TSettings fresh;  // loads the current player's files from the data folder
+    fresh.SetCurrentUser(store.GetCurrentUser());
+    const std::vector<std::string> trees = SplitNameList(store.GetUserString("bin_val_list", ""));
+    for (const char* key : {"joe_save", "uncle_save", "brooklin_events"})
+      EXPECT_NE(std::find(trees.begin(), trees.end(), key), trees.end()) << key;
+    for (const std::string& key : trees) {
+      std::vector<uint8_t> written, read;
+      ASSERT_TRUE(store.GetUserBinary(key, written)) << key;
+      ASSERT_TRUE(fresh.GetUserBinary(key, read)) << key;
+      EXPECT_EQ(read, written) << key;
+      EXPECT_FALSE(saved_tree::RootOf(fresh, key).empty()) << key << " reads back as no tree";
+    }
+    for (const std::string& key : SplitNameList(store.GetUserString("str_val_list", "")))
+      EXPECT_EQ(fresh.GetUserString(key, "(missing)"), store.GetUserString(key, "")) << key;
+    for (const std::string& key : SplitNameList(store.GetUserString("int_val_list", "")))
+      EXPECT_EQ(fresh.GetUserInt(key, -12345), store.GetUserInt(key, 0)) << key;
+  }
+
+  CGameMap* map_ = nullptr;
+  // Both opened: the window manager deletes them.
+  CBuild* build_ = nullptr;
+  CQuest* quest_ = nullptr;
+};
+
+TEST_F(SavesReadBack, AtEveryStageOfTheBuildRoomAndTheDemoQuest) {
+  build_ = new CBuild("joe");
+  CBuild* build = build_;
+  ASSERT_TRUE(build->LoadQuest());
+  OpenWindow(build);
+  quest_ = new CQuest("uncle");
+  CQuest* quest = quest_;
+  quest->LoadQuest("uncle");
+  OpenWindow(quest);
+  SaveAndReadBack("the build as it starts");
+
+  // The room's stages as its script counts them: rubbish gone, stain scrubbed, furniture.
+  build->DeleteObj("paper");
+  build->DeleteObj("peel");
+  build->CheckTask("clean_floor");
+  SaveAndReadBack("the floor tidied");
+  build->SetValue("stain", "done", "true");
+  build->CheckTask("scrub_stain");
+  SaveAndReadBack("the stain scrubbed");
+  for (const char* id : {"sofa", "lamp"}) {
+    auto* offer = CastByTag<CBuyEntity>(build->FindEntity(id));
+    ASSERT_NE(offer, nullptr) << id;
+    offer->Buy();
+    SaveAndReadBack(std::string(id) + " bought");
+  }
+
+  // The quest through every task stage its panel holds.
+  int stages = 0;
+  TXmlNode* stage = nullptr;
+  quest->GetPanelElement().ResetChildren();
+  while (quest->GetPanelElement().NextChild(&stage)) stages += stage->IsName("TASK") ? 1 : 0;
+  quest->GetPanelElement().ResetChildren();
+  SaveAndReadBack("the quest at stage " + std::to_string(quest->GetTaskNumber()));
+  while (quest->GetTaskNumber() < stages) {
+    quest->NextTask("");
+    SaveAndReadBack("the quest at stage " + std::to_string(quest->GetTaskNumber()));
+  }
+  // Left for the map, as its closer settles it: its last save stays a quest tree.
+  SettleLeftQuest(quest);
+  quest_ = nullptr;
+  RunEngineFrame();
+  SaveAndReadBack("the quest left for the map");
+  EXPECT_EQ(saved_tree::RootOf(*GetSettingsStore(), "uncle_save"), "QUEST");
+}
+
+}  // namespace
