@@ -18,8 +18,9 @@ class MapPlayStart : public GameStart {
  protected:
   void SetUp() override {
     setenv("KV_OPEN_MAP", "brooklin", 1);
-    Start(1920, 1080);
+    StartEngine();
   }
+  virtual void StartEngine() { Start(1920, 1080); }
   void TearDown() override {
     unsetenv("KV_OPEN_MAP");
     GameStart::TearDown();
