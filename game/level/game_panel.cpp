@@ -205,6 +205,8 @@ void CGamePanel::Draw() {
   for (const char* model : {"top", "money", "goal", "people", "level", "expert", "man", "scale", "scale_glow",
                             "scale_glow2"})
     animator_.DrawModel(model);
+  // The appliance pop-up opens over the panel: the chef hat and the scale lie below it.
+  game_->GetOrderManager().DrawPopup();
 }
 
 bool CGamePanel::OnMouseDown(const TPoint& point) {
