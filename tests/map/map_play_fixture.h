@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "game/map/popup.h"
 #include "game/quest/build.h"
 #include "tests/map/game_start_fixture.h"
 #include "tests/map/screen_input.h"
@@ -36,6 +37,12 @@ class MapPlayStart : public GameStart {
     RunFramesUntil([] { return TopFader() && TopFader()->FindWindow("popup"); });
     ASSERT_NE(TopFader(), nullptr);
     TSafePointer<TWindow*> popup(TopFader()->FindWindow("popup"));
+    // Live first: a loaded machine may take longer than the settling time to fade it in,
+    // and a key or click before that does not reach it.
+    RunFramesUntil([&popup] {
+      auto* live = CastByTag<CPopup>(popup.Get());
+      return popup.IsNull() || !live || live->IsStarted();
+    });
     const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
     while (std::chrono::steady_clock::now() < settled) RunEngineFrame();
     if (key) {
