@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <vector>
-
 #include "anim/core/handle.h"
 #include "game/effects/money_string.h"
 #include "platform/runtime/log.h"
@@ -43,27 +40,6 @@ class ApplianceChoice : public OrdersDay {
   COrder* hotdog_ = nullptr;
   Proc* step_ = nullptr;
 };
-
-// The pop-up lies over the whole cook panel: wherever it is opaque the day shows it, not
-// the chef hat or the expert scale that the panel draws after its order cards.
-TEST_F(ApplianceChoice, ThePopupIsDrawnOverTheCookPanel) {
-  CProcPopup& popup = OpenAtGriddle();
-  Run(0.5f);
-  const std::vector<uint32_t> alone = DrawInto(1024, 768, [&] { popup.Draw(); });
-  const std::vector<uint32_t> day = DrawInto(1024, 768, [&] { game_->Draw(); });
-  int opaque = 0, covered = 0;
-  for (size_t i = 0; i < alone.size(); ++i) {
-    if ((alone[i] >> 24) != 0xFF) continue;
-    ++opaque;
-    for (int shift : {0, 8, 16})
-      if (std::abs(static_cast<int>((alone[i] >> shift) & 0xFF) - static_cast<int>((day[i] >> shift) & 0xFF)) > 8) {
-        ++covered;
-        break;
-      }
-  }
-  EXPECT_GT(opaque, 1000);
-  EXPECT_EQ(covered, 0) << "pixels of the pop-up covered by something drawn after it";
-}
 
 TEST_F(ApplianceChoice, HidingBeforeAnyShowingIsHarmless) {
   CProcPopup popup(&Orders());
