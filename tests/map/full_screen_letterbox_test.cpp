@@ -178,19 +178,19 @@ TEST_F(FullScreenBuild, PanelButtonsInsideThePictureAndClickable) {
   EXPECT_GT(leftDrawn, 0) << "nothing drawn in the window's left column";
   EXPECT_GT(rightDrawn, 0) << "nothing drawn in the window's right column";
 
-  // The statistics button in the top-left corner and the chooser's menu button at the
-  // right edge, clicked where the window shows them.
+  // The statistics button in the top-left corner and the tools button in the top-right
+  // one, clicked where the window shows them.
   const TPoint stats = screen_input::WindowPoint(44, 13);
   ASSERT_TRUE(InWindow(stats, picture));
   screen_input::Click(44, 13);
   RunFramesUntil([build] { return build->IsMiniStatsShown(); });
   EXPECT_TRUE(build->IsMiniStatsShown());
 
-  const TPoint menu = screen_input::WindowPoint(971, 96);
-  ASSERT_TRUE(InWindow(menu, picture));
-  screen_input::Click(971, 96);
-  RunFramesUntil([] { return TopFader() && CastByTag<CBuildMenu>(TopFader()->FindWindow("menu")); });
-  EXPECT_TRUE(TopFader() && CastByTag<CBuildMenu>(TopFader()->FindWindow("menu")));
+  const TPoint tools = screen_input::WindowPoint(953, 20);
+  ASSERT_TRUE(InWindow(tools, picture));
+  screen_input::Click(953, 20);
+  RunFramesUntil([build] { return build->IsToolsPanelShown(); });
+  EXPECT_TRUE(build->IsToolsPanelShown());
 }
 
 }  // namespace
