@@ -18,6 +18,9 @@
 struct TInputEvent;
 class TTexturePool;
 
+// The virtual-key code of Escape.
+constexpr int32_t kKeyEscape = 27;
+
 class TWindow {
  public:
   KV_CLASS_TAG_ROOT(TWindow)
@@ -46,6 +49,7 @@ class TWindow {
   virtual bool OnMouseDown(const TPoint& point) { return true; }
   virtual bool OnMouseUp(const TPoint& point) { return true; }
   virtual bool OnMouseMove(const TPoint& point) { return true; }
+  // Key codes are virtual-key codes (kKeyEscape below).
   virtual bool OnKey(int32_t code) { return false; }
   virtual bool OnChar(int32_t code) { return false; }
   // Inside the absolute rectangle. Event routing does not call it.

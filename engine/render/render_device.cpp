@@ -1,5 +1,6 @@
 #include "engine/render/render_device.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -114,11 +115,16 @@ void UpdateViewport(TRenderDevice* device) {
     box.scaleX = box.scaleY = 1.0f;
     box.offsetX = box.offsetY = 0;
   } else {
-    float s = g_fullscreenSize.y / 768.0f;
+    // The whole logical screen fits the full-screen size: scaled to the height with
+    // bars at the sides on a screen of 4:3 or wider, scaled to the width with bars
+    // above and below on a narrower one (a desktop-sized full screen such as 5:4 keeps
+    // its own mode, so scaling to the height would cut off both sides).
+    const float width = g_fullscreenSize.x;
+    const float height = g_fullscreenSize.y;
+    const float s = width > 0.0f && height > 0.0f ? std::min(width / 1024.0f, height / 768.0f) : 1.0f;
     box.scaleX = box.scaleY = s;
-    float t = std::trunc(s * 1024.0f - g_fullscreenSize.x);
-    box.offsetX = static_cast<int32_t>(-t * 0.5f);
-    box.offsetY = 0;
+    box.offsetX = static_cast<int32_t>(-std::trunc(s * 1024.0f - width) * 0.5f);
+    box.offsetY = static_cast<int32_t>(-std::trunc(s * 768.0f - height) * 0.5f);
   }
   box.right = box.offsetX + 1024;
   box.bottom = 768;

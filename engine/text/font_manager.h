@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/text/font.h"
 #include "engine/text/text_style.h"
@@ -32,6 +33,10 @@ class TFontManager {
   // new render texture. Updates the style's measured size, and lowers its size when it
   // asks for more than the font has. Without any font nothing changes.
   void RenderText(TSafePointer<TTexture*>& target, const char* text, TTextStyle& style);
+
+  // The number of UTF-16 units on each line of the text as RenderText would lay it out
+  // in the style (wrapping and line-break tags as drawn); empty when it fits no size.
+  std::vector<int32_t> LineLengths(const char* text, TTextStyle style) const;
 
   TFont* FindFont(const std::string& name) const;
   const std::map<std::string, std::unique_ptr<TFont>>& fonts() const { return fonts_; }

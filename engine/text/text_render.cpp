@@ -83,6 +83,20 @@ void TFont::RenderText(TTextStyle& style, TSafePointer<TTexture*>& target, const
   layout->RenderToTexture(target, *chosen, text);
   style.measuredWidth = static_cast<int16_t>(layout->measuredWidth);
   style.measuredHeight = static_cast<int16_t>(layout->measuredHeight);
+  style.renderedSize = static_cast<int16_t>(chosen->size);
+}
+
+std::vector<int32_t> TFontManager::LineLengths(const char* text, TTextStyle style) const {
+  std::vector<int32_t> lengths;
+  TFont* font = ChooseFont(style);
+  std::unique_ptr<TTextLayout> layout = font ? font->ChooseLayout(style, text ? text : "") : nullptr;
+  if (!layout) return lengths;
+  for (const auto& line : layout->lines) {
+    int32_t units = 0;
+    for (const TTextWord* word : line) units += static_cast<int32_t>(word->units.size());
+    lengths.push_back(units);
+  }
+  return lengths;
 }
 
 void TFontManager::RenderText(TSafePointer<TTexture*>& target, const char* text, TTextStyle& style) {

@@ -16,6 +16,7 @@ struct TTextStyle {
   int16_t debug = 0;
   int16_t measuredWidth = 0;   // written by each render
   int16_t measuredHeight = 0;
+  int16_t renderedSize = 0;    // the font size of the last render; 0 before one
   int32_t verticalAlign = 1;    // 0 top, 1 centre, 2 bottom
   int32_t horizontalAlign = 1;  // 0 left, 1 centre, 2 right
   std::string font;             // kept from the data; the font choice does not read it

@@ -15,6 +15,9 @@ namespace {
 
 TPauseMenuLinks g_links;
 
+// The cook panel's big button drawn wide enough for every caption on one line.
+constexpr char kMenuPictureSet[] = "menu_wide";
+
 // Asked before a menu takes its screen away for the main menu, so that without a way
 // there the screen stays. The way leads through the world map: a screen opened without
 // one (a test hook's location) stays too.
@@ -43,7 +46,7 @@ void CPauseMenu::Build() {
 
 void CPauseMenu::Layout(TWindowFader* fader, const std::string& name) {
   Build();
-  for (const TMenuButton& button : MenuButtons()) AddTextButton(button.name, "big", button.captionId);
+  for (const TMenuButton& button : MenuButtons()) AddTextButton(button.name, kMenuPictureSet, button.captionId);
   PlaceButtons(fader, name, 0, 0);
 }
 

@@ -43,6 +43,8 @@ class CPopup : public TWindow, public IPopupId {
   bool OnMouseDown(const TPoint& point) override;
   bool OnMouseUp(const TPoint& point) override;
   bool OnMouseMove(const TPoint& point) override;
+  // A dialog in a fader answers Escape (OnEscape); other keys pass on.
+  bool OnKey(int32_t code) override;
 
   // Loads the popup's animation file and fills its models.
   virtual void Build() = 0;
@@ -55,6 +57,9 @@ class CPopup : public TWindow, public IPopupId {
   void LogOpened();
   // "ok" asks the fader to hide; other names do nothing.
   virtual void OnButton(const std::string& name);
+  // Escape does what the dialog's cancel or back button does: "no", else "resume"; a
+  // dialog without buttons closes as a click on it would. Otherwise nothing.
+  virtual void OnEscape();
 
   // The localised text of the id into the named text model.
   void SetText(const std::string& textId, const std::string& model);
@@ -76,6 +81,9 @@ class CPopup : public TWindow, public IPopupId {
   std::unique_ptr<IButton> TakeButton(IButton* button);
   const std::vector<std::unique_ptr<IButton>>& Buttons() const { return buttons_; }
   IButton* FindButton(const std::string& name) const;
+  // The captions of the dialog's buttons in one font size: the largest with which
+  // every one of them fits its button (each alone may fit a larger one).
+  void UniteCaptionSizes();
 
   TWindowFader* GetFader() const;
   // Asks the fader (when there is one) to fade the popup out.

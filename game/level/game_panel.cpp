@@ -205,6 +205,8 @@ void CGamePanel::Draw() {
   for (const char* model : {"top", "money", "goal", "people", "level", "expert", "man", "scale", "scale_glow",
                             "scale_glow2"})
     animator_.DrawModel(model);
+  // The appliance pop-up opens over the panel: the chef hat and the scale lie below it.
+  game_->GetOrderManager().DrawPopup();
 }
 
 bool CGamePanel::OnMouseDown(const TPoint& point) {
@@ -241,6 +243,10 @@ void CGamePanel::OnMenu(const std::string& name) {
   } else {
     LogInfo("cook panel: no pause menu to open");
   }
+}
+
+void CGamePanel::OpenMenuFromKey() {
+  if (menuMode_ == "menu") OnMenu("menu");
 }
 
 namespace {

@@ -19,8 +19,10 @@ CText* CGame::SetHintText(const std::string& textId, const std::string& kind) {
   CText* model =
       hint ? CreateTextModel(textOwner_.get(), "text", Localize(textId), "fonts/ag.mvec", 22.0f,
                              PackColour(94, 49, 0, 255), "center", "center", 0.0f, 250.0f, 48.0f)
+           // An order item's name has the card's room right of its icon, one item high:
+           // a long name takes a smaller size rather than run past the card's edge.
            : CreateTextModel(textOwner_.get(), "itext", Localize(textId), "fonts/ag.mvec", 20.0f,
-                             PackColour(0, 0, 0, 255), "center", "center", -5.0f, 170.0f, 40.0f);
+                             PackColour(0, 0, 0, 255), "center", "center", -5.0f, 84.0f, 24.0f);
   cache.emplace(textId, std::unique_ptr<CText>(model));
   return model;
 }

@@ -135,6 +135,12 @@ void CQuest::OnCommand(const std::string& name) {
   }
 }
 
+bool CQuest::OnKey(int32_t code) {
+  if (code != kKeyEscape) return false;
+  if (GetTopWindow() == this && !GetTopFader() && !GetSwitchingFlag() && !IsTutorialRunning()) OnCommand("menu");
+  return true;
+}
+
 void CQuest::OnMenuCommand(const std::string& name) {
   if (name != "mainmenu") return;
   GetQuestServices().goToMainMenu(this);

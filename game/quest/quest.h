@@ -59,6 +59,9 @@ class CQuest : public CQuestHost {
   void EnterLocation() override;
   void LeaveLocation() override;
   virtual void OnCommand(const std::string& name);
+  // Escape opens the pause menu as the "menu" command does, when the location is the
+  // screen in front (no dialog, no switch) and no tutorial holds its menu button.
+  bool OnKey(int32_t code) override;
   virtual void OnMenuCommand(const std::string& name);
   void DeleteObj(std::string id) override;
   bool ShowHintArrow() override;

@@ -54,10 +54,11 @@ void ClientOrigin(const TWindowPlacement& placement, int* x, int* y) {
 // over the whole display is that full screen. SDL's full-screen switch on X11 would
 // wait up to 100 ms for a window manager's answer when the window is shown, and again
 // when it is destroyed.
+// The desktop's size comes from the display information, which tests set.
 bool CoversDesktop(const TWindowPlacement& placement, SDL_Rect* bounds) {
-  SDL_DisplayMode desktop;
-  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0 || SDL_GetDisplayBounds(0, bounds) != 0) return false;
-  return placement.width == desktop.w && placement.height == desktop.h;
+  if (SDL_GetDisplayBounds(0, bounds) != 0) return false;
+  const TDisplayMode desktop = DesktopDisplayMode();
+  return placement.width == desktop.width && placement.height == desktop.height;
 }
 
 }  // namespace

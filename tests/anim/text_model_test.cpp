@@ -235,6 +235,23 @@ TEST_F(TextDrawing, ATextThatFitsNowhereKeepsThePreviousPicture) {
   EXPECT_EQ(Pixels(*model), before);
 }
 
+// The lines of a text as it is drawn, for what must follow them (a strike-through), and
+// the size it was drawn with.
+TEST_F(TextDrawing, LineLengthsFollowTheLayoutAndTheRenderedSizeIsKept) {
+  auto model = Loaded({{"text", "Sweep the whole floor"}, {"width", "96"}, {"height", "50"}, {"size", "16"}});
+  ASSERT_TRUE(model->Texture().IsSet());
+  EXPECT_GT(model->Style().renderedSize, 0);
+  EXPECT_LE(model->Style().renderedSize, 16);
+  const std::vector<int32_t> wrapped = gFontManager->LineLengths("Sweep the whole floor", model->Style());
+  ASSERT_EQ(wrapped.size(), 2u);
+  EXPECT_GE(wrapped[0] + wrapped[1], 20);  // the trimmed space may go
+  EXPECT_EQ(gFontManager->LineLengths("Soup<br>Stew", model->Style()).size(), 2u);
+  EXPECT_EQ(gFontManager->LineLengths("Soup", model->Style()).size(), 1u);
+  TTextStyle narrow = model->Style();
+  narrow.boxWidth = 4;
+  EXPECT_TRUE(gFontManager->LineLengths("Soup", narrow).empty());
+}
+
 TEST_F(TextDrawing, BubbleLaidOutAroundATwoLineText) {
   constexpr uint32_t kCorner = 0xFFE4572Eu, kEdge = 0xFF29A19Cu, kMiddle = 0xFFFFF3D6u, kText = 0xFF5B3A29u;
   Assets().Png("assets/bubble.png", 64, 64, [&](int x, int y) {

@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <vector>
+
+#include "anim/models/text_model.h"
 #include "game/level/game.h"
 #include "game/level/game_panel.h"
 #include "game/map/game_map.h"
@@ -13,10 +19,18 @@
 #include "tests/level/fake_day_host.h"
 #include "tests/support/game/game_start_fixture.h"
 #include "tests/support/game/live_dialogs.h"
+#include "tests/ui/screen_snapshot.h"
 
 namespace {
 
 using live_dialogs::ClickButton;
+
+// The captions' white; the menu's cream and its highlight stay further from it.
+bool IsCaptionWhite(uint32_t argb) {
+  for (int shift : {0, 8, 16})
+    if (((argb >> shift) & 0xFF) < 0xF8) return false;
+  return true;
+}
 using live_dialogs::LiveDialog;
 
 class DayMenuInTheEngine : public GameStart {
@@ -96,6 +110,45 @@ TEST_F(DayMenuInTheEngine, TheMenuButtonOpensThePauseMenuAndItsButtonsAct) {
   EXPECT_EQ(game_->GetFilterIndex(), 2);
   EXPECT_EQ(game_->GetMoneyGoal(), 300);
   EXPECT_EQ(game_->GetCustomersOfDay(), 7);
+}
+
+// The menu read back: every caption in one font size, and no caption pixel (white)
+// outside the buttons: a long caption shrinks or wraps inside its button.
+TEST_F(DayMenuInTheEngine, PauseMenuCaptionsShareOneSizeInsideTheirButtons) {
+  ClickMenuButton();
+  RunFramesUntil([] { return LiveDialog<CGameMenu>() != nullptr; });
+  CGameMenu* menu = LiveDialog<CGameMenu>();
+  ASSERT_NE(menu, nullptr);
+  const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
+  while (std::chrono::steady_clock::now() < settled) RunEngineFrame();
+  const std::vector<uint32_t> screen = ui_test::ReadBackScreen("day_pause_menu");
+
+  const TRect area = menu->GetAbsRect();
+  std::vector<TRect> buttons;
+  std::set<int> sizes;
+  for (const auto& button : menu->Buttons()) {
+    auto* placed = CastByTag<TPopupButton>(button.get());
+    ASSERT_NE(placed, nullptr);
+    const int left = area.left + static_cast<int>(placed->GetPos().x);
+    const int top = area.top + static_cast<int>(placed->GetPos().y);
+    buttons.emplace_back(left, top, left + placed->GetWidth(), top + placed->GetHeight());
+    auto* caption = CastByTag<CText>(placed->GetAnimator().GetModel("text"));
+    ASSERT_NE(caption, nullptr) << button->GetName();
+    EXPECT_GT(caption->Style().renderedSize, 0) << button->GetName() << " shows no caption";
+    sizes.insert(caption->Style().renderedSize);
+  }
+  EXPECT_EQ(sizes.size(), 1u) << "captions in " << sizes.size() << " sizes";
+
+  int outside = 0;
+  TPoint first;
+  for (int y = std::max(0, area.top); y < std::min(768, area.bottom); ++y)
+    for (int x = std::max(0, area.left); x < std::min(1024, area.right); ++x) {
+      if (!IsCaptionWhite(ui_test::ScreenPixel(screen, x, y))) continue;
+      bool inButton = false;
+      for (const TRect& r : buttons) inButton = inButton || r.Contains(TPoint(x, y));
+      if (!inButton && outside++ == 0) first = TPoint(x, y);
+    }
+  EXPECT_EQ(outside, 0) << "caption pixels outside the buttons, the first at " << first.x << "," << first.y;
 }
 
 }  // namespace

@@ -83,34 +83,43 @@ TEST_F(RenderDeviceModeTest, ChoosesTheModeClosestToTheWantedRatio) {
   }
 }
 
-TEST_F(RenderDeviceModeTest, LetterboxCentresTheLogicalScreen) {
+// The whole logical screen fits the full screen: bars at the sides on a wide screen,
+// above and below on one narrower than 4:3.
+TEST_F(RenderDeviceModeTest, LetterboxFitsTheWholeLogicalScreen) {
   struct Case {
     bool fullscreen;
     int32_t width, height;
     float scale;
-    int32_t offsetX, right;
+    int32_t offsetX, offsetY, right;
   };
   const Case cases[] = {
-      {true, 1280, 768, 1.0f, 128, 1152},
-      {true, 1366, 768, 1.0f, 171, 1195},
-      {true, 1024, 768, 1.0f, 0, 1024},
-      {true, 1920, 1080, 1080.0f / 768.0f, 240, 1264},
-      {false, 1366, 768, 1.0f, 0, 1024},
+      {true, 1280, 768, 1.0f, 128, 0, 1152},
+      {true, 1366, 768, 1.0f, 171, 0, 1195},
+      {true, 1024, 768, 1.0f, 0, 0, 1024},
+      {true, 1920, 1080, 1080.0f / 768.0f, 240, 0, 1264},
+      {true, 1280, 1024, 1.25f, 0, 32, 1024},
+      {true, 800, 600, 800.0f / 1024.0f, 0, 0, 1024},
+      {true, 1024, 600, 600.0f / 768.0f, 112, 0, 1136},
+      {false, 1366, 768, 1.0f, 0, 0, 1024},
   };
   InstallRecordingHooks();
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     g_fullscreen = c.fullscreen;
     SetDisplayOverride(Mode(c.width, c.height), {Mode(c.width, c.height)});
     ChooseDisplayMode(&device);
     const TLetterbox& box = device.Letterbox();
-    EXPECT_FLOAT_EQ(box.scaleX, c.scale) << c.width;
-    EXPECT_FLOAT_EQ(box.scaleY, c.scale) << c.width;
-    EXPECT_EQ(box.offsetX, c.offsetX) << c.width;
-    EXPECT_EQ(box.offsetY, 0);
-    EXPECT_EQ(box.right, c.right) << c.width;
+    EXPECT_FLOAT_EQ(box.scaleX, c.scale);
+    EXPECT_FLOAT_EQ(box.scaleY, c.scale);
+    EXPECT_EQ(box.offsetX, c.offsetX);
+    EXPECT_EQ(box.offsetY, c.offsetY);
+    EXPECT_EQ(box.right, c.right);
     EXPECT_EQ(box.bottom, 768);
     TVec2 screen = device.GetScreenSize();
     EXPECT_EQ(screen.x, c.fullscreen ? static_cast<float>(c.width) : 1024.0f);
+    // Both far edges of the logical screen land inside the screen.
+    EXPECT_LE(box.offsetX + box.scaleX * 1024.0f, screen.x + 0.5f);
+    EXPECT_LE(box.offsetY + box.scaleY * 768.0f, screen.y + 0.5f);
   }
 }
 

@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
 
 #include "engine/assets/image_file.h"
+#include "engine/strings/string_table.h"
 #include "tests/level/orders_day_fixture.h"
 
 namespace {
@@ -63,6 +68,51 @@ TEST_F(OrderCardsSnapshot, APaidCardDropsItsMoneyLabel) {
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(WritePngFile((folder / "order_paid.png").string(),
                            anim_test::OverBackground(pixels, kWidth, kHeight, 0xFF000000)));
+}
+
+// An ingredient with a long localised name: the label takes a smaller size inside the
+// card rather than run past its edge. No label pixel (black) lies right of the card or
+// below it. Left as "snapshots/order_card_long_name.png".
+TEST_F(OrderCardsSnapshot, ALongIngredientNameStaysOnItsCard) {
+  std::ifstream in(testing_support::SourceDir() / "assets" / "strings.xml");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string strings = text.str();
+  const std::string shortName = "<Data ss:Type=\"String\">Sausage</Data>";
+  const size_t at = strings.find(shortName);
+  ASSERT_NE(at, std::string::npos);
+  strings.replace(at, shortName.size(), "<Data ss:Type=\"String\">Smoked beef sausage links</Data>");
+  Assets().Write("long_strings.xml", strings);
+  auto table = std::make_unique<TStringTable>();
+  table->LoadStringsFrom((Assets().Root() / "long_strings.xml").string());
+  app_.SetStringTable(std::move(table));
+
+  StartDay(10, 2.5f);
+  COrder* hotdog = Card(2);
+  ASSERT_NE(hotdog, nullptr);
+  ASSERT_EQ(hotdog->GetTemplate()->name, "hotdog");
+  hotdog->Open();  // its items show
+  Run(1.0f);
+  const std::vector<uint32_t> pixels = DrawInto(kWidth, kHeight, [&] {
+    game_->Draw();
+    game_->DrawOver();
+  });
+  const auto folder = testing_support::BuildDir() / "snapshots";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(WritePngFile((folder / "order_card_long_name.png").string(),
+                           anim_test::OverBackground(pixels, kWidth, kHeight, 0xFF000000)));
+
+  const TVec2 corner = hotdog->GetPos();
+  const TVec2 size = hotdog->GetBackSize();
+  const int right = static_cast<int>(corner.x + size.x), top = static_cast<int>(corner.y);
+  const int bottom = static_cast<int>(corner.y + size.y);
+  int outside = 0;
+  for (int y = top; y < bottom && y < kHeight; ++y)
+    for (int x = right; x < kWidth; ++x) {
+      const uint32_t p = pixels[static_cast<size_t>(y) * kWidth + x];
+      if ((p >> 24) > 0x80 && (p & 0xFF) < 0x30 && ((p >> 8) & 0xFF) < 0x30 && ((p >> 16) & 0xFF) < 0x30) ++outside;
+    }
+  EXPECT_EQ(outside, 0) << "label pixels right of the card (x from " << right << ")";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "anim/core/spline.h"
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
+#include "engine/text/font_manager.h"
 #include "engine/xml/xml_node.h"
 #include "game/effects/play_snd_effect.h"
 #include "game/quest/panel/action_task.h"
@@ -256,6 +257,25 @@ void SetText(CAnimator& animator, const std::string& model, const std::string& t
   if (auto* label = CastByTag<CText>(animator.GetModel(model))) label->SetText(text);
 }
 
+// The strike-through of a label: a row of dashes half as long as each of the label's
+// lines, one row per line in the label's font size, so that every line is struck
+// through where it is drawn.
+void StrikeThrough(CAnimator& animator, const std::string& text) {
+  auto* label = CastByTag<CText>(animator.GetModel("itext"));
+  auto* line = CastByTag<CText>(animator.GetModel("line"));
+  if (!line) return;
+  std::vector<int32_t> lengths;
+  if (label && gFontManager) lengths = gFontManager->LineLengths(text.c_str(), label->Style());
+  if (lengths.empty()) lengths.push_back(static_cast<int32_t>(text.size()));
+  std::string dashes;
+  for (size_t i = 0; i < lengths.size(); ++i) {
+    if (i > 0) dashes += "<br>";
+    dashes += std::string(static_cast<size_t>(lengths[i] / 2 + 1), '-');
+  }
+  if (label && label->Style().renderedSize > 0) line->Style().size = label->Style().renderedSize;
+  line->SetText(dashes);
+}
+
 }  // namespace
 
 CTaskManager::CTask::CTask(TXmlNode& element, CTaskManager* manager)
@@ -281,8 +301,7 @@ CTaskManager::CTask::~CTask() = default;
 void CTaskManager::CTask::Place(float delay, TVec2 point) {
   const std::string text = Localize(label_);
   SetText(*animator_, "itext", text);
-  // The strike-through runs the label's length in dashes.
-  SetText(*animator_, "line", std::string(text.size() / 2 + 1, '-'));
+  StrikeThrough(*animator_, text);
   x_ = point.x;
   y_ = point.y;
   if (CAnimator::CAnim* show = animator_->GetAnimation("show"))

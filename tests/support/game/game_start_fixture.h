@@ -35,20 +35,22 @@ class GameStart : public ::testing::Test {
   }
 
  protected:
-  void Start(int desktopWidth, int desktopHeight) {
+  // Full screen runs in the desktop's own mode, the only one the display offers (as a
+  // display server without mode switching does): a window of the desktop's size.
+  void Start(int desktopWidth, int desktopHeight, bool fullScreen = false) {
     setenv("KV_DATA_DIR", data_.path().c_str(), 1);
     TDisplayMode desktop, mode;
     desktop.width = desktopWidth;
     desktop.height = desktopHeight;
-    mode.width = 1024;
-    mode.height = 768;
+    mode.width = fullScreen ? desktopWidth : 1024;
+    mode.height = fullScreen ? desktopHeight : 768;
     SetDisplayOverride(desktop, {mode});
     InstallWindowManagerLayer();
     InstallMapGameHooks();
     SetForegroundOverride(1);
     InitEngine();
     SetDefaultSettings();
-    GetSettingsStore()->SetInt("fullscreen", 0, "default");
+    GetSettingsStore()->SetInt("fullscreen", fullScreen ? 1 : 0, "default");
     ASSERT_TRUE(CreateMainWindow(GetApplication()));
   }
   void TearDown() override {

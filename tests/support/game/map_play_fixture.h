@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "game/dialogs/popup.h"
 #include "game/quest/build.h"
 #include "tests/support/game/game_start_fixture.h"
 #include "tests/support/game/screen_input.h"
@@ -18,8 +19,9 @@ class MapPlayStart : public GameStart {
  protected:
   void SetUp() override {
     setenv("KV_OPEN_MAP", "brooklin", 1);
-    Start(1920, 1080);
+    StartEngine();
   }
+  virtual void StartEngine() { Start(1920, 1080); }
   void TearDown() override {
     unsetenv("KV_OPEN_MAP");
     GameStart::TearDown();
@@ -35,6 +37,12 @@ class MapPlayStart : public GameStart {
     RunFramesUntil([] { return TopFader() && TopFader()->FindWindow("popup"); });
     ASSERT_NE(TopFader(), nullptr);
     TSafePointer<TWindow*> popup(TopFader()->FindWindow("popup"));
+    // Live first: a loaded machine may take longer than the settling time to fade it in,
+    // and a key or click before that does not reach it.
+    RunFramesUntil([&popup] {
+      auto* live = CastByTag<CPopup>(popup.Get());
+      return popup.IsNull() || !live || live->IsStarted();
+    });
     const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
     while (std::chrono::steady_clock::now() < settled) RunEngineFrame();
     if (key) {

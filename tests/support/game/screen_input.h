@@ -2,12 +2,15 @@
 // Input records handed to the program's input hook one frame at a time, and screen
 // pixels read back, for the started-engine tests that play a scene.
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
 #include "engine/app/engine_frame.h"
 #include "engine/app/input_event.h"
 #include "game/menus/start_up.h"
+#include "engine/math/rect.h"
+#include "engine/render/render_device.h"
 #include "platform/render/gpu_device.h"
 
 namespace screen_input {
@@ -20,15 +23,28 @@ inline bool Near(uint32_t argb, uint32_t expected) {
   return true;
 }
 
-// One mouse record, then one frame.
-inline void Send(int32_t type, int32_t x, int32_t y) {
+// The window pixel whose centre lies on the logical pixel, through the letterbox (the
+// same point in a 1024×768 window).
+inline TPoint WindowPoint(int32_t x, int32_t y) {
+  const TRenderDevice* device = GetRenderDevice();
+  if (!device || device->Letterbox().scaleX == 0.0f) return TPoint(x, y);
+  const TLetterbox& box = device->Letterbox();
+  return TPoint(static_cast<int32_t>(std::floor(static_cast<float>(box.offsetX) + (x + 0.5f) * box.scaleX)),
+                static_cast<int32_t>(std::floor(static_cast<float>(box.offsetY) + (y + 0.5f) * box.scaleY)));
+}
+
+// One mouse record at a window pixel, then one frame.
+inline void SendAtWindowPixel(int32_t type, const TPoint& pixel) {
   TInputEvent event;
   event.type = type;
-  event.x = x;
-  event.y = y;
+  event.x = pixel.x;
+  event.y = pixel.y;
   HandleInputEvent(&event);
   RunEngineFrame();
 }
+
+// One mouse record at a logical point, then one frame.
+inline void Send(int32_t type, int32_t x, int32_t y) { SendAtWindowPixel(type, WindowPoint(x, y)); }
 
 // A click: the pointer comes over the point, then the button goes down and up.
 inline void Click(int32_t x, int32_t y) {

@@ -1,0 +1,196 @@
+// Full screen in the desktop's own mode, whatever its shape: the whole 1024×768 screen
+// is in the window and the mouse reaches every corner of it through the same letterbox.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/assets/image_file.h"
+#include "engine/render/render_device.h"
+#include "game/map/level_panel.h"
+#include "game/dialogs/pause_menus.h"
+#include "platform/render/gpu_device.h"
+#include "tests/play/joe_build_entry.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+// The whole window read back (0xAARRGGBB by rows, made opaque), kept as
+// "snapshots/<file>.png" for a person to look at.
+struct TWindowPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  bool Black(int x, int y) const { return (At(x, y) & 0xFFFFFFu) == 0; }
+};
+
+TWindowPicture ReadBackWindow(const std::string& file) {
+  TWindowPicture picture;
+  GpuBackBufferSize(&picture.width, &picture.height);
+  picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
+  GpuReadPixels(0, 0, picture.width, picture.height, picture.pixels.data());
+  TImage image;
+  image.width = picture.width;
+  image.height = picture.height;
+  image.rgba.resize(picture.pixels.size() * 4);
+  for (size_t i = 0; i < picture.pixels.size(); ++i) {
+    uint32_t& p = picture.pixels[i];
+    p |= 0xFF000000u;
+    image.rgba[i * 4 + 0] = static_cast<uint8_t>(p >> 16);
+    image.rgba[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
+    image.rgba[i * 4 + 2] = static_cast<uint8_t>(p);
+    image.rgba[i * 4 + 3] = 0xFF;
+  }
+  const std::filesystem::path folder = testing_support::BuildDir() / "snapshots";
+  std::filesystem::create_directories(folder);
+  WritePngFile((folder / (file + ".png")).string(), image);
+  return picture;
+}
+
+bool InWindow(const TPoint& p, const TWindowPicture& picture) {
+  return p.x >= 0 && p.y >= 0 && p.x < picture.width && p.y < picture.height;
+}
+
+// A screen over everything that keeps the logical point of the last button press.
+class PressRecorder : public TWindow {
+ public:
+  PressRecorder() { SetRect(TRect(0, 0, 1024, 768)); }
+  bool OnMouseDown(const TPoint& point) override {
+    pressed = LocalToAbsolute(point);
+    ++presses;
+    return true;
+  }
+  TPoint pressed;
+  int presses = 0;
+};
+
+class FullScreenLetterbox : public JoeBuildEntry {
+ protected:
+  void SetUp() override {}  // each case starts the engine at its own size
+  void TearDown() override {
+    if (started_) Stop();
+  }
+  void StartAt(int width, int height) {
+    // A fresh data folder: the map greets a new player each time.
+    std::filesystem::remove_all(data_.path());
+    std::filesystem::create_directories(data_.path());
+    setenv("KV_OPEN_MAP", "brooklin", 1);
+    started_ = true;
+    Start(width, height, true);
+  }
+  void Stop() {
+    started_ = false;
+    MapPlayStart::TearDown();
+  }
+  bool started_ = false;
+  // The map's welcome and its tutorial question answered: the map alone on the screen.
+  static void ClearTheMap() {
+    Dismiss(0, "the map's welcome");
+    Dismiss(kEscape, "the tutorial question");
+    RunFramesUntil([] { return !TopFader() && !GetSwitchingFlag(); });
+  }
+};
+
+TEST_F(FullScreenLetterbox, WholeScreenVisibleAndEveryCornerReachable) {
+  struct Case {
+    int width, height;
+  };
+  const Case cases[] = {{1024, 768}, {1280, 1024}, {1920, 1080}, {800, 600}};
+  const TPoint corners[] = {{0, 0}, {1023, 0}, {0, 767}, {1023, 767}};
+  // Points a little inside each corner, compared with the picture of the 1:1 window.
+  const TPoint nearCorners[] = {{6, 6}, {1017, 6}, {6, 761}, {1017, 761}};
+  std::vector<uint32_t> reference;
+  for (const Case& c : cases) {
+    const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+    SCOPED_TRACE(size);
+    StartAt(c.width, c.height);
+    if (HasFatalFailure()) return;
+    ClearTheMap();
+    const TWindowPicture picture = ReadBackWindow("letterbox_map_" + size);
+    ASSERT_EQ(picture.width, c.width);
+    ASSERT_EQ(picture.height, c.height);
+
+    const TLetterbox& box = GetRenderDevice()->Letterbox();
+    std::vector<uint32_t> shown;
+    for (const TPoint& p : nearCorners) {
+      const TPoint pixel = screen_input::WindowPoint(p.x, p.y);
+      ASSERT_TRUE(InWindow(pixel, picture)) << p.x << "," << p.y;
+      shown.push_back(picture.At(pixel.x, pixel.y));
+    }
+    if (reference.empty()) {
+      reference = shown;
+    } else {
+      for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_TRUE(screen_input::Near(shown[i], reference[i]))
+            << "near corner " << i << ": " << std::hex << shown[i] << " instead of " << reference[i];
+    }
+    // The bars outside the logical screen stay black.
+    const int left = box.offsetX, top = box.offsetY;
+    const int right = screen_input::WindowPoint(1023, 767).x + 1, bottom = screen_input::WindowPoint(1023, 767).y + 1;
+    if (left > 0) EXPECT_TRUE(picture.Black(left - 1, c.height / 2));
+    if (top > 0) EXPECT_TRUE(picture.Black(c.width / 2, top - 1));
+    if (right < c.width) EXPECT_TRUE(picture.Black(right, c.height / 2));
+    if (bottom < c.height) EXPECT_TRUE(picture.Black(c.width / 2, bottom));
+
+    auto* recorder = new PressRecorder;
+    OpenWindow(recorder);
+    for (const TPoint& corner : corners) {
+      const TPoint pixel = screen_input::WindowPoint(corner.x, corner.y);
+      ASSERT_TRUE(InWindow(pixel, picture)) << corner.x << "," << corner.y;
+      screen_input::SendAtWindowPixel(TInputEvent::LeftDown, pixel);
+      screen_input::SendAtWindowPixel(TInputEvent::LeftUp, pixel);
+      EXPECT_EQ(recorder->pressed.x, corner.x);
+      EXPECT_EQ(recorder->pressed.y, corner.y);
+    }
+    EXPECT_EQ(recorder->presses, 4);
+    Stop();
+  }
+}
+
+// Joe's build at 1280×1024: every panel button is inside the picture and answers a
+// click at the window pixel where it is drawn.
+class FullScreenBuild : public JoeBuildEntry {
+ protected:
+  void StartEngine() override { Start(1280, 1024, true); }
+};
+
+TEST_F(FullScreenBuild, PanelButtonsInsideThePictureAndClickable) {
+  CBuild* build = EnterJoesBuild();
+  ASSERT_NE(build, nullptr);
+  RunFramesUntil([] { return !GetSwitchingFlag(); });
+  const TWindowPicture picture = ReadBackWindow("build_room_fullscreen_1280x1024");
+  ASSERT_EQ(picture.width, 1280);
+  ASSERT_EQ(picture.height, 1024);
+  // Bars of 32 rows above and below, none at the sides.
+  for (int x = 0; x < 1280; x += 37) {
+    EXPECT_TRUE(picture.Black(x, 0)) << x;
+    EXPECT_TRUE(picture.Black(x, 1023)) << x;
+  }
+  int leftDrawn = 0, rightDrawn = 0;
+  for (int y = 40; y < 990; y += 10) {
+    leftDrawn += !picture.Black(0, y);
+    rightDrawn += !picture.Black(1279, y);
+  }
+  EXPECT_GT(leftDrawn, 0) << "nothing drawn in the window's left column";
+  EXPECT_GT(rightDrawn, 0) << "nothing drawn in the window's right column";
+
+  // The statistics button in the top-left corner and the tools button in the top-right
+  // one, clicked where the window shows them.
+  const TPoint stats = screen_input::WindowPoint(44, 13);
+  ASSERT_TRUE(InWindow(stats, picture));
+  screen_input::Click(44, 13);
+  RunFramesUntil([build] { return build->IsMiniStatsShown(); });
+  EXPECT_TRUE(build->IsMiniStatsShown());
+
+  const TPoint tools = screen_input::WindowPoint(953, 20);
+  ASSERT_TRUE(InWindow(tools, picture));
+  screen_input::Click(953, 20);
+  RunFramesUntil([build] { return build->IsToolsPanelShown(); });
+  EXPECT_TRUE(build->IsToolsPanelShown());
+}
+
+}  // namespace
