@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "engine/settings/settings.h"
@@ -34,10 +36,15 @@ TEST_P(DayPlayerRuns, EverySeedReachesTheResults) {
   ASSERT_NE(build, nullptr);
   // The days before open the day: each played once.
   for (int before = 0; before < run.day; ++before) ASSERT_TRUE(PlayDay(build, size_t(before), 1000u + uint32_t(before)));
+  int most = 0;
   for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
-    EXPECT_TRUE(PlayDay(build, size_t(run.day), seed));
+    int frames = 0;
+    EXPECT_TRUE(PlayDay(build, size_t(run.day), seed, &frames));
+    most = std::max(most, frames);
     if (GetTopWindow() != build) break;
   }
+  RecordProperty("most_frames", most);
+  std::printf("%d seeds, the longest day took %d frames of %d ms (bound %d)\n", kSeeds, most, kFrameMs, kFrameBound);
 }
 
 INSTANTIATE_TEST_SUITE_P(JoesDays, DayPlayerRuns,

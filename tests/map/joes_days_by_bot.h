@@ -70,11 +70,13 @@ class JoesDaysByBot : public JoeBuildEntry {
     return CastByTag<CGame>(GetTopWindow());
   }
   // The day from the chooser to its results, closed; the build back on top.
-  ::testing::AssertionResult PlayDay(CBuild* build, size_t day, uint32_t seed) {
+  // frames, when given, gets the frames the day took to its results.
+  ::testing::AssertionResult PlayDay(CBuild* build, size_t day, uint32_t seed, int* frames = nullptr) {
     CGame* game = ChooseAndStart(build, day);
     if (!game) return ::testing::AssertionFailure() << "seed " << seed << ": the day did not start";
     day_bot::DayPlayerBot bot(seed);
     const day_bot::TPlayResult played = bot.PlayToResults(*game, kFrameBound);
+    if (frames) *frames = played.frames;
     if (!played.reachedResults) {
       EndDay(game, build);  // the next seed starts from the build again
       return ::testing::AssertionFailure() << "seed " << seed << ": no results after " << played.frames
