@@ -14,50 +14,56 @@
 
 namespace {
 
-constexpr int kSeeds = 20;
+// Twenty seeds a day and mode, in two runs that can go side by side.
+constexpr uint32_t kSeedsPerRun = 10;
 
 struct TDayRun {
   int day;  // 0-based on the chooser
   const char* mode;
+  uint32_t firstSeed;
 };
 
 std::string RunName(const testing::TestParamInfo<TDayRun>& info) {
-  return "day" + std::to_string(info.param.day + 1) + "_" + info.param.mode;
+  return "day" + std::to_string(info.param.day + 1) + "_" + info.param.mode + "_seeds" +
+         std::to_string(info.param.firstSeed) + "to" + std::to_string(info.param.firstSeed + kSeedsPerRun - 1);
 }
 
 class DayPlayerRuns : public JoesDaysByBot, public testing::WithParamInterface<TDayRun> {};
 
 TEST_P(DayPlayerRuns, EverySeedReachesTheResults) {
-  day_bot::FixedStepScope step(kFrameMs);
   const TDayRun run = GetParam();
   TSettings& settings = *GetSettingsStore();
   settings.SetString(settings.GetCurrentUser() + "_game_mode", run.mode, "default");
-  CBuild* build = EnterJoesBuild();
+  CBuild* build = EnterJoesBuild();  // on the clock, as the fixture's waits expect
   ASSERT_NE(build, nullptr);
+  day_bot::FixedStepScope step(kFrameMs);
   // The days before open the day: each played once.
   for (int before = 0; before < run.day; ++before) ASSERT_TRUE(PlayDay(build, size_t(before), 1000u + uint32_t(before)));
   int most = 0;
-  for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
+  for (uint32_t seed = run.firstSeed; seed < run.firstSeed + kSeedsPerRun; ++seed) {
     int frames = 0;
     EXPECT_TRUE(PlayDay(build, size_t(run.day), seed, &frames));
     most = std::max(most, frames);
     if (GetTopWindow() != build) break;
   }
   RecordProperty("most_frames", most);
-  std::printf("%d seeds, the longest day took %d frames of %d ms (bound %d)\n", kSeeds, most, kFrameMs, kFrameBound);
+  std::printf("seeds %u to %u: the longest day took %d frames of %d ms (bound %d)\n", run.firstSeed,
+              run.firstSeed + kSeedsPerRun - 1, most, kFrameMs, kFrameBound);
 }
 
 INSTANTIATE_TEST_SUITE_P(JoesDays, DayPlayerRuns,
-                         testing::Values(TDayRun{0, "relax"}, TDayRun{1, "relax"}, TDayRun{2, "relax"},
-                                         TDayRun{0, "timed"}, TDayRun{1, "timed"}, TDayRun{2, "timed"}),
+                         testing::Values(TDayRun{0, "relax", 1}, TDayRun{0, "relax", 11}, TDayRun{1, "relax", 1},
+                                         TDayRun{1, "relax", 11}, TDayRun{2, "relax", 1}, TDayRun{2, "relax", 11},
+                                         TDayRun{0, "timed", 1}, TDayRun{0, "timed", 11}, TDayRun{1, "timed", 1},
+                                         TDayRun{1, "timed", 11}, TDayRun{2, "timed", 1}, TDayRun{2, "timed", 11}),
                          RunName);
 
 // The pause menu's "restart" halfway through a day chosen on the chooser: the same day
 // starts again from nothing, and the bot plays it to its results.
 TEST_F(JoesDaysByBot, ARestartHalfwayPlaysTheSameDayAgainToItsResults) {
-  day_bot::FixedStepScope step(kFrameMs);
-  CBuild* build = EnterJoesBuild();
+  CBuild* build = EnterJoesBuild();  // on the clock, as the fixture's waits expect
   ASSERT_NE(build, nullptr);
+  day_bot::FixedStepScope step(kFrameMs);
   ASSERT_TRUE(PlayDay(build, 0, 7));  // day two opens
   CGame* game = ChooseAndStart(build, 1);
   ASSERT_NE(game, nullptr);

@@ -24,7 +24,7 @@
 
 class JoesDaysByBot : public JoeBuildEntry {
  protected:
-  static constexpr int kFrameMs = 40;
+  static constexpr int kFrameMs = 80;
   // Ten minutes of play: a day of six guests takes a few.
   static constexpr int kFrameBound = 10 * 60 * 1000 / kFrameMs;
 

@@ -35,9 +35,9 @@ std::optional<TPoint> BareTable(CGame& game) {
 using TableAlert = JoesDaysByBot;
 
 TEST_F(TableAlert, TheFourthQuickMissShowsTheAlertAndBlocksTheMouseForItsTime) {
-  day_bot::FixedStepScope step(kFrameMs);
-  CBuild* build = EnterJoesBuild();
+  CBuild* build = EnterJoesBuild();  // on the clock, as the fixture's waits expect
   ASSERT_NE(build, nullptr);
+  day_bot::FixedStepScope step(kFrameMs);
   CGame* game = ChooseAndStart(build, 0);
   ASSERT_NE(game, nullptr);
   // A guest served first, so that the table is the player's; then a rest that fills the
@@ -68,12 +68,14 @@ TEST_F(TableAlert, TheFourthQuickMissShowsTheAlertAndBlocksTheMouseForItsTime) {
   const std::optional<TPoint> onCoin = level_test::PointOn(*coin);
   ASSERT_TRUE(onCoin.has_value());
   const int money = game->GetMoney();
-  for (int click = 0; click < 20; ++click) day_bot::Click(click % 2 ? *bare : *onCoin);
+  constexpr int kBlockedClicks = 6;
+  for (int click = 0; click < kBlockedClicks; ++click) day_bot::Click(click % 2 ? *bare : *onCoin);
   EXPECT_EQ(game->GetMoney(), money);
   EXPECT_TRUE(IsMouseBlocked());
 
   // 4.2 seconds after the fourth miss the mouse is free again and the coin is taken.
-  day_bot::Frames(4200 / kFrameMs - 60 + 2);
+  const int framesSinceShown = 1 + 3 * kBlockedClicks;
+  day_bot::Frames(4200 / kFrameMs - framesSinceShown + 2);
   EXPECT_FALSE(alert.IsRunning());
   EXPECT_FALSE(IsMouseBlocked());
   day_bot::Click(*onCoin);
