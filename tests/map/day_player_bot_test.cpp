@@ -34,7 +34,7 @@ TEST_P(DayPlayerRuns, EverySeedReachesTheResults) {
   const TDayRun run = GetParam();
   TSettings& settings = *GetSettingsStore();
   settings.SetString(settings.GetCurrentUser() + "_game_mode", run.mode, "default");
-  CBuild* build = EnterJoesBuild();  // on the clock, as the fixture's waits expect
+  CBuild* build = EnterJoesBuildInGameTime();
   ASSERT_NE(build, nullptr);
   day_bot::FixedStepScope step(kFrameMs);
   // The days before open the day: each played once.
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(JoesDays, DayPlayerRuns,
 // The pause menu's "restart" halfway through a day chosen on the chooser: the same day
 // starts again from nothing, and the bot plays it to its results.
 TEST_F(JoesDaysByBot, ARestartHalfwayPlaysTheSameDayAgainToItsResults) {
-  CBuild* build = EnterJoesBuild();  // on the clock, as the fixture's waits expect
+  CBuild* build = EnterJoesBuildInGameTime();
   ASSERT_NE(build, nullptr);
   day_bot::FixedStepScope step(kFrameMs);
   ASSERT_TRUE(PlayDay(build, 0, 7));  // day two opens

@@ -35,7 +35,7 @@ std::optional<TPoint> BareTable(CGame& game) {
 using TableAlert = JoesDaysByBot;
 
 TEST_F(TableAlert, TheFourthQuickMissShowsTheAlertAndBlocksTheMouseForItsTime) {
-  CBuild* build = EnterJoesBuild();  // on the clock, as the fixture's waits expect
+  CBuild* build = EnterJoesBuildInGameTime();
   ASSERT_NE(build, nullptr);
   day_bot::FixedStepScope step(kFrameMs);
   CGame* game = ChooseAndStart(build, 0);
