@@ -52,7 +52,7 @@ TEST_F(TableAlert, TheFourthQuickMissShowsTheAlertAndBlocksTheMouseForItsTime) {
   const std::optional<TPoint> bare = BareTable(*game);
   ASSERT_TRUE(bare.has_value());
   for (int miss = 1; miss <= 3; ++miss) day_bot::Click(*bare);
-  EXPECT_NEAR(alert.GetBudget(), 0.1f, 0.05f);
+  EXPECT_NEAR(alert.GetBudget(), 0.1f, 0.1f);  // 0.9 spent, a little refilled meanwhile
   EXPECT_FALSE(alert.IsRunning());
   EXPECT_FALSE(IsMouseBlocked());
   day_bot::Click(*bare);
