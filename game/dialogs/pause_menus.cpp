@@ -90,7 +90,7 @@ void CGameMenu::OnButton(const std::string& name) {
   } else if (name == "restart") {
     if (!game) return;
     TRestartDay day;
-    if (!g_links.selectedDay || !g_links.selectedDay(&day)) {
+    if (!g_links.selectedDay || !g_links.selectedDay(game, &day)) {
       LogError("Pause menu: no selected day to start again");
       return;
     }

@@ -11,6 +11,7 @@
 
 #include "game/dialogs/popup.h"
 
+class CGame;
 class CGameMap;
 class CQuest;
 
@@ -29,7 +30,7 @@ struct TPauseMenuLinks {
   std::function<CGameMap*()> currentMap;
   // The selected day tile of the build screen of the day's location; false when no
   // tile is selected.
-  std::function<bool(TRestartDay*)> selectedDay;
+  std::function<bool(CGame*, TRestartDay*)> selectedDay;
   // Leaves the location of the top window; without it the window's own
   // CQuest::LeaveLocation (which the build screen overrides) does.
   std::function<void(CQuest*)> leaveLocation;

@@ -86,6 +86,8 @@ class CGame : public IGame {
 
   // The progress record the day banks its money in and takes its order price from.
   void SetProgress(IProgress* progress) { progress_ = progress; }
+  // The screen that started the day (set by LoadLevel).
+  IDayHost* GetHost() const { return host_; }
   TDayRandom& GetRandom() { return random_; }
   TTexturePool* GetTexturePool() const { return pool_.get(); }
   COrderManager& GetOrderManager() { return orders_; }

@@ -15,6 +15,7 @@
 #include "game/level/game_panel.h"
 #include "game/level/ingredient.h"
 #include "game/level/orders/order_item.h"
+#include "game/level/orders/unserved_items.h"
 #include "game/level/place.h"
 #include "ui/cursors.h"
 
@@ -257,6 +258,7 @@ bool CGame::OnRightDown(const TPoint&) {
   return true;
 }
 
+// Another open card may have needed the ingredient that went: its plan runs again.
 void CGame::TakeIngredient(CIngridient* ingredient) {
   if (CPlace* place = ingredient->GetPlace()) {
     ++place->spawnCount;
@@ -266,6 +268,7 @@ void CGame::TakeIngredient(CIngridient* ingredient) {
   for (auto it = objects_.begin(); it != objects_.end(); ++it)
     if (it->get() == ingredient) {
       objects_.erase(it);
-      return;
+      break;
     }
+  PlanUnservedItems(orders_);
 }

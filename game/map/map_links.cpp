@@ -2,10 +2,13 @@
 #include "game/map/map_links.h"
 
 #include "engine/settings/game_progress.h"
+#include "game/level/game.h"
 #include "game/map/game_map.h"
 #include "game/loaders/loader.h"
 #include "game/menus/main_menu.h"
 #include "game/loaders/movie_loader.h"
+#include "game/map/level_panel.h"
+#include "game/map/level_tile.h"
 #include "game/map/map_location.h"
 #include "game/films/movie.h"
 #include "game/dialogs/pause_menus.h"
@@ -19,6 +22,16 @@ namespace {
 
 // Every location is entered from the current map, so it is the one to go back to.
 CGameMap* MapOf(CQuest*) { return CurrentGameMap; }
+
+// The tile selected on the day chooser of the restaurant whose day is running.
+bool SelectedDayOf(CGame* game, TRestartDay* day) {
+  auto* restaurant = game ? dynamic_cast<CLocation*>(game->GetHost()) : nullptr;
+  CLevelPanel* chooser = restaurant ? restaurant->GetLevelPanel() : nullptr;
+  const CLevel* tile = chooser ? chooser->GetSelected() : nullptr;
+  if (!tile) return false;
+  *day = TRestartDay{tile->GetSub(), tile->GetMoney(), tile->GetGoal(), tile->GetPeople()};
+  return true;
+}
 
 }  // namespace
 
@@ -53,6 +66,7 @@ void InstallWorldMapLinks() {
   };
   links.currentMap = [] { return CurrentGameMap; };
   links.leaveLocation = [](CQuest* quest) { quest->LeaveLocation(); };
+  links.selectedDay = [](CGame* game, TRestartDay* day) { return SelectedDayOf(game, day); };
   SetPauseMenuLinks(links);
 
   TMovieLinks movies;

@@ -4,3 +4,6 @@
 // the same screens on any machine. 0 when unset.
 
 int FixedFrameStepMs();
+// Tests that step frames in their own process set the step here (0 turns it off, a
+// negative value goes back to the environment's).
+void SetFixedFrameStepMs(int milliseconds);

@@ -48,7 +48,7 @@ class DayMenuInTheEngine : public GameStart {
     map_ = new CGameMap;
     TPauseMenuLinks links;
     links.currentMap = [this] { return map_; };
-    links.selectedDay = [](TRestartDay* day) {
+    links.selectedDay = [](CGame*, TRestartDay* day) {
       *day = TRestartDay{2, 0, 300, 7};
       return true;
     };

@@ -343,7 +343,7 @@ TEST_F(DialogTest, TheDayMenuGoesToTheMapOnlyWhileTheDayRunsAndRestartsTheSameDa
   TRestartDay restart{2, 40, 300, 7};
   TPauseMenuLinks links;
   links.currentMap = [map] { return map; };
-  links.selectedDay = [&restart](TRestartDay* day) {
+  links.selectedDay = [&restart](CGame*, TRestartDay* day) {
     *day = restart;
     return true;
   };

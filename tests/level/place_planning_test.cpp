@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "game/level/orders/place_planning.h"
 #include "tests/level/orders_day_fixture.h"
@@ -184,6 +185,34 @@ TEST_F(Planning, OpeningAnOrderPlansItsIngredientsBonusesAndFillers) {
   EXPECT_TRUE(IsVisible(*game_, "bread"));      // needed again
   EXPECT_EQ(Bonuses().size(), 1u);              // the limit of the sub-level
   EXPECT_FALSE(IsVisible(*game_, "tomato_b"));  // surplus
+}
+
+// Two open cards need bread and the table shows one: when the first takes it, the bread
+// comes back for the second, which could never be served otherwise. A card that is
+// closed gets its plan when it opens, as before.
+TEST_F(Planning, AnIngredientTakenComesBackWhileAnotherOpenCardNeedsIt) {
+  for (const bool secondOpen : {true, false}) {
+    SCOPED_TRACE(secondOpen ? "second card open" : "second card closed");
+    game_->StartLevel(kFirstSubLevel, 0, 150, 2);  // two sandwiches
+    Orders().RefillOrders();
+    Run(2.1f);
+    COrder* first = Card(0);
+    COrder* second = Card(1);
+    ASSERT_TRUE(first && second);
+    if (secondOpen && second->GetStateValue() == 7) second->Open();
+    if (!secondOpen && second->GetStateValue() != 7) second->Close();
+    Run(1.0f);
+    ASSERT_EQ(first->GetStateValue(), 1);
+    ASSERT_EQ(second->GetStateValue() != 7, secondOpen);
+    ASSERT_TRUE(first->HasFreeItemFor("bread") && second->HasFreeItemFor("bread"));
+    ASSERT_TRUE(IsVisible(*game_, "bread"));
+
+    const std::optional<TPoint> at = PointOn(*game_->FindPlace("bread")->GetIngredient());
+    ASSERT_TRUE(at);
+    game_->OnMouseDown(*at);
+    ASSERT_FALSE(first->HasFreeItemFor("bread"));  // its bread is on the way
+    EXPECT_EQ(IsVisible(*game_, "bread"), secondOpen);
+  }
 }
 
 }  // namespace
