@@ -1,6 +1,7 @@
 #include "engine/settings/set_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "engine/settings/binary_block.h"
@@ -9,6 +10,31 @@
 namespace {
 
 enum : uint8_t { kTagInt = 1, kTagFloat = 2, kTagText = 3, kTagBinary = 4 };
+
+const char* const kCheckKey = "set_check";
+const char* const kOwnerKey = "set_owner";
+constexpr size_t kCheckValueSize = 8;
+
+uint32_t Crc32(std::string_view bytes) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> entries{};
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      entries[n] = c;
+    }
+    return entries;
+  }();
+  uint32_t crc = 0xFFFFFFFFu;
+  for (char byte : bytes) crc = table[(crc ^ static_cast<uint8_t>(byte)) & 0xFF] ^ (crc >> 8);
+  return crc ^ 0xFFFFFFFFu;
+}
+
+uint32_t GetU32(std::string_view bytes, size_t at) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < 4; ++i) value |= uint32_t(uint8_t(bytes[at + i])) << (8 * i);
+  return value;
+}
 
 void PutU32(std::string& out, uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
@@ -142,11 +168,36 @@ std::string WriteSetRecords(const TSettings::TSection& section) {
   return out;
 }
 
-bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const std::string& fileName) {
+std::string WriteSetFile(const TSettings::TSection& section) {
+  std::string out;
+  out.push_back(kTagInt);
+  PutText(out, kCheckKey);
+  PutU32(out, 1);
+  if (section.name != "default") {
+    out.push_back(kTagText);
+    PutText(out, kOwnerKey);
+    PutText(out, section.name);
+  }
+  out += WriteSetRecords(section);
+  const auto checked = static_cast<uint32_t>(out.size());
+  const uint32_t crc = Crc32(out);
+  out.push_back(kTagBinary);
+  PutText(out, kCheckKey);
+  PutU32(out, kCheckValueSize);
+  PutU32(out, checked);
+  PutU32(out, crc);
+  return out;
+}
+
+bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const std::string& fileName,
+                    TSetFileCheck* check) {
   RecordReader reader(bytes);
   size_t strayBytes = 0;
   bool cutShort = false;
   bool damaged = false;
+  bool sealed = false;
+  bool checkRecordFound = false;
+  bool checkMatches = false;
   while (!reader.AtEnd()) {
     size_t recordStart = reader.Position();
     uint8_t tag = reader.Byte();
@@ -157,7 +208,26 @@ bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const 
     std::string key;
     bool complete = true;
     bool sound = reader.Text(&key);
-    if (sound && tag == kTagInt) {
+    if (sound && key == kCheckKey && (tag == kTagInt || tag == kTagBinary)) {
+      // The check records hold no value of the section; anywhere but at the start and
+      // the end of the file they are stale copies and mean nothing.
+      if (tag == kTagInt) {
+        reader.U32(&complete);
+        if (recordStart == 0) sealed = complete;
+      } else {
+        std::string_view block;
+        sound = reader.SizedBlock(&block, &complete);
+        if (sound && complete && reader.AtEnd()) {
+          checkRecordFound = true;
+          checkMatches = block.size() == kCheckValueSize && GetU32(block, 0) == recordStart &&
+                         GetU32(block, 4) == Crc32(bytes.substr(0, recordStart));
+        }
+      }
+    } else if (sound && key == kOwnerKey && tag == kTagText) {
+      std::string owner;
+      sound = reader.Text(&owner);
+      if (sound && check) check->owner = owner;
+    } else if (sound && tag == kTagInt) {
       uint32_t value = reader.U32(&complete);
       section.ints.emplace(key, static_cast<int32_t>(value));
     } else if (sound && tag == kTagFloat) {
@@ -194,5 +264,14 @@ bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const 
     LogError("%s: the last record is cut short", fileName.c_str());
     return false;
   }
-  return !damaged;
+  if (damaged) return false;
+  if (checkRecordFound && !checkMatches) {
+    LogError("%s: the check record does not match the bytes before it; the file is damaged", fileName.c_str());
+    return false;
+  }
+  if (sealed && !checkRecordFound) {
+    LogError("%s: the check record at its end is missing; the file was cut short or damaged", fileName.c_str());
+    return false;
+  }
+  return true;
 }

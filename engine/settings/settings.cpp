@@ -13,16 +13,25 @@ namespace {
 
 const std::string kDefault = "default";
 
-// A profile's file is named by a number; anything else could lead out of the folder.
-bool IsPlainNumber(const std::string& text) {
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
+// The copy of these damaged bytes kept by an earlier load, or empty: a file read twice
+// (at start-up and again when its game loads) is kept aside once.
+std::string FindDamagedCopy(const std::string& file, const std::string& bytes) {
+  const size_t slash = file.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash);
+  const std::string prefix = file.substr(slash == std::string::npos ? 0 : slash + 1) + ".damaged-";
+  for (const std::string& name : ListFolder(folder)) {
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::string kept;
+    if (ReadWholeFile(folder + "/" + name, kept) == EReadResult::Ok && kept == bytes) return folder + "/" + name;
+  }
+  return {};
 }
 
 // Keeps the bytes of a file that did not read whole next to it, before anything is
 // saved over it. The copy's path, or empty when it could not be written.
 std::string KeepDamagedCopy(const std::string& file, const std::string& bytes) {
+  std::string earlier = FindDamagedCopy(file, bytes);
+  if (!earlier.empty()) return earlier;
   std::time_t now = std::time(nullptr);
   std::tm utc{};
   gmtime_r(&now, &utc);
@@ -49,6 +58,15 @@ void TSettings::TSection::Clear() {
 }
 
 std::string GetUserDataFolder() { return AppDataFolder(); }
+
+// A profile's file is named by a number; anything else could lead out of the folder, and
+// an empty one would name the hidden file ".set".
+bool IsPlainNumber(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
 
 TSettings::~TSettings() = default;
 
@@ -164,7 +182,7 @@ void TSettings::SaveSection(const std::string& section) {
     LogError("settings: section %s is not saved", section.c_str());
     return;
   }
-  WriteFileAtomic(file, WriteSetRecords(*s));
+  WriteFileAtomic(file, WriteSetFile(*s));
 }
 
 void TSettings::Save() {
