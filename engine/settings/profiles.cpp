@@ -34,7 +34,8 @@ long long ProfileFileNumber(const std::string& fileName) {
   if (fileName.size() <= suffix.size() || fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix))
     return 0;
   const std::string number = fileName.substr(0, fileName.size() - suffix.size());
-  if (!IsPlainNumber(number) || number.size() > 9) return 0;
+  // "01.set" is no profile's file: numbers are written without leading zeros.
+  if (!IsProfileFileNumber(number) || number[0] == '0') return 0;
   return StringToInt(number);
 }
 
@@ -51,19 +52,10 @@ TSettings::TSettings() {
   std::string folder = GetUserDataFolder();
   if (!folder.empty()) RemoveStaleWriteTemps(folder, ".set", kStaleSaveSeconds);
   std::string defaultFile = SectionFileName(kDefault);
+  // Loading the list mends it from the files present; without a list file they are all
+  // there is.
   if (!defaultFile.empty() && PathExists(defaultFile)) LoadSection(kDefault);
-  if (!FindSection(kDefault)->readWhole) RelistProfilesWithFiles();
-  // A damaged list is checked against every file; a sound one against the files it
-  // does not name.
-  RelistProfilesFromFiles(!FindSection(kDefault)->readWhole);
-  NumberProfilesWithoutFile();
-
-  for (const std::string& name : SplitNameList(GetString("users", "", kDefault))) {
-    if (!IsNewSection(name)) continue;
-    auto section = std::make_unique<TSection>();
-    section->name = name;
-    mSections.emplace(name, std::move(section));
-  }
+  else MendProfileList();
 
   std::string current = GetString("cur_user", "", kDefault);
   if (!current.empty() && current != kDefault && !NameListContains(GetString("users", "", kDefault), current)) {
@@ -158,7 +150,7 @@ void TSettings::RelistProfilesWithFiles() {
   for (const auto& [key, number] : FindSection(kDefault)->strings) {
     if (key.size() <= suffix.size() || key.compare(key.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
     std::string name = key.substr(0, key.size() - suffix.size());
-    if (!IsPlainNumber(number) || ProfileNameFault(name) || NameListContains(users, name)) continue;
+    if (!IsProfileFileNumber(number) || ProfileNameFault(name) || NameListContains(users, name)) continue;
     unlisted.emplace_back(StringToInt(number), name);
   }
   std::sort(unlisted.begin(), unlisted.end());
@@ -170,13 +162,28 @@ void TSettings::RelistProfilesWithFiles() {
   if (!unlisted.empty()) SetString("users", users, kDefault);
 }
 
+void TSettings::MendProfileList() {
+  const bool damaged = !FindSection(kDefault)->readWhole;
+  if (damaged) RelistProfilesWithFiles();
+  // A damaged list is checked against every file; a sound one against the files it
+  // does not name.
+  RelistProfilesFromFiles(damaged);
+  NumberProfilesWithoutFile();
+  for (const std::string& name : SplitNameList(GetString("users", "", kDefault))) {
+    if (!IsNewSection(name)) continue;
+    auto section = std::make_unique<TSection>();
+    section->name = name;
+    mSections.emplace(name, std::move(section));
+  }
+}
+
 void TSettings::RelistProfilesFromFiles(bool readEveryFile) {
   const std::string folder = GetUserDataFolder();
   if (folder.empty()) return;
   std::set<long long> named;
   for (const std::string& name : SplitNameList(GetString("users", "", kDefault))) {
     const std::string number = GetString(name + "_path", "", kDefault);
-    if (IsPlainNumber(number) && PathExists(folder + "/" + number + ".set")) named.insert(StringToInt(number));
+    if (IsProfileFileNumber(number) && PathExists(folder + "/" + number + ".set")) named.insert(StringToInt(number));
   }
   // The owner each file names, for the files looked at.
   std::map<long long, std::string> owners;
@@ -198,7 +205,7 @@ void TSettings::RelistProfilesFromFiles(bool readEveryFile) {
       name = "profile " + std::to_string(number);
     }
     const std::string listedNumber = GetString(name + "_path", "", kDefault);
-    if (NameListContains(GetString("users", "", kDefault), name) && IsPlainNumber(listedNumber)) {
+    if (NameListContains(GetString("users", "", kDefault), name) && IsProfileFileNumber(listedNumber)) {
       const long long listed = StringToInt(listedNumber);
       if (listed == number) continue;
       // The list names another file for this profile: it stays when that file is the
@@ -220,7 +227,7 @@ void TSettings::RelistProfilesFromFiles(bool readEveryFile) {
 
 void TSettings::NumberProfilesWithoutFile() {
   for (const std::string& name : SplitNameList(GetString("users", "", kDefault))) {
-    if (IsPlainNumber(GetString(name + "_path", "", kDefault))) continue;
+    if (IsProfileFileNumber(GetString(name + "_path", "", kDefault))) continue;
     AssignFileNumber(name);
     LogError("settings: profile \"%s\" had no file number; it starts afresh in %s.set", name.c_str(),
              GetString(name + "_path", "", kDefault).c_str());

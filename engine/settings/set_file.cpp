@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "engine/settings/binary_block.h"
 #include "platform/runtime/log.h"
@@ -101,36 +102,55 @@ class RecordReader {
   size_t mPos = 0;
 };
 
-// True when the bytes from `start` are whole records up to the very end, as the writer
-// makes them: known tags only, every count and number complete.
-bool WholeRecordsFrom(std::string_view bytes, size_t start) {
-  RecordReader reader(bytes.substr(start));
-  while (!reader.AtEnd()) {
-    uint8_t tag = reader.Byte();
-    if (tag < kTagInt || tag > kTagBinary) return false;
-    std::string_view key;
-    if (!reader.Block(&key)) return false;
-    bool complete = true;
-    if (tag == kTagInt || tag == kTagFloat) {
-      reader.U32(&complete);
-    } else {
-      std::string_view value;
-      complete = reader.Block(&value);
-    }
-    if (!complete) return false;
-  }
-  return true;
+// Where the record at `start` ends, as the writer makes records (a known tag, every
+// count and number complete), or npos when no such record starts there.
+size_t RecordEnd(std::string_view bytes, size_t start) {
+  RecordReader reader(bytes);
+  reader.Seek(start);
+  uint8_t tag = reader.Byte();
+  if (tag < kTagInt || tag > kTagBinary) return std::string_view::npos;
+  std::string_view key, value;
+  if (!reader.Block(&key)) return std::string_view::npos;
+  bool complete = true;
+  if (tag == kTagInt || tag == kTagFloat) reader.U32(&complete);
+  else complete = reader.Block(&value);
+  return complete ? reader.Position() : std::string_view::npos;
 }
 
-// Where reading can go on after a damaged record: the first position after `from` from
-// which the rest of the file is whole records. One damaged byte then costs the record
-// it sits in, not every record after it.
-size_t FindResumePoint(std::string_view bytes, size_t from) {
-  constexpr size_t kSearchLimit = 1 << 16;
-  size_t last = std::min(bytes.size(), from + kSearchLimit);
-  for (size_t position = from; position < last; ++position)
-    if (WholeRecordsFrom(bytes, position)) return position;
-  return std::string_view::npos;
+std::string CheckKeyField() { return std::string("\x09\x00\x00\x00", 4) + kCheckKey; }
+
+// The trailing check record's bytes up to its value.
+std::string TrailerHead() { return "\x04" + CheckKeyField() + std::string("\x08\x00\x00\x00", 4); }
+
+bool IsTrailerAt(std::string_view bytes, size_t at) {
+  const std::string head = TrailerHead();
+  return at + head.size() + kCheckValueSize == bytes.size() && bytes.substr(at, head.size()) == head;
+}
+
+// True when the file looks written with check records: its first or its last record is
+// one. Such a file holds nothing but whole records and ends with the check record.
+bool HasCheckRecords(std::string_view bytes) {
+  const std::string seal = "\x01" + CheckKeyField();
+  const size_t trailerSize = TrailerHead().size() + kCheckValueSize;
+  return bytes.substr(0, seal.size()) == seal ||
+         (bytes.size() >= trailerSize && IsTrailerAt(bytes, bytes.size() - trailerSize));
+}
+
+// For every position, the first position at or after it from which the rest of the file
+// is whole records up to the very end (the size of the file when there is none). In a
+// file with check records the last of them must be the check record: a record whose
+// damaged count swallows the rest of the file is not whole.
+std::vector<size_t> WholeTailStarts(std::string_view bytes, bool endsWithCheck) {
+  const size_t size = bytes.size();
+  std::vector<bool> whole(size + 1, false);
+  whole[size] = true;
+  std::vector<size_t> next(size + 1, size);
+  for (size_t p = size; p-- > 0;) {
+    const size_t end = RecordEnd(bytes, p);
+    whole[p] = end != std::string_view::npos && whole[end] && (end < size || !endsWithCheck || IsTrailerAt(bytes, p));
+    next[p] = whole[p] ? p : next[p + 1];
+  }
+  return next;
 }
 
 }  // namespace
@@ -198,8 +218,21 @@ bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const 
   bool sealed = false;
   bool checkRecordFound = false;
   bool checkMatches = false;
+  // A file of whole records is read along them: a record that parses but runs past the
+  // point from which the rest of the file is whole records again (a damaged count that
+  // still fits) is skipped to that point.
+  const bool strict = HasCheckRecords(bytes);
+  const std::vector<size_t> wholeTail = WholeTailStarts(bytes, strict);
   while (!reader.AtEnd()) {
     size_t recordStart = reader.Position();
+    const size_t end = strict ? RecordEnd(bytes, recordStart) : std::string_view::npos;
+    if (strict && wholeTail[recordStart] != recordStart && wholeTail[recordStart] < bytes.size() &&
+        (end == std::string_view::npos || end > wholeTail[recordStart])) {
+      damaged = true;
+      LogError("%s: damaged bytes %zu to %zu are skipped", fileName.c_str(), recordStart, wholeTail[recordStart]);
+      reader.Seek(wholeTail[recordStart]);
+      continue;
+    }
     uint8_t tag = reader.Byte();
     if (tag < kTagInt || tag > kTagBinary) {
       ++strayBytes;
@@ -247,8 +280,8 @@ bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const 
     }
     if (!sound) {
       damaged = true;
-      size_t resume = FindResumePoint(bytes, recordStart + 1);
-      if (resume == std::string_view::npos) {
+      size_t resume = wholeTail[recordStart + 1];
+      if (resume >= bytes.size()) {
         LogError("%s: damaged record at byte %zu; the rest of the file is ignored", fileName.c_str(), recordStart);
         return false;
       }

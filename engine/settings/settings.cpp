@@ -59,6 +59,10 @@ void TSettings::TSection::Clear() {
 
 std::string GetUserDataFolder() { return AppDataFolder(); }
 
+bool IsProfileFileNumber(const std::string& text) {
+  return IsPlainNumber(text) && text.size() <= 9 && std::stol(text) > 0;
+}
+
 // A profile's file is named by a number; anything else could lead out of the folder, and
 // an empty one would name the hidden file ".set".
 bool IsPlainNumber(const std::string& text) {
@@ -141,7 +145,7 @@ std::string TSettings::SectionFileName(const std::string& section) const {
   if (folder.empty()) return {};
   if (section == kDefault) return folder + "/0.set";
   std::string path = GetString(section + "_path", "", kDefault);
-  if (!IsPlainNumber(path)) {
+  if (!IsProfileFileNumber(path)) {
     LogError("settings: the file number of %s is not a number: %s", section.c_str(), path.c_str());
     return {};
   }
@@ -162,14 +166,18 @@ void TSettings::LoadSection(const std::string& section) {
   s->Clear();
   s->loaded = true;
   s->readWhole = result != EReadResult::Ok || ReadSetRecords(bytes, *s, file);
-  if (s->readWhole) return;
+  if (!s->readWhole) KeepDamagedFile(*s, file, bytes);
+  if (section == kDefault) MendProfileList();
+}
+
+void TSettings::KeepDamagedFile(TSection& s, const std::string& file, const std::string& bytes) {
   std::string copy = KeepDamagedCopy(file, bytes);
   if (!copy.empty()) {
     LogError("settings: %s did not read whole; a copy of it is kept as %s", file.c_str(), copy.c_str());
   } else {
     LogError("settings: %s did not read whole and no copy could be kept; section %s is not saved", file.c_str(),
-             section.c_str());
-    s->loaded = false;
+             s.name.c_str());
+    s.loaded = false;
   }
 }
 

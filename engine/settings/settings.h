@@ -104,6 +104,12 @@ class TSettings {
   void RegisterUserKey(const char* listKey, const std::string& key);
   // Why name cannot be given to a new profile, or null when it can.
   const char* ProfileNameRefusal(const std::string& name) const;
+  // Keeps a copy of a file that did not read whole; without one the section is not saved.
+  void KeepDamagedFile(TSection& section, const std::string& file, const std::string& bytes);
+  // After "0.set" is read (or found missing): the profile list made whole again from
+  // what survived in it and from the profiles' own files; every listed profile gets a
+  // section and a file number.
+  void MendProfileList();
   // Lists again every profile whose file number survived a damaged "0.set".
   void RelistProfilesWithFiles();
   // Lists every numbered file that no listed profile names under the profile its
@@ -130,3 +136,5 @@ std::string GetUserDataFolder();
 
 // True for the number that names a profile's file: one or more digits and nothing else.
 bool IsPlainNumber(const std::string& text);
+// A plain number of 1 to 999999999: "0" names the profile list's own file.
+bool IsProfileFileNumber(const std::string& text);
