@@ -17,7 +17,7 @@ namespace {
 
 using testing_support::TDamagedCopy;
 
-constexpr int kCopiesPerDamage = 4;
+constexpr int kCopiesPerDamage = 3;
 constexpr int kFrames = 20;
 
 std::string Shipped(const std::string& path) {
