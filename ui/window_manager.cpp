@@ -127,12 +127,11 @@ void ShutdownWindows() {
   if (!g_manager) return;
   DiscardWindows();
   TSettings* settings = GetSettingsStore();
-  if (GetGameProgress()) {
-    if (settings) MarkSaveSuccess(*settings);
-    EndGameProgress();
-  } else if (settings) {
-    settings->Save();
-  }
+  // A proper quit leaves "success" in the profile's file, so the next load keeps the
+  // values as they are instead of rolling them back to their backups.
+  if (settings && GetGameProgress()) MarkSaveSuccess(*settings);
+  if (settings) settings->Save();
+  if (GetGameProgress()) EndGameProgress();
 }
 
 void OpenWindow(TWindow* window) {

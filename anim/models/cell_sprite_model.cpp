@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "anim/core/animator.h"
+#include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 
@@ -39,8 +41,10 @@ void CCellSpriteModel::Rebuild() {
 }
 
 void CCellSpriteModel::SetCellCounts(const std::string& x, const std::string& y) {
-  cells_x = std::max(x.empty() ? 2 : StringToInt(x), 1);
-  cells_y = std::max(y.empty() ? 2 : StringToInt(y), 1);
+  const std::string file = GetOwner() ? GetOwner()->GetFileName() : std::string("(no file)");
+  const std::string element = "model " + GetName();
+  cells_x = ClampContentNumber(x.empty() ? 2 : StringToInt(x), 1, kMaxContentCells, file, element, "cells_x");
+  cells_y = ClampContentNumber(y.empty() ? 2 : StringToInt(y), 1, kMaxContentCells, file, element, "cells_y");
 }
 
 void CCellSpriteModel::LoadCells(TXmlNode& node) {

@@ -1,5 +1,6 @@
 #include "anim/models/sprite_animated_model.h"
 
+#include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 
@@ -16,6 +17,16 @@ void CSpriteAnimatedModel::Load(TXmlNode& node) {
   state.SetValue(kPlayOnce);
   LoadFrames(node.GetAttribute("anim"));
 }
+
+namespace {
+
+// The frame number a handle holds; a value no int can hold counts as past the end.
+int32_t FrameNumber(float value) {
+  constexpr float kLimit = 1 << 30;
+  return value > -kLimit && value < kLimit ? static_cast<int32_t>(value) : -1;
+}
+
+}  // namespace
 
 std::string FrameListTextureName(const std::string& listPath, const std::string& savedname) {
   const size_t slash = listPath.rfind('/');
@@ -43,10 +54,13 @@ void CSpriteAnimatedModel::LoadFrames(const std::string& path) {
         TXmlNode* frame = nullptr;
         while (child->NextChild(&frame)) {
           if (!frame->IsName("frame")) continue;
-          const int32_t x = StringToInt(frame->GetAttribute("x"));
-          const int32_t y = StringToInt(frame->GetAttribute("y"));
-          const int32_t w = StringToInt(frame->GetAttribute("w"));
-          const int32_t h = StringToInt(frame->GetAttribute("h"));
+          auto pixels = [&](const char* attribute) {
+            return ClampContentPixels(StringToInt(frame->GetAttribute(attribute)), path, "frame", attribute);
+          };
+          const int32_t x = pixels("x");
+          const int32_t y = pixels("y");
+          const int32_t w = pixels("w");
+          const int32_t h = pixels("h");
           frames.push_back(Frame{x, x + w, y, y + h});
         }
       }
@@ -62,12 +76,12 @@ TRect CSpriteAnimatedModel::GetFrame(int32_t i) const {
 }
 
 void CSpriteAnimatedModel::Update(float dt) {
-  const int32_t s = static_cast<int32_t>(state.GetValue());
+  const int32_t s = FrameNumber(state.GetValue());
   if (s == kStop) running = false;
   if (s == kPlayOnce || s == kLoop) running = true;
   // A negative frame number counts as past the end, never as an index.
   const auto n = static_cast<uint32_t>(frames.size());
-  auto f = static_cast<uint32_t>(static_cast<int32_t>(curr_frame.GetValue()));
+  auto f = static_cast<uint32_t>(FrameNumber(curr_frame.GetValue()));
 
   if (running && (s == kPlayOnce || s == kLoop)) {
     elapsed += dt;
@@ -76,10 +90,10 @@ void CSpriteAnimatedModel::Update(float dt) {
       // Play-once stops one past the last frame and stays there.
       const bool advance = s == kLoop || (started && f < n);
       if (advance) {
-        curr_frame.SetValue(static_cast<float>(static_cast<int32_t>(curr_frame.GetValue() + 1.0f)));
-        f = static_cast<uint32_t>(static_cast<int32_t>(curr_frame.GetValue()));
+        curr_frame.SetValue(static_cast<float>(FrameNumber(curr_frame.GetValue() + 1.0f)));
+        f = static_cast<uint32_t>(FrameNumber(curr_frame.GetValue()));
       }
-      const auto c = static_cast<uint32_t>(static_cast<int32_t>(curr_frame.GetValue()));
+      const auto c = static_cast<uint32_t>(FrameNumber(curr_frame.GetValue()));
       if (c < n) {
         f = c;
       } else if (s == kLoop) {

@@ -2,6 +2,7 @@
 
 #include "engine/assets/asset_manager.h"
 #include "engine/assets/texture_pool.h"
+#include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 
@@ -15,7 +16,8 @@ TBatch::~TBatch() = default;
 
 bool TBatch::Load(const std::string& folder) {
   TXmlNode document;
-  TXmlNode::LoadXml(folder + "batch.xml", document);
+  const std::string batchFile = folder + "batch.xml";
+  TXmlNode::LoadXml(batchFile, document);
   const bool loaded = document.HasChildren();
 
   TXmlNode* page = nullptr;
@@ -26,9 +28,12 @@ bool TBatch::Load(const std::string& folder) {
     TXmlNode* element = nullptr;
     while (page->NextChild(&element)) {
       if (!element->IsName("ITEM")) continue;
-      TRect rect(StringToInt(element->GetAttribute("left")), StringToInt(element->GetAttribute("top")),
-                 StringToInt(element->GetAttribute("right")), StringToInt(element->GetAttribute("bottom")));
       const std::string id = element->GetAttribute("id");
+      const std::string where = "ITEM " + id;
+      auto pixels = [&](const char* attribute) {
+        return ClampContentPixels(StringToInt(element->GetAttribute(attribute)), batchFile, where, attribute);
+      };
+      TRect rect(pixels("left"), pixels("top"), pixels("right"), pixels("bottom"));
       // Narrow items may not reach the page's far edges (the bottom follows the width).
       if (rect.right - rect.left < kPageSide) {
         if (rect.right == kPageSide) rect.right = kPageSide - 1;
@@ -44,17 +49,22 @@ bool TBatch::Load(const std::string& folder) {
   }
 
   TXmlNode layers;
-  TXmlNode::LoadXml(folder + "layers.xml", layers);
+  const std::string layersFile = folder + "layers.xml";
+  TXmlNode::LoadXml(layersFile, layers);
   TXmlNode* element = nullptr;
   while (layers.NextChild(&element)) {
     if (!element->IsName("LAYER")) continue;
     Layer layer;
     layer.image = element->GetAttribute("tex");
     layer.index = static_cast<int32_t>(layers_.size());
-    layer.left = StringToInt(element->GetAttribute("x"));
-    layer.top = StringToInt(element->GetAttribute("y"));
-    layer.right = layer.left + StringToInt(element->GetAttribute("w"));
-    layer.bottom = layer.top + StringToInt(element->GetAttribute("h"));
+    const std::string where = "LAYER " + layer.image;
+    auto pixels = [&](const char* attribute) {
+      return ClampContentPixels(StringToInt(element->GetAttribute(attribute)), layersFile, where, attribute);
+    };
+    layer.left = pixels("x");
+    layer.top = pixels("y");
+    layer.right = layer.left + pixels("w");
+    layer.bottom = layer.top + pixels("h");
     layers_.push_back(layer);
   }
   return loaded;

@@ -1,8 +1,11 @@
 #include "engine/settings/settings.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "engine/settings/name_list.h"
+#include "engine/settings/set_file.h"
 #include "engine/settings/settings_links.h"
 #include "engine/util/int_to_string.h"
 #include "engine/util/string_util.h"
@@ -25,9 +28,15 @@ const char* ProfileNameFault(const std::string& name) {
   return nullptr;
 }
 
-// A profile's file number: digits, at least one.
-bool IsFileNumber(const std::string& text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+// The number of a profile's file name "N.set" (N at least 1), or 0 for any other name.
+long long ProfileFileNumber(const std::string& fileName) {
+  const std::string suffix = ".set";
+  if (fileName.size() <= suffix.size() || fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix))
+    return 0;
+  const std::string number = fileName.substr(0, fileName.size() - suffix.size());
+  // "01.set" is no profile's file: numbers are written without leading zeros.
+  if (!IsProfileFileNumber(number) || number[0] == '0') return 0;
+  return StringToInt(number);
 }
 
 std::string ReplaceEntry(const std::string& list, const std::string& from, const std::string& to) {
@@ -43,17 +52,16 @@ TSettings::TSettings() {
   std::string folder = GetUserDataFolder();
   if (!folder.empty()) RemoveStaleWriteTemps(folder, ".set", kStaleSaveSeconds);
   std::string defaultFile = SectionFileName(kDefault);
+  // Loading the list mends it from the files present; without a list file they are all
+  // there is.
   if (!defaultFile.empty() && PathExists(defaultFile)) LoadSection(kDefault);
-  if (!FindSection(kDefault)->readWhole) RelistProfilesWithFiles();
-
-  for (const std::string& name : SplitNameList(GetString("users", "", kDefault))) {
-    if (!IsNewSection(name)) continue;
-    auto section = std::make_unique<TSection>();
-    section->name = name;
-    mSections.emplace(name, std::move(section));
-  }
+  else MendProfileList();
 
   std::string current = GetString("cur_user", "", kDefault);
+  if (!current.empty() && current != kDefault && !NameListContains(GetString("users", "", kDefault), current)) {
+    LogError("settings: the last profile \"%s\" is not in the profile list; none is chosen", current.c_str());
+    current.clear();
+  }
   SetCurrentUser(current.empty() ? kDefault : current);
 
   if (GetString("created_datafolder", "", kDefault).empty()) {
@@ -84,18 +92,20 @@ bool TSettings::AddUser(const std::string& name) {
   }
   if (name != kDefault) SetString("users", AppendToNameList(GetString("users", "", kDefault), name), kDefault);
 
-  if (GetString(name + "_path", "", kDefault).empty()) {
-    long long number = StringToInt(GetString("user_counter", "0", kDefault));
-    // A number whose file already exists belongs to a profile that this list no longer
-    // knows (its list was lost or could not be read): never hand it out again.
-    std::string folder = GetUserDataFolder();
-    if (name != kDefault && number < 1) number = 1;
-    if (name != kDefault && !folder.empty())
-      while (PathExists(folder + "/" + std::to_string(number) + ".set")) ++number;
-    SetString(name + "_path", std::to_string(number), kDefault);
-    SetString("user_counter", IntToString(static_cast<int>(number + 1)), kDefault);
-  }
+  if (GetString(name + "_path", "", kDefault).empty()) AssignFileNumber(name);
   return true;
+}
+
+void TSettings::AssignFileNumber(const std::string& name) {
+  long long number = StringToInt(GetString("user_counter", "0", kDefault));
+  // A number whose file already exists belongs to a profile that this list no longer
+  // knows (its list was lost or could not be read): never hand it out again.
+  std::string folder = GetUserDataFolder();
+  if (name != kDefault && number < 1) number = 1;
+  if (name != kDefault && !folder.empty())
+    while (PathExists(folder + "/" + std::to_string(number) + ".set")) ++number;
+  SetString(name + "_path", std::to_string(number), kDefault);
+  SetString("user_counter", IntToString(static_cast<int>(number + 1)), kDefault);
 }
 
 void TSettings::SetCurrentUser(const std::string& name) {
@@ -140,7 +150,7 @@ void TSettings::RelistProfilesWithFiles() {
   for (const auto& [key, number] : FindSection(kDefault)->strings) {
     if (key.size() <= suffix.size() || key.compare(key.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
     std::string name = key.substr(0, key.size() - suffix.size());
-    if (!IsFileNumber(number) || ProfileNameFault(name) || NameListContains(users, name)) continue;
+    if (!IsProfileFileNumber(number) || ProfileNameFault(name) || NameListContains(users, name)) continue;
     unlisted.emplace_back(StringToInt(number), name);
   }
   std::sort(unlisted.begin(), unlisted.end());
@@ -150,6 +160,78 @@ void TSettings::RelistProfilesWithFiles() {
     users = AppendToNameList(users, name);
   }
   if (!unlisted.empty()) SetString("users", users, kDefault);
+}
+
+void TSettings::MendProfileList() {
+  const bool damaged = !FindSection(kDefault)->readWhole;
+  if (damaged) RelistProfilesWithFiles();
+  // A damaged list is checked against every file; a sound one against the files it
+  // does not name.
+  RelistProfilesFromFiles(damaged);
+  NumberProfilesWithoutFile();
+  for (const std::string& name : SplitNameList(GetString("users", "", kDefault))) {
+    if (!IsNewSection(name)) continue;
+    auto section = std::make_unique<TSection>();
+    section->name = name;
+    mSections.emplace(name, std::move(section));
+  }
+}
+
+void TSettings::RelistProfilesFromFiles(bool readEveryFile) {
+  const std::string folder = GetUserDataFolder();
+  if (folder.empty()) return;
+  std::set<long long> named;
+  for (const std::string& name : SplitNameList(GetString("users", "", kDefault))) {
+    const std::string number = GetString(name + "_path", "", kDefault);
+    if (IsProfileFileNumber(number) && PathExists(folder + "/" + number + ".set")) named.insert(StringToInt(number));
+  }
+  // The owner each file names, for the files looked at.
+  std::map<long long, std::string> owners;
+  for (const std::string& fileName : ListFolder(folder)) {
+    const long long number = ProfileFileNumber(fileName);
+    if (number < 1 || (!readEveryFile && named.count(number))) continue;
+    std::string bytes;
+    if (ReadWholeFile(folder + "/" + fileName, bytes) != EReadResult::Ok) continue;
+    TSection scratch;
+    TSetFileCheck check;
+    ReadSetRecords(bytes, scratch, folder + "/" + fileName, &check);
+    owners[number] = ProfileNameFault(check.owner) ? std::string() : check.owner;
+  }
+  long long highest = 0;
+  for (const auto& [number, owner] : owners) {
+    std::string name = owner;
+    if (name.empty()) {
+      if (named.count(number)) continue;
+      name = "profile " + std::to_string(number);
+    }
+    const std::string listedNumber = GetString(name + "_path", "", kDefault);
+    if (NameListContains(GetString("users", "", kDefault), name) && IsProfileFileNumber(listedNumber)) {
+      const long long listed = StringToInt(listedNumber);
+      if (listed == number) continue;
+      // The list names another file for this profile: it stays when that file is the
+      // profile's own (or, unread, is there at all).
+      auto other = owners.find(listed);
+      if (other != owners.end() ? other->second == name : named.count(listed) != 0) continue;
+    }
+    LogError("settings: %lld.set belongs to profile \"%s\", which the profile list had lost; it is listed again",
+             number, name.c_str());
+    SetString(name + "_path", std::to_string(number), kDefault);
+    if (!NameListContains(GetString("users", "", kDefault), name))
+      SetString("users", AppendToNameList(GetString("users", "", kDefault), name), kDefault);
+    highest = std::max(highest, number);
+  }
+  // Numbers in use are never handed out again.
+  if (highest > 0 && StringToInt(GetString("user_counter", "0", kDefault)) <= highest)
+    SetString("user_counter", IntToString(static_cast<int>(highest + 1)), kDefault);
+}
+
+void TSettings::NumberProfilesWithoutFile() {
+  for (const std::string& name : SplitNameList(GetString("users", "", kDefault))) {
+    if (IsProfileFileNumber(GetString(name + "_path", "", kDefault))) continue;
+    AssignFileNumber(name);
+    LogError("settings: profile \"%s\" had no file number; it starts afresh in %s.set", name.c_str(),
+             GetString(name + "_path", "", kDefault).c_str());
+  }
 }
 
 void TSettings::DeleteUser(const std::string& name) {

@@ -1,7 +1,9 @@
 #include "engine/settings/set_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <vector>
 
 #include "engine/settings/binary_block.h"
 #include "platform/runtime/log.h"
@@ -9,6 +11,31 @@
 namespace {
 
 enum : uint8_t { kTagInt = 1, kTagFloat = 2, kTagText = 3, kTagBinary = 4 };
+
+const char* const kCheckKey = "set_check";
+const char* const kOwnerKey = "set_owner";
+constexpr size_t kCheckValueSize = 8;
+
+uint32_t Crc32(std::string_view bytes) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> entries{};
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      entries[n] = c;
+    }
+    return entries;
+  }();
+  uint32_t crc = 0xFFFFFFFFu;
+  for (char byte : bytes) crc = table[(crc ^ static_cast<uint8_t>(byte)) & 0xFF] ^ (crc >> 8);
+  return crc ^ 0xFFFFFFFFu;
+}
+
+uint32_t GetU32(std::string_view bytes, size_t at) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < 4; ++i) value |= uint32_t(uint8_t(bytes[at + i])) << (8 * i);
+  return value;
+}
 
 void PutU32(std::string& out, uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
@@ -75,36 +102,55 @@ class RecordReader {
   size_t mPos = 0;
 };
 
-// True when the bytes from `start` are whole records up to the very end, as the writer
-// makes them: known tags only, every count and number complete.
-bool WholeRecordsFrom(std::string_view bytes, size_t start) {
-  RecordReader reader(bytes.substr(start));
-  while (!reader.AtEnd()) {
-    uint8_t tag = reader.Byte();
-    if (tag < kTagInt || tag > kTagBinary) return false;
-    std::string_view key;
-    if (!reader.Block(&key)) return false;
-    bool complete = true;
-    if (tag == kTagInt || tag == kTagFloat) {
-      reader.U32(&complete);
-    } else {
-      std::string_view value;
-      complete = reader.Block(&value);
-    }
-    if (!complete) return false;
-  }
-  return true;
+// Where the record at `start` ends, as the writer makes records (a known tag, every
+// count and number complete), or npos when no such record starts there.
+size_t RecordEnd(std::string_view bytes, size_t start) {
+  RecordReader reader(bytes);
+  reader.Seek(start);
+  uint8_t tag = reader.Byte();
+  if (tag < kTagInt || tag > kTagBinary) return std::string_view::npos;
+  std::string_view key, value;
+  if (!reader.Block(&key)) return std::string_view::npos;
+  bool complete = true;
+  if (tag == kTagInt || tag == kTagFloat) reader.U32(&complete);
+  else complete = reader.Block(&value);
+  return complete ? reader.Position() : std::string_view::npos;
 }
 
-// Where reading can go on after a damaged record: the first position after `from` from
-// which the rest of the file is whole records. One damaged byte then costs the record
-// it sits in, not every record after it.
-size_t FindResumePoint(std::string_view bytes, size_t from) {
-  constexpr size_t kSearchLimit = 1 << 16;
-  size_t last = std::min(bytes.size(), from + kSearchLimit);
-  for (size_t position = from; position < last; ++position)
-    if (WholeRecordsFrom(bytes, position)) return position;
-  return std::string_view::npos;
+std::string CheckKeyField() { return std::string("\x09\x00\x00\x00", 4) + kCheckKey; }
+
+// The trailing check record's bytes up to its value.
+std::string TrailerHead() { return "\x04" + CheckKeyField() + std::string("\x08\x00\x00\x00", 4); }
+
+bool IsTrailerAt(std::string_view bytes, size_t at) {
+  const std::string head = TrailerHead();
+  return at + head.size() + kCheckValueSize == bytes.size() && bytes.substr(at, head.size()) == head;
+}
+
+// True when the file looks written with check records: its first or its last record is
+// one. Such a file holds nothing but whole records and ends with the check record.
+bool HasCheckRecords(std::string_view bytes) {
+  const std::string seal = "\x01" + CheckKeyField();
+  const size_t trailerSize = TrailerHead().size() + kCheckValueSize;
+  return bytes.substr(0, seal.size()) == seal ||
+         (bytes.size() >= trailerSize && IsTrailerAt(bytes, bytes.size() - trailerSize));
+}
+
+// For every position, the first position at or after it from which the rest of the file
+// is whole records up to the very end (the size of the file when there is none). In a
+// file with check records the last of them must be the check record: a record whose
+// damaged count swallows the rest of the file is not whole.
+std::vector<size_t> WholeTailStarts(std::string_view bytes, bool endsWithCheck) {
+  const size_t size = bytes.size();
+  std::vector<bool> whole(size + 1, false);
+  whole[size] = true;
+  std::vector<size_t> next(size + 1, size);
+  for (size_t p = size; p-- > 0;) {
+    const size_t end = RecordEnd(bytes, p);
+    whole[p] = end != std::string_view::npos && whole[end] && (end < size || !endsWithCheck || IsTrailerAt(bytes, p));
+    next[p] = whole[p] ? p : next[p + 1];
+  }
+  return next;
 }
 
 }  // namespace
@@ -142,13 +188,51 @@ std::string WriteSetRecords(const TSettings::TSection& section) {
   return out;
 }
 
-bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const std::string& fileName) {
+std::string WriteSetFile(const TSettings::TSection& section) {
+  std::string out;
+  out.push_back(kTagInt);
+  PutText(out, kCheckKey);
+  PutU32(out, 1);
+  if (section.name != "default") {
+    out.push_back(kTagText);
+    PutText(out, kOwnerKey);
+    PutText(out, section.name);
+  }
+  out += WriteSetRecords(section);
+  const auto checked = static_cast<uint32_t>(out.size());
+  const uint32_t crc = Crc32(out);
+  out.push_back(kTagBinary);
+  PutText(out, kCheckKey);
+  PutU32(out, kCheckValueSize);
+  PutU32(out, checked);
+  PutU32(out, crc);
+  return out;
+}
+
+bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const std::string& fileName,
+                    TSetFileCheck* check) {
   RecordReader reader(bytes);
   size_t strayBytes = 0;
   bool cutShort = false;
   bool damaged = false;
+  bool sealed = false;
+  bool checkRecordFound = false;
+  bool checkMatches = false;
+  // A file of whole records is read along them: a record that parses but runs past the
+  // point from which the rest of the file is whole records again (a damaged count that
+  // still fits) is skipped to that point.
+  const bool strict = HasCheckRecords(bytes);
+  const std::vector<size_t> wholeTail = WholeTailStarts(bytes, strict);
   while (!reader.AtEnd()) {
     size_t recordStart = reader.Position();
+    const size_t end = strict ? RecordEnd(bytes, recordStart) : std::string_view::npos;
+    if (strict && wholeTail[recordStart] != recordStart && wholeTail[recordStart] < bytes.size() &&
+        (end == std::string_view::npos || end > wholeTail[recordStart])) {
+      damaged = true;
+      LogError("%s: damaged bytes %zu to %zu are skipped", fileName.c_str(), recordStart, wholeTail[recordStart]);
+      reader.Seek(wholeTail[recordStart]);
+      continue;
+    }
     uint8_t tag = reader.Byte();
     if (tag < kTagInt || tag > kTagBinary) {
       ++strayBytes;
@@ -157,7 +241,26 @@ bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const 
     std::string key;
     bool complete = true;
     bool sound = reader.Text(&key);
-    if (sound && tag == kTagInt) {
+    if (sound && key == kCheckKey && (tag == kTagInt || tag == kTagBinary)) {
+      // The check records hold no value of the section; anywhere but at the start and
+      // the end of the file they are stale copies and mean nothing.
+      if (tag == kTagInt) {
+        reader.U32(&complete);
+        if (recordStart == 0) sealed = complete;
+      } else {
+        std::string_view block;
+        sound = reader.SizedBlock(&block, &complete);
+        if (sound && complete && reader.AtEnd()) {
+          checkRecordFound = true;
+          checkMatches = block.size() == kCheckValueSize && GetU32(block, 0) == recordStart &&
+                         GetU32(block, 4) == Crc32(bytes.substr(0, recordStart));
+        }
+      }
+    } else if (sound && key == kOwnerKey && tag == kTagText) {
+      std::string owner;
+      sound = reader.Text(&owner);
+      if (sound && check) check->owner = owner;
+    } else if (sound && tag == kTagInt) {
       uint32_t value = reader.U32(&complete);
       section.ints.emplace(key, static_cast<int32_t>(value));
     } else if (sound && tag == kTagFloat) {
@@ -177,8 +280,8 @@ bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const 
     }
     if (!sound) {
       damaged = true;
-      size_t resume = FindResumePoint(bytes, recordStart + 1);
-      if (resume == std::string_view::npos) {
+      size_t resume = wholeTail[recordStart + 1];
+      if (resume >= bytes.size()) {
         LogError("%s: damaged record at byte %zu; the rest of the file is ignored", fileName.c_str(), recordStart);
         return false;
       }
@@ -194,5 +297,14 @@ bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const 
     LogError("%s: the last record is cut short", fileName.c_str());
     return false;
   }
-  return !damaged;
+  if (damaged) return false;
+  if (checkRecordFound && !checkMatches) {
+    LogError("%s: the check record does not match the bytes before it; the file is damaged", fileName.c_str());
+    return false;
+  }
+  if (sealed && !checkRecordFound) {
+    LogError("%s: the check record at its end is missing; the file was cut short or damaged", fileName.c_str());
+    return false;
+  }
+  return true;
 }

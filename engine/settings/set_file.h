@@ -12,6 +12,22 @@
 // Ints, then floats, texts and binary blocks, each group in byte order of the keys.
 std::string WriteSetRecords(const TSettings::TSection& section);
 
+// A whole file as the game saves it: the section's records between check records that
+// let a later read see damage, in the same record format (a reader that does not know
+// them keeps them as values under keys nobody asks for):
+// - first, the int "set_check" = 1: this file ends with a check record;
+// - then, for a profile's section, the text "set_owner" = the profile's name, so that
+//   the profile can be found from its own file when the profile list is lost;
+// - the section's records (WriteSetRecords);
+// - last, the binary "set_check": 8 bytes, the uint32 count of the bytes before this
+//   record and their CRC-32.
+std::string WriteSetFile(const TSettings::TSection& section);
+
+// What the check records of a file said.
+struct TSetFileCheck {
+  std::string owner;  // the "set_owner" text, empty when there was none
+};
+
 // Adds the records of a file to the section's maps; the first record of a key in a map
 // wins. Bytes that are no tag are skipped. A length that does not fit in what is left
 // marks a damaged record: reading goes on at the first later byte from which the rest of
@@ -19,4 +35,9 @@ std::string WriteSetRecords(const TSettings::TSection& section);
 // fileName) and the result is false: the file did not read whole. A number or block size
 // cut off by the end of the file is kept with the bytes present (an int's missing high
 // bytes zero, a block empty); the result is false then too.
-bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const std::string& fileName);
+// The check records of WriteSetFile are not stored as values. A file that begins with the
+// first one must end with the second, and the count and checksum must match what
+// precedes it; otherwise the file is damaged (false, logged) though every sound record
+// is kept. A file without check records (as older saves are) is not checked.
+bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const std::string& fileName,
+                    TSetFileCheck* check = nullptr);

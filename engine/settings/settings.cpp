@@ -13,16 +13,25 @@ namespace {
 
 const std::string kDefault = "default";
 
-// A profile's file is named by a number; anything else could lead out of the folder.
-bool IsPlainNumber(const std::string& text) {
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
+// The copy of these damaged bytes kept by an earlier load, or empty: a file read twice
+// (at start-up and again when its game loads) is kept aside once.
+std::string FindDamagedCopy(const std::string& file, const std::string& bytes) {
+  const size_t slash = file.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash);
+  const std::string prefix = file.substr(slash == std::string::npos ? 0 : slash + 1) + ".damaged-";
+  for (const std::string& name : ListFolder(folder)) {
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::string kept;
+    if (ReadWholeFile(folder + "/" + name, kept) == EReadResult::Ok && kept == bytes) return folder + "/" + name;
+  }
+  return {};
 }
 
 // Keeps the bytes of a file that did not read whole next to it, before anything is
 // saved over it. The copy's path, or empty when it could not be written.
 std::string KeepDamagedCopy(const std::string& file, const std::string& bytes) {
+  std::string earlier = FindDamagedCopy(file, bytes);
+  if (!earlier.empty()) return earlier;
   std::time_t now = std::time(nullptr);
   std::tm utc{};
   gmtime_r(&now, &utc);
@@ -49,6 +58,19 @@ void TSettings::TSection::Clear() {
 }
 
 std::string GetUserDataFolder() { return AppDataFolder(); }
+
+bool IsProfileFileNumber(const std::string& text) {
+  return IsPlainNumber(text) && text.size() <= 9 && std::stol(text) > 0;
+}
+
+// A profile's file is named by a number; anything else could lead out of the folder, and
+// an empty one would name the hidden file ".set".
+bool IsPlainNumber(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
 
 TSettings::~TSettings() = default;
 
@@ -123,7 +145,7 @@ std::string TSettings::SectionFileName(const std::string& section) const {
   if (folder.empty()) return {};
   if (section == kDefault) return folder + "/0.set";
   std::string path = GetString(section + "_path", "", kDefault);
-  if (!IsPlainNumber(path)) {
+  if (!IsProfileFileNumber(path)) {
     LogError("settings: the file number of %s is not a number: %s", section.c_str(), path.c_str());
     return {};
   }
@@ -144,14 +166,18 @@ void TSettings::LoadSection(const std::string& section) {
   s->Clear();
   s->loaded = true;
   s->readWhole = result != EReadResult::Ok || ReadSetRecords(bytes, *s, file);
-  if (s->readWhole) return;
+  if (!s->readWhole) KeepDamagedFile(*s, file, bytes);
+  if (section == kDefault) MendProfileList();
+}
+
+void TSettings::KeepDamagedFile(TSection& s, const std::string& file, const std::string& bytes) {
   std::string copy = KeepDamagedCopy(file, bytes);
   if (!copy.empty()) {
     LogError("settings: %s did not read whole; a copy of it is kept as %s", file.c_str(), copy.c_str());
   } else {
     LogError("settings: %s did not read whole and no copy could be kept; section %s is not saved", file.c_str(),
-             section.c_str());
-    s->loaded = false;
+             s.name.c_str());
+    s.loaded = false;
   }
 }
 
@@ -164,7 +190,7 @@ void TSettings::SaveSection(const std::string& section) {
     LogError("settings: section %s is not saved", section.c_str());
     return;
   }
-  WriteFileAtomic(file, WriteSetRecords(*s));
+  WriteFileAtomic(file, WriteSetFile(*s));
 }
 
 void TSettings::Save() {

@@ -53,8 +53,8 @@ class TSettings {
   // Replaces the section's values with its file's and marks it loaded. A missing file
   // gives an empty section; a file that exists but cannot be read leaves the section as
   // it was and not loaded, so nothing is saved over it. A file that reads only in part
-  // is first copied aside (next to it, named "<file>.damaged-<UTC time>"); when that
-  // copy cannot be made the section stays not loaded.
+  // is first copied aside (next to it, named "<file>.damaged-<UTC time>", once for the
+  // same damaged bytes); when that copy cannot be made the section stays not loaded.
   void LoadSection(const std::string& section);
   // Writes the whole section to its file (atomically) when it exists and is loaded.
   void SaveSection(const std::string& section);
@@ -104,8 +104,24 @@ class TSettings {
   void RegisterUserKey(const char* listKey, const std::string& key);
   // Why name cannot be given to a new profile, or null when it can.
   const char* ProfileNameRefusal(const std::string& name) const;
+  // Keeps a copy of a file that did not read whole; without one the section is not saved.
+  void KeepDamagedFile(TSection& section, const std::string& file, const std::string& bytes);
+  // After "0.set" is read (or found missing): the profile list made whole again from
+  // what survived in it and from the profiles' own files; every listed profile gets a
+  // section and a file number.
+  void MendProfileList();
   // Lists again every profile whose file number survived a damaged "0.set".
   void RelistProfilesWithFiles();
+  // Lists every numbered file that no listed profile names under the profile its
+  // "set_owner" record names (or under "profile N" when it names none), so a lost or
+  // damaged list never hides a saved game. With readEveryFile, a profile whose listed
+  // number leads to another profile's file (or none) gets the number of its own file.
+  void RelistProfilesFromFiles(bool readEveryFile);
+  // Gives a listed profile without a file number (its number was lost with no file
+  // naming it) a new number, so that its game is saved in a file of its own.
+  void NumberProfilesWithoutFile();
+  // Stores the next free file number as name + "_path".
+  void AssignFileNumber(const std::string& name);
 
   std::map<std::string, std::unique_ptr<TSection>> mSections;
   std::string mCurrentUser = "default";
@@ -117,3 +133,8 @@ void MarkSaveSuccess(TSettings& settings);
 
 // The folder of the .set files (see AppDataFolder).
 std::string GetUserDataFolder();
+
+// True for the number that names a profile's file: one or more digits and nothing else.
+bool IsPlainNumber(const std::string& text);
+// A plain number of 1 to 999999999: "0" names the profile list's own file.
+bool IsProfileFileNumber(const std::string& text);

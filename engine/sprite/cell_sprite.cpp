@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/util/content_range.h"
+
 namespace {
 
 uint32_t WithAlpha(uint32_t colour, uint32_t alphaByte) { return (colour & 0x00FFFFFFu) | ((alphaByte & 0xFFu) << 24); }
@@ -103,8 +105,9 @@ TCellPoint* TCellSprite::GetPoint(int32_t row, int32_t column) {
 }
 
 void TCellSprite::SetCells(int32_t cellsX, int32_t cellsY) {
-  cellsX_ = std::max(cellsX, 1);
-  cellsY_ = std::max(cellsY, 1);
+  // Counts come from content files; a grid beyond the content limit is cut to it.
+  cellsX_ = std::clamp(cellsX, 1, kMaxContentCells);
+  cellsY_ = std::clamp(cellsY, 1, kMaxContentCells);
   grid_.clear();
   AllocateVertices(static_cast<size_t>(cellsX_) * cellsY_ * 6);
   grid_.assign(cellsY_ + 1, std::vector<TCellPoint>(cellsX_ + 1));

@@ -1,9 +1,14 @@
 #include "engine/strings/string_table.h"
 
+#include <cstdlib>
+
 #include "engine/xml/xml_document.h"
 #include "platform/runtime/log.h"
 
 namespace {
+
+// The most columns a worksheet has.
+constexpr long kMaxSheetColumns = 16384;
 
 // Spreadsheet programs write the workbook's elements either plain ("Row") or with the
 // SpreadsheetML prefix ("ss:Row"); both name the same thing.
@@ -56,12 +61,17 @@ void TStringTable::LoadStringsFrom(const std::string& path) {
 
 void TStringTable::ReadRow(XmlNode& row) {
   std::string id, value;
-  bool firstCell = true;
+  // Cells count by column: a cell follows the one before it unless its "ss:Index" names
+  // its column (spreadsheet programs leave empty cells out and number the next one).
+  long column = 0;
   bool valueTaken = false;
   ForEachChild(row, "Cell", [&](XmlNode& cell) {
+    const std::string index = cell.GetAttribute("ss:Index");
+    const long named = index.empty() ? 0 : std::strtol(index.c_str(), nullptr, 10);
+    column = named > column && named <= kMaxSheetColumns ? named : column + 1;
     if (!valueTaken) {
       ForEachChild(cell, "Data", [&](XmlNode& data) {
-        if (firstCell) {
+        if (column == 1) {
           id = data.GetText();
         } else {
           TakeDataText(data, value);
@@ -69,7 +79,6 @@ void TStringTable::ReadRow(XmlNode& row) {
         }
       });
     }
-    firstCell = false;
   });
   strings_.emplace(id, value);
 }

@@ -72,7 +72,7 @@ bool TXmlNode::LoadXmlFile(const std::string& fullPath, TXmlNode& node) {
                   ReadFileContent(node, file, static_cast<size_t>(size));
     std::fclose(file);
     if (!loaded) {
-      LogError("Precompiled XML %s is damaged or unreadable; nothing loaded from it", precompiled.c_str());
+      LogError("Precompiled XML %s is damaged, nested too deep or unreadable; nothing loaded from it", precompiled.c_str());
       node.MakeEmptyFile();
     }
     return loaded;

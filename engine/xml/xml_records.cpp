@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/xml/xml_text_checks.h"
+
 namespace xml_records {
 
 bool ReadElementHeader(const uint8_t* p, size_t available, TElementHeader& out) {
@@ -55,6 +57,8 @@ bool ValidateContent(const uint8_t* p, size_t size) {
     TRecord record;
     if (!ReadRecord(p + pos, end - pos, record)) return false;
     if (record.isElement) {
+      // The same nesting limit as XML text: deeper trees are damage, not content.
+      if (ends.size() > static_cast<size_t>(kMaxXmlNesting)) return false;
       ends.push_back(pos + record.size);
       pos += record.element.header;  // into its content
     } else {

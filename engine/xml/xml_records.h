@@ -65,7 +65,8 @@ struct TRecord {
 bool ReadRecord(const uint8_t* p, size_t available, TRecord& out);
 
 // Checks a sequence of records (the content of an element) and everything nested in
-// it, without recursion.
+// it, without recursion. Elements nested deeper than XML text may be (kMaxXmlNesting)
+// count as damage.
 bool ValidateContent(const uint8_t* p, size_t size);
 
 }  // namespace xml_records

@@ -171,6 +171,12 @@ void CDrawableEntity::Update(float dt) {
 
 void CDrawableEntity::SetValue(const std::string& name, const std::string& value) { values_[name] = value; }
 
+size_t CDrawableEntity::StoredValueBytes() const {
+  size_t bytes = 0;
+  for (const auto& [name, value] : values_) bytes += name.size() + value.size();
+  return bytes;
+}
+
 std::string CDrawableEntity::GetValue(const std::string& name) const {
   auto found = values_.find(name);
   return found == values_.end() ? std::string() : found->second;

@@ -37,6 +37,7 @@ class CDrawableEntity : public CBaseEntity {
   bool OnClick(const TPoint&) override { return false; }
   void SetValue(const std::string& name, const std::string& value) override;
   std::string GetValue(const std::string& name) const override;
+  size_t StoredValueBytes() const override;
 
   // The picture becomes a copy of the record; without keepPlace its centre stays where
   // the old picture's centre was.

@@ -2,6 +2,7 @@
 // The root of every scene object: an id, the keyword it was built from, where it is
 // (view, hand, panel ...) and the operations a view calls on any entity.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -42,6 +43,8 @@ class CBaseEntity {
   virtual bool OnClick(const TPoint& point) = 0;
   virtual void SetValue(const std::string& name, const std::string& value) = 0;
   virtual std::string GetValue(const std::string& name) const = 0;
+  // Bytes of the names and values the entity keeps (what a script may add to is capped).
+  virtual size_t StoredValueBytes() const { return 0; }
 
   std::string GetId() const { return id_; }
   std::string GetKind() const { return kind_; }

@@ -8,6 +8,7 @@
 #include "game/effects/particle_effect.h"
 #include "game/effects/scan_effect.h"
 #include "game/effects/play_snd_effect.h"
+#include "engine/util/string_util.h"
 #include "game/world/entity.h"
 #include "game/world/quest_host.h"
 #include "game/world/view.h"
@@ -62,7 +63,17 @@ std::string CQuestHost::GetValue(std::string id, std::string key) {
 
 void CQuestHost::SetValue(std::string id, std::string key, std::string value) {
   if (testFlag_) return;
-  if (CBaseEntity* entity = FindEntity(id)) entity->SetValue(key, value);
+  CBaseEntity* entity = FindEntity(id);
+  if (!entity) return;
+  // What a script stores for an entity is held to a cap, as its own memory is.
+  const std::string old = entity->GetValue(key);
+  const size_t after = entity->StoredValueBytes() - (old.empty() ? 0 : key.size() + old.size()) + key.size() + value.size();
+  if (value.size() > old.size() && after > kScriptStoredValueCap) {
+    RefuseScriptRequest(FormatString("SetValue('%.64s', '%.64s') refused: the entity would keep %zu bytes, over its cap of %zu",
+                                     id.c_str(), key.c_str(), after, kScriptStoredValueCap));
+    return;
+  }
+  entity->SetValue(key, value);
 }
 
 void CQuestHost::SetModel(std::string id, std::string layerKey, std::string useLayerPosition) {

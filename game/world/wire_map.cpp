@@ -1,6 +1,7 @@
 #include "game/world/wire_map.h"
 
 #include "anim/models/sprite_anim_model.h"
+#include "engine/util/content_range.h"
 #include "engine/util/replace_all.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
@@ -9,12 +10,16 @@
 #include "game/world/lua_text.h"
 #include "game/world/quest_host.h"
 #include "game/world/view.h"
+#include "platform/runtime/log.h"
 
 namespace {
 
-int32_t WholeNumber(const std::string& text) { return static_cast<int32_t>(StringToFloat(text)); }
+int32_t WholeNumber(const std::string& text) { return StringToInt(text); }
 
 int32_t StepToward(int32_t from, int32_t to) { return to > from ? 1 : -1; }
+
+// The element's file, for messages about its numbers.
+std::string MapFileOf(const CView* view) { return view ? "view " + view->GetName() : std::string("wire map"); }
 
 // Writes the attributes and children of `from` into `to`, an element of a tree being
 // built (a copied record would not become part of that tree).
@@ -138,11 +143,12 @@ void CWireMap::CWire::Rebuild() {
   for (int32_t o = 0; o + 1 < n; ++o) {
     const TWireCell from = cells_[o], to = cells_[o + 1];
     bool blocked = false;
-    if (from.row == to.row) {
+    // Two cells of one leg may be the same cell (a source on the edge row): no straights.
+    if (from.row == to.row && from.column != to.column) {
       const int32_t step = StepToward(from.column, to.column);
       for (int32_t c = from.column + step; c != to.column; c += step)
         blocked |= AddPiece(kWireStraightH, from.row, c, o, false);
-    } else if (from.column == to.column) {
+    } else if (from.column == to.column && from.row != to.row) {
       const int32_t step = StepToward(from.row, to.row);
       for (int32_t r = from.row + step; r != to.row; r += step)
         blocked |= AddPiece(kWireStraightV, r, from.column, o, false);
@@ -308,10 +314,14 @@ CWireMap::CWireMap(TXmlNode& element, CView* view) : view_(view) {
   kind_ = "WIRES";
   element_ = std::make_unique<TXmlNode>();
   element_->CopyFrom(element);
-  originX_ = static_cast<float>(WholeNumber(element.GetAttribute("x")));
-  originY_ = static_cast<float>(WholeNumber(element.GetAttribute("y")));
-  cellWidth_ = static_cast<float>(WholeNumber(element.GetAttribute("size_x")));
-  cellHeight_ = static_cast<float>(WholeNumber(element.GetAttribute("size_y")));
+  const std::string file = MapFileOf(view_);
+  auto pixels = [&](const char* attribute) {
+    return static_cast<float>(ClampContentPixels(WholeNumber(element.GetAttribute(attribute)), file, "WIRES", attribute));
+  };
+  originX_ = pixels("x");
+  originY_ = pixels("y");
+  cellWidth_ = pixels("size_x");
+  cellHeight_ = pixels("size_y");
   const TBatchImage* after = view_ ? view_->GetLayer(element.GetAttribute("after")) : nullptr;
   level_ = (after ? after->level : 0) + 1;
 
@@ -319,10 +329,17 @@ CWireMap::CWireMap(TXmlNode& element, CView* view) : view_(view) {
   element.ResetChildren();
   while (element.NextChild(&child)) {
     if (child->IsName("WIRE")) {
-      wires_.push_back(std::make_unique<CWire>(
-          this, child->GetAttribute("type"), WholeNumber(child->GetAttribute("row1")),
-          WholeNumber(child->GetAttribute("col1")), WholeNumber(child->GetAttribute("row2")),
-          WholeNumber(child->GetAttribute("col2"))));
+      const int32_t row = WholeNumber(child->GetAttribute("row1"));
+      const int32_t column = WholeNumber(child->GetAttribute("col1"));
+      // A wire runs from its source; one outside the grid could never be laid.
+      if (!InGrid(row, column)) {
+        LogError("%s: WIRES WIRE source row1=%d col1=%d is outside the %dx%d grid; the wire is skipped", file.c_str(),
+                 row, column, kGridCells, kGridCells);
+        continue;
+      }
+      wires_.push_back(std::make_unique<CWire>(this, child->GetAttribute("type"), row, column,
+                                               WholeNumber(child->GetAttribute("row2")),
+                                               WholeNumber(child->GetAttribute("col2"))));
     } else if (child->IsName("DOT")) {
       ReadDot(*child);
     } else if (child->IsName("SCRIPT")) {

@@ -80,14 +80,26 @@ TEST(SettingsStore, ProfileFileNumberMustBeAPlainNumber) {
   EXPECT_FALSE(log.errors().empty());
 }
 
-TEST(SettingsStore, ProfileWithoutFileNumberUsesTheBareExtension) {
-  SettingsFolder folder;
-  folder.Write("0.set", TextRecord("users", ";bob;") + TextRecord("cur_user", "bob"));
-  TSettings settings;
-  settings.LoadSection("bob");
-  settings.SetUserInt("level", 3);
-  settings.Save();
-  EXPECT_TRUE(std::filesystem::exists(folder.File(".set")));
+TEST(SettingsStore, ProfileWithoutFileNumberGetsANumberedFileNeverTheBareExtension) {
+  EXPECT_FALSE(IsPlainNumber(""));
+  EXPECT_FALSE(IsPlainNumber("1a"));
+  EXPECT_TRUE(IsPlainNumber("12"));
+  for (const char* path : {"", "x/../1"}) {
+    SCOPED_TRACE(path);
+    SettingsFolder folder;
+    folder.Write("0.set", TextRecord("users", ";bob;") + TextRecord("cur_user", "bob") + TextRecord("bob_path", path) +
+                              TextRecord("user_counter", "3"));
+    LogCapture log;
+    TSettings settings;
+    EXPECT_EQ(settings.GetCurrentUser(), "bob");
+    EXPECT_EQ(settings.GetString("bob_path", "", "default"), "3");
+    settings.LoadSection("bob");
+    settings.SetUserInt("level", 3);
+    settings.Save();
+    EXPECT_FALSE(std::filesystem::exists(folder.File(".set")));
+    EXPECT_TRUE(std::filesystem::exists(folder.File("3.set")));
+    EXPECT_FALSE(log.errors().empty());
+  }
 }
 
 TEST(SettingsStore, DamagedFileLoadsItsSoundRecords) {

@@ -29,6 +29,8 @@ TEST(StringTable, ReadsRowsAsTheSheetLaysThemOut) {
   <Row><Cell><Data>rich</Data></Cell><Cell><ss:Data ss:Type="String"><Font>Two </Font><Font>runs</Font> dropped tail</ss:Data></Cell></Row>
   <Row><Cell><Data>skip</Data></Cell><Cell/><Cell><Data>from a later cell</Data></Cell></Row>
   <Row><Cell><Data>multi</Data></Cell><Cell><Data>line one&#10;line two</Data></Cell></Row>
+  <Row><Cell ss:Index="2"><Data>column two, no id</Data></Cell><Cell><Data>column three</Data></Cell></Row>
+  <Row><Cell><Data>indexed</Data></Cell><Cell ss:Index="2"><Data>named column two</Data></Cell></Row>
  </Table></Worksheet>
  <Worksheet ss:Name="two"><Table>
   <Row><Cell><Data>hello</Data></Cell><Cell><Data>later sheet loses</Data></Cell></Row>
@@ -50,6 +52,8 @@ TEST(StringTable, ReadsRowsAsTheSheetLaysThemOut) {
       {"rich", "Two runs"},
       {"skip", "from a later cell"},
       {"multi", "line one\nline two"},
+      {"indexed", "named column two"},
+      {"column two, no id", "column two, no id"},
       {"only2", "from sheet two"},
       {"missing id", "missing id"},
   };

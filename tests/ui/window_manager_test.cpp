@@ -10,7 +10,11 @@
 #include "anim/core/anim_model.h"
 #include "anim/core/model_factory.h"
 #include "engine/app/input_event.h"
+#include "engine/app/engine_main.h"
 #include "engine/render/render_device.h"
+#include "engine/settings/game_progress.h"
+#include "engine/settings/set_file.h"
+#include "tests/engine/settings_fixture.h"
 #include "tests/engine/asset_fixture.h"
 #include "tests/ui/input_events.h"
 #include "ui/cursors.h"
@@ -343,4 +347,26 @@ TEST_F(Manager, ActivePopupIdIsTheIdOfTheWrappedPopup) {
   plain->AddWrapped(window);
   EXPECT_EQ(GetActivePopupId(plain), "");
   EXPECT_EQ(GetActivePopupId(nullptr), "");
+}
+
+// A proper quit saves the player's profile with "save" = "success", so that the next
+// load keeps its values instead of rolling them back to their backups.
+TEST_F(Manager, ProperQuitLeavesSuccessInTheProfileFile) {
+  SettingsFolder folder;
+  auto store = std::make_unique<TSettings>();
+  store->AddUser("ann");
+  store->SetCurrentUser("ann");
+  store->Save();
+  TSettings* previous = ReplaceSettingsStore(store.get());
+  TGameProgress* game = StartGameProgress(*store);
+  ASSERT_NE(game, nullptr);
+  game->SaveGame();
+  MarkSavePending(*store);  // the world map, back in play after its save
+
+  ShutdownWindows();
+  ReplaceSettingsStore(previous);
+  EXPECT_EQ(GetGameProgress(), nullptr);
+  TSettings::TSection saved;
+  ReadSetRecords(folder.Read("1.set"), saved, "1.set");
+  EXPECT_EQ(saved.strings["save"], "success");
 }

@@ -5,6 +5,7 @@
 #include "game/effects/particle_effect.h"
 #include "game/effects/play_snd_effect.h"
 #include "tests/world/scene_fixture.h"
+#include "ui/script/script_limits.h"
 
 using world_test::FakeQuest;
 using world_test::SceneTest;
@@ -81,4 +82,24 @@ TEST_F(SceneTest, FindEntityLooksInTheHandTheViewsAndTheFlights) {
   EXPECT_EQ(quest.FindEntity("key"), key);
   EXPECT_EQ(quest.FindEntity("box"), Entity("box"));
   EXPECT_EQ(quest.FindEntity("none"), nullptr);
+}
+
+// A script that stores more than an entity may keep ends as a logged script error; the
+// entity keeps what it had, and nothing after the refused call runs.
+TEST_F(SceneTest, StoringPastTheEntityCapEndsTheScriptCall) {
+  Load(R"(<ENTITY id="box" mood="calm"><SCRIPT>function Pick()
+  local s = 'x'
+  for n = 1, 21 do s = s .. s end
+  for i = 1, 1000 do SetValue(myId, 'k' .. i, s) end
+  SetValue(myId, 'after', 'reached')
+  return 'true'
+end</SCRIPT></ENTITY>)");
+  CEntity& box = *Entity("box");
+  testing_support::LogCapture log;
+  EXPECT_FALSE(box.CallScriptFunction("Pick", "", true));
+  EXPECT_TRUE(log.Contains("over its cap"));
+  EXPECT_LE(box.StoredValueBytes(), kScriptStoredValueCap);
+  EXPECT_EQ(box.GetValue("k1"), "");
+  EXPECT_EQ(box.GetValue("after"), "");
+  EXPECT_EQ(box.GetValue("mood"), "calm");
 }

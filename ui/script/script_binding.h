@@ -56,6 +56,28 @@ R Invoke(T* object, R (T::*method)(Args...), std::array<std::string, sizeof...(A
   return (object->*method)(values[I]...);
 }
 
+// Calls the method with the Lua arguments and pushes its result; true when the method
+// refused what the script asked (RefuseScriptRequest), with the message pushed instead.
+template <class T, class Method>
+bool CallBound(lua_State* state, TBoundMethod<T, Method>* bound) {
+  using Traits = TMethodTraits<Method>;
+  constexpr bool kReturnsString = std::is_same_v<typename Traits::Result, std::string>;
+  // Lua errors must not unwind through this frame's strings: nothing here is refused.
+  THostWorkInScript hostWork(state);
+  auto values = ReadStringArguments<Traits::kParameters>(state);
+  if constexpr (kReturnsString) {
+    std::string result =
+        Invoke(bound->object, bound->method, values, std::make_index_sequence<Traits::kParameters>());
+    lua_pushlstring(state, result.data(), result.size());
+  } else {
+    Invoke(bound->object, bound->method, values, std::make_index_sequence<Traits::kParameters>());
+  }
+  const std::string refusal = hostWork.TakeRefusal();
+  if (refusal.empty()) return false;
+  lua_pushlstring(state, refusal.data(), refusal.size());
+  return true;
+}
+
 template <class T, class Method>
 int CallThunk(lua_State* state) {
   using Traits = TMethodTraits<Method>;
@@ -69,18 +91,9 @@ int CallThunk(lua_State* state) {
     }
     return 0;
   }
-  // Lua errors must not unwind through this frame's strings: nothing here is refused.
-  THostWorkInScript hostWork(state);
-  auto values = ReadStringArguments<Traits::kParameters>(state);
-  if constexpr (kReturnsString) {
-    std::string result =
-        Invoke(bound->object, bound->method, values, std::make_index_sequence<Traits::kParameters>());
-    lua_pushlstring(state, result.data(), result.size());
-    return 1;
-  } else {
-    Invoke(bound->object, bound->method, values, std::make_index_sequence<Traits::kParameters>());
-    return 0;
-  }
+  // The error is raised here, where no host object is left to unwind.
+  if (CallBound(state, bound)) return lua_error(state);
+  return kReturnsString ? 1 : 0;
 }
 
 }  // namespace script_binding_detail

@@ -5,6 +5,9 @@
 
 namespace {
 
+// The host function running for a script now, innermost first.
+THostWorkInScript* g_hostWork = nullptr;
+
 // The count hook fires every kCountStep instructions.
 constexpr int kCountStep = 1000;
 
@@ -65,12 +68,26 @@ bool LastRunHitMemoryCap(lua_State* state) {
   return limits && limits->memoryRefused;
 }
 
-THostWorkInScript::THostWorkInScript(lua_State* state) : limits_(ScriptLimitsOf(state)) {
+THostWorkInScript::THostWorkInScript(lua_State* state) : limits_(ScriptLimitsOf(state)), outer_(g_hostWork) {
+  g_hostWork = this;
   if (!limits_) return;
   wasRunning_ = limits_->scriptRunning;
   limits_->scriptRunning = false;
 }
 
 THostWorkInScript::~THostWorkInScript() {
+  g_hostWork = outer_;
   if (limits_) limits_->scriptRunning = wasRunning_;
+}
+
+std::string THostWorkInScript::TakeRefusal() {
+  if (!limits_) return {};
+  std::string why;
+  why.swap(limits_->hostRefusal);
+  return why;
+}
+
+void RefuseScriptRequest(const std::string& why) {
+  if (g_hostWork && g_hostWork->limits_ && g_hostWork->limits_->hostRefusal.empty())
+    g_hostWork->limits_->hostRefusal = why;
 }

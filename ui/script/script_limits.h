@@ -10,6 +10,7 @@
 // error can never escape a protected call.
 
 #include <cstddef>
+#include <string>
 
 struct lua_State;
 
@@ -21,6 +22,7 @@ struct TScriptLimits {
   long instructionsLeft = 0;
   bool scriptRunning = false;
   bool memoryRefused = false;  // an allocation was refused since the run began
+  std::string hostRefusal;      // what a host function refused, until it is raised
 };
 
 // A bare state (no standard library) whose allocator and count hook use `limits`; the
@@ -35,6 +37,15 @@ int RunLimitedScript(lua_State* state, int arguments, int results);
 // True when the state's last run ended because an allocation was refused.
 bool LastRunHitMemoryCap(lua_State* state);
 
+// Host functions that keep script data (values stored for an entity) hold it to a cap
+// of their own: what they refuse ends the script's call as a logged script error, as
+// the other limits do. The error is raised once the host function has returned.
+constexpr size_t kScriptStoredValueCap = size_t{1} * 1024 * 1024;  // per entity
+
+// Called by a host function (inside THostWorkInScript) that refuses to store what the
+// script asked for: the running call ends with this message as its error.
+void RefuseScriptRequest(const std::string& why);
+
 // While it lives, the host works in the state on a script's behalf (a host function
 // called from Lua): the memory cap is lifted, since an error raised there would unwind
 // through host frames.
@@ -45,7 +56,12 @@ class THostWorkInScript {
   THostWorkInScript(const THostWorkInScript&) = delete;
   THostWorkInScript& operator=(const THostWorkInScript&) = delete;
 
+  // The refusal of the host function run in this scope, taken (empty when none).
+  std::string TakeRefusal();
+
  private:
+  friend void RefuseScriptRequest(const std::string& why);
   TScriptLimits* limits_;
   bool wasRunning_ = false;
+  THostWorkInScript* outer_ = nullptr;
 };

@@ -1,0 +1,88 @@
+// Damaged copies of shipped animation, frame list and particle files (byte flips,
+// truncations, deleted attributes, extreme numbers) loaded by the animator and played
+// and drawn for a few frames: every one ends.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "anim/core/animator.h"
+#include "tests/anim/particle_fixtures.h"
+#include "tests/anim/readback_fixture.h"
+#include "tests/map/asset_mirror.h"
+#include "tests/support/content_damage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kCopiesPerDamage = 5;
+constexpr int kFrames = 30;
+
+class ContentFuzz : public anim_test::ReadbackTest {
+ protected:
+  void SetUp() override {
+    ReadbackTest::SetUp();
+    if (IsSkipped()) return;
+    testing_support::MirrorShippedAssets(Assets().Root() / "assets", {}, {"anim"});
+    fs::create_directories(Assets().Root() / "assets/fuzz");
+  }
+
+  // Plays and draws the animation file for the frame bound.
+  void Play(const std::string& file) {
+    particle_test::FakeClock clock;
+    auto animator = std::make_unique<CAnimator>();
+    animator->Load(file, false);
+    animator->RunAnimation("start");
+    DrawInto(64, 64, [&] {
+      for (int frame = 0; frame < kFrames; ++frame) {
+        clock.Advance(20);
+        animator->Update(0.02f);
+        animator->Draw();
+      }
+    });
+  }
+
+  // Each damaged copy of the shipped file under a name of its own (the animator keeps
+  // the files it has read), played.
+  void SweepAnimations(const std::string& shipped, uint32_t seed) {
+    const std::string original = testing_support::ReadFile(testing_support::SourceDir() / "assets" / shipped);
+    int index = 0;
+    for (const testing_support::TDamagedCopy& copy :
+         testing_support::DamagedCopies(original, seed, kCopiesPerDamage)) {
+      SCOPED_TRACE(shipped + ": " + copy.what);
+      testing_support::LogCapture quiet;
+      const std::string file = "fuzz/" + std::to_string(seed) + "_" + std::to_string(index++) + ".xml";
+      Assets().Write("assets/" + file, copy.bytes);
+      Play(file);
+    }
+  }
+};
+
+}  // namespace
+
+TEST_F(ContentFuzz, DamagedAnimationsPlay) { SweepAnimations("effects/statistic.xml", 5105); }
+
+TEST_F(ContentFuzz, DamagedParticleSystemsPlay) { SweepAnimations("particles/coin_rain.xml", 5106); }
+
+// The spinner reads its frame list each time it is loaded: damaged rectangles (a width
+// near the int limit once overflowed the frame's right edge) are held to the content range.
+TEST_F(ContentFuzz, DamagedFrameListsPlay) {
+  const fs::path list = Assets().Root() / "assets/anim/spinner_frames.xml";
+  const std::string original = testing_support::ReadFile(list);
+  std::vector<testing_support::TDamagedCopy> copies = testing_support::DamagedCopies(original, 5107, kCopiesPerDamage);
+  copies.push_back({"extreme frame", "<sequence><img savedname=\"spinner\"/><framelist>"
+                                     "<frame x=\"2147483647\" y=\"-2147483648\" w=\"2147483647\" h=\"-2147483648\"/>"
+                                     "</framelist></sequence>"});
+  for (const testing_support::TDamagedCopy& copy : copies) {
+    SCOPED_TRACE(copy.what);
+    testing_support::LogCapture quiet;
+    fs::remove(list);
+    std::ofstream(list, std::ios::binary) << copy.bytes;
+    Play("effects/spinner.xml");
+    if (copy.what == "extreme frame") EXPECT_TRUE(quiet.Contains("frame x=2147483647 is outside"));
+  }
+}

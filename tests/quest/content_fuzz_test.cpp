@@ -1,0 +1,91 @@
+// Damaged copies of the shipped quest and build files (byte flips, truncations, deleted
+// attributes, extreme numbers, and the damage once seen to hang or crash the game)
+// loaded by the game's own loaders and run for a few frames: every one ends.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/quest/quest.h"
+#include "tests/quest/build_fixture.h"
+#include "tests/support/content_damage.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+using testing_support::TDamagedCopy;
+
+constexpr int kCopiesPerDamage = 3;
+constexpr int kFrames = 20;
+
+std::string Shipped(const std::string& path) {
+  return testing_support::ReadFile(testing_support::SourceDir() / "assets" / path);
+}
+
+// The text with the first occurrence of `from` replaced (which must be there).
+std::string Replaced(const std::string& text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.substr(0, at) + to + text.substr(at + from.size());
+}
+
+class ContentFuzz : public build_test::BuildModeTest {
+ protected:
+  // Links the shipped location's view folders (pictures, atlases, layers) into the tree.
+  void LinkViews(const std::string& folder) {
+    namespace fs = std::filesystem;
+    const fs::path target = Assets().Root() / "assets" / folder;
+    fs::create_directories(target);
+    for (const fs::directory_entry& entry : fs::directory_iterator(testing_support::SourceDir() / "assets" / folder))
+      if (entry.is_directory()) fs::create_directory_symlink(entry.path(), target / entry.path().filename());
+  }
+  // Opens the window, runs it for the frame bound and closes it again.
+  void Run(TWindow* window) {
+    OpenWindow(window);
+    for (int frame = 0; frame < kFrames; ++frame) GetWindowManager()->Update(0.02f);
+    CloseWindow(window);
+    GetWindowManager()->Update(0.0f);
+  }
+};
+
+}  // namespace
+
+TEST_F(ContentFuzz, DamagedQuestFilesLoadAndRun) {
+  LinkViews("quests/quest_uncle");
+  const std::string original = Shipped("quests/quest_uncle/uncle.xml");
+  std::vector<TDamagedCopy> copies = testing_support::DamagedCopies(original, 5101, kCopiesPerDamage);
+  // A wire without its source row starts on the edge row: its first leg is one cell.
+  copies.push_back({"wire without row1", Replaced(original, "<WIRE type=\"red\" row1=\"8\"", "<WIRE type=\"red\"")});
+  copies.push_back({"wire far outside the grid",
+                    Replaced(original, "<WIRE type=\"red\" row1=\"8\" col1=\"1\"",
+                             "<WIRE type=\"red\" row1=\"99999999999\" col1=\"-2147483648\"")});
+  for (const TDamagedCopy& copy : copies) {
+    SCOPED_TRACE(copy.what);
+    testing_support::LogCapture quiet;
+    Assets().Write("assets/quests/quest_uncle/uncle.xml", copy.bytes);
+    auto* quest = new CQuest("uncle");
+    quest->LoadQuest("uncle");
+    Run(quest);
+    if (copy.what == "wire far outside the grid") EXPECT_TRUE(quiet.Contains("is outside the 9x9 grid"));
+  }
+}
+
+TEST_F(ContentFuzz, DamagedBuildFilesLoadAndRun) {
+  LinkViews("quests/build_joe");
+  const std::string original = Shipped("quests/build_joe/joe.xml");
+  std::vector<TDamagedCopy> copies = testing_support::DamagedCopies(original, 5102, kCopiesPerDamage);
+  for (const char* cells : {"cells_x=\"99999999999\"", "cells_y=\"2147483647\"", "cells_x=\"-5\" cells_y=\"0\""})
+    copies.push_back({std::string("cleaner with ") + cells,
+                      Replaced(original, "<CLEANER id=\"stain\"", std::string("<CLEANER id=\"stain\" ") + cells)});
+  for (const TDamagedCopy& copy : copies) {
+    SCOPED_TRACE(copy.what);
+    testing_support::LogCapture quiet;
+    Assets().Write("assets/quests/build_joe/joe.xml", copy.bytes);
+    auto* build = new CBuild("joe");
+    build->LoadBuild("joe");
+    Run(build);
+    if (copy.what.rfind("cleaner with", 0) == 0) EXPECT_TRUE(quiet.Contains(" cells_"));
+  }
+}
