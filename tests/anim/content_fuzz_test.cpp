@@ -12,7 +12,7 @@
 #include "anim/core/animator.h"
 #include "tests/anim/particle_fixtures.h"
 #include "tests/anim/readback_fixture.h"
-#include "tests/map/asset_mirror.h"
+#include "tests/support/game/asset_mirror.h"
 #include "tests/support/content_damage.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "tests/level/cook_day_fixture.h"
-#include "tests/map/asset_mirror.h"
+#include "tests/support/game/asset_mirror.h"
 #include "tests/support/content_damage.h"
 
 namespace {
