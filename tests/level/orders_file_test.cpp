@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/xml/xml_node.h"
 #include "game/level/day_makers.h"
 #include "game/level/day_tutorial.h"
 #include "game/level/game.h"
