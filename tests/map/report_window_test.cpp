@@ -81,7 +81,7 @@ TEST_F(StatsDialogTest, AClickInTheFirstSecondPaysTheWholeTotalOnceTheReportHasF
   EXPECT_EQ(progress_->GetLastBScore("joe"), 1.0f);
 }
 
-TEST_F(StatsDialogTest, AReportTornDownWhileOpenOrUnderAnotherDialogPaysNothing) {
+TEST_F(StatsDialogTest, AReportTornDownWhileItIsTheTopDialogPaysNothingAndUnderAnotherItPays) {
   Own("joe", 2, 2, 0, 0, 300);
   {
     SCOPED_TRACE("open");
@@ -90,6 +90,8 @@ TEST_F(StatsDialogTest, AReportTornDownWhileOpenOrUnderAnotherDialogPaysNothing)
     CloseWindow(report->GetFader());
     RunFrames(1);
   }
+  EXPECT_EQ(progress_->mMoney, 0.0f);
+  EXPECT_EQ(progress_->GetDeposit("joe"), 300);
   {
     SCOPED_TRACE("under a confirmation, as at shutdown");
     CReportWindow* report = OpenReport();
@@ -101,8 +103,8 @@ TEST_F(StatsDialogTest, AReportTornDownWhileOpenOrUnderAnotherDialogPaysNothing)
     RunFrames(1);
   }
   EXPECT_EQ(FaderCount(), 1) << "the confirmation is still open";
-  EXPECT_EQ(progress_->mMoney, 0.0f);
-  EXPECT_EQ(progress_->GetDeposit("joe"), 300);
+  EXPECT_EQ(progress_->mMoney, 300.0f);
+  EXPECT_EQ(progress_->GetDeposit("joe"), 0);
 }
 
 TEST_F(StatsDialogTest, NewStarsBlinkTwiceAndStayWhileOldOnesStandStill) {
