@@ -10,7 +10,6 @@
 #include "game/map/dialog_money.h"
 #include "platform/runtime/log.h"
 #include "ui/window_fader.h"
-#include "ui/window_manager.h"
 
 namespace {
 
@@ -32,15 +31,11 @@ CReportWindow::CReportWindow(const std::string& name) { SetResultName(name); }
 
 CReportWindow::~CReportWindow() {
   cells_.clear();
-  // Closed by the player (its fader has faded out), or torn down while another dialog
-  // stands over it, the report pays; torn down while it is the top dialog (open, or
-  // still fading out), it leaves the money and deposits alone. A closed fader has left
-  // the window stack, so "under another dialog" is another fader on top now.
+  // Only a report the player closed pays: one torn down while it is still open (or
+  // while its fader is still fading it out) leaves the money and deposits alone.
   TWindowFader* fader = GetFader();
   TGameProgress* progress = GetGameProgress();
-  TWindow* top = GetTopFader();
-  const bool underAnother = top && top != fader;
-  if (progress && fader && (fader->IsFinished() || underAnother)) {
+  if (fader && fader->IsFinished() && progress) {
     progress->mMoney += static_cast<float>(total_);
     progress->ResetDeposits();
     for (const char* restaurant : kRestaurants) progress->KeepLastScores(restaurant);

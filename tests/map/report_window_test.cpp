@@ -81,7 +81,7 @@ TEST_F(StatsDialogTest, AClickInTheFirstSecondPaysTheWholeTotalOnceTheReportHasF
   EXPECT_EQ(progress_->GetLastBScore("joe"), 1.0f);
 }
 
-TEST_F(StatsDialogTest, AReportTornDownWhileItIsTheTopDialogPaysNothingAndUnderAnotherItPays) {
+TEST_F(StatsDialogTest, AReportTornDownWhileOpenOrUnderAnotherDialogPaysNothing) {
   Own("joe", 2, 2, 0, 0, 300);
   {
     SCOPED_TRACE("open");
@@ -90,8 +90,6 @@ TEST_F(StatsDialogTest, AReportTornDownWhileItIsTheTopDialogPaysNothingAndUnderA
     CloseWindow(report->GetFader());
     RunFrames(1);
   }
-  EXPECT_EQ(progress_->mMoney, 0.0f);
-  EXPECT_EQ(progress_->GetDeposit("joe"), 300);
   {
     SCOPED_TRACE("under a confirmation, as at shutdown");
     CReportWindow* report = OpenReport();
@@ -103,8 +101,8 @@ TEST_F(StatsDialogTest, AReportTornDownWhileItIsTheTopDialogPaysNothingAndUnderA
     RunFrames(1);
   }
   EXPECT_EQ(FaderCount(), 1) << "the confirmation is still open";
-  EXPECT_EQ(progress_->mMoney, 300.0f);
-  EXPECT_EQ(progress_->GetDeposit("joe"), 0);
+  EXPECT_EQ(progress_->mMoney, 0.0f);
+  EXPECT_EQ(progress_->GetDeposit("joe"), 300);
 }
 
 TEST_F(StatsDialogTest, NewStarsBlinkTwiceAndStayWhileOldOnesStandStill) {
