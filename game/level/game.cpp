@@ -132,7 +132,7 @@ void CGame::ShowIngredientHint(CIngridient* ingredient) {
 }
 
 void CGame::AddLevelTutorial(const std::string& tileId, IDayTutorial* tutorial) {
+  std::unique_ptr<IDayTutorial> added(tutorial);
   auto& slot = tutorials_[tileId];
-  if (slot.get() == currentTutorial_ && slot) retiredTutorial_ = std::move(slot);
-  slot.reset(tutorial);
+  if (!slot) slot = std::move(added);
 }

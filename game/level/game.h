@@ -162,10 +162,15 @@ class CGame : public IGame {
   const std::vector<std::unique_ptr<CPlace>>& GetPlaces() const { return allPlaces_; }
   TBatch& GetAtlas() { return atlas_; }
 
-  // The game tutorial of a day tile's id; the screen owns it.
+  // The game tutorial of a day tile's id; the screen owns it. A tile keeps its first
+  // tutorial: a later one is deleted.
   void AddLevelTutorial(const std::string& tileId, IDayTutorial* tutorial);
   IDayTutorial* GetCurrentTutorial() const { return currentTutorial_; }
   bool HasLevelTutorial(const std::string& tileId) const { return tutorials_.count(tileId) > 0; }
+  IDayTutorial* GetLevelTutorial(const std::string& tileId) const {
+    auto found = tutorials_.find(tileId);
+    return found == tutorials_.end() ? nullptr : found->second.get();
+  }
 
   // The level's script functions (with CloseHelpers). ShowPlace puts an ingredient on
   // the place (unless a steady one is there) and keeps planning from hiding it; HidePlace

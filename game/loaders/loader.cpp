@@ -35,9 +35,10 @@ void SetUserString(const std::string& key, const std::string& value) {
 
 }  // namespace
 
+// A table without the id answers the id itself, which names no location: the first
+// step then clears the player's quest and the game resumes on the map.
 std::string ChooseActiveQuest(const std::string& localized, const std::string& saved) {
-  if (!localized.empty() && localized != kActiveQuest) return localized;
-  return saved;
+  return localized.empty() ? saved : localized;
 }
 
 // ---- CLoader ----------------------------------------------------------------------

@@ -98,9 +98,8 @@ class CFinalLoader : public CLoader {
   TSafePointer<TWindow*> quest_;
 };
 
-// The quest the menu loader enters: the localised text of "active_quest" when it names
-// one, else the player's saved value. A table without the id answers the id itself,
-// which counts as empty, so the saved quest is kept.
+// The quest the menu loader enters: the localised text of "active_quest" when it is not
+// empty, else the player's saved value.
 std::string ChooseActiveQuest(const std::string& localized, const std::string& saved);
 
 // The menu's game starter: the chooser of the new game and the loader of the map.

@@ -32,6 +32,7 @@ class CLevelChooser : public IDayChooser {
     panel_->UpdateRect();
   }
   void FlashPlay() override { panel_->FlashPlay(); }
+  void ShowNoMoney() override { panel_->ShowNoMoney(); }
   int GetSelectedState() const override { return panel_->GetSelected() ? panel_->GetSelected()->GetState() : -1; }
   std::string GetSelectedId() const override {
     return panel_->GetSelected() ? panel_->GetSelected()->GetId() : std::string();

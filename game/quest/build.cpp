@@ -7,9 +7,9 @@
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
 #include "game/effects/beauty_hint.h"
-#include "game/quest/build_sounds.h"
 #include "game/quest/build_tasks.h"
 #include "game/quest/build_tools.h"
+#include "game/quest/panel/build_content.h"
 #include "game/quest/panel/build_panel.h"
 #include "game/quest/quest_services.h"
 #include "game/quest/tools/tools_panel.h"
@@ -124,11 +124,13 @@ void CBuild::EnterLocation() {
     settings->SetUserString(GetName() + "_visted", "1");
     RunGlobalTest("OnFirstVisit", GetName());
   }
+  if (CBuildPanel* panel = BuildPanel())
+    if (auto* list = dynamic_cast<CBuildContent*>(panel->GetContent())) list->RecheckVisualTasks();
   if (chooser_ && chooser_->IsOpen()) chooser_->FlashPlay();
   if (UserString(GetName() + "allow_tools") == "true") EnableToolsButton();
   Events().Fire(false);
   ActivateTaskLists();
-  PlayBuildSounds(GetName(), GetCurrentView() ? GetCurrentView()->GetName() : std::string());
+  PlayLocationSounds();
   GetQuestServices().setCurrentLocation(this);
 }
 
@@ -227,7 +229,10 @@ void CBuild::OnMenuCommand(const std::string& name) {
   if (name == "map") {
     if (!GetHand()) LeaveLocation();
   } else if (name == "mainmenu") {
-    CQuest::OnMenuCommand(name);
+    // The restaurant location keeps its build for the whole run: it only leaves the screen.
+    ReleaseClickAlert();
+    DetachWindow(this);
+    GetQuestServices().goToMainMenu(this);
   }
 }
 
@@ -235,13 +240,13 @@ void CBuild::OnMenuCommand(const std::string& name) {
 
 void CBuild::Update(float dt) {
   CQuest::Update(dt);
+  if (starCounter_) starCounter_->Update(dt);
   // The tutorial waits while a fader is on top or an opener event is still to come.
   if (GetParent() && !GetTopFader() && Events().Openers().empty()) tutorial_->Update();
 }
 
 void CBuild::DrawOver() {
-  // Under the hand and the effects, so that flying stars pass over it.
-  if (starCounter_) starCounter_->Draw();
+  // The star counter is not drawn: its place is only where flying stars land.
   CQuest::DrawOver();
   DrawBuildTutorial(this);
 }
@@ -254,18 +259,15 @@ void CBuild::CheckTask(std::string taskId) {
   CheckTaskDone(taskId);
 }
 
-// Until the build mode has its rise effects: the object shows, and a glow it had fades.
-void CBuild::ShowEffect(const std::string& id, const std::string& name) {
-  auto* entity = CastByTag<CDrawableEntity>(FindEntity(id));
-  if (!entity) return;
-  entity->SetDraw(true);
-  auto* full = CastByTag<CEntity>(entity);
-  if (full && full->GetAnimator() && full->GetAnimator()->GetAnimation("hide")) full->PlayAnimation("hide");
-}
-
 void CBuild::ShowNoMoney() {
   ++noMoneyCount_;
-  if (CBuildPanel* panel = BuildPanel()) panel->ShowNoMoney();
+  // The counter on screen tells it: the build panel's, else the day chooser's.
+  CBuildPanel* panel = BuildPanel();
+  if (panel && panel->IsShown()) {
+    panel->ShowNoMoney();
+  } else if (chooser_) {
+    chooser_->ShowNoMoney();
+  }
   LogInfo("Build '%s': not enough money", GetName().c_str());
 }
 

@@ -40,7 +40,11 @@ class CBuild : public CQuest {
   }
   void LoadQuest(const std::string& name) { LoadBuild(name); }
   // BUILD and VIEW elements make views; the current one as "<name>_curView" names it.
-  void LoadViews(TXmlNode& element) override;
+  void CreateView(TXmlNode& element);
+  void LoadViews(TXmlNode& element) override { CreateView(element); }
+  // The tools every build shares, made by the first build loaded in a run (build_tools.cpp);
+  // true when this call made them.
+  bool LoadTools();
   void SaveQuest() override;
   // Writes the BUILDQUEST element (no settings).
   void SaveQuest(TXmlNode& root) override;
@@ -59,7 +63,6 @@ class CBuild : public CQuest {
   void Update(float dt) override;
   void DrawOver() override;
   bool IsBuildMode() const override { return true; }
-  void ShowEffect(const std::string& id, const std::string& name) override;
   void ShowNoMoney() override;
   bool SetPanelTasks(CTaskManager* tasks) override;
   void CheckTask(std::string taskId) override;
@@ -73,6 +76,8 @@ class CBuild : public CQuest {
   void HideToolsPanel() override;
   // Every build view with a task list starts its next automatic group.
   void ActivateTaskLists();
+  // The music and ambience of the restaurant and its current view (build_sounds.cpp).
+  void PlayLocationSounds();
 
   // ---- switching and the day cycle (build_switch.cpp) ----
   // "" toggles between the task panel and the day chooser; "level" and "quest" ask for

@@ -54,7 +54,7 @@ void CBuild::LoadBuild(const std::string& name) {
     while (root->NextChild(&child))
       if (IsBuildViewKind(*child)) LoadLayers(*child, "");
   }
-  LoadBuildTools(this);
+  LoadTools();
   if (root) {
     root->ResetChildren();
     while (root->NextChild(&child)) {
@@ -66,7 +66,7 @@ void CBuild::LoadBuild(const std::string& name) {
         tutorial_->Clear();
         LoadBuildTutorial(this, *child, *tutorial_);
       }
-      LoadViews(*child);
+      CreateView(*child);
     }
     root->ResetChildren();
   }
@@ -92,7 +92,7 @@ void CBuild::LoadBuild(const std::string& name) {
   miniStats_->BringToFront();
 }
 
-void CBuild::LoadViews(TXmlNode& element) {
+void CBuild::CreateView(TXmlNode& element) {
   if (!IsBuildViewKind(element) || !IsViewKeyword(element.name)) return;
   const std::string name = element.GetAttribute("name");
   if (!atlases_.count(name)) return;

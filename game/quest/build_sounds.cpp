@@ -3,6 +3,8 @@
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
 #include "engine/sound/music_player.h"
+#include "game/quest/build.h"
+#include "game/world/view.h"
 
 namespace {
 
@@ -37,7 +39,9 @@ TBuildSounds BuildSoundsFor(const std::string& restaurant, const std::string& vi
   return {};
 }
 
-void PlayBuildSounds(const std::string& restaurant, const std::string& view) {
+void CBuild::PlayLocationSounds() {
+  const std::string& restaurant = GetName();
+  const std::string view = GetCurrentView() ? GetCurrentView()->GetName() : std::string();
   TSettings* settings = GetSettingsStore();
   const int days = settings ? settings->GetUserInt(restaurant + "_days", 0) : 0;
   const TBuildSounds sounds = BuildSoundsFor(restaurant, view, days);

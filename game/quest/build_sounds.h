@@ -12,5 +12,3 @@ struct TBuildSounds {
 };
 
 TBuildSounds BuildSoundsFor(const std::string& restaurant, const std::string& view, int daysPlayed);
-// Starts the playlists of the restaurant, its days read from "<restaurant>_days".
-void PlayBuildSounds(const std::string& restaurant, const std::string& view);

@@ -58,7 +58,8 @@ void LoadToolsLayers(TBuildTools& tools, const std::string& folder) {
 
 void SetToolsPanelFactory(TToolsPanelFactory factory) { Tools().factory = std::move(factory); }
 
-bool LoadBuildTools(CBuild* build) {
+bool CBuild::LoadTools() {
+  CBuild* build = this;
   TBuildTools& tools = Tools();
   if (tools.loaded) return false;
   tools.loaded = true;

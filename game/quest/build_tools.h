@@ -17,8 +17,6 @@ class TBatchImage;
 using TToolsPanelFactory = std::function<IPanel*(CBuild* build, CView* toolsView)>;
 void SetToolsPanelFactory(TToolsPanelFactory factory);
 
-// Makes the tools once per run; later calls do nothing. True when this call made them.
-bool LoadBuildTools(CBuild* build);
 // Drops the tools (the end of a run, or a test).
 void ResetBuildTools();
 bool BuildToolsLoaded();

@@ -25,6 +25,8 @@ class IDayChooser {
   // Moves the panel to where it stands when open (or closed) at once.
   virtual void StandStill() = 0;
   virtual void FlashPlay() {}
+  // The money counter tells that money is short.
+  virtual void ShowNoMoney() {}
   // The selected day's state (0 locked, 1 open, 2 passed, 3 passed high), -1 when none.
   virtual int GetSelectedState() const = 0;
   virtual std::string GetSelectedId() const = 0;

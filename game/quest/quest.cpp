@@ -17,6 +17,7 @@
 #include "game/world/view.h"
 #include "game/world/view_tree.h"
 #include "platform/runtime/log.h"
+#include "ui/cursors.h"
 #include "ui/window_manager.h"
 
 namespace {
@@ -123,6 +124,7 @@ void CQuest::LeaveLocation() {
     events_->Fire(true);
     return;
   }
+  ReleaseClickAlert();
   GetQuestServices().leaveToMap(this);
 }
 
@@ -143,6 +145,7 @@ bool CQuest::OnKey(int32_t code) {
 
 void CQuest::OnMenuCommand(const std::string& name) {
   if (name != "mainmenu") return;
+  ReleaseClickAlert();
   GetQuestServices().goToMainMenu(this);
   CloseWindow(this);
 }
@@ -240,7 +243,30 @@ bool CQuest::RunGlobalTest(const std::string& name, const std::string& argument1
 void CQuest::Update(float dt) {
   CQuestHost::Update(dt);
   if (hand_) hand_->Update(dt);
+  if (clickAlert_) clickAlert_->Update(dt);
   ShowModalWindow();
 }
 
-void CQuest::DrawOver() { CQuestHost::DrawOver(); }
+void CQuest::DrawOver() {
+  CQuestHost::DrawOver();
+  if (!clickAlert_) return;
+  // A dialog over the quest stops the quest's updates, and with them the alert's
+  // clock: it must not wait for its answer with the mouse held.
+  TWindow* exclusive = GetExclusiveWindow();
+  if (exclusive && exclusive != this) clickAlert_->Release();
+  clickAlert_->Draw();
+}
+
+void CQuest::MultiClickAlert() {
+  if (!clickAlert_) {
+    clickAlert_ = std::make_unique<::MultiClickAlert>(alertRandom_);
+    clickAlert_->Load(GetPool());
+  }
+  int x = 0, y = 0;
+  GetCursorPosition(&x, &y);
+  clickAlert_->OnClick(x, y, 0, 0, 1024, 646);  // the screen above the panel
+}
+
+void CQuest::ReleaseClickAlert() {
+  if (clickAlert_) clickAlert_->Release();
+}

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/safe/safe_pointer.h"
+#include "game/level/day_random.h"
+#include "game/level/multi_click_alert.h"
 #include "game/quest/event_manager.h"
 #include "game/quest/quest_location.h"
 #include "game/quest/quest_tasks.h"
@@ -136,10 +138,18 @@ class CQuest : public CQuestHost {
   void LoadMap(std::string map);
   void MapMessage(std::string luaText);
 
+  // A click on nothing in a view costs some of the click budget; when it runs out the
+  // alert's ring wanders and the mouse is held for a while.
+  void MultiClickAlert() override;
+  const ::MultiClickAlert* GetClickAlert() const { return clickAlert_.get(); }
+
   void Update(float dt) override;
   void DrawOver() override;
 
  protected:
+  // Lets go of the mouse the alert holds: the quest is leaving the screen.
+  void ReleaseClickAlert();
+
   // Once the restaurant named like this location is completed and holds a deposit, the
   // financial report opens after each of its days ("<name>_allow_stats"). A plain
   // quest names no restaurant, so nothing changes for it.
@@ -167,6 +177,8 @@ class CQuest : public CQuestHost {
   bool leaveAfterSave_ = false;
   bool leaving_ = false;
   std::string mapAfterSave_;
+  TDayRandom alertRandom_;
+  std::unique_ptr<::MultiClickAlert> clickAlert_;
 };
 
 // A switch into a quest ends by entering its location.

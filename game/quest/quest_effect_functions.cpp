@@ -69,7 +69,8 @@ void CQuest::DelayAction(std::string seconds, std::string luaText) {
   AddEffect(new CDelay<CQuest>(this, &CQuest::RunScriptChunk, luaText, StringToFloat(seconds) * 1000.0f));
 }
 
+// The entity's own hint: a button entity opens its route help; others have none.
 void CQuest::ShowHint(std::string id) {
   if (testFlag_) return;
-  // Only view button entities show a hint of their own, and no scene has one yet.
+  if (auto* entity = CastByTag<CEntity>(FindEntity(id))) entity->Activate();
 }

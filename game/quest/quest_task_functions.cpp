@@ -42,6 +42,7 @@ void CQuest::LoadMap(std::string map) {
     mapAfterSave_ = map;
     return;
   }
+  ReleaseClickAlert();
   GetQuestServices().loadMap(this, map);
 }
 

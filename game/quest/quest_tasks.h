@@ -20,7 +20,8 @@ class IQuestTasks : public ICollectPanel {
   void LoadContent(TXmlNode& currentPanel) { LoadTasks(currentPanel); }
   // The task of that id is done, or the item of that id is used up; true for a task.
   virtual bool MarkDone(const std::string& id) = 0;
-  // The ids of the items that still wait to be used, in list order.
+  // The ids of the items that wait in the list to be used (those that hold their
+  // entity), in list order.
   virtual std::vector<std::string> CollectWaitingIds() const = 0;
   // The entity an item of the list shows under the id; null when none.
   virtual CBaseEntity* FindEntity(const std::string& id) const { return nullptr; }

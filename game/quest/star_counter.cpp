@@ -48,7 +48,7 @@ void CStarCounter::SetPos(int x, int y) {
   animator_->Update(0.0f);
 }
 
-void CStarCounter::Draw() { animator_->Draw(); }
+void CStarCounter::Update(float dt) { animator_->Update(dt); }
 
 void CStarCounter::RefreshStars() {
   const TGameProgress* progress = GetGameProgress();

@@ -1,7 +1,7 @@
 #pragma once
-// The build's star counter: a plate at the top of the build with the restaurant's
-// earned stars, where flying stars land, and the bonus gathered towards the next star
-// (kept under "<build>_score_part").
+// The build's star counter: the place at the top of the build where flying stars land
+// (the build does not draw it), the restaurant's earned stars, and the bonus gathered
+// towards the next star (kept under "<build>_score_part").
 
 #include <memory>
 #include <string>
@@ -20,7 +20,7 @@ class CStarCounter {
 
   // The plate's top-left corner; the stars sit 3 in and centred 20 down.
   void SetPos(int x, int y);
-  void Draw();
+  void Update(float dt);
   // The star bar shows the restaurant's earned share again (after a star has landed).
   void RefreshStars();
   // Adds to the score part; every full cscore step launches a star. Without a score

@@ -1,6 +1,7 @@
 // How the host puts views on screen: base views in place of each other, child views in
 // the view frame, and the hint's arrow toward the next view.
 
+#include "game/effects/beauty_hint.h"
 #include "game/effects/view_arrow.h"
 #include "game/effects/view_opener.h"
 #include "game/world/quest_host.h"
@@ -18,10 +19,11 @@ void CQuestHost::SwitchView(const std::string& name) {
   CView* view = GetView(name);
   if (!view) return;
   if (view->GetViewType() == "base") {
-    if (view == currentView_) return;
-    if (currentView_) currentView_->OnClose();
-    ShowView(view);
-    view->OnOpen();
+    if (view != currentView_) {
+      if (currentView_) currentView_->OnClose();
+      ShowView(view);
+      view->OnOpen();
+    }
     if (childView_ && viewBack_ && viewBack_->GetParent() == this) viewBack_->BringToFront();
   } else if (view->GetViewType() == "child") {
     // A child view opens only over a quest the player sees.
@@ -40,6 +42,11 @@ void CQuestHost::SwitchView(const std::string& name) {
     }
   }
   if (questPanel_ && questPanel_->GetParent() == this) questPanel_->BringToFront();
+  // The question mark belongs to the scene that was on screen.
+  if (CBeautyHint* hint = CBeautyHint::Current()) {
+    hint->Stop(nullptr);
+    hint->Update(0.0f);
+  }
 }
 
 void CQuestHost::CloseView(std::string name) {

@@ -39,7 +39,7 @@ void CSafeScreen::OnMessage(const std::string& message, const std::string& argum
   if (message == "enter_code") {
     std::string code = GetValue("code");
     if (static_cast<int32_t>(code.size()) >= digits_) return;
-    SetDraw(true);
+    draw_ = true;  // the flag only: the value "draw" keeps what the file said
     if (code == kEmptyCode) code.clear();
     code += argument;
     CDrawableEntity::SetValue("code", code);

@@ -5,6 +5,7 @@
 #include "anim/models/batch_image_pic.h"
 #include "engine/xml/xml_node.h"
 #include "game/world/arrow.h"
+#include "game/world/clean_entity.h"
 #include "game/world/container.h"
 #include "game/world/entity.h"
 #include "game/world/lua_text.h"
@@ -178,7 +179,8 @@ void CView::AppendEntity(CBaseEntity* entity) {
   entities_.push_back(entity);
   if (auto* drawable = CastByTag<CDrawableEntity>(entity)) drawable->SetView(this);
   const std::string cursor = entity->GetValue("cursor");
-  if ((!cursor.empty() && cursor != "default") || entity->GetValue("glow_effect") == "true")
+  const bool activeSpot = CastByTag<CCleanEntity>(entity) && entity->GetValue("active") == "true";
+  if ((!cursor.empty() && cursor != "default") || activeSpot || entity->GetValue("glow_effect") == "true")
     AddEntity(CastByTag<CEntity>(entity));
 }
 

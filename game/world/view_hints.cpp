@@ -12,6 +12,7 @@
 #include "game/world/collect_panel.h"
 #include "game/world/container.h"
 #include "game/world/quest_host.h"
+#include "game/world/trash.h"
 #include "game/world/view.h"
 
 namespace {
@@ -106,9 +107,11 @@ bool CView::ShowPickHint(bool all) {
     if (chosen.IsSet()) quest_->AddEffect(new CQuestHintEffect(chosen.Get()));
     return true;
   }
+  // Rubbish last: its clicks send it to the bin after everything else has been picked.
   quest_->SetTestFlag(false);
-  for (const TSafePointer<CEntity*>& entry : found)
-    if (entry.IsSet()) entry->OnClick(TPoint(0, 0));
+  for (const bool trash : {false, true})
+    for (const TSafePointer<CEntity*>& entry : found)
+      if (entry.IsSet() && (CastByTag<CTrash>(entry.Get()) != nullptr) == trash) entry->OnClick(TPoint(0, 0));
   quest_->SetTestFlag(true);
   return true;
 }

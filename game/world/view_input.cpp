@@ -50,12 +50,12 @@ bool CView::ClickEntities(const TPoint& point) {
   if (CEntity* held = quest_ ? quest_->GetHand() : nullptr; held && !held->IsAnimating())
     held->CallScriptFunction("Put", "default", true);
 
-  // A hook may delete entities and make new ones: walk a snapshot, top-most first, and
-  // skip the entries that died or left the list meanwhile.
-  std::vector<TSafePointer<CBaseEntity*>> snapshot(entities_.rbegin(), entities_.rend());
-  for (const TSafePointer<CBaseEntity*>& entry : snapshot) {
-    if (entry.IsNull() || !Lists(entry.Get()) || !entry->HitTest(point)) continue;
-    if (entry->OnClick(point)) return true;
+  // A hook that adds or takes away entities ends the press: the list below has changed.
+  const size_t length = entities_.size();
+  for (size_t i = length; i-- > 0;) {
+    CBaseEntity* entity = entities_[i];
+    if (!entity->HitTest(point)) continue;
+    if (entity->OnClick(point) || entities_.size() != length) return true;
   }
   return false;
 }

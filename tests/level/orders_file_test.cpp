@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/xml/xml_node.h"
+#include "game/level/day_makers.h"
+#include "game/level/day_tutorial.h"
 #include "game/level/game.h"
 #include "game/level/orders/order_manager.h"
 #include "game/level/orders/proc_popup.h"
@@ -128,6 +131,32 @@ TEST_F(OrdersFile, ATutorialIsMadeThroughTheScreensMakerForEachLevelWithoutItsKe
   game_->GetOrderManager().SetTutorialMaker([&](const std::string& level, TXmlNode&) { made.push_back(level); });
   Load(R"(<TUTORIAL level="joe_1"><STAGE/></TUTORIAL><TUTORIAL level="joe_2"/>)");
   EXPECT_EQ(made, (std::vector<std::string>{"joe_1", "joe_2"}));  // no player has seen them
+}
+
+// Through the screen's own maker: a level's first tutorial stays, a second one for the
+// same level is dropped.
+TEST_F(OrdersFile, ALevelKeepsItsFirstTutorial) {
+  class NamedTutorial : public IDayTutorial {
+   public:
+    explicit NamedTutorial(std::string name) : name(std::move(name)) {}
+    void Update() override {}
+    std::string name;
+  };
+  const TDayMakers saved = GetDayMakers();
+  TDayMakers makers = saved;
+  makers.makeTutorial = [](CGame&, TXmlNode& tutorial) -> IDayTutorial* {
+    return new NamedTutorial(tutorial.GetAttribute("name"));
+  };
+  InstallDayMakers(makers);
+  Load(R"(<TUTORIAL level="joe_1" name="first"/><TUTORIAL level="joe_1" name="second"/>
+<TUTORIAL level="joe_2" name="other"/>)");
+  InstallDayMakers(saved);
+  const auto name = [&](const char* level) {
+    auto* tutorial = dynamic_cast<NamedTutorial*>(game_->GetLevelTutorial(level));
+    return tutorial ? tutorial->name : std::string("none");
+  };
+  EXPECT_EQ(name("joe_1"), "first");
+  EXPECT_EQ(name("joe_2"), "other");
 }
 
 }  // namespace

@@ -108,14 +108,14 @@ class Loaders : public GameStart {
   bool started_ = false;
 };
 
-TEST(ActiveQuestChoice, AnAbsentOrEmptyTextKeepsThePlayersQuestAndAnyOtherForcesIt) {
+TEST(ActiveQuestChoice, AnEmptyTextKeepsThePlayersQuestAndAnyOtherForcesIt) {
   struct TCase {
     const char* localized;
     const char* saved;
     const char* chosen;
   };
   const TCase cases[] = {
-      {"active_quest", "uncle", "uncle"},  // the table has no such id: it answers the id
+      {"active_quest", "uncle", "active_quest"},  // no such id: the id itself, no location
       {"", "uncle", "uncle"},
       {"", "", ""},
       {"cellar", "uncle", "cellar"},

@@ -87,6 +87,12 @@ TEST_F(BuildRoomInTheEngine, AScriptedPlayerBuysTheSofa) {
   EXPECT_FLOAT_EQ(GetGameProgress()->mMoney, 700.0f);
   EXPECT_EQ(sofa->GetValue("placed"), "true");
   EXPECT_EQ(sofa->GetValue("built"), "true");
+  // It rose into its place, and its shadow with it.
+  EXPECT_EQ(sofa->GetValue("animator"), "effects/rise_short.xml!show");
+  EXPECT_EQ(sofa->GetValue("rise_short_effect"), "true");
+  auto* shadow = CastByTag<CDrawableEntity>(build_->FindEntity("sofa_shad"));
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_TRUE(shadow->IsDrawn());
   EXPECT_EQ(build_->CheckedTasks(), std::vector<std::string>{"buy_sofa"});
   EXPECT_EQ(build_->GetModalEffect(), nullptr);
   EXPECT_TRUE(Near(PixelAt(470, 500), kTeal)) << std::hex << PixelAt(470, 500);

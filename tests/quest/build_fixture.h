@@ -72,6 +72,7 @@ class FakeChooser : public IDayChooser {
   bool IsMoving() override { return moving; }
   void StandStill() override {}
   void FlashPlay() override { ++flashes; }
+  void ShowNoMoney() override { ++noMoney; }
   int GetSelectedState() const override { return state; }
   std::string GetSelectedId() const override { return "day1"; }
   void SetSelectedState(int value) override { state = value; }
@@ -82,7 +83,7 @@ class FakeChooser : public IDayChooser {
 
   std::unique_ptr<TWindow> window;
   bool open = false, moving = false;
-  int state = 1, flashes = 0, moneyShown = 0, nextSelections = 0, saves = 0;
+  int state = 1, flashes = 0, moneyShown = 0, nextSelections = 0, saves = 0, noMoney = 0;
   std::vector<bool> doLevels;
 };
 

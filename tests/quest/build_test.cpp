@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "game/effects/item_hint.h"
 #include "game/effects/star_mover2.h"
 #include "game/quest/build_sounds.h"
+#include "game/quest/panel/action_task.h"
+#include "game/quest/panel/build_content.h"
 #include "game/quest/panel/build_panel.h"
 #include "game/world/build_view.h"
 #include "game/world/entity.h"
+#include "tests/anim/xml_text.h"
 #include "tests/quest/build_fixture.h"
 
 namespace {
@@ -17,6 +21,7 @@ using build_test::BuildModeTest;
 using build_test::FakeTasks;
 using build_test::ModalTexts;
 using build_test::TaskLists;
+using quest_test::ServiceCalls;
 
 const char* const kRoom = R"(<BUILD name="room" type="base" tex="back"/>)";
 
@@ -318,6 +323,80 @@ TEST_F(BuildModeTest, TheFirstEntryGreetsOnceAndUnlockedToolsStayUnlocked) {
   again.EnterLocation();
   EXPECT_FALSE(again.GetToolsButton()->IsDisabled());
   EXPECT_EQ(again.GetPortrait(), "candy");
+}
+
+// A hint's dry run through a hook that asks for the day chooser moves no panel; the
+// item hints go as with every switch.
+TEST_F(BuildModeTest, UnderTheDryRunSwitchOnlyEndsTheItemHints) {
+  Assets().Write("assets/effects/item_hint.xml",
+                 testing_support::ReadFile(testing_support::SourceDir() / "assets/effects/item_hint.xml"));
+  WriteBuild("joe", kRoom);
+  CBuild& build = OpenBuild("joe");
+  TaskLists()["room"].hasCurrent = true;
+  build.BuildPanel()->SetShown(true);
+  build.AddEffect(new CItemHint("joe_sofa_label", build.GetPool(), 100, 100));
+  build.SetTestFlag(true);
+  build.Switch("level");
+  build.SetTestFlag(false);
+  EXPECT_FALSE(chooser_->open);
+  EXPECT_TRUE(build.BuildPanel()->IsShown());
+  for (CBaseEffect* effect : build.Effects().Live()) EXPECT_EQ(CastByTag<CItemHint>(effect), nullptr);
+  build.Switch("level");
+  EXPECT_TRUE(chooser_->open);
+}
+
+TEST_F(BuildModeTest, ShortMoneyShowsOnTheBuildPanelWhenItIsUpElseOnTheDayChooser) {
+  WriteBuild("joe", kRoom);
+  CBuild& build = OpenBuild("joe");
+  build.BuildPanel()->SetShown(false);
+  build.ShowNoMoney();
+  EXPECT_EQ(chooser_->noMoney, 1);
+  EXPECT_NE(build.BuildPanel()->GetMoneyAnimator().GetCurrentAnimationName(), "no_money");
+  build.BuildPanel()->SetShown(true);
+  build.ShowNoMoney();
+  EXPECT_EQ(chooser_->noMoney, 1);
+  EXPECT_EQ(build.BuildPanel()->GetMoneyAnimator().GetCurrentAnimationName(), "no_money");
+}
+
+TEST_F(BuildModeTest, EnteringChecksTheVisualTasksOfThePanelsListAgain) {
+  for (const char* file : {"effects/trash_task.xml", "effects/trash_empty.png", "effects/trash_half.png",
+                           "effects/trash_full.png"})
+    Assets().Write(std::string("assets/") + file, testing_support::ReadFile(testing_support::SourceDir() / "assets" / file));
+  InstallBuildVisualTasks();
+  WriteBuild("joe", R"(<BUILD name="room" type="base" tex="back"><ENTITY id="peel"/></BUILD>)");
+  CBuild& build = OpenBuild("joe");
+  CBuildContent list(build.GetPanel(), &build, TRect(250, 16, 873, 111));
+  TXmlNode document;
+  anim_test::ParseXmlText(R"(<TASK id="1"><TRASH id="litter"><ITEM entity="peel"/></TRASH></TASK>)", document);
+  TXmlNode* stage = nullptr;
+  document.ResetChildren();
+  ASSERT_TRUE(document.NextChild(&stage));
+  list.LoadTasks(*stage);
+  ASSERT_EQ(list.Tasks().size(), 1u);
+  build.BuildPanel()->AttachTaskList(&list);
+  build.SetValue("peel", "del", "true");  // cleared while the build was away
+  EXPECT_FALSE(list.Tasks()[0]->IsHideRequested());
+  build.EnterLocation();
+  EXPECT_TRUE(list.Tasks()[0]->IsHideRequested());
+  build.BuildPanel()->AttachTaskList(nullptr);
+}
+
+// The restaurant keeps its build: the main menu takes it off the screen and leaves it
+// to its location.
+TEST_F(BuildModeTest, TheMainMenuDetachesTheBuild) {
+  TQuestServices services = GetQuestServices();
+  services.goToMainMenu = [](CQuest* quest) { ServiceCalls().push_back("mainmenu:" + quest->GetName()); };
+  InstallQuestServices(services);
+  WriteBuild("joe", kRoom);
+  CBuild& build = OpenBuild("joe");
+  TSafePointer<TWindow*> watch(&build);
+  build.OnMenuCommand("mainmenu");
+  GetWindowManager()->Update(0.01f);
+  ASSERT_TRUE(watch.IsSet());
+  EXPECT_EQ(build.GetParent(), nullptr);
+  EXPECT_FALSE(IsHeldByWindowManager(&build));
+  EXPECT_EQ(ServiceCalls(), std::vector<std::string>{"mainmenu:joe"});
+  delete &build;
 }
 
 TEST(BuildSounds, EachRestaurantAndViewHasItsPlaylists) {

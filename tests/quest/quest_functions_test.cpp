@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "game/quest/quest_functions.h"
+#include "game/world/button_entity.h"
+#include "game/world/route_help.h"
 #include "tests/quest/quest_fixture.h"
 #include "ui/script/script_pool.h"
 
@@ -97,6 +99,29 @@ TEST_F(QuestTest, APlainQuestIgnoresTheBuildFunctions) {
     EXPECT_TRUE(answer == "nil" || answer.empty()) << name << " answered " << answer;
   }
   EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(QuestTest, ShowHintOpensAButtonEntitysRouteHelpOutsideADryRun) {
+  if (IsSkipped()) return;
+  static int opened = 0;
+  opened = 0;
+  SetRouteHelpMaker([]() -> TWindow* {
+    ++opened;
+    return nullptr;
+  });
+  CQuest& quest = LoadLocation("test", R"(<VIEW name="room" type="base" tex="back">
+  <ENTITY id="box"/><CONTAINER id="board" defModel="wide"><BUTTON id="sign" normal="box"/></CONTAINER></VIEW>)");
+  ASSERT_NE(dynamic_cast<CButtonEntity*>(quest.FindEntity("sign")), nullptr);
+  quest.SetTestFlag(true);
+  quest.ShowHint("sign");
+  quest.SetTestFlag(false);
+  EXPECT_EQ(opened, 0);
+  quest.ShowHint("sign");
+  EXPECT_EQ(opened, 1);
+  quest.ShowHint("box");  // a plain entity has no hint of its own
+  quest.ShowHint("nobody");
+  EXPECT_EQ(opened, 1);
+  SetRouteHelpMaker(nullptr);
 }
 
 TEST_F(QuestTest, SmallAnswersOfTheScriptFunctions) {

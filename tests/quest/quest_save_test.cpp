@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/quest/panel/static_panel.h"
 #include "game/world/view.h"
 #include "tests/quest/quest_fixture.h"
 #include "tests/support/test_support.h"
@@ -22,8 +23,11 @@ constexpr char kTwoRooms[] = R"(<VIEW name="room" type="base" tex="back"><ENTITY
 constexpr char kStages[] = R"(<PANEL><TASK id="1"><PLACE id="box_task"><ITEM entity="box" model="room.box"/></PLACE></TASK><TASK id="1"><PLACE id="wide_task"><ITEM entity="wide" model="room.wide"/></PLACE></TASK>
 <TASK id="4"><PLACE id="box_shine_task"><ITEM entity="box_shine" model="room.box_shine"/></PLACE></TASK></PANEL>)";
 
+// The ids of the list's items still to be filled.
 std::vector<std::string> TaskIds(CQuest& quest) {
-  return quest.GetTasks()->CollectWaitingIds();
+  std::vector<std::string> empty, filled;
+  if (auto* list = dynamic_cast<CStaticPanel*>(quest.GetTasks())) list->CollectItemIds(&empty, &filled, nullptr);
+  return empty;
 }
 
 TEST_F(QuestTest, AutoStartLoadsStageOneUnlessSwitchedOffOrATaskIsGiven) {

@@ -8,6 +8,7 @@
 
 #include "engine/xml/xml_node.h"
 #include "game/effects/item_hint.h"
+#include "game/effects/quest_hint_effect.h"
 #include "game/quest/panel/build_content.h"
 #include "game/quest/panel/entity_compiler.h"
 #include "game/quest/panel/visual_task.h"
@@ -225,6 +226,30 @@ function OnClick() SetValue('lamp', 'clicked', 'yes') end"/>)";
     EXPECT_NE(text.find(R"(type="create")"), std::string::npos);
     EXPECT_NE(text.find("function OnReady"), std::string::npos);
   }
+}
+
+// The hint asks for the items that wait in the list, filled, and points at the target
+// of one of them and at the item itself.
+TEST_F(PanelTest, TheQuestHintShowsWhereAnItemWaitingInTheListGoes) {
+  if (IsSkipped()) return;
+  CQuest& quest = LoadPanelLocation(
+      SmallEntity("mug") +
+          R"(<ENTITY id="sink" pick="false"><SCRIPT>function Apply(id) if id == 'mug' then return 'true' end return 'false' end</SCRIPT></ENTITY>)",
+      Stage(Place("t", Item("mug", "room.small") + Item("pot", "room.small"))));
+  quest.SetRect(TRect(0, 0, 1024, 768));
+  Assets().Write("assets/effects/quest_hint.xml", world_test::TimedAnimationFile("", "go", 0.5f));
+  CEntity* mug = Entity("mug");
+  mug->TakeToHand();
+  mug->PutBack();  // waits in its item; "pot" was never found
+  ASSERT_NE(PlaceTask(0)->GetItemEntity("mug"), nullptr);
+  EXPECT_EQ(quest.GetTasks()->CollectWaitingIds(), std::vector<std::string>{"mug"});
+  EXPECT_TRUE(quest.ShowHintArrow());
+  EXPECT_FALSE(quest.GetTestFlag());
+  std::vector<CQuestHintEffect*> hints;
+  for (CBaseEffect* effect : quest.Effects().Live())
+    if (auto* hint = CastByTag<CQuestHintEffect>(effect)) hints.push_back(hint);
+  ASSERT_EQ(hints.size(), 2u);  // on the sink, and on the mug's item
+  EXPECT_EQ(hints[0]->GetPoint(), quest.GetCurrentView()->ToScreenPoint(Entity("sink")->GetEntityPartPos()));
 }
 
 TEST_F(PanelTest, TheItemHintWaitsThreeTenthsOfASecond) {

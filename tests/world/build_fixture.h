@@ -79,7 +79,11 @@ class BuildTest : public SceneTest {
   <MODEL type="text" id="text"/><MODEL type="v2_comm_handle" id="pos"/><MODEL type="f_comm_handle" id="trans"/>
 </ANIMATOR>)");
     Assets().Write("assets/effects/build_buy.xml", R"(<ANIMATOR><ANIMATION name="start"/></ANIMATOR>)");
-    Assets().Write("assets/effects/znak_voprosa.xml", TimedAnimationFile("", "start", 0.2f));
+    Assets().Write("assets/effects/znak_voprosa.xml",
+                   R"(<ANIMATOR><MODEL type="float" id="clock" value="0"/>
+  <ANIMATION name="start" active_func="tick"><FUNC type="1d" name="tick" handle="clock"><POINT t="0" val="0"/><POINT t="0.2" val="1"/></FUNC></ANIMATION>
+  <ANIMATION name="stop"/>
+</ANIMATOR>)");
     // A buyable object's own animator: "show", and the hover fades on "trans.h".
     Assets().Write("assets/effects/buy_object.xml", R"(<ANIMATOR>
   <MODEL type="sprite" id="entity"/>

@@ -122,6 +122,10 @@ TEST_F(BuildTest, BeautyHintsVisitTheNeedyInTurnOneAtATimeAndNoneWhileAnOfferedO
       visited.push_back(hint->GetEntity()->GetId());
   }
   EXPECT_EQ(visited, (std::vector<std::string>{"a", "b", "a"}));
+  // A view switch stops the question mark of the scene it was on.
+  ASSERT_NE(CBeautyHint::Current(), nullptr);
+  quest_->SwitchView("room");
+  EXPECT_EQ(CBeautyHint::Current()->GetAnimator()->GetCurrentAnimationName(), "stop");
 
   Build().BeautyDone(Entity("a"));
   EXPECT_EQ(Entity("a")->GetValue("beauty_done"), "true");

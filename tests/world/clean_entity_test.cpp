@@ -125,6 +125,23 @@ TEST_F(CleaningSpots, ASpotIsStagedUnlessItSaysFalseAndItsSurfaceAgrees) {
   }
 }
 
+// A spot moved into a view (out of the hand or a container) strokes again while active.
+TEST_F(CleaningSpots, AnActiveSpotPlacedInAViewReactsToTheCursor) {
+  for (const bool active : {true, false}) {
+    LoadSpots(Spot("CLEANER", "spot", "radius=\"40\""));
+    auto* spot = CastByTag<CCleanEntity>(quest_->FindEntity("spot"));
+    if (!active) spot->SetValue("active", "false");
+    Room().DetachEntity(spot);
+    const auto listed = [&] {
+      const std::vector<CEntity*> over = Room().MouseOverEntities();
+      return std::find(over.begin(), over.end(), spot) != over.end();
+    };
+    EXPECT_FALSE(listed());
+    Room().PlaceEntity(spot);
+    EXPECT_EQ(listed(), active);
+  }
+}
+
 TEST_F(CleaningSpots, AStrokeCleansEveryHalfRadiusWhereItHitsThenAtItsEnd) {
   struct Case {
     const char* radius;

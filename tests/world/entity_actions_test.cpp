@@ -173,6 +173,11 @@ TEST_F(ActionTest, ScriptFunctionsChangeNothingUnderTheTestFlag) {
   quest.SetTestFlag(false);
   quest.CatchObj("key");
   EXPECT_EQ(quest.GetHand(), Entity("key"));
+  // A hint asking the lock's Apply hook does not glue the held key on.
+  quest.SetTestFlag(true);
+  quest.GlueOn("lock", "key");
+  EXPECT_EQ(quest.GetHand(), Entity("key"));
+  quest.SetTestFlag(false);
 }
 
 TEST_F(ActionTest, AToolAlreadyAtThePanelLandsInsideItsConstructionOnce) {

@@ -41,6 +41,8 @@ TEST_F(SafeScreenTest, DigitsCollectUpToTheirNumberAndTheScreenShowsFromTheFirst
   // Through the script function as a digit's Pick sends it.
   quest_->RunScriptChunk("DispatchMessage('screen', 'enter_code', '1')");
   EXPECT_TRUE(screen.IsDrawn());
+  // Shown, but its value still says hidden: a saved screen comes back hidden.
+  EXPECT_EQ(screen.GetValue("draw"), "false");
   for (const char* code : {"12", "123", "1234"}) {
     Enter(std::string(1, code[std::string(code).size() - 1]));
     EXPECT_EQ(screen.GetValue("code"), code);

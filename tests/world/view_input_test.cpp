@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/xml/xml_node.h"
 #include "game/effects/mouse_over.h"
 #include "game/effects/quest_hint_effect.h"
 #include "game/world/clean_entity.h"
+#include "game/world/trash.h"
 #include "tests/world/fake_panels.h"
 #include "ui/cursors.h"
 
@@ -73,17 +75,21 @@ TEST_F(ViewInput, APressThatNobodyTakesAlertsOnlyWithAnEmptyHandAndOnlyTheBaseSw
   EXPECT_EQ(quest_->GetAlertCount(), 2);
 }
 
-TEST_F(ViewInput, APickHookThatDeletesTheEntityBelowDoesNotReachIt) {
-  // "top" deletes "middle" and refuses; the press skips the deleted one and reaches "low".
+TEST_F(ViewInput, AHookThatChangesTheEntityListEndsThePressEvenWhenItRefuses) {
+  // "top" deletes "middle" and refuses: the list has changed, so nothing below is asked.
   Load(R"(<ENTITY id="low" defModel="wide" abs="true"><SCRIPT>function Pick() SetValue(myId, 'hit', 'yes') return 'true' end</SCRIPT></ENTITY>
           <ENTITY id="middle" defModel="wide" abs="true"><SCRIPT>function Pick() SetValue('low', 'wrong', 'yes') return 'true' end</SCRIPT></ENTITY>
           <ENTITY id="top" defModel="wide" abs="true"><SCRIPT>function Pick() DeleteObj('middle') return 'false' end</SCRIPT></ENTITY>)");
   Frame();
-  Room().OnMouseDown(TPoint(310, 410));
+  EXPECT_TRUE(Room().OnMouseDown(TPoint(310, 410)));
   EXPECT_EQ(Entity("middle"), nullptr);
-  EXPECT_EQ(Entity("low")->GetValue("hit"), "yes");
+  EXPECT_EQ(Entity("low")->GetValue("hit"), "");
   EXPECT_EQ(Entity("low")->GetValue("wrong"), "");
+  EXPECT_EQ(quest_->GetAlertCount(), 0);  // the press was taken
   Frame();
+  // The next press reaches "low" through the refusing "top".
+  Room().OnMouseDown(TPoint(310, 410));
+  EXPECT_EQ(Entity("low")->GetValue("hit"), "yes");
 }
 
 TEST_F(ViewInput, AHeldToolFacesItsMoveAndKeepsItsCursor) {
@@ -162,6 +168,22 @@ TEST_F(ViewInput, APickHintMarksTheOnlyCandidateAndTheFirstOfTwo) {
   for (int i = 0; i < 20; ++i) ASSERT_TRUE(Room().ShowPickHint(false));
   for (CQuestHintEffect* hint : Hints())
     EXPECT_EQ(hint->GetPoint(), Room().ToScreenPoint(Entity("box")->GetEntityPartPos()));
+  quest.SetTestFlag(false);
+}
+
+TEST_F(ViewInput, ThePickAllHintClicksTheRubbishLast) {
+  auto& quest = Load(R"(<ENTITY id="box"/><ENTITY id="lamp" defModel="wide"/>)");
+  TXmlNode element("TRASH");
+  element.SetAttribute("id", "peel");
+  element.SetAttribute("defModel", "box");
+  auto* peel = new CTrash(element, &Room());
+  peel->SetScript("function Look() end");  // picked through the quest, as the others
+  Room().PlaceEntity(peel);  // listed between the box and the lamp
+  Frame();
+  quest.SetTestFlag(true);
+  EXPECT_TRUE(Room().ShowPickHint(true));
+  EXPECT_TRUE(quest.GetTestFlag());
+  EXPECT_EQ(quest.picked, (std::vector<std::string>{"box", "lamp", "peel"}));
   quest.SetTestFlag(false);
 }
 

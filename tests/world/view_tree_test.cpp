@@ -59,7 +59,10 @@ TEST_F(ViewTrees, EachViewOnceUnderTheFirstArrowMetAndCyclesStop) {
 TEST_F(ViewTrees, TheAnswerIsTheArrowOutOfTheCurrentViewAndNeverTheViewItself) {
   TViewTree root(quest_->GetView("room"), "root", nullptr);
   root.Build();
-  // Only c, two views away, has something to pick: leave room to the left, not "top".
+  // Only c, two views away, has something to pick: leave room to the left. The arrow
+  // into c ("arrow_top") is b's; room has no exit at its top, so pointing there would
+  // send the player nowhere.
+  for (CEntity* arrow : quest_->GetView("room")->Arrows()) EXPECT_NE(arrow->GetValue("type"), "arrow_top");
   EXPECT_EQ(root.FindPickable(), "arrow_left");
   EXPECT_EQ(root.FindApplicable({"spoon", "key"}), "arrow_left");
   EXPECT_EQ(root.FindApplicable({"spoon"}), "");

@@ -42,7 +42,7 @@ void COrderManager::MakeTutorial(const std::string& level, TXmlNode& tutorial) {
     return;
   }
   const TDayMakers& makers = GetDayMakers();
-  if (!makers.makeTutorial || !game_) return;
+  if (!makers.makeTutorial || !game_ || game_->HasLevelTutorial(level)) return;
   if (IDayTutorial* made = makers.makeTutorial(*game_, tutorial)) game_->AddLevelTutorial(level, made);
 }
 

@@ -273,7 +273,7 @@ void CStaticPanel::CollectItemIds(std::vector<std::string>* first, std::vector<s
 std::vector<std::string> CStaticPanel::CollectWaitingIds() const {
   std::vector<std::string> first, second;
   CollectItemIds(&first, &second, nullptr);
-  return first;
+  return second;
 }
 
 // ---- the script's ways in ---------------------------------------------------------

@@ -1,0 +1,77 @@
+// The quest's alert against clicking on nothing: quick misses use up the click budget,
+// then the ring wanders and the mouse is held until the alert's time is up, or until a
+// dialog comes over the quest or the quest leaves.
+
+#include <gtest/gtest.h>
+
+#include "tests/quest/quest_fixture.h"
+#include "ui/cursors.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+using quest_test::QuestTest;
+
+class QuestClickAlert : public QuestTest {
+ protected:
+  void SetUp() override {
+    QuestTest::SetUp();
+    if (IsSkipped()) return;
+    Assets().Write("assets/effects/multiclickalert.xml",
+                   testing_support::ReadFile(testing_support::SourceDir() / "assets/effects/multiclickalert.xml"));
+    LoadLocation("test", R"(<VIEW name="room" type="base" tex="back"><ENTITY id="box"/></VIEW>)");
+    Open();
+    StoreCursorPosition(700, 600);
+  }
+  void TearDown() override {
+    UnblockMouse();
+    QuestTest::TearDown();
+  }
+  // A press on the empty floor of the room, then a frame of that length.
+  void Miss(float seconds) {
+    Quest().GetCurrentView()->OnMouseDown(TPoint(700, 600));
+    Quest().UpdateTree(seconds);
+  }
+};
+
+}  // namespace
+
+TEST_F(QuestClickAlert, FourQuickMissesHoldTheMouseUntilTheAlertsTimeIsUp) {
+  if (IsSkipped()) return;
+  for (int miss = 0; miss < 3; ++miss) Miss(0.35f);
+  EXPECT_FALSE(IsMouseBlocked());  // 1 - 3 × 0.3, with a little refilled
+  Miss(0.35f);
+  ASSERT_NE(Quest().GetClickAlert(), nullptr);
+  EXPECT_TRUE(Quest().GetClickAlert()->IsRunning());
+  EXPECT_TRUE(IsMouseBlocked());
+  EXPECT_FLOAT_EQ(Quest().GetClickAlert()->GetPath().front().x, 700.0f);
+  for (int frame = 0; frame < 35; ++frame) Quest().UpdateTree(0.1f);  // 3.85 of 4.2 s
+  EXPECT_TRUE(IsMouseBlocked());
+  Quest().UpdateTree(0.5f);
+  EXPECT_FALSE(IsMouseBlocked());
+}
+
+TEST_F(QuestClickAlert, SlowMissesRefillTheBudget) {
+  if (IsSkipped()) return;
+  for (int miss = 0; miss < 12; ++miss) Miss(3.0f);
+  EXPECT_FALSE(IsMouseBlocked());
+  EXPECT_FALSE(Quest().GetClickAlert()->IsRunning());
+}
+
+TEST_F(QuestClickAlert, ADialogOverTheQuestOrLeavingLetsGoOfTheMouse) {
+  if (IsSkipped()) return;
+  for (int miss = 0; miss < 4; ++miss) Miss(0.05f);
+  ASSERT_TRUE(IsMouseBlocked());
+  auto* dialog = new TWindow;
+  OpenWindow(dialog);
+  SetExclusiveWindow(dialog);
+  Quest().DrawTree();
+  EXPECT_FALSE(IsMouseBlocked());
+  SetExclusiveWindow(nullptr);
+  CloseWindow(dialog);
+
+  for (int miss = 0; miss < 4; ++miss) Miss(0.05f);
+  ASSERT_TRUE(IsMouseBlocked());
+  Quest().LeaveLocation();
+  EXPECT_FALSE(IsMouseBlocked());
+}
