@@ -57,6 +57,7 @@ class CQuest : public CQuestHost {
   virtual void OnCommand(const std::string& name);
   virtual void OnMenuCommand(const std::string& name);
   void DeleteObj(std::string id) override;
+  void OnItemPlaced(const std::string& id) override;
   bool ShowHintArrow() override;
   // Script function: a base view through the animated switch, a child view in the
   // frame (quest_views.cpp).

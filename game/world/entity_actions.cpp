@@ -8,9 +8,11 @@
 #include "game/effects/star_mover.h"
 #include "game/effects/tool_mover.h"
 #include "game/world/collect_panel.h"
+#include "game/world/container.h"
 #include "game/world/entity.h"
 #include "game/world/quest_host.h"
 #include "game/world/view.h"
+#include "platform/runtime/log.h"
 #include "ui/cursors.h"
 #include "ui/window_manager.h"
 
@@ -153,9 +155,22 @@ void CEntity::GlueOn(const std::string& itemId) {
   at.y -= view_->GetAbsRect().top;
   at = view_->FromScreen(at);
   item->DragCentreTo(at.x, at.y);
-  // An item bound for a container waits for the container kind; it stays where it is.
-  if (!item->GetValue("cont").empty()) return;
-  item->PutToView(view_->GetName());
+  const std::string containerId = item->GetValue("cont");
+  if (containerId.empty()) {
+    item->PutToView(view_->GetName());
+    return;
+  }
+  auto* container = CastByTag<CContainer>(view_->FindEntity(containerId));
+  auto* itemAsContainer = CastByTag<CContainer>(item);
+  if (!container || container == item || (itemAsContainer && itemAsContainer->FindChild(containerId))) {
+    LogError("GlueOn: '%s' is bound for '%s', which is no container of view '%s'; it stays where it is",
+             itemId.c_str(), containerId.c_str(), view_->GetName().c_str());
+    return;
+  }
+  // Out of its old place first: the hand lets go in AddChild, a view or container here.
+  if (item != quest->GetHand() && item->GetLocation() == kEntityInView) item->Detach();
+  item->SetView(container->GetView());
+  container->AddChild(item);
 }
 
 void CEntity::StarFly() {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/world/container.h"
+
 #include "game/effects/entity_mover.h"
 #include "game/effects/recycle_mover.h"
 #include "game/effects/star_mover.h"
@@ -158,6 +160,36 @@ TEST_F(ActionTest, PutToViewEmptiesTheHandAndGlueOnKeepsTheScreenPlace) {
   EXPECT_EQ(key->GetEntityPartPos(), TPoint(200, 100));
   quest.PutObj("key", "nowhere");  // no such view: it stays
   EXPECT_EQ(Room().FindEntity("key"), key);
+}
+
+TEST_F(ActionTest, GlueOnPutsAnItemBoundForAContainerIntoItFromTheHandOrTheView) {
+  auto& quest = LoadInto(R"(<CONTAINER id="wide" opened="true"/><ENTITY id="lock" defModel="wide"/>
+<ENTITY id="key" defModel="box" cont="wide"/><ENTITY id="pin" defModel="box" cont="wide"/>
+<ENTITY id="stray" defModel="box" cont="lock"/>)");
+  auto* container = CastByTag<CContainer>(quest.FindEntity("wide"));
+  ASSERT_NE(container, nullptr);
+  Entity("key")->TakeToHand();
+  CEntity* key = quest.GetHand();
+  ASSERT_NE(key, nullptr);
+  Room().OnMouseMove(TPoint(200, 100));
+  quest.GlueOn("lock", "key");
+  EXPECT_EQ(quest.GetHand(), nullptr);
+  EXPECT_EQ(container->FindChild("key"), key);
+  EXPECT_FALSE(Room().Lists(key));
+  EXPECT_EQ(key->GetLocation(), kEntityInView);
+  EXPECT_EQ(key->GetEntityPartPos(), TPoint(200, 100));  // it keeps its place on screen
+
+  CEntity* pin = Entity("pin");  // lying in the scene, not held
+  quest.GlueOn("lock", "pin");
+  EXPECT_EQ(container->FindChild("pin"), pin);
+  EXPECT_FALSE(Room().Lists(pin));
+  EXPECT_EQ(Room().FindEntity("pin"), pin);
+
+  // Bound for an entity that is no container: it stays where it is.
+  CEntity* stray = Entity("stray");
+  quest.GlueOn("lock", "stray");
+  EXPECT_TRUE(Room().Lists(stray));
+  EXPECT_EQ(container->FindChild("stray"), nullptr);
 }
 
 TEST_F(ActionTest, ScriptFunctionsChangeNothingUnderTheTestFlag) {
