@@ -1,7 +1,7 @@
 // The demo location's views in the started engine: the quest "uncle" opened by the
 // window manager, input records handed to the program's input hook frame by frame. The
-// player walks through the arrows to the hall and back, opens the cupboard and takes a
-// book from it, then mends the chair in the close-up "create_chair": the frame fades in,
+// player walks through the arrows to the hall and back, opens the cupboard and takes the
+// candle from it, then mends the chair in the close-up "create_chair": the frame fades in,
 // both parts are taken, turned upright with right clicks and put in place, and the
 // view's "OnSkip" mends the chair and closes the frame. The saved quest keeps it.
 
@@ -71,9 +71,9 @@ TEST_F(UncleViewsInTheEngine, ThroughTheHallToTheChairCloseUpAndBackWithTheChair
   ASSERT_NE(cupboard, nullptr);
   Click(200, 420);
   EXPECT_EQ(cupboard->GetValue("opened"), "true");
-  Click(220, 322);  // the book on the upper shelf
-  EXPECT_EQ(quest_->FindEntity("book"), nullptr);
-  EXPECT_NE(quest_->FindEntity("candle"), nullptr);
+  Click(266, 424);  // the candle on the lower shelf
+  EXPECT_EQ(quest_->FindEntity("candle"), nullptr);
+  EXPECT_NE(quest_->FindEntity("book"), nullptr);
 
   Click(731, 585);  // the broken chair
   CViewBack* frame = quest_->GetViewBack();
@@ -117,5 +117,5 @@ TEST_F(UncleViewsInTheEngine, ThroughTheHallToTheChairCloseUpAndBackWithTheChair
   EXPECT_TRUE(savedCloseUp->IsDone());
   ASSERT_NE(reloaded.FindEntity("chair_pile"), nullptr);
   EXPECT_EQ(reloaded.FindEntity("chair_pile")->GetValue("fixed"), "true");
-  EXPECT_EQ(reloaded.FindEntity("book"), nullptr);
+  EXPECT_EQ(reloaded.FindEntity("candle"), nullptr);
 }
