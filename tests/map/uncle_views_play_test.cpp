@@ -119,3 +119,29 @@ TEST_F(UncleViewsInTheEngine, ThroughTheHallToTheChairCloseUpAndBackWithTheChair
   EXPECT_EQ(reloaded.FindEntity("chair_pile")->GetValue("fixed"), "true");
   EXPECT_EQ(reloaded.FindEntity("candle"), nullptr);
 }
+
+TEST_F(UncleViewsInTheEngine, TheChairCloseUpClosesByItsCrossAndSkipsByTheWordOnItsTab) {
+  Click(990, 384);
+  RunSwitch();
+  ASSERT_EQ(Current(), "hall");
+  CViewBack* frame = quest_->GetViewBack();
+  Click(731, 585);  // the broken chair
+  ASSERT_EQ(quest_->GetChildView(), quest_->GetView("create_chair"));
+  RunFramesUntil([&] { return frame->IsAttached(); });
+  ASSERT_TRUE(frame->IsAttached());
+  Click(600, 40);  // beside the close-up: this one stays
+  EXPECT_FALSE(frame->IsHiding());
+  Click(888, 44);  // the cross in the border's corner
+  EXPECT_TRUE(frame->IsHiding());
+  RunFramesUntil([&] { return !quest_->GetChildView(); });
+  EXPECT_EQ(quest_->GetChildView(), nullptr);
+  EXPECT_NE(quest_->FindEntity("chair_pile")->GetValue("fixed"), "true");
+
+  Click(731, 585);
+  RunFramesUntil([&] { return frame->IsAttached() && frame->GetSkipButton()->IsStateOff(); });
+  ASSERT_TRUE(frame->IsAttached());
+  Click(545, 62);  // the word "Skip" on the tab, clear of the button's face
+  EXPECT_EQ(quest_->FindEntity("chair_pile")->GetValue("fixed"), "true");
+  RunFramesUntil([&] { return !quest_->GetChildView(); });
+  EXPECT_EQ(quest_->GetChildView(), nullptr);
+}
