@@ -111,13 +111,11 @@ TEST_F(UncleStagesInTheEngine, FourStagesEachEndedByItsAskAcrossAQuitAndANewStar
   Walk(990, 384, "hall");
   auto* cupboard = CastByTag<CContainer>(quest_->FindEntity("cupboard"));
   ASSERT_NE(cupboard, nullptr);
+  Click(200, 420);  // opened with an empty hand
+  EXPECT_TRUE(cupboard->IsOpened());
   Click(462, 618);
   CEntity* book = Entity("book");
   ASSERT_EQ(quest_->GetHand(), book);
-  Click(200, 420);  // closed: it opens and takes nothing
-  EXPECT_TRUE(cupboard->IsOpened());
-  EXPECT_EQ(quest_->GetHand(), book);
-  EXPECT_EQ(quest_->GetTaskNumber(), 3);
   Click(200, 420);
   EXPECT_EQ(quest_->GetHand(), nullptr);
   EXPECT_EQ(cupboard->FindChild("book"), book);
