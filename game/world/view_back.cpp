@@ -43,7 +43,7 @@ bool CViewBack::IsSkippable(const std::string& viewName) {
 CViewBack::CViewBack(CQuestHost* quest) : quest_(quest) {
   TTexturePool* pool = quest_ ? quest_->GetPool() : nullptr;
   skip_ = std::make_unique<CHintButton3>(pool, this, "skip_quest");
-  skip_->SetPos(430.0f, 43.0f);
+  skip_->SetPos(430.0f, 22.0f);  // the face at the left end of the skip tab, level with its caption
   skip_->SetHandler(&CViewBack::OnButton);
   SetModelText(skip_->GetAnimator(), "text", Localize("button_name_skip"));
 
@@ -209,7 +209,8 @@ void CViewBack::Update(float dt) {
 // ---- input ------------------------------------------------------------------------
 
 bool CViewBack::IsOnCloseCross(const TPoint& point) const {
-  if (!attached_ || frame_.GetHandleFloat("x_ramka.trans") <= 0.0f) return false;
+  // No border picture, no cross.
+  if (!attached_ || backWidth_ <= 0.0f || frame_.GetHandleFloat("x_ramka.trans") <= 0.0f) return false;
   const TVec2 centre = frame_.GetHandleVector("pos.h");
   const float dx = static_cast<float>(point.x) - (centre.x + backWidth_ * 0.5f - kCrossFromRight);
   const float dy = static_cast<float>(point.y) - (centre.y - backHeight_ * 0.5f + kCrossFromTop);
