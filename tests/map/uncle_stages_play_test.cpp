@@ -1,7 +1,8 @@
 // The demo quest "uncle" played to its end in the started engine with clicks through the
-// program's input hook: the mug on the tray, the sprig from the apple and the leaf, the
-// book shelved in the cupboard, then the program quits with the quest saved and starts
-// again on the same data folder, and the crank is fitted on the machine in its close-up,
+// program's input hook, entered from the demo map: the mug on the tray, the sprig from
+// the apple and the leaf, the book shelved in the cupboard; then the program quits (the
+// map saves the quest) and starts again on the same data folder, the house is entered
+// again, and the crank is fitted on the machine in its close-up,
 // whose start button runs the gears, lamps, scanner and fan until the close-up shuts.
 // No stage ends before its card's ask is met, and the completion window comes only after
 // the last one.
@@ -16,13 +17,16 @@
 #include "game/effects/mechanizm_mover.h"
 #include "game/effects/scan_effect.h"
 #include "game/map/complete_window.h"
+#include "game/map/game_map.h"
 #include "game/quest/panel/entity_task.h"
 #include "game/quest/panel/quest_panel.h"
 #include "game/quest/panel/static_panel.h"
 #include "game/world/container.h"
+#include "game/world/view.h"
 #include "game/world/view_back.h"
 #include "tests/map/live_dialogs.h"
-#include "tests/map/quest_engine_fixture.h"
+#include "tests/map/map_play_fixture.h"
+#include "tests/map/screen_input.h"
 #include "ui/window_fader.h"
 #include "ui/window_manager.h"
 
@@ -30,13 +34,31 @@ namespace {
 
 using live_dialogs::LiveDialog;
 
-class UncleStagesInTheEngine : public QuestInTheEngine {
+// Entered from the demo map as a player enters it; the quit shuts the engine down as the
+// program does (the map saves its location window), and the new start opens the map on
+// the same data folder, where the house is entered again.
+class UncleStagesInTheEngine : public MapPlayStart {
  protected:
   void SetUp() override {
-    OpenQuest("uncle");
-    OpenWindow(quest_);
-    RunEngineFrame();
+    MapPlayStart::SetUp();
+    Dismiss(0, "the map's welcome");
+    Dismiss(kEscape, "the tutorial question");
+    RunFramesUntil([] { return !TopFader(); });
+    EnterTheHouse();
+    Dismiss(0, "the uncle's welcome");
+    RunFramesUntil([] { return !TopFader(); });
+    ASSERT_EQ(GetTopWindow(), quest_);
   }
+  void EnterTheHouse() {
+    ASSERT_NE(CurrentGameMap, nullptr);
+    Click(715, 400);  // the uncle's house on the map
+    RunFramesUntil([] { return CastByTag<CQuest>(GetTopWindow()) && !GetSwitchingFlag(); });
+    quest_ = CastByTag<CQuest>(GetTopWindow());
+    ASSERT_NE(quest_, nullptr);
+    ASSERT_EQ(quest_->GetName(), "uncle");
+  }
+  static void Click(int32_t x, int32_t y) { screen_input::Click(x, y); }
+  static void Send(int32_t type, int32_t x, int32_t y) { screen_input::Send(type, x, y); }
   std::string Current() const { return quest_->GetCurrentView() ? quest_->GetCurrentView()->GetName() : ""; }
   CEntity* Entity(const std::string& id) const { return CastByTag<CEntity>(quest_->FindEntity(id)); }
   void Walk(int32_t x, int32_t y, const std::string& to) {
@@ -68,15 +90,14 @@ class UncleStagesInTheEngine : public QuestInTheEngine {
     return panel->LocalToAbsolute(
         TPoint(static_cast<int32_t>(at.x + size.x * 0.5f), static_cast<int32_t>(at.y + size.y * 0.5f)));
   }
-  // The program quits with the quest saved (as the map saves its location window) and
-  // starts again on the same data folder, the quest opened from its save.
+  // The program quits in the middle of the quest and starts again on the same data
+  // folder; the house is entered again from the map.
   void QuitAndStartAgain() {
-    quest_->SaveQuest();
     quest_ = nullptr;
     GameStart::TearDown();
-    StartWithoutWindows();
-    LoadQuest("uncle");
-    OpenWindow(quest_);
+    Start(1920, 1080);
+    RunFramesUntil([] { return CurrentGameMap && !TopFader() && !GetSwitchingFlag(); });
+    EnterTheHouse();
     RunEngineFrame();
   }
   // A point of the framed close-up, from its own coordinates.
@@ -84,6 +105,8 @@ class UncleStagesInTheEngine : public QuestInTheEngine {
     const TRect& at = quest_->GetChildView()->GetAbsRect();
     return TPoint(at.left + x, at.top + y);
   }
+
+  CQuest* quest_ = nullptr;
 };
 
 TEST_F(UncleStagesInTheEngine, FourStagesEachEndedByItsAskAcrossAQuitAndANewStart) {
