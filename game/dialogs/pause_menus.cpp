@@ -62,6 +62,18 @@ void CPauseMenu::OnButton(const std::string& name) {
 
 void CPauseMenu::CloseNow() { CloseWindow(GetFader()); }
 
+void CPauseMenu::LeaveTopLocation() {
+  CloseNow();
+  auto* quest = CastByTag<CQuest>(GetTopWindow());
+  if (!quest) {
+    LogError("Pause menu: no location to leave");
+  } else if (g_links.leaveLocation) {
+    g_links.leaveLocation(quest);
+  } else {
+    quest->LeaveLocation();
+  }
+}
+
 std::vector<CPauseMenu::TMenuButton> CGameMenu::MenuButtons() const {
   return {{"resume", "resume_button_menu"},
           {"restart", "restart_button_menu"},
@@ -106,12 +118,15 @@ void CGameMenu::OnButton(const std::string& name) {
 std::vector<CPauseMenu::TMenuButton> CQuestMenu::MenuButtons() const {
   return {{"resume", "resume_button_menu"},
           {"options", "options_button_menu"},
+          {"map", "map_button_menu"},
           {"quit", "quit_button_menu"},
           {"menu", "mainmenu_button_menu"}};
 }
 
 void CQuestMenu::OnButton(const std::string& name) {
-  if (name == "menu") {
+  if (name == "map") {
+    LeaveTopLocation();
+  } else if (name == "menu") {
     if (!HasWayToMainMenu()) return;
     if (auto* quest = CastByTag<CQuest>(GetTopWindow())) DetachWindow(quest);
     CloseNow();
@@ -130,15 +145,7 @@ std::vector<CPauseMenu::TMenuButton> CBuildMenu::MenuButtons() const {
 
 void CBuildMenu::OnButton(const std::string& name) {
   if (name == "map") {
-    CloseNow();
-    auto* quest = CastByTag<CQuest>(GetTopWindow());
-    if (!quest) {
-      LogError("Pause menu: no location to leave");
-    } else if (g_links.leaveLocation) {
-      g_links.leaveLocation(quest);
-    } else {
-      quest->LeaveLocation();
-    }
+    LeaveTopLocation();
   } else if (name == "menu") {
     if (!HasWayToMainMenu()) return;
     CloseNow();

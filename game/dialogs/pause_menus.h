@@ -61,6 +61,9 @@ class CPauseMenu : public CPopup {
   virtual std::vector<TMenuButton> MenuButtons() const = 0;
   // Closes the fader at once (no fade-out), before a screen switch.
   void CloseNow();
+  // The map button of the location menus: the menu closes at once and the location on
+  // top leaves for the map through its own exit.
+  void LeaveTopLocation();
 };
 
 class CGameMenu : public CPauseMenu {
@@ -77,7 +80,7 @@ class CGameMenu : public CPauseMenu {
 class CQuestMenu : public CPauseMenu {
  public:
   KV_CLASS_TAG(CQuestMenu, CPauseMenu)
-  // "menu".
+  // "map" leaves the location for the map, "menu" goes to the main menu.
   void OnButton(const std::string& name) override;
 
  protected:

@@ -172,6 +172,10 @@ void CQuest::DeleteObj(std::string id) {
   CQuestHost::DeleteObj(id);
 }
 
+void CQuest::OnItemPlaced(const std::string& id) {
+  if (tasks_) tasks_->MarkDone(id);
+}
+
 bool CQuest::ShowHintArrow() {
   CView* view = childView_ ? childView_ : currentView_;
   if (!view) return false;

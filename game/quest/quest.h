@@ -66,6 +66,7 @@ class CQuest : public CQuestHost {
   bool OnKey(int32_t code) override;
   virtual void OnMenuCommand(const std::string& name);
   void DeleteObj(std::string id) override;
+  void OnItemPlaced(const std::string& id) override;
   bool ShowHintArrow() override;
   // Script function: a base view through the animated switch, a child view in the
   // frame (quest_views.cpp).

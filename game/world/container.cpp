@@ -190,9 +190,10 @@ void CContainer::AddChild(CBaseEntity* entity) {
   if (!entity) return;
   children_.push_back(entity);
   ReachThroughSelf(entity);
+  CQuestHost* quest = GetQuest();
+  if (quest) quest->OnItemPlaced(entity->GetId());
   auto* full = CastByTag<CEntity>(entity);
   if (full) full->SetState(kEntityInView);
-  CQuestHost* quest = GetQuest();
   if (quest && full && quest->GetHand() == full) quest->ReleaseHand();
   SortChildren();
 }

@@ -64,7 +64,8 @@ class CEntity : public CDrawableEntity {
   // ---- actions: moves between view, hand, panels and flights (entity_actions.cpp) ----
   // Into the player's hand, under the cursor; a held entity goes home first.
   void TakeToHand();
-  // Home: from the hand into a panel, or from the view or a panel with a flight.
+  // Home: from the hand into a panel, or from the view or a panel with a flight. A held
+  // entity that no panel takes goes back to the spot it was taken from in its view.
   void PutBack();
   void PutToView(const std::string& viewName);
   // On the target: the item of that id moves into this entity's view (or the container
@@ -122,6 +123,20 @@ class CEntity : public CDrawableEntity {
   void ReadModelElement(TXmlNode& element);
   // The glow fade toward "show" or "hide" from the current glow level.
   bool FadeGlow(const char* animation, const char* function, bool fadeIn);
+  // Keeps where in its view the entity is before a pick takes it out.
+  void RememberSpot();
+  // Back from the hand to the spot of its view (or container) it was taken from; false
+  // when it came from no listed spot or its view or container is gone.
+  bool ReturnToSpot();
+
+  // Where a pick out of a view took the entity from: its view, its container (empty: the
+  // view's own list), its picture and its position there.
+  struct TSpot {
+    std::string view;
+    std::string container;
+    std::unique_ptr<TBatchImage> model;
+    TPoint position;
+  };
 
   std::string scriptText_;
   std::unique_ptr<IScript> script_;
@@ -129,4 +144,5 @@ class CEntity : public CDrawableEntity {
   bool pick_ = true;
   TSafePointer<CEntity*> lastHeld_;
   bool applyOk_ = false;
+  std::unique_ptr<TSpot> spot_;
 };

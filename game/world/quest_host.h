@@ -71,6 +71,8 @@ class CQuestHost : public TWindow {
   virtual void LeaveLocation() {}
   virtual bool OnEntityPick(const std::string& id, const std::string& hook) { return true; }
   virtual void OnEntityUsed(const std::string& id, const std::string& hook) {}
+  // A container took the item: the task panel marks the place task of that id.
+  virtual void OnItemPlaced(const std::string& id) {}
   // The hint's last step (quest_host_views.cpp): with no hint arrow current, an arrow
   // toward the next view with something to do. The quest window puts its own searches
   // first.

@@ -9,10 +9,13 @@
 #include "engine/app/engine_frame.h"
 #include "game/dialogs/confirm_menu.h"
 #include "game/map/game_map.h"
+#include "game/dialogs/pause_menus.h"
 #include "game/quest/build.h"
 #include "game/quest/quest.h"
 #include "tests/support/game/map_play_fixture.h"
 #include "tests/support/game/screen_input.h"
+#include "engine/settings/settings.h"
+#include "tests/support/game/live_dialogs.h"
 #include "ui/window_fader.h"
 #include "ui/window_manager.h"
 
@@ -56,6 +59,34 @@ TEST_F(WorldMapPlay, AClickOnTheUncleEntersTheQuest) {
   EXPECT_EQ(TopQuest()->GetName(), "uncle");
   EXPECT_FALSE(TopQuest()->IsKindOf(CBuild::ClassTag()));
   EXPECT_EQ(CurrentGameMap->GetCurrentLocationWindow(), TopQuest());
+}
+
+TEST_F(WorldMapPlay, TheQuestsPauseMenuLeadsBackToTheMapWhereTheNextPlayStarts) {
+  ASSERT_NE(CurrentGameMap, nullptr);
+  AnswerFirstVisit();
+  Click(715, 400);  // the uncle's house
+  RunFramesUntil([] { return TopQuest() && !GetSwitchingFlag(); });
+  ASSERT_NE(TopQuest(), nullptr);
+  Dismiss(0, "the uncle's welcome");
+  RunFramesUntil([] { return !TopFader(); });
+  TSafePointer<CQuest*> quest(TopQuest());
+  ASSERT_TRUE(quest.IsSet());
+  EXPECT_EQ(GetSettingsStore()->GetUserString("active_quest", ""), "uncle");
+
+  quest->OnCommand("menu");  // the panel's menu button
+  RunFramesUntil([] { return live_dialogs::LiveDialog<CQuestMenu>() != nullptr; });
+  live_dialogs::ClickButton(live_dialogs::LiveDialog<CQuestMenu>(), "map");
+  RunFramesUntil([] { return GetTopWindow() == CurrentGameMap && !GetSwitchingFlag(); });
+  EXPECT_EQ(GetTopWindow(), CurrentGameMap);
+  EXPECT_TRUE(quest.IsNull());
+  EXPECT_EQ(TopFader(), nullptr);
+  // The main menu's Play starts on the map, not back in the quest.
+  EXPECT_EQ(GetSettingsStore()->GetUserString("active_quest", ""), "");
+
+  Click(715, 400);  // and the house can be entered again
+  RunFramesUntil([] { return TopQuest() && !GetSwitchingFlag(); });
+  ASSERT_NE(TopQuest(), nullptr);
+  EXPECT_EQ(TopQuest()->GetName(), "uncle");
 }
 
 TEST_F(WorldMapPlay, AClickOnJoeEntersItsRestaurant) {

@@ -1,8 +1,9 @@
 // Uncle's room as the map would open it, in the started engine: entered (the welcome
 // message reports back to the script when it closes), the hall reached through the
 // animated view switch, saved and loaded again there; back in the room the mug is taken
-// and put on the tray by input records (the panel moves to its second stage), saved into
-// the player's settings and loaded again in the same state, checked by the screen's pixels.
+// and put on the tray by input records (the panel moves to its second stage, the quest
+// goes on), saved into the player's settings and loaded again in the same state, checked
+// by the screen's pixels.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "tests/support/game/quest_engine_fixture.h"
 #include "ui/window_fader.h"
 #include "ui/window_helpers.h"
+#include "ui/window_manager.h"
 
 namespace {
 
@@ -89,18 +91,16 @@ TEST_F(UncleInTheEngine, EnterWalkPlaySaveAndComeBackToTheSameState) {
   RunEngineFrame();
   EXPECT_TRUE(ShowsTheMugOnTheTray()) << std::hex << PixelAt(640, 580);
 
-  // Saving finishes the waiting delay at once: the completion window opens and is
-  // saved as the last opener.
+  // The mug is the first of the quest's stages: no completion window, nothing waits to
+  // open when it is saved and loaded again.
   quest->SaveQuest();
-  EXPECT_NE(GetTopFader(), nullptr);
+  EXPECT_EQ(GetTopFader(), nullptr);
   EXPECT_EQ(GetSettingsStore()->GetUserString("uncle_curView", ""), "room");
-  CloseWindow(GetTopFader());
   CloseQuestWindow(quest);
 
   CQuest* again = OpenUncle();
   EXPECT_EQ(again->GetTaskNumber(), 2);
-  ASSERT_EQ(again->Events().Openers().size(), 1u);
-  EXPECT_EQ(again->Events().Openers().front().type, "CompleteQuest");
+  EXPECT_TRUE(again->Events().Openers().empty());
   auto* cup = CastByTag<CEntity>(again->FindEntity("cup"));
   ASSERT_NE(cup, nullptr);
   EXPECT_EQ(cup->GetValue("on_tray"), "true");
@@ -110,16 +110,11 @@ TEST_F(UncleInTheEngine, EnterWalkPlaySaveAndComeBackToTheSameState) {
   EXPECT_TRUE(ShowsTheMugOnTheTray()) << std::hex << PixelAt(640, 580);
   EXPECT_FALSE(Near(PixelAt(888, 236), kMustard)) << std::hex << PixelAt(888, 236);
 
-  // Entering again shows the completion window; closing it leaves the location.
+  // Entering again opens nothing: the quest goes on at its second stage.
   again->EnterLocation();
-  auto* complete = CastByTag<TWindowFader>(GetTopFader());
-  ASSERT_NE(complete, nullptr);
-  TSafePointer<CQuest*> watchAgain(again);
-  RunFramesUntil([&] { return complete->HasChildren(); });
-  ASSERT_TRUE(complete->HasChildren());
-  Click(500, 300);
-  RunFramesUntil([&] { return watchAgain.IsNull(); });
-  EXPECT_TRUE(watchAgain.IsNull());
+  for (int i = 0; i < 10; ++i) RunEngineFrame();
+  EXPECT_EQ(GetTopFader(), nullptr);
+  EXPECT_EQ(GetTopWindow(), again);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // buttons drawn at the bottom, the mug brought into its card and taken back into the
 // hand by clicks, the tray moving the panel to the compiler stage, and the compiler
 // making its sprig from the apple and the leaf, across saves into the player's settings:
-// a part waiting in the compiler stays there, the parts it used stay used up.
+// a part waiting in the compiler stays there, the parts it used stay used up, and the
+// panel moves on to the next stage.
 
 #include <gtest/gtest.h>
 
@@ -117,16 +118,14 @@ TEST_F(UnclePanelInTheEngine, TheMugGoesIntoItsCardComesBackTheTrayBringsTheComp
   PutIntoThePanel("leaf");
   ASSERT_TRUE(compiler->IsDone());
   EXPECT_NE(compiler->GetItemEntity("sprig"), nullptr);
-  RunFramesUntil([&] { return !compiler->IsAnimating(); });
 
-  // Saved and opened once more: the parts stay used up, the compiler done with its sprig.
+  // Saved and opened once more (the save runs the waiting stage change): the parts stay
+  // used up and the panel has moved on to the book's stage.
   SaveAndReopen();
-  compiler = Compiler();
-  ASSERT_NE(compiler, nullptr);
-  EXPECT_TRUE(compiler->IsDone());
-  EXPECT_NE(compiler->GetItemEntity("sprig"), nullptr);
+  EXPECT_EQ(quest_->GetTaskNumber(), 3);
+  ASSERT_NE(Task(0), nullptr);
+  EXPECT_NE(Task(0)->FindItem("book"), nullptr);
   for (const char* part : {"apple", "leaf"}) {
-    EXPECT_EQ(compiler->FindItem(part), nullptr) << part;
     auto* entity = CastByTag<CEntity>(quest_->FindEntity(part));
     EXPECT_TRUE(!entity || entity->GetLocation() != kEntityInView) << part << " is back in the room";
   }

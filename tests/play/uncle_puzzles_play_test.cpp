@@ -1,6 +1,6 @@
 // The demo quest's puzzle scenes in the started engine, reached through the room's
 // arrows with scripted input: the dark cellar's torch follows the mouse until the light
-// is switched on; the room's signpost button opens one route help at a time; the
+// is switched on; the room's signpost button opens one route help at a time, drawn; the
 // aquarium's magnet hangs on its thread, dives and carries a key home.
 
 #include <gtest/gtest.h>
@@ -85,6 +85,11 @@ TEST_F(UnclePuzzles, TheSignpostOpensOneRouteHelpSixtyPixelsAboveTheMiddle) {
   auto* message = dynamic_cast<CModalTextMessage*>(popup);
   ASSERT_NE(message, nullptr);
   const TRect& ok = message->GetAbsRect();
+  // It shows: the cream card is drawn over the dimmed room, left of its lines.
+  const TPoint card(ok.left + 20, ok.top + 66);
+  RunFramesUntil([&] { return uncle_test::Near(PixelAt(card.x, card.y), 0xFFFFF3D6); });
+  EXPECT_TRUE(uncle_test::Near(PixelAt(card.x, card.y), 0xFFFFF3D6)) << std::hex << PixelAt(card.x, card.y);
+  EXPECT_EQ(ok.right - ok.left, 320);
   ASSERT_NE(message->FindButton("ok"), nullptr);
   const int okHeight = 64;  // the "ok" button set
   const TPoint okAt(ok.left + (ok.right - ok.left) / 2, ok.bottom - 24 - okHeight / 2);

@@ -1,9 +1,11 @@
 // The demo location's views in the started engine: the quest "uncle" opened by the
 // window manager, input records handed to the program's input hook frame by frame. The
-// player walks through the arrows to the hall and back, opens the cupboard and takes a
-// book from it, then mends the chair in the close-up "create_chair": the frame fades in,
+// player walks through the arrows to the hall and back, opens the cupboard and takes the
+// candle from it, then mends the chair in the close-up "create_chair": the frame fades in,
 // both parts are taken, turned upright with right clicks and put in place, and the
-// view's "OnSkip" mends the chair and closes the frame. The saved quest keeps it.
+// view's "OnSkip" mends the chair and closes the frame. The saved quest keeps it. The
+// close-up's cross and the word on its skip tab answer clicks; the brush taken from the
+// floor goes back there with a right click.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include "engine/xml/xml_node.h"
 #include "game/quest/quest.h"
 #include "game/world/construct_view.h"
+#include "game/world/hint_button3.h"
 #include "game/world/rotable_entity.h"
 #include "game/world/view_back.h"
 #include "platform/render/gpu_device.h"
@@ -71,9 +74,9 @@ TEST_F(UncleViewsInTheEngine, ThroughTheHallToTheChairCloseUpAndBackWithTheChair
   ASSERT_NE(cupboard, nullptr);
   Click(200, 420);
   EXPECT_EQ(cupboard->GetValue("opened"), "true");
-  Click(220, 322);  // the book on the upper shelf
-  EXPECT_EQ(quest_->FindEntity("book"), nullptr);
-  EXPECT_NE(quest_->FindEntity("candle"), nullptr);
+  Click(266, 424);  // the candle on the lower shelf
+  EXPECT_EQ(quest_->FindEntity("candle"), nullptr);
+  EXPECT_NE(quest_->FindEntity("book"), nullptr);
 
   Click(731, 585);  // the broken chair
   CViewBack* frame = quest_->GetViewBack();
@@ -117,5 +120,58 @@ TEST_F(UncleViewsInTheEngine, ThroughTheHallToTheChairCloseUpAndBackWithTheChair
   EXPECT_TRUE(savedCloseUp->IsDone());
   ASSERT_NE(reloaded.FindEntity("chair_pile"), nullptr);
   EXPECT_EQ(reloaded.FindEntity("chair_pile")->GetValue("fixed"), "true");
-  EXPECT_EQ(reloaded.FindEntity("book"), nullptr);
+  EXPECT_EQ(reloaded.FindEntity("candle"), nullptr);
+}
+
+TEST_F(UncleViewsInTheEngine, TheChairCloseUpClosesByItsCrossAndSkipsByTheWordOnItsTab) {
+  Click(990, 384);
+  RunSwitch();
+  ASSERT_EQ(Current(), "hall");
+  CViewBack* frame = quest_->GetViewBack();
+  Click(731, 585);  // the broken chair
+  ASSERT_EQ(quest_->GetChildView(), quest_->GetView("create_chair"));
+  RunFramesUntil([&] { return frame->IsAttached(); });
+  ASSERT_TRUE(frame->IsAttached());
+  Click(600, 40);  // beside the close-up: this one stays
+  EXPECT_FALSE(frame->IsHiding());
+  Click(888, 44);  // the cross in the border's corner
+  EXPECT_TRUE(frame->IsHiding());
+  RunFramesUntil([&] { return !quest_->GetChildView(); });
+  EXPECT_EQ(quest_->GetChildView(), nullptr);
+  EXPECT_NE(quest_->FindEntity("chair_pile")->GetValue("fixed"), "true");
+
+  Click(731, 585);
+  RunFramesUntil([&] { return frame->IsAttached() && frame->GetSkipButton()->IsStateOff(); });
+  ASSERT_TRUE(frame->IsAttached());
+  Click(545, 62);  // the word "Skip" on the tab, clear of the button's face
+  EXPECT_EQ(quest_->FindEntity("chair_pile")->GetValue("fixed"), "true");
+  RunFramesUntil([&] { return !quest_->GetChildView(); });
+  EXPECT_EQ(quest_->GetChildView(), nullptr);
+}
+
+// The brush has no card in the quest panel and a plain quest has no tools panel: its
+// home is its spot on the floor. While it is held the exit arrows take no clicks; a right
+// click puts it back there, and the arrows answer again.
+TEST_F(UncleViewsInTheEngine, ARightClickPutsTheBrushBackOnTheFloorAndTheArrowsAnswerAgain) {
+  ASSERT_EQ(Current(), "room");
+  auto* brush = CastByTag<CEntity>(quest_->FindEntity("brush"));
+  ASSERT_NE(brush, nullptr);
+  const TPoint spot = brush->GetPosition();
+  Click(516, 630);
+  ASSERT_EQ(quest_->GetHand(), brush);
+  Click(990, 384);  // the room's right edge, with the brush in the hand
+  EXPECT_FALSE(GetSwitchingFlag());
+  EXPECT_EQ(Current(), "room");
+  EXPECT_EQ(quest_->GetHand(), brush);
+
+  Send(TInputEvent::MouseMove, 700, 300);
+  Send(TInputEvent::RightDown, 700, 300);
+  EXPECT_EQ(quest_->GetHand(), nullptr);
+  EXPECT_EQ(brush->GetLocation(), kEntityInView);
+  EXPECT_EQ(brush->GetPosition(), spot);
+  EXPECT_EQ(quest_->GetView("room")->FindEntity("brush"), brush);
+
+  Click(990, 384);
+  RunSwitch();
+  EXPECT_EQ(Current(), "hall");
 }

@@ -174,3 +174,17 @@ function Pick() SetValue(myId, 'heard', RunGlobal('Greet', 'a', 'b')) return 'tr
   EXPECT_EQ(quest.RunGlobal("Greet", "", "b"), "quest --");
   EXPECT_EQ(quest.RunGlobal("Missing", "a", ""), "false");
 }
+
+TEST_F(QuestTest, APlaceTaskIsMetWhenAContainerTakesItsItem) {
+  if (IsSkipped()) return;
+  CQuest& quest = LoadLocation("test", R"(<VIEW name="room" type="base" tex="back">
+  <CONTAINER id="wide" opened="true"/><ENTITY id="box"/><ENTITY id="box_shine" cont="wide"/>
+</VIEW>
+<PANEL><TASK id="1"><PLACE id="box_task"><ITEM entity="box" model="room.box"/></PLACE><PLACE id="shine_task"><ITEM entity="box_shine" model="room.box_shine"/></PLACE></TASK></PANEL>)");
+  ASSERT_NE(quest.GetTasks(), nullptr);
+  EXPECT_EQ(quest.GetTasks()->CollectWaitingIds(), (std::vector<std::string>{"box", "box_shine"}));
+  quest.RunScriptChunk("PutToCont('wide', 'box')");
+  EXPECT_EQ(quest.GetTasks()->CollectWaitingIds(), std::vector<std::string>{"box_shine"});
+  quest.RunScriptChunk("GlueOn('wide', 'box_shine')");  // bound for the container by its "cont"
+  EXPECT_TRUE(quest.GetTasks()->CollectWaitingIds().empty());
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/world/container.h"
+
 #include "game/effects/entity_mover.h"
 #include "game/effects/recycle_mover.h"
 #include "game/effects/star_mover.h"
@@ -32,12 +34,52 @@ TEST_F(ActionTest, TakingWhileHoldingSendsTheHeldOneHomeFirst) {
   EXPECT_EQ(Panel().calls, (std::vector<std::string>{"add:a", "take:a", "add:b"}));
 }
 
-TEST_F(ActionTest, AHeldEntityNoPanelTakesStaysInTheHandAndTheOtherStaysPut) {
-  auto& quest = LoadInto(R"(<ENTITY id="a" defModel="wide"/><ENTITY id="b" defModel="wide"/>)");
-  Entity("a")->TakeToHand();
-  Entity("b")->TakeToHand();  // a plain quest: no tools panel either
-  EXPECT_EQ(quest.GetHand(), Entity("a"));
-  EXPECT_EQ(Room().FindEntity("b"), Entity("b"));
+// A plain quest has no tools panel: what no panel takes goes back to its spot in the
+// scene (its view or its container) with its own picture, so that nothing is stuck in
+// the hand; only a held entity that came from no spot stays there.
+TEST_F(ActionTest, AHeldEntityNoPanelTakesGoesBackToItsSpotInTheScene) {
+  auto& quest = LoadInto(R"(<ENTITY id="a" defModel="box"/><ENTITY id="b" defModel="wide"/>
+<CONTAINER id="shelf" opened="true"><ENTITY id="c" defModel="wide"/></CONTAINER>)");
+  CEntity* a = Entity("a");
+  CEntity* b = Entity("b");
+  const TPoint aAt = a->GetPosition();
+  Room().OnMouseMove(TPoint(500, 300));
+  a->TakeToHand();
+  ASSERT_EQ(quest.GetHand(), a);
+  EXPECT_EQ(a->GetModel()->name, "box_c");
+  b->TakeToHand();  // the held one goes back first
+  EXPECT_EQ(quest.GetHand(), b);
+  EXPECT_EQ(a->GetLocation(), kEntityInView);
+  EXPECT_TRUE(Room().Lists(a));
+  EXPECT_EQ(a->GetModel()->name, "box");
+  EXPECT_EQ(a->GetPosition(), aAt);
+  EXPECT_EQ(a->ModelCentre(), a->GetEntityPartPos());
+
+  Room().OnRightDown(TPoint(10, 10));  // the view's right click sends it home
+  EXPECT_EQ(quest.GetHand(), nullptr);
+  EXPECT_TRUE(Room().Lists(b));
+  EXPECT_EQ(b->GetPosition(), TPoint(300, 400));
+
+  auto* shelf = CastByTag<CContainer>(quest.FindEntity("shelf"));
+  ASSERT_NE(shelf, nullptr);
+  CEntity* c = Entity("c");
+  c->TakeToHand();
+  ASSERT_EQ(quest.GetHand(), c);
+  EXPECT_EQ(shelf->FindChild("c"), nullptr);
+  quest.PushFromHand("true", "");
+  EXPECT_EQ(quest.GetHand(), nullptr);
+  EXPECT_EQ(shelf->FindChild("c"), c);
+  EXPECT_FALSE(Room().Lists(c));
+
+  // Put into the hand by no pick out of a view: no spot to go back to.
+  auto* loose = new CEntity("loose", *quest.GetLayer("room.box"), &Room());
+  loose->SetState(kEntityInHand);
+  quest.TakeIntoHand(loose);
+  quest.PushFromHand("true", "");
+  EXPECT_EQ(quest.GetHand(), loose);
+  Entity("b")->TakeToHand();
+  EXPECT_EQ(quest.GetHand(), loose);
+  EXPECT_TRUE(Room().Lists(b));
 }
 
 TEST_F(ActionTest, TakingOutOfTheViewSwitchesToTheCarriedPictureAroundTheSameCentre) {
@@ -158,6 +200,36 @@ TEST_F(ActionTest, PutToViewEmptiesTheHandAndGlueOnKeepsTheScreenPlace) {
   EXPECT_EQ(key->GetEntityPartPos(), TPoint(200, 100));
   quest.PutObj("key", "nowhere");  // no such view: it stays
   EXPECT_EQ(Room().FindEntity("key"), key);
+}
+
+TEST_F(ActionTest, GlueOnPutsAnItemBoundForAContainerIntoItFromTheHandOrTheView) {
+  auto& quest = LoadInto(R"(<CONTAINER id="wide" opened="true"/><ENTITY id="lock" defModel="wide"/>
+<ENTITY id="key" defModel="box" cont="wide"/><ENTITY id="pin" defModel="box" cont="wide"/>
+<ENTITY id="stray" defModel="box" cont="lock"/>)");
+  auto* container = CastByTag<CContainer>(quest.FindEntity("wide"));
+  ASSERT_NE(container, nullptr);
+  Entity("key")->TakeToHand();
+  CEntity* key = quest.GetHand();
+  ASSERT_NE(key, nullptr);
+  Room().OnMouseMove(TPoint(200, 100));
+  quest.GlueOn("lock", "key");
+  EXPECT_EQ(quest.GetHand(), nullptr);
+  EXPECT_EQ(container->FindChild("key"), key);
+  EXPECT_FALSE(Room().Lists(key));
+  EXPECT_EQ(key->GetLocation(), kEntityInView);
+  EXPECT_EQ(key->GetEntityPartPos(), TPoint(200, 100));  // it keeps its place on screen
+
+  CEntity* pin = Entity("pin");  // lying in the scene, not held
+  quest.GlueOn("lock", "pin");
+  EXPECT_EQ(container->FindChild("pin"), pin);
+  EXPECT_FALSE(Room().Lists(pin));
+  EXPECT_EQ(Room().FindEntity("pin"), pin);
+
+  // Bound for an entity that is no container: it stays where it is.
+  CEntity* stray = Entity("stray");
+  quest.GlueOn("lock", "stray");
+  EXPECT_TRUE(Room().Lists(stray));
+  EXPECT_EQ(container->FindChild("stray"), nullptr);
 }
 
 TEST_F(ActionTest, ScriptFunctionsChangeNothingUnderTheTestFlag) {
