@@ -2,7 +2,14 @@
 
 #include <cstdlib>
 
+namespace {
+
+int g_overrideMs = 0;
+
+}  // namespace
+
 int FixedFrameStepMs() {
+  if (g_overrideMs > 0) return g_overrideMs;
   static const int step = [] {
     const char* value = std::getenv("KV_FRAME_STEP_MS");
     const int parsed = value ? std::atoi(value) : 0;
@@ -10,3 +17,5 @@ int FixedFrameStepMs() {
   }();
   return step;
 }
+
+void SetFixedFrameStepMs(int ms) { g_overrideMs = ms > 0 ? ms : 0; }

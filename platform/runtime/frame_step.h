@@ -4,3 +4,7 @@
 // the same screens on any machine. 0 when unset.
 
 int FixedFrameStepMs();
+
+// In-process tests: every frame advances by `ms` (0 goes back to the environment's
+// setting).
+void SetFixedFrameStepMs(int ms);

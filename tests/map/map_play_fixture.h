@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "game/quest/build.h"
+#include "platform/runtime/frame_step.h"
 #include "tests/map/game_start_fixture.h"
 #include "tests/map/screen_input.h"
 #include "ui/window_fader.h"
@@ -35,8 +36,12 @@ class MapPlayStart : public GameStart {
     RunFramesUntil([] { return TopFader() && TopFader()->FindWindow("popup"); });
     ASSERT_NE(TopFader(), nullptr);
     TSafePointer<TWindow*> popup(TopFader()->FindWindow("popup"));
-    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
-    while (std::chrono::steady_clock::now() < settled) RunEngineFrame();
+    if (const int step = FixedFrameStepMs()) {
+      for (int settled = 0; settled < 600; settled += step) RunEngineFrame();
+    } else {
+      const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+      while (std::chrono::steady_clock::now() < settled) RunEngineFrame();
+    }
     if (key) {
       screen_input::Key(key);
     } else {
