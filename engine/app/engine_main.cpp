@@ -10,13 +10,12 @@
 #include "engine/app/window_layer.h"
 #include "engine/app/window_proc.h"
 #include "engine/assets/asset_manager.h"
-#include "engine/crash/crash_filter.h"
 #include "engine/render/render_device.h"
 #include "engine/settings/settings.h"
 #include "engine/sound/music_player.h"
 #include "engine/strings/string_table.h"
 #include "engine/text/font_manager.h"
-#include "platform/audio/audio.h"
+#include "platform/fs/content_folder.h"
 #include "platform/render/gpu_device.h"
 #include "platform/runtime/frame_pacer.h"
 #include "platform/runtime/log.h"
@@ -89,7 +88,6 @@ void InitEngine() {
   hooks.restoreAssets = RestoreAssets;
   hooks.placeMainWindow = PlaceMainWindow;
   InstallRenderDeviceHooks(hooks);
-  SetCrashShutdown(ShutdownEngineAfterCrash);
 
   WindowLayerInit();
 }
@@ -111,12 +109,6 @@ void ShutdownServices() {
 
 void ShutdownEngine() {
   WindowLayerShutdown();
-  ShutdownServices();
-}
-
-void ShutdownEngineAfterCrash() {
-  AudioAbandon();
-  WindowLayerDiscard();
   ShutdownServices();
 }
 
@@ -198,6 +190,10 @@ TLoopStep StepMessageLoop(TFramePacer& pacer) {
 }
 
 bool StartProgram() {
+  if (!EnterContentFolder()) {
+    ShowMessageBox("Kestrivon 2", "The game's content (its \"assets\" folder) was not found. Please reinstall the game.");
+    return false;
+  }
   if (!InitPlatformVideo()) return false;
   InitEngine();
   CallSetDefaultSettings();
@@ -211,8 +207,8 @@ bool StartProgram() {
 }
 
 void EndProgram() {
-  // A quit that did not come through QuitApplication (the window destroyed, the crash
-  // filter) may leave services alive.
+  // A quit that did not come through QuitApplication (the window destroyed) may leave
+  // services alive.
   if (GetRenderDevice() || g_settings) ShutdownEngine();
   DestroyMainWindow();
   ShutdownPlatformVideo();

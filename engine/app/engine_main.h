@@ -24,10 +24,6 @@ void InitEngine();
 // Destroys the window manager, font registry, settings store, music player, asset
 // manager and render device, in this order. The application record and the window stay.
 void ShutdownEngine();
-// ShutdownEngine for the fatal crash path, on the main thread: nothing is saved (the
-// heap may be corrupt; good saves stay as they are) and the sound mixer is left alone
-// (the faulting code may hold its lock).
-void ShutdownEngineAfterCrash();
 
 // Loads the localisation table, registers the "default" text style, creates the window
 // (windowed or full screen) and the drawing device, and runs the game's preload.

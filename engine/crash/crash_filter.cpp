@@ -2,12 +2,12 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 #include "engine/app/game_hooks.h"
-#include "engine/app/input_event.h"
-#include "engine/app/window_layer.h"
 #include "platform/crash/crash_files.h"
+#include "platform/crash/crash_flag.h"
 #include "platform/crash/crash_message.h"
 #include "platform/crash/signal_safe_text.h"
 #include "platform/fs/folders.h"
@@ -17,9 +17,9 @@ namespace {
 constexpr char kCrashMessage[] =
     "Dont worry! You can restart game and start from the last action. Please send dump.log from desktop to "
     "developers.";
+constexpr char kOwnProgram[] = "/proc/self/exe";
 
-void (*g_shutdown)() = nullptr;
-bool g_messageEnabled = true;
+bool g_messageProcess = false;
 std::atomic<int> g_reportsWritten{0};
 
 void WriteReport(const TCrashRecord& record) {
@@ -50,37 +50,28 @@ void WriteReport(const TCrashRecord& record) {
 
 }  // namespace
 
-void SetCrashShutdown(void (*shutdown)()) { g_shutdown = shutdown; }
-void SetCrashMessageEnabled(bool enabled) { g_messageEnabled = enabled; }
+void EnableCrashMessageProcess() { g_messageProcess = !std::getenv("KV_NO_CRASH_MESSAGE"); }
+
+bool ShowCrashMessageIfAsked(int argc, char** argv) {
+  if (argc != 2 || std::strcmp(argv[1], kCrashMessageArgument) != 0) return false;
+  ShowCrashMessage("ERROR", kCrashMessage);
+  return true;
+}
 
 void InstallCrashFilter() {
   SetCrashFolders(DesktopFolder().c_str(), AppDataFolder().c_str());
   InstallCrashSignalHandlers(CrashFilter);
 }
 
+// Signal-safe from here on: it runs inside the fault's signal handler.
 TCrashDisposition CrashFilter(const TCrashRecord& record) {
-  bool fatal = IsFatalCrash(record);
+  const bool fatal = IsFatalCrash(record);
+  if (fatal) {
+    MarkProcessCrashed();
+    ArmCrashWatchdog(kCrashHandlingSeconds);
+  }
   if (g_reportsWritten.fetch_add(1) < kMaxCrashReports) WriteReport(record);
   if (!fatal) return TCrashDisposition::ContinueExecution;
-
-  // The teardown and the message need the main thread: the drawing context is current
-  // there only, and a helper thread (the audio thread, say) may hold a lock that the
-  // teardown takes. A fault elsewhere ends the process after its report.
-  if (!record.onMainThread) return TCrashDisposition::ExecuteHandler;
-
-  // The fault may have left a lock held that the teardown or the message needs
-  // (inside the allocator or the graphics driver): the process ends in any case.
-  ArmCrashWatchdog(kCrashTeardownSeconds);
-  if (WindowLayerRunning() && g_shutdown) {
-    g_shutdown();
-    TInputEvent shutdownNotice;
-    shutdownNotice.type = TInputEvent::Shutdown;
-    shutdownNotice.x = shutdownNotice.y = 0;
-    CallHandleInputEvent(&shutdownNotice);
-  }
-  if (g_messageEnabled && !std::getenv("KV_NO_CRASH_MESSAGE")) {
-    ArmCrashWatchdog(kCrashMessageSeconds);
-    ShowCrashMessage("ERROR", kCrashMessage);
-  }
+  if (g_messageProcess) StartCrashMessageProcess(kOwnProgram, kCrashMessageArgument);
   return TCrashDisposition::ExecuteHandler;
 }

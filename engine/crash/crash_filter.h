@@ -1,9 +1,11 @@
 #pragma once
 // The process's last line of defence: every fault nothing else handles, on any
 // thread, appends a report to "dump.log" (desktop, else the application-data folder)
-// and writes a backtrace beside it. A fatal fault on the main thread then shuts the
-// engine down without saving, tells the game, shows the player a message and ends the
-// process; a fatal fault on another thread ends the process after its report.
+// and writes a backtrace beside it. A fatal fault then ends the process at once with
+// kCrashExitStatus: the crash flag is raised first, so nothing is saved from then on
+// (the heap may be broken; the saves on disk are the last good ones), no teardown runs,
+// and the player's message is shown by a new process (the program started again with
+// kCrashMessageArgument), not by the broken one.
 
 #include "platform/crash/crash_signals.h"
 
@@ -12,19 +14,21 @@ void InstallCrashFilter();
 
 TCrashDisposition CrashFilter(const TCrashRecord& record);
 
-// The engine's shutdown for the fatal path (ShutdownEngineAfterCrash): everything
-// ShutdownEngine tears down, in its order, but nothing is saved (the heap may be
-// corrupt; good saves stay as they are) and no lock the faulting code may hold is taken.
-void SetCrashShutdown(void (*shutdown)());
+// The argument that makes the program only show the player's crash message and exit.
+constexpr char kCrashMessageArgument[] = "--show-crash-message";
 
-// The player's message after a fatal crash; off in headless tests (it would block).
-// It is also off when the environment variable KV_NO_CRASH_MESSAGE is set.
-void SetCrashMessageEnabled(bool enabled);
+// For the program's main: after a fatal fault the program itself is started again to
+// show the message (programs that do not call this, such as tests, show none). The
+// environment variable KV_NO_CRASH_MESSAGE, when set, turns the message off.
+void EnableCrashMessageProcess();
+
+// For the program's main, first thing: true when this run was started only to show the
+// crash message, which it has then shown.
+bool ShowCrashMessageIfAsked(int argc, char** argv);
 
 // A fault that recurs endlessly writes no more than this many reports.
 constexpr int kMaxCrashReports = 16;
 
-// After a fatal fault the process ends at the latest this long after the teardown
-// starts, or after the player's message opens.
-constexpr unsigned kCrashTeardownSeconds = 5;
-constexpr unsigned kCrashMessageSeconds = 600;
+// After a fatal fault the process ends at the latest this long after the handling
+// starts, even when writing the report gets stuck.
+constexpr unsigned kCrashHandlingSeconds = 5;

@@ -7,6 +7,7 @@
 #include "engine/settings/settings.h"
 #include "game/map/game_map.h"
 #include "platform/runtime/log.h"
+#include "platform/runtime/stop_signals.h"
 #include "ui/window_manager.h"
 
 namespace {
@@ -23,10 +24,13 @@ CGameMap* OpenWorldMap(const std::string& name, int defaultStage) {
   auto* map = new CGameMap;
   map->SetMap(name, defaultStage);
   map->LoadMapFile();
-  while (map->LoadStage()) {
+  // A stop request ends the building at its next step: the program quits at its next
+  // frame, which closes the map as it is.
+  while (!StopSignalReceived() && map->LoadStage()) {
   }
   // Open first, so that the dialogs of the first visit come above the map.
   OpenWindow(map);
+  if (StopSignalReceived()) return map;
   if (settings && settings->GetUserString(name + "_map_visted", "").empty()) map->CheckFirstVisit();
   if (settings && settings->GetUserString(name + "_price_set", "").empty()) map->SetPrices();
   map->Activate();
@@ -41,7 +45,8 @@ bool OpenMapFromEnvironment() {
     LogError("KV_OPEN_MAP \"%s\" is no city; the splash opens", name.c_str());
     return false;
   }
+  LogInfo("Map \"%s\" loading", name.c_str());
   OpenWorldMap(name, 0);
-  LogInfo("Map \"%s\" opened", name.c_str());
+  if (!StopSignalReceived()) LogInfo("Map \"%s\" opened", name.c_str());
   return true;
 }

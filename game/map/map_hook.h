@@ -9,5 +9,6 @@ class CGameMap;
 // True when the variable named a city and its map was opened.
 bool OpenMapFromEnvironment();
 // Builds the city's map as its loader does (every step, the first visit and the prices
-// when they are due) and opens it; the map is activated.
+// when they are due) and opens it; the map is activated. A stop request (SIGTERM) cuts
+// the building short: the map is then opened unfinished, to be closed by the quit.
 CGameMap* OpenWorldMap(const std::string& name, int defaultStage);

@@ -8,6 +8,7 @@
 #include "engine/render/render_device.h"
 #include "engine/xml/xml_node.h"
 #include "platform/runtime/log.h"
+#include "platform/runtime/stop_signals.h"
 #include "ui/cursors.h"
 
 namespace {
@@ -55,10 +56,14 @@ void LoadCursors() {
 void LoadMenuResources() {
   if (TAssetManager* manager = GetAssetManager()) {
     if (!manager->GetXmlDocument(kLoaderDocument)->HasChildren()) LogMissing(kLoaderDocument);
+    // A stop request (SIGTERM) ends the loading at its next step: the program quits at
+    // its first frame.
     for (const char* folder : kAtlases) {
+      if (StopSignalReceived()) return;
       if (!manager->GetBatch(folder)) LogMissing(std::string("atlas ") + folder);
     }
     for (const char* name : kKeptTextures) {
+      if (StopSignalReceived()) return;
       manager->KeepTexture(name);
       if (manager->GetGlobalPool()->GetTexture(name).IsNull()) LogMissing(name);
     }

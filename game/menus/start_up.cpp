@@ -21,6 +21,7 @@
 #include "game/menus/logo.h"
 #include "game/menus/menu_resources.h"
 #include "game/world/route_help.h"
+#include "platform/runtime/stop_signals.h"
 #include "ui/cursors.h"
 #include "ui/window_manager.h"
 
@@ -35,6 +36,7 @@ void SetDefaultSettings() {
 void PreloadMenuResources() {
   LoadMenuResources();
   SetCursor("default");
+  if (StopSignalReceived()) return;  // the first frame quits
   // A cooking day, a location or a map named by a test hook takes the logo's place.
   if (OpenDayFromEnvironment()) return;
   if (OpenLocationFromEnvironment()) return;

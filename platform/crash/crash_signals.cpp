@@ -10,13 +10,12 @@
 #include <unistd.h>
 
 #include "platform/crash/crash_files.h"
+#include "platform/crash/crash_flag.h"
 
 namespace {
 
 constexpr int kHandledSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT};
 constexpr uintptr_t kStackOverflowWindow = 64 * 1024;
-// The main thread's fatal path runs the engine's teardown on this stack; other threads
-// only write the report.
 constexpr size_t kAlternateStackSize = 256 * 1024;
 constexpr size_t kThreadAlternateStackSize = 64 * 1024;
 
@@ -120,6 +119,9 @@ void ClaimHandling(pid_t self) {
 }
 
 void Dispatch(TCrashRecord record) {
+  // Before anything else, even before waiting for another thread's handling: from here
+  // on no save may run on any thread.
+  if (!record.canContinue) MarkProcessCrashed();
   const pid_t self = gettid();
   ClaimHandling(self);
   record.onMainThread = self == g_mainThread.load();

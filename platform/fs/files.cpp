@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/crash/crash_flag.h"
 #include "platform/runtime/log.h"
 
 namespace {
@@ -72,6 +73,8 @@ EReadResult ReadWholeFile(const std::string& path, std::string& content) {
 }
 
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
+  // Nothing is logged either: after a fatal fault the logger may be broken too.
+  if (ProcessCrashed()) return false;
   std::string temp = path + kTempMarker + std::string(kTempRandomLength, 'X');
   int fd = mkstemp(temp.data());
   if (fd < 0) {
@@ -92,6 +95,7 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
 }
 
 int RemoveStaleWriteTemps(const std::string& folder, const std::string& finalSuffix, int minAgeSeconds) {
+  if (ProcessCrashed()) return 0;
   const std::string marker = finalSuffix + kTempMarker;
   const std::time_t now = std::time(nullptr);
   int removed = 0;
@@ -110,7 +114,7 @@ int RemoveStaleWriteTemps(const std::string& folder, const std::string& finalSuf
 }
 
 bool MakeFolders(const std::string& path) {
-  if (path.empty()) return false;
+  if (path.empty() || ProcessCrashed()) return false;
   struct stat info;
   if (stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
   std::string parent = ParentFolder(path);
@@ -129,7 +133,7 @@ bool IsRegularFile(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }
+bool RemoveFile(const std::string& path) { return !ProcessCrashed() && unlink(path.c_str()) == 0; }
 
 std::vector<std::string> ListFolder(const std::string& folder) {
   std::vector<std::string> names;

@@ -1,6 +1,8 @@
 #pragma once
 // Whole-file reads and writes for saved data. A write replaces its file atomically:
 // whatever happens to the process, the file holds either its old or its new content.
+// Once a fatal fault has been seen (ProcessCrashed) every function here that would
+// change the disk does nothing and reports failure.
 
 #include <cstddef>
 #include <string>

@@ -13,6 +13,7 @@
 #include "game/quest/tutorial/tutorial.h"
 #include "game/quest/tutorial/tutorial_queue.h"
 #include "tests/play/joe_build_entry.h"
+#include "platform/runtime/frame_step.h"
 
 namespace {
 
@@ -23,6 +24,18 @@ ITutorial* StageOf(TWindow* owner) {
 
 class BuildDayTutorial : public JoeBuildEntry {
  protected:
+  // Every frame one fixed step: the walk through the build, a day and back takes the
+  // same frames however loaded the machine is.
+  void SetUp() override {
+    SetFixedFrameStepMs(kStepMs);
+    JoeBuildEntry::SetUp();
+  }
+  void TearDown() override {
+    JoeBuildEntry::TearDown();
+    SetFixedFrameStepMs(-1);
+  }
+  static constexpr int kStepMs = 40;
+
   // Joe's build entered from the map with the tutorial asked for, once its first stage
   // runs: the build (null when it did not come) and that stage in `first`.
   static CBuild* EnterAtTheFirstStage(ITutorial** first) {

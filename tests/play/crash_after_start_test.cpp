@@ -100,7 +100,7 @@ class CrashAfterStart : public GameStart {
 
 }  // namespace
 
-TEST_F(CrashAfterStart, FaultOnTheMainThreadTearsDownWithoutSaving) {
+TEST_F(CrashAfterStart, FaultOnTheMainThreadEndsWithoutSaving) {
   ExpectOneReportAndNoSave(CrashInChild(WriteThroughNull));
 }
 

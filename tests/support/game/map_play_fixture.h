@@ -12,6 +12,7 @@
 #include "game/quest/build.h"
 #include "tests/support/game/game_start_fixture.h"
 #include "tests/support/game/screen_input.h"
+#include "platform/runtime/frame_step.h"
 #include "ui/window_fader.h"
 #include "ui/window_manager.h"
 
@@ -43,8 +44,12 @@ class MapPlayStart : public GameStart {
       auto* live = CastByTag<CPopup>(popup.Get());
       return popup.IsNull() || !live || live->IsStarted();
     });
-    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
-    while (std::chrono::steady_clock::now() < settled) RunEngineFrame();
+    if (const int step = FixedFrameStepMs()) {
+      for (int settled = 0; settled < 600; settled += step) RunEngineFrame();
+    } else {
+      const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+      while (std::chrono::steady_clock::now() < settled) RunEngineFrame();
+    }
     if (key) {
       screen_input::Key(key);
     } else {
