@@ -284,7 +284,7 @@ TEST_F(DialogTest, PauseMenusHaveTheirButtonsAndOptionsOpenAbove) {
   };
   const Case cases[] = {
       {[]() -> CPauseMenu* { return OpenGameMenu(); }, {"resume", "restart", "options", "map", "menu"}},
-      {[]() -> CPauseMenu* { return OpenQuestMenu(); }, {"resume", "options", "quit", "menu"}},
+      {[]() -> CPauseMenu* { return OpenQuestMenu(); }, {"resume", "options", "map", "quit", "menu"}},
       {[]() -> CPauseMenu* { return OpenBuildMenu(); }, {"resume", "options", "map", "menu"}},
       {[]() -> CPauseMenu* { return OpenMapMenu(); }, {"resume", "options", "mainmenu", "quit"}},
   };

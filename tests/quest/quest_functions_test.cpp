@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/quest/panel/static_panel.h"
 #include "game/quest/quest_functions.h"
 #include "game/world/button_entity.h"
 #include "game/world/route_help.h"
@@ -181,10 +182,17 @@ TEST_F(QuestTest, APlaceTaskIsMetWhenAContainerTakesItsItem) {
   <CONTAINER id="wide" opened="true"/><ENTITY id="box"/><ENTITY id="box_shine" cont="wide"/>
 </VIEW>
 <PANEL><TASK id="1"><PLACE id="box_task"><ITEM entity="box" model="room.box"/></PLACE><PLACE id="shine_task"><ITEM entity="box_shine" model="room.box_shine"/></PLACE></TASK></PANEL>)");
-  ASSERT_NE(quest.GetTasks(), nullptr);
-  EXPECT_EQ(quest.GetTasks()->CollectWaitingIds(), (std::vector<std::string>{"box", "box_shine"}));
+  auto* panel = dynamic_cast<CStaticPanel*>(quest.GetTasks());
+  ASSERT_NE(panel, nullptr);
+  // The items the place tasks still wait for.
+  const auto uncollected = [panel] {
+    std::vector<std::string> empty, filled;
+    panel->CollectItemIds(&empty, &filled, nullptr);
+    return empty;
+  };
+  EXPECT_EQ(uncollected(), (std::vector<std::string>{"box", "box_shine"}));
   quest.RunScriptChunk("PutToCont('wide', 'box')");
-  EXPECT_EQ(quest.GetTasks()->CollectWaitingIds(), std::vector<std::string>{"box_shine"});
+  EXPECT_EQ(uncollected(), std::vector<std::string>{"box_shine"});
   quest.RunScriptChunk("GlueOn('wide', 'box_shine')");  // bound for the container by its "cont"
-  EXPECT_TRUE(quest.GetTasks()->CollectWaitingIds().empty());
+  EXPECT_TRUE(uncollected().empty());
 }
