@@ -2,8 +2,8 @@
 //   e2e_saloon_check <capture.ppm> <purse before> <frame>@<x>,<y>,<RRGGBB>...
 // Each frame n was captured as <capture>_<n>.ppm, checked by pixels and kept beside it
 // as <capture>_<n>.png. The profile, read from the data folder of the run (KV_DATA_DIR):
-// the saloon is the player's at its price of 1400, paid from the purse, and its first
-// day was played.
+// the saloon is the player's at its price of 1400, paid from the purse, its first day
+// was played, and the report paid both restaurants' daily income.
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +33,8 @@ int CheckProfile(int purseBefore) {
   const int dayState = settings.GetUserInt("western_day1_state", -1);
   failures += Expect(dayState >= 1, "its first day was played", std::to_string(dayState));
   const int earned = settings.GetUserInt("western_day1_money", 0);
-  const int income = settings.GetUserInt("western_d_money", 0);
+  // The report pays each owned restaurant's daily income.
+  const int income = settings.GetUserInt("joe_d_money", 0) + settings.GetUserInt("western_d_money", 0);
   const std::string money = settings.GetUserString("money", "");
   failures += Expect(money == std::to_string(purseBefore - kSaloonPrice + earned + income),
                      "the purse paid the price and holds the day's money and the report's", money);
