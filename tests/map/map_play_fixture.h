@@ -37,6 +37,9 @@ class MapPlayStart : public GameStart {
     TSafePointer<TWindow*> popup(TopFader()->FindWindow("popup"));
     const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
     while (std::chrono::steady_clock::now() < settled) RunEngineFrame();
+    // On a loaded machine the fade-in may outlast that: input reaches the popup only once
+    // the fader has made it its child.
+    RunFramesUntil([&popup] { return popup.IsNull() || (TopFader() && TopFader()->FindChild("popup") == popup.Get()); });
     if (key) {
       screen_input::Key(key);
     } else {
