@@ -62,7 +62,7 @@ CBuild::~CBuild() {
   tutorial_->Clear();
   if (IPanel* tools = GetSharedToolsPanel())
     if (tools->GetParent() == this) RemoveChild(tools);
-  if (GetToolsOwner() == this) SetToolsOwner(nullptr);
+  ReleaseBuildTools(this);
   if (chooser_) {
     if (TWindow* window = chooser_->GetWindow(); window && window->GetParent() == this) RemoveChild(window);
     chooser_.reset();

@@ -9,6 +9,7 @@
 #include "engine/xml/xml_node.h"
 #include "game/quest/build.h"
 #include "game/quest/panel/panel.h"
+#include "game/quest/tools/tools_content.h"
 #include "game/quest/tools/tools_panel.h"
 #include "game/world/view.h"
 #include "game/world/world_keywords.h"
@@ -105,6 +106,16 @@ IPanel* GetSharedToolsPanel() { return Tools().panel.get(); }
 void DetachSharedToolsPanel() {
   IPanel* panel = GetSharedToolsPanel();
   if (panel && panel->GetParent()) panel->GetParent()->RemoveChild(panel);
+}
+
+void ReleaseBuildTools(CBuild* build) {
+  TBuildTools& tools = Tools();
+  if (tools.owner == build) tools.owner = nullptr;
+  const CQuestHost* quest = build;
+  if (auto* shared = CastByTag<CToolsPanel>(tools.panel.get());
+      shared && (shared->GetOwner() == quest || shared->GetTools().GetQuest() == quest))
+    shared->SetOwnerQuest(nullptr);
+  if (tools.view && tools.view->GetQuest() == quest) tools.view->SetQuest(nullptr);
 }
 
 CBuild* GetToolsOwner() { return Tools().owner; }

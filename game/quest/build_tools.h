@@ -25,6 +25,9 @@ IPanel* GetSharedToolsPanel();
 // Takes the tools panel out of the window that shows it (leaving the game for the
 // menu or another city); the build entered next takes it back.
 void DetachSharedToolsPanel();
+// The build is going: the tools forget it (as owner, and as the quest of the panel, its
+// places and the tools view) until another build is entered.
+void ReleaseBuildTools(CBuild* build);
 CBuild* GetToolsOwner();
 void SetToolsOwner(CBuild* build);
 TBatch* GetToolsAtlas();

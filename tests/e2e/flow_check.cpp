@@ -13,39 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/image_file.h"
 #include "engine/settings/settings.h"
-#include "tests/e2e/captured_frame.h"
+#include "tests/e2e/kept_frames.h"
 
 namespace {
 
 // What a new player's purse holds before any day.
 constexpr int kStartingMoney = 1000;
-
-bool KeepAsPng(const TCapturedFrame& frame, const std::string& path) {
-  TImage image;
-  image.width = frame.width;
-  image.height = frame.height;
-  image.rgba.reserve(frame.rgb.size() / 3 * 4);
-  for (size_t k = 0; k < frame.rgb.size(); k += 3) {
-    image.rgba.insert(image.rgba.end(), {frame.rgb[k], frame.rgb[k + 1], frame.rgb[k + 2], 255});
-  }
-  if (WritePngFile(path, image)) return true;
-  std::fprintf(stderr, "cannot write %s\n", path.c_str());
-  return false;
-}
-
-// Reads frame n, keeps it as PNG beside its PPM and checks its "<x>,<y>,<RRGGBB>" pixels.
-int CheckFrame(const std::string& capture, const std::string& number, const std::vector<std::string>& checks) {
-  TCapturedFrame frame;
-  if (!frame.Read(NumberedFrameFile(capture, number).c_str())) return 1;
-  int failures = KeepAsPng(frame, NumberedFrameFile(capture, number, ".png")) ? 0 : 1;
-  for (const std::string& check : checks) {
-    std::printf("frame %s: ", number.c_str());
-    failures += CheckPixel(frame, check.c_str()) == 0 ? 0 : 1;
-  }
-  return failures;
-}
 
 int Expect(bool ok, const char* what, const std::string& seen) {
   std::printf("%s %s (%s)\n", ok ? "ok" : "FAIL", what, seen.c_str());
@@ -82,18 +56,8 @@ int main(int argc, char** argv) {
   }
   // The checks grouped by frame, in frame order, so each frame is read once.
   std::map<int, std::vector<std::string>> frames;
-  for (int k = 2; k < argc; ++k) {
-    const std::string check = argv[k];
-    const size_t at = check.find('@');
-    const int frame = std::atoi(check.c_str());
-    if (at == std::string::npos || frame <= 0) {
-      std::fprintf(stderr, "cannot read the check %s\n", argv[k]);
-      return 2;
-    }
-    frames[frame].push_back(check.substr(at + 1));
-  }
-  int failures = 0;
-  for (const auto& [frame, checks] : frames) failures += CheckFrame(argv[1], std::to_string(frame), checks);
+  if (!GroupChecksByFrame(argc - 2, argv + 2, frames)) return 2;
+  int failures = CheckFrames(argv[1], frames);
   failures += CheckProfile();
   return failures == 0 ? 0 : 1;
 }

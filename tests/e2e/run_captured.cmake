@@ -1,11 +1,12 @@
 # cmake -DPROGRAM=<game> -DCHECK=<checker> -DCAPTURE=<ppm> [-DCHECK_ARG=<file>] [-DCHECK_MODE=<word>]
 #   [-DPIXELS=<pixel checks>] [-DEXPECT=<regexes joined by @@>] [-DFRESH=<data folder>]
-#   [-DSAVED=<word>,<word>...] -P run_captured.cmake
+#   [-DSAVED=<word>,<word>...] [-DPREPARE=<program>,<argument>...] -P run_captured.cmake
 # Runs the game (its environment, input script and capture request come from the
 # caller): it must quit by itself with status 0, capture its frame, log no error and,
 # when given, print every EXPECT; then the checker must accept the captured frame.
 # FRESH is emptied first, so that a player saved by an earlier run does not change
-# this one; the settings files saved there must then hold each word of SAVED.
+# this one; the settings files saved there must then hold each word of SAVED. PREPARE,
+# when given, runs after that (with the same environment) and must exit 0.
 file(REMOVE ${CAPTURE})
 # Several captured frames are numbered before the extension (and may be kept as PNG):
 # none may stay from a run before.
@@ -18,6 +19,13 @@ if(captured_before)
 endif()
 if(DEFINED FRESH)
   file(REMOVE_RECURSE ${FRESH})
+endif()
+if(DEFINED PREPARE)
+  string(REPLACE "," ";" prepare_command "${PREPARE}")
+  execute_process(COMMAND ${prepare_command} RESULT_VARIABLE prepared)
+  if(NOT prepared EQUAL 0)
+    message(FATAL_ERROR "preparing the run failed: ${prepared}")
+  endif()
 endif()
 execute_process(COMMAND ${PROGRAM} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 200)
 set(all "${out}${err}")

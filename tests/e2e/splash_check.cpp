@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
       return p && p[0] > p[1] && p[1] > p[2] && p[0] >= 120 && p[0] < 210;
     };
     const bool message = cream(330, 290) && cream(600, 450);
-    const bool hills = darkGreen(100, 500) && darkGreen(900, 550);
+    const bool hills = darkGreen(600, 600) && darkGreen(900, 550);
     const bool chooser = darkBeige(500, 710);
     std::printf("welcome %s, hills %s, chooser %s\n", message ? "shown" : "missing", hills ? "shown" : "missing",
                 chooser ? "shown" : "missing");

@@ -9,10 +9,14 @@
 #include "game/quest/build_sounds.h"
 #include "game/quest/panel/action_task.h"
 #include "game/quest/panel/build_content.h"
+#include "game/quest/build_tools.h"
 #include "game/quest/panel/build_panel.h"
+#include "game/quest/tools/tools_content.h"
+#include "game/quest/tools/tools_panel.h"
 #include "game/world/build_view.h"
 #include "game/world/entity.h"
 #include "tests/anim/xml_text.h"
+#include "game/world/view.h"
 #include "tests/quest/build_fixture.h"
 
 namespace {
@@ -577,6 +581,32 @@ TEST_F(BuildModeTest, TheToolsAreMadeOnceAndFollowTheBuildEnteredLast) {
   joe.LeaveLocation();
   EXPECT_EQ(GetSharedToolsPanel()->GetParent(), nullptr);
   EXPECT_EQ(quest_test::ServiceCalls().back(), "leave:joe");
+}
+
+// The build that holds the tools goes while another lives: the tools forget it.
+TEST_F(BuildModeTest, TheToolsForgetAGoneBuildUntilAnotherIsEntered) {
+  Assets().Write("assets/tools/tools.xml", "<TOOLS/>");
+  WriteBuild("joe", kRoom);
+  WriteBuild("west", kRoom);
+  CBuild& joe = OpenBuild("joe");
+  CBuild& west = OpenBuild("west");
+  joe.EnterLocation();
+  auto* tools = CastByTag<CToolsPanel>(GetSharedToolsPanel());
+  ASSERT_NE(tools, nullptr);
+  ASSERT_NE(tools->GetTools().GetToolsView(), nullptr);
+  EXPECT_EQ(tools->GetTools().GetQuest(), &joe);
+
+  CloseWindow(&joe);
+  GetWindowManager()->Update(0.0f);  // deletes it
+  EXPECT_EQ(GetToolsOwner(), nullptr);
+  EXPECT_EQ(tools->GetOwner(), nullptr);
+  EXPECT_EQ(tools->GetTools().GetQuest(), nullptr);
+  EXPECT_EQ(tools->GetTools().GetToolsView()->GetQuest(), nullptr);
+
+  west.EnterLocation();
+  EXPECT_EQ(GetToolsOwner(), &west);
+  EXPECT_EQ(tools->GetTools().GetQuest(), &west);
+  EXPECT_EQ(tools->GetTools().GetToolsView()->GetQuest(), &west);
 }
 
 }  // namespace

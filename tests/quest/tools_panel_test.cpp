@@ -231,6 +231,38 @@ TEST_F(ToolsTest, HandedToAnotherQuestAToolScriptCallsThatQuestsFunctions) {
   EXPECT_EQ(ask(), "");
 }
 
+// A tool used in another quest goes back to the rack's tools view: that quest and its
+// views can go first, and the panel then still deletes its tool.
+TEST_F(ToolsTest, AToolPutBackFromAnotherQuestOutlivesThatQuest) {
+  if (IsSkipped()) return;
+  CToolsContent& shop = LoadShop();
+  progress_->mMoney = 500.0f;
+  CEntity* brush = BuyFirst(shop);
+  ASSERT_NE(brush, nullptr);
+  auto* other = new CShopQuest("panel");
+  other->LoadQuest("panel");
+  other->tools = panel_.get();
+  OpenWindow(other);
+  shop.SetQuest(other);
+  CToolPlace& place = *shop.Places().front();
+  ASSERT_TRUE(place.OnMouseDown(place.GetPos()));
+  ASSERT_EQ(other->GetHand(), brush);
+  EXPECT_EQ(brush->GetView(), other->GetCurrentView());
+  panel_->MoveIn();
+  for (int i = 0; i < 20; ++i) panel_->Update(0.1f);
+  ASSERT_TRUE(panel_->IsShown());
+  brush->PutBack();
+  ASSERT_EQ(brush->GetLocation(), kEntityInTools);
+  EXPECT_EQ(brush->GetView(), shop.GetToolsView());
+
+  shop.SetQuest(nullptr);  // the other quest is going
+  EXPECT_EQ(place.GetQuest(), nullptr);
+  EXPECT_EQ(brush->GetQuest(), nullptr);
+  CloseWindow(other);
+  GetWindowManager()->Update(0.0f);  // deletes it
+  panel_.reset();  // deletes the tool, which asks its view
+}
+
 TEST_F(ToolsTest, TheRackPointOfACell) {
   if (IsSkipped()) return;
   CToolsContent& shop = LoadShop();

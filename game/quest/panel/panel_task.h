@@ -58,6 +58,7 @@ class IPanelTask {
   CAnimator& GetAnimator() { return *animator_; }
   ICollectPanel* GetOwner() const { return owner_; }
   CQuestHost* GetQuest() const { return quest_; }
+  void SetQuest(CQuestHost* quest) { quest_ = quest; }
 
  protected:
   std::unique_ptr<CAnimator> animator_;

@@ -102,6 +102,9 @@ bool CToolPlace::TakeEntity(CEntity* entity) {
   } else {
     SetItemPicture(WithoutHandPart(layer));
   }
+  // Back on the rack the tool lives in the tools view again, not in the view of the
+  // build that used it last, which may go before the rack does.
+  if (tools_) entity->SetView(tools_);
   CEntityTask::TakeEntity(entity);
   referenceHeal_ = WholeNumber(entity->GetValue("heal"));
   return true;

@@ -112,16 +112,17 @@ bool CToolsContent::AddEntity(CEntity* entity) {
 // The rack's tools stay in the shared tools view, whose quest becomes this one: moved
 // into the quest's scene they would be drawn there and saved with it, and come back
 // twice after a reload.
+// Null (the quest is going) leaves the rack, its places and the tools view with no quest
+// until the next one takes them.
 void CToolsContent::SetQuest(CQuestHost* quest) {
-  if (quest) {
-    for (const auto& place : places_) {
-      CEntity* tool = place->Items().empty() ? nullptr : place->Items().front()->entity.Get();
-      IScript* script = tool ? tool->GetScript() : nullptr;
-      // The tool's script now calls the new quest's functions.
-      if (script && script->Pool()) RegisterHostScriptFunctions(*script->Pool(), quest);
-    }
-    if (tools_) tools_->SetQuest(quest);
+  for (const auto& place : places_) {
+    place->SetQuest(quest);
+    CEntity* tool = place->Items().empty() ? nullptr : place->Items().front()->entity.Get();
+    IScript* script = tool ? tool->GetScript() : nullptr;
+    // The tool's script now calls the new quest's functions.
+    if (quest && script && script->Pool()) RegisterHostScriptFunctions(*script->Pool(), quest);
   }
+  if (tools_) tools_->SetQuest(quest);
   quest_ = quest;
 }
 

@@ -50,6 +50,8 @@ class MapPlayStart : public GameStart {
       const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
       while (std::chrono::steady_clock::now() < settled) RunEngineFrame();
     }
+    // Input reaches the popup only once the fader has made it its child.
+    RunFramesUntil([&popup] { return popup.IsNull() || (TopFader() && TopFader()->FindChild("popup") == popup.Get()); });
     if (key) {
       screen_input::Key(key);
     } else {

@@ -1,0 +1,76 @@
+// The demo restaurants' kitchens as a day loads them: every dish is made from foods on
+// that table, every card, ingredient and table picture exists, each day serves at least
+// two of the dishes, and the saloon cooks none of Joe's.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "game/level/game.h"
+#include "game/level/orders/order_templates.h"
+#include "game/level/place.h"
+#include "tests/level/cook_day_fixture.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DemoKitchens : public level_test::CookDay {
+ protected:
+  static bool AssetExists(const std::string& path) {
+    return fs::exists(testing_support::SourceDir() / "assets" / (path + ".png"));
+  }
+};
+
+TEST_F(DemoKitchens, EveryDishIsMadeFromTheTablesFoodsAndTheSaloonCooksItsOwn) {
+  const struct {
+    const char* level;
+    int days;
+  } kitchens[] = {{"joe", 3}, {"western", 2}};
+  std::set<std::string> dishesOf[2];
+  for (size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE(kitchens[k].level);
+    level_test::FakeDayHost host;
+    host.location = kitchens[k].level;
+    CGame game;
+    game.LoadLevel(kitchens[k].level, &host);
+    std::set<std::string> onTable;
+    for (const auto& place : game.GetPlaces()) {
+      onTable.insert(place->GetType());
+      EXPECT_NE(place->GetTextureName(), "") << place->GetId();
+    }
+    const auto& dishes = game.GetOrderManager().GetTemplates();
+    ASSERT_GE(dishes.size(), 3u);
+    for (const auto& dish : dishes) {
+      SCOPED_TRACE(dish->name);
+      dishesOf[k].insert(dish->name);
+      EXPECT_TRUE(AssetExists("orders/orders/" + dish->icon));
+      for (const CTemplate_Item* item : dish->items) {
+        if (auto* step = CastByTag<CTemplate_Proc>(item)) {
+          EXPECT_TRUE(AssetExists("anim/" + step->name)) << step->name;
+          for (const std::string& type : step->types) {
+            EXPECT_TRUE(onTable.count(type)) << type;
+            EXPECT_TRUE(AssetExists("icons/" + type)) << type;
+          }
+        } else if (auto* food = CastByTag<CTemplate_Ingr>(item)) {
+          EXPECT_TRUE(onTable.count(food->types.front())) << food->types.front();
+          EXPECT_TRUE(AssetExists("icons/" + food->icon)) << food->icon;
+        }
+      }
+    }
+    for (int day = 0; day < kitchens[k].days; ++day) {
+      SCOPED_TRACE(day);
+      game.StartLevel(day, 0, 100, 3);
+      ASSERT_TRUE(game.HasOrderFilter());
+      int served = 0;
+      for (const auto& dish : dishes) served += game.IsOrderFiltered(dish->name) ? 0 : 1;
+      EXPECT_GE(served, 2);
+    }
+  }
+  for (const std::string& dish : dishesOf[1]) EXPECT_EQ(dishesOf[0].count(dish), 0u) << dish;
+}
+
+}  // namespace

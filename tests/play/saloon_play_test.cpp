@@ -1,0 +1,199 @@
+// The saloon "western" on the demo map, played in the started engine through the
+// program's input hook: for sale from the first visit, bought through its dialog with
+// what Joe's three days earn (or refused with less), its build and its two days; then
+// the location chooser and the financial report with a button and a row for each
+// restaurant; the map's name plates and the day chooser's padlocks on the screen.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "anim/models/sprite_anim_model.h"
+#include "engine/app/engine_frame.h"
+#include "engine/settings/game_progress.h"
+#include "engine/settings/settings.h"
+#include "game/map/buy_rest.h"
+#include "game/map/game_map.h"
+#include "game/map/level_chooser.h"
+#include "game/map/level_panel.h"
+#include "game/map/level_tile.h"
+#include "game/map/location_panel.h"
+#include "game/results/report_cell.h"
+#include "game/results/report_window.h"
+#include "game/quest/build.h"
+#include "tests/play/joe_build_entry.h"
+#include "tests/support/game/live_dialogs.h"
+#include "tests/support/game/screen_input.h"
+#include "ui/window_fader.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+using live_dialogs::LiveDialog;
+using screen_input::Near;
+using screen_input::PixelAt;
+
+constexpr uint32_t kChocolate = 0xFF5B3A29;
+constexpr uint32_t kMustard = 0xFFF3A712;
+constexpr uint32_t kLockGray = 0xFF9B8F88;
+// A new player's purse, and what Joe's three days bring when each reaches its goal.
+constexpr float kNewPurse = 1000.0f;
+constexpr float kJoesThreeGoals = 100 + 150 + 220;
+constexpr float kSaloonPrice = 1400.0f;
+
+class SaloonPlay : public JoeBuildEntry {
+ protected:
+  static TGameProgress& Progress() { return *GetGameProgress(); }
+  static void Settle(double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) RunEngineFrame();
+  }
+  // The welcome clicked away and the tutorial question answered "no": the map on top.
+  static void AnswerFirstVisit() {
+    Dismiss(0, "the map's welcome");
+    Dismiss(kEscape, "the tutorial question");
+    RunFramesUntil([] { return !TopFader(); });
+  }
+  // A click on the saloon's front; its purchase dialog once it has settled (null when
+  // none came).
+  static CBuyRest* OpenPurchase() {
+    screen_input::Click(155, 480);
+    RunFramesUntil([] { return LiveDialog<CBuyRest>() != nullptr; });
+    Settle(0.6);
+    return LiveDialog<CBuyRest>();
+  }
+  // Dark pixels inside a name plate, off its outline: the letters of the name.
+  static int LetterPixels(int centreX, int centreY) {
+    int dark = 0;
+    for (int y = centreY - 8; y <= centreY + 8; y += 2)
+      for (int x = centreX - 70; x <= centreX + 70; ++x) dark += Near(PixelAt(x, y), kChocolate) ? 1 : 0;
+    return dark;
+  }
+};
+
+TEST_F(SaloonPlay, JoesThreeDaysBuyTheSaloonWhoseBuildThenPlaysItsTwoDays) {
+  ASSERT_NE(CurrentGameMap, nullptr);
+  AnswerFirstVisit();
+  EXPECT_EQ(Progress().GetRestaurantState("joe"), 1);
+  EXPECT_EQ(Progress().GetRestaurantState("western"), 2);
+
+  Progress().mMoney = kNewPurse + kJoesThreeGoals;
+  CBuyRest* dialog = OpenPurchase();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->GetPopupId(), "western_buy");
+  EXPECT_FALSE(dialog->GetBuyButton()->IsDisabled());
+  live_dialogs::ClickButton(dialog, "buy");
+  EXPECT_TRUE(dialog->IsBought());
+  EXPECT_EQ(GetSettingsStore()->GetUserString("western_price", ""), "1400");
+  EXPECT_FLOAT_EQ(Progress().mMoney, kNewPurse + kJoesThreeGoals - kSaloonPrice);
+
+  RunFramesUntil([] { return TopBuild() && !GetSwitchingFlag(); });
+  CBuild* build = TopBuild();
+  ASSERT_NE(build, nullptr);
+  EXPECT_EQ(build->GetName(), "western");
+  EXPECT_EQ(Progress().GetRestaurantState("western"), 1);
+  Dismiss(0, "the saloon's welcome");
+  RunFramesUntil([] { return !TopFader(); });
+
+  build->OnCommand("switch");
+  CLevelPanel* chooser = LevelPanelOf(build);
+  ASSERT_NE(chooser, nullptr);
+  RunFramesUntil([chooser] { return !chooser->IsMoving(); });
+  const std::vector<CLevel*> days = chooser->Tiles();
+  ASSERT_EQ(days.size(), 2u);
+  // The locked second day shows its padlock where the open first day shows its coin.
+  EXPECT_TRUE(Near(PixelAt(245 + 24 - 7, 646 + 62 + 24), kMustard));
+  EXPECT_TRUE(Near(PixelAt(245 + 129 + 24 - 7, 646 + 62 + 24), kLockGray));
+
+  const int customers[] = {3, 5};
+  for (size_t day = 0; day < days.size(); ++day) {
+    SCOPED_TRACE(days[day]->GetId());
+    ASSERT_EQ(chooser->GetSelected(), days[day]);
+    ASSERT_EQ(days[day]->GetState(), 1);
+    EXPECT_EQ(PlaySelectedDay(build, chooser), customers[day]);
+    ASSERT_EQ(GetTopWindow(), build);
+    EXPECT_GE(days[day]->GetState(), 2);
+  }
+  EXPECT_TRUE(chooser->AllLevelsPassed());
+}
+
+// A new player's purse does not buy the saloon, whatever it held at the first offer.
+TEST_F(SaloonPlay, ANewPlayersPurseLeavesTheSaloonForSale) {
+  ASSERT_NE(CurrentGameMap, nullptr);
+  AnswerFirstVisit();
+  Progress().mMoney = kNewPurse;
+  CBuyRest* dialog = OpenPurchase();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->GetBuyButton()->IsDisabled());
+  live_dialogs::ClickButton(dialog, "buy");
+  EXPECT_FALSE(dialog->IsBought());
+  TSafePointer<TWindow*> gone(dialog);
+  screen_input::Click(100, 700);  // beside the button: the dialog closes
+  RunFramesUntil([&gone] { return gone.IsNull() && !TopFader(); });
+  ASSERT_TRUE(gone.IsNull());
+  EXPECT_EQ(GetTopWindow(), CurrentGameMap);
+  EXPECT_FLOAT_EQ(Progress().mMoney, kNewPurse);
+  EXPECT_EQ(Progress().GetRestaurantState("western"), 2);
+}
+
+TEST_F(SaloonPlay, TheMapNamesItsPlacesAndOnceBoughtTheChooserAndTheReportShowBothRestaurants) {
+  ASSERT_NE(CurrentGameMap, nullptr);
+  AnswerFirstVisit();
+  const struct {
+    const char* place;
+    int x, y;
+  } plates[] = {{"joe", 390, 513}, {"western", 155, 591}, {"uncle", 715, 461}};
+  for (const auto& plate : plates) {
+    SCOPED_TRACE(plate.place);
+    EXPECT_GT(LetterPixels(plate.x, plate.y), 20);
+  }
+
+  auto* chooser = new CLocationPanel;
+  CurrentGameMap->AddChild(chooser);
+  chooser->UpdateRect();
+  chooser->MoveIn();
+  RunFramesUntil([chooser] { return !chooser->IsMoving(); });
+  ASSERT_EQ(chooser->GetAbsRect().top, 646);
+  const TLocationButton* saloon = nullptr;
+  for (const auto& button : chooser->LocationButtons())
+    if (button->GetName() == "western") saloon = button.get();
+  ASSERT_NE(saloon, nullptr);
+  const int wallX = saloon->x + 28, wallY = 646 + saloon->y + 45;  // the little house's wall
+  constexpr uint32_t kWall = 0xFFE8C07D;
+  RunEngineFrame();
+  EXPECT_FALSE(Near(PixelAt(wallX, wallY), kWall));  // for sale: no button yet
+
+  RunMapScript(CurrentGameMap, "SetValue('western', 'sale', 'false')");  // what buying runs
+  RunEngineFrame();
+  EXPECT_TRUE(saloon->IsOwned());
+  EXPECT_TRUE(Near(PixelAt(wallX, wallY), kWall));
+
+  Progress().mBuildInfo["joe"].deposit = 300;
+  Progress().mBuildInfo["western"].deposit = 150;
+  const float money = Progress().mMoney;
+  RunMapScript(CurrentGameMap, "ShowResult('western')");
+  RunFramesUntil([] { return LiveDialog<CReportWindow>() != nullptr; });
+  CReportWindow* report = LiveDialog<CReportWindow>();
+  ASSERT_NE(report, nullptr);
+  ASSERT_EQ(report->Cells().size(), 2u);
+  const char* restaurants[] = {"joe", "western"};
+  for (size_t row = 0; row < 2; ++row) {
+    CReportCell& cell = *report->Cells()[row];
+    SCOPED_TRACE(restaurants[row]);
+    EXPECT_EQ(cell.GetRestaurant(), restaurants[row]);
+    auto* picture = CastByTag<CSpriteAnimModel>(cell.GetAnimator().GetModel("rest_picture"));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(picture->GetSprite()->GetTexture().IsSet());
+    EXPECT_EQ(picture->GetSprite()->GetTexture()->GetWidth(), 80);
+  }
+  EXPECT_EQ(report->Cells()[0]->GetProfit(), 300);
+  EXPECT_EQ(report->Cells()[1]->GetProfit(), 150);
+  RunFramesUntil([report] { return report->IsCountDone(); });
+  TSafePointer<TWindow*> gone(report);
+  screen_input::Click(500, 400);
+  RunFramesUntil([&gone] { return gone.IsNull() && !TopFader(); });
+  EXPECT_FLOAT_EQ(Progress().mMoney, money + 450);
+}
+
+}  // namespace
