@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/game_process.h"
+
 extern char** environ;
 
 namespace {
@@ -58,36 +60,19 @@ bool ReadUntil(int fd, std::string& seen, const char* fragment, std::chrono::mil
 
 // Seconds from SIGTERM to the exit; negative when the run failed.
 double QuitOnce(const std::string& game, const std::vector<std::string>& env) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return -1.0;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addchdir_np(&actions, KV_BENCH_SOURCE_DIR);
-  std::vector<char*> envp;
-  for (const std::string& entry : env) envp.push_back(const_cast<char*>(entry.c_str()));
-  envp.push_back(nullptr);
-  char* argv[] = {const_cast<char*>(game.c_str()), nullptr};
   pid_t child = 0;
-  const int spawned = posix_spawn(&child, game.c_str(), &actions, nullptr, argv, envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeFds[1]);
-  if (spawned != 0) {
-    close(pipeFds[0]);
-    return -1.0;
-  }
+  int errFd = -1;
+  if (!SpawnGameReadingStderr(game, env, &child, &errFd)) return -1.0;
   std::string seen;
-  const bool opened = ReadUntil(pipeFds[0], seen, "Map \"brooklin\" opened", std::chrono::seconds(120));
-  if (opened) ReadUntil(pipeFds[0], seen, nullptr, std::chrono::milliseconds(500));
+  const bool opened = ReadUntil(errFd, seen, "Map \"brooklin\" opened", std::chrono::seconds(120));
+  if (opened) ReadUntil(errFd, seen, nullptr, std::chrono::milliseconds(500));
   const TClock::time_point signalled = TClock::now();
   kill(child, opened ? SIGTERM : SIGKILL);
-  ReadUntil(pipeFds[0], seen, nullptr, std::chrono::seconds(60));  // to the pipe's end
+  ReadUntil(errFd, seen, nullptr, std::chrono::seconds(60));  // to the pipe's end
   int status = 0;
   waitpid(child, &status, 0);
   const double quit = std::chrono::duration<double>(TClock::now() - signalled).count();
-  close(pipeFds[0]);
+  close(errFd);
   return opened && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? quit : -1.0;
 }
 

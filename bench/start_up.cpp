@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/game_process.h"
+
 extern char** environ;
 
 namespace {
@@ -50,39 +52,21 @@ std::vector<std::string> ChildEnvironment(const std::string& dataFolder) {
 // Starts the game with its standard error on a pipe and reads it to the end.
 TRun RunOnce(const std::string& game, const std::vector<std::string>& env) {
   TRun run;
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return run;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addchdir_np(&actions, KV_BENCH_SOURCE_DIR);
-  std::vector<char*> envp;
-  for (const std::string& entry : env) envp.push_back(const_cast<char*>(entry.c_str()));
-  envp.push_back(nullptr);
-  char* argv[] = {const_cast<char*>(game.c_str()), nullptr};
-
   const TClock::time_point start = TClock::now();
   pid_t child = 0;
-  const int spawned = posix_spawn(&child, game.c_str(), &actions, nullptr, argv, envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeFds[1]);
-  if (spawned != 0) {
-    close(pipeFds[0]);
-    return run;
-  }
+  int errFd = -1;
+  if (!SpawnGameReadingStderr(game, env, &child, &errFd)) return run;
   std::string seen;
   char buffer[4096];
   for (;;) {
-    const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
+    const ssize_t got = read(errFd, buffer, sizeof buffer);
     if (got <= 0) break;
     seen.append(buffer, static_cast<size_t>(got));
     if (run.firstFrame == 0.0 && seen.find("first frame presented") != std::string::npos) {
       run.firstFrame = std::chrono::duration<double>(TClock::now() - start).count();
     }
   }
-  close(pipeFds[0]);
+  close(errFd);
   int status = 0;
   waitpid(child, &status, 0);
   run.exit = std::chrono::duration<double>(TClock::now() - start).count();

@@ -147,7 +147,7 @@ class SaveDamageSweep : public testing::Test {
     return copies;
   }
 
-  // Writes the original files, then the damaged one in place of target.
+  // Writes the undamaged files, then the damaged one in place of target.
   void Lay(const std::string& target, const std::string& damaged) {
     std::filesystem::remove_all(folder_.path());
     for (const auto& [name, bytes] : originals_) folder_.Write(name, name == target ? damaged : bytes);
