@@ -31,18 +31,28 @@ class MapPlayStart : public GameStart {
   static constexpr int32_t kEnter = 13;
   static constexpr int32_t kEscape = 27;
 
+  // The popup of the top fader while it shows or is shown; a fader that already hides
+  // holds the popup just dismissed, not the next one.
+  static TWindow* ShowingPopup() {
+    TWindowFader* fader = TopFader();
+    if (!fader || fader->IsFinished() || fader->IsHideRequested() ||
+        fader->GetAnimator().GetCurrentAnimationName() == "hide")
+      return nullptr;
+    if (TWindow* wrapped = fader->FindWindow("popup")) return wrapped;
+    return fader->FindChild("popup");
+  }
   // A popup is up: frames until it has settled, then a key (or, with key 0, a click)
   // takes it away (another may follow it at once).
   static void Dismiss(int32_t key, const char* what) {
     SCOPED_TRACE(what);
-    RunFramesUntil([] { return TopFader() && TopFader()->FindWindow("popup"); });
-    ASSERT_NE(TopFader(), nullptr);
-    TSafePointer<TWindow*> popup(TopFader()->FindWindow("popup"));
+    RunFramesUntil([] { return ShowingPopup() != nullptr; });
+    ASSERT_NE(ShowingPopup(), nullptr);
+    TSafePointer<TWindow*> popup(ShowingPopup());
     // Live first: a loaded machine may take longer than the settling time to fade it in,
     // and a key or click before that does not reach it.
     RunFramesUntil([&popup] {
       auto* live = CastByTag<CPopup>(popup.Get());
-      return popup.IsNull() || !live || live->IsStarted();
+      return popup.IsNull() || !live || live->IsStarted() || !live->GetAnimator().GetAnimation("start");
     });
     if (const int step = FixedFrameStepMs()) {
       for (int settled = 0; settled < 600; settled += step) RunEngineFrame();
