@@ -18,6 +18,9 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 # software renderer on every machine, whatever its graphics hardware.
 mesa_egl_vendor=/usr/share/glvnd/egl_vendor.d/50_mesa.json
 if [ -r "$mesa_egl_vendor" ]; then export __EGL_VENDOR_LIBRARY_FILENAMES="$mesa_egl_vendor"; fi
+# The suite runs a test per core: the software renderer then draws on the test's own
+# thread instead of waking a thread per core for every frame of every test.
+export LP_NUM_THREADS=0
 # intercept_tls_get_addr=0: the leak checker's tracking of dynamic thread-local blocks
 # trips over the blocks the GL driver leaves behind and crashes at exit ("Tracer caught
 # signal 11") in programs that start the whole engine.

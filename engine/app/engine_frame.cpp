@@ -27,6 +27,7 @@ void EngineFrame(TRenderDevice* device) {
 
   WindowLayerUpdate(dt / 1000.0f);
   ReleaseUnusedAssets();
+  if (!DrawThisFrame()) return;
 
   if (device->Present() == kDeviceLost) {
     if (device->TestCooperativeLevel() == kDeviceNotReset) device->ResetDevice(false);

@@ -4,6 +4,8 @@
 
 namespace {
 int g_override = -1;
+int g_drawInterval = 1;
+unsigned g_framesSinceDraw = 0;
 }  // namespace
 
 int FixedFrameStepMs() {
@@ -16,3 +18,15 @@ int FixedFrameStepMs() {
 }
 
 void SetFixedFrameStepMs(int milliseconds) { g_override = milliseconds < 0 ? -1 : milliseconds; }
+
+void SetFrameDrawInterval(int frames) {
+  g_drawInterval = frames > 1 ? frames : 1;
+  g_framesSinceDraw = 0;
+}
+
+bool DrawThisFrame() {
+  if (g_drawInterval <= 1) return true;
+  if (++g_framesSinceDraw < static_cast<unsigned>(g_drawInterval)) return false;
+  g_framesSinceDraw = 0;
+  return true;
+}

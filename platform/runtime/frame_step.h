@@ -7,3 +7,9 @@ int FixedFrameStepMs();
 // Tests that step frames in their own process set the step here (0 turns it off, a
 // negative value goes back to the environment's).
 void SetFixedFrameStepMs(int milliseconds);
+
+// Tests that read no pixels may leave most frames undrawn: with an interval of n > 1 only
+// every n-th frame is drawn and presented, the others only update. 1 draws every frame.
+void SetFrameDrawInterval(int frames);
+// Counts the frame; false when it is one of those left undrawn.
+bool DrawThisFrame();

@@ -202,8 +202,9 @@ class SaveDamageSweep : public testing::Test {
       game.SetCurrentUser(profiles_[0].name);
       game.Save();
       for (const TProfile& profile : profiles_) {
-        if (profile.file != target && profile.name != profiles_[0].name)
+        if (profile.file != target && profile.name != profiles_[0].name) {
           EXPECT_EQ(folder_.Read(profile.file), originals_.at(profile.file));
+        }
       }
       TSettings next;
       for (const TProfile& profile : profiles_)

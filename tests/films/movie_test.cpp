@@ -189,7 +189,9 @@ TEST_F(FilmTest, SubtitlesPlayOnlyWhenLoadedAndNextFastForwardsThem) {
     EXPECT_NEAR(subtitles.clock, 3.0f, 1e-3);
     EXPECT_EQ(subtitles.Shown(), c.shows ? 1.0f : 0.0f);
     EXPECT_EQ(subtitles.index, c.shows ? 2u : 0u);
-    if (c.shows) EXPECT_EQ(subtitles.ShownText(), Localize("film1_line2"));
+    if (c.shows) {
+      EXPECT_EQ(subtitles.ShownText(), Localize("film1_line2"));
+    }
     CloseWindow(film);
     GetWindowManager()->Update(0.0f);
   }
@@ -242,7 +244,9 @@ TEST_F(FilmTest, TheEndLeadsToTheQuestTheMapOrTheWindowUnder) {
     EXPECT_EQ(map->IsActive(), c.mapActive);
     EXPECT_EQ(menuFrom, c.toMenu ? map : nullptr);
     EXPECT_EQ(GetSettingsStore()->GetString("credits", "", "default"), c.toMenu ? "true" : "");
-    if (!c.toQuest) EXPECT_EQ(GetTopWindow(), under);
+    if (!c.toQuest) {
+      EXPECT_EQ(GetTopWindow(), under);
+    }
 
     for (TWindow* window : std::vector<TWindow*>(TopLevelWindows())) CloseWindow(window);
     GetWindowManager()->Update(0.0f);

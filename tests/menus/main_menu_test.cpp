@@ -133,7 +133,9 @@ TEST_F(StartScreens, TheSplashShowsTwoThenOneThenTheLogosThenTheMenu) {
     }
     EXPECT_EQ(shown, test.shown);
     ASSERT_NE(CastByTag<TMainMenu>(GetTopWindow()), nullptr);
-    if (test.shown.empty()) EXPECT_EQ(updates, 2);  // the menu on the second update
+    if (test.shown.empty()) {  // the menu on the second update
+      EXPECT_EQ(updates, 2);
+    }
     TearDown();
   }
 }
@@ -219,7 +221,9 @@ TEST_F(StartScreens, TheWebSiteLogoShowsOnlyWithBothPicturesAndLightsUnderThePoi
     fs::create_directories(tree_.path() / "fsdata");
     const TImage idle = testing_support::MakeImage(80, 40, false, [](int, int) { return 0xFF29A19Cu; });
     ASSERT_TRUE(WritePngFile((tree_.path() / "fsdata" / "logo_na.png").string(), idle));
-    if (both) ASSERT_TRUE(WritePngFile((tree_.path() / "fsdata" / "logo_a.png").string(), idle));
+    if (both) {
+      ASSERT_TRUE(WritePngFile((tree_.path() / "fsdata" / "logo_a.png").string(), idle));
+    }
     StartIn();
     CloseStartScreens();
     MakePlayer(both ? "Bo" : "Ann");  // the data folder outlives the case

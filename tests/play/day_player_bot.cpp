@@ -83,8 +83,17 @@ CPopup* ResultsCard() {
 
 }  // namespace
 
-FixedStepScope::FixedStepScope(int milliseconds) { SetFixedFrameStepMs(milliseconds); }
-FixedStepScope::~FixedStepScope() { SetFixedFrameStepMs(-1); }
+// The bot reads the game's state, never the screen's pixels: most frames stay undrawn.
+constexpr int kDrawEveryFrames = 8;
+
+FixedStepScope::FixedStepScope(int milliseconds) : previousStepMs_(FixedFrameStepMs()) {
+  SetFixedFrameStepMs(milliseconds);
+  SetFrameDrawInterval(kDrawEveryFrames);
+}
+FixedStepScope::~FixedStepScope() {
+  SetFixedFrameStepMs(previousStepMs_);
+  SetFrameDrawInterval(1);
+}
 
 void Frame() {
   TMessage message;

@@ -22,13 +22,17 @@ class COrder;
 
 namespace day_bot {
 
-// Every frame from construction to destruction advances the game by the same step.
+// Every frame from construction to destruction advances the game by the same step; the
+// step before comes back afterwards.
 class FixedStepScope {
  public:
   explicit FixedStepScope(int milliseconds);
   ~FixedStepScope();
   FixedStepScope(const FixedStepScope&) = delete;
   FixedStepScope& operator=(const FixedStepScope&) = delete;
+
+ private:
+  int previousStepMs_;
 };
 
 // The window messages waiting are handled, then one engine frame runs.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "engine/settings/settings.h"
@@ -22,6 +23,11 @@ struct TDayRun {
   const char* mode;
   uint32_t firstSeed;
 };
+
+// A stable name in the test list (the default prints the bytes, with a pointer).
+void PrintTo(const TDayRun& run, std::ostream* out) {
+  *out << "day " << run.day + 1 << ", " << run.mode << ", seeds from " << run.firstSeed;
+}
 
 std::string RunName(const testing::TestParamInfo<TDayRun>& info) {
   return "day" + std::to_string(info.param.day + 1) + "_" + info.param.mode + "_seeds" +

@@ -131,10 +131,18 @@ TEST_F(FullScreenLetterbox, WholeScreenVisibleAndEveryCornerReachable) {
     // The bars outside the logical screen stay black.
     const int left = box.offsetX, top = box.offsetY;
     const int right = screen_input::WindowPoint(1023, 767).x + 1, bottom = screen_input::WindowPoint(1023, 767).y + 1;
-    if (left > 0) EXPECT_TRUE(picture.Black(left - 1, c.height / 2));
-    if (top > 0) EXPECT_TRUE(picture.Black(c.width / 2, top - 1));
-    if (right < c.width) EXPECT_TRUE(picture.Black(right, c.height / 2));
-    if (bottom < c.height) EXPECT_TRUE(picture.Black(c.width / 2, bottom));
+    if (left > 0) {
+      EXPECT_TRUE(picture.Black(left - 1, c.height / 2));
+    }
+    if (top > 0) {
+      EXPECT_TRUE(picture.Black(c.width / 2, top - 1));
+    }
+    if (right < c.width) {
+      EXPECT_TRUE(picture.Black(right, c.height / 2));
+    }
+    if (bottom < c.height) {
+      EXPECT_TRUE(picture.Black(c.width / 2, bottom));
+    }
 
     auto* recorder = new PressRecorder;
     OpenWindow(recorder);

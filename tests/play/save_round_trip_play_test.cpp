@@ -46,9 +46,9 @@ class SaveRoundTrip : public GameStart {
     Start(1920, 1080);  // windowed 1024×768: screen pixels are logical pixels
     for (TWindow* window : TopLevelWindows()) CloseWindow(window);
     TSettings& store = *GetSettingsStore();
+    TGameProgress* progress = StartGameProgress(store);  // reads the player's values back
     store.SetUserString("joe_visted", "1");
     store.SetUserString("joeallow_tools", "true");
-    TGameProgress* progress = StartGameProgress(store);
     if (store.GetUserString("money", "").empty()) progress->mMoney = 2000.0f;
     build_ = new CBuild("joe");
     ASSERT_TRUE(build_->LoadQuest());

@@ -6,29 +6,47 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 
 #include "engine/app/application.h"
 #include "engine/app/engine_frame.h"
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
+#include "game/dialogs/popup.h"
 #include "game/menus/start_up.h"
+#include "platform/runtime/frame_step.h"
 #include "platform/window/display_info.h"
 #include "tests/support/test_support.h"
 #include "ui/window_manager.h"
 
 class GameStart : public ::testing::Test {
  public:
-  // Animations run on the clock, so how many frames one takes depends on the machine:
-  // waits for them are bounded in time, not in frames. A hang guard only: generous, so
-  // that a loaded machine does not give up on a wait that would end.
+  // Every frame advances the game by this step, so a wait for an animation takes the
+  // same frames on any machine, however loaded.
+  static constexpr int kFrameStepMs = 40;
+  // A hang guard only: generous, so that a loaded machine does not give up on a wait
+  // that would end.
   static std::chrono::steady_clock::time_point GiveUpTime() {
     return std::chrono::steady_clock::now() + std::chrono::seconds(60);
   }
-  // Engine frames until done() (or the give-up time).
+  // Engine frames until done(); a wait that reaches the give-up time fails the test and
+  // says what was on top.
   template <class Done>
   static void RunFramesUntil(Done done) {
     const auto giveUp = GiveUpTime();
     while (!done() && std::chrono::steady_clock::now() < giveUp) RunEngineFrame();
+    if (!done()) ADD_FAILURE() << "a wait for the game gave up; on top: " << DescribeTop();
+  }
+  static std::string DescribeTop() {
+    std::string top = GetTopWindow() ? "window \"" + GetTopWindow()->GetName() + "\"" : "no window";
+    if (TWindow* fader = GetTopFader()) {
+      top += ", a fader holding";
+      for (TWindow* child : fader->Children()) {
+        auto* popup = CastByTag<CPopup>(child);
+        top += " \"" + (popup ? popup->GetPopupId() : child->GetName()) + "\"";
+      }
+    }
+    return top;
   }
   static void RunFramesWhileSwitching() {
     RunFramesUntil([] { return !GetSwitchingFlag(); });
@@ -39,6 +57,7 @@ class GameStart : public ::testing::Test {
   // display server without mode switching does): a window of the desktop's size.
   void Start(int desktopWidth, int desktopHeight, bool fullScreen = false) {
     setenv("KV_DATA_DIR", data_.path().c_str(), 1);
+    SetFixedFrameStepMs(kFrameStepMs);
     TDisplayMode desktop, mode;
     desktop.width = desktopWidth;
     desktop.height = desktopHeight;
@@ -54,6 +73,7 @@ class GameStart : public ::testing::Test {
     ASSERT_TRUE(CreateMainWindow(GetApplication()));
   }
   void TearDown() override {
+    SetFixedFrameStepMs(-1);
     ShutdownEngine();
     DestroyMainWindow();
     ClearDisplayOverride();
