@@ -11,7 +11,7 @@
 #include "engine/assets/asset_manager.h"
 #include "engine/xml/xml_node.h"
 #include "game/world/entity.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 #include "platform/audio/audio.h"
 

@@ -1,7 +1,7 @@
 #include "game/effects/apply_effect.h"
 
 #include "game/world/entity.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 
 namespace {
 

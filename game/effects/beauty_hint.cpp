@@ -4,7 +4,7 @@
 #include "anim/core/handle.h"
 #include "game/effects/entity_hint.h"
 #include "game/world/clean_entity.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 
 CBeautyHint* CBeautyHint::current_ = nullptr;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/world/entity.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 
 bool IsInScene(const CEntity* entity) {

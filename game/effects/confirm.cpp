@@ -9,7 +9,7 @@
 #include "engine/app/application.h"
 #include "engine/math/float_math.h"
 #include "game/world/buy_entity.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "ui/cursors.h"
 
 namespace {

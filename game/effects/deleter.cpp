@@ -1,6 +1,6 @@
 #include "game/effects/deleter.h"
 
-#include "game/effects/script_mover.h"
+#include "game/effects/movers/script_mover.h"
 #include "game/world/entity.h"
 
 void CDeleter::Update(float) {

@@ -9,7 +9,7 @@
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "game/effects/bind_named_handle.h"
-#include "game/effects/script_mover.h"
+#include "game/effects/movers/script_mover.h"
 #include "game/world/entity.h"
 
 TPoint ClampBubble(TPoint at, int32_t w, int32_t h) {

@@ -3,7 +3,7 @@
 #include "game/effects/play_snd_effect.h"
 #include "game/effects/scene_objects.h"
 #include "game/world/entity.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "anim/models/batch_image_pic.h"
 #include "anim/models/sprite_anim_model.h"
 #include "anim/particles/particle_models.h"
-#include "game/effects/recycle_mover.h"
+#include "game/effects/movers/recycle_mover.h"
 #include "game/world/entity.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "ui/cursors.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "game/effects/scene_objects.h"
 #include "game/world/entity.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "platform/runtime/random.h"
 
 CLightFlashEffect::CLightFlashEffect(CQuestHost* quest) : quest_(quest), lamps_(kLampCount) {

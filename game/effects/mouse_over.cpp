@@ -4,9 +4,9 @@
 
 #include "anim/core/animation.h"
 #include "anim/particles/cre_func_texture.h"
-#include "game/effects/script_mover.h"
+#include "game/effects/movers/script_mover.h"
 #include "game/world/entity.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 
 std::vector<CMouseOver*> CMouseOver::live_;

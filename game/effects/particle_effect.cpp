@@ -1,6 +1,6 @@
 #include "game/effects/particle_effect.h"
 
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 
 CParticleEffect::CParticleEffect(CQuestHost* quest, const std::string& file)
     : CParticleEffect(quest ? quest->GetPool() : nullptr, file, "start") {}

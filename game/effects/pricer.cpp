@@ -11,7 +11,7 @@
 #include "engine/strings/money_text.h"
 #include "engine/util/string_util.h"
 #include "game/world/entity.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 
 CPricer::CPricer(CEntity* entity) : entity_(entity) {
   animator_ = std::make_unique<CAnimator>();

@@ -3,7 +3,7 @@
 #include "anim/core/animation.h"
 #include "anim/core/handle.h"
 #include "game/world/entity.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 
 CQuestHintEffect::CQuestHintEffect(CEntity* entity) {

@@ -2,7 +2,7 @@
 
 #include "anim/core/handle.h"
 #include "game/world/entity.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "platform/runtime/log.h"
 
 CEntity* FindSceneObject(CQuestHost* quest, const std::string& id, std::vector<std::string>* missing) {

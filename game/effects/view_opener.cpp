@@ -1,6 +1,6 @@
 #include "game/effects/view_opener.h"
 
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 
 bool CViewOpener::pending_ = false;

@@ -11,7 +11,7 @@
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
 #include "engine/util/string_util.h"
-#include "game/effects/star_mover2.h"
+#include "game/effects/movers/star_mover2.h"
 #include "game/level/game.h"
 #include "game/map/level_tile.h"
 #include "game/dialogs/pause_menus.h"

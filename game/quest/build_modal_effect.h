@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/effects/base_effect.h"
-#include "game/effects/star_mover2.h"
+#include "game/effects/movers/star_mover2.h"
 
 template <class Owner>
 class CModalEffect : public CBaseEffect {

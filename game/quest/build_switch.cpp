@@ -4,7 +4,7 @@
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
 #include "game/effects/item_hint.h"
-#include "game/effects/star_mover2.h"
+#include "game/effects/movers/star_mover2.h"
 #include "game/quest/build.h"
 #include "game/quest/build_modal_effect.h"
 #include "game/quest/build_tasks.h"

@@ -16,7 +16,7 @@
 #include "game/quest/quest_location.h"
 #include "game/quest/quest_tasks.h"
 #include "game/quest/panel/panel.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 
 class CQuest : public CQuestHost {
  public:

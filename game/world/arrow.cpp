@@ -4,7 +4,7 @@
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "game/world/lua_text.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 
 std::string ArrowScript(const std::string& dest) {
   return "function Pick() OpenView('" + EscapeLuaString(dest) + "');return 'false';end;";

@@ -9,7 +9,7 @@
 #include "game/world/arrow.h"
 #include "game/world/buy_entity.h"
 #include "game/world/entity_observer.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "game/world/task_state.h"
 #include "platform/runtime/log.h"
 #include "ui/buttons/ibutton.h"

@@ -11,7 +11,7 @@
 #include "game/effects/confirm.h"
 #include "game/effects/particle_effect.h"
 #include "game/effects/pricer.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 #include "platform/runtime/log.h"
 

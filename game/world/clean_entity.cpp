@@ -10,7 +10,7 @@
 #include "engine/util/string_util.h"
 #include "game/effects/play_snd_effect.h"
 #include "game/world/build_view.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 
 namespace {

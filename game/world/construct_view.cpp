@@ -5,7 +5,7 @@
 #include "engine/math/float_math.h"
 #include "engine/util/random.h"
 #include "game/world/entity.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "game/world/rotable_entity.h"
 #include "game/world/structure.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/xml/xml_node.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 #include "game/world/world_keywords.h"
 #include "ui/cursors.h"

@@ -7,7 +7,7 @@
 #include "engine/assets/texture.h"
 #include "engine/math/float_math.h"
 #include "engine/xml/xml_node.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 
 CSpriteAnimModel* FindSpriteModel(CAnimator* animator, const std::string& name) {

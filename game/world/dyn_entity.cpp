@@ -7,7 +7,7 @@
 #include "anim/models/shine_ray.h"
 #include "engine/xml/xml_node.h"
 #include "game/world/lua_text.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 #include "platform/runtime/log.h"
 

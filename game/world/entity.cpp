@@ -7,7 +7,7 @@
 #include "engine/xml/xml_node.h"
 #include "game/effects/mouse_over.h"
 #include "game/world/lua_text.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 
 CEntity::CEntity(TXmlNode& element, CView* view) {

@@ -11,7 +11,7 @@
 #include "engine/util/random.h"
 #include "game/effects/mouse_over.h"
 #include "game/world/entity.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/util/string_util.h"
 #include "game/world/build_view.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "ui/cursors.h"
 
 CEntityObserver::CEntityObserver(TXmlNode& element, CView* view) : CEntity(element, view) {

@@ -1,6 +1,6 @@
 #include "game/world/hint_entity.h"
 
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 
 CHintEntity::CHintEntity(TXmlNode& element, CView* view) : CEntity(element, view) {
   kind_ = "HINT";

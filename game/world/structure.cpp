@@ -7,7 +7,7 @@
 #include "anim/models/sprite_anim_model.h"
 #include "engine/math/float_math.h"
 #include "engine/util/string_util.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "game/world/rotable_entity.h"
 #include "game/world/structure_scripts.h"
 #include "game/world/view.h"

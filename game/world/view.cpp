@@ -9,8 +9,8 @@
 #include "game/world/container.h"
 #include "game/world/entity.h"
 #include "game/world/lua_text.h"
-#include "game/world/quest_host.h"
-#include "game/world/wire_map.h"
+#include "game/world/script/quest_host.h"
+#include "game/world/puzzles/wire_map.h"
 #include "game/world/world_keywords.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "game/world/construct_view.h"
 #include "game/world/entity.h"
 #include "game/world/hint_button3.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 #include "ui/cursors.h"
 #include "ui/window_manager.h"

@@ -11,7 +11,7 @@
 #include "game/world/clean_entity.h"
 #include "game/world/collect_panel.h"
 #include "game/world/container.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "game/world/trash.h"
 #include "game/world/view.h"
 

@@ -10,7 +10,7 @@
 #include "game/world/buy_entity.h"
 #include "game/world/clean_entity.h"
 #include "game/world/container.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 #include "ui/buttons/ibutton.h"
 #include "ui/cursors.h"

@@ -3,7 +3,7 @@
 #include "game/effects/view_arrow.h"
 
 #include "game/world/entity.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 
 TViewTree::TViewTree(CView* view, const std::string& name, TViewTree* root)

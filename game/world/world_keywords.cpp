@@ -2,24 +2,24 @@
 
 #include <map>
 
-#include "game/world/aquarium.h"
+#include "game/world/puzzles/aquarium.h"
 #include "game/world/arrow.h"
 #include "game/world/build_view.h"
 #include "game/world/button_entity.h"
 #include "game/world/clean_entity.h"
 #include "game/world/construct_view.h"
 #include "game/world/container.h"
-#include "game/world/dark_view.h"
+#include "game/world/puzzles/dark_view.h"
 #include "game/world/drawable_entity.h"
 #include "game/world/entity.h"
 #include "game/world/particle_entity.h"
 #include "game/world/plant_entities.h"
 #include "game/world/rotable_entity.h"
-#include "game/world/safe_screen.h"
+#include "game/world/puzzles/safe_screen.h"
 #include "game/world/structure.h"
 #include "game/world/tree_entity.h"
 #include "game/world/view.h"
-#include "game/world/wire_map.h"
+#include "game/world/puzzles/wire_map.h"
 
 namespace {
 

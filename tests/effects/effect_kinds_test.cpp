@@ -8,7 +8,7 @@
 #include "game/effects/bind_named_handle.h"
 #include "game/effects/particle_effect.h"
 #include "game/effects/play_snd_effect.h"
-#include "game/effects/script_mover.h"
+#include "game/effects/movers/script_mover.h"
 #include "platform/audio/audio.h"
 #include "tests/anim/readback_fixture.h"
 #include "tests/anim/xml_text.h"

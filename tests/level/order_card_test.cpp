@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "anim/core/anim_function.h"
-#include "game/effects/heart_mover.h"
+#include "game/effects/movers/heart_mover.h"
 #include "game/effects/money_string.h"
 #include "game/level/game_panel.h"
 #include "game/level/orders/order_money.h"

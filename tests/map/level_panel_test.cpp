@@ -7,7 +7,7 @@
 #include "anim/core/anim_function.h"
 #include "anim/core/animation.h"
 #include "engine/xml/xml_node.h"
-#include "game/effects/star_mover2.h"
+#include "game/effects/movers/star_mover2.h"
 #include "game/map/level_chooser.h"
 #include "game/map/level_panel.h"
 #include "game/map/level_tile.h"

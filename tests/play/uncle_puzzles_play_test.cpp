@@ -7,8 +7,8 @@
 
 #include "game/dialogs/modal_text_message.h"
 #include "game/world/button_entity.h"
-#include "game/world/aquarium.h"
-#include "game/world/dark_view.h"
+#include "game/world/puzzles/aquarium.h"
+#include "game/world/puzzles/dark_view.h"
 #include "platform/runtime/clock.h"
 #include "tests/play/uncle_quest_fixture.h"
 #include "ui/window_fader.h"

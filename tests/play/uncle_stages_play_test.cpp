@@ -14,7 +14,7 @@
 #include "anim/core/handle.h"
 #include "game/effects/fan_effect.h"
 #include "game/effects/light_flash_effect.h"
-#include "game/effects/mechanizm_mover.h"
+#include "game/effects/movers/mechanizm_mover.h"
 #include "game/effects/scan_effect.h"
 #include "game/dialogs/complete_window.h"
 #include "game/map/game_map.h"

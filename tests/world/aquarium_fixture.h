@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "game/effects/aquarium_mover.h"
+#include "game/effects/movers/aquarium_mover.h"
 #include "game/effects/play_snd_effect.h"
-#include "game/world/aquarium.h"
-#include "game/world/crab.h"
-#include "game/world/fish.h"
+#include "game/world/puzzles/aquarium.h"
+#include "game/world/puzzles/crab.h"
+#include "game/world/puzzles/fish.h"
 #include "game/world/rotable_entity.h"
 #include "tests/world/fake_panels.h"
 

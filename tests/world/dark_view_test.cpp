@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/xml/xml_node.h"
-#include "game/world/dark_view.h"
+#include "game/world/puzzles/dark_view.h"
 #include "tests/world/scene_fixture.h"
 
 using world_test::SceneTest;

@@ -6,9 +6,9 @@
 #include "anim/core/anim_function.h"
 #include "anim/core/animation.h"
 #include "anim/core/handle.h"
-#include "game/effects/heart_mover.h"
-#include "game/effects/recycle_mover.h"
-#include "game/effects/star_mover2.h"
+#include "game/effects/movers/heart_mover.h"
+#include "game/effects/movers/recycle_mover.h"
+#include "game/effects/movers/star_mover2.h"
 #include "game/effects/view_opener.h"
 #include "tests/world/action_fixture.h"
 

@@ -12,7 +12,7 @@
 #include "game/effects/particle_effect.h"
 #include "game/world/clean_entity.h"
 #include "game/world/entity.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 #include "tests/anim/readback_fixture.h"
 #include "tests/support/test_support.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "anim/models/text_model.h"
-#include "game/world/safe_screen.h"
+#include "game/world/puzzles/safe_screen.h"
 #include "tests/world/scene_fixture.h"
 
 using world_test::SceneTest;

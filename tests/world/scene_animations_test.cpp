@@ -8,7 +8,7 @@
 #include "anim/models/sound_model.h"
 #include "game/effects/fan_effect.h"
 #include "game/effects/light_flash_effect.h"
-#include "game/effects/mechanizm_mover.h"
+#include "game/effects/movers/mechanizm_mover.h"
 #include "game/effects/particle_effect.h"
 #include "game/effects/play_snd_effect.h"
 #include "game/effects/scan_effect.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/world/entity.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 #include "tests/anim/readback_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "engine/xml/xml_node.h"
-#include "game/world/wire_map.h"
+#include "game/world/puzzles/wire_map.h"
 #include "tests/world/scene_fixture.h"
 
 using world_test::SceneTest;

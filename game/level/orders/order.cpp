@@ -11,7 +11,7 @@
 #include "engine/settings/settings.h"
 #include "engine/strings/money_text.h"
 #include "engine/util/string_util.h"
-#include "game/effects/heart_mover.h"
+#include "game/effects/movers/heart_mover.h"
 #include "game/effects/money_string.h"
 #include "game/level/game.h"
 #include "game/level/orders/order_item.h"

@@ -8,7 +8,7 @@
 #include "game/quest/panel/build_content.h"
 #include "game/quest/panel/hint_button2.h"
 #include "game/quest/tasks/task_manager.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "ui/buttons/button.h"
 
 CBuildPanel::CBuildPanel(CQuestHost* quest)

@@ -4,7 +4,7 @@
 #include "engine/assets/batch.h"
 #include "engine/xml/xml_node.h"
 #include "game/world/entity.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "game/world/rotable_entity.h"
 #include "game/world/view.h"
 #include "ui/script/script_holder.h"

@@ -9,7 +9,7 @@
 #include "game/effects/item_hint.h"
 #include "game/quest/panel/panel.h"
 #include "game/world/entity.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "game/world/rotable_entity.h"
 #include "game/world/view.h"
 #include "platform/runtime/log.h"

@@ -7,7 +7,7 @@
 #include "engine/assets/texture_pool.h"
 #include "game/world/collect_panel.h"
 #include "game/world/entity.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "platform/runtime/log.h"
 #include "ui/cursors.h"
 

@@ -1,7 +1,7 @@
 #include "game/quest/panel/panel_task.h"
 
 #include "anim/core/animation.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 
 IPanelTask::IPanelTask(ICollectPanel* owner, CQuestHost* quest, const std::string& name, const std::string& kind)
     : animator_(std::make_unique<CAnimator>()), name_(name), kind_(kind), owner_(owner), quest_(quest) {

@@ -6,7 +6,7 @@
 #include "game/quest/panel/hint_button2.h"
 #include "game/quest/quest.h"
 #include "game/quest/panel/static_panel.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "ui/buttons/button.h"
 
 namespace {

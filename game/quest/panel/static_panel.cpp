@@ -9,7 +9,7 @@
 #include "game/quest/panel/panel.h"
 #include "game/quest/panel/visual_task.h"
 #include "game/world/entity.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "ui/cursors.h"
 
 CStaticPanel::CStaticPanel(IPanel* panel, CQuestHost* quest, const TRect& area)

@@ -2,7 +2,7 @@
 
 #include "engine/xml/xml_node.h"
 #include "game/world/entity_base.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 
 IVisualTask::IVisualTask(ICollectPanel* owner, CQuestHost* quest, TXmlNode& element, const std::string& kind,
                          float width, float height)

@@ -11,7 +11,7 @@
 #include "engine/strings/money_text.h"
 #include "engine/xml/xml_node.h"
 #include "game/quest/tools/tools_content.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "platform/runtime/log.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "anim/models/sprite_anim_model.h"
 #include "engine/xml/xml_node.h"
 #include "game/world/entity.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "platform/runtime/log.h"
 
 namespace {

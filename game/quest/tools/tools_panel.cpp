@@ -7,7 +7,7 @@
 #include "engine/assets/asset_manager.h"
 #include "engine/assets/texture_pool.h"
 #include "game/quest/tools/tools_content.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "platform/runtime/log.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/world/aquarium.h"
+#include "game/world/puzzles/aquarium.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,12 +10,12 @@
 #include "engine/sound/music_player.h"
 #include "engine/util/random.h"
 #include "engine/xml/xml_node.h"
-#include "game/effects/aquarium_mover.h"
+#include "game/effects/movers/aquarium_mover.h"
 #include "game/effects/play_snd_effect.h"
 #include "game/world/collect_panel.h"
-#include "game/world/crab.h"
-#include "game/world/fish.h"
-#include "game/world/quest_host.h"
+#include "game/world/puzzles/crab.h"
+#include "game/world/puzzles/fish.h"
+#include "game/world/script/quest_host.h"
 #include "game/world/rotable_entity.h"
 #include "platform/runtime/log.h"
 

@@ -1,9 +1,9 @@
-#include "game/effects/aquarium_mover.h"
+#include "game/effects/movers/aquarium_mover.h"
 
 #include "anim/core/anim_function.h"
 #include "anim/core/animation.h"
 #include "engine/util/random.h"
-#include "game/world/aquarium.h"
+#include "game/world/puzzles/aquarium.h"
 #include "game/world/entity.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/world/crab.h"
+#include "game/world/puzzles/crab.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "anim/core/animation.h"
 #include "anim/core/handle.h"
 #include "anim/models/sprite_anim_model.h"
-#include "game/world/aquarium.h"
+#include "game/world/puzzles/aquarium.h"
 
 CCrab::CCrab(TXmlNode& element, CView* view) : CEntity(element, view) {
   SetPick(false);

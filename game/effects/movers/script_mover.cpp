@@ -1,4 +1,4 @@
-#include "game/effects/script_mover.h"
+#include "game/effects/movers/script_mover.h"
 
 #include "anim/core/animation.h"
 

@@ -1,4 +1,4 @@
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 
 #include <algorithm>
 

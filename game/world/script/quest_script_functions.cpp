@@ -4,13 +4,13 @@
 
 #include "game/effects/fan_effect.h"
 #include "game/effects/light_flash_effect.h"
-#include "game/effects/mechanizm_mover.h"
+#include "game/effects/movers/mechanizm_mover.h"
 #include "game/effects/particle_effect.h"
 #include "game/effects/scan_effect.h"
 #include "game/effects/play_snd_effect.h"
 #include "engine/util/string_util.h"
 #include "game/world/entity.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 #include "ui/script/script_binding.h"
 

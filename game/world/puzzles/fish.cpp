@@ -1,4 +1,4 @@
-#include "game/world/fish.h"
+#include "game/world/puzzles/fish.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "anim/core/handle.h"
 #include "anim/models/sprite_anim_model.h"
 #include "engine/util/random.h"
-#include "game/world/aquarium.h"
+#include "game/world/puzzles/aquarium.h"
 
 namespace {
 

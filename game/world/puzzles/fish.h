@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/world/aquarium_motion.h"
+#include "game/world/puzzles/aquarium_motion.h"
 #include "game/world/entity.h"
 
 class CAquarium;

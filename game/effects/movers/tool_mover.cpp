@@ -1,4 +1,4 @@
-#include "game/effects/tool_mover.h"
+#include "game/effects/movers/tool_mover.h"
 
 #include <cmath>
 
@@ -10,7 +10,7 @@
 #include "game/effects/carried_entity.h"
 #include "game/world/collect_panel.h"
 #include "game/world/entity.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "ui/cursors.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/effects/mover.h"
+#include "game/effects/movers/mover.h"
 
 #include "anim/core/anim_function.h"
 #include "anim/core/animation.h"
@@ -7,7 +7,7 @@
 #include "anim/models/sprite_anim_model.h"
 #include "engine/math/float_math.h"
 #include "game/world/entity.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 
 CMover::CMover(CEntity* entity, const std::string& file)
     : image_(entity && entity->GetModel() ? *entity->GetModel() : TBatchImage(nullptr, "", 0, 0, 0, 0)) {

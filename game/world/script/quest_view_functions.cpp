@@ -4,7 +4,7 @@
 #include "engine/util/string_util.h"
 #include "game/effects/view_arrow.h"
 #include "game/world/container.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "game/world/rotable_entity.h"
 #include "game/world/view.h"
 

@@ -1,4 +1,4 @@
-#include "game/world/wire_map.h"
+#include "game/world/puzzles/wire_map.h"
 
 #include "anim/models/sprite_anim_model.h"
 #include "engine/util/content_range.h"
@@ -8,7 +8,7 @@
 #include "game/world/container.h"
 #include "game/world/entity.h"
 #include "game/world/lua_text.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 #include "platform/runtime/log.h"
 

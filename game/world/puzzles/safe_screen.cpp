@@ -1,10 +1,10 @@
-#include "game/world/safe_screen.h"
+#include "game/world/puzzles/safe_screen.h"
 
 #include "anim/models/text_model.h"
 #include "anim/models/text_model_creators.h"
 #include "engine/math/float_math.h"
 #include "engine/util/string_util.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "game/world/dark_view.h"
+#include "game/world/puzzles/dark_view.h"
 
 #include "anim/models/batch_image_pic.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "game/world/entity.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "platform/render/gpu_device.h"
 #include "platform/runtime/log.h"
 

@@ -3,7 +3,7 @@
 // floor's curve to snap at the thread when the magnet comes within its reach, and walks
 // home when the magnet has gone.
 
-#include "game/world/aquarium_motion.h"
+#include "game/world/puzzles/aquarium_motion.h"
 #include "game/world/entity.h"
 
 class CAquarium;

@@ -1,7 +1,7 @@
 // The quest's script functions for puzzle entities.
 
-#include "game/world/quest_host.h"
-#include "game/world/safe_screen.h"
+#include "game/world/script/quest_host.h"
+#include "game/world/puzzles/safe_screen.h"
 
 void CQuestHost::DispatchMessage(std::string id, std::string message, std::string argument) {
   if (testFlag_) return;

@@ -4,7 +4,7 @@
 #include "game/effects/beauty_hint.h"
 #include "game/effects/view_arrow.h"
 #include "game/effects/view_opener.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 #include "game/world/view_back.h"
 #include "game/world/view_tree.h"

@@ -2,7 +2,7 @@
 
 #include "engine/util/string_util.h"
 #include "game/effects/character_effect.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "platform/runtime/log.h"
 
 void CQuestHost::CreateCharacter() {

@@ -1,8 +1,8 @@
-#include "game/effects/mechanizm_mover.h"
+#include "game/effects/movers/mechanizm_mover.h"
 
 #include "game/effects/play_snd_effect.h"
 #include "game/effects/scene_objects.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 
 namespace {

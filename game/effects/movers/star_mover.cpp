@@ -1,10 +1,10 @@
-#include "game/effects/star_mover.h"
+#include "game/effects/movers/star_mover.h"
 
 #include <algorithm>
 
 #include "game/effects/carried_entity.h"
 #include "game/world/entity.h"
-#include "game/world/quest_host.h"
+#include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 
 CStarMover::CStarMover(CEntity* entity, const std::string& file) : CMover(entity, file), entity_(entity) {
