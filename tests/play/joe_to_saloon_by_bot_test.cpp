@@ -28,6 +28,7 @@ using live_dialogs::LiveDialog;
 
 constexpr float kNewPurse = 1000.0f;
 constexpr float kSaloonPrice = 1400.0f;
+
 class JoeToSaloonByBot : public JoesDaysByBot, public testing::WithParamInterface<uint32_t> {
  protected:
   // Bounds of the waits between the days, in frames: they end when the screen shows
