@@ -138,6 +138,9 @@ TEST_P(JoeToSaloonByBot, JoesDaysEarnTheSaloonWhoseFirstDayEndsInAReportOfBoth) 
   EXPECT_TRUE(MapOnTop());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, JoeToSaloonByBot, testing::Values(1u, 2u, 3u));
+INSTANTIATE_TEST_SUITE_P(Seeds, JoeToSaloonByBot, testing::Values(1u, 2u, 3u),
+                         [](const testing::TestParamInfo<uint32_t>& info) {
+                           return "seed" + std::to_string(info.param);
+                         });
 
 }  // namespace
