@@ -40,9 +40,9 @@ TEST_P(DayPlayerRuns, EverySeedReachesTheResults) {
   const TDayRun run = GetParam();
   TSettings& settings = *GetSettingsStore();
   settings.SetString(settings.GetCurrentUser() + "_game_mode", run.mode, "default");
-  CBuild* build = EnterJoesBuildInGameTime();
-  ASSERT_NE(build, nullptr);
   day_bot::FixedStepScope step(kFrameMs);
+  CBuild* build = EnterJoesBuild();
+  ASSERT_NE(build, nullptr);
   // The days before open the day: each played once.
   for (int before = 0; before < run.day; ++before) ASSERT_TRUE(PlayDay(build, size_t(before), 1000u + uint32_t(before)));
   int most = 0;
@@ -67,9 +67,9 @@ INSTANTIATE_TEST_SUITE_P(JoesDays, DayPlayerRuns,
 // The pause menu's "restart" halfway through a day chosen on the chooser: the same day
 // starts again from nothing, and the bot plays it to its results.
 TEST_F(JoesDaysByBot, ARestartHalfwayPlaysTheSameDayAgainToItsResults) {
-  CBuild* build = EnterJoesBuildInGameTime();
-  ASSERT_NE(build, nullptr);
   day_bot::FixedStepScope step(kFrameMs);
+  CBuild* build = EnterJoesBuild();
+  ASSERT_NE(build, nullptr);
   ASSERT_TRUE(PlayDay(build, 0, 7));  // day two opens
   CGame* game = ChooseAndStart(build, 1);
   ASSERT_NE(game, nullptr);

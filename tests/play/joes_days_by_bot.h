@@ -2,6 +2,8 @@
 // Joe's build in the started engine (JoeBuildEntry) with its days chosen and played as a
 // player does: the build panel's switch button opens the day chooser, a click selects
 // the day's tile, "Play" starts it, and the player bot plays it to its results card.
+// Runs enter the build with a FixedStepScope already open, so that the popups' settling
+// is counted in game time and a loaded machine does not click one before it settles.
 
 #include <gtest/gtest.h>
 
@@ -27,36 +29,6 @@ class JoesDaysByBot : public JoeBuildEntry {
   static constexpr int kFrameMs = 80;
   // Ten minutes of play: a day of six guests takes a few.
   static constexpr int kFrameBound = 10 * 60 * 1000 / kFrameMs;
-
-  // EnterJoesBuild with the popups' settling counted in game time (frames of the fixed
-  // step), so that a loaded machine does not click a popup before it has settled.
-  static CBuild* EnterJoesBuildInGameTime() {
-    day_bot::FixedStepScope step(kFrameMs);
-    DismissSettled(0, "the map's welcome");
-    DismissSettled(kEscape, "the tutorial question");
-    RunFramesUntil([] { return !TopFader(); });
-    screen_input::Click(390, 430);  // Joe's restaurant
-    RunFramesUntil([] { return TopBuild() && !GetSwitchingFlag(); });
-    CBuild* build = TopBuild();
-    if (!build) return nullptr;
-    DismissSettled(0, "Joe's welcome");
-    RunFramesUntil([] { return !TopFader(); });
-    return GetTopWindow() == build ? build : nullptr;
-  }
-  static void DismissSettled(int32_t key, const char* what) {
-    SCOPED_TRACE(what);
-    RunFramesUntil([] { return TopFader() && TopFader()->FindWindow("popup"); });
-    ASSERT_NE(TopFader(), nullptr);
-    TSafePointer<TWindow*> popup(TopFader()->FindWindow("popup"));
-    day_bot::Frames(600 / kFrameMs + 1);
-    if (key) {
-      screen_input::Key(key);
-    } else {
-      screen_input::Click(100, 700);
-    }
-    RunFramesUntil([&popup] { return popup.IsNull(); });
-    ASSERT_TRUE(popup.IsNull());
-  }
 
   // A click on a named button of a panel.
   static bool ClickPanelButton(IPanel& panel, const std::string& name) {

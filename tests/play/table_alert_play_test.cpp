@@ -35,9 +35,9 @@ std::optional<TPoint> BareTable(CGame& game) {
 using TableAlert = JoesDaysByBot;
 
 TEST_F(TableAlert, TheFourthQuickMissShowsTheAlertAndBlocksTheMouseForItsTime) {
-  CBuild* build = EnterJoesBuildInGameTime();
-  ASSERT_NE(build, nullptr);
   day_bot::FixedStepScope step(kFrameMs);
+  CBuild* build = EnterJoesBuild();
+  ASSERT_NE(build, nullptr);
   CGame* game = ChooseAndStart(build, 0);
   ASSERT_NE(game, nullptr);
   // A guest served first, so that the table is the player's; then a rest that fills the
