@@ -40,6 +40,13 @@ TWindowFader::TWindowFader(const std::string& windowFile, const std::string& fad
 }
 
 TWindowFader::~TWindowFader() {
+  // Live dialogs go here too, not with the window part, so that while they are deleted
+  // their fader is still whole and they can ask it how it closed.
+  while (HasChildren()) {
+    TWindow* child = Children().front();
+    RemoveChild(child);
+    wrapped_.push_back(child);
+  }
   std::vector<TWindow*> wrapped;
   wrapped.swap(wrapped_);
   for (TWindow* window : wrapped) delete window;

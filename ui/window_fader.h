@@ -17,7 +17,7 @@ class TWindowFader : public TWindow {
 
   // Loads the picture animation and the fade animation, then opens itself on top.
   TWindowFader(const std::string& windowFile, const std::string& fadeFile);
-  // Deletes the wrapped windows (the live children go with the window part).
+  // Deletes the wrapped windows and the live children.
   ~TWindowFader() override;
 
   void Draw() override;
@@ -38,6 +38,11 @@ class TWindowFader : public TWindow {
   TWindow* FindWindow(const std::string& name) const;
   bool IsFinished() const { return finished_; }
   bool IsHideRequested() const { return hideRequest_; }
+  // True once the fader has left the window list while another window stood above it
+  // (a dialog over it, or a screen opened after it); a fader that leaves as the top one,
+  // or goes with the whole list at shutdown, never gets it.
+  bool LeftListBelowTop() const { return leftListBelowTop_; }
+  void SetLeftListBelowTop(bool below) { leftListBelowTop_ = below; }
   const std::vector<TWindow*>& Wrapped() const { return wrapped_; }
   const TSafePointer<TTexture*>& GetTexture() const { return texture_; }
   CAnimator& GetFadeAnimator() { return fade_; }
@@ -52,4 +57,5 @@ class TWindowFader : public TWindow {
   CAnimator fade_;
   bool hideRequest_ = false;
   bool finished_ = false;
+  bool leftListBelowTop_ = false;
 };

@@ -28,6 +28,7 @@ bool IsListed(TWindow* window) { return std::find(g_topLevel.begin(), g_topLevel
 bool Unlist(TWindow* window) {
   auto found = std::find(g_topLevel.begin(), g_topLevel.end(), window);
   if (found == g_topLevel.end()) return false;
+  if (auto* fader = CastByTag<TWindowFader>(window)) fader->SetLeftListBelowTop(window != g_topLevel.back());
   if (g_manager) g_manager->RemoveChild(window);
   g_topLevel.erase(found);
   if (g_manager) g_manager->MarkChanged();
@@ -117,6 +118,8 @@ void DiscardWindows() {
   for (void (*hook)() : hooks) hook();
 }
 
+bool IsDiscardingWindows() { return g_discarding != nullptr; }
+
 void AddWindowsShutdownHook(void (*hook)()) {
   if (hook && std::find(g_shutdownHooks.begin(), g_shutdownHooks.end(), hook) == g_shutdownHooks.end()) {
     g_shutdownHooks.push_back(hook);
@@ -139,6 +142,7 @@ void OpenWindow(TWindow* window) {
   // Opened again before its deletion: it stays.
   g_closed.erase(std::remove(g_closed.begin(), g_closed.end(), window), g_closed.end());
   if (!IsListed(window)) g_topLevel.push_back(window);
+  if (auto* fader = CastByTag<TWindowFader>(window)) fader->SetLeftListBelowTop(false);
   g_manager->AddChild(window);
 }
 

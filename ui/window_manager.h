@@ -32,6 +32,8 @@ void ShutdownWindows();
 void AddWindowsShutdownHook(void (*hook)());
 // The same deletions with nothing saved or settled: the fatal crash path.
 void DiscardWindows();
+// True while shutdown or the crash path deletes the windows.
+bool IsDiscardingWindows();
 
 // Lists the window (once) and shows it on top; a listed window only becomes a child of
 // the manager again (a suspended one comes back on top).

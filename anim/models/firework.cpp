@@ -1,6 +1,8 @@
 #include "anim/models/firework.h"
 
+#include "anim/core/animator.h"
 #include "anim/core/model_factory.h"
+#include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "platform/runtime/random.h"
@@ -99,7 +101,11 @@ CFirework::CFirework(CAnimator* owner, std::string name) : CAnimModel(owner, nam
 CFirework::~CFirework() = default;
 
 void CFirework::Load(TXmlNode& node) {
-  charges_ = StringToInt(node.GetAttribute("count_charges"));
+  const std::string file = GetOwner() ? GetOwner()->GetFileName() : std::string("(no file)");
+  const std::string element = "model " + GetName();
+  // Each bullet is an animator of its own, and a burst count below 0 would never run out.
+  charges_ = ClampContentNumber(StringToInt(node.GetAttribute("count_charges")), 0, kMaxContentCount, file, element,
+                                "count_charges");
   gravity = FloatAttribute(node, "gravity");
   explodeDelay_ = FloatAttribute(node, "explode_delay");
   soundName_ = node.GetAttribute("sound_name");
@@ -108,7 +114,8 @@ void CFirework::Load(TXmlNode& node) {
   while (node.NextChild(&child)) {
     if (child->IsName("BULLET")) {
       scriptName_ = child->GetAttribute("script_name");
-      bulletCount_ = StringToInt(child->GetAttribute("count"));
+      bulletCount_ = ClampContentNumber(StringToInt(child->GetAttribute("count")), 0, kMaxContentCount, file,
+                                        element + " BULLET", "count");
       deceleration = FloatAttribute(*child, "deceleration");
       velocity = FloatAttribute(*child, "velocity");
       fadeSpeed = FloatAttribute(*child, "fade_speed");

@@ -1,6 +1,8 @@
 #include "anim/models/fog.h"
 
+#include "anim/core/animator.h"
 #include "engine/assets/texture.h"
+#include "engine/util/content_range.h"
 #include "engine/math/float_math.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
@@ -31,7 +33,9 @@ void CFog::Load(TXmlNode& node) {
   w_ = FloatAttribute(node, "w");
   h_ = FloatAttribute(node, "h");
   speed_ = FloatAttribute(node, "speed");
-  layerCount_ = static_cast<int16_t>(StringToInt(node.GetAttribute("layers")));
+  const std::string file = GetOwner() ? GetOwner()->GetFileName() : std::string("(no file)");
+  layerCount_ = static_cast<int16_t>(
+      ClampContentNumber(StringToInt(node.GetAttribute("layers")), 0, kMaxFogLayers, file, "model " + GetName(), "layers"));
   borderX_ = FloatAttribute(node, "border_x");
   borderY_ = FloatAttribute(node, "border_y");
   trans_ = FloatAttribute(node, "trans");

@@ -15,6 +15,8 @@
 class CFog : public CAnimModel {
  public:
   static constexpr int kLayerVertices = 30;  // ten triangles
+  // Drift speeds are tuned for up to three layers; more only repeat the top one fainter.
+  static constexpr int kMaxFogLayers = 3;
 
   struct TLayer {
     std::array<TVertex, kLayerVertices> vertices{};

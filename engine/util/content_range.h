@@ -11,6 +11,8 @@
 constexpr int32_t kMaxContentPixels = 1 << 16;
 // Cells of a grid along one side.
 constexpr int32_t kMaxContentCells = 256;
+// Things one element asks to be made or repeated (bullets of a burst, bursts, layers).
+constexpr int32_t kMaxContentCount = 1000;
 
 // value limited to low..high; a value outside is logged as
 // "<file>: <element> <attribute>=<value> is outside low..high; <limit> is used".

@@ -130,6 +130,10 @@ class CGameMap : public TWindow {
   std::string actor_ = "candy";
   bool active_ = false;
   int eventReloads_ = 0;
+  // What the script stored through SetStr in the player's section: bytes per key, and
+  // their sum with the keys, held to the script storage cap.
+  std::map<std::string, size_t> scriptStrings_;
+  size_t scriptStringBytes_ = 0;
 };
 
 // The newest map; null when none exists.

@@ -2,6 +2,7 @@
 #include "engine/app/engine_main.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
+#include "engine/util/string_util.h"
 #include "game/dialogs/confirm_menu.h"
 #include "game/map/game_map.h"
 
@@ -12,6 +13,7 @@
 #include "game/results/report_window.h"
 #include "platform/runtime/log.h"
 #include "ui/script/script_binding.h"
+#include "ui/script/script_limits.h"
 #include "ui/script/script_pool.h"
 #include "ui/window_fader.h"
 
@@ -107,11 +109,36 @@ void CGameMap::ShowResult(std::string restaurant, std::string when) {
 }
 
 void CGameMap::SetValue(std::string id, std::string key, std::string value) {
-  if (CBaseLocation* location = FindElement(id)) location->SetValue(key, value);
+  CBaseLocation* location = FindElement(id);
+  if (!location) return;
+  // What the script stores for a location is held to a cap, as its own memory is.
+  const std::string old = location->GetValue(key);
+  const size_t after =
+      location->StoredValueBytes() - (old.empty() ? 0 : key.size() + old.size()) + key.size() + value.size();
+  if (value.size() > old.size() && after > kScriptStoredValueCap) {
+    RefuseScriptRequest(FormatString("SetValue('%.64s', '%.64s') refused: the location would keep %zu bytes, over its cap of %zu",
+                                     id.c_str(), key.c_str(), after, kScriptStoredValueCap));
+    return;
+  }
+  location->SetValue(key, value);
 }
 
 void CGameMap::SetStr(std::string key, std::string value) {
-  if (TSettings* settings = GetSettingsStore()) settings->SetUserString(key, value);
+  TSettings* settings = GetSettingsStore();
+  if (!settings) return;
+  // The player's section keeps what the script stores there, and saves it: the script
+  // may keep no more there than it may keep for a location.
+  auto stored = scriptStrings_.find(key);
+  const size_t before = stored == scriptStrings_.end() ? 0 : key.size() + stored->second;
+  const size_t after = scriptStringBytes_ - before + key.size() + value.size();
+  if (after > scriptStringBytes_ && after > kScriptStoredValueCap) {
+    RefuseScriptRequest(FormatString("SetStr('%.64s') refused: the map's script would keep %zu bytes, over its cap of %zu",
+                                     key.c_str(), after, kScriptStoredValueCap));
+    return;
+  }
+  scriptStrings_[key] = value.size();
+  scriptStringBytes_ = after;
+  settings->SetUserString(key, value);
 }
 
 std::string CGameMap::GetValue(std::string id, std::string key) {

@@ -77,6 +77,12 @@ std::string CBaseLocation::GetValue(const std::string& key) const {
   return found == values_.end() ? std::string() : found->second;
 }
 
+size_t CBaseLocation::StoredValueBytes() const {
+  size_t bytes = 0;
+  for (const auto& [key, value] : values_) bytes += key.size() + value.size();
+  return bytes;
+}
+
 void CBaseLocation::SetValue(const std::string& key, const std::string& value) {
   values_[key] = value;
   if (key != "state") return;

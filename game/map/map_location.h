@@ -49,6 +49,8 @@ class CBaseLocation : public CMapElement, public IQuestLocation {
 
   const std::string& GetName() const { return name_; }
   std::string GetValue(const std::string& key) const;
+  // Bytes of the names and values the location keeps (what the map script may add is capped).
+  size_t StoredValueBytes() const;
   // Inside the picture rectangle (edges included) and on an opaque pixel.
   bool HitTest(const TPoint& point) const;
   void SetAnimation(const std::string& name);

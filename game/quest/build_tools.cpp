@@ -5,6 +5,7 @@
 
 #include "engine/assets/batch.h"
 #include "engine/assets/texture_pool.h"
+#include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "game/quest/build.h"
@@ -46,9 +47,11 @@ void LoadToolsLayers(TBuildTools& tools, const std::string& folder) {
     if (!layer->IsName("LAYER")) continue;
     const std::string tex = layer->GetAttribute("tex");
     if (tools.layers.count(tex)) continue;
-    auto image = std::make_unique<TBatchImage>(
-        tools.atlas.get(), tex, StringToInt(layer->GetAttribute("x")), StringToInt(layer->GetAttribute("y")),
-        StringToInt(layer->GetAttribute("w")), StringToInt(layer->GetAttribute("h")));
+    auto pixels = [&](const char* attribute) {
+      return ClampContentPixels(StringToInt(layer->GetAttribute(attribute)), folder + "layers.xml", "LAYER " + tex,
+                                attribute);
+    };
+    auto image = std::make_unique<TBatchImage>(tools.atlas.get(), tex, pixels("x"), pixels("y"), pixels("w"), pixels("h"));
     image->level = index++;
     image->master = "tools";
     tools.layers[tex] = std::move(image);

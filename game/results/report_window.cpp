@@ -10,6 +10,7 @@
 #include "game/results/dialog_money.h"
 #include "platform/runtime/log.h"
 #include "ui/window_fader.h"
+#include "ui/window_manager.h"
 
 namespace {
 
@@ -31,11 +32,15 @@ CReportWindow::CReportWindow(const std::string& name) { SetResultName(name); }
 
 CReportWindow::~CReportWindow() {
   cells_.clear();
-  // Only a report the player closed pays: one torn down while it is still open (or
-  // while its fader is still fading it out) leaves the money and deposits alone.
+  // A report pays unless it is torn down while it is the dialog on top. Its fader
+  // leaves the window list before it is deleted, so "on top" is read from how it left:
+  // having faded out (the player closed it), or from under another window, it pays;
+  // closed while on top and still open, it does not. Shutdown and the crash path take
+  // the whole list away at once and settle nothing: the deposits stay for the next report.
   TWindowFader* fader = GetFader();
   TGameProgress* progress = GetGameProgress();
-  if (fader && fader->IsFinished() && progress) {
+  const bool closed = fader && (fader->IsFinished() || fader->LeftListBelowTop());
+  if (closed && progress && !IsDiscardingWindows()) {
     progress->mMoney += static_cast<float>(total_);
     progress->ResetDeposits();
     for (const char* restaurant : kRestaurants) progress->KeepLastScores(restaurant);

@@ -3,7 +3,9 @@
 // made since the last report, and a total under them. From its second second on, the
 // rows are counted into the total one after another, in about two seconds in all. Any
 // click closes it; once its fader has faded it out after that click, the whole total is
-// paid, every deposit is cleared and the current scores become the last report's.
+// paid, every deposit is cleared and the current scores become the last report's. A report
+// torn down from under another dialog pays too; one torn down while it is the top dialog,
+// or by shutdown, does not.
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +26,8 @@ class CReportWindow : public CPopup {
   // The name becomes the report's result id: the build's name + "_stats_daily", or the
   // restaurant the world map reports on.
   explicit CReportWindow(const std::string& name);
-  // Pays when the player closed the report and its fader has finished hiding it.
+  // Pays when its fader has finished hiding it or left the window list from under
+  // another window.
   ~CReportWindow() override;
 
   void DrawOver() override;

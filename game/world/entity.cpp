@@ -3,6 +3,7 @@
 #include "anim/core/animation.h"
 #include "anim/models/sprite_anim_model.h"
 #include "engine/math/float_math.h"
+#include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "game/effects/mouse_over.h"
@@ -116,11 +117,17 @@ std::unique_ptr<TBatchImage> CEntity::ReadModelRecord(TXmlNode& element) const {
   auto record = std::make_unique<TBatchImage>(atlas, layer->name, 0, 0, 0, 0);
   record->master = layer->master;
   record->textured = textured;
-  record->x = StringToInt(element.GetAttribute("x"));
-  record->y = StringToInt(element.GetAttribute("y"));
-  record->width = StringToInt(element.GetAttribute("w"));
-  record->height = StringToInt(element.GetAttribute("h"));
-  record->level = StringToInt(element.GetAttribute("lev"));
+  // Hit tests and placement add these together.
+  const std::string where = "entity '" + id_ + "' " + element.name;
+  const std::string file = quest->GetFolder() + quest->GetName() + ".xml";
+  auto pixels = [&](const char* attribute) {
+    return ClampContentPixels(StringToInt(element.GetAttribute(attribute)), file, where, attribute);
+  };
+  record->x = pixels("x");
+  record->y = pixels("y");
+  record->width = pixels("w");
+  record->height = pixels("h");
+  record->level = pixels("lev");
   return record;
 }
 

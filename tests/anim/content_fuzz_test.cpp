@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "anim/core/animator.h"
 #include "tests/anim/particle_fixtures.h"
@@ -50,12 +51,15 @@ class ContentFuzz : public anim_test::ReadbackTest {
   // the files it has read), played.
   void SweepAnimations(const std::string& shipped, uint32_t seed) {
     const std::string original = testing_support::ReadFile(testing_support::SourceDir() / "assets" / shipped);
+    PlayCopies(testing_support::DamagedCopies(original, seed, kCopiesPerDamage), std::to_string(seed));
+  }
+
+  void PlayCopies(const std::vector<testing_support::TDamagedCopy>& copies, const std::string& prefix) {
     int index = 0;
-    for (const testing_support::TDamagedCopy& copy :
-         testing_support::DamagedCopies(original, seed, kCopiesPerDamage)) {
-      SCOPED_TRACE(shipped + ": " + copy.what);
+    for (const testing_support::TDamagedCopy& copy : copies) {
+      SCOPED_TRACE(copy.what);
       testing_support::LogCapture quiet;
-      const std::string file = "fuzz/" + std::to_string(seed) + "_" + std::to_string(index++) + ".xml";
+      const std::string file = "fuzz/" + prefix + "_" + std::to_string(index++) + ".xml";
       Assets().Write("assets/" + file, copy.bytes);
       Play(file);
     }
@@ -65,6 +69,36 @@ class ContentFuzz : public anim_test::ReadbackTest {
 }  // namespace
 
 TEST_F(ContentFuzz, DamagedAnimationsPlay) { SweepAnimations("effects/statistic.xml", 5105); }
+
+// Counts that make things: a firework's bullets are animators of their own and a burst
+// count below 0 never ran out; fog layers beyond the tuned three. Each is held to its
+// range with an error naming the file and the model.
+TEST_F(ContentFuzz, ExtremeCountsAreHeldToTheirRange) {
+  struct Case {
+    const char* shipped;
+    const char* from;
+    const char* to;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"effects/demo_fireworks.xml", "count=\"16\"", "count=\"2147483647\"", "BULLET count=2147483647 is outside 0..1000"},
+      {"effects/demo_fireworks.xml", "count_charges=\"1\"", "count_charges=\"-5\"", "count_charges=-5 is outside 0..1000"},
+      {"effects/demo_fog.xml", "layers=\"3\"", "layers=\"99999999999\"", "layers=2147483647 is outside 0..3"},
+  };
+  for (const Case& c : cases) {
+    std::string text = testing_support::ReadFile(testing_support::SourceDir() / "assets" / c.shipped);
+    const size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    text.replace(at, std::string(c.from).size(), c.to);
+    SCOPED_TRACE(c.to);
+    const std::string file = "fuzz/extreme_" + std::to_string(&c - cases) + ".xml";
+    Assets().Write("assets/" + file, text);
+    testing_support::LogCapture log;
+    Play(file);
+    EXPECT_TRUE(log.Contains(file + ": model "));
+    EXPECT_TRUE(log.Contains(c.logged));
+  }
+}
 
 TEST_F(ContentFuzz, DamagedParticleSystemsPlay) { SweepAnimations("particles/coin_rain.xml", 5106); }
 

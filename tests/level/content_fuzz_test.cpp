@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/level/cook_day_fixture.h"
 #include "tests/support/game/asset_mirror.h"
@@ -31,10 +33,18 @@ class ContentFuzz : public level_test::CookDay {
       fs::create_symlink(entry.path(), assets / "levels/joe" / entry.path().filename());
   }
 
-  void Sweep(const std::string& file, uint32_t seed) {
+  // The damaged copies, then each extra copy with the text its log must hold.
+  void Sweep(const std::string& file, uint32_t seed,
+             const std::vector<std::pair<std::string, std::string>>& extremes = {}) {
     const fs::path path = Assets().Root() / "assets/levels/joe" / file;
     const std::string original = testing_support::ReadFile(path);
-    for (const testing_support::TDamagedCopy& copy : testing_support::DamagedCopies(original, seed, kCopiesPerDamage)) {
+    std::vector<testing_support::TDamagedCopy> copies = testing_support::DamagedCopies(original, seed, kCopiesPerDamage);
+    for (const auto& [from, to] : extremes) {
+      const size_t at = original.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      copies.push_back({to, original.substr(0, at) + to + original.substr(at + from.size())});
+    }
+    for (const testing_support::TDamagedCopy& copy : copies) {
       SCOPED_TRACE(file + ": " + copy.what);
       testing_support::LogCapture quiet;
       fs::remove(path);
@@ -42,6 +52,7 @@ class ContentFuzz : public level_test::CookDay {
       game_ = std::make_unique<CGame>();
       game_->LoadLevel("joe", &host_);
       Run(0.4f);
+      if (copy.what.rfind("<ORDER_COUNT", 0) == 0) EXPECT_TRUE(quiet.Contains("ORDER_COUNT count="));
     }
   }
 };
@@ -50,4 +61,8 @@ class ContentFuzz : public level_test::CookDay {
 
 TEST_F(ContentFuzz, DamagedLevelTablesLoadAndPlay) { Sweep("level.xml", 5103); }
 
-TEST_F(ContentFuzz, DamagedOrdersLoadAndPlay) { Sweep("orders.xml", 5104); }
+// Two thousand million order cells once ran the game out of memory.
+TEST_F(ContentFuzz, DamagedOrdersLoadAndPlay) {
+  Sweep("orders.xml", 5104, {{"<ORDER_COUNT count=\"3\"", "<ORDER_COUNT count=\"2147483647\""},
+                             {"<ORDER_COUNT count=\"3\"", "<ORDER_COUNT count=\"1e30\""}});
+}

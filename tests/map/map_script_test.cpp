@@ -11,7 +11,9 @@
 #include "anim/models/text_model.h"
 #include "tests/anim/localised.h"
 #include "tests/map/world_map_fixture.h"
+#include "ui/script/script_limits.h"
 #include "ui/window_fader.h"
+#include "tests/support/test_support.h"
 
 namespace map_test {
 namespace {
@@ -56,6 +58,27 @@ TEST_F(WorldMapTest, TheWhenArgumentQueuesOpensCloseOrDrops) {
     EXPECT_EQ(map_->Events().Openers().size(), c.openers) << c.call;
     EXPECT_EQ(map_->Events().Closers().size(), c.closers) << c.call;
   }
+}
+
+// A script that stores an 8 MB string again and again, for a location or in the player's
+// section, ends as a logged script error at the storage cap; nothing after it runs.
+TEST_F(WorldMapTest, StoringPastTheScriptCapEndsTheScriptCall) {
+  WriteMap(Marker("LOCATION", "joe", "joe"));
+  Build();
+  const std::string bomb = "local s = 'x' for n = 1, 23 do s = s .. s end ";
+  for (const char* store : {"SetValue('joe', 'k' .. i, s)", "SetStr('k' .. i, s)"}) {
+    SCOPED_TRACE(store);
+    testing_support::LogCapture log;
+    RunMapScript(map_, bomb + "for i = 1, 1000 do " + store + " end SetStr('after', 'reached')");
+    EXPECT_TRUE(log.Contains("over its cap"));
+    EXPECT_EQ(settings_.GetUserString("after", ""), "");
+  }
+  EXPECT_LE(Find("joe")->StoredValueBytes(), kScriptStoredValueCap);
+  EXPECT_EQ(Find("joe")->GetValue("k1"), "");
+  EXPECT_EQ(settings_.GetUserString("k1", ""), "");
+  RunMapScript(map_, "SetValue('joe', 'small', 'kept') SetStr('small', 'kept')");
+  EXPECT_EQ(Find("joe")->GetValue("small"), "kept");
+  EXPECT_EQ(settings_.GetUserString("small", ""), "kept");
 }
 
 TEST_F(WorldMapTest, HooksLeaveOutEmptyArgumentsAndAnswerTrueOnlyForTrue) {

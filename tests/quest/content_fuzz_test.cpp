@@ -61,6 +61,10 @@ TEST_F(ContentFuzz, DamagedQuestFilesLoadAndRun) {
   copies.push_back({"wire far outside the grid",
                     Replaced(original, "<WIRE type=\"red\" row1=\"8\" col1=\"1\"",
                              "<WIRE type=\"red\" row1=\"99999999999\" col1=\"-2147483648\"")});
+  // A picture rectangle at the int limits overflowed the hit test's sums.
+  copies.push_back({"model at the int limits",
+                    Replaced(original, "x=\"714\" y=\"400\" w=\"80\" h=\"56\"",
+                             "x=\"2147483647\" y=\"-2147483648\" w=\"2147483647\" h=\"99999999999\"")});
   for (const TDamagedCopy& copy : copies) {
     SCOPED_TRACE(copy.what);
     testing_support::LogCapture quiet;
@@ -69,6 +73,7 @@ TEST_F(ContentFuzz, DamagedQuestFilesLoadAndRun) {
     quest->LoadQuest("uncle");
     Run(quest);
     if (copy.what == "wire far outside the grid") EXPECT_TRUE(quiet.Contains("is outside the 9x9 grid"));
+    if (copy.what == "model at the int limits") EXPECT_TRUE(quiet.Contains("MODEL w=2147483647 is outside"));
   }
 }
 

@@ -81,28 +81,44 @@ TEST_F(StatsDialogTest, AClickInTheFirstSecondPaysTheWholeTotalOnceTheReportHasF
   EXPECT_EQ(progress_->GetLastBScore("joe"), 1.0f);
 }
 
-TEST_F(StatsDialogTest, AReportTornDownWhileOpenOrUnderAnotherDialogPaysNothing) {
+// Torn down while it is the top dialog, a report leaves the money alone; torn down
+// from under another dialog it pays, once; shutdown and the crash path settle nothing.
+TEST_F(StatsDialogTest, ATornDownReportPaysOnlyFromUnderAnotherDialog) {
   Own("joe", 2, 2, 0, 0, 300);
   {
-    SCOPED_TRACE("open");
+    SCOPED_TRACE("open on top");
     CReportWindow* report = OpenReport();
     Settle();
     CloseWindow(report->GetFader());
     RunFrames(1);
+    EXPECT_EQ(progress_->mMoney, 0.0f);
+    EXPECT_EQ(progress_->GetDeposit("joe"), 300);
   }
   {
-    SCOPED_TRACE("under a confirmation, as at shutdown");
+    SCOPED_TRACE("under a confirmation");
     CReportWindow* report = OpenReport();
     Settle();
     TWindowFader* reportFader = report->GetFader();
     OpenQuitConfirmation();
     Settle();
     CloseWindow(reportFader);
+    CloseWindow(reportFader);
     RunFrames(1);
+    EXPECT_EQ(FaderCount(), 1) << "the confirmation is still open";
+    EXPECT_EQ(progress_->mMoney, 300.0f);
+    EXPECT_EQ(progress_->GetDeposit("joe"), 0);
   }
-  EXPECT_EQ(FaderCount(), 1) << "the confirmation is still open";
-  EXPECT_EQ(progress_->mMoney, 0.0f);
-  EXPECT_EQ(progress_->GetDeposit("joe"), 300);
+  {
+    SCOPED_TRACE("under a confirmation when every window goes");
+    Own("joe", 2, 2, 0, 0, 200);
+    OpenReport();
+    Settle();
+    OpenQuitConfirmation();
+    Settle();
+    DiscardWindows();
+    EXPECT_EQ(progress_->mMoney, 300.0f);
+    EXPECT_EQ(progress_->GetDeposit("joe"), 200);
+  }
 }
 
 TEST_F(StatsDialogTest, NewStarsBlinkTwiceAndStayWhileOldOnesStandStill) {

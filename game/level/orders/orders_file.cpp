@@ -5,6 +5,8 @@
 #include "engine/app/engine_main.h"
 #include "engine/assets/texture_pool.h"
 #include "engine/settings/settings.h"
+#include "engine/math/float_math.h"
+#include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "game/level/day_makers.h"
@@ -65,9 +67,9 @@ void COrderManager::LoadOrders(const std::string& levelFolder) {
       Preload(pool, portraits_.back());
     } else if (element->IsName("ORDER_COUNT")) {
       const std::string count = element->GetAttribute("count");
-      const int cells = static_cast<int>(StringToFloat(count));
+      const int cells = TruncToInt(StringToFloat(count));
       if (cells >= 1) {
-        cellCount = cells;
+        cellCount = ClampContentNumber(cells, 1, kMaxOrderCells, path, "ORDER_COUNT", "count");
       } else {
         LogError("%s: ORDER_COUNT \"%s\" is no number of cells, keeping %d", path.c_str(), count.c_str(), kDefaultCells);
         cellCount = kDefaultCells;

@@ -10,6 +10,8 @@
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "engine/text/font_manager.h"
+#include "engine/math/float_math.h"
+#include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "game/effects/play_snd_effect.h"
 #include "game/quest/panel/action_task.h"
@@ -28,7 +30,8 @@ constexpr char kManagerFile[] = "effects/taskmanager.xml";
 const TRect kTaskListArea(250, 16, 873, 111);
 
 // The integer part of a number written as text ("2.7" is 2, "x" is 0).
-int WholeNumber(const std::string& text) { return static_cast<int>(std::atof(text.c_str())); }
+// Saturates: a number beyond the int range is the nearest limit, not undefined.
+int WholeNumber(const std::string& text) { return TruncToInt(StringToFloat(text)); }
 
 }  // namespace
 
@@ -409,7 +412,7 @@ void CTaskManager::CMajorTask::Show() {
 
 bool CTaskManager::CMajorTask::IsTaskDone() {
   const int finished = WholeNumber(AskCheckTasks());
-  SetText(*animator_, "indicator", Localize("left_stages") + std::to_string(stages_ - finished));
+  SetText(*animator_, "indicator", Localize("left_stages") + std::to_string(int64_t{stages_} - finished));
   return finished == stages_;
 }
 

@@ -6,6 +6,8 @@
 #include "anim/core/animation.h"
 #include "anim/models/batch_image_pic.h"
 #include "anim/models/sprite_anim_model.h"
+#include "engine/math/float_math.h"
+#include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "game/world/entity.h"
 #include "game/world/script/quest_host.h"
@@ -15,7 +17,8 @@ namespace {
 
 constexpr char kHandPart[] = "_ent";
 
-int WholeNumber(const std::string& text) { return static_cast<int>(std::atof(text.c_str())); }
+// Saturates: a number beyond the int range is the nearest limit, not undefined.
+int WholeNumber(const std::string& text) { return TruncToInt(StringToFloat(text)); }
 
 std::string WithoutHandPart(std::string name) {
   for (size_t at = name.find(kHandPart); at != std::string::npos; at = name.find(kHandPart))

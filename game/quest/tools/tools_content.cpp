@@ -5,6 +5,8 @@
 #include "engine/app/engine_main.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
+#include "engine/math/float_math.h"
+#include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "game/effects/hand_recycler.h"
 #include "game/effects/particle_effect.h"
@@ -22,7 +24,8 @@
 
 namespace {
 
-int WholeNumber(const std::string& text) { return static_cast<int>(std::atof(text.c_str())); }
+// Saturates: a number beyond the int range is the nearest limit, not undefined.
+int WholeNumber(const std::string& text) { return TruncToInt(StringToFloat(text)); }
 
 // A copy of the element that outlives the file it came from.
 std::unique_ptr<TXmlNode> CopyOf(TXmlNode& element) {
