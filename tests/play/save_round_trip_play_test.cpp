@@ -93,6 +93,7 @@ class SaveRoundTrip : public GameStart {
         auto* sofa = CastByTag<CBuyEntity>(build->FindEntity("sofa"));
         if (held || !sofa || sofa->GetValue("glow_effect") != "true") break;
         screen_input::Send(TInputEvent::MouseMove, 510, 480);
+        RunFrames(5);
         screen_input::Click(512, 482);
         RunFramesUntil([build] { return CastByTag<TConfirm>(build->GetModalEffect()); });
         RunFrames(30);
@@ -153,7 +154,10 @@ TEST_F(SaveRoundTrip, JoesBuildRoomComesBackWholeAfterRandomPlayAndANewStart) {
     }
     ASSERT_NE(build_, nullptr);
     std::mt19937 random(seed);
-    for (int move = 0; move < 40; ++move) PlayOneMove(build_, random);
+    for (int move = 0; move < 40; ++move) {
+      SCOPED_TRACE("move " + std::to_string(move));
+      PlayOneMove(build_, random);
+    }
 
     build_->SaveQuest();  // the state as written: a held tool goes home first
     const std::vector<std::string> saved = location_state::Describe(*build_);
