@@ -52,7 +52,9 @@ class ContentFuzz : public level_test::CookDay {
       game_ = std::make_unique<CGame>();
       game_->LoadLevel("joe", &host_);
       Run(0.4f);
-      if (copy.what.rfind("<ORDER_COUNT", 0) == 0) EXPECT_TRUE(quiet.Contains("ORDER_COUNT count="));
+      if (copy.what.rfind("<ORDER_COUNT", 0) == 0) {
+        EXPECT_TRUE(quiet.Contains("ORDER_COUNT count="));
+      }
     }
   }
 };

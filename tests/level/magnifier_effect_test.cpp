@@ -89,7 +89,9 @@ class Magnifier : public level_test::WaitingOrderDay {
     std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
     TTexture* lens = magnifier.GetLensTexture();
     EXPECT_NE(lens, nullptr);
-    if (lens) EXPECT_TRUE(GpuReadTexture(lens->GetDeviceTexture(), 0, 0, kWidth, kHeight, pixels.data()));
+    if (lens) {
+      EXPECT_TRUE(GpuReadTexture(lens->GetDeviceTexture(), 0, 0, kWidth, kHeight, pixels.data()));
+    }
     return pixels;
   }
   std::vector<uint32_t> DrawDay() {

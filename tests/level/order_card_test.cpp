@@ -136,7 +136,9 @@ TEST_F(OrderCard, HandicappedGuestsStartWithPatienceUsedUp) {
     ASSERT_EQ(Orders().GetQueue().size(), 1u);
     const COrder& order = *Orders().GetQueue().front();
     EXPECT_FLOAT_EQ(order.GetElapsed(), c.used * order.GetPatience()) << c.clientType << " " << c.draw;
-    if (c.clientType != 0) EXPECT_FALSE(game_->GetRandom().HasScripted());  // one draw per guest
+    if (c.clientType != 0) {  // one draw per guest
+      EXPECT_FALSE(game_->GetRandom().HasScripted());
+    }
   }
 }
 

@@ -79,7 +79,9 @@ TEST_F(BonusFlight, ThePrizeFillsTheIngredientsEvenOfAnOrderThatLeftTheRow) {
   Fly(pick);
   EXPECT_TRUE(pick.HasArrived());
   for (const auto& item : order_->GetItems())
-    if (CastByTag<Ingr>(item.get())) EXPECT_TRUE(item->done);
+    if (CastByTag<Ingr>(item.get())) {
+      EXPECT_TRUE(item->done);
+    }
 }
 
 TEST_F(BonusFlight, TheCandyRestoresTheCustomersPatienceOnLanding) {

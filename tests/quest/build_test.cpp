@@ -103,7 +103,9 @@ TEST_F(BuildModeTest, SwitchFollowsTheModeTheOpenPanelsTheTaskAndTheSlide) {
     EXPECT_EQ(chooser_->open, c.expectChooser);
     EXPECT_EQ(build.BuildPanel()->IsShown(), c.expectPanel);
     EXPECT_EQ(room->GetFlag("fade"), c.expectFade);
-    if (c.held) EXPECT_EQ(counting->pushes == 0, c.expectHeld) << c.held;
+    if (c.held) {
+      EXPECT_EQ(counting->pushes == 0, c.expectHeld) << c.held;
+    }
     build.ReleaseHand();
   }
   delete tool;

@@ -72,8 +72,12 @@ TEST_F(ContentFuzz, DamagedQuestFilesLoadAndRun) {
     auto* quest = new CQuest("uncle");
     quest->LoadQuest("uncle");
     Run(quest);
-    if (copy.what == "wire far outside the grid") EXPECT_TRUE(quiet.Contains("is outside the 9x9 grid"));
-    if (copy.what == "model at the int limits") EXPECT_TRUE(quiet.Contains("MODEL w=2147483647 is outside"));
+    if (copy.what == "wire far outside the grid") {
+      EXPECT_TRUE(quiet.Contains("is outside the 9x9 grid"));
+    }
+    if (copy.what == "model at the int limits") {
+      EXPECT_TRUE(quiet.Contains("MODEL w=2147483647 is outside"));
+    }
   }
 }
 
@@ -91,6 +95,8 @@ TEST_F(ContentFuzz, DamagedBuildFilesLoadAndRun) {
     auto* build = new CBuild("joe");
     build->LoadBuild("joe");
     Run(build);
-    if (copy.what.rfind("cleaner with", 0) == 0) EXPECT_TRUE(quiet.Contains(" cells_"));
+    if (copy.what.rfind("cleaner with", 0) == 0) {
+      EXPECT_TRUE(quiet.Contains(" cells_"));
+    }
   }
 }

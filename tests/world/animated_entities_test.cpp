@@ -168,7 +168,9 @@ TEST_F(AnimatedEntities, TreeHandlersLinkFirstNameWinsFollowAndTurn) {
   ASSERT_NE(model, nullptr);
   for (int frame = 0; frame < 2000 && !changed; ++frame) {
     Frame(0.05f);
-    if (model->Sway().arg < 6.2831853f) EXPECT_EQ(tree->GetAmplitude(), 1.0f);
+    if (model->Sway().arg < 6.2831853f) {
+      EXPECT_EQ(tree->GetAmplitude(), 1.0f);
+    }
     changed = tree->GetAmplitude() != 1.0f;
     turned = model->Sway().arg;
   }

@@ -84,7 +84,9 @@ TEST_F(ViewFrameTest, SkipButtonAndCaptionsGoByTheViewsName) {
     ViewBack().SetCaptions(quest_->GetView(c.view));
     EXPECT_EQ(ViewBack().IsSkipEnabled(), c.skip) << c.view;
     EXPECT_EQ(ViewBack().AreCaptionsShown(), c.captions) << c.view;
-    if (!c.captions) EXPECT_EQ(FrameValue("text_LBC.trans"), 0.0f) << c.view;
+    if (!c.captions) {
+      EXPECT_EQ(FrameValue("text_LBC.trans"), 0.0f) << c.view;
+    }
   }
 }
 
