@@ -13,14 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "anim/models/layered_cleaner.h"
 #include "engine/app/engine_frame.h"
+#include "engine/sprite/cell_sprite.h"
 #include "engine/settings/game_progress.h"
 #include "game/effects/confirm.h"
 #include "game/map/game_map.h"
 #include "game/quest/build.h"
+#include "game/quest/tasks/task_manager.h"
 #include "game/quest/tools/tool_item.h"
 #include "game/quest/tools/tools_content.h"
 #include "game/quest/tools/tools_panel.h"
+#include "game/world/build_view.h"
 #include "game/world/buy_entity.h"
 #include "game/world/clean_entity.h"
 #include "platform/window/main_window.h"
@@ -161,6 +165,76 @@ TEST_F(SaveRoundTrip, JoesBuildRoomComesBackWholeAfterRandomPlayAndANewStart) {
     const std::vector<std::string> restored = location_state::Describe(*build_);
     location_state::ExpectSame(saved, restored);
   }
+}
+
+// Joe's stain scrubbed at its left end only, with short strokes that leave some points
+// half clean: after a new start every point of its surface has the dirt, state and mark
+// it was saved with, not a cleaning of the same amount spread elsewhere.
+std::string StainPoints(CBuild& build) {
+  auto* stain = CastByTag<CCleanEntity>(build.FindEntity("stain"));
+  CLayeredCleaner* surface = stain ? stain->GetTypedModel() : nullptr;
+  if (!surface) return "no stain";
+  std::string points;
+  for (int32_t row = 0; row <= surface->CellsY(); ++row) {
+    for (int32_t column = 0; column <= surface->CellsX(); ++column) {
+      const TCellPoint& point = *surface->Point(row, column);
+      points += std::to_string(TCleaningSurface::AlphaOf(point)) + "/" + std::to_string(point.state) + "/" +
+                std::to_string(point.marked) + " ";
+    }
+  }
+  return points;
+}
+
+TEST_F(SaveRoundTrip, APartlyScrubbedStainComesBackPointForPoint) {
+  const std::string dirty = StainPoints(*build_);
+  // The stain is scrubbed once the rubbish is in the bin; then the brush from the panel.
+  auto* room = CastByTag<CBuildView>(build_->GetCurrentView());
+  ASSERT_TRUE(room && room->GetTaskManager());
+  CTaskManager* tasks = room->GetTaskManager();
+  // The message that greets the player on entering is clicked away first.
+  RunFrames(60);
+  for (int tries = 0; tries < 3 && GetTopFader(); ++tries) {
+    screen_input::Click(100, 700);
+    RunFrames(60);
+  }
+  ASSERT_EQ(GetTopFader(), nullptr);
+  for (const char* id : {"paper", "peel"}) {
+    const TRect box = LayerBox(build_, id);
+    screen_input::Click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    RunFrames(5);
+    RunFramesUntil([this, id] { return !build_->FindEntity(id); });
+    ASSERT_EQ(build_->FindEntity(id), nullptr) << id << " goes to the bin";
+  }
+  RunFramesUntil([tasks] { return tasks->GetCurrentTask() && tasks->GetCurrentTask()->GetId() == "scrub_stain"; });
+  ASSERT_TRUE(tasks->GetCurrentTask() && tasks->GetCurrentTask()->GetId() == "scrub_stain");
+  ASSERT_NE(ToolsOf(build_), nullptr);
+  // The tools button answers once the room has settled.
+  RunFrames(60);
+  if (!ToolsOf(build_)->IsShown()) ToggleTools(build_);
+  ASSERT_TRUE(ToolsOf(build_)->IsShown()) << "the tools button opens the panel";
+  screen_input::Click(700, 90);
+  RunFrames(10);
+  ASSERT_NE(build_->GetHand(), nullptr) << "the brush is taken from the panel";
+  const TRect box = LayerBox(build_, "stain");
+  auto* stain = CastByTag<CCleanEntity>(build_->FindEntity("stain"));
+  ASSERT_TRUE(stain && stain->GetTypedModel());
+  const float dirtBefore = stain->GetTypedModel()->dirtSum;
+  // Short strokes: the left end's top and bottom, and a dab in the middle.
+  const int middleX = (box.left + box.right) / 2, middleY = (box.top + box.bottom) / 2;
+  for (const TPoint from : {TPoint(box.left, box.top + 2), TPoint(box.left, box.bottom - 2), TPoint(middleX - 3, middleY)}) {
+    screen_input::Send(TInputEvent::MouseMove, from.x, from.y);
+    screen_input::Send(TInputEvent::LeftDown, from.x, from.y);
+    screen_input::Send(TInputEvent::MouseMove, from.x + 6, from.y);
+    screen_input::Send(TInputEvent::LeftUp, from.x + 6, from.y);
+  }
+  RunFrames(5);
+  const std::string scrubbed = StainPoints(*build_);
+  ASSERT_NE(scrubbed, dirty) << "the strokes cleaned something";
+  ASSERT_LT(stain->GetTypedModel()->dirtSum, dirtBefore) << "the strokes reached the stain itself";
+  ASSERT_NE(build_->FindEntity("stain")->GetValue("done"), "true") << "the stain is only partly clean";
+
+  SaveQuitAndStartAgain();
+  EXPECT_EQ(StainPoints(*build_), scrubbed);
 }
 
 }  // namespace
