@@ -286,9 +286,7 @@ class QuestSaveRoundTrip : public QuestInTheEngine {
   }
 };
 
-// Disabled while it finds an open fault: the loose parts of the chair's close-up
-// ("create_chair") come back turned to other angles than the ones saved.
-TEST_F(QuestSaveRoundTrip, DISABLED_TheDemoQuestComesBackWholeAfterRandomPlayAndANewStart) {
+TEST_F(QuestSaveRoundTrip, TheDemoQuestComesBackWholeAfterRandomPlayAndANewStart) {
   for (const unsigned seed : {4u, 5u, 6u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     if (seed != 4u) {
