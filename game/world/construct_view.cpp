@@ -30,11 +30,14 @@ void CopyElement(TXmlNode& from, TXmlNode& to, const std::set<std::string>& skip
   from.ResetChildren();
 }
 
-// A saved part: "id,angle,x,y,placed", the centre in view coordinates.
+// A saved part: "id,angle,x,y,placed,picture x,picture y" in view coordinates: where it
+// answers clicks, and where its picture lies (a frame moves its parts' pictures itself).
 struct TSavedPart {
   int32_t angle = 0;
-  TPoint centre;
+  TPoint at;
   bool placed = false;
+  TPoint picture;
+  bool hasPicture = false;
 };
 
 std::map<std::string, TSavedPart> ReadSavedParts(const std::string& text, const std::string& view) {
@@ -50,7 +53,13 @@ std::map<std::string, TSavedPart> ReadSavedParts(const std::string& text, const 
                record.c_str());
       continue;
     }
-    parts[id] = TSavedPart{StringToInt(angle), TPoint(StringToInt(x), StringToInt(y)), placed == "true"};
+    TSavedPart part{StringToInt(angle), TPoint(StringToInt(x), StringToInt(y)), placed == "true", TPoint(), false};
+    std::string pictureX, pictureY;
+    if (std::getline(fields, pictureX, ',') && std::getline(fields, pictureY, ',')) {
+      part.picture = TPoint(StringToInt(pictureX), StringToInt(pictureY));
+      part.hasPicture = true;
+    }
+    parts[id] = part;
   }
   return parts;
 }
@@ -123,7 +132,11 @@ void CConstruct::PrepareParts(const std::string& savedText) {
       part->SetScript(kPartPickScript);
     }
     if (record != saved.end()) {
-      part->DragCentreTo(record->second.centre.x, record->second.centre.y);
+      MovePartTo(*part, record->second.at);
+      if (record->second.hasPicture && part->GetModel()) {
+        part->GetModel()->x = record->second.picture.x;
+        part->GetModel()->y = record->second.picture.y;
+      }
       if (record->second.placed) placed.emplace_back(part, part->GetId() + "_dest");
       continue;
     }
@@ -132,6 +145,17 @@ void CConstruct::PrepareParts(const std::string& savedText) {
       part->DragCentreTo(home->x + home->width / 2, home->y + home->height / 2);
   }
   for (const auto& [part, markerId] : placed) PlaceOnMarker(*part, markerId);
+}
+
+void CConstruct::MovePartTo(CEntity& part, const TPoint& at) {
+  const TBatchImage* model = part.GetModel();
+  if (!model) return;
+  // Dragged by its centre, which a turning part measures from its own pivot: a second
+  // drag makes up what the first missed.
+  const TPoint centre(at.x + model->width / 2, at.y + model->height / 2);
+  part.DragCentreTo(centre.x, centre.y);
+  const TPoint now = part.GetPosition();
+  if (now.x != at.x || now.y != at.y) part.DragCentreTo(centre.x + at.x - now.x, centre.y + at.y - now.y);
 }
 
 void CConstruct::SetPartAngle(CEntity& part, int32_t angle) {
@@ -148,7 +172,7 @@ void CConstruct::PlaceOnMarker(CEntity& part, const std::string& markerId) {
     auto* structure = CastByTag<CStructure>(entity);
     auto* marker = structure ? CastByTag<CEntity>(structure->FindChild(markerId)) : nullptr;
     if (!marker) continue;
-    part.CenterOn(marker);
+    // Already where it was saved: the frame keeps it at that offset.
     DetachEntity(&part);
     part.SetView(this);
     structure->AddChild(&part);
@@ -163,12 +187,15 @@ std::string CConstruct::DescribeParts() const {
   std::string text;
   for (const std::string& id : partIds_) {
     auto* part = quest_ ? CastByTag<CEntity>(quest_->FindEntity(id)) : nullptr;
-    // A part that left the close-up (glued elsewhere, deleted) starts afresh there.
-    if (!part || part->GetView() != this) continue;
-    const TPoint centre = part->ModelCentre();
+    // A part that left the close-up (glued elsewhere, deleted) starts afresh there; one
+    // without a picture has no place to keep.
+    if (!part || part->GetView() != this || !part->GetModel()) continue;
+    const TBatchImage& model = *part->GetModel();
+    const TPoint at = part->GetPosition();
     if (!text.empty()) text += ";";
-    text += id + "," + std::to_string(StringToInt(part->GetValue("angle"))) + "," + std::to_string(centre.x) + "," +
-            std::to_string(centre.y) + "," + (part->GetValue("placed") == "true" ? "true" : "false");
+    text += id + "," + std::to_string(StringToInt(part->GetValue("angle"))) + "," + std::to_string(at.x) + "," +
+            std::to_string(at.y) + "," + (part->GetValue("placed") == "true" ? "true" : "false") + "," +
+            std::to_string(model.x) + "," + std::to_string(model.y);
   }
   return text;
 }

@@ -33,6 +33,7 @@ class CConstruct : public CView {
   void PrepareStructures();
   void PrepareParts(const std::string& savedParts);
   static void SetPartAngle(CEntity& part, int32_t angle);
+  static void MovePartTo(CEntity& part, const TPoint& at);
   void PlaceOnMarker(CEntity& part, const std::string& markerId);
   std::string DescribeParts() const;
   bool AllStructuresComplete() const;

@@ -27,6 +27,9 @@
 #include "game/world/build_view.h"
 #include "game/world/buy_entity.h"
 #include "game/world/clean_entity.h"
+#include "game/world/rotable_entity.h"
+#include "game/world/view_back.h"
+#include "platform/runtime/frame_step.h"
 #include "platform/window/main_window.h"
 #include "tests/support/game/game_start_fixture.h"
 #include "tests/support/game/location_state.h"
@@ -246,7 +249,15 @@ namespace {
 // child view, the panel's strip, and right clicks that send a held item home.
 class QuestSaveRoundTrip : public QuestInTheEngine {
  protected:
-  void SetUp() override { OpenUncle(); }
+  // A fixed step: the frames counted below stand for the same time on any machine.
+  void SetUp() override {
+    SetFixedFrameStepMs(50);
+    OpenUncle();
+  }
+  void TearDown() override {
+    QuestInTheEngine::TearDown();
+    SetFixedFrameStepMs(-1);
+  }
   void OpenUncle() {
     OpenQuest("uncle");
     OpenWindow(quest_);
@@ -277,14 +288,50 @@ class QuestSaveRoundTrip : public QuestInTheEngine {
       Click(at.x, at.y);
     }
     RunFramesWhileSwitching();
-    for (int i = 0; i < 10; ++i) RunEngineFrame();
-    // A dialog that came up is clicked away.
+    for (int i = 0; i < 5; ++i) RunEngineFrame();
+    // A dialog that came up is clicked away once it has faded in.
     for (int tries = 0; tries < 3 && GetTopFader(); ++tries) {
-      for (int i = 0; i < 40; ++i) RunEngineFrame();
+      for (int i = 0; i < 15; ++i) RunEngineFrame();
       Click(100, 700);
     }
   }
 };
+
+// The chair's close-up half done: the seat turned upright and put in the frame, the
+// backrest taken, turned once and laid down elsewhere on the bench. After a new start the
+// close-up is open again with the seat in place and the backrest where it lay, as turned.
+TEST_F(QuestSaveRoundTrip, AHalfMendedChairComesBackAsItWasLeft) {
+  Click(990, 384);  // the room's right edge: the hall
+  RunFramesWhileSwitching();
+  ASSERT_EQ(quest_->GetCurrentView()->GetName(), "hall");
+  Click(731, 585);  // the broken chair
+  RunFramesUntil([this] { return quest_->GetChildView() && quest_->GetViewBack()->IsAttached(); });
+  ASSERT_TRUE(quest_->GetViewBack()->IsAttached());
+
+  // The view's top-left corner is (112, 80); the parts lie on the bench.
+  Click(112 + 140, 80 + 490);
+  auto* seat = CastByTag<CRotableEntity>(quest_->GetHand());
+  ASSERT_TRUE(seat && seat->GetId() == "seat");
+  for (int turns = (360 - seat->GetAngle()) / 90 % 4; turns > 0; --turns) {
+    Send(TInputEvent::RightDown, 512, 376);
+    RunEngineFrame();
+  }
+  Click(112 + 400, 80 + 296);
+  ASSERT_EQ(seat->GetValue("placed"), "true");
+  Click(112 + 670, 80 + 500);
+  auto* backrest = CastByTag<CRotableEntity>(quest_->GetHand());
+  ASSERT_TRUE(backrest && backrest->GetId() == "backrest");
+  Send(TInputEvent::RightDown, 300, 480);
+  RunEngineFrame();
+  Click(300, 480);  // laid down on the bench
+  ASSERT_EQ(quest_->GetHand(), nullptr);
+  ASSERT_NE(backrest->GetValue("placed"), "true");
+
+  quest_->SaveQuest();
+  const std::vector<std::string> saved = location_state::Describe(*quest_);
+  SaveQuitAndStartAgain();
+  location_state::ExpectSame(saved, location_state::Describe(*quest_));
+}
 
 TEST_F(QuestSaveRoundTrip, TheDemoQuestComesBackWholeAfterRandomPlayAndANewStart) {
   for (const unsigned seed : {4u, 5u, 6u}) {
