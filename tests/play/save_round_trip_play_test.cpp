@@ -41,10 +41,15 @@ namespace {
 
 class SaveRoundTrip : public GameStart {
  protected:
-  void SetUp() override { StartInJoesBuild(); }
+  // A fixed step: the frames counted below stand for the same time on any machine.
+  void SetUp() override {
+    SetFixedFrameStepMs(50);
+    StartInJoesBuild();
+  }
   void TearDown() override {
     EndGameProgress();
     GameStart::TearDown();
+    SetFixedFrameStepMs(-1);
   }
   // The engine as the program starts it, on this test's data folder, with the player's
   // progress and Joe's build room opened on a player who has been there (no welcome, the
@@ -93,6 +98,12 @@ class SaveRoundTrip : public GameStart {
 
   // One move of the player, chosen by the generator among those that make sense now.
   static void PlayOneMove(CBuild* build, std::mt19937& random) {
+    if (GetTopFader()) {  // a message that came up is read and clicked away first
+      RunFrames(15);
+      screen_input::Click(100, 700);
+      RunFrames(15);
+      return;
+    }
     CToolsPanel* tools = ToolsOf(build);
     const bool held = build->GetHand() != nullptr;
     switch (random() % 7) {
@@ -156,6 +167,7 @@ TEST_F(SaveRoundTrip, JoesBuildRoomComesBackWholeAfterRandomPlayAndANewStart) {
       // Each seed from a new player: an empty data folder.
       TearDown();
       for (const auto& entry : std::filesystem::directory_iterator(data_.path())) std::filesystem::remove_all(entry);
+      SetFixedFrameStepMs(50);
       StartInJoesBuild();
     }
     ASSERT_NE(build_, nullptr);
