@@ -66,6 +66,7 @@ void TCleaningSurface::ReadTable(const TTable& table) {
   }
   if ((v = find("sum"))) sumText = *v;
   if ((v = find("mark"))) markText = *v;
+  if ((v = find("cells"))) cellsText = *v;
   prec = (v = find("prec")) ? StringToFloat(*v) : 0.85f;
   taskTrans = (v = find("task_trans")) ? StringToInt(*v) : 128;
   if ((v = find("task_prec"))) {
@@ -111,6 +112,7 @@ void TCleaningSurface::ResetPoints() {
   }
   CountSums();
   if (!(done && clear && marked)) Shuffle();
+  if (!cellsText.empty() && RestoreCells()) return;
   if (!sumText.empty() && !(done && clear)) ReplaySum();
   if (!markText.empty() && !marked) ReplayMarks();
 }
@@ -381,6 +383,7 @@ bool TCleaningSurface::IsClean() const {
 void TCleaningSurface::SaveState(TTable& table) const {
   table["mark"] = FormatString("%d", static_cast<int>(markedTotal));
   table["sum"] = FormatString("%f", static_cast<double>(dirtSum));
+  table["cells"] = DescribeCells();
 }
 
 // ---- Hooks, fade and shine ---------------------------------------------------------

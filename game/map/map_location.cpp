@@ -20,6 +20,57 @@ CSpriteAnimModel* SpriteModel(CAnimator& animator, const std::string& name) {
   return CastByTag<CSpriteAnimModel>(animator.GetModel(name));
 }
 
+// The values as one text: "key=value" pairs joined by ";", with "%", "=" and ";" escaped.
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '%') {
+      out += "%25";
+    } else if (c == '=') {
+      out += "%3D";
+    } else if (c == ';') {
+      out += "%3B";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string Unescaped(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const std::string code = text.substr(i, 3);
+    if (code == "%25" || code == "%3D" || code == "%3B") {
+      out += code == "%25" ? '%' : code == "%3D" ? '=' : ';';
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::string ValuesText(const std::map<std::string, std::string>& values) {
+  std::string text;
+  for (const auto& [key, value] : values) text += (text.empty() ? "" : ";") + Escaped(key) + "=" + Escaped(value);
+  return text;
+}
+
+std::map<std::string, std::string> ParseValues(const std::string& text) {
+  std::map<std::string, std::string> values;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(';', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string pair = text.substr(start, end - start);
+    const size_t equals = pair.find('=');
+    if (equals != std::string::npos) values[Unescaped(pair.substr(0, equals))] = Unescaped(pair.substr(equals + 1));
+    start = end + 1;
+  }
+  return values;
+}
+
 }  // namespace
 
 int RestaurantNumber(const std::string& name) {
@@ -51,7 +102,12 @@ CBaseLocation::CBaseLocation(TXmlNode& element, CGameMap* map)
     script_ = std::make_unique<TMScript<CGameMap>>(map_, &scriptText_, 1, "location '" + name_ + "'");
   }
   element.ResetChildren();
+  // The values the map's script gave the marker on earlier visits; the kinds of marker
+  // then set what their state needs.
+  if (TSettings* settings = GetSettingsStore()) values_ = ParseValues(settings->GetUserString(ValuesKey(), ""));
 }
+
+std::string CBaseLocation::ValuesKey() const { return map_->GetMapName() + "_" + name_ + "_values"; }
 
 CBaseLocation::~CBaseLocation() = default;
 
@@ -85,6 +141,7 @@ size_t CBaseLocation::StoredValueBytes() const {
 
 void CBaseLocation::SetValue(const std::string& key, const std::string& value) {
   values_[key] = value;
+  if (TSettings* settings = GetSettingsStore()) settings->SetUserString(ValuesKey(), ValuesText(values_));
   if (key != "state") return;
   state_ = value == "active" ? 1 : 0;
   StoreProgressState(state_);

@@ -2,7 +2,8 @@
 // Location markers on the world map: restaurants (CLocation, whose window is the
 // restaurant's build mode) and quest places (CQuestLocation, whose window is a quest).
 // A marker has a state (0 inactive, 1 active or owned, 2 for sale), named values the
-// map script sets, and a picture that is its hit area and its zoom target.
+// map script sets (kept in the player's settings, so they come back on the next start),
+// and a picture that is its hit area and its zoom target.
 
 #include <map>
 #include <memory>
@@ -51,6 +52,7 @@ class CBaseLocation : public CMapElement, public IQuestLocation {
   std::string GetValue(const std::string& key) const;
   // Bytes of the names and values the location keeps (what the map script may add is capped).
   size_t StoredValueBytes() const;
+  const std::map<std::string, std::string>& Values() const { return values_; }
   // Inside the picture rectangle (edges included) and on an opaque pixel.
   bool HitTest(const TPoint& point) const;
   void SetAnimation(const std::string& name);
@@ -63,6 +65,8 @@ class CBaseLocation : public CMapElement, public IQuestLocation {
  protected:
   // The map's progress record is told the state of a known restaurant.
   void StoreProgressState(int state) const;
+  // The settings key under which the values are kept from one visit to the next.
+  std::string ValuesKey() const;
   // Hover look for the states that answer: "show" on entering, "hide" on leaving.
   bool HoverFor(const TPoint& point, bool answers);
 

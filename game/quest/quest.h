@@ -178,6 +178,7 @@ class CQuest : public CQuestHost {
   bool leaveAfterSave_ = false;
   bool leaving_ = false;
   std::string mapAfterSave_;
+  std::string reopenChild_;  // the close-up that was open when the quest was saved
   TDayRandom alertRandom_;
   std::unique_ptr<::MultiClickAlert> clickAlert_;
 };

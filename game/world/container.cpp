@@ -22,6 +22,17 @@ bool DefinesHook(const CEntity& entity, const char* hook) {
   return at != std::string::npos && at > 0;
 }
 
+// A value the element's FLAGS carry (a saved entity writes its values there).
+std::string SavedFlag(TXmlNode& element, const std::string& name) {
+  std::string value;
+  TXmlNode* child = nullptr;
+  element.ResetChildren();
+  while (element.NextChild(&child))
+    if (child->IsName("FLAGS") && value.empty()) value = child->GetAttribute(name);
+  element.ResetChildren();
+  return value;
+}
+
 std::vector<TSafePointer<CBaseEntity*>> Snapshot(const std::vector<CBaseEntity*>& list) {
   return std::vector<TSafePointer<CBaseEntity*>>(list.begin(), list.end());
 }
@@ -31,8 +42,10 @@ std::vector<TSafePointer<CBaseEntity*>> Snapshot(const std::vector<CBaseEntity*>
 CContainer::CContainer(TXmlNode& element, CView* view) : CEntity(element, view) {
   kind_ = "CONTAINER";
   if (GetValue("opened") == "true") {
-    wholeRect_ = 1;
-    CEntity::SetValue("clickmode", "full");
+    // Opened in the file: clicked over its whole rectangle. Opened by the player and
+    // saved: the click mode it had then, or the reload would answer other clicks.
+    wholeRect_ = SavedFlag(element, "clickmode") == "alpha" ? 0 : 1;
+    CEntity::SetValue("clickmode", wholeRect_ ? "full" : "alpha");
   } else {
     CEntity::SetValue("opened", "false");
   }

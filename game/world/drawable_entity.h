@@ -56,6 +56,7 @@ class CDrawableEntity : public CBaseEntity {
   void SetView(CView* view) { view_ = view; }
   CQuestHost* GetQuest() const;
   const std::map<std::string, std::string>& Values() const { return values_; }
+  void EraseValue(const std::string& name) { values_.erase(name); }
   bool IsDrawn() const { return draw_; }
   bool IsWholeRectClickable() const { return wholeRect_ != 0; }
   const std::string& GetModelName() const { return modelName_; }

@@ -13,16 +13,22 @@
 #include <string>
 #include <vector>
 
+#include "anim/models/layered_cleaner.h"
 #include "engine/app/engine_frame.h"
+#include "engine/sprite/cell_sprite.h"
 #include "engine/settings/game_progress.h"
 #include "game/effects/confirm.h"
 #include "game/map/game_map.h"
 #include "game/quest/build.h"
+#include "game/quest/tasks/task_manager.h"
 #include "game/quest/tools/tool_item.h"
 #include "game/quest/tools/tools_content.h"
 #include "game/quest/tools/tools_panel.h"
+#include "game/world/build_view.h"
 #include "game/world/buy_entity.h"
 #include "game/world/clean_entity.h"
+#include "game/world/rotable_entity.h"
+#include "game/world/view_back.h"
 #include "platform/window/main_window.h"
 #include "tests/support/game/game_start_fixture.h"
 #include "tests/support/game/location_state.h"
@@ -34,6 +40,8 @@ namespace {
 
 class SaveRoundTrip : public GameStart {
  protected:
+  // The frames counted below stand for the same time on any machine.
+  SaveRoundTrip() { frameStepMs_ = 50; }
   void SetUp() override { StartInJoesBuild(); }
   void TearDown() override {
     EndGameProgress();
@@ -86,6 +94,12 @@ class SaveRoundTrip : public GameStart {
 
   // One move of the player, chosen by the generator among those that make sense now.
   static void PlayOneMove(CBuild* build, std::mt19937& random) {
+    if (GetTopFader()) {  // a message that came up is read and clicked away first
+      RunFrames(15);
+      screen_input::Click(100, 700);
+      RunFrames(15);
+      return;
+    }
     CToolsPanel* tools = ToolsOf(build);
     const bool held = build->GetHand() != nullptr;
     switch (random() % 7) {
@@ -167,6 +181,76 @@ TEST_F(SaveRoundTrip, JoesBuildRoomComesBackWholeAfterRandomPlayAndANewStart) {
   }
 }
 
+// Joe's stain scrubbed at its left end only, with short strokes that leave some points
+// half clean: after a new start every point of its surface has the dirt, state and mark
+// it was saved with, not a cleaning of the same amount spread elsewhere.
+std::string StainPoints(CBuild& build) {
+  auto* stain = CastByTag<CCleanEntity>(build.FindEntity("stain"));
+  CLayeredCleaner* surface = stain ? stain->GetTypedModel() : nullptr;
+  if (!surface) return "no stain";
+  std::string points;
+  for (int32_t row = 0; row <= surface->CellsY(); ++row) {
+    for (int32_t column = 0; column <= surface->CellsX(); ++column) {
+      const TCellPoint& point = *surface->Point(row, column);
+      points += std::to_string(TCleaningSurface::AlphaOf(point)) + "/" + std::to_string(point.state) + "/" +
+                std::to_string(point.marked) + " ";
+    }
+  }
+  return points;
+}
+
+TEST_F(SaveRoundTrip, APartlyScrubbedStainComesBackPointForPoint) {
+  const std::string dirty = StainPoints(*build_);
+  // The stain is scrubbed once the rubbish is in the bin; then the brush from the panel.
+  auto* room = CastByTag<CBuildView>(build_->GetCurrentView());
+  ASSERT_TRUE(room && room->GetTaskManager());
+  CTaskManager* tasks = room->GetTaskManager();
+  // The message that greets the player on entering is clicked away first.
+  RunFrames(60);
+  for (int tries = 0; tries < 3 && GetTopFader(); ++tries) {
+    screen_input::Click(100, 700);
+    RunFrames(60);
+  }
+  ASSERT_EQ(GetTopFader(), nullptr);
+  for (const char* id : {"paper", "peel"}) {
+    const TRect box = LayerBox(build_, id);
+    screen_input::Click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    RunFrames(5);
+    RunFramesUntil([this, id] { return !build_->FindEntity(id); });
+    ASSERT_EQ(build_->FindEntity(id), nullptr) << id << " goes to the bin";
+  }
+  RunFramesUntil([tasks] { return tasks->GetCurrentTask() && tasks->GetCurrentTask()->GetId() == "scrub_stain"; });
+  ASSERT_TRUE(tasks->GetCurrentTask() && tasks->GetCurrentTask()->GetId() == "scrub_stain");
+  ASSERT_NE(ToolsOf(build_), nullptr);
+  // The tools button answers once the room has settled.
+  RunFrames(60);
+  if (!ToolsOf(build_)->IsShown()) ToggleTools(build_);
+  ASSERT_TRUE(ToolsOf(build_)->IsShown()) << "the tools button opens the panel";
+  screen_input::Click(700, 90);
+  RunFrames(10);
+  ASSERT_NE(build_->GetHand(), nullptr) << "the brush is taken from the panel";
+  const TRect box = LayerBox(build_, "stain");
+  auto* stain = CastByTag<CCleanEntity>(build_->FindEntity("stain"));
+  ASSERT_TRUE(stain && stain->GetTypedModel());
+  const float dirtBefore = stain->GetTypedModel()->dirtSum;
+  // Short strokes: the left end's top and bottom, and a dab in the middle.
+  const int middleX = (box.left + box.right) / 2, middleY = (box.top + box.bottom) / 2;
+  for (const TPoint from : {TPoint(box.left, box.top + 2), TPoint(box.left, box.bottom - 2), TPoint(middleX - 3, middleY)}) {
+    screen_input::Send(TInputEvent::MouseMove, from.x, from.y);
+    screen_input::Send(TInputEvent::LeftDown, from.x, from.y);
+    screen_input::Send(TInputEvent::MouseMove, from.x + 6, from.y);
+    screen_input::Send(TInputEvent::LeftUp, from.x + 6, from.y);
+  }
+  RunFrames(5);
+  const std::string scrubbed = StainPoints(*build_);
+  ASSERT_NE(scrubbed, dirty) << "the strokes cleaned something";
+  ASSERT_LT(stain->GetTypedModel()->dirtSum, dirtBefore) << "the strokes reached the stain itself";
+  ASSERT_NE(build_->FindEntity("stain")->GetValue("done"), "true") << "the stain is only partly clean";
+
+  SaveQuitAndStartAgain();
+  EXPECT_EQ(StainPoints(*build_), scrubbed);
+}
+
 }  // namespace
 
 namespace {
@@ -176,6 +260,8 @@ namespace {
 // child view, the panel's strip, and right clicks that send a held item home.
 class QuestSaveRoundTrip : public QuestInTheEngine {
  protected:
+  // The frames counted below stand for the same time on any machine.
+  QuestSaveRoundTrip() { frameStepMs_ = 50; }
   void SetUp() override { OpenUncle(); }
   void OpenUncle() {
     OpenQuest("uncle");
@@ -207,18 +293,52 @@ class QuestSaveRoundTrip : public QuestInTheEngine {
       Click(at.x, at.y);
     }
     RunFramesWhileSwitching();
-    for (int i = 0; i < 10; ++i) RunEngineFrame();
-    // A dialog that came up is clicked away.
+    for (int i = 0; i < 5; ++i) RunEngineFrame();
+    // A dialog that came up is clicked away once it has faded in.
     for (int tries = 0; tries < 3 && GetTopFader(); ++tries) {
-      for (int i = 0; i < 40; ++i) RunEngineFrame();
+      for (int i = 0; i < 15; ++i) RunEngineFrame();
       Click(100, 700);
     }
   }
 };
 
-// Disabled while it finds an open fault: the loose parts of the chair's close-up
-// ("create_chair") come back turned to other angles than the ones saved.
-TEST_F(QuestSaveRoundTrip, DISABLED_TheDemoQuestComesBackWholeAfterRandomPlayAndANewStart) {
+// The chair's close-up half done: the seat turned upright and put in the frame, the
+// backrest taken, turned once and laid down elsewhere on the bench. After a new start the
+// close-up is open again with the seat in place and the backrest where it lay, as turned.
+TEST_F(QuestSaveRoundTrip, AHalfMendedChairComesBackAsItWasLeft) {
+  Click(990, 384);  // the room's right edge: the hall
+  RunFramesWhileSwitching();
+  ASSERT_EQ(quest_->GetCurrentView()->GetName(), "hall");
+  Click(731, 585);  // the broken chair
+  RunFramesUntil([this] { return quest_->GetChildView() && quest_->GetViewBack()->IsAttached(); });
+  ASSERT_TRUE(quest_->GetViewBack()->IsAttached());
+
+  // The view's top-left corner is (112, 80); the parts lie on the bench.
+  Click(112 + 140, 80 + 490);
+  auto* seat = CastByTag<CRotableEntity>(quest_->GetHand());
+  ASSERT_TRUE(seat && seat->GetId() == "seat");
+  for (int turns = (360 - seat->GetAngle()) / 90 % 4; turns > 0; --turns) {
+    Send(TInputEvent::RightDown, 512, 376);
+    RunEngineFrame();
+  }
+  Click(112 + 400, 80 + 296);
+  ASSERT_EQ(seat->GetValue("placed"), "true");
+  Click(112 + 670, 80 + 500);
+  auto* backrest = CastByTag<CRotableEntity>(quest_->GetHand());
+  ASSERT_TRUE(backrest && backrest->GetId() == "backrest");
+  Send(TInputEvent::RightDown, 300, 480);
+  RunEngineFrame();
+  Click(300, 480);  // laid down on the bench
+  ASSERT_EQ(quest_->GetHand(), nullptr);
+  ASSERT_NE(backrest->GetValue("placed"), "true");
+
+  quest_->SaveQuest();
+  const std::vector<std::string> saved = location_state::Describe(*quest_);
+  SaveQuitAndStartAgain();
+  location_state::ExpectSame(saved, location_state::Describe(*quest_));
+}
+
+TEST_F(QuestSaveRoundTrip, TheDemoQuestComesBackWholeAfterRandomPlayAndANewStart) {
   for (const unsigned seed : {4u, 5u, 6u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     if (seed != 4u) {

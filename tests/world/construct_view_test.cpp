@@ -148,7 +148,9 @@ TEST_F(ConstructViews, SavingReplacesTheProgressInTheLoadedElementSoTwoCyclesKee
                             [](const std::string& a) { return a.rfind("done=", 0) == 0 || a.rfind("name=", 0) == 0; }),
               2)
         << cycle;
-    EXPECT_EQ(attributes.back(), "resModel=chair_done") << cycle;
+    ASSERT_GE(attributes.size(), 2u);
+    EXPECT_EQ(attributes[attributes.size() - 2], "resModel=chair_done") << cycle;
+    EXPECT_EQ(attributes.back().rfind("parts=", 0), 0u) << cycle;  // where each part lies
     TXmlNode saved;
     saved.Attach(bytes.data(), bytes.size());
     auto reloaded = std::make_unique<FakeQuest>("test");
@@ -160,4 +162,34 @@ TEST_F(ConstructViews, SavingReplacesTheProgressInTheLoadedElementSoTwoCyclesKee
     EXPECT_EQ(reloaded->FindEntity("marker")->GetValue("skip"), "x") << cycle;  // saved, not called again
     bytes = Saved(*reloaded);
   }
+}
+
+TEST_F(ConstructViews, ASavedConstructKeepsItsPartsTurnedAndWhereTheyLay) {
+  SeedRand(7);
+  std::string parts;
+  for (int i = 0; i < 6; ++i) parts += BoxPart("ROTABLE", "p" + std::to_string(i), 100 + i * 10, R"(angle="0")");
+  LoadConstruct(parts);
+  Rotable("p2")->DragCentreTo(600, 420);
+  Rotable("p4")->Turn90();
+  auto where = [this](const std::string& id) {
+    const TBatchImage* model = Rotable(id)->GetModel();
+    return std::to_string(Rotable(id)->GetAngle()) + "@" + std::to_string(model->x) + "," + std::to_string(model->y);
+  };
+  std::vector<std::string> before;
+  for (int i = 0; i < 6; ++i) before.push_back(where("p" + std::to_string(i)));
+  const std::vector<uint8_t> bytes = Saved(*quest_);
+
+  SeedRand(8);  // other dice: nothing may come from them
+  TXmlNode saved;
+  saved.Attach(bytes.data(), bytes.size());
+  quest_ = std::make_unique<FakeQuest>("test");
+  quest_->LoadQuestElement(saved);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(where("p" + std::to_string(i)), before[i]) << i;
+}
+
+TEST_F(ConstructViews, ASavedPartRecordThatIsNotUnderstoodStartsThatPartAfresh) {
+  CConstruct& view = LoadConstruct(BoxPart("ROTABLE", "p", 100, R"(angle="0" rotate="false")"),
+                                   R"(parts="p,90;q,0,1,2,true;x")");
+  EXPECT_EQ(view.GetName(), "make");
+  EXPECT_EQ(Rotable("p")->GetAngle(), 0);
 }

@@ -60,6 +60,7 @@ void CEntityCompiler::Load(TXmlNode& element) {
       while (child->NextChild(&held)) {
         CView* view = quest_->GetView(held->GetAttribute("master_view"));
         auto* entity = new CEntity(*held, view ? view : quest_->GetCurrentView());
+        entity->EraseValue("master_view");
         entity->SetState(kEntityInPanel);
         result_->entity = entity;
       }

@@ -37,8 +37,10 @@ void ShowPicture(CSpriteAnimModel* sprite, const TBatchImage* picture) {
 CEntity* BuildHeldEntity(CQuestHost* quest, TXmlNode& child) {
   CView* view = quest->GetView(child.GetAttribute("master_view"));
   if (!view) view = quest->GetCurrentView();
-  if (child.IsName("ROTABLE")) return new CRotableEntity(child, view);
-  return new CEntity(child, view);
+  CEntity* entity = child.IsName("ROTABLE") ? new CRotableEntity(child, view) : new CEntity(child, view);
+  // Where the panel found it, not a value of its own: a value would be saved with it.
+  entity->EraseValue("master_view");
+  return entity;
 }
 
 }  // namespace

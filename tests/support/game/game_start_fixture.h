@@ -57,7 +57,7 @@ class GameStart : public ::testing::Test {
   // display server without mode switching does): a window of the desktop's size.
   void Start(int desktopWidth, int desktopHeight, bool fullScreen = false) {
     setenv("KV_DATA_DIR", data_.path().c_str(), 1);
-    SetFixedFrameStepMs(kFrameStepMs);
+    SetFixedFrameStepMs(frameStepMs_);
     TDisplayMode desktop, mode;
     desktop.width = desktopWidth;
     desktop.height = desktopHeight;
@@ -81,4 +81,5 @@ class GameStart : public ::testing::Test {
     unsetenv("KV_DATA_DIR");
   }
   testing_support::TempDir data_;
+  int frameStepMs_ = kFrameStepMs;  // a fixture may choose its own step before Start
 };
