@@ -349,7 +349,7 @@ TEST(CleaningSurface, SavedPointsThatDoNotFitTheGridFallBackToTheReplay) {
   for (int x = 150; x <= 250; x += 20) played.surface.CleanAt(1, x, 90);
   TCleaningSurface::TTable saved{{"mode", "circle"}};
   played.surface.SaveState(saved);
-  for (const std::string cells : {saved["cells"].substr(4), saved["cells"].substr(0, 96) + "zz00"}) {
+  for (const std::string& cells : std::vector<std::string>{saved["cells"].substr(4), saved["cells"].substr(0, 96) + "zz00"}) {
     SCOPED_TRACE(cells);
     saved["cells"] = cells;
     Surface loaded(4, 4, saved);
