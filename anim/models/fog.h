@@ -15,8 +15,9 @@
 class CFog : public CAnimModel {
  public:
   static constexpr int kLayerVertices = 30;  // ten triangles
-  // Drift speeds are tuned for up to three layers; more only repeat the top one fainter.
-  static constexpr int kMaxFogLayers = 3;
+  // Each layer is half as opaque as the one below: past the eighth nothing shows, so a
+  // larger count only costs memory.
+  static constexpr int kMaxFogLayers = 16;
 
   struct TLayer {
     std::array<TVertex, kLayerVertices> vertices{};

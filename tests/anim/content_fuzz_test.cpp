@@ -71,7 +71,7 @@ class ContentFuzz : public anim_test::ReadbackTest {
 TEST_F(ContentFuzz, DamagedAnimationsPlay) { SweepAnimations("effects/statistic.xml", 5105); }
 
 // Counts that make things: a firework's bullets are animators of their own and a burst
-// count below 0 never ran out; fog layers beyond the tuned three. Each is held to its
+// count below 0 never ran out; fog layers past what can show. Each is held to its
 // range with an error naming the file and the model.
 TEST_F(ContentFuzz, ExtremeCountsAreHeldToTheirRange) {
   struct Case {
@@ -83,7 +83,7 @@ TEST_F(ContentFuzz, ExtremeCountsAreHeldToTheirRange) {
   const Case cases[] = {
       {"effects/demo_fireworks.xml", "count=\"16\"", "count=\"2147483647\"", "BULLET count=2147483647 is outside 0..1000"},
       {"effects/demo_fireworks.xml", "count_charges=\"1\"", "count_charges=\"-5\"", "count_charges=-5 is outside 0..1000"},
-      {"effects/demo_fog.xml", "layers=\"3\"", "layers=\"99999999999\"", "layers=2147483647 is outside 0..3"},
+      {"effects/demo_fog.xml", "layers=\"3\"", "layers=\"99999999999\"", "layers=2147483647 is outside 0..16"},
   };
   for (const Case& c : cases) {
     std::string text = testing_support::ReadFile(testing_support::SourceDir() / "assets" / c.shipped);
