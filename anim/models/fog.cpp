@@ -34,8 +34,9 @@ void CFog::Load(TXmlNode& node) {
   h_ = FloatAttribute(node, "h");
   speed_ = FloatAttribute(node, "speed");
   const std::string file = GetOwner() ? GetOwner()->GetFileName() : std::string("(no file)");
-  layerCount_ = static_cast<int16_t>(
-      ClampContentNumber(StringToInt(node.GetAttribute("layers")), 0, kMaxFogLayers, file, "model " + GetName(), "layers"));
+  // The count is a 16-bit number in the file (65537 is one layer).
+  const int16_t layers = static_cast<int16_t>(StringToInt(node.GetAttribute("layers")));
+  layerCount_ = static_cast<int16_t>(ClampContentNumber(layers, 0, kMaxFogLayers, file, "model " + GetName(), "layers"));
   borderX_ = FloatAttribute(node, "border_x");
   borderY_ = FloatAttribute(node, "border_y");
   trans_ = FloatAttribute(node, "trans");
