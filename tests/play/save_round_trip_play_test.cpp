@@ -90,6 +90,38 @@ class SaveRoundTrip : public GameStart {
     return layer ? TRect(layer->x, layer->y, layer->x + layer->width, layer->y + layer->height) : TRect();
   }
 
+  // The rubbish into the bin, which puts the stain next on the task list, then the brush
+  // taken from the tools panel.
+  void TakeTheBrushToTheStain() {
+    auto* room = CastByTag<CBuildView>(build_->GetCurrentView());
+    ASSERT_TRUE(room && room->GetTaskManager());
+    CTaskManager* tasks = room->GetTaskManager();
+    // The message that greets the player on entering is clicked away first.
+    RunFrames(60);
+    for (int tries = 0; tries < 3 && GetTopFader(); ++tries) {
+      screen_input::Click(100, 700);
+      RunFrames(60);
+    }
+    ASSERT_EQ(GetTopFader(), nullptr);
+    for (const char* id : {"paper", "peel"}) {
+      const TRect box = LayerBox(build_, id);
+      screen_input::Click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+      RunFrames(5);
+      RunFramesUntil([this, id] { return !build_->FindEntity(id); });
+      ASSERT_EQ(build_->FindEntity(id), nullptr) << id << " goes to the bin";
+    }
+    RunFramesUntil([tasks] { return tasks->GetCurrentTask() && tasks->GetCurrentTask()->GetId() == "scrub_stain"; });
+    ASSERT_TRUE(tasks->GetCurrentTask() && tasks->GetCurrentTask()->GetId() == "scrub_stain");
+    ASSERT_NE(ToolsOf(build_), nullptr);
+    // The tools button answers once the room has settled.
+    RunFrames(60);
+    if (!ToolsOf(build_)->IsShown()) ToggleTools(build_);
+    ASSERT_TRUE(ToolsOf(build_)->IsShown()) << "the tools button opens the panel";
+    screen_input::Click(700, 90);
+    RunFrames(10);
+    ASSERT_NE(build_->GetHand(), nullptr) << "the brush is taken from the panel";
+  }
+
   CBuild* build_ = nullptr;
 
   // One move of the player, chosen by the generator among those that make sense now.
@@ -201,34 +233,8 @@ std::string StainPoints(CBuild& build) {
 
 TEST_F(SaveRoundTrip, APartlyScrubbedStainComesBackPointForPoint) {
   const std::string dirty = StainPoints(*build_);
-  // The stain is scrubbed once the rubbish is in the bin; then the brush from the panel.
-  auto* room = CastByTag<CBuildView>(build_->GetCurrentView());
-  ASSERT_TRUE(room && room->GetTaskManager());
-  CTaskManager* tasks = room->GetTaskManager();
-  // The message that greets the player on entering is clicked away first.
-  RunFrames(60);
-  for (int tries = 0; tries < 3 && GetTopFader(); ++tries) {
-    screen_input::Click(100, 700);
-    RunFrames(60);
-  }
-  ASSERT_EQ(GetTopFader(), nullptr);
-  for (const char* id : {"paper", "peel"}) {
-    const TRect box = LayerBox(build_, id);
-    screen_input::Click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
-    RunFrames(5);
-    RunFramesUntil([this, id] { return !build_->FindEntity(id); });
-    ASSERT_EQ(build_->FindEntity(id), nullptr) << id << " goes to the bin";
-  }
-  RunFramesUntil([tasks] { return tasks->GetCurrentTask() && tasks->GetCurrentTask()->GetId() == "scrub_stain"; });
-  ASSERT_TRUE(tasks->GetCurrentTask() && tasks->GetCurrentTask()->GetId() == "scrub_stain");
-  ASSERT_NE(ToolsOf(build_), nullptr);
-  // The tools button answers once the room has settled.
-  RunFrames(60);
-  if (!ToolsOf(build_)->IsShown()) ToggleTools(build_);
-  ASSERT_TRUE(ToolsOf(build_)->IsShown()) << "the tools button opens the panel";
-  screen_input::Click(700, 90);
-  RunFrames(10);
-  ASSERT_NE(build_->GetHand(), nullptr) << "the brush is taken from the panel";
+  TakeTheBrushToTheStain();
+  if (HasFatalFailure()) return;
   const TRect box = LayerBox(build_, "stain");
   auto* stain = CastByTag<CCleanEntity>(build_->FindEntity("stain"));
   ASSERT_TRUE(stain && stain->GetTypedModel());
@@ -249,6 +255,32 @@ TEST_F(SaveRoundTrip, APartlyScrubbedStainComesBackPointForPoint) {
 
   SaveQuitAndStartAgain();
   EXPECT_EQ(StainPoints(*build_), scrubbed);
+}
+
+// Passes of the brush over the whole stain, as a player scrubs it: a stain that looks
+// clean counts as clean and its task is struck out.
+TEST_F(SaveRoundTrip, PassesOverTheWholeStainCleanItAndStrikeItsTask) {
+  TakeTheBrushToTheStain();
+  if (HasFatalFailure()) return;
+  const TRect box = LayerBox(build_, "stain");
+  auto* stain = CastByTag<CCleanEntity>(build_->FindEntity("stain"));
+  ASSERT_NE(stain, nullptr);
+  TSafePointer<CEntity*> watched(stain);
+  for (int pass = 0; pass < 4 && watched.IsSet() && stain->GetValue("done") != "true"; ++pass) {
+    SCOPED_TRACE("pass " + std::to_string(pass));
+    for (int y = box.top + 6; y < box.bottom; y += 12) {
+      screen_input::Send(TInputEvent::MouseMove, box.left, y);
+      screen_input::Send(TInputEvent::LeftDown, box.left, y);
+      for (int x = box.left; x <= box.right; x += 10) screen_input::Send(TInputEvent::MouseMove, x, y);
+      screen_input::Send(TInputEvent::LeftUp, box.right, y);
+    }
+    if (!build_->GetHand()) break;  // the brush went home: the stain is done
+  }
+  RunFrames(20);
+  ASSERT_TRUE(watched.IsSet());
+  EXPECT_EQ(stain->GetValue("done"), "true") << "dirt left " << stain->GetTypedModel()->dirtSum;
+  CTaskManager* tasks = CastByTag<CBuildView>(build_->GetCurrentView())->GetTaskManager();
+  RunFramesUntil([tasks] { return !tasks->GetCurrentTask() || tasks->GetCurrentTask()->GetId() != "scrub_stain"; });
 }
 
 }  // namespace
