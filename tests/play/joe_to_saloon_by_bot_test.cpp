@@ -15,7 +15,7 @@
 
 #include "engine/settings/game_progress.h"
 #include "game/dialogs/pause_menus.h"
-#include "game/effects/star_mover2.h"
+#include "game/effects/movers/star_mover2.h"
 #include "game/map/buy_rest.h"
 #include "game/map/game_map.h"
 #include "game/results/report_cell.h"
