@@ -8,6 +8,7 @@
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
 #include "engine/sound/music_player.h"
+#include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "anim/models/batch_image_pic.h"
@@ -35,10 +36,7 @@ std::string GetGameMode() {
 }
 
 // A stage attribute: a decimal truncated toward zero, 0 when missing.
-int StageOf(TXmlNode& element) {
-  const std::string stage = element.GetAttribute("stage");
-  return stage.empty() ? 0 : static_cast<int>(StringToFloat(stage));
-}
+int StageOf(TXmlNode& element) { return StringToInt(element.GetAttribute("stage")); }
 
 void SetUserString(const std::string& key, const std::string& value) {
   if (TSettings* settings = GetSettingsStore()) settings->SetUserString(key, value);
@@ -76,10 +74,11 @@ void CGameMap::SetMap(const std::string& name, int defaultStage) {
 
 int CGameMap::LoadMapFile() {
   const std::string mode = GetGameMode();
-  const std::string file = "maps/" + mapName_ + "/map" + (mode == "timed" ? "_timed" : "") + ".xml";
+  mapFilePath_ = "maps/" + mapName_ + "/map" + (mode == "timed" ? "_timed" : "") + ".xml";
   mapFile_ = std::make_unique<TXmlNode>();
   mapRoot_ = nullptr;
-  if (!TXmlNode::LoadXml(file, *mapFile_) || !mapFile_->NextChild(&mapRoot_)) LogError("Map '%s': \"%s\" could not be read", mapName_.c_str(), file.c_str());
+  if (!TXmlNode::LoadXml(mapFilePath_, *mapFile_) || !mapFile_->NextChild(&mapRoot_))
+    LogError("Map '%s': \"%s\" could not be read", mapName_.c_str(), mapFilePath_.c_str());
   locationCount_ = 0;
   if (TXmlNode* root = MapRoot()) {
     TXmlNode* child = nullptr;
@@ -125,8 +124,12 @@ void CGameMap::LoadContent() {
     if (!layer->IsName("LAYER")) continue;
     const std::string tex = layer->GetAttribute("tex");
     if (pictures_.count(tex)) continue;
-    pictures_[tex] = std::make_unique<TBatchImage>(atlas_.get(), tex, static_cast<int32_t>(StringToFloat(layer->GetAttribute("x"))),
-                                                   static_cast<int32_t>(StringToFloat(layer->GetAttribute("y"))), 0, 0);
+    // The markers' hit tests and centres add the picture's size to its corner.
+    auto corner = [&](const char* attribute) {
+      return ClampContentPixels(StringToInt(layer->GetAttribute(attribute)), folder + "layers.xml", "LAYER " + tex,
+                                attribute);
+    };
+    pictures_[tex] = std::make_unique<TBatchImage>(atlas_.get(), tex, corner("x"), corner("y"), 0, 0);
   }
   if (TBatchImage* background = GetImage("Background")) {
     background_ = std::make_unique<TBatchImage>(*background);
