@@ -71,9 +71,10 @@ class ContentFuzz : public anim_test::ReadbackTest {
 TEST_F(ContentFuzz, DamagedAnimationsPlay) { SweepAnimations("effects/statistic.xml", 5105); }
 
 // Counts that make things: a firework's bullets are animators of their own and a burst
-// count below 0 never ran out; fog layers beyond the tuned three. Each is held to its
-// range with an error naming the file and the model.
-TEST_F(ContentFuzz, ExtremeCountsAreHeldToTheirRange) {
+// count below 0 never ran out; fog layers beyond the tuned three. A cyclic event's
+// period far below a frame fired millions of times in one update. Each is held to its
+// range with an error naming the file and the element.
+TEST_F(ContentFuzz, ExtremeNumbersAreHeldToTheirRange) {
   struct Case {
     const char* shipped;
     const char* from;
@@ -84,6 +85,9 @@ TEST_F(ContentFuzz, ExtremeCountsAreHeldToTheirRange) {
       {"effects/demo_fireworks.xml", "count=\"16\"", "count=\"2147483647\"", "BULLET count=2147483647 is outside 0..1000"},
       {"effects/demo_fireworks.xml", "count_charges=\"1\"", "count_charges=\"-5\"", "count_charges=-5 is outside 0..1000"},
       {"effects/demo_fog.xml", "layers=\"3\"", "layers=\"99999999999\"", "layers=2147483647 is outside 0..3"},
+      {"effects/demo_fireworks.xml", "<EVENT t=\"0\" id=\"light\">",
+       "<EVENT t=\"0\" id=\"light\" cycle=\"true\" cycle_time=\"1e-30\">",
+       "animation 'start' EVENT 'light' cycle_time=1e-30 is outside 0.001..inf; 0.001 is used"},
   };
   for (const Case& c : cases) {
     std::string text = testing_support::ReadFile(testing_support::SourceDir() / "assets" / c.shipped);
@@ -95,7 +99,7 @@ TEST_F(ContentFuzz, ExtremeCountsAreHeldToTheirRange) {
     Assets().Write("assets/" + file, text);
     testing_support::LogCapture log;
     Play(file);
-    EXPECT_TRUE(log.Contains(file + ": model "));
+    EXPECT_TRUE(log.Contains(file + ": "));
     EXPECT_TRUE(log.Contains(c.logged));
   }
 }
