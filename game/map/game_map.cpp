@@ -8,7 +8,6 @@
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
 #include "engine/sound/music_player.h"
-#include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "anim/models/batch_image_pic.h"
@@ -117,19 +116,11 @@ void CGameMap::LoadContent() {
   atlas_ = std::make_unique<TBatch>();
   atlas_->pool = pool_.get();
   atlas_->Load(folder);
-  TXmlNode layers;
-  TXmlNode::LoadXml(folder + "layers.xml", layers);
-  TXmlNode* layer = nullptr;
-  while (layers.NextChild(&layer)) {
-    if (!layer->IsName("LAYER")) continue;
-    const std::string tex = layer->GetAttribute("tex");
-    if (pictures_.count(tex)) continue;
-    // The markers' hit tests and centres add the picture's size to its corner.
-    auto corner = [&](const char* attribute) {
-      return ClampContentPixels(StringToInt(layer->GetAttribute(attribute)), folder + "layers.xml", "LAYER " + tex,
-                                attribute);
-    };
-    pictures_[tex] = std::make_unique<TBatchImage>(atlas_.get(), tex, corner("x"), corner("y"), 0, 0);
+  // The atlas read the map's layers.xml, its corners held to the pixel range there
+  // (the markers' hit tests and centres add the picture's size to them).
+  for (const TBatch::Layer& layer : atlas_->Layers()) {
+    if (pictures_.count(layer.image)) continue;
+    pictures_[layer.image] = std::make_unique<TBatchImage>(atlas_.get(), layer.image, layer.left, layer.top, 0, 0);
   }
   if (TBatchImage* background = GetImage("Background")) {
     background_ = std::make_unique<TBatchImage>(*background);
