@@ -32,12 +32,13 @@ class ContentFuzz : public anim_test::ReadbackTest {
     fs::create_directories(Assets().Root() / "assets/fuzz");
   }
 
-  // Plays and draws the animation file for the frame bound.
+  // Plays and draws the animation file for the frame bound. "start" becomes the current
+  // animation, as the game starts its animations, so its later events fire too.
   void Play(const std::string& file) {
     particle_test::FakeClock clock;
     auto animator = std::make_unique<CAnimator>();
     animator->Load(file, false);
-    animator->RunAnimation("start");
+    animator->SetAnimation("start");
     DrawInto(64, 64, [&] {
       for (int frame = 0; frame < kFrames; ++frame) {
         clock.Advance(20);
