@@ -1,6 +1,6 @@
-// Damaged copies of Joe's level table and orders (byte flips, truncations, deleted
-// attributes, extreme numbers) loaded by the cooking day's own loader and played for a
-// few frames: every one ends.
+// Damaged copies of Joe's level table and orders and of the order column's layout (byte
+// flips, truncations, deleted attributes, extreme numbers) loaded by the cooking day's
+// own loader, clicked and played for a few frames: every one ends.
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ class ContentFuzz : public level_test::CookDay {
 
   // The damaged copies, then the extreme ones; each loaded, clicked and played.
   void Sweep(const std::string& file, uint32_t seed, const std::vector<TExtreme>& extremes = {}) {
-    const fs::path path = Assets().Root() / "assets/levels/joe" / file;
+    const fs::path path = Assets().Root() / "assets" / file;
     const std::string original = testing_support::ReadFile(path);
     std::vector<testing_support::TDamagedCopy> copies = testing_support::DamagedCopies(original, seed, kCopiesPerDamage);
     std::vector<std::string> logged(copies.size());
@@ -70,7 +70,7 @@ class ContentFuzz : public level_test::CookDay {
 // A picture's corner at the int limit overflowed its centre; a food's did not fit the
 // int its float place is turned back into.
 TEST_F(ContentFuzz, DamagedLevelTablesLoadAndPlay) {
-  Sweep("level.xml", 5103,
+  Sweep("levels/joe/level.xml", 5103,
         {{"<IMAGE tex=\"table\" x=\"0\" y=\"0\"", "<IMAGE tex=\"table\" x=\"2147483647\" y=\"2147483647\"",
           "level.xml: IMAGE table x=2147483647 is outside -65536..65536"},
          {"<INGR id=\"tomato\" type=\"tomato\" tex=\"tomato\" x=\"270\" y=\"490\"",
@@ -80,7 +80,14 @@ TEST_F(ContentFuzz, DamagedLevelTablesLoadAndPlay) {
 
 // Two thousand million order cells once ran the game out of memory.
 TEST_F(ContentFuzz, DamagedOrdersLoadAndPlay) {
-  Sweep("orders.xml", 5104,
+  Sweep("levels/joe/orders.xml", 5104,
         {{"<ORDER_COUNT count=\"3\"", "<ORDER_COUNT count=\"2147483647\"", "ORDER_COUNT count="},
          {"<ORDER_COUNT count=\"3\"", "<ORDER_COUNT count=\"1e30\"", "ORDER_COUNT count="}});
+}
+
+// The order column's corner: the cards' places and hit tests become whole pixels.
+TEST_F(ContentFuzz, DamagedOrderColumnsLoadAndPlay) {
+  Sweep("order_manager.xml", 5110,
+        {{"order_start_x=\"810\" order_start_y=\"290\"", "order_start_x=\"nan\" order_start_y=\"-1e30\"",
+          "ORDER_MANAGER order_start_x=nan is outside -65536..65536; -65536 is used"}});
 }
