@@ -11,12 +11,14 @@
 #include "anim/core/anim_model.h"
 #include "engine/assets/batch.h"
 #include "engine/render/render_device.h"
+#include "engine/util/content_range.h"
 
 class CFog : public CAnimModel {
  public:
   static constexpr int kLayerVertices = 30;  // ten triangles
-  // Drift speeds are tuned for up to three layers; more only repeat the top one fainter.
-  static constexpr int kMaxFogLayers = 3;
+  // Drift speeds are tuned for up to three layers; more only repeat the top one fainter,
+  // each half as opaque as the one below.
+  static constexpr int kMaxFogLayers = kMaxContentCount;
 
   struct TLayer {
     std::array<TVertex, kLayerVertices> vertices{};

@@ -72,9 +72,9 @@ class ContentFuzz : public anim_test::ReadbackTest {
 TEST_F(ContentFuzz, DamagedAnimationsPlay) { SweepAnimations("effects/statistic.xml", 5105); }
 
 // Counts that make things: a firework's bullets are animators of their own and a burst
-// count below 0 never ran out; fog layers beyond the tuned three. A cyclic event's
-// period far below a frame fired millions of times in one update. Each is held to its
-// range with an error naming the file and the element.
+// count below 0 never ran out; fog layers, each a buffer drawn every frame. A cyclic
+// event's period far below a frame fired millions of times in one update. Each is held
+// to its range with an error naming the file and the element.
 TEST_F(ContentFuzz, ExtremeNumbersAreHeldToTheirRange) {
   struct Case {
     const char* shipped;
@@ -85,7 +85,7 @@ TEST_F(ContentFuzz, ExtremeNumbersAreHeldToTheirRange) {
   const Case cases[] = {
       {"effects/demo_fireworks.xml", "count=\"16\"", "count=\"2147483647\"", "BULLET count=2147483647 is outside 0..1000"},
       {"effects/demo_fireworks.xml", "count_charges=\"1\"", "count_charges=\"-5\"", "count_charges=-5 is outside 0..1000"},
-      {"effects/demo_fog.xml", "layers=\"3\"", "layers=\"99999999999\"", "layers=2147483647 is outside 0..3"},
+      {"effects/demo_fog.xml", "layers=\"3\"", "layers=\"30000\"", "layers=30000 is outside 0..1000"},
       {"effects/demo_fireworks.xml", "<EVENT t=\"0\" id=\"light\">",
        "<EVENT t=\"0\" id=\"light\" cycle=\"true\" cycle_time=\"1e-30\">",
        "animation 'start' EVENT 'light' cycle_time=1e-30 is outside 0.001..inf; 0.001 is used"},
