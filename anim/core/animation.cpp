@@ -9,7 +9,7 @@
 namespace {
 
 // The shortest period of a cyclic event: a shorter one fires thousands of times in one
-// update (a period of 1e-30 kept a single update firing for millions of passes).
+// update (a period of 1e-30 kept a single update firing for seconds).
 constexpr float kMinEventPeriod = 0.001f;
 
 }  // namespace
