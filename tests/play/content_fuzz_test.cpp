@@ -52,8 +52,8 @@ class ContentFuzz : public map_test::WorldMapTest {
 
 }  // namespace
 
-// Extreme numbers once seen to overflow: a marker's corner (its hit test adds its size),
-// a day's guests (the day subtracts those served) and a day's patience factor.
+// Extreme numbers held to their range: a marker's corner (its hit test and centre add
+// its size), a day's guests (the day subtracts those served) and its patience factors.
 TEST_F(ContentFuzz, DamagedMapsBuildAndRun) {
   struct TFile {
     std::string path;
