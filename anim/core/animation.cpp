@@ -1,8 +1,18 @@
 #include "anim/core/animation.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "engine/util/content_range.h"
 #include "engine/xml/xml_node.h"
+
+namespace {
+
+// The shortest period of a cyclic event: a shorter one fires thousands of times in one
+// update (a period of 1e-30 kept a single update firing for seconds).
+constexpr float kMinEventPeriod = 0.001f;
+
+}  // namespace
 
 CAnimator::CAnim::~CAnim() { Clear(); }
 
@@ -102,6 +112,11 @@ void CAnimator::CAnim::Load(TXmlNode& node) {
     } else if (child->IsName("EVENT")) {
       auto event = std::make_unique<CAnimEvent>();
       event->Load(*child);
+      // A period of 0 or below fires once; that is the event's own rule.
+      if (event->cycle && event->cycle_time > 0.0f)
+        event->cycle_time = ClampContentFloat(event->cycle_time, kMinEventPeriod, std::numeric_limits<float>::infinity(),
+                                              owner_ ? owner_->GetFileName() : std::string(),
+                                              "animation '" + name_ + "' EVENT '" + event->id + "'", "cycle_time");
       ownedEvents_.push_back(std::move(event));
     }
   }

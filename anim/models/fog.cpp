@@ -34,9 +34,11 @@ void CFog::Load(TXmlNode& node) {
   h_ = FloatAttribute(node, "h");
   speed_ = FloatAttribute(node, "speed");
   const std::string file = GetOwner() ? GetOwner()->GetFileName() : std::string("(no file)");
-  // The count is a 16-bit number in the file (65537 is one layer).
+  // The count is the 16-bit integer part; none at or below 0. Each layer owns a buffer
+  // and is drawn every frame, so a count beyond the content range is held to it.
   const int16_t layers = static_cast<int16_t>(StringToInt(node.GetAttribute("layers")));
-  layerCount_ = static_cast<int16_t>(ClampContentNumber(layers, 0, kMaxFogLayers, file, "model " + GetName(), "layers"));
+  layerCount_ = static_cast<int16_t>(
+      layers <= 0 ? 0 : ClampContentNumber(layers, 0, kMaxFogLayers, file, "model " + GetName(), "layers"));
   borderX_ = FloatAttribute(node, "border_x");
   borderY_ = FloatAttribute(node, "border_y");
   trans_ = FloatAttribute(node, "trans");

@@ -11,13 +11,14 @@
 #include "anim/core/anim_model.h"
 #include "engine/assets/batch.h"
 #include "engine/render/render_device.h"
+#include "engine/util/content_range.h"
 
 class CFog : public CAnimModel {
  public:
   static constexpr int kLayerVertices = 30;  // ten triangles
-  // Each layer is half as opaque as the one below: past the eighth nothing shows, so a
-  // larger count only costs memory.
-  static constexpr int kMaxFogLayers = 16;
+  // Drift speeds are tuned for up to three layers; more only repeat the top one fainter,
+  // each half as opaque as the one below.
+  static constexpr int kMaxFogLayers = kMaxContentCount;
 
   struct TLayer {
     std::array<TVertex, kLayerVertices> vertices{};

@@ -19,6 +19,10 @@ constexpr int32_t kMaxContentCount = 1000;
 int32_t ClampContentNumber(int32_t value, int32_t low, int32_t high, const std::string& file,
                            const std::string& element, const char* attribute);
 
+// The float form: NaN is outside every range and gets `low`.
+float ClampContentFloat(float value, float low, float high, const std::string& file, const std::string& element,
+                        const char* attribute);
+
 // A pixel coordinate or size: -kMaxContentPixels..kMaxContentPixels.
 inline int32_t ClampContentPixels(int32_t value, const std::string& file, const std::string& element,
                                   const char* attribute) {

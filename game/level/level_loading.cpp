@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/app/application.h"
+#include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "game/level/bonus_names.h"
@@ -31,10 +32,15 @@ void CGame::LoadLevel(const std::string& levelName, IDayHost* host) {
     TXmlNode* root = child;
     TXmlNode* node = nullptr;
     while (root->NextChild(&node)) {
-      const int x = NumberAttribute(*node, "x");
-      const int y = NumberAttribute(*node, "y");
-      const int level = NumberAttribute(*node, "level");
       const std::string tex = node->GetAttribute("tex");
+      // The pictures' centres and hit tests add their size to the corner.
+      auto corner = [&](const char* attribute) {
+        const std::string element = node->IsName("INGR") ? "INGR " + node->GetAttribute("id") : "IMAGE " + tex;
+        return ClampContentPixels(NumberAttribute(*node, attribute), folder + "level.xml", element, attribute);
+      };
+      const int x = corner("x");
+      const int y = corner("y");
+      const int level = NumberAttribute(*node, "level");
       if (node->IsName("INGR")) {
         const std::string id = node->GetAttribute("id");
         const std::string type = node->GetAttribute("type");

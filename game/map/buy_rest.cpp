@@ -1,5 +1,7 @@
 #include "game/map/buy_rest.h"
 
+#include <algorithm>
+
 #include "anim/core/handle.h"
 #include "anim/models/sprite_anim_model.h"
 #include "anim/models/sprite_fader.h"
@@ -12,6 +14,7 @@
 #include "game/map/game_map.h"
 #include "game/map/loc_switcher.h"
 #include "game/map/map_location.h"
+#include "platform/runtime/log.h"
 #include "ui/window_fader.h"
 
 namespace {
@@ -63,10 +66,13 @@ void CBuyRest::SetPictures(const std::string& restaurant) {
   GetAnimator().Update(0.0f);
 }
 
-int CBuyRest::PriceValue() const { return static_cast<int>(StringToFloat(price_)); }
+// A price below nothing would pay the player for buying.
+int CBuyRest::PriceValue() const { return std::max(0, StringToInt(price_)); }
 
 void CBuyRest::SetPrice(const std::string& price) {
   price_ = price;
+  if (StringToInt(price) < 0)
+    LogError("Restaurant '%s': the price \"%s\" is below 0; 0 is used", restaurant_.c_str(), price.c_str());
   if (PlayerMoney() < PriceValue() && buy_) buy_->Disable();
 }
 

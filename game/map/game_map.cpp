@@ -35,10 +35,7 @@ std::string GetGameMode() {
 }
 
 // A stage attribute: a decimal truncated toward zero, 0 when missing.
-int StageOf(TXmlNode& element) {
-  const std::string stage = element.GetAttribute("stage");
-  return stage.empty() ? 0 : static_cast<int>(StringToFloat(stage));
-}
+int StageOf(TXmlNode& element) { return StringToInt(element.GetAttribute("stage")); }
 
 void SetUserString(const std::string& key, const std::string& value) {
   if (TSettings* settings = GetSettingsStore()) settings->SetUserString(key, value);
@@ -76,10 +73,11 @@ void CGameMap::SetMap(const std::string& name, int defaultStage) {
 
 int CGameMap::LoadMapFile() {
   const std::string mode = GetGameMode();
-  const std::string file = "maps/" + mapName_ + "/map" + (mode == "timed" ? "_timed" : "") + ".xml";
+  mapFilePath_ = "maps/" + mapName_ + "/map" + (mode == "timed" ? "_timed" : "") + ".xml";
   mapFile_ = std::make_unique<TXmlNode>();
   mapRoot_ = nullptr;
-  if (!TXmlNode::LoadXml(file, *mapFile_) || !mapFile_->NextChild(&mapRoot_)) LogError("Map '%s': \"%s\" could not be read", mapName_.c_str(), file.c_str());
+  if (!TXmlNode::LoadXml(mapFilePath_, *mapFile_) || !mapFile_->NextChild(&mapRoot_))
+    LogError("Map '%s': \"%s\" could not be read", mapName_.c_str(), mapFilePath_.c_str());
   locationCount_ = 0;
   if (TXmlNode* root = MapRoot()) {
     TXmlNode* child = nullptr;
@@ -118,15 +116,11 @@ void CGameMap::LoadContent() {
   atlas_ = std::make_unique<TBatch>();
   atlas_->pool = pool_.get();
   atlas_->Load(folder);
-  TXmlNode layers;
-  TXmlNode::LoadXml(folder + "layers.xml", layers);
-  TXmlNode* layer = nullptr;
-  while (layers.NextChild(&layer)) {
-    if (!layer->IsName("LAYER")) continue;
-    const std::string tex = layer->GetAttribute("tex");
-    if (pictures_.count(tex)) continue;
-    pictures_[tex] = std::make_unique<TBatchImage>(atlas_.get(), tex, static_cast<int32_t>(StringToFloat(layer->GetAttribute("x"))),
-                                                   static_cast<int32_t>(StringToFloat(layer->GetAttribute("y"))), 0, 0);
+  // The atlas read the map's layers.xml, its corners held to the pixel range there
+  // (the markers' hit tests and centres add the picture's size to them).
+  for (const TBatch::Layer& layer : atlas_->Layers()) {
+    if (pictures_.count(layer.image)) continue;
+    pictures_[layer.image] = std::make_unique<TBatchImage>(atlas_.get(), layer.image, layer.left, layer.top, 0, 0);
   }
   if (TBatchImage* background = GetImage("Background")) {
     background_ = std::make_unique<TBatchImage>(*background);

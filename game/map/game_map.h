@@ -41,6 +41,8 @@ class CGameMap : public TWindow {
   // Names the map; the stage becomes the player's saved one or the default. Full screen.
   virtual void SetMap(const std::string& name, int defaultStage);
   std::string GetMapName() const { return mapName_; }
+  // The map file LoadMapFile read, for the errors of its elements.
+  const std::string& GetMapFilePath() const { return mapFilePath_; }
   int GetStage() const { return stage_; }
   // Reads the map file of the player's game mode; answers the number of build steps
   // (one for the content, one per restaurant at or below the stage).
@@ -118,6 +120,7 @@ class CGameMap : public TWindow {
   std::unique_ptr<TTexturePool> pool_;
   std::unique_ptr<TBatch> atlas_;
   std::string mapName_ = "brooklin";
+  std::string mapFilePath_;
   int stage_ = 0;
   std::unique_ptr<TBatchImage> background_;
   std::unique_ptr<MapEventQueue> events_;

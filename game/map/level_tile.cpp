@@ -5,6 +5,7 @@
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "engine/sprite/sprite.h"
+#include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 
@@ -12,14 +13,19 @@ namespace {
 
 constexpr uint32_t kMarkedTextColour = 0xFF111F0C;
 
-float FloatAttribute(TXmlNode& element, const char* name, float fallback) {
+// Guests of one day: the day subtracts those served from it.
+constexpr int kMaxPeople = kMaxContentCount;
+// Patience factors: far beyond the tuned 0.5 .. 2.5.
+constexpr float kMaxPatienceFactor = 100.0f;
+
+float FactorAttribute(TXmlNode& element, const char* name, float fallback, const std::string& file) {
   const std::string value = element.GetAttribute(name);
-  return value.empty() ? fallback : StringToFloat(value);
+  if (value.empty()) return fallback;
+  return ClampContentFloat(StringToFloat(value), 0.0f, kMaxPatienceFactor, file,
+                           "SUBLEVEL " + element.GetAttribute("id"), name);
 }
 
-int WholeAttribute(TXmlNode& element, const char* name) {
-  return static_cast<int>(StringToFloat(element.GetAttribute(name)));
-}
+int WholeAttribute(TXmlNode& element, const char* name) { return StringToInt(element.GetAttribute(name)); }
 
 void SetFloat(CAnimator& animator, const std::string& path, float value) {
   if (CFloatHandle* handle = AsFloatHandle(animator.GetHandle(path))) handle->SetValue(value);
@@ -31,17 +37,17 @@ void ShowSprite(CAnimator& animator, const std::string& model, bool shown) {
 
 }  // namespace
 
-CLevel::CLevel(TXmlNode& element, CGame* game, int index, int restaurantNumber)
+CLevel::CLevel(TXmlNode& element, CGame* game, int index, int restaurantNumber, const std::string& file)
     : id_(element.GetAttribute("id")),
       level_(element.GetAttribute("level")),
       sub_(WholeAttribute(element, "sub")),
       index_(index),
-      mindKoef_(FloatAttribute(element, "mind_koef", 0.6f)),
-      reduceSpeed_(FloatAttribute(element, "reduce_speed", 2.0f)),
-      clientType_(static_cast<int>(FloatAttribute(element, "client_type", 0.0f))),
+      mindKoef_(FactorAttribute(element, "mind_koef", 0.6f, file)),
+      reduceSpeed_(FactorAttribute(element, "reduce_speed", 2.0f, file)),
+      clientType_(WholeAttribute(element, "client_type")),
       game_(game),
       goal_(WholeAttribute(element, "goal")),
-      people_(WholeAttribute(element, "people")) {
+      people_(ClampContentNumber(WholeAttribute(element, "people"), 0, kMaxPeople, file, "SUBLEVEL " + id_, "people")) {
   caption_ = FormatString("Level %d-%d", restaurantNumber, index + 1);
   animator_.Load(index == 2 ? "effects/cook_level_minigame.xml" : "effects/cook_level.xml", false);
   x_ = static_cast<int>(129.0f * static_cast<float>(index) + 245.0f);

@@ -17,8 +17,9 @@ class CLevel {
  public:
   KV_CLASS_TAG_ROOT(CLevel)
 
-  // Reads the day; x = 129 * index + 245, y = 10; the caption by "level_mode".
-  CLevel(TXmlNode& element, CGame* game, int index, int restaurantNumber);
+  // Reads the day; x = 129 * index + 245, y = 10; the caption by "level_mode". `file`
+  // names the element's file in the errors of numbers outside their range.
+  CLevel(TXmlNode& element, CGame* game, int index, int restaurantNumber, const std::string& file);
   virtual ~CLevel() = default;
 
   // 0 locked, 1 open, 2 passed, 3 passed high; only adds marks.

@@ -7,6 +7,7 @@
 #include "engine/assets/asset_manager.h"
 #include "engine/assets/batch.h"
 #include "engine/settings/game_progress.h"
+#include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "game/map/game_map.h"
@@ -130,8 +131,12 @@ void CLocationPanel::LoadLayers() {
   }
   auto addLayer = [this](TXmlNode& layer) {
     const std::string name = layer.GetAttribute("tex");
-    const int x = area_.left + static_cast<int>(StringToFloat(layer.GetAttribute("x")));
-    const int y = area_.top + static_cast<int>(StringToFloat(layer.GetAttribute("y")));
+    // The button's place and hit test add the panel's corner and the picture's size.
+    auto offset = [&](const char* attribute) {
+      return ClampContentPixels(StringToInt(layer.GetAttribute(attribute)), kLayersFile, "LAYER " + name, attribute);
+    };
+    const int x = area_.left + offset("x");
+    const int y = area_.top + offset("y");
     const std::string city = CityOfRestaurant(name);
     if (city.empty()) {
       LogError("Location chooser: \"%s\" is no restaurant of a city; it gets no button", name.c_str());

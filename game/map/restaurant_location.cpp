@@ -171,7 +171,7 @@ void CLocation::Open() {
       settings->SetUserString(id + "_msg_text", text);
       settings->SetUserString(id + "_msg_pic", day->GetAttribute("pic"));
     }
-    auto* tile = new CLevel(*day, GameForLevel(day->GetAttribute("level")), index++, number);
+    auto* tile = new CLevel(*day, GameForLevel(day->GetAttribute("level")), index++, number, map_->GetMapFilePath());
     const int state = settings ? settings->GetUserInt(id + "_state", -1) : -1;
     if (state >= 0) {
       tile->SetMoney(settings->GetUserInt(id + "_money", -1));

@@ -32,12 +32,13 @@ class ContentFuzz : public anim_test::ReadbackTest {
     fs::create_directories(Assets().Root() / "assets/fuzz");
   }
 
-  // Plays and draws the animation file for the frame bound.
+  // Plays and draws the animation file for the frame bound. "start" becomes the current
+  // animation, as the game starts its animations, so its later events fire too.
   void Play(const std::string& file) {
     particle_test::FakeClock clock;
     auto animator = std::make_unique<CAnimator>();
     animator->Load(file, false);
-    animator->RunAnimation("start");
+    animator->SetAnimation("start");
     DrawInto(64, 64, [&] {
       for (int frame = 0; frame < kFrames; ++frame) {
         clock.Advance(20);
@@ -71,9 +72,10 @@ class ContentFuzz : public anim_test::ReadbackTest {
 TEST_F(ContentFuzz, DamagedAnimationsPlay) { SweepAnimations("effects/statistic.xml", 5105); }
 
 // Counts that make things: a firework's bullets are animators of their own and a burst
-// count below 0 never ran out; fog layers past what can show. Each is held to its
-// range with an error naming the file and the model.
-TEST_F(ContentFuzz, ExtremeCountsAreHeldToTheirRange) {
+// count below 0 never ran out; fog layers, each a buffer drawn every frame. A cyclic
+// event's period far below a frame fired millions of times in one update. Each is held
+// to its range with an error naming the file and the element.
+TEST_F(ContentFuzz, ExtremeNumbersAreHeldToTheirRange) {
   struct Case {
     const char* shipped;
     const char* from;
@@ -83,7 +85,10 @@ TEST_F(ContentFuzz, ExtremeCountsAreHeldToTheirRange) {
   const Case cases[] = {
       {"effects/demo_fireworks.xml", "count=\"16\"", "count=\"2147483647\"", "BULLET count=2147483647 is outside 0..1000"},
       {"effects/demo_fireworks.xml", "count_charges=\"1\"", "count_charges=\"-5\"", "count_charges=-5 is outside 0..1000"},
-      {"effects/demo_fog.xml", "layers=\"3\"", "layers=\"30000\"", "layers=30000 is outside 0..16"},
+      {"effects/demo_fog.xml", "layers=\"3\"", "layers=\"30000\"", "layers=30000 is outside 0..1000"},
+      {"effects/demo_fireworks.xml", "<EVENT t=\"0\" id=\"light\">",
+       "<EVENT t=\"0\" id=\"light\" cycle=\"true\" cycle_time=\"1e-30\">",
+       "animation 'start' EVENT 'light' cycle_time=1e-30 is outside 0.001..inf; 0.001 is used"},
   };
   for (const Case& c : cases) {
     std::string text = testing_support::ReadFile(testing_support::SourceDir() / "assets" / c.shipped);
@@ -95,7 +100,7 @@ TEST_F(ContentFuzz, ExtremeCountsAreHeldToTheirRange) {
     Assets().Write("assets/" + file, text);
     testing_support::LogCapture log;
     Play(file);
-    EXPECT_TRUE(log.Contains(file + ": model "));
+    EXPECT_TRUE(log.Contains(file + ": "));
     EXPECT_TRUE(log.Contains(c.logged));
   }
 }
@@ -117,8 +122,6 @@ TEST_F(ContentFuzz, DamagedFrameListsPlay) {
     fs::remove(list);
     std::ofstream(list, std::ios::binary) << copy.bytes;
     Play("effects/spinner.xml");
-    if (copy.what == "extreme frame") {
-      EXPECT_TRUE(quiet.Contains("frame x=2147483647 is outside"));
-    }
+    if (copy.what == "extreme frame") EXPECT_TRUE(quiet.Contains("frame x=2147483647 is outside"));
   }
 }

@@ -251,6 +251,22 @@ TEST_F(Loaders, TheChooserShowsOwnedRestaurantsEntersThisCityAndTravelsToAnother
   ASSERT_NE(CastByTag<CQuest>(GetTopWindow()), nullptr);
 }
 
+// A button's corner at the int limit overflowed the sum with the panel's corner.
+TEST_F(Loaders, AChooserButtonFarOutsideThePanelIsHeldToThePixelRange) {
+  StartIn();
+  Write("locs/layers.xml", R"(<LAYER tex="joe" x="2147483647" y="-2147483648"/>)");
+  testing_support::LogCapture log;
+  Launch();
+  GetGameProgress()->SetRestaurantState("joe", 1);
+  CLocationPanel chooser;
+  ASSERT_EQ(chooser.LocationButtons().size(), 1u);
+  EXPECT_EQ(chooser.LocationButtons()[0]->x, chooser.Area().left + 65536);
+  EXPECT_EQ(chooser.LocationButtons()[0]->y, chooser.Area().top - 65536);
+  EXPECT_TRUE(log.Contains("locs/layers.xml: LAYER joe x=2147483647 is outside -65536..65536"));
+  chooser.OnMouseMove(TPoint(300, 50));
+  chooser.OnMouseDown(TPoint(300, 50));
+}
+
 TEST_F(Loaders, WithoutTheChoosersAtlasNoRestaurantGetsAButton) {
   StartIn();
   fs::remove_all(tree_.path() / "assets/locs");

@@ -46,7 +46,7 @@ TEST_F(LevelPanelSnapshot, TheChooserSlidesInWithItsDaysMoneyAndButtons) {
     TXmlNode day("SUBLEVEL");
     day.SetAttribute("id", "day" + std::to_string(index + 1));
     day.SetAttribute("goal", "300");
-    auto* tile = new CLevel(day, nullptr, index, 1);
+    auto* tile = new CLevel(day, nullptr, index, 1, "test map");
     if (states[index] != 0) tile->SetState(states[index]);
     chooser->AddLevel(tile);
   }

@@ -28,7 +28,7 @@ class LevelPanelTest : public WorldMapTest {
     for (int state : states) {
       TXmlNode day("SUBLEVEL");
       day.SetAttribute("id", "d" + std::to_string(index + 1));
-      auto* tile = new CLevel(day, withGame ? fakeGame_ : nullptr, index++, 1);
+      auto* tile = new CLevel(day, withGame ? fakeGame_ : nullptr, index++, 1, "test map");
       if (state != 0) tile->SetState(state);
       panel_->AddLevel(tile);
     }

@@ -1,7 +1,7 @@
-// Damaged copies of the shipped city map (byte flips, truncations, deleted attributes,
-// extreme numbers) built and run by the map's own loader for a few frames: every one
-// ends. A precompiled map nested a million deep is refused with an error, not read as
-// an empty map.
+// Damaged copies of the shipped city map and of the map's picture layers (byte flips,
+// truncations, deleted attributes, extreme numbers) built by the map's own loader,
+// hovered and run for a few frames: every one ends. A precompiled map nested a million
+// deep is refused with an error, not read as an empty map.
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,8 @@ std::string NestedPrecompiled(size_t depth) {
 
 class ContentFuzz : public map_test::WorldMapTest {
  protected:
-  // Builds the map step by step and runs it for the frame bound.
+  // Builds the map step by step, moves the mouse over the markers and runs it for the
+  // frame bound.
   void BuildAndRun() {
     delete map_;
     map_ = new CGameMap;
@@ -43,20 +44,63 @@ class ContentFuzz : public map_test::WorldMapTest {
     map_->LoadMapFile();
     for (int step = 0; step < 10000 && map_->LoadStage(); ++step) {
     }
+    for (const TPoint& point : {TPoint(104, 204), TPoint(304, 204)})
+      map_->OnMouseMove(point);
     for (int frame = 0; frame < kFrames; ++frame) map_->Update(0.02f);
   }
 };
 
 }  // namespace
 
+// Extreme numbers held to their range: a marker's corner (its hit test and centre add
+// its size), a day's guests (the day subtracts those served) and its patience factors.
 TEST_F(ContentFuzz, DamagedMapsBuildAndRun) {
-  const std::string original =
-      testing_support::ReadFile(testing_support::SourceDir() / "assets/maps/brooklin/map.xml");
-  for (const testing_support::TDamagedCopy& copy : testing_support::DamagedCopies(original, 5108, kCopiesPerDamage)) {
-    SCOPED_TRACE(copy.what);
-    testing_support::LogCapture quiet;
-    Assets().Write("assets/maps/brooklin/map.xml", copy.bytes);
+  struct TFile {
+    std::string path;
+    std::string original;
+    uint32_t seed;
+  };
+  const TFile files[] = {
+      {"assets/maps/brooklin/map.xml",
+       testing_support::ReadFile(testing_support::SourceDir() / "assets/maps/brooklin/map.xml"), 5108},
+      {"assets/maps/brooklin/layers.xml", testing_support::ReadFile(Assets().Root() / "assets/maps/brooklin/layers.xml"),
+       5109},
+  };
+  struct TExtreme {
+    const TFile& file;
+    std::string from;
+    std::string to;
+    std::string logged;
+  };
+  const TExtreme extremes[] = {
+      {files[1], "<LAYER tex=\"joe\" x=\"100\" y=\"200\"", "<LAYER tex=\"joe\" x=\"2147483647\" y=\"2147483647\"",
+       "layers.xml: LAYER joe x=2147483647 is outside -65536..65536"},
+      {files[0], "people=\"2\"", "people=\"-2147483648\"",
+       "map.xml: SUBLEVEL joe_day1 people=-2147483648 is outside 0..1000"},
+      {files[0], "mind_koef=\"0.6\" reduce_speed=\"2.0\"", "mind_koef=\"nan\" reduce_speed=\"-inf\"",
+       "map.xml: SUBLEVEL joe_day2 reduce_speed=-inf is outside 0..100; 0 is used"},
+  };
+  auto build = [&](const TFile& file, const std::string& bytes) {
+    Assets().Write(file.path, bytes);
     BuildAndRun();
+    Assets().Write(file.path, file.original);
+  };
+  for (const TFile& file : files) {
+    for (const testing_support::TDamagedCopy& copy :
+         testing_support::DamagedCopies(file.original, file.seed, kCopiesPerDamage)) {
+      SCOPED_TRACE(file.path + ": " + copy.what);
+      testing_support::LogCapture quiet;
+      build(file, copy.bytes);
+    }
+  }
+  for (const TExtreme& extreme : extremes) {
+    SCOPED_TRACE(extreme.to);
+    const size_t at = extreme.file.original.find(extreme.from);
+    ASSERT_NE(at, std::string::npos) << extreme.from;
+    testing_support::LogCapture log;
+    build(extreme.file, extreme.file.original.substr(0, at) + extreme.to +
+                            extreme.file.original.substr(at + extreme.from.size()));
+    EXPECT_TRUE(log.Contains(extreme.logged));
   }
 }
 

@@ -19,12 +19,14 @@
 #include "game/map/level_panel.h"
 #include "game/map/level_tile.h"
 #include "game/map/location_panel.h"
+#include "game/map/map_location.h"
 #include "game/results/report_cell.h"
 #include "game/results/report_window.h"
 #include "game/quest/build.h"
 #include "tests/play/joe_build_entry.h"
 #include "tests/support/game/live_dialogs.h"
 #include "tests/support/game/screen_input.h"
+#include "tests/support/test_support.h"
 #include "ui/window_fader.h"
 #include "ui/window_manager.h"
 
@@ -135,6 +137,22 @@ TEST_F(SaloonPlay, ANewPlayersPurseLeavesTheSaloonForSale) {
   EXPECT_EQ(GetTopWindow(), CurrentGameMap);
   EXPECT_FLOAT_EQ(Progress().mMoney, kNewPurse);
   EXPECT_EQ(Progress().GetRestaurantState("western"), 2);
+}
+
+// A price below nothing from the map's script once paid the player for buying.
+TEST_F(SaloonPlay, APriceBelowNothingIsLoggedAndCostsNothing) {
+  ASSERT_NE(CurrentGameMap, nullptr);
+  AnswerFirstVisit();
+  CurrentGameMap->FindElement("western")->SetValue("price", "-500");
+  Progress().mMoney = kNewPurse;
+  testing_support::LogCapture log;
+  CBuyRest* dialog = OpenPurchase();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(log.Contains("Restaurant 'western': the price \"-500\" is below 0; 0 is used"));
+  live_dialogs::ClickButton(dialog, "buy");
+  EXPECT_TRUE(dialog->IsBought());
+  EXPECT_FLOAT_EQ(Progress().mMoney, kNewPurse);
+  RunFramesUntil([] { return TopBuild() && !GetSwitchingFlag(); });
 }
 
 TEST_F(SaloonPlay, TheMapNamesItsPlacesAndOnceBoughtTheChooserAndTheReportShowBothRestaurants) {

@@ -1,6 +1,7 @@
 // The stage functions that tutorial scripts call.
 
 #include "tests/quest/tutorial_fixture.h"
+#include "tests/support/test_support.h"
 
 namespace tutorial_test {
 namespace {
@@ -87,6 +88,22 @@ TEST_F(TutorialTest, CreateTextWithoutBothCoordinatesGoesTo262) {
   stage->CreateText("static", "x", "600", "600");
   EXPECT_TRUE(stage->OnMouseDown(TPoint(610, 610)));  // swallowed by the stage, not the window
   EXPECT_FALSE(CastByTag<TVMessage>(stage->FindVisual("static"))->IsEnding());
+}
+
+// A delay whose time never comes (NaN, infinite) kept its stage, and the clicks the
+// stage holds back, for ever; a time outside 0 .. an hour is logged and held to it.
+TEST_F(TutorialTest, ADelayIsHeldToZeroToAnHour) {
+  ITutorial* stage = StartStage(Area("a", R"(right="10" bottom="10")"));
+  testing_support::LogCapture log;
+  for (const char* seconds : {"nan", "-5"})
+    stage->CreateDelay(seconds, seconds, std::string("SetAreaValue('a', '") + seconds + "', 'ran')");
+  stage->CreateDelay("inf", "inf", "");
+  stage->Update(0.02f);
+  EXPECT_EQ(stage->GetAreaValue("a", "nan"), "ran");
+  EXPECT_EQ(stage->GetAreaValue("a", "-5"), "ran");
+  EXPECT_TRUE(log.Contains("CreateDelay 'nan' seconds=nan is outside 0..3600; 0 is used"));
+  EXPECT_TRUE(log.Contains("CreateDelay '-5' seconds=-5 is outside 0..3600; 0 is used"));
+  EXPECT_TRUE(log.Contains("CreateDelay 'inf' seconds=inf is outside 0..3600; 3600 is used"));
 }
 
 TEST_F(TutorialTest, ShowAnimSwitchesAnimationsBetweenStartAndHide) {

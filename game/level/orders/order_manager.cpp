@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "game/level/game.h"
@@ -84,8 +85,13 @@ void COrderManager::ReadLayout() {
     if (!element->IsName("ORDER_MANAGER")) continue;
     const std::string x = element->GetAttribute("order_start_x");
     const std::string y = element->GetAttribute("order_start_y");
-    if (!x.empty()) startX_ = StringToFloat(x);
-    if (!y.empty()) startY_ = StringToFloat(y);
+    // The cards' places and hit tests are turned into whole pixels.
+    if (!x.empty())
+      startX_ = ClampContentFloat(StringToFloat(x), -kMaxContentPixels, kMaxContentPixels, "order_manager.xml",
+                                  "ORDER_MANAGER", "order_start_x");
+    if (!y.empty())
+      startY_ = ClampContentFloat(StringToFloat(y), -kMaxContentPixels, kMaxContentPixels, "order_manager.xml",
+                                  "ORDER_MANAGER", "order_start_y");
   }
 }
 

@@ -83,7 +83,7 @@ void COrderManager::LoadOrders(const std::string& levelFolder) {
       if (game_) game_->LoadOrderFilters(std::move(allowed));
     } else if (element->IsName("PROC")) {
       const std::string type = element->GetAttribute("type");
-      const int seconds = static_cast<int>(StringToFloat(element->GetAttribute("time")));
+      const int seconds = TruncToInt(StringToFloat(element->GetAttribute("time")));
       if (seconds <= 0) LogError("%s: appliance %s has no cooking time; its steps finish at once", path.c_str(), type.c_str());
       if (!library_.count(type)) {
         library_[type] = std::make_unique<CTemplate_Proc>(type, seconds);

@@ -4,6 +4,7 @@
 
 #include "engine/math/float_math.h"
 #include "engine/settings/game_progress.h"
+#include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
 #include "game/level/game.h"
 #include "game/quest/build.h"
@@ -262,7 +263,12 @@ void ITutorial::CreateAnim(std::string id, std::string file) { AddVisual(new TAn
 void ITutorial::Check() { RunTutorGlobal("IsDone", "", ""); }
 
 void ITutorial::CreateDelay(std::string id, std::string seconds, std::string text) {
-  AddVisual(new TDelay(id, StringToFloat(seconds), text));
+  // A delay that never comes (NaN, infinite) would keep the stage, and the clicks it
+  // holds back, for ever.
+  constexpr float kMaxDelaySeconds = 3600.0f;
+  const float delay = ClampContentFloat(StringToFloat(seconds), 0.0f, kMaxDelaySeconds, "tutorial script",
+                                        "CreateDelay '" + id + "'", "seconds");
+  AddVisual(new TDelay(id, delay, text));
 }
 
 void ITutorial::ShowAnim(std::string id, std::string flag) {
