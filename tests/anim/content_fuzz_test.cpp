@@ -122,6 +122,8 @@ TEST_F(ContentFuzz, DamagedFrameListsPlay) {
     fs::remove(list);
     std::ofstream(list, std::ios::binary) << copy.bytes;
     Play("effects/spinner.xml");
-    if (copy.what == "extreme frame") EXPECT_TRUE(quiet.Contains("frame x=2147483647 is outside"));
+    if (copy.what == "extreme frame") {
+      EXPECT_TRUE(quiet.Contains("frame x=2147483647 is outside"));
+    }
   }
 }

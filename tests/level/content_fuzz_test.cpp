@@ -60,7 +60,9 @@ class ContentFuzz : public level_test::CookDay {
       game_->LoadLevel("joe", &host_);
       game_->OnMouseDown(TPoint(300, 520));
       Run(0.4f);
-      if (!logged[i].empty()) EXPECT_TRUE(quiet.Contains(logged[i]));
+      if (!logged[i].empty()) {
+        EXPECT_TRUE(quiet.Contains(logged[i]));
+      }
     }
   }
 };
