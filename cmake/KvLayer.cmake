@@ -11,11 +11,16 @@ function(kv_layer target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# kv_test_suite(<name> DEPS <libs...>): one GoogleTest program made of every .cpp under
-# tests/<name>, registered test by test with CTest and run headless
+# kv_test_suite(<name> DEPS <libs...> [COST <n>]): one GoogleTest program made of every
+# .cpp under tests/<name>, registered test by test with CTest and run headless
 # (tests/support/environment/test_environment.cpp sets the environment every test program starts with).
+# COST tells CTest that its tests are long, so that a first run (with no timings kept
+# from an earlier one) starts them early instead of leaving them for the end.
 function(kv_test_suite name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "DEPS" ${ARGN})
+  if(NOT ARG_COST)
+    set(ARG_COST 0)
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
   if(NOT sources)
     return()
@@ -26,5 +31,6 @@ function(kv_test_suite name)
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} kv_test_support GTest::gtest GTest::gtest_main)
   gtest_discover_tests(test_${name}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES COST ${ARG_COST})
 endfunction()
