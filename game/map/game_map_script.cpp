@@ -113,8 +113,7 @@ void CGameMap::SetValue(std::string id, std::string key, std::string value) {
   if (!location) return;
   // What the script stores for a location is held to a cap, as its own memory is.
   const std::string old = location->GetValue(key);
-  const size_t after =
-      location->StoredValueBytes() - (old.empty() ? 0 : key.size() + old.size()) + key.size() + value.size();
+  const size_t after = StoredBytesAfterSet(location->StoredValueBytes(), key, old, value);
   if (value.size() > old.size() && after > kScriptStoredValueCap) {
     RefuseScriptRequest(FormatString("SetValue('%.64s', '%.64s') refused: the location would keep %zu bytes, over its cap of %zu",
                                      id.c_str(), key.c_str(), after, kScriptStoredValueCap));

@@ -42,6 +42,13 @@ bool LastRunHitMemoryCap(lua_State* state);
 // the other limits do. The error is raised once the host function has returned.
 constexpr size_t kScriptStoredValueCap = size_t{1} * 1024 * 1024;  // per entity
 
+// The bytes of names and values a store keeps once `key` holds `value` instead of `old`
+// (an empty `old`: the key was not there).
+inline size_t StoredBytesAfterSet(size_t stored, const std::string& key, const std::string& old,
+                                  const std::string& value) {
+  return stored - (old.empty() ? 0 : key.size() + old.size()) + key.size() + value.size();
+}
+
 // Called by a host function (inside THostWorkInScript) that refuses to store what the
 // script asked for: the running call ends with this message as its error.
 void RefuseScriptRequest(const std::string& why);
