@@ -1,14 +1,9 @@
 #include "engine/strings/string_table.h"
 
-#include <cstdlib>
-
 #include "engine/xml/xml_document.h"
 #include "platform/runtime/log.h"
 
 namespace {
-
-// The most columns a worksheet has.
-constexpr long kMaxSheetColumns = 16384;
 
 // Spreadsheet programs write the workbook's elements either plain ("Row") or with the
 // SpreadsheetML prefix ("ss:Row"); both name the same thing.
@@ -61,17 +56,14 @@ void TStringTable::LoadStringsFrom(const std::string& path) {
 
 void TStringTable::ReadRow(XmlNode& row) {
   std::string id, value;
-  // Cells count by column: a cell follows the one before it unless its "ss:Index" names
-  // its column (spreadsheet programs leave empty cells out and number the next one).
-  long column = 0;
+  // Cells count by their order in the row, not by the column a cell may name: the
+  // first cell gives the id, the next one that holds data gives the text.
+  bool firstCell = true;
   bool valueTaken = false;
   ForEachChild(row, "Cell", [&](XmlNode& cell) {
-    const std::string index = cell.GetAttribute("ss:Index");
-    const long named = index.empty() ? 0 : std::strtol(index.c_str(), nullptr, 10);
-    column = named > column && named <= kMaxSheetColumns ? named : column + 1;
     if (!valueTaken) {
       ForEachChild(cell, "Data", [&](XmlNode& data) {
-        if (column == 1) {
+        if (firstCell) {
           id = data.GetText();
         } else {
           TakeDataText(data, value);
@@ -79,6 +71,7 @@ void TStringTable::ReadRow(XmlNode& row) {
         }
       });
     }
+    firstCell = false;
   });
   strings_.emplace(id, value);
 }

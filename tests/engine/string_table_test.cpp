@@ -53,7 +53,7 @@ TEST(StringTable, ReadsRowsAsTheSheetLaysThemOut) {
       {"skip", "from a later cell"},
       {"multi", "line one\nline two"},
       {"indexed", "named column two"},
-      {"column two, no id", "column two, no id"},
+      {"column two, no id", "column three"},  // a cell's named column is not read
       {"only2", "from sheet two"},
       {"missing id", "missing id"},
   };
