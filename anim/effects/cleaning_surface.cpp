@@ -308,11 +308,10 @@ int32_t TCleaningSurface::GetAlphaAt(int32_t x, int32_t y) const {
   const float w = static_cast<float>(grid_->GetWidth()), h = static_cast<float>(grid_->GetHeight());
   const float fc = (static_cast<float>(x) - pos.x + w * 0.5f) / frame.cellW;
   const float fr = (static_cast<float>(y) - pos.y + h * 0.5f) / frame.cellH;
-  // Tested before truncation, so that the half cell left of (or above) the grid is
-  // outside it too.
-  if (!(fc >= 0) || !(fr >= 0)) return 0;
+  // Truncated towards zero: the cell's width beyond either edge still answers for the
+  // edge's points.
   const int32_t c = TruncIndex(fc, CellsX()), r = TruncIndex(fr, CellsY());
-  if (c > CellsX() || r > CellsY()) return 0;
+  if (c < 0 || r < 0 || c > CellsX() || r > CellsY()) return 0;
   return AlphaOf(*Point(r, c));
 }
 

@@ -212,7 +212,8 @@ TEST(CleaningSurface, AlphaQueryCoversTheGridOnly) {
   };
   const Case cases[] = {
       {150, 50, 11}, {249, 120, 33}, {274, 150, 77}, {275, 150, 0},
-      {274, 200, 0}, {149, 50, 0},   {150, 49, 0},  {200, 100, 255},
+      {274, 200, 0}, {149, 50, 11},  {150, 49, 11}, {125, 50, 0},
+      {150, 0, 0},   {200, 100, 255},
   };
   for (const Case& c : cases) EXPECT_EQ(s.surface.GetAlphaAt(c.x, c.y), c.alpha) << c.x << "," << c.y;
 }
