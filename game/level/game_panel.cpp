@@ -125,7 +125,7 @@ void CGamePanel::FlashScaleOnce() {
 
 void CGamePanel::FlashHintButton() { hintButton_->Flash(); }
 
-bool CGamePanel::IsHintButtonIdle() const { return hintButton_->IsIdle(); }
+bool CGamePanel::IsHintButtonIdle() const { return hintButton_->IsReady(); }
 
 void CGamePanel::Flash(const std::string& animation, bool on) {
   SetLooping(animator_, animation, "flash", on);
@@ -267,10 +267,10 @@ void CGamePanel::OnHint(const std::string& name) {
   if (!order->selected && order->GetStateValue() == 1 && !IsHintFlyingTo(*game_, order)) {
     const TVec2 at = hintButton_->GetPos();
     game_->AddEffect(new CEffectHint(game_, order, float(int(at.x)), float(int(at.y))));
-    hintButton_->PlayDownHint();
+    hintButton_->DownHint();
   }
   if (order->selected && order->GetStateValue() == 1) {
     game_->AddEffect(new CSpectaclesBlurEffect(game_));
-    hintButton_->PlayDownHint();
+    hintButton_->DownHint();
   }
 }

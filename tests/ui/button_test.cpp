@@ -201,7 +201,7 @@ TEST_F(Buttons, AnimatedButtonPlaysItsStates) {
   CHintButton<Owner> hint(&owner_, Pool(), "hint");
   hint.SetHandler(&Owner::OnButton);
   hint.SetPos(0, 0);
-  EXPECT_FALSE(hint.IsIdle());
+  EXPECT_FALSE(hint.IsReady());
   EXPECT_FALSE(hint.OnMouseDown(P(10, 10)));
   EXPECT_TRUE(owner_.calls.empty());
   AsFloatHandle(hint.GetAnimator().GetHandle("state"))->SetValue(0.0f);

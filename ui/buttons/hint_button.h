@@ -17,18 +17,18 @@ class CHintButton : public CButton2<T> {
 
   bool OnMouseDown(const TPoint& point) override {
     if (!CButton2<T>::OnMouseDown(point)) return false;
-    if (!IsIdle()) return false;
+    if (!IsReady()) return false;
     if (!this->locked_) this->Call(this->command_ + "_on");
     return true;
   }
 
-  bool IsIdle() const { return this->animator_.GetHandleFloat("state") == 0.0f; }
+  bool IsReady() const { return this->animator_.GetHandleFloat("state") == 0.0f; }
   void Flash() {
     this->animator_.SetAnimation("flash");
     this->animator_.Update(0.0f);
   }
   // The nod after a hint; the button is busy while it plays.
-  void PlayDownHint() {
+  void DownHint() {
     this->animator_.SetAnimation("down_hint");
     this->animator_.Update(0.0f);
   }
