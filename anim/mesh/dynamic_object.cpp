@@ -126,12 +126,12 @@ void CDynamicObject::LoadMesh(const std::string& path) {
 }
 
 void CDynamicObject::LoadDynFile(const std::string& path) {
-  // Mesh files live under the asset folder like every other content file.
+  // A binary mesh is named from the working folder, as it stands: "assets/meshes/x.dyn".
   if (!StaysInsideRoot(path)) {
-    LogError("Mesh file '%s' lies outside the asset folder; it is not read", path.c_str());
+    LogError("Mesh file '%s' lies outside the game's folder; it is not read", path.c_str());
     return;
   }
-  const std::string found = FindFileIgnoringCase(kAssetRoot + path);
+  const std::string found = FindFileIgnoringCase(path);
   SBinary data;
   if (found.empty() || !data.LoadFromFile(found)) return;
   TDynMesh mesh;

@@ -164,7 +164,7 @@ TEST(DynamicMesh, BinaryAndXmlTwinsLoadToTheSameMeshAndFrames) {
   folder.Write("assets/meshes/quad.xml",
                QuadXml("<SCENE first_frame=\"0\" last_frame=\"1\"/>", {0, 4}, "<ANIMATION name=\"wave\" start=\"0\" end=\"1\"/>"));
   CAnimator binaryAnimator, xmlAnimator;
-  CDynamicObject* binary = LoadMesh(binaryAnimator, R"(script="meshes/quad.dyn" anim_speed="40")");
+  CDynamicObject* binary = LoadMesh(binaryAnimator, R"(script="assets/meshes/quad.dyn" anim_speed="40")");
   CDynamicObject* xml = LoadMesh(xmlAnimator, R"(script="meshes/quad.xml" anim_speed="40")");
   // The XML vertex: x cut to 64, y kept, u from unwrap_y and v from unwrap_x.
   const CDynamicObject::TMeshVertex& corner = xml->Objects().front()->rest.vertices[3];
@@ -185,7 +185,7 @@ TEST(DynamicMesh, CommittedFlagTwinsMatch) {
   std::filesystem::current_path(testing_support::SourceDir());
   {
     CAnimator binaryAnimator, xmlAnimator;
-    CDynamicObject* binary = LoadMesh(binaryAnimator, R"(script="meshes/flag.dyn")");
+    CDynamicObject* binary = LoadMesh(binaryAnimator, R"(script="assets/meshes/flag.dyn")");
     CDynamicObject* xml = LoadMesh(xmlAnimator, R"(script="meshes/flag.xml")");
     ASSERT_FALSE(binary->Objects().empty());
     EXPECT_GT(binary->Objects().front()->frames.size(), 1u);
@@ -199,7 +199,7 @@ TEST(DynamicMesh, BinaryDefaultPlaysOnceAndXmlDefaultLoops) {
   DynBytes(0, 2, 0, 0, 1).Object("quad", 1, 0, 0, 0, kQuad, kQuadFaces, {0, 10, 20}).Save(folder, "assets/once.dyn");
   folder.Write("assets/loop.xml", QuadXml("<SCENE first_frame=\"0\" last_frame=\"2\"/>", {0, 10, 20}));
   CAnimator once, loop;
-  CDynamicObject* binary = LoadMesh(once, R"(script="once.dyn" anim_speed="100")");
+  CDynamicObject* binary = LoadMesh(once, R"(script="assets/once.dyn" anim_speed="100")");
   CDynamicObject* xml = LoadMesh(loop, R"(script="loop.xml" anim_speed="100")");
   EXPECT_FALSE(binary->CurrentAnimation()->loop);
   // Corner b of the first face is rest vertex 1 (x 64); each step shows the frame it leaves.
@@ -229,7 +229,7 @@ TEST(DynamicMesh, InterpolatesBetweenFramesAndHoldsTheEndOfAOneOffRange) {
   EXPECT_EQ(FirstCornerX(animator, mesh, 0.0625f, 1), (std::vector<float>{69}));
 
   CAnimator once;
-  CDynamicObject* held = LoadMesh(once, R"(script="once.dyn" anim_speed="125" interpol="true")");
+  CDynamicObject* held = LoadMesh(once, R"(script="assets/once.dyn" anim_speed="125" interpol="true")");
   // Once at its end frame the range goes nowhere: the picture stays as it was last drawn.
   EXPECT_EQ(FirstCornerX(once, held, 0.0625f, 8), (std::vector<float>{69, 69, 79, 79, 79, 79, 79, 79}));
   EXPECT_EQ(held->Objects().front()->cursor.current, 2);
@@ -246,7 +246,7 @@ TEST(DynamicMesh, DrawOrderTransparencyAndAlphaFrames) {
       .Object("c", 1, 90, 0, 2, kQuad, kQuadFaces, {})
       .Save(folder, "assets/three.dyn");
   CAnimator animator;
-  CDynamicObject* mesh = LoadMesh(animator, R"(script="three.dyn" trans="0.5")");
+  CDynamicObject* mesh = LoadMesh(animator, R"(script="assets/three.dyn" trans="0.5")");
   std::vector<std::string> order;
   for (const auto& object : mesh->Objects()) order.push_back(object->name);
   EXPECT_EQ(order, (std::vector<std::string>{"b", "a", "c"}));
@@ -302,17 +302,19 @@ TEST(DynamicMesh, PathsAndDamagedFiles) {
 
   struct Case { std::string script; size_t objects; size_t faces; bool error; };
   const Case cases[] = {
-      {"mesh/good.dyn", 1, 2, false},
-      {"MESH/Good.dyn", 1, 2, false},       // letter case differs
-      {"good.dyn/../../outside.dyn", 0, 0, true},  // refused: outside the asset folder
+      {"assets/mesh/good.dyn", 1, 2, false},
+      {"assets/MESH/Good.dyn", 1, 2, false},  // letter case differs
+      {"outside.dyn", 1, 2, false},           // named from the working folder, as it stands
+      {"mesh/good.dyn", 0, 0, false},         // no "assets/" is put in front
+      {"good.dyn/../../outside.dyn", 0, 0, true},  // refused: outside the game's folder
       {"good.xml/../../outside.xml", 0, 0, true},
       {"../outside.dyn", 0, 0, false},       // its kind is "./o": no reader
       {"./mesh/good.dyn", 0, 0, false},      // its kind is "/me": no reader
-      {"mesh/missing.dyn", 0, 0, false},
+      {"assets/mesh/missing.dyn", 0, 0, false},
       {"mesh/good.png", 0, 0, false},
-      {"mesh/cut.dyn", 0, 0, true},
-      {"mesh/huge.dyn", 0, 0, true},
-      {"mesh/corners.dyn", 1, 1, true},      // faces naming no vertex are dropped
+      {"assets/mesh/cut.dyn", 0, 0, true},
+      {"assets/mesh/huge.dyn", 0, 0, true},
+      {"assets/mesh/corners.dyn", 1, 1, true},      // faces naming no vertex are dropped
       {"mesh/missing.xml", 0, 0, false},
   };
   for (const Case& c : cases) {
@@ -334,7 +336,7 @@ TEST(DynamicMesh, BinaryModelRecordAppliesItsPresentValues) {
   DynBytes(0, 1, 0, 0, 1).Object("quad", 1, 10, 20, 0, kQuad, kQuadFaces, {0, 5}).Save(folder, "assets/m.dyn");
   SBinary record;
   record.WriteByte(0);
-  record.WriteString("m.dyn");
+  record.WriteString("assets/m.dyn");
   record.WriteByte(0);
   record.WriteFloat(300);  // x
   record.WriteByte(1);     // no y
@@ -367,7 +369,7 @@ TEST(DynamicMesh, BinaryModelRecordAppliesItsPresentValues) {
 
   SBinary cut;
   cut.WriteByte(0);
-  cut.WriteString("m.dyn");
+  cut.WriteString("assets/m.dyn");
   cut.WriteByte(0);
   testing_support::LogCapture log;
   CDynamicObject broken(&animator, "broken");
@@ -388,7 +390,7 @@ TEST_F(MeshReadback, ObjectsDrawTheirTextureAndFadeWithTrans) {
   const std::vector<DynVertex> square = {{0, 0, 0, 0}, {8, 0, 1000, 0}, {0, 8, 0, 1000}, {8, 8, 1000, 1000}};
   DynBytes(0, 0, 0, 1, 1).Material(1, "quad").Object("square", 1, 4, 4, 0, square, kQuadFaces, {}).Save(Assets(), "assets/square.dyn");
   CAnimator animator;
-  CDynamicObject* mesh = LoadMesh(animator, R"(script="square.dyn")");
+  CDynamicObject* mesh = LoadMesh(animator, R"(script="assets/square.dyn")");
   ASSERT_NE(mesh->Objects().front()->texture.Get(), nullptr);
   auto at = [](const std::vector<uint32_t>& pixels, int x, int y) { return pixels[static_cast<size_t>(y) * 8 + x]; };
   const auto opaque = DrawInto(8, 8, [&] { animator.Draw(); });
