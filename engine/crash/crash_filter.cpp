@@ -58,7 +58,7 @@ bool ShowCrashMessageIfAsked(int argc, char** argv) {
   return true;
 }
 
-void InstallCrashFilter() {
+void InstallCrashHandler() {
   SetCrashFolders(DesktopFolder().c_str(), AppDataFolder().c_str());
   InstallCrashSignalHandlers(CrashFilter);
 }

@@ -10,7 +10,7 @@
 #include "platform/crash/crash_signals.h"
 
 // Installs the filter on the process's fault signals and uncaught exceptions.
-void InstallCrashFilter();
+void InstallCrashHandler();
 
 TCrashDisposition CrashFilter(const TCrashRecord& record);
 

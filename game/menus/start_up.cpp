@@ -30,7 +30,7 @@ void SetDefaultSettings() {
     application->SetConfig("GameName", "Kestrivon 2. Velloran");
     application->SetConfig("Fullscreen", "0");
   }
-  InstallCrashFilter();
+  InstallCrashHandler();
 }
 
 void PreloadMenuResources() {

@@ -54,7 +54,7 @@ int CrashInChild(const fs::path& desktop, const fs::path& appData, void (*fault)
   if (child == 0) {
     setenv("KV_DESKTOP_DIR", desktop.c_str(), 1);
     setenv("KV_DATA_DIR", appData.c_str(), 1);
-    InstallCrashFilter();
+    InstallCrashHandler();
     RunUncaught(fault);
     _exit(0);
   }
