@@ -22,8 +22,8 @@ void TCleaningLayer::Attach(const TSafePointer<TTexture*>& image, const TRect& r
 void TCleaningLayers::Attach(TBatch* atlas, const std::string& id, int32_t cellsX, int32_t cellsY,
                              const TVec2& position) {
   if (!atlas) return;
-  if (TBatchItem* item = atlas->FindItem(id + "_bubble")) bubble.Attach(*item, item->rect, cellsX, cellsY, position);
-  if (TBatchItem* item = atlas->FindItem(id + "_blur")) blur.Attach(*item, item->rect, cellsX, cellsY, position);
+  if (TBatchItem* item = atlas->FindItem(id + "_bubble")) bubbleLayer.Attach(*item, item->rect, cellsX, cellsY, position);
+  if (TBatchItem* item = atlas->FindItem(id + "_blur")) blurLayer.Attach(*item, item->rect, cellsX, cellsY, position);
 }
 
 void TCleaningLayers::UpdatePoint(const TCellPoint& surfacePoint, int32_t row, int32_t column, bool force, bool up,
@@ -32,10 +32,10 @@ void TCleaningLayers::UpdatePoint(const TCellPoint& surfacePoint, int32_t row, i
   const float a = static_cast<float>(TCleaningSurface::AlphaOf(surfacePoint));
   const float v = (up ? 255.0f - a : a) * touched;
   const auto n = static_cast<int32_t>(v);
-  if (TCellPoint* q = blur.Point(row, column)) {
+  if (TCellPoint* q = blurLayer.Point(row, column)) {
     if (force || n < TCleaningSurface::AlphaOf(*q)) q->SetColours(TCleaningSurface::White(static_cast<uint32_t>(n)));
   }
-  if (TCellPoint* r = bubble.Point(row, column)) {
+  if (TCellPoint* r = bubbleLayer.Point(row, column)) {
     if (force) {
       r->SetColours(TCleaningSurface::White(255));
     } else if (n < TCleaningSurface::AlphaOf(*r)) {
@@ -45,7 +45,7 @@ void TCleaningLayers::UpdatePoint(const TCellPoint& surfacePoint, int32_t row, i
 }
 
 void TCleaningLayers::FadeBubble(int32_t row, int32_t column, float h) {
-  TCellPoint* r = bubble.Point(row, column);
+  TCellPoint* r = bubbleLayer.Point(row, column);
   if (!r) return;
   const float b = static_cast<float>(TCleaningSurface::AlphaOf(*r));
   if (b == 0) return;
@@ -53,12 +53,12 @@ void TCleaningLayers::FadeBubble(int32_t row, int32_t column, float h) {
 }
 
 bool TCleaningLayers::BubbleShows(int32_t row, int32_t column) const {
-  const TCellPoint* r = bubble.Point(row, column);
+  const TCellPoint* r = bubbleLayer.Point(row, column);
   return r && TCleaningSurface::AlphaOf(*r) != 0;
 }
 
 void TCleaningLayers::Follow(const TVec2& position) {
-  for (TCleaningLayer* layer : {&bubble, &blur}) {
+  for (TCleaningLayer* layer : {&bubbleLayer, &blurLayer}) {
     TCellSprite& s = *layer->sprite;
     if (s.position.x == position.x && s.position.y == position.y) continue;
     s.position = TVec3(position.x, position.y, 0);
@@ -67,6 +67,6 @@ void TCleaningLayers::Follow(const TVec2& position) {
 }
 
 void TCleaningLayers::Draw() {
-  if (blur.texture.IsSet()) blur.sprite->Draw();
-  if (bubble.texture.IsSet()) bubble.sprite->Draw();
+  if (blurLayer.texture.IsSet()) blurLayer.sprite->Draw();
+  if (bubbleLayer.texture.IsSet()) bubbleLayer.sprite->Draw();
 }

@@ -44,9 +44,9 @@ class TCleaningLayers {
   bool BubbleShows(int32_t row, int32_t column) const;
   // Moves both layer sprites to the position when they are elsewhere.
   void Follow(const TVec2& position);
-  bool HasTexture() const { return blur.texture.IsSet() || bubble.texture.IsSet(); }
+  bool HasTexture() const { return blurLayer.texture.IsSet() || bubbleLayer.texture.IsSet(); }
   void Draw();
 
-  TCleaningLayer bubble;
-  TCleaningLayer blur;
+  TCleaningLayer bubbleLayer;
+  TCleaningLayer blurLayer;
 };

@@ -85,8 +85,8 @@ TEST(LayeredCleaner, WithoutTheAtlasItemsItIsAPlainCleaner) {
   WriteSpot(assets);
   CAnimator noAtlas;
   auto c = MakeSurface<CLayeredCleaner>(&noAtlas, TVec2(32, 32), kSpot);
-  EXPECT_FALSE(c->Layers().bubble.IsPresent());
-  EXPECT_FALSE(c->Layers().blur.IsPresent());
+  EXPECT_FALSE(c->Layers().bubbleLayer.IsPresent());
+  EXPECT_FALSE(c->Layers().blurLayer.IsPresent());
   Stroke(*c, 2, 2, 2);
   EXPECT_EQ(Alpha(c->GetGridPoint(2, 2)), 127);
   EXPECT_EQ(c->markedTotal, 1);
@@ -99,21 +99,21 @@ TEST(LayeredCleaner, TouchedPointsShowFoamAndSmearThatOnlyFade) {
   animator.SetAtlas(GetAssetManager()->GetBatch("spot/"));
   auto c = MakeSurface<CLayeredCleaner>(&animator, TVec2(32, 32), kSpot);
   const TCleaningLayers& layers = c->Layers();
-  ASSERT_TRUE(layers.bubble.IsPresent());
-  ASSERT_TRUE(layers.blur.IsPresent());
-  EXPECT_EQ(Alpha(layers.bubble.Point(2, 2)), 0);  // untouched: nothing shows
-  EXPECT_EQ(Alpha(layers.blur.Point(2, 2)), 0);
+  ASSERT_TRUE(layers.bubbleLayer.IsPresent());
+  ASSERT_TRUE(layers.blurLayer.IsPresent());
+  EXPECT_EQ(Alpha(layers.bubbleLayer.Point(2, 2)), 0);  // untouched: nothing shows
+  EXPECT_EQ(Alpha(layers.blurLayer.Point(2, 2)), 0);
 
   Stroke(*c, 3, 2, 2);  // marking alone: the full foam at once, the smear at the dirt
-  EXPECT_EQ(Alpha(layers.bubble.Point(2, 2)), 255);
-  EXPECT_EQ(Alpha(layers.blur.Point(2, 2)), 255);
+  EXPECT_EQ(Alpha(layers.bubbleLayer.Point(2, 2)), 255);
+  EXPECT_EQ(Alpha(layers.blurLayer.Point(2, 2)), 255);
   Stroke(*c, 1, 2, 2);
   EXPECT_EQ(Alpha(c->GetGridPoint(2, 2)), 127);
-  EXPECT_EQ(Alpha(layers.bubble.Point(2, 2)), 127);
-  EXPECT_EQ(Alpha(layers.blur.Point(2, 2)), 127);
+  EXPECT_EQ(Alpha(layers.bubbleLayer.Point(2, 2)), 127);
+  EXPECT_EQ(Alpha(layers.blurLayer.Point(2, 2)), 127);
   c->SetCellColour(2, 2, TCleaningSurface::White(200));  // more dirt does not bring them back
-  EXPECT_EQ(Alpha(layers.bubble.Point(2, 2)), 127);
-  EXPECT_EQ(Alpha(layers.blur.Point(2, 2)), 127);
+  EXPECT_EQ(Alpha(layers.bubbleLayer.Point(2, 2)), 127);
+  EXPECT_EQ(Alpha(layers.blurLayer.Point(2, 2)), 127);
 
   // The automatic fade clears the dirt, then fades the foam of points already clean.
   uint32_t now = 1000;
@@ -122,19 +122,19 @@ TEST(LayeredCleaner, TouchedPointsShowFoamAndSmearThatOnlyFade) {
   c->Mark(1, 1);
   c->SetCellColour(1, 1, TCleaningSurface::White(0));
   c->Mark(1, 1);
-  ASSERT_EQ(Alpha(layers.bubble.Point(2, 2)), 0);
-  ASSERT_EQ(Alpha(layers.bubble.Point(1, 1)), 255);
+  ASSERT_EQ(Alpha(layers.bubbleLayer.Point(2, 2)), 0);
+  ASSERT_EQ(Alpha(layers.bubbleLayer.Point(1, 1)), 255);
   c->Start();
   now += 100;
   c->Update(0.1f);
-  EXPECT_EQ(Alpha(layers.bubble.Point(1, 1)), 205);
+  EXPECT_EQ(Alpha(layers.bubbleLayer.Point(1, 1)), 205);
   EXPECT_EQ(Alpha(c->GetGridPoint(0, 0)), 205);
   SetClockOverride({});
 
   c->pos.SetValue(TVec2(40, 30));
   c->Update(0);
-  EXPECT_EQ(layers.blur.grid->GetPosition().x, 40);
-  EXPECT_EQ(layers.bubble.grid->GetPosition().y, 30);
+  EXPECT_EQ(layers.blurLayer.grid->GetPosition().x, 40);
+  EXPECT_EQ(layers.bubbleLayer.grid->GetPosition().y, 30);
 }
 
 TEST_F(CleanerOnDevice, HalfCleanedSurfaceShowsDirtOnlyOnTheRight) {

@@ -74,7 +74,7 @@ TEST_F(SceneryDemo, WindowTreePlantAndShineAreDrawnAndSaved) {
   ShowItem(window, *atlas, "window_dirt", TVec2(318, 236));
   window.LoadFromTable(SpotTable("SPOT"));
   ASSERT_TRUE(window.staged);
-  ASSERT_TRUE(window.Layers().bubble.IsPresent());
+  ASSERT_TRUE(window.Layers().bubbleLayer.IsPresent());
   CPlant plant(&animator, "plant");
   ShowItem(plant, *atlas, "plant", TVec2(540, 390));
   plant.LoadFromTable(SpotTable("PLANT"));
