@@ -14,6 +14,15 @@ std::string SystemName(const IParticleSystem* system) { return system ? system->
 TCreatorBase::TCreatorBase(IParticleSystem* system)
     : lastCreationTime(static_cast<float>(GetTimeMs())), system_(system) {}
 
+std::unique_ptr<TCreFuncF> TCreatorBase::CreateFloatFunc(const std::string& type, const std::string& name) const {
+  return CreateFloatCreFunc(type, name);
+}
+
+std::unique_ptr<TCreFuncV2> TCreatorBase::CreateVectorFunc(const std::string& type, const std::string& name,
+                                                           IParticleSystem* system) const {
+  return CreateVec2CreFunc(type, name, system);
+}
+
 bool TCreatorBase::LoadSlots(TXmlNode& create, const std::vector<TCreFuncSlot>& slots) {
   std::vector<std::unique_ptr<TCreFuncF>> floats(slots.size());
   std::vector<std::unique_ptr<TCreFuncV2>> vectors(slots.size());
@@ -23,10 +32,10 @@ bool TCreatorBase::LoadSlots(TXmlNode& create, const std::vector<TCreFuncSlot>& 
       if (!child.IsName(slot.element)) continue;
       const std::string type = child.GetAttribute("type");
       if (slot.floatFunc) {
-        floats[i] = CreateFloatCreFunc(type, slot.name);
+        floats[i] = CreateFloatFunc(type, slot.name);
         if (floats[i]) floats[i]->Load(child);
       } else {
-        vectors[i] = CreateVec2CreFunc(type, slot.name, system_);
+        vectors[i] = CreateVectorFunc(type, slot.name, system_);
         if (vectors[i]) vectors[i]->Load(child);
       }
       if (!floats[i] && !vectors[i]) {

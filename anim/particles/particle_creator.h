@@ -42,11 +42,17 @@ struct TCreFuncSlot {
 class TCreatorBase {
  public:
   explicit TCreatorBase(IParticleSystem* system);
+  virtual ~TCreatorBase() = default;
 
   // Wall-clock milliseconds of the last accepted creation (construction at first).
   float lastCreationTime = 0.0f;
   // Seconds between creations.
   float delay = 0.0f;
+
+  // The creation function of a CREATE child: by its "type", under its handle name.
+  virtual std::unique_ptr<TCreFuncF> CreateFloatFunc(const std::string& type, const std::string& name) const;
+  virtual std::unique_ptr<TCreFuncV2> CreateVectorFunc(const std::string& type, const std::string& name,
+                                                       IParticleSystem* system) const;
 
  protected:
   // Loads the slots' children of create (and "delay") all together, or nothing when a
