@@ -107,7 +107,9 @@ struct TDevice {
 TDevice g;
 uint32_t g_generation = 0;
 bool g_swapWaitsForDisplay = false;
-GLsync g_frameFence = nullptr;  // the last presented frame's end
+constexpr int kFramesInFlight = 2;
+GLsync g_frameFences[kFramesInFlight] = {};  // the ends of the last presented frames
+int g_nextFrameFence = 0;                     // the oldest, replaced at the next present
 
 bool Alive() { return g.context != nullptr; }
 
@@ -316,16 +318,27 @@ bool MakeWindow() {
   return true;
 }
 
-// Waits until the driver has finished the frame before the one just presented. A
-// software driver with no display to wait for otherwise queues the work of every frame,
-// and its memory with it, and a shutdown then waits for the whole queue.
+// Keeps at most two presented frames in the driver's hands: after presenting a frame,
+// waits until the one two before it is finished, which in the steady state has long
+// been. A software driver with no display to wait for otherwise queues the work of
+// every frame, and its memory with it, and a shutdown then waits for the whole queue.
 void LimitFramesInFlight() {
   constexpr GLuint64 kOneSecondNs = 1000000000ull;
-  if (g_frameFence) {
-    glClientWaitSync(g_frameFence, GL_SYNC_FLUSH_COMMANDS_BIT, kOneSecondNs);
-    glDeleteSync(g_frameFence);
+  GLsync& oldest = g_frameFences[g_nextFrameFence];
+  if (oldest) {
+    glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kOneSecondNs);
+    glDeleteSync(oldest);
   }
-  g_frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  oldest = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  g_nextFrameFence = (g_nextFrameFence + 1) % kFramesInFlight;
+}
+
+void DeleteFrameFences() {
+  for (GLsync& fence : g_frameFences) {
+    if (fence) glDeleteSync(fence);
+    fence = nullptr;
+  }
+  g_nextFrameFence = 0;
 }
 
 }  // namespace
@@ -398,8 +411,7 @@ bool GpuCreateDevice() {
 
 void GpuDestroyDevice() {
   if (Alive()) {
-    if (g_frameFence) glDeleteSync(g_frameFence);
-    g_frameFence = nullptr;
+    DeleteFrameFences();
     g.vertices.clear();
     g.indices.clear();
     if (g.white) {
