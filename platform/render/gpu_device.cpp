@@ -545,7 +545,8 @@ namespace {
 
 constexpr size_t kMaxBatchVertices = 65536;  // 16-bit indices
 
-// Storage of a stream starts at this size and doubles when one write needs more.
+// Storage of a stream starts at this size; a write larger than half of it makes the next
+// storage twice the write.
 constexpr size_t kMinStreamBytes[] = {size_t{4} << 20, size_t{1} << 20};  // vertices, indices
 
 size_t RoundUp(size_t value, size_t step) { return (value + step - 1) / step * step; }
