@@ -7,10 +7,23 @@
 // Every benchmark counts the lit pixels of its last frame; the device and the floor of
 // one picture must light the same number, or the program fails.
 //
-// Run with SDL_VIDEODRIVER=offscreen (or a display) in a Release build.
+// BM_SpritesBesideLove/N compares the frame with the peer engine's (LÖVE, where it is
+// installed; skipped with a message where it is not), in pairs of runs taken in turns:
+// N sprites of a 64x64 soft disc, alpha-blended at 0.75, each turned a little further
+// every frame, presented in a visible 1024x768 window without vsync. The game's side is
+// this program again, started with KV_PEER_SPRITES=N; the peer's is bench/love/quads.
+// Each reports its main thread's CPU time per measured frame and the wall time per
+// frame; the counters are the medians over the pairs and of the per-pair ratios, and
+// the machine's load average. KV_PAIRS (3) and KV_PEER_FRAMES (warm-up and measured
+// frames, "3,12") change the runs.
+//
+// Run with SDL_VIDEODRIVER=offscreen (or a display) in a Release build; the comparison
+// with the peer needs an X server (DISPLAY).
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+
+#include <time.h>
 
 #include <cmath>
 #include <cstdio>
@@ -21,6 +34,7 @@
 
 #include "bench/bench_device.h"
 #include "bench/bench_times.h"
+#include "bench/peer_process.h"
 #include "engine/assets/texture.h"
 #include "engine/render/render_device.h"
 #include "engine/sprite/sprite.h"
@@ -299,6 +313,158 @@ BENCHMARK(BM_PrebuiltFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTi
 BENCHMARK(BM_DeviceSprites)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_SpritesFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+// The peer comparison's picture, drawn through sprites as a screen draws them.
+struct TTurningSprites {
+  explicit TTurningSprites(int count) : page(TTexture::kDynamic, 64, 64) {
+    std::vector<uint32_t> pixels(64 * 64);
+    PaintDisc(pixels.data(), 64, 0x80u);
+    GpuUploadTexture(page.GetDeviceTexture(), 0, 0, 64, 64, pixels.data());
+    for (int i = 0; i < count; ++i) {
+      auto sprite = std::make_unique<TSprite>();
+      sprite->SetTexture(TSafePointer<TTexture*>(&page));
+      // The places and first turns of bench/love/quads/main.lua.
+      sprite->position = {static_cast<float>(32 + (int64_t{i} * 7919) % (1024 - 64)),
+                          static_cast<float>(32 + (int64_t{i} * 104729) % (768 - 64)), 0.0f};
+      turns.push_back(static_cast<float>(i % 628) / 100.0f);
+      sprite->SetAlpha(0.75f);
+      sprites.push_back(std::move(sprite));
+    }
+  }
+  void DrawFrame(int frame) {
+    const float turn = static_cast<float>(frame) * 0.01f;
+    for (size_t i = 0; i < sprites.size(); ++i) {
+      sprites[i]->angle = turns[i] + turn;
+      sprites[i]->UpdateTransform();
+      sprites[i]->Draw();
+    }
+  }
+  TTexture page;
+  std::vector<std::unique_ptr<TSprite>> sprites;
+  std::vector<float> turns;
+};
+
+double ClockSeconds(clockid_t clock) {
+  timespec now = {};
+  clock_gettime(clock, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void PeerFrames(int* warmUp, int* measured) {
+  *warmUp = 3;
+  *measured = 12;
+  if (const char* given = std::getenv("KV_PEER_FRAMES")) std::sscanf(given, "%d,%d", warmUp, measured);
+  if (*measured < 1) *measured = 1;
+}
+
+// The game's side of the comparison, in a child started with KV_PEER_SPRITES.
+int RunPeerChild(int count) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
+  GpuPrepareWindowAttributes();
+  SDL_Window* window = SDL_CreateWindow("quads", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1024, 768,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+  if (!window) return 1;
+  GpuUseWindow(window);
+  g_device = CreateBenchDevice();
+  int warmUp = 0, measured = 0;
+  PeerFrames(&warmUp, &measured);
+  double cpuStart = 0.0, wallStart = 0.0;
+  {
+    TTurningSprites picture(count);
+    for (int frame = 0; frame < warmUp + measured; ++frame) {
+      if (frame == warmUp) {
+        cpuStart = ClockSeconds(CLOCK_THREAD_CPUTIME_ID);
+        wallStart = ClockSeconds(CLOCK_MONOTONIC);
+      }
+      SDL_PumpEvents();
+      g_device->Clear(0xFF000000u);
+      picture.DrawFrame(frame);
+      GpuPresent();
+    }
+  }
+  const double cpu = ClockSeconds(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
+  const double wall = ClockSeconds(CLOCK_MONOTONIC) - wallStart;
+  std::printf("sprites=%d frames=%d main_thread_ms=%.3f frame_ms=%.3f\n", count, measured, cpu * 1000.0 / measured,
+              wall * 1000.0 / measured);
+  g_device->Destroy();
+  SDL_DestroyWindow(window);
+  return 0;
+}
+
+// The figures a side printed; false when it printed none.
+bool ReadPeerLine(const std::string& output, double* mainThreadMs, double* frameMs) {
+  const size_t at = output.find("main_thread_ms=");
+  if (at == std::string::npos) return false;
+  return std::sscanf(output.c_str() + at, "main_thread_ms=%lf frame_ms=%lf", mainThreadMs, frameMs) == 2;
+}
+
+void BM_SpritesBesideLove(benchmark::State& state) {
+  const std::string love = peer::LovePath();
+  if (love.empty()) {
+    std::printf("LÖVE (love) is not installed: the peer's runs are skipped\n");
+    state.SkipWithError("LÖVE is not installed");
+    return;
+  }
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("the comparison needs an X server (DISPLAY)");
+    return;
+  }
+  const int count = static_cast<int>(state.range(0));
+  int warmUp = 0, measured = 0;
+  PeerFrames(&warmUp, &measured);
+  char self[4096] = {};
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) {
+    state.SkipWithError("this program's path is unknown");
+    return;
+  }
+  const std::vector<std::string> gameEnv =
+      peer::Environment({"SDL_VIDEODRIVER"}, {"KV_PEER_SPRITES=" + std::to_string(count)});
+  const std::vector<std::string> loveEnv = peer::Environment({}, {"ALSOFT_DRIVERS=null"});
+  const std::vector<std::string> loveArgs = {love, peer::LoveApp("quads"), std::to_string(count),
+                                             std::to_string(warmUp), std::to_string(measured)};
+  std::vector<double> ours, theirs, oursFrame, theirsFrame, cpuRatio, rateRatio;
+  int pair = 0;
+  for (auto _ : state) {
+    peer::TChildRun game, peerRun;
+    const bool peerFirst = pair++ % 2 == 1;
+    if (peerFirst) peerRun = peer::RunChild(loveArgs, loveEnv, KV_BENCH_SOURCE_DIR, {});
+    game = peer::RunChild({self}, gameEnv, KV_BENCH_SOURCE_DIR, {});
+    if (!peerFirst) peerRun = peer::RunChild(loveArgs, loveEnv, KV_BENCH_SOURCE_DIR, {});
+    double gameCpu = 0, gameFrame = 0, peerCpu = 0, peerFrame = 0;
+    if (!ReadPeerLine(game.output, &gameCpu, &gameFrame) || !ReadPeerLine(peerRun.output, &peerCpu, &peerFrame)) {
+      std::printf("game:\n%s\npeer:\n%s\n", game.output.c_str(), peerRun.output.c_str());
+      state.SkipWithError("a side did not report its frames");
+      break;
+    }
+    state.SetIterationTime(gameFrame / 1000.0);
+    ours.push_back(gameCpu);
+    theirs.push_back(peerCpu);
+    oursFrame.push_back(gameFrame);
+    theirsFrame.push_back(peerFrame);
+    cpuRatio.push_back(gameCpu / peerCpu);
+    rateRatio.push_back(peerFrame / gameFrame);  // frame rate: the game's over the peer's
+  }
+  if (ours.empty()) return;
+  state.counters["kv_main_thread_ms"] = peer::Median(ours);
+  state.counters["love_main_thread_ms"] = peer::Median(theirs);
+  state.counters["main_thread_ratio"] = peer::Median(cpuRatio);
+  state.counters["kv_frame_ms"] = peer::Median(oursFrame);
+  state.counters["love_frame_ms"] = peer::Median(theirsFrame);
+  state.counters["frame_rate_ratio"] = peer::Median(rateRatio);
+  state.counters["load_average"] = peer::LoadAverage();
+}
+BENCHMARK(BM_SpritesBesideLove)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations([] {
+      const char* given = std::getenv("KV_PAIRS");
+      const int pairs = given ? std::atoi(given) : 3;
+      return pairs > 0 ? pairs : 3;
+    }());
+
 // Prints the device's frame rate against the floor's; false when the pictures differ.
 bool Compare(const char* picture, const std::string& deviceRun, const std::string& floorRun) {
   const auto lit = g_litPixels.find(picture);
@@ -320,6 +486,7 @@ bool Compare(const char* picture, const std::string& deviceRun, const std::strin
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const char* sprites = std::getenv("KV_PEER_SPRITES")) return RunPeerChild(std::atoi(sprites));
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks(&g_reporter);
   bool same = Compare("quads", "BM_DeviceQuads", "BM_PrebuiltFloor");

@@ -5,6 +5,7 @@
 #include "engine/assets/texture.h"
 #include "engine/assets/texture_pool.h"
 #include "game/menus/main_menu.h"
+#include "game/menus/menu_resources.h"
 #include "ui/window_manager.h"
 
 namespace {
@@ -12,6 +13,10 @@ namespace {
 constexpr char kAnimationFile[] = "effects/logo.xml";
 constexpr float kScreenWidth = 1024.0f;
 constexpr float kScreenHeight = 768.0f;
+// The menus' resources load in slices of the logo's frames, from its third frame on:
+// the first two present an empty screen and then the first picture.
+constexpr double kLoadSliceMs = 8.0;
+constexpr int kFramesBeforeLoading = 2;
 
 std::string SplashPicture(int n) { return "fsdata/splash" + std::to_string(n) + ".png"; }
 
@@ -27,6 +32,11 @@ Logo::Logo() {
 void Logo::Draw() { GetAnimator().Draw(); }
 
 void Logo::Update(float dt) {
+  if (updates_ < kFramesBeforeLoading) {
+    ++updates_;
+  } else if (MenuResourcesPending()) {
+    ContinueMenuResources(kLoadSliceMs);
+  }
   GetAnimator().Update(dt);
   CAnimator::CAnim* current = GetAnimator().GetCurrentAnimation();
   if (current && current->IsPlaying()) return;
@@ -79,6 +89,7 @@ bool Logo::Show(const std::string& name) {
 }
 
 void Logo::OpenMainMenu() {
+  FinishMenuResources();  // what the logo's frames left
   CloseWindow(this);
   auto* menu = new TMainMenu;
   OpenWindow(menu);

@@ -2,7 +2,8 @@
 // The first screen: the splash pictures of the working folder ("fsdata/splash2.png",
 // then 1, 3, 4 ...) and then the logo pictures ("logo/1.png", 2 ...), each filling the
 // screen through "go" of "effects/logo.xml"; after the last one the main menu takes its
-// place. Clicks are swallowed: the pictures cannot be skipped.
+// place. Clicks are swallowed: the pictures cannot be skipped. The menus' resources
+// load in slices of its frames.
 
 #include <string>
 
@@ -34,5 +35,6 @@ class Logo : public TWindow {
 
   int step_ = 0;
   bool splash_ = true;
+  int updates_ = 0;  // counted up to the first frame that loads resources
   std::string picture_;
 };

@@ -1,11 +1,12 @@
 #include "game/menus/menu_resources.h"
 
+#include <chrono>
+#include <iterator>
 #include <string>
 
 #include "engine/assets/asset_manager.h"
 #include "engine/assets/texture.h"
 #include "engine/assets/texture_pool.h"
-#include "engine/render/render_device.h"
 #include "engine/xml/xml_node.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/stop_signals.h"
@@ -30,48 +31,83 @@ constexpr const char* kKeptTextures[] = {
     "buttons/def.png",               "buttons/def_down.png",       "buttons/def_move.png",
 };
 
-// The screen-sized targets of the loaders, faders, screen switches and the magnifier.
-constexpr const char* kRenderTextures[] = {"loader", "fader", "window_switcher", "magn"};
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 768;
-
 constexpr const char* kCursors[] = {"default", "six", "lupa", "arrow_down", "arrow_left", "arrow_up", "arrow_right",
                                     "hand"};
 
 void LogMissing(const std::string& what) { LogWarning("start-up: missing %s", what.c_str()); }
 
-void LoadCursors() {
-  for (const char* name : kCursors) {
-    const std::string file = std::string("cursor/") + name + ".xml";
-    TXmlNode probe;
-    if (!TXmlNode::LoadXml(file, probe)) LogMissing(file);
-    LoadCursor(file, name);
+void LoadCursorFile(const char* name) {
+  const std::string file = std::string("cursor/") + name + ".xml";
+  TXmlNode probe;
+  if (!TXmlNode::LoadXml(file, probe)) LogMissing(file);
+  LoadCursor(file, name);
+}
+
+// The list in its fixed order, one file a step: the loaders' document, the atlases,
+// the kept pictures, the cursors and the up cursor's second name.
+constexpr int kAtlasCount = static_cast<int>(std::size(kAtlases));
+constexpr int kTextureCount = static_cast<int>(std::size(kKeptTextures));
+constexpr int kCursorCount = static_cast<int>(std::size(kCursors));
+constexpr int kStepCount = 1 + kAtlasCount + kTextureCount + kCursorCount + 1;
+
+int g_nextStep = kStepCount;  // nothing queued
+
+void RunStep(int step) {
+  TAssetManager* manager = GetAssetManager();
+  if (step == 0) {
+    if (manager && !manager->GetXmlDocument(kLoaderDocument)->HasChildren()) LogMissing(kLoaderDocument);
+    return;
+  }
+  step -= 1;
+  if (step < kAtlasCount) {
+    if (manager && !manager->GetBatch(kAtlases[step])) LogMissing(std::string("atlas ") + kAtlases[step]);
+    return;
+  }
+  step -= kAtlasCount;
+  if (step < kTextureCount) {
+    if (!manager) return;
+    const char* name = kKeptTextures[step];
+    manager->KeepTexture(name);
+    if (manager->GetGlobalPool()->GetTexture(name).IsNull()) LogMissing(name);
+    return;
+  }
+  step -= kTextureCount;
+  if (step < kCursorCount) {
+    LoadCursorFile(kCursors[step]);
+    return;
   }
   // Up arrows name their cursor "arrow_top".
   LoadCursor("cursor/arrow_up.xml", "arrow_top");
 }
 
+// Runs the next step; false when none is left or a stop was requested.
+bool RunNextStep() {
+  if (g_nextStep >= kStepCount || StopSignalReceived()) return false;
+  RunStep(g_nextStep++);
+  return true;
+}
+
 }  // namespace
 
-void LoadMenuResources() {
-  if (TAssetManager* manager = GetAssetManager()) {
-    if (!manager->GetXmlDocument(kLoaderDocument)->HasChildren()) LogMissing(kLoaderDocument);
-    // A stop request (SIGTERM) ends the loading at its next step: the program quits at
-    // its first frame.
-    for (const char* folder : kAtlases) {
-      if (StopSignalReceived()) return;
-      if (!manager->GetBatch(folder)) LogMissing(std::string("atlas ") + folder);
-    }
-    for (const char* name : kKeptTextures) {
-      if (StopSignalReceived()) return;
-      manager->KeepTexture(name);
-      if (manager->GetGlobalPool()->GetTexture(name).IsNull()) LogMissing(name);
-    }
-    for (const char* name : kRenderTextures) {
-      if (manager->CreateTexture(name, kScreenWidth, kScreenHeight, kTextureRenderTarget).IsNull()) {
-        LogMissing(std::string("render texture ") + name);
-      }
-    }
+void BeginMenuResources() { g_nextStep = 0; }
+
+bool ContinueMenuResources(double sliceMs) {
+  using TClock = std::chrono::steady_clock;
+  const TClock::time_point end =
+      TClock::now() + std::chrono::duration_cast<TClock::duration>(std::chrono::duration<double, std::milli>(sliceMs));
+  while (RunNextStep() && TClock::now() < end) {
   }
-  LoadCursors();
+  return MenuResourcesPending();
+}
+
+void FinishMenuResources() {
+  while (RunNextStep()) {
+  }
+}
+
+bool MenuResourcesPending() { return g_nextStep < kStepCount; }
+
+void LoadMenuResources() {
+  BeginMenuResources();
+  FinishMenuResources();
 }

@@ -1,5 +1,6 @@
 #include "game/menus/start_up.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/app/application.h"
@@ -25,6 +26,18 @@
 #include "ui/cursors.h"
 #include "ui/window_manager.h"
 
+namespace {
+
+bool ScreenHookSet() {
+  for (const char* hook : {"KV_START_DAY", "KV_OPEN_LOCATION", "KV_OPEN_MAP"}) {
+    const char* value = std::getenv(hook);
+    if (value && value[0]) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void SetDefaultSettings() {
   if (TApplication* application = GetApplication()) {
     application->SetConfig("GameName", "Kestrivon 2. Velloran");
@@ -34,13 +47,19 @@ void SetDefaultSettings() {
 }
 
 void PreloadMenuResources() {
-  LoadMenuResources();
+  // The menus' resources load behind the logo, which needs none of them.
+  BeginMenuResources();
   SetCursor("default");
   if (StopSignalReceived()) return;  // the first frame quits
-  // A cooking day, a location or a map named by a test hook takes the logo's place.
-  if (OpenDayFromEnvironment()) return;
-  if (OpenLocationFromEnvironment()) return;
-  if (OpenMapFromEnvironment()) return;
+  // A cooking day, a location or a map named by a test hook takes the logo's place,
+  // with everything the menus keep already loaded.
+  if (ScreenHookSet()) {
+    FinishMenuResources();
+    if (StopSignalReceived()) return;
+    if (OpenDayFromEnvironment()) return;
+    if (OpenLocationFromEnvironment()) return;
+    if (OpenMapFromEnvironment()) return;
+  }
   // Music plays from the first picture on; the first run's film stops it until its end.
   if (CMusicPlayer* player = GetMusicPlayer()) player->PlayMusic("mainmenu");
   new Logo;  // it opens itself

@@ -88,12 +88,13 @@ void CaptureFrameIfAsked() {
 }
 
 void ReportFirstFrameIfAsked() {
-  static bool reported = false;
-  if (reported) return;
-  reported = true;
+  // The first frame presents an empty screen; the second shows what the first drew.
+  static int presented = 0;
+  if (presented >= 2) return;
+  ++presented;
   const char* asked = std::getenv("KV_REPORT_FIRST_FRAME");
   if (asked && asked[0] == '1') {
-    std::fputs("first frame presented\n", stderr);
+    std::fputs(presented == 1 ? "first frame presented\n" : "frame 2 presented\n", stderr);
     std::fflush(stderr);
   }
 }

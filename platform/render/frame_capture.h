@@ -20,5 +20,6 @@ std::vector<int> ParseCaptureFrames(const std::string& list);
 std::string CaptureFileForFrame(const std::string& file, int frame, bool severalFrames);
 
 // Bench hook: with KV_REPORT_FIRST_FRAME=1 the first present writes the line
-// "first frame presented" to the standard error once the frame is handed to the window.
+// "first frame presented" to the standard error once the frame is handed to the window,
+// and the second (the first to show a drawn picture) "frame 2 presented".
 void ReportFirstFrameIfAsked();

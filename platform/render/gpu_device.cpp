@@ -64,6 +64,15 @@ enum : uint32_t {
   kChangedTexture = 16,
 };
 
+// A buffer object written front to back, each write after the last into storage no
+// queued draw reads: when the rest of the storage is too short, the storage is
+// orphaned (the driver keeps the old one for the draws that still read it) and the
+// writes start again at its front. So a write never waits for the GPU.
+struct TStreamBuffer {
+  size_t capacity = 0;  // bytes of the current storage
+  size_t used = 0;      // bytes written into it so far
+};
+
 struct TDevice {
   SDL_Window* window = nullptr;  // given by GpuUseWindow
   SDL_Window* ownWindow = nullptr;
@@ -85,8 +94,8 @@ struct TDevice {
 
   std::vector<TGpuVertex> vertices;
   std::vector<uint16_t> indices;
-  size_t vertexCapacity = 0;  // bytes of GPU storage behind vbo and ibo
-  size_t indexCapacity = 0;
+  TStreamBuffer vertexStream;  // the storage behind vbo
+  TStreamBuffer indexStream;   // the storage behind ibo
 
   int32_t sceneDepth = 0;
   int32_t sceneCount = 0;
@@ -98,7 +107,9 @@ struct TDevice {
 TDevice g;
 uint32_t g_generation = 0;
 bool g_swapWaitsForDisplay = false;
-GLsync g_frameFence = nullptr;  // the last presented frame's end
+constexpr int kFramesInFlight = 2;
+GLsync g_frameFences[kFramesInFlight] = {};  // the ends of the last presented frames
+int g_nextFrameFence = 0;                     // the oldest, replaced at the next present
 
 bool Alive() { return g.context != nullptr; }
 
@@ -307,16 +318,27 @@ bool MakeWindow() {
   return true;
 }
 
-// Waits until the driver has finished the frame before the one just presented. A
-// software driver with no display to wait for otherwise queues the work of every frame,
-// and its memory with it, and a shutdown then waits for the whole queue.
+// Keeps at most two presented frames in the driver's hands: after presenting a frame,
+// waits until the one two before it is finished, which in the steady state has long
+// been. A software driver with no display to wait for otherwise queues the work of
+// every frame, and its memory with it, and a shutdown then waits for the whole queue.
 void LimitFramesInFlight() {
   constexpr GLuint64 kOneSecondNs = 1000000000ull;
-  if (g_frameFence) {
-    glClientWaitSync(g_frameFence, GL_SYNC_FLUSH_COMMANDS_BIT, kOneSecondNs);
-    glDeleteSync(g_frameFence);
+  GLsync& oldest = g_frameFences[g_nextFrameFence];
+  if (oldest) {
+    glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kOneSecondNs);
+    glDeleteSync(oldest);
   }
-  g_frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  oldest = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  g_nextFrameFence = (g_nextFrameFence + 1) % kFramesInFlight;
+}
+
+void DeleteFrameFences() {
+  for (GLsync& fence : g_frameFences) {
+    if (fence) glDeleteSync(fence);
+    fence = nullptr;
+  }
+  g_nextFrameFence = 0;
 }
 
 }  // namespace
@@ -389,8 +411,7 @@ bool GpuCreateDevice() {
 
 void GpuDestroyDevice() {
   if (Alive()) {
-    if (g_frameFence) glDeleteSync(g_frameFence);
-    g_frameFence = nullptr;
+    DeleteFrameFences();
     g.vertices.clear();
     g.indices.clear();
     if (g.white) {
@@ -406,7 +427,8 @@ void GpuDestroyDevice() {
   }
   g.context = nullptr;
   g.program = g.vao = g.vbo = g.ibo = 0;
-  g.vertexCapacity = g.indexCapacity = 0;
+  g.vertexStream = TStreamBuffer();
+  g.indexStream = TStreamBuffer();
   g.samplers[0] = g.samplers[1] = 0;
   g.wanted.texture = g.sent.texture = nullptr;
   g.changed = 0;
@@ -523,21 +545,47 @@ namespace {
 
 constexpr size_t kMaxBatchVertices = 65536;  // 16-bit indices
 
-// Copies data into a GPU buffer that only grows, so steady frames allocate nothing.
-void Upload(GLenum target, size_t* capacity, const void* data, size_t bytes) {
-  if (bytes > *capacity) {
-    *capacity = std::max(bytes, *capacity * 2);
-    glBufferData(target, static_cast<GLsizeiptr>(*capacity), nullptr, GL_STREAM_DRAW);
+// Storage of a stream starts at this size; a write larger than half of it makes the next
+// storage twice the write.
+constexpr size_t kMinStreamBytes[] = {size_t{4} << 20, size_t{1} << 20};  // vertices, indices
+
+size_t RoundUp(size_t value, size_t step) { return (value + step - 1) / step * step; }
+
+// Writes data into the stream bound to target and answers its offset there, a multiple
+// of `step`. The bytes written land where no queued draw reads, so the write is
+// unsynchronised.
+size_t Stream(GLenum target, TStreamBuffer* stream, size_t minBytes, const void* data, size_t bytes, size_t step) {
+  size_t offset = RoundUp(stream->used, step);
+  if (stream->capacity == 0 || offset + bytes > stream->capacity) {
+    stream->capacity = std::max({stream->capacity, minBytes, bytes});
+    if (bytes > stream->capacity / 2) stream->capacity = std::max(stream->capacity, bytes * 2);
+    glBufferData(target, static_cast<GLsizeiptr>(stream->capacity), nullptr, GL_STREAM_DRAW);
+    offset = 0;
   }
-  glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+  void* mapped = glMapBufferRange(target, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes),
+                                  GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+  bool written = false;
+  if (mapped) {
+    std::memcpy(mapped, data, bytes);
+    written = glUnmapBuffer(target) == GL_TRUE;  // false: the store was lost meanwhile
+  }
+  if (!written) glBufferSubData(target, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), data);
+  stream->used = offset + bytes;
+  return offset;
+}
+
+GLint StreamVertices(const TGpuVertex* vertices, size_t count) {
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  const size_t offset = Stream(GL_ARRAY_BUFFER, &g.vertexStream, kMinStreamBytes[0], vertices,
+                               count * sizeof(TGpuVertex), sizeof(TGpuVertex));
+  return static_cast<GLint>(offset / sizeof(TGpuVertex));
 }
 
 // A draw too large for the batch goes to the GPU on its own.
 void DrawAlone(const TGpuVertex* vertices, size_t count, int32_t kind) {
-  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  Upload(GL_ARRAY_BUFFER, &g.vertexCapacity, vertices, count * sizeof(TGpuVertex));
+  const GLint first = StreamVertices(vertices, count);
   TDriverAllocations driver;
-  glDrawArrays(kind == 0 ? GL_TRIANGLES : GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(count));
+  glDrawArrays(kind == 0 ? GL_TRIANGLES : GL_TRIANGLE_STRIP, first, static_cast<GLsizei>(count));
   ++g.drawCalls;
 }
 
@@ -572,12 +620,14 @@ void GpuDraw(const TGpuVertex* vertices, int32_t first, int32_t kind, int32_t pr
 
 void GpuFlush() {
   if (!Alive() || g.indices.empty()) return;
-  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  Upload(GL_ARRAY_BUFFER, &g.vertexCapacity, g.vertices.data(), g.vertices.size() * sizeof(TGpuVertex));
-  Upload(GL_ELEMENT_ARRAY_BUFFER, &g.indexCapacity, g.indices.data(), g.indices.size() * sizeof(uint16_t));
+  const GLint baseVertex = StreamVertices(g.vertices.data(), g.vertices.size());
+  // The element buffer belongs to the vertex array, which stays bound.
+  const size_t indexOffset = Stream(GL_ELEMENT_ARRAY_BUFFER, &g.indexStream, kMinStreamBytes[1], g.indices.data(),
+                                    g.indices.size() * sizeof(uint16_t), sizeof(uint32_t));
   {
     TDriverAllocations driver;
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.indices.size()), GL_UNSIGNED_SHORT, nullptr);
+    glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(g.indices.size()), GL_UNSIGNED_SHORT,
+                             reinterpret_cast<const void*>(indexOffset), baseVertex);
   }
   ++g.drawCalls;
   g.vertices.clear();

@@ -1,7 +1,8 @@
 // The real program, started headless as a child process, stopped by SIGTERM or SIGINT:
 // it quits in order and exits 0 within two seconds of the signal (with an allowance for
-// a sanitizer build), with the leak check at its exit on. On the logo, on the open city map, and in the middle of loading the
-// map, where the loader looks at the stop request between its steps.
+// a sanitizer build), with the leak check at its exit on. On the logo, while the logo's
+// frames load the menus' resources, on the open city map, and in the middle of loading
+// the map, where the loader looks at the stop request between its steps.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -57,6 +58,17 @@ TEST(StopSignal, TheProgramQuitsInOrder) {
     program.KeepReading(std::chrono::seconds(2));
     ExpectQuitInOrder(program, signal);
   }
+}
+
+// The signal comes right after the first frame, while the logo's frames load the
+// menus' resources slice by slice: the loading stops and the program quits in order.
+TEST(StopSignal, TheProgramQuitsWhileTheMenusResourcesLoad) {
+  testing_support::TempDir data;
+  TChildProgram program(KV_PROGRAM, Environment(data, "KV_REPORT_FIRST_FRAME=1"), KV_TEST_SOURCE_DIR);
+  ASSERT_GT(program.pid(), 0);
+  ASSERT_TRUE(program.WaitForOutput("first frame presented", std::chrono::seconds(90))) << program.output();
+  ExpectQuitInOrder(program, SIGTERM);
+  EXPECT_EQ(program.output().find("Screen: main menu"), std::string::npos) << program.output();
 }
 
 TEST(StopSignal, TheProgramQuitsFromTheOpenMap) {

@@ -274,6 +274,55 @@ TEST_F(RenderDrawingTest, DrawsBeyondTheBatchLimitStillLand) {
   EXPECT_EQ(row[3], 0xFF0000FFu);
 }
 
+// Every batch goes to fresh storage: large batches fill the stream storage a few times
+// over within a frame and across presented frames, each followed by a one-pixel batch
+// of another state, and every pixel still shows its own batch's vertices.
+TEST_F(RenderDrawingTest, BatchesLandWhileTheirStorageIsRenewed) {
+  constexpr int kFrames = 2;
+  constexpr int kWidth = 4;  // pixels a frame: row 0 from the large batches, row 1 from the small
+  TVertexBuffer big;
+  const int32_t triangles = 21000;  // 63,000 vertices: about 1.5 MB a batch
+  device->CreateVertexBuffer(triangles * 3, &big);
+  std::vector<TGpuTexture*> targets;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    targets.push_back(MakeTexture(kWidth, 2));
+    ASSERT_TRUE(device->PushRenderTexture(targets.back(), kWidth, 2, kTextureRenderTarget));
+    GpuBindTexture(nullptr);
+    for (int x = 0; x < kWidth; ++x) {
+      const uint32_t colour = 0xFF000000u | static_cast<uint32_t>(frame * kWidth + x + 1) << 8;
+      // Degenerate triangles but the last two, which cover pixel (x, 0) as a quad does.
+      for (int32_t t = 0; t < triangles - 2; ++t) {
+        TVertex* v = big.vertices + t * 3;
+        for (int k = 0; k < 3; ++k) v[k] = {-10.0f, 0, 0, colour, 0, 0};
+      }
+      const float x0 = static_cast<float>(x), x1 = x0 + 1.0f;
+      TVertex* v = big.vertices + (triangles - 2) * 3;
+      v[0] = {x0, 0, 0, colour, 0, 0};
+      v[1] = {x0, 1, 0, colour, 0, 0};
+      v[2] = {x1, 0, 0, colour, 0, 0};
+      v[3] = {x0, 1, 0, colour, 0, 0};
+      v[4] = {x1, 0, 0, colour, 0, 0};
+      v[5] = {x1, 1, 0, colour, 0, 0};
+      device->SetBlendMode(0);
+      device->DrawVertexBuffer(&big, kTriangleList, 0, triangles);
+      device->SetBlendMode(1);  // another state: the large batch goes out
+      DrawQuad(static_cast<float>(x), 1, static_cast<float>(x + 1), 2, colour | 0x10000u * static_cast<uint32_t>(x + 1));
+    }
+    device->EndRenderTarget();
+    GpuPresent();
+  }
+  device->ReleaseVertexBuffer(&big);
+  for (int frame = 0; frame < kFrames; ++frame) {
+    std::vector<uint32_t> pixels(kWidth * 2);
+    ASSERT_TRUE(GpuReadTexture(targets[frame], 0, 0, kWidth, 2, pixels.data()));
+    for (int x = 0; x < kWidth; ++x) {
+      const uint32_t colour = 0xFF000000u | static_cast<uint32_t>(frame * kWidth + x + 1) << 8;
+      EXPECT_EQ(pixels[x], colour) << "frame " << frame << ", large batch " << x;
+      EXPECT_EQ(pixels[kWidth + x], colour | 0x10000u * static_cast<uint32_t>(x + 1)) << "frame " << frame << ", pixel " << x;
+    }
+  }
+}
+
 // Ending a target brings back the transforms, clip, scene state and GPU target from
 // before the push, whether the push came during drawing (scene open) or update.
 TEST_F(RenderDrawingTest, EndingATargetRestoresTheStateBeforeIt) {

@@ -11,8 +11,10 @@
 
 #include "anim/models/sprite_anim_model.h"
 #include "anim/models/text_model.h"
+#include "engine/app/engine_frame.h"
 #include "engine/app/window_layer.h"
 #include "engine/assets/asset_manager.h"
+#include "engine/assets/texture_pool.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
 #include "game/dialogs/choose_mode.h"
@@ -20,16 +22,20 @@
 #include "game/dialogs/enter_name.h"
 #include "game/menus/logo.h"
 #include "game/menus/main_menu.h"
+#include "game/menus/menu_resources.h"
 #include "game/films/movie.h"
 #include "tests/support/game/asset_mirror.h"
 #include "tests/support/game/game_start_fixture.h"
 #include "tests/support/image_maker.h"
+#include "ui/cursors.h"
 #include "ui/window_fader.h"
 #include "ui/window_manager.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr const char* kMenuAtlases[] = {"dialogs/loader/", "locs/", "reporter/", "dialogs/statistic/", "mainmenu/"};
 
 // The engine started in a working folder of its own: "assets/" holds the shipped
 // folders (all but those left out), "fsdata/" the splash pictures a test writes.
@@ -162,9 +168,56 @@ TEST_F(StartScreens, StartUpWithTheShippedContentMissesNoFile) {
   for (const std::string& line : log.all()) EXPECT_EQ(line.find("missing"), std::string::npos) << line;
   EXPECT_TRUE(log.errors().empty());
   TAssetManager* assets = GetAssetManager();
-  for (const char* folder : {"dialogs/loader/", "locs/", "reporter/", "dialogs/statistic/", "mainmenu/"})
-    EXPECT_NE(assets->FindBatch(folder), nullptr) << folder;
+  for (const char* folder : kMenuAtlases) EXPECT_NE(assets->FindBatch(folder), nullptr) << folder;
   EXPECT_NE(assets->FindXmlDocument("mainmenu/menu_loader.xml"), nullptr);
+}
+
+// Before the first frame only the logo is loaded: the menus' document, atlases and
+// pictures load over the logo's frames, while the logo still shows, and the screen-sized
+// render textures wait for their first users.
+TEST_F(StartScreens, TheMenusResourcesLoadBehindTheLogo) {
+  finishMenuResources_ = false;
+  testing_support::LogCapture log;
+  StartIn();
+  TAssetManager* assets = GetAssetManager();
+  ASSERT_NE(CastByTag<Logo>(GetTopWindow()), nullptr);
+  EXPECT_TRUE(MenuResourcesPending());
+  for (const char* folder : kMenuAtlases) EXPECT_EQ(assets->FindBatch(folder), nullptr) << folder;
+  EXPECT_EQ(assets->FindXmlDocument("mainmenu/menu_loader.xml"), nullptr);
+
+  int frames = 0;
+  while (MenuResourcesPending() && frames < 100) {
+    RunEngineFrame();
+    ++frames;
+  }
+  EXPECT_FALSE(MenuResourcesPending());
+  EXPECT_GE(frames, 3);  // the first two frames load nothing
+  EXPECT_NE(CastByTag<Logo>(GetTopWindow()), nullptr);
+  for (const char* folder : kMenuAtlases) EXPECT_NE(assets->FindBatch(folder), nullptr) << folder;
+  EXPECT_NE(assets->FindXmlDocument("mainmenu/menu_loader.xml"), nullptr);
+  EXPECT_EQ(GetCursor(), "default");
+  SetCursor("arrow_top");
+  EXPECT_EQ(GetCursor(), "arrow_top");
+  SetCursor("default");
+  for (const char* name : {"loader", "fader", "window_switcher", "magn"})
+    EXPECT_EQ(assets->GetRenderTexturePool()->Find(name), nullptr) << name;
+  for (const std::string& line : log.all()) EXPECT_EQ(line.find("missing"), std::string::npos) << line;
+}
+
+// Without logo pictures the menu opens on the logo's second update, before any frame
+// loaded a slice: it loads what is left first, and finds its atlas.
+TEST_F(StartScreens, AMenuOpenedAtOnceLoadsWhatTheLogoLeft) {
+  finishMenuResources_ = false;
+  StartIn({"logo"});
+  MakePlayer("Ann");  // no first-run film over the menu
+  auto* logo = CastByTag<Logo>(GetTopWindow());
+  ASSERT_NE(logo, nullptr);
+  ASSERT_TRUE(MenuResourcesPending());
+  logo->Update(0.0f);
+  logo->Update(0.0f);
+  ASSERT_NE(CastByTag<TMainMenu>(GetTopWindow()), nullptr);
+  EXPECT_FALSE(MenuResourcesPending());
+  for (const char* folder : kMenuAtlases) EXPECT_NE(GetAssetManager()->FindBatch(folder), nullptr) << folder;
 }
 
 TEST_F(StartScreens, AFolderWithoutTheMenusContentIsLoggedAndStartUpGoesOn) {

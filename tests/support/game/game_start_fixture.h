@@ -13,6 +13,7 @@
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
 #include "game/dialogs/popup.h"
+#include "game/menus/menu_resources.h"
 #include "game/menus/start_up.h"
 #include "platform/runtime/frame_step.h"
 #include "platform/window/display_info.h"
@@ -71,6 +72,9 @@ class GameStart : public ::testing::Test {
     SetDefaultSettings();
     GetSettingsStore()->SetInt("fullscreen", fullScreen ? 1 : 0, "default");
     ASSERT_TRUE(CreateMainWindow(GetApplication()));
+    // The menus' resources load behind the logo; tests that open screens without
+    // playing the logo through get them at once.
+    if (finishMenuResources_) FinishMenuResources();
   }
   void TearDown() override {
     SetFixedFrameStepMs(-1);
@@ -82,4 +86,5 @@ class GameStart : public ::testing::Test {
   }
   testing_support::TempDir data_;
   int frameStepMs_ = kFrameStepMs;  // a fixture may choose its own step before Start
+  bool finishMenuResources_ = true;  // false: they load as in the program, over the logo's frames
 };
