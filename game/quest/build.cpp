@@ -213,7 +213,7 @@ void CBuild::OnCommand(const std::string& name) {
       return;
     }
     tools->BringToFront();
-    ClearBuyMouseOver(GetCurrentView());
+    CView::ClearBuyMouseOver(GetCurrentView());
     tools->MoveIn();
     if (CBeautyHint* hint = CBeautyHint::Current()) {
       hint->Stop(nullptr);

@@ -17,7 +17,7 @@ void CBuild::ShowTools() {
   if (testFlag_) return;
   IPanel* tools = GetSharedToolsPanel();
   if (!tools || tools->IsShown()) return;
-  ClearBuyMouseOver(GetCurrentView());
+  CView::ClearBuyMouseOver(GetCurrentView());
   tools->MoveIn();
 }
 

@@ -223,7 +223,7 @@ bool CBuildView::OnMouseUp(const TPoint& point) {
   return true;
 }
 
-void ClearBuyMouseOver(CView* view) {
+void CView::ClearBuyMouseOver(CView* view) {
   if (!view) return;
   for (CEntity* entity : view->MouseOverEntities()) {
     if (auto* buyable = CastByTag<CBuyEntity>(entity)) buyable->OnMouseOver(TPoint(0, 0), TPoint(0, 0));

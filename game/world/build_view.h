@@ -56,8 +56,6 @@ class CBuildView : public CView {
   std::list<TSafePointer<CEntity*>> beauty_;
 };
 
-// Every buyable entity of the view's mouse-over list loses its hover highlight.
-void ClearBuyMouseOver(CView* view);
 
 // The build view's own entity factory: later kinds register here (for example
 // RegisterBuildEntityKeyword("SHINE", &MakeEntity<CShine>)). Keywords that are not

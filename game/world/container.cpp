@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/xml/xml_node.h"
+#include "game/world/button_entity.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 #include "game/world/world_keywords.h"
@@ -67,7 +68,8 @@ void CContainer::LoadElements(TXmlNode& element) {
   while (element.NextChild(&child)) {
     if (!IsChildKeyword(child->name)) continue;
     // The child may walk its own children; the cursor object is this element's.
-    CBaseEntity* entity = CreateEntityByKeyword(child->name, *child, view_);
+    CBaseEntity* entity = child->IsName("BUTTON") ? new CButtonEntity(*child, view_)
+                                                  : CreateEntityByKeyword(child->name, *child, view_);
     if (!entity) continue;
     children_.push_back(entity);
     ReachThroughSelf(entity);

@@ -78,6 +78,9 @@ class CView : public TWindow {
   void AddEntity(CEntity* entity);
   void RemoveEntity(CEntity* entity);
   void SortEntities();
+  // Every buyable entity of the view's mouse-over list loses its hover highlight
+  // (build_view.cpp).
+  static void ClearBuyMouseOver(CView* view);
   // Out of the scene at once, freed at the next update (the held entity: see the quest).
   void DeleteEntity(CBaseEntity* entity);
   void DetachEntity(CBaseEntity* entity);

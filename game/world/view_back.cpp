@@ -23,11 +23,6 @@ namespace {
 constexpr char kPictureName[] = "view_back";
 constexpr int32_t kPictureWidth = 800;
 constexpr int32_t kPictureHeight = 600;
-// The close cross drawn in the border's top-right corner: its centre from the border's
-// top-right and its radius.
-constexpr float kCrossFromRight = 54.0f;
-constexpr float kCrossFromTop = 34.0f;
-constexpr float kCrossRadius = 22.0f;
 
 void SetModelText(CAnimator& animator, const char* model, const std::string& text) {
   if (auto* caption = CastByTag<CText>(animator.GetModel(model))) caption->SetText(text);
@@ -208,22 +203,7 @@ void CViewBack::Update(float dt) {
 
 // ---- input ------------------------------------------------------------------------
 
-bool CViewBack::IsOnCloseCross(const TPoint& point) const {
-  // No border picture, no cross.
-  if (!attached_ || backWidth_ <= 0.0f || frame_.GetHandleFloat("x_ramka.trans") <= 0.0f) return false;
-  const TVec2 centre = frame_.GetHandleVector("pos.h");
-  const float dx = static_cast<float>(point.x) - (centre.x + backWidth_ * 0.5f - kCrossFromRight);
-  const float dy = static_cast<float>(point.y) - (centre.y - backHeight_ * 0.5f + kCrossFromTop);
-  return dx * dx + dy * dy <= kCrossRadius * kCrossRadius;
-}
-
 bool CViewBack::OnMouseDown(const TPoint& point) {
-  // The cross closes every close-up, the ones a click beside them leaves open too.
-  if (IsOnCloseCross(point)) {
-    CAnimator::CAnim* current = frame_.GetCurrentAnimation();
-    if (!current || !current->IsPlaying()) Hide();
-    return true;
-  }
   if (skipEnabled_) {
     if (skip_->IsStateOff()) skip_->OnMouseDown(point);
     const std::string name = GetView() ? GetView()->GetName() : std::string();

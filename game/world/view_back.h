@@ -61,8 +61,6 @@ class CViewBack : public TWindow {
   // The view drawn at (0, 0) into "view_back", which the model "view" then shows.
   void RenderViewPicture();
   void LeaveQuest();
-  // On the close cross of the border, while it shows.
-  bool IsOnCloseCross(const TPoint& point) const;
 
   std::unique_ptr<CHintButton3> skip_;
   CAnimator frame_;

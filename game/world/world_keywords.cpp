@@ -72,7 +72,7 @@ void RegisterBuiltinWorldKeywords() {
   RegisterEntityKeyword("ENTITY", &MakeEntity<CEntity>);
   RegisterEntityKeyword("SAFE_SCREEN", &MakeEntity<CSafeScreen>);
   RegisterEntityKeyword("WIRES", &MakeEntity<CWireMap>);
-  RegisterEntityKeyword("BUTTON", &MakeEntity<CButtonEntity>);
+  // A button is no kind of the plain view: the build view and containers make it.
   RegisterBuildEntityKeyword("BUTTON", &MakeEntity<CButtonEntity>);
   RegisterEntityKeyword("PLANT", &MakeEntity<CGreen>);
   RegisterEntityKeyword("TREE", &MakeEntity<CTree>);

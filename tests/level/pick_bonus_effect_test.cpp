@@ -102,6 +102,7 @@ TEST_F(BonusFlight, TheCandyRestoresTheCustomersPatienceOnLanding) {
 
 TEST_F(BonusFlight, TheMoneyFliesFromItsLeftFrameToTheCounterAndBurstsInItsPicture) {
   CPickMoneyEffect pick(game_.get(), prize_);
+  EXPECT_EQ(pick.GetAnimator().GetFileName(), "effects/pick_order.xml");  // the bonus kinds' one flight
   EXPECT_EQ(pick.GetStartPoint().x, PickStartPoint(prize_->x, prize_->y, prize_->GetSource()).x);
   EXPECT_EQ(pick.GetTargetPoint().x, 838.0f);
   EXPECT_EQ(pick.GetTargetPoint().y, 57.0f);

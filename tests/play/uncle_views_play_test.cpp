@@ -4,8 +4,8 @@
 // candle from it, then mends the chair in the close-up "create_chair": the frame fades in,
 // both parts are taken, turned upright with right clicks and put in place, and the
 // view's "OnSkip" mends the chair and closes the frame. The saved quest keeps it. The
-// close-up's cross and the word on its skip tab answer clicks; the brush taken from the
-// floor goes back there with a right click.
+// close-up stays open under clicks beside it and the word on its skip tab answers
+// clicks; the brush taken from the floor goes back there with a right click.
 
 #include <gtest/gtest.h>
 
@@ -123,7 +123,7 @@ TEST_F(UncleViewsInTheEngine, ThroughTheHallToTheChairCloseUpAndBackWithTheChair
   EXPECT_EQ(reloaded.FindEntity("candle"), nullptr);
 }
 
-TEST_F(UncleViewsInTheEngine, TheChairCloseUpClosesByItsCrossAndSkipsByTheWordOnItsTab) {
+TEST_F(UncleViewsInTheEngine, TheChairCloseUpStaysOpenBesideItAndSkipsByTheWordOnItsTab) {
   Click(990, 384);
   RunSwitch();
   ASSERT_EQ(Current(), "hall");
@@ -134,13 +134,10 @@ TEST_F(UncleViewsInTheEngine, TheChairCloseUpClosesByItsCrossAndSkipsByTheWordOn
   ASSERT_TRUE(frame->IsAttached());
   Click(600, 40);  // beside the close-up: this one stays
   EXPECT_FALSE(frame->IsHiding());
-  Click(888, 44);  // the cross in the border's corner
-  EXPECT_TRUE(frame->IsHiding());
-  RunFramesUntil([&] { return !quest_->GetChildView(); });
-  EXPECT_EQ(quest_->GetChildView(), nullptr);
+  Click(888, 44);  // the border's corner: still beside it
+  EXPECT_FALSE(frame->IsHiding());
   EXPECT_NE(quest_->FindEntity("chair_pile")->GetValue("fixed"), "true");
 
-  Click(731, 585);
   RunFramesUntil([&] { return frame->IsAttached() && frame->GetSkipButton()->IsStateOff(); });
   ASSERT_TRUE(frame->IsAttached());
   Click(545, 62);  // the word "Skip" on the tab, clear of the button's face

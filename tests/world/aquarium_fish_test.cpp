@@ -107,6 +107,29 @@ TEST_F(AquariumTest, AFishEatsAtItsHeadPointAThirdOfItsWidthAhead) {
   (void)aqua;
 }
 
+// A head between pixels keeps its fraction: the mouth box moves with it.
+TEST_F(AquariumTest, TheMouthBoxFollowsAHeadBetweenPixels) {
+  LoadAqua(R"(<FISH id="fish1" defModel="fishpic"/>)");
+  auto* fish = static_cast<CFish*>(Entity("fish1"));
+  fish->SetActive(true);
+  // From (400.6, 300.4) the head is at (392.6, 300.4): the box is 386.6..394.6 × 294.4..306.4.
+  struct Case {
+    float x, y;
+    bool eaten;
+  } cases[] = {{386.3f, 300, false}, {394.3f, 300, true}, {390, 294.2f, false}, {390, 306.2f, true}};
+  for (const Case& c : cases) {
+    TFoodPortion portion;
+    portion.x = c.x;
+    portion.y = c.y;
+    fish->PlaceAt(400.6f, 300.4f);
+    fish->SetFood(&portion);
+    fish->SetSwimState(CFish::kGoForFood);
+    fish->Update(0.0f);
+    EXPECT_EQ(portion.eaten, c.eaten) << c.x << "," << c.y;
+    fish->SetFood(nullptr);
+  }
+}
+
 TEST_F(AquariumTest, TargetsThatGiveNoDirectionLeaveTheFishWhereItIs) {
   CAquarium& aqua = LoadAqua(R"(<FISH id="fish1" defModel="fishpic"/>)");
   auto* fish = static_cast<CFish*>(Entity("fish1"));

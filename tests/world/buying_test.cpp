@@ -194,7 +194,7 @@ TEST_F(Buying, TheHoverFadeRunsAtOneSpeedFromWhereverItStands) {
 
   // Taking the buy highlight off every offered object in the view.
   Sofa()->SetValue("hide_main", "false");
-  ClearBuyMouseOver(&Build());
+  CView::ClearBuyMouseOver(&Build());
   EXPECT_EQ(Sofa()->GetValue("hide_main"), "true");
 }
 

@@ -120,6 +120,18 @@ TEST_F(Containers, ChildrenAreSavedUnderTheirKindsAndReadBackAsThem) {
   EXPECT_EQ(copy.GetValue("opened"), "true");
 }
 
+// A button is made by a container (or the build view), never by the plain view.
+TEST_F(Containers, AButtonIsMadeInsideAContainerButNotLooseInAPlainView) {
+  Load(R"(<BUTTON id="loose" normal="box"/><CONTAINER id="wide" opened="true"><BUTTON id="sign" normal="box"/>
+          </CONTAINER>)");
+  EXPECT_EQ(Room().FindEntity("loose"), nullptr);
+  EXPECT_EQ(Room().Entities().size(), 1u);
+  CBaseEntity* sign = Room().FindEntity("sign");
+  ASSERT_NE(sign, nullptr);
+  EXPECT_EQ(sign->GetKind(), "BUTTON");
+  EXPECT_EQ(Container("wide")->Children().size(), 1u);
+}
+
 TEST_F(Containers, PutToContMovesAnEntityFromTheViewOrTheHandIntoTheContainer) {
   auto& quest = Load(R"(<CONTAINER id="wide"/><ENTITY id="box"/>)" + Child("loose", 4));
   CContainer* container = Container("wide");

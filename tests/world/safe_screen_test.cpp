@@ -82,3 +82,14 @@ TEST_F(SafeScreenTest, CancelDuringTheDelayLeavesTheCheckToRunOnABlank) {
   EXPECT_EQ(screen.GetValue("checks"), "1");
   EXPECT_EQ(screen.GetValue("code"), " ");
 }
+
+// The digits start at the middle of the picture in whole pixels, halves cut.
+TEST_F(SafeScreenTest, TheTextStartsAtThePicturesMiddleInWholePixels) {
+  Load(R"(<SAFE_SCREEN id="screen" numbers="4" size="20">
+  <MODEL master="room" tex_name="wide" textured="true" x="300" y="400" w="41" h="21" lev="0"/></SAFE_SCREEN>)");
+  auto* screen = CastByTag<CSafeScreen>(quest_->FindEntity("screen"));
+  ASSERT_NE(screen, nullptr);
+  const TVec2 at = screen->GetText()->pos.GetValue();
+  EXPECT_EQ(at.x, 320.0f);
+  EXPECT_EQ(at.y, 410.0f);
+}

@@ -69,7 +69,7 @@ CPickOrderEffect::CPickOrderEffect(CGame* owner, CIngridient* picked, COrder* or
 }
 
 CPickMoneyEffect::CPickMoneyEffect(CGame* owner, CIngridient* picked)
-    : CPickBonusEffect(picked, owner, "effects/pick_money.xml", nullptr, TVec2(kTargetX, kTargetY)) {}
+    : CPickBonusEffect(picked, owner, kPickOrderFile, nullptr, TVec2(kTargetX, kTargetY)) {}
 
 CPickPrizeEffect::CPickPrizeEffect(CGame* owner, CIngridient* picked, COrder* order)
     : CPickBonusEffect(picked, owner, kPickOrderFile, order, DishOf(order)), sound_(PlayOneShotSound(kCandySound)) {}

@@ -118,10 +118,11 @@ void CFish::TryBite(float dx) {
 
 void CFish::TryEat() {
   if (!food_) return;
-  const auto left = static_cast<int32_t>(headX_) - w_ / 4;
-  const auto top = static_cast<int32_t>(headY_) - h_ / 2;
-  if (food_->x >= static_cast<float>(left) && food_->x < static_cast<float>(left + w_ / 3) &&
-      food_->y >= static_cast<float>(top) && food_->y < static_cast<float>(top + h_)) {
+  // The head point as it is; only the fish's halves and thirds are whole numbers.
+  const float left = headX_ - static_cast<float>(w_ / 4);
+  const float top = headY_ - static_cast<float>(h_ / 2);
+  if (food_->x >= left && food_->x < left + static_cast<float>(w_ / 3) && food_->y >= top &&
+      food_->y < top + static_cast<float>(h_)) {
     food_->eaten = true;
     food_ = nullptr;
   }

@@ -27,7 +27,9 @@ CSafeScreen::CSafeScreen(TXmlNode& element, CView* view) : CEntity(element, view
   kind_ = "SAFE_SCREEN";
   digits_ = static_cast<int32_t>(StringToFloat(GetValue("numbers")));
   delay_ = StringToFloat(GetValue("delay"));
-  if (model_) text_->pos.SetValue(TVec2(model_->x + model_->width / 2.0f, model_->y + model_->height / 2.0f));
+  if (model_)
+    text_->pos.SetValue(TVec2(static_cast<float>(model_->x + model_->width / 2),
+                              static_cast<float>(model_->y + model_->height / 2)));
   CDrawableEntity::SetValue("code", kEmptyCode);
   text_->SetText("");
   textAnimator_->Update(0.0f);
