@@ -1,11 +1,14 @@
 #include "game/dialogs/choose_player.h"
 
+#include <algorithm>
+
 #include "anim/core/engine_access.h"
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
 #include "game/dialogs/confirm_menu.h"
 #include "game/dialogs/dialog_fader.h"
 #include "game/dialogs/enter_name.h"
+#include "game/dialogs/info.h"
 
 namespace {
 
@@ -13,6 +16,8 @@ constexpr char kRowSuffix[] = "_user";
 constexpr size_t kRowSuffixLength = sizeof(kRowSuffix) - 1;
 constexpr float kRowX = 46.0f;
 constexpr float kRowStep = 74.0f;
+// The delete confirmation stands this far right of the rows, so the list stays in sight.
+constexpr int32_t kBesideRowsGap = 10;
 
 }  // namespace
 
@@ -119,13 +124,17 @@ void CChoosePlayer::OnButton(const std::string& name) {
         CChoosePlayer* list = CastByTag<CChoosePlayer>(self.Get());
         return list && list->AddPlayer(typed);
       });
+    } else {
+      OpenInfo("playerlimit");  // a full list says why no name entry opens
     }
   } else if (name == "delete") {
     if (settings && RowOf(settings->GetCurrentUser())) {
-      OpenConfirmation("deleteconfirm", [self = Self()](const std::string&) {
+      CConfirmMenu* confirm = OpenConfirmation("deleteconfirm", [self = Self()](const std::string&) {
         CChoosePlayer* list = CastByTag<CChoosePlayer>(self.Get());
         return !list || list->DeleteCurrentPlayer();
       });
+      confirm->NameInText(settings->GetCurrentUser());
+      PlaceBesideRows(confirm);
     }
   } else {
     const std::string player = PlayerOfRowName(name);
@@ -199,6 +208,18 @@ void CChoosePlayer::SelectOnly(TUserLabel* row) {
     if (other != row) other->Deselect();
   }
   if (row) row->Select();
+}
+
+void CChoosePlayer::PlaceBesideRows(TWindow* dialog) const {
+  if (!dialog || rows_.empty()) return;
+  const TRect& own = GetAbsRect();
+  const TRect place = dialog->GetRect();
+  const int32_t width = place.right - place.left;
+  const TUserLabel* row = rows_.front();
+  int32_t left = own.left + static_cast<int32_t>(row->GetPos().x + row->GetSize().x) + kBesideRowsGap;
+  left = std::max(0, std::min(left, 1024 - width));
+  dialog->SetRect(TRect(left, place.top, left + width, place.bottom));
+  dialog->UpdateRect();
 }
 
 void CChoosePlayer::LayOutRows() {

@@ -182,10 +182,12 @@ bool CQuest::ShowHintArrow() {
   std::vector<std::string> waiting = tasks_ ? tasks_->CollectWaitingIds() : std::vector<std::string>();
   if (hand_) {
     testFlag_ = true;
-    view->ShowApplyHint(hand_->GetId(), false);
+    const bool marked = view->ShowApplyHint(hand_->GetId(), false);
     hand_->PutBack();
     testFlag_ = false;
-    return true;
+    // Nothing here takes the held item: it has gone home, and the hint looks on as it
+    // does for an empty hand, so the press always points somewhere.
+    if (marked) return true;
   }
   testFlag_ = true;
   bool found = false;

@@ -206,6 +206,9 @@ void CViewBack::Update(float dt) {
 bool CViewBack::OnMouseDown(const TPoint& point) {
   if (skipEnabled_) {
     if (skip_->IsStateOff()) skip_->OnMouseDown(point);
+    // A press on the skip tab is the skip button's, never a click beside the close-up:
+    // closing here would lock the button before its release could skip.
+    if (attached_ && skip_->HitTest(point)) return true;
     const std::string name = GetView() ? GetView()->GetName() : std::string();
     if (name != "lock_vid" && name != "mechanizm" && name != "shitok") return true;
   }

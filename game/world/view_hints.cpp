@@ -129,7 +129,13 @@ bool CView::ShowApplyHint(const std::string& heldId, bool all) {
   std::vector<TSafePointer<CEntity*>> found =
       Candidates(entities_, [&](CEntity& entity) { return HintTakesItem(entity, heldId); },
                  [&](CContainer& container, std::vector<TSafePointer<CEntity*>>* list) {
+                   const size_t before = list->size();
                    container.HasApplicableChild(heldId, list);
+                   // An opened container that takes the item itself (a cupboard's shelf,
+                   // a machine's hub) is marked when none of its children does, as
+                   // HasApplicable counts it; else a held item bound for it gets no hint.
+                   if (list->size() == before && HintTakesItem(container, heldId))
+                     list->push_back(TSafePointer<CEntity*>(&container));
                  });
   if (found.empty() || !quest_) return false;
   if (all) {

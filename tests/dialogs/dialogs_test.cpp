@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "anim/models/text_model.h"
+#include "engine/app/application.h"
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
 #include "game/level/game.h"
@@ -20,6 +22,7 @@
 #include "game/menus/start_up.h"
 #include "game/quest/build.h"
 #include "tests/support/game/dialog_fixture.h"
+#include "tests/support/test_support.h"
 #include "ui/window_helpers.h"
 
 namespace {
@@ -111,6 +114,21 @@ TEST_F(DialogTest, DeleteAsksFirstWithoutHoldingAllInput) {
   EXPECT_TRUE(confirm->HasCallback());
   EXPECT_EQ(GetExclusiveWindow(), nullptr);
   Settle();
+  // The question names the player, and the list's rows stay in sight beside it.
+  auto* question = CastByTag<CText>(confirm->GetAnimator().GetModel("text"));
+  ASSERT_NE(question, nullptr);
+  EXPECT_NE(question->GetText().find("B"), std::string::npos) << question->GetText();
+  EXPECT_EQ(question->GetText().find('#'), std::string::npos) << question->GetText();
+  const TRect& asks = confirm->GetAbsRect();
+  EXPECT_LE(asks.right, 1024);
+  for (TUserLabel* row : list->Rows()) {
+    const TRect& listed = list->GetAbsRect();
+    const int rowRight = listed.left + static_cast<int>(row->GetPos().x + row->GetSize().x);
+    const int rowTop = listed.top + static_cast<int>(row->GetPos().y);
+    const bool apart = rowRight <= asks.left || asks.bottom <= rowTop ||
+                       rowTop + static_cast<int>(row->GetSize().y) <= asks.top;
+    EXPECT_TRUE(apart) << "the confirmation covers the row of " << row->GetPlayer();
+  }
   Key(13);  // "yes"
   EXPECT_EQ(Store().GetCurrentUser(), "A");
   EXPECT_EQ(list->Rows().size(), 1u);
@@ -125,9 +143,15 @@ TEST_F(DialogTest, AddingStopsAtFivePlayers) {
   EXPECT_TRUE(list->Rows().back()->IsSelected());
   EXPECT_FALSE(list->Rows().front()->IsSelected());
   EXPECT_EQ(list->Rows().back()->GetPos(), TVec2(46, 74 * 5));
-  const size_t windows = TopLevelWindows().size();
+  // A sixth is refused with a word why, and no name entry opens.
   list->OnButton("add");
-  EXPECT_EQ(TopLevelWindows().size(), windows);
+  auto* info = TopDialog<CInfo>();
+  ASSERT_NE(info, nullptr) << "\"New\" at five players says nothing";
+  EXPECT_EQ(TopDialog<CEnterName>(), nullptr);
+  auto* said = CastByTag<CText>(info->GetAnimator().GetModel("text"));
+  ASSERT_NE(said, nullptr);
+  EXPECT_EQ(said->GetText(), Localize("playerlimit"));
+  EXPECT_NE(said->GetText(), "playerlimit");
   EXPECT_FALSE(list->AddPlayer("P6"));
 }
 
@@ -420,4 +444,17 @@ TEST_F(DialogTest, TheQuestAndBuildMenusLeaveTheirScreen) {
   EXPECT_NE(GetTopWindow(), build);
   delete build;
   SetPauseMenuLinks(TPauseMenuLinks());
+}
+
+// The README walks a new player through the first run with the buttons' own captions:
+// the film's skip button and the name entry's confirm button.
+TEST_F(DialogTest, TheReadmeNamesTheFirstRunButtonsAsTheScreensCaptionThem) {
+  const std::string readme = testing_support::ReadFile(testing_support::SourceDir() / "README.md");
+  const size_t from = readme.find("1. **Logo pictures**");
+  const size_t to = readme.find("2. **Main menu**");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  const std::string firstRun = readme.substr(from, to - from);
+  EXPECT_NE(firstRun.find("\"" + Localize("button_name_skip") + "\" button"), std::string::npos) << firstRun;
+  EXPECT_NE(firstRun.find("press \"" + Localize("yes") + "\""), std::string::npos) << firstRun;
 }

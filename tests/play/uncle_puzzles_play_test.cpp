@@ -89,7 +89,7 @@ TEST_F(UnclePuzzles, TheSignpostOpensOneRouteHelpSixtyPixelsAboveTheMiddle) {
   const TPoint card(ok.left + 20, ok.top + 66);
   RunFramesUntil([&] { return uncle_test::Near(PixelAt(card.x, card.y), 0xFFFFF3D6); });
   EXPECT_TRUE(uncle_test::Near(PixelAt(card.x, card.y), 0xFFFFF3D6)) << std::hex << PixelAt(card.x, card.y);
-  EXPECT_EQ(ok.right - ok.left, 320);
+  EXPECT_EQ(ok.right - ok.left, 420);  // the message panel, wide enough for the three lines
   ASSERT_NE(message->FindButton("ok"), nullptr);
   const int okHeight = 64;  // the "ok" button set
   const TPoint okAt(ok.left + (ok.right - ok.left) / 2, ok.bottom - 24 - okHeight / 2);

@@ -3,7 +3,8 @@
 // the apple and the leaf, the book shelved in the cupboard; then the program quits (the
 // map saves the quest) and starts again on the same data folder, the house is entered
 // again, and the crank is fitted on the machine in its close-up,
-// whose start button runs the gears, lamps, scanner and fan until the close-up shuts.
+// after which the card asks for the start button, which runs the gears, lamps, scanner
+// and fan until the close-up shuts.
 // No stage ends before its card's ask is met, and the completion window comes only after
 // the last one.
 
@@ -177,7 +178,9 @@ TEST_F(UncleStagesInTheEngine, FourStagesEachEndedByItsAskAcrossAQuitAndANewStar
   auto* mount = CastByTag<CContainer>(quest_->FindEntity("crank_mount"));
   ASSERT_NE(mount, nullptr);
   EXPECT_EQ(mount->FindChild("ruchka"), crank);
-  ExpectStageHolds(4);
+  // 5: the card asks for the start button.
+  WaitForStage(5);
+  ExpectStageHolds(5);
 
   Click(start.x, start.y);
   EXPECT_EQ(Entity("start_btn")->GetValue("started"), "true");
@@ -196,7 +199,7 @@ TEST_F(UncleStagesInTheEngine, FourStagesEachEndedByItsAskAcrossAQuitAndANewStar
   RunFramesUntil([&] { return LiveDialog<CCompleteWindow>() != nullptr; });
   EXPECT_EQ(quest_->GetChildView(), nullptr);
   ASSERT_NE(LiveDialog<CCompleteWindow>(), nullptr);
-  EXPECT_EQ(quest_->GetTaskNumber(), 4);
+  EXPECT_EQ(quest_->GetTaskNumber(), 5);
   EXPECT_EQ(quest_->GetValue("machine", "ran"), "true");
 }
 

@@ -1,0 +1,206 @@
+// The demo quest "uncle" answering what a player tries, in the started engine with clicks
+// through the program's input hook: the machine close-up's skip at each stage of the
+// machine, the hint button with an empty hand and with an item held, the book on the
+// shut cupboard and the crank on the machine from the hall (the uncle says what to do
+// instead), the task card after the crank is fitted, and the uncle's lines that frame
+// the quest.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "anim/models/text_model.h"
+#include "engine/app/application.h"
+#include "game/dialogs/complete_window.h"
+#include "game/effects/character_effect.h"
+#include "game/effects/quest_hint_effect.h"
+#include "game/effects/view_arrow.h"
+#include "game/quest/panel/entity_task.h"
+#include "game/quest/panel/hint_button2.h"
+#include "game/quest/panel/quest_panel.h"
+#include "game/quest/panel/static_panel.h"
+#include "game/world/hint_button3.h"
+#include "game/world/view_back.h"
+#include "tests/play/uncle_quest_fixture.h"
+#include "tests/support/game/live_dialogs.h"
+
+namespace uncle_test {
+namespace {
+
+using live_dialogs::LiveDialog;
+
+// The middle of the panel's hint button, on the screen.
+TPoint HintButtonCentre(const CHintButton2& hint, const TRect& panel) {
+  const TVec2 middle = hint.GetPos() + hint.GetSize() * 0.5f;
+  return TPoint(panel.left + static_cast<int>(middle.x), panel.top + static_cast<int>(middle.y));
+}
+
+class UncleAnswers : public UncleInTheEngine {
+ protected:
+  void Settle(int frames = 15) {
+    for (int i = 0; i < frames; ++i) RunEngineFrame();
+  }
+  static bool Says(const std::string& textId) {
+    CCharacterEffect* uncle = CCharacterEffect::GetCurrent();
+    const CText* text = uncle ? uncle->Bubble().GetText() : nullptr;
+    return uncle && !uncle->IsSilent() && text && text->GetText() == Localize(textId);
+  }
+  void ReachStage(int stage) {
+    if (stage >= 3) quest_->SetValue("tray", "sprig", "true");
+    if (stage >= 4) {
+      quest_->SetValue("cupboard", "book", "true");
+      quest_->SetValue("cupboard", "opened", "true");
+    }
+    quest_->NextTask(std::to_string(stage));
+  }
+  void OpenMachine() {
+    quest_->SwitchView("hall");
+    RunEngineFrame();
+    Click(905, 480);
+    RunFramesUntil([&] { return quest_->GetChildView() && quest_->GetViewBack()->IsAttached(); });
+    ASSERT_NE(quest_->GetChildView(), nullptr);
+    ASSERT_EQ(quest_->GetChildView()->GetName(), "mechanizm");
+  }
+  // The skip tab's word, where a player presses it.
+  void PressSkip() {
+    CHintButton3* skip = quest_->GetViewBack()->GetSkipButton();
+    RunFramesUntil([skip] { return skip->IsStateOff(); });
+    const auto* caption = CastByTag<CText>(skip->GetAnimator().GetModel("text"));
+    ASSERT_NE(caption, nullptr);
+    const TVec2 at = caption->pos.GetValue();
+    Click(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
+  }
+  void PressHint() {
+    auto* panel = CastByTag<CQuestPanel>(quest_->GetPanel());
+    ASSERT_NE(panel, nullptr);
+    for (const auto& button : panel->Buttons()) {
+      auto* hint = dynamic_cast<CHintButton2*>(button.get());
+      if (!hint || button->GetName() != "hint") continue;
+      RunFramesUntil([hint] { return hint->IsIdle(); });
+      const TPoint at = HintButtonCentre(*hint, panel->GetAbsRect());
+      Click(at.x, at.y);
+      return;
+    }
+    FAIL() << "the panel has no hint button";
+  }
+  int HintMarkers() {
+    int markers = 0;
+    for (CBaseEffect* effect : quest_->Effects().Live()) markers += CastByTag<CQuestHintEffect>(effect) ? 1 : 0;
+    return markers;
+  }
+};
+
+TEST_F(UncleAnswers, SkipInTheMachineCloseUpRunsTheMachineOnceItsCrankCanBeHad) {
+  // Before the book is shelved the crank cannot be had: the uncle says so, the close-up
+  // stays, and the skip button is ready again.
+  ReachStage(2);
+  OpenMachine();
+  PressSkip();
+  EXPECT_TRUE(Says("uncle_talk_no_crank_yet"));
+  Settle();
+  EXPECT_NE(quest_->GetChildView(), nullptr) << "the skip closed the close-up as the cross does";
+  CHintButton3* skip = quest_->GetViewBack()->GetSkipButton();
+  RunFramesUntil([skip] { return skip->IsStateOff(); });
+  EXPECT_EQ(skip->GetAnimator().GetHandleFloat("button_on_down.trans"), 0.0f) << "the skip face stayed dark";
+  EXPECT_NE(quest_->GetValue("machine", "ran"), "true");
+
+  // At the crank's stage, with the crank still in the cupboard: the skip does the rest.
+  quest_->GetViewBack()->Close();
+  ReachStage(4);
+  OpenMachine();
+  PressSkip();
+  EXPECT_EQ(quest_->GetValue("start_btn", "started"), "true");
+  RunFramesUntil([] { return LiveDialog<CCompleteWindow>() != nullptr; });
+  EXPECT_EQ(quest_->GetValue("machine", "ran"), "true");
+  EXPECT_EQ(quest_->GetTaskNumber(), 5);
+}
+
+TEST_F(UncleAnswers, SkipAfterTheCrankIsFittedStartsTheMachine) {
+  ReachStage(4);
+  OpenMachine();
+  CEntity* crank = Entity("ruchka");
+  ASSERT_NE(crank, nullptr);
+  crank->TakeToHand();
+  const TRect& at = quest_->GetChildView()->GetAbsRect();
+  Click(at.left + 110, at.top + 436);  // the hub
+  ASSERT_EQ(quest_->GetValue("crank_mount", "fitted"), "true");
+  // The card asks for the start now, and the uncle says so.
+  EXPECT_EQ(quest_->GetTaskNumber(), 5);
+  EXPECT_TRUE(Says("uncle_talk_start"));
+  auto* panel = CastByTag<CQuestPanel>(quest_->GetPanel());
+  ASSERT_NE(panel, nullptr);
+  ASSERT_FALSE(panel->GetTaskList()->Tasks().empty());
+  auto* card = CastByTag<CEntityTask>(panel->GetTaskList()->Tasks()[0].get());
+  ASSERT_NE(card, nullptr);
+  EXPECT_GT(card->GetItemSize("start_btn").x, 0.0f) << "the card after the crank is empty";
+
+  Settle(40);  // a player's pause: the skip comes later than the release of the crank
+  PressSkip();
+  RunFramesUntil([] { return LiveDialog<CCompleteWindow>() != nullptr; });
+  EXPECT_EQ(quest_->GetValue("machine", "ran"), "true");
+}
+
+TEST_F(UncleAnswers, HintMarksWhatToDoWithAnEmptyHandAndWithAnItemHeld) {
+  // Stage 1 in the room: something is marked.
+  Settle();
+  PressHint();
+  Settle(2);
+  EXPECT_GT(HintMarkers() + (CViewArrow::Current() ? 1 : 0), 0) << "the hint showed nothing";
+
+  // The mug in the hand: the tray is marked, and the mug goes back.
+  Settle(40);
+  Click(888, 230);
+  ASSERT_NE(quest_->GetHand(), nullptr);
+  PressHint();
+  Settle(2);
+  EXPECT_GT(HintMarkers(), 0) << "the hint showed nothing for the mug";
+  EXPECT_EQ(quest_->GetHand(), nullptr);
+
+  // The crank in the hand in the hall, where nothing takes it: it goes home and the
+  // hint still points at something (the machine it belongs in).
+  ReachStage(4);
+  quest_->SwitchView("hall");
+  Settle(40);
+  CEntity* crank = Entity("ruchka");
+  ASSERT_NE(crank, nullptr);
+  crank->TakeToHand();
+  ASSERT_EQ(quest_->GetHand(), crank);
+  const int before = HintMarkers();
+  PressHint();
+  EXPECT_EQ(quest_->GetHand(), nullptr);
+  EXPECT_GT(HintMarkers() + (CViewArrow::Current() ? 1 : 0), before) << "the hint showed nothing for the crank";
+}
+
+TEST_F(UncleAnswers, AWrongMoveGetsTheUnclesWordOnWhatToDoInstead) {
+  ReachStage(3);
+  quest_->SetValue("cupboard", "opened", "false");
+  quest_->SwitchView("hall");
+  RunEngineFrame();
+  Click(462, 618);  // the book off the floor
+  ASSERT_NE(quest_->GetHand(), nullptr);
+  ASSERT_EQ(quest_->GetHand()->GetId(), "book");
+  Click(200, 420);  // the shut cupboard
+  EXPECT_TRUE(Says("uncle_talk_cupboard_shut"));
+  EXPECT_EQ(quest_->GetHand(), Entity("book"));
+
+  Send(TInputEvent::RightDown, 600, 300);
+  ReachStage(4);
+  Settle();
+  CEntity* crank = Entity("ruchka");
+  ASSERT_NE(crank, nullptr);
+  crank->TakeToHand();
+  Click(905, 480);  // the machine, from the hall
+  EXPECT_TRUE(Says("uncle_talk_crank_outside"));
+}
+
+TEST_F(UncleAnswers, TheUnclesLinesPromiseWhatTheQuestHoldsAndItsLastLineItsEnd) {
+  // The first line names every stage to come, and none the quest does not hold.
+  const std::string first = Localize("uncle_talk_lamp");
+  EXPECT_EQ(first.find("tidy up the rest"), std::string::npos) << first;
+  for (const char* stage : {"mug", "tree", "book", "machine"}) EXPECT_NE(first.find(stage), std::string::npos) << stage;
+  // The last line speaks of the last stage.
+  EXPECT_NE(Localize("uncle_done").find("machine"), std::string::npos) << Localize("uncle_done");
+}
+
+}  // namespace
+}  // namespace uncle_test

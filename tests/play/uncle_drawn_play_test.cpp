@@ -1,0 +1,186 @@
+// What the demo quest "uncle" draws, read back from the screen in the started engine:
+// the route help's three lines at one size and its labelled button inside the panel;
+// the mug's shadow gone with the mug; the broom above the quest panel; the panel's items
+// named in words; and, while the uncle's machine runs, its lamps, gauges and fan still
+// on screen and the uncle's speech bubble clear of the close-up's skip tab.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "anim/models/sprite_anim_model.h"
+#include "anim/models/text_model.h"
+#include "engine/app/application.h"
+#include "engine/assets/batch.h"
+#include "game/dialogs/modal_text_message.h"
+#include "game/effects/character_effect.h"
+#include "game/quest/panel/quest_panel.h"
+#include "game/quest/panel/static_panel.h"
+#include "game/world/view_back.h"
+#include "tests/play/uncle_quest_fixture.h"
+#include "tests/support/game/dialog_readback.h"
+#include "tests/support/game/live_dialogs.h"
+#include "tests/ui/screen_snapshot.h"
+
+namespace uncle_test {
+namespace {
+
+using live_dialogs::LiveDialog;
+
+constexpr uint32_t kCream = 0xFFFFF3D6;
+constexpr int kPanelTop = 646;
+
+class UncleDrawn : public UncleInTheEngine {
+ protected:
+  void Settle(int frames = 25) {
+    for (int i = 0; i < frames; ++i) RunEngineFrame();
+  }
+  // The machine's close-up open with the book shelved and the crank still in the
+  // cupboard: the stage of the crank.
+  void OpenMachineAtTheCrankStage() {
+    quest_->SetValue("tray", "sprig", "true");
+    quest_->SetValue("cupboard", "book", "true");
+    quest_->SetValue("cupboard", "opened", "true");
+    quest_->NextTask("4");
+    quest_->SwitchView("hall");
+    RunEngineFrame();
+    Click(905, 480);  // the machine
+    RunFramesUntil([&] { return quest_->GetChildView() && quest_->GetViewBack()->IsAttached(); });
+    ASSERT_NE(quest_->GetChildView(), nullptr);
+  }
+  TPoint InCloseUp(int32_t x, int32_t y) const {
+    const TRect& at = quest_->GetChildView()->GetAbsRect();
+    return TPoint(at.left + x, at.top + y);
+  }
+  // Frames until the uncle has stopped talking and his bubble is gone.
+  void WaitForSilence() {
+    RunFramesUntil([] {
+      CCharacterEffect* uncle = CCharacterEffect::GetCurrent();
+      return !uncle || !uncle->IsDrawn();
+    });
+  }
+};
+
+TEST_F(UncleDrawn, RouteHelpShowsItsLinesAtOneSizeAndItsButtonLabelledInsideThePanel) {
+  CEntity* signpost = Entity("route_btn");
+  ASSERT_NE(signpost, nullptr);
+  const TPoint at = quest_->GetCurrentView()->ToScreenPoint(signpost->ModelCentre());
+  Click(at.x, at.y);
+  RunFramesUntil([] { return LiveDialog<CModalTextMessage>() && LiveDialog<CModalTextMessage>()->IsStarted(); });
+  CModalTextMessage* help = LiveDialog<CModalTextMessage>();
+  ASSERT_NE(help, nullptr);
+  Settle();
+
+  std::vector<int> sizes;
+  for (const char* line : {"route1", "route2", "route3"}) {
+    auto* text = CastByTag<CText>(help->GetAnimator().GetModel(line));
+    ASSERT_NE(text, nullptr) << line;
+    EXPECT_EQ(text->GetText(), Localize(line));
+    sizes.push_back(text->Style().renderedSize);
+  }
+  EXPECT_GT(sizes[0], 0);
+  EXPECT_EQ(sizes[1], sizes[0]);
+  EXPECT_EQ(sizes[2], sizes[0]);
+
+  auto* ok = CastByTag<TPopupButton>(help->FindButton("ok"));
+  ASSERT_NE(ok, nullptr);
+  auto* caption = CastByTag<CText>(ok->GetAnimator().GetModel("text"));
+  ASSERT_NE(caption, nullptr) << "the route help's button has no label";
+  EXPECT_EQ(caption->GetText(), Localize("ok"));
+
+  const std::vector<uint32_t> screen = ui_test::ReadBackScreen("uncle_route_help");
+  // The label's white letters on the button's face.
+  const TPoint centre = live_dialogs::ButtonCentre(*ok, help->GetAbsRect());
+  int white = 0;
+  for (int y = centre.y - 12; y <= centre.y + 6; ++y)
+    for (int x = centre.x - 40; x <= centre.x + 40; ++x)
+      white += ui_test::NearColour(ui_test::ScreenPixel(screen, x, y), 0xFFFFFFFF) ? 1 : 0;
+  EXPECT_GT(white, 20) << "no label drawn on the button";
+  EXPECT_EQ(dialog_readback::PixelsDrawnOutside(help, dialog_readback::BackRect(*help)), 0);
+}
+
+TEST_F(UncleDrawn, TheMugsShadowGoesWithTheMugAndTheBroomLiesAboveThePanel) {
+  CEntity* shadow = Entity("cup_shad");
+  ASSERT_NE(shadow, nullptr);
+  const TPoint under = quest_->GetCurrentView()->ToScreenPoint(shadow->ModelCentre());
+  Settle();
+  const uint32_t withShadow = PixelAt(under.x, under.y);
+  Click(888, 230);  // the mug
+  ASSERT_NE(quest_->GetHand(), nullptr);
+  ASSERT_EQ(quest_->GetHand()->GetId(), "cup");
+  Send(TInputEvent::MouseMove, 500, 400);  // the mug in the hand away from its shelf
+  Settle();
+  auto* left = CastByTag<CDrawableEntity>(quest_->FindEntity("cup_shad"));
+  EXPECT_TRUE(!left || !left->IsDrawn()) << "the shadow stayed";
+  EXPECT_NE(PixelAt(under.x, under.y), withShadow) << "the shadow's pixels stayed on the screen";
+
+  CEntity* broom = Entity("broom");
+  ASSERT_NE(broom, nullptr);
+  const TBatchImage* picture = broom->GetModel();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_LE(quest_->GetCurrentView()->ToScreenPoint(TPoint(0, picture->y + picture->height)).y, kPanelTop)
+      << "the broom lies under the panel";
+}
+
+TEST_F(UncleDrawn, ThePanelsItemsAreNamedInWords) {
+  for (const char* item : {"cup", "apple", "leaf", "book", "ruchka", "start_btn"}) {
+    SCOPED_TRACE(item);
+    EXPECT_NE(Localize(item), item) << "the item's hover bubble would show its bare id";
+  }
+}
+
+TEST_F(UncleDrawn, WhileTheMachineRunsItsLampsGaugesAndFanStayAndTheBubbleClearsTheSkipTab) {
+  OpenMachineAtTheCrankStage();
+  WaitForSilence();
+  CViewBack* frame = quest_->GetViewBack();
+  ASSERT_TRUE(frame->IsSkipEnabled());
+  Send(TInputEvent::MouseMove, 400, 600);
+  Settle();
+  const std::vector<uint32_t> quiet = ui_test::ReadBackScreen("uncle_machine_quiet");
+
+  // The crank from the cupboard fitted on the hub: the uncle says to press start.
+  CEntity* crank = Entity("ruchka");
+  ASSERT_NE(crank, nullptr);
+  crank->TakeToHand();
+  ASSERT_EQ(quest_->GetHand(), crank);
+  const TPoint hub = InCloseUp(110, 436);
+  Click(hub.x, hub.y);
+  ASSERT_EQ(quest_->GetValue("crank_mount", "fitted"), "true");
+  Send(TInputEvent::MouseMove, 400, 600);
+  Settle(8);
+  CCharacterEffect* uncle = CCharacterEffect::GetCurrent();
+  ASSERT_NE(uncle, nullptr);
+  ASSERT_FALSE(uncle->IsSilent());
+  const std::vector<uint32_t> talking = ui_test::ReadBackScreen("uncle_machine_talk");
+  // The skip tab: its plate around (513, 62), 180 by 56.
+  int covered = 0;
+  for (int y = 40; y <= 84; y += 2)
+    for (int x = 430; x <= 596; x += 2)
+      covered += ui_test::NearColour(ui_test::ScreenPixel(talking, x, y), ui_test::ScreenPixel(quiet, x, y)) ? 0 : 1;
+  EXPECT_EQ(covered, 0) << "the speech bubble covers the skip tab";
+
+  WaitForSilence();
+  const TPoint start = InCloseUp(708, 458);
+  Click(start.x, start.y);
+  ASSERT_EQ(quest_->GetValue("start_btn", "started"), "true");
+  Send(TInputEvent::MouseMove, 400, 600);
+  Settle(30);  // the lamps fade down to their flicker
+  ASSERT_NE(quest_->GetChildView(), nullptr);
+  const std::vector<uint32_t> running = ui_test::ReadBackScreen("uncle_machine_running");
+  // The lamps on the cream rail, a gauge bar in its window and a fan blade in its
+  // housing: none of them fades into the cream behind it.
+  struct TPart {
+    const char* name;
+    int x, y;
+  };
+  for (const TPart& part : {TPart{"lamp 1", 120, 58}, TPart{"lamp 4", 336, 58}, TPart{"lamp 8", 624, 58},
+                            TPart{"gauge bar 3", 598, 172}, TPart{"fan blade", 625, 335}}) {
+    const TPoint at = InCloseUp(part.x, part.y);
+    EXPECT_FALSE(ui_test::NearColour(ui_test::ScreenPixel(running, at.x, at.y), kCream))
+        << part.name << " vanished while the machine runs";
+  }
+}
+
+}  // namespace
+}  // namespace uncle_test

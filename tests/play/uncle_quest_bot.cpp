@@ -1,0 +1,504 @@
+#include "tests/play/uncle_quest_bot.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#include "anim/models/sprite_anim_model.h"
+#include "anim/models/text_model.h"
+#include "engine/app/application.h"
+#include "engine/assets/batch.h"
+#include "game/dialogs/complete_window.h"
+#include "game/dialogs/pause_menus.h"
+#include "game/dialogs/popup.h"
+#include "game/effects/character_effect.h"
+#include "game/effects/quest_hint_effect.h"
+#include "game/effects/view_arrow.h"
+#include "game/map/game_map.h"
+#include "game/quest/panel/entity_task.h"
+#include "game/quest/panel/hint_button2.h"
+#include "game/quest/panel/quest_panel.h"
+#include "game/quest/panel/static_panel.h"
+#include "game/quest/quest.h"
+#include "game/world/arrow.h"
+#include "game/world/container.h"
+#include "game/world/entity.h"
+#include "game/world/hint_button3.h"
+#include "game/world/view.h"
+#include "game/world/view_back.h"
+#include "platform/window/main_window.h"
+#include "tests/play/day_player_bot.h"
+#include "tests/support/game/live_dialogs.h"
+#include "ui/window_fader.h"
+#include "ui/window_manager.h"
+
+namespace quest_bot {
+
+namespace {
+
+using live_dialogs::LiveDialog;
+
+constexpr int kPanelTop = 646;             // the quest panel's strip starts here
+const TPoint kHouseOnTheMap(715, 400);  // the uncle's house on the city map
+constexpr int kSettleFrames = 12;           // a player's look before the next click
+constexpr int kHintBound = 8;               // a player gives up asking after a few
+
+// The right button goes down over the point: the held item goes back.
+void RightClick(const TPoint& logical) {
+  const TPoint at = day_bot::ToWindow(logical);
+  PostWindowMessage(WM_RBUTTONDOWN, MK_RBUTTON, MakeLParam(static_cast<uint32_t>(at.x), static_cast<uint32_t>(at.y)));
+  day_bot::Frame();
+  PostWindowMessage(WM_RBUTTONUP, 0, MakeLParam(static_cast<uint32_t>(at.x), static_cast<uint32_t>(at.y)));
+  day_bot::Frame();
+}
+
+// The middle of the panel's hint button, on the screen.
+TPoint HintButtonCentre(const CHintButton2& hint, const TRect& panel) {
+  const TVec2 middle = hint.GetPos() + hint.GetSize() * 0.5f;
+  return TPoint(panel.left + static_cast<int>(middle.x), panel.top + static_cast<int>(middle.y));
+}
+
+CQuest* TopQuest() { return CastByTag<CQuest>(GetTopWindow()); }
+bool Switching() { return GetSwitchingFlag(); }
+
+std::string StageName(int stage) {
+  switch (stage) {
+    case 1: return "1 (the mug on the tray)";
+    case 2: return "2 (the sprig from the apple and the leaf)";
+    case 3: return "3 (the book in the cupboard)";
+    case 4: return "4 (the crank on the machine)";
+    case 5: return "5 (the machine started)";
+    default: return std::to_string(stage);
+  }
+}
+
+CEntity* Find(CQuest& quest, const std::string& id) { return CastByTag<CEntity>(quest.FindEntity(id)); }
+
+bool Said(const std::string& textId) {
+  CCharacterEffect* character = CCharacterEffect::GetCurrent();
+  const CText* text = character ? character->Bubble().GetText() : nullptr;
+  return character && !character->IsSilent() && text && text->GetText() == Localize(textId);
+}
+
+// The entities a click at the view's local point reaches first: the view's list from the
+// top, a container's children before the container.
+bool AnswersFirst(const CView& view, const CEntity& entity, const TPoint& local) {
+  const auto& entities = view.Entities();
+  for (auto it = entities.rbegin(); it != entities.rend(); ++it) {
+    auto* drawable = CastByTag<CDrawableEntity>(*it);
+    if (!drawable || !drawable->IsDrawn()) continue;
+    if (auto* container = CastByTag<CContainer>(drawable)) {
+      const auto& children = container->Children();
+      for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        auto* inner = CastByTag<CDrawableEntity>(*child);
+        if (inner && inner->IsDrawn() && inner->HitTest(local)) return inner == &entity;
+      }
+    }
+    if (drawable->HitTest(local)) return drawable == &entity;
+  }
+  return false;
+}
+
+// A point of the first task card's item, on the screen.
+bool CardPoint(CQuest& quest, const std::string& item, TPoint* at) {
+  auto* panel = CastByTag<CQuestPanel>(quest.GetPanel());
+  CStaticPanel* list = panel ? panel->GetTaskList() : nullptr;
+  if (!list) return false;
+  for (const auto& task : list->Tasks()) {
+    auto* card = CastByTag<CEntityTask>(task.get());
+    if (!card || card->GetItemSize(item).x <= 0.0f) continue;
+    const TVec2 pos = card->GetItemPos(item), size = card->GetItemSize(item);
+    *at = panel->LocalToAbsolute(
+        TPoint(static_cast<int32_t>(pos.x + size.x * 0.5f), static_cast<int32_t>(pos.y + size.y * 0.5f)));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// ---- reading the quest ------------------------------------------------------------
+
+std::string UncleQuestBot::DescribeQuest(CQuest& quest) {
+  std::ostringstream text;
+  text << "stage " << StageName(quest.GetTaskNumber());
+  text << ", view " << (quest.GetCurrentView() ? quest.GetCurrentView()->GetName() : "none");
+  if (quest.GetChildView()) text << ", close-up " << quest.GetChildView()->GetName();
+  text << ", hand " << (quest.GetHand() ? quest.GetHand()->GetId() : "empty");
+  for (const char* id : {"cup", "book", "ruchka"}) {
+    if (CEntity* item = Find(quest, id)) text << ", " << id << " at " << item->GetLocation();
+  }
+  text << ", top " << (GetTopWindow() ? GetTopWindow()->GetName() : "none");
+  return text.str();
+}
+
+bool UncleQuestBot::PointOn(CEntity& entity, TPoint* at) {
+  CView* view = entity.GetView();
+  const TBatchImage* model = entity.GetModel();
+  if (!view || !model || !entity.IsDrawn()) return false;
+  const TRect& shown = view->GetAbsRect();
+  // From the middle outwards, so a wide object is hit on its body rather than its rim.
+  const int cx = model->x + model->width / 2, cy = model->y + model->height / 2;
+  for (int ring = 0; ring <= std::max(model->width, model->height) / 2; ring += 3) {
+    for (int dy = -ring; dy <= ring; dy += 3)
+      for (int dx = -ring; dx <= ring; dx += 3) {
+        if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+        const TPoint local(cx + dx, cy + dy);
+        const TPoint screen = view->ToScreenPoint(local);
+        if (screen.y >= kPanelTop || screen.x < shown.left || screen.x >= shown.right || screen.y < shown.top ||
+            screen.y >= shown.bottom)
+          continue;
+        if (!AnswersFirst(*view, entity, local)) continue;
+        *at = screen;
+        return true;
+      }
+  }
+  return false;
+}
+
+// ---- moving about -----------------------------------------------------------------
+
+void UncleQuestBot::Frames(int count) {
+  day_bot::Frames(count);
+  frames_ += count;
+}
+
+bool UncleQuestBot::GoTo(CQuest& quest, const std::string& view) {
+  if (quest.GetChildView()) CloseCloseUp(quest);
+  CView* here = quest.GetCurrentView();
+  if (!here || here->GetName() == view) return here != nullptr;
+  // Every room of the house has an arrow to the room, and the room one to each.
+  const std::string next = here->GetName() == "room" ? view : "room";
+  for (CBaseEntity* entity : here->Entities()) {
+    auto* arrow = CastByTag<CArrow>(entity);
+    if (!arrow || arrow->GetValue("dest") != next || arrow->Areas().empty()) continue;
+    const TRect area = arrow->Areas().front();
+    day_bot::Click(here->ToScreenPoint(TPoint((area.left + area.right) / 2, (area.top + area.bottom) / 2)));
+    frames_ += 3;
+    for (int i = 0; i < 600 && Switching(); ++i) Frames(1);
+    Frames(2);
+    return true;
+  }
+  return false;
+}
+
+bool UncleQuestBot::OpenMachine(CQuest& quest) {
+  if (quest.GetChildView() && quest.GetChildView()->GetName() == "mechanizm") {
+    for (int i = 0; i < 200 && !quest.GetViewBack()->IsAttached(); ++i) Frames(1);
+    return quest.GetViewBack()->IsAttached();
+  }
+  if (!GoTo(quest, "hall")) return false;
+  ClickEntity(quest, "machine");
+  for (int i = 0; i < 200 && !(quest.GetChildView() && quest.GetViewBack()->IsAttached()); ++i) Frames(1);
+  return quest.GetChildView() && quest.GetViewBack()->IsAttached();
+}
+
+void UncleQuestBot::CloseCloseUp(CQuest& quest) {
+  CViewBack* frame = quest.GetViewBack();
+  if (!frame || !quest.GetChildView()) return;
+  for (int i = 0; i < 200 && !frame->IsAttached(); ++i) Frames(1);
+  // The cross in the border's top-right corner.
+  const TVec2 centre = frame->GetFrameAnimator().GetHandleVector("pos.h");
+  auto* back = CastByTag<CSpriteAnimModel>(frame->GetFrameAnimator().GetModel("back"));
+  if (!back) return;
+  day_bot::Click(TPoint(static_cast<int>(centre.x + back->GetWidth() * 0.5f - 54.0f),
+                        static_cast<int>(centre.y - back->GetHeight() * 0.5f + 34.0f)));
+  frames_ += 3;
+  for (int i = 0; i < 200 && quest.GetChildView(); ++i) Frames(1);
+}
+
+void UncleQuestBot::ClickEntity(CQuest& quest, const std::string& id) {
+  CEntity* entity = Find(quest, id);
+  TPoint at;
+  if (!entity || !PointOn(*entity, &at)) {
+    Frames(kSettleFrames);
+    return;
+  }
+  day_bot::Click(at);
+  frames_ += 3;
+  Frames(kSettleFrames);
+}
+
+void UncleQuestBot::UseHeldOn(CQuest& quest, const std::string& target, const std::string& wrongTarget) {
+  if (!wrongTarget.empty()) {
+    const std::string held = quest.GetHand()->GetId();
+    ClickEntity(quest, wrongTarget);
+    ++result_.wrongMoves;
+    if (quest.GetHand() && quest.GetHand()->GetId() != held)
+      result_.faults.push_back(held + " on " + wrongTarget + " changed the hand");
+  }
+  ClickEntity(quest, target);
+}
+
+bool UncleQuestBot::ExpectTalk(CQuest& quest, const std::string& textId) {
+  for (int i = 0; i < 4; ++i) {
+    if (Said(textId)) return true;
+    Frames(1);
+  }
+  result_.faults.push_back("stage " + StageName(quest.GetTaskNumber()) + ": no \"" + textId + "\"");
+  return false;
+}
+
+// ---- detours ----------------------------------------------------------------------
+
+void UncleQuestBot::PressHint(CQuest& quest) {
+  auto* panel = CastByTag<CQuestPanel>(quest.GetPanel());
+  if (!panel) return;
+  for (const auto& button : panel->Buttons()) {
+    auto* hint = dynamic_cast<CHintButton2*>(button.get());
+    if (!hint || button->GetName() != "hint") continue;
+    // A player waits for the button to be ready again.
+    for (int i = 0; i < 100 && !hint->IsIdle(); ++i) Frames(1);
+    const bool held = quest.GetHand() != nullptr;
+    day_bot::Click(HintButtonCentre(*hint, panel->GetAbsRect()));
+    frames_ += 3;
+    ++result_.hints;
+    bool shown = CViewArrow::Current() != nullptr;
+    for (CBaseEffect* effect : quest.Effects().Live()) shown = shown || CastByTag<CQuestHintEffect>(effect);
+    if (!shown)
+      result_.faults.push_back("stage " + StageName(quest.GetTaskNumber()) + ": the hint showed nothing" +
+                               (held ? " (an item in the hand)" : ""));
+    Frames(kSettleFrames);
+    return;
+  }
+}
+
+void UncleQuestBot::PressSkip(CQuest& quest) {
+  CViewBack* frame = quest.GetViewBack();
+  if (!frame || !frame->IsAttached() || !frame->IsSkipEnabled()) return;
+  CHintButton3* skip = frame->GetSkipButton();
+  for (int i = 0; i < 100 && !skip->IsStateOff(); ++i) Frames(1);
+  const auto* caption = CastByTag<CText>(skip->GetAnimator().GetModel("text"));
+  if (!caption) return;
+  const TVec2 at = caption->pos.GetValue();
+  day_bot::Click(TPoint(static_cast<int>(at.x), static_cast<int>(at.y)));
+  frames_ += 3;
+  ++result_.skips;
+  Frames(kSettleFrames);
+}
+
+void UncleQuestBot::TripToTheMap(CQuest& quest) {
+  if (quest.GetHand()) return;
+  auto* panel = CastByTag<CQuestPanel>(quest.GetPanel());
+  if (!panel) return;
+  for (const auto& button : panel->Buttons()) {
+    auto* menu = CastByTag<CButton<IPanel>>(button.get());
+    if (!menu || button->GetName() != "menu") continue;
+    day_bot::Click(live_dialogs::ButtonCentre(*menu, panel->GetAbsRect()));
+    frames_ += 3;
+    for (int i = 0; i < 200 && !LiveDialog<CQuestMenu>(); ++i) Frames(1);
+    CQuestMenu* pause = LiveDialog<CQuestMenu>();
+    if (!pause) {
+      result_.faults.push_back("the panel's menu button opened no pause menu");
+      return;
+    }
+    Frames(kSettleFrames);
+    for (const auto& item : pause->Buttons()) {
+      auto* placed = CastByTag<TPopupButton>(item.get());
+      if (!placed || item->GetName() != "map") continue;
+      day_bot::Click(live_dialogs::ButtonCentre(*placed, pause->GetAbsRect()));
+      frames_ += 3;
+      ++result_.mapTrips;
+      tripTaken_ = true;
+      return;
+    }
+    result_.faults.push_back("the quest's pause menu has no map button");
+    return;
+  }
+}
+
+// ---- play -------------------------------------------------------------------------
+
+void UncleQuestBot::Move(CQuest& quest) {
+  const int stage = quest.GetTaskNumber();
+  CEntity* held = quest.GetHand();
+
+  // Detours a new player takes.
+  if (!tripTaken_ && stage >= tripAtStage_ && !held && Chance(0.2)) {
+    TripToTheMap(quest);
+    return;
+  }
+  if (result_.hints < kHintBound && Chance(0.12)) {
+    PressHint(quest);
+    return;
+  }
+  if (!earlyCloseUpTried_ && stage < 4 && !held && Chance(0.15)) {
+    earlyCloseUpTried_ = true;
+    if (OpenMachine(quest)) {
+      ++result_.closeUps;
+      if (Chance(0.5)) {
+        PressSkip(quest);  // the machine has no crank yet: the uncle says where it is
+        ExpectTalk(quest, stage < 4 ? "uncle_talk_no_crank_yet" : "uncle_talk_crank");
+      }
+      CloseCloseUp(quest);
+    }
+    return;
+  }
+
+  if (held) {
+    const std::string id = held->GetId();
+    if (id == "cup") {
+      if (GoTo(quest, "room")) UseHeldOn(quest, "tray", Chance(0.5) ? "teapot" : "");
+    } else if (id == "book") {
+      if (!GoTo(quest, "hall")) return;
+      if (Find(quest, "cupboard")->GetValue("opened") != "true") {
+        if (!wrongBookTried_) {
+          ClickEntity(quest, "cupboard");  // shut: the uncle says to open it
+          wrongBookTried_ = true;
+          ++result_.wrongMoves;
+          ExpectTalk(quest, "uncle_talk_cupboard_shut");
+        }
+        RightClick(TPoint(600, 300));  // the book back to its card, to open the cupboard
+        Frames(kSettleFrames);
+        return;
+      }
+      UseHeldOn(quest, "cupboard", "");
+    } else if (id == "ruchka") {
+      if (!wrongCrankTried_ && Chance(0.6)) {
+        wrongCrankTried_ = true;
+        if (GoTo(quest, "hall")) {
+          ClickEntity(quest, "machine");  // from the hall: the uncle says to open it
+          ++result_.wrongMoves;
+          ExpectTalk(quest, "uncle_talk_crank_outside");
+        }
+        return;
+      }
+      // The close-up opens with an empty hand: the crank goes to its card first.
+      if (!quest.GetChildView()) {
+        RightClick(TPoint(600, 300));
+        Frames(kSettleFrames);
+        if (OpenMachine(quest)) ++result_.closeUps;
+        return;
+      }
+      UseHeldOn(quest, "crank_mount", Chance(0.4) ? "start_btn" : "");
+    } else {
+      RightClick(TPoint(600, 300));  // not wanted now: back it goes
+      Frames(kSettleFrames);
+    }
+    return;
+  }
+
+  // An item that went home to its card (a hint, a right click) is taken from there.
+  for (const char* item : {"cup", "book", "ruchka"}) {
+    CEntity* waiting = Find(quest, item);
+    if (!waiting || waiting->GetLocation() != kEntityInPanel) continue;
+    auto* cupboard = CastByTag<CContainer>(Find(quest, "cupboard"));
+    if (std::string(item) == "book" && cupboard && !cupboard->IsOpened()) continue;  // opened first
+    if (std::string(item) == "ruchka" && !quest.GetChildView() && Chance(0.5)) break;  // the machine first
+    TPoint at;
+    if (CardPoint(quest, item, &at)) {
+      day_bot::Click(at);
+      frames_ += 3;
+      Frames(kSettleFrames);
+      return;
+    }
+  }
+
+  switch (stage) {
+    case 1:
+      if (GoTo(quest, "room")) ClickEntity(quest, "cup");
+      return;
+    case 2:
+      if (GoTo(quest, "room")) ClickEntity(quest, Chance(0.5) ? "apple" : "leaf");
+      return;
+    case 3: {
+      if (!GoTo(quest, "hall")) return;
+      auto* cupboard = CastByTag<CContainer>(Find(quest, "cupboard"));
+      CEntity* book = Find(quest, "book");
+      const bool bookOnTheFloor = book && book->GetLocation() == kEntityInView;
+      if (cupboard && !cupboard->IsOpened() && (wrongBookTried_ || !bookOnTheFloor || Chance(0.4))) {
+        ClickEntity(quest, "cupboard");
+      } else {
+        ClickEntity(quest, "book");
+      }
+      return;
+    }
+    case 4: {
+      CEntity* crank = Find(quest, "ruchka");
+      if (crank && crank->GetLocation() == kEntityInPanel) {
+        if (quest.GetChildView() || Chance(0.5)) {
+          if (!OpenMachine(quest)) return;
+          if (Chance(0.3)) {
+            PressSkip(quest);  // fits the crank and runs the machine at once
+            return;
+          }
+        }
+        TPoint at;
+        if (CardPoint(quest, "ruchka", &at)) {
+          day_bot::Click(at);
+          frames_ += 3;
+          Frames(kSettleFrames);
+        }
+        return;
+      }
+      if (GoTo(quest, "hall")) ClickEntity(quest, "ruchka");
+      return;
+    }
+    case 5:
+      if (!OpenMachine(quest)) return;
+      if (Chance(0.35)) {
+        PressSkip(quest);
+      } else {
+        ClickEntity(quest, "start_btn");
+      }
+      for (int i = 0; i < 400 && quest.GetChildView(); ++i) Frames(1);  // the gears turn, then it shuts
+      return;
+    default:
+      Frames(kSettleFrames);
+  }
+}
+
+TQuestPlayResult UncleQuestBot::PlayToCompletion(int frameBound) {
+  result_ = TQuestPlayResult();
+  frames_ = 0;
+  tripAtStage_ = Between(1, 5);
+  int lastStage = 0;
+  while (frames_ < frameBound) {
+    if (LiveDialog<CCompleteWindow>()) {
+      result_.completed = true;
+      break;
+    }
+    if (Switching()) {
+      Frames(1);
+      continue;
+    }
+    // A message on top is read and clicked away.
+    if (auto* fader = CastByTag<TWindowFader>(GetTopFader())) {
+      auto* popup = fader->Children().empty() ? nullptr : CastByTag<CPopup>(fader->Children().front());
+      Frames(kSettleFrames);
+      if (popup && popup->IsStarted() && !CastByTag<CQuestMenu>(popup)) {
+        day_bot::Click(TPoint(100, 700));
+        frames_ += 3;
+      }
+      continue;
+    }
+    if (GetTopWindow() == CurrentGameMap) {
+      Frames(kSettleFrames);
+      day_bot::Click(kHouseOnTheMap);
+      frames_ += 3;
+      continue;
+    }
+    CQuest* quest = TopQuest();
+    if (!quest) {
+      Frames(1);
+      continue;
+    }
+    lastStage = quest->GetTaskNumber();
+    lastQuest_ = quest;
+    Move(*quest);
+  }
+  result_.frames = frames_;
+  if (lastQuest_.IsSet()) {
+    auto* quest = CastByTag<CQuest>(lastQuest_.Get());
+    result_.finalStage = quest->GetTaskNumber();
+    result_.machineRan = quest->GetValue("machine", "ran") == "true";
+  }
+  if (!result_.completed) {
+    CQuest* quest = TopQuest();
+    result_.stuck = quest ? DescribeQuest(*quest) : "stage " + StageName(lastStage) + ", no quest on top (" +
+                                                         (GetTopWindow() ? GetTopWindow()->GetName() : "none") + ")";
+  }
+  return result_;
+}
+
+}  // namespace quest_bot

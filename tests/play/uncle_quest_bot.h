@@ -1,0 +1,76 @@
+#pragma once
+// A player for the demo quest "uncle" in the started engine. Each move it reads the
+// quest as a player sees it (the stage on the task card, the item in the hand, the
+// scene on screen and its exit arrows, the close-up in its frame, the dialog on top)
+// and clicks towards what the card asks: the mug on the tray, the apple and the leaf,
+// the book in the cupboard, the crank on the machine's hub, the start button. Seeded,
+// it also tries what a new player tries: a held item on the wrong thing first, the
+// hint button, the close-up's skip and cross, a close-up opened early and shut again,
+// and a trip out to the city map and back in. Its clicks go through the window's
+// message queue (day_bot::Click) with frames stepping by a fixed time.
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/math/rect.h"
+#include "ui/window.h"
+
+class CEntity;
+class CQuest;
+class CView;
+
+namespace quest_bot {
+
+struct TQuestPlayResult {
+  bool completed = false;   // the completion window came up
+  int frames = 0;
+  std::string stuck;        // the stage and what the bot saw, when it did not complete
+  std::vector<std::string> faults;  // what answered nothing on the way (a hint, a wrong move)
+  int hints = 0, skips = 0, wrongMoves = 0, closeUps = 0, mapTrips = 0;
+  int finalStage = 0;          // the quest's stage when the run ended
+  bool machineRan = false;     // the quest's record that the machine ran
+};
+
+class UncleQuestBot {
+ public:
+  explicit UncleQuestBot(uint32_t seed) : random_(seed) {}
+
+  // Plays the quest on top (or the map's house, when the map is on top) to its
+  // completion window; at most frameBound frames.
+  TQuestPlayResult PlayToCompletion(int frameBound);
+
+  // The stage a player is at, in words, with what the bot saw.
+  static std::string DescribeQuest(CQuest& quest);
+  // A screen point where only this entity answers a click, inside its view and above
+  // the panel; false when there is none.
+  static bool PointOn(CEntity& entity, TPoint* at);
+
+ private:
+  void Move(CQuest& quest);
+  bool Chance(double p) { return std::bernoulli_distribution(p)(random_); }
+  int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+  void Frames(int count);
+
+  // Ways about the house.
+  bool GoTo(CQuest& quest, const std::string& view);
+  bool OpenMachine(CQuest& quest);
+  void CloseCloseUp(CQuest& quest);
+  void ClickEntity(CQuest& quest, const std::string& id);
+  void UseHeldOn(CQuest& quest, const std::string& target, const std::string& wrongTarget);
+  // Detours.
+  void PressHint(CQuest& quest);
+  void PressSkip(CQuest& quest);
+  void TripToTheMap(CQuest& quest);
+  bool ExpectTalk(CQuest& quest, const std::string& what);
+
+  std::mt19937 random_;
+  TQuestPlayResult result_;
+  int frames_ = 0;
+  bool wrongBookTried_ = false, wrongCrankTried_ = false, earlyCloseUpTried_ = false, tripTaken_ = false;
+  int tripAtStage_ = 0;
+  TSafePointer<TWindow*> lastQuest_;
+};
+
+}  // namespace quest_bot

@@ -1,0 +1,51 @@
+// The demo quest "uncle" played by the quest bot from a new player's start on the city
+// map to the quest's completion window, one seed per case: wrong items tried first,
+// hints and skips pressed, close-ups opened early and shut, a trip out to the map and
+// back in. A run that does not reach the completion window names the stage it stuck at;
+// a hint that shows nothing or a wrong move the uncle says nothing about fails the run
+// too.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "game/dialogs/complete_window.h"
+#include "game/map/game_map.h"
+#include "game/quest/quest.h"
+#include "tests/play/day_player_bot.h"
+#include "tests/play/uncle_quest_bot.h"
+#include "tests/support/game/live_dialogs.h"
+#include "tests/support/game/map_play_fixture.h"
+
+namespace {
+
+constexpr int kFrameMs = 80;
+// Twenty minutes of play at the bot's pace: a run takes a few.
+constexpr int kFrameBound = 20 * 60 * 1000 / kFrameMs;
+
+class UncleQuestByBot : public MapPlayStart, public testing::WithParamInterface<uint32_t> {};
+
+TEST_P(UncleQuestByBot, PlaysTheQuestToItsCompletionWindow) {
+  Dismiss(0, "the map's welcome");
+  Dismiss(kEscape, "the tutorial question");
+  RunFramesUntil([] { return !TopFader(); });
+  day_bot::FixedStepScope step(kFrameMs);
+
+  quest_bot::UncleQuestBot bot(GetParam());
+  const quest_bot::TQuestPlayResult played = bot.PlayToCompletion(kFrameBound);
+  std::ostringstream seen;
+  seen << "seed " << GetParam() << ", " << played.frames << " frames, " << played.hints << " hints, "
+       << played.skips << " skips, " << played.wrongMoves << " wrong moves, " << played.closeUps << " close-ups, "
+       << played.mapTrips << " trips to the map";
+  SCOPED_TRACE(seen.str());
+  EXPECT_TRUE(played.completed) << "stuck at " << played.stuck;
+  for (const std::string& fault : played.faults) ADD_FAILURE() << fault;
+  if (played.completed) {
+    EXPECT_TRUE(played.machineRan);
+    EXPECT_EQ(played.finalStage, 5);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, UncleQuestByBot, testing::Values(11u, 23u, 37u, 41u, 59u, 73u));
+
+}  // namespace
