@@ -9,13 +9,16 @@
 #include "game/quest/quest.h"
 #include "game/quest/quest_services.h"
 #include "platform/runtime/log.h"
+#include "ui/script/script_limits.h"
 #include "ui/window_fader.h"
 #include "ui/window_helpers.h"
 #include "ui/window_manager.h"
 
 bool CQuest::QueueByWhen(const TEvent& event, const std::string& when) {
   if (when.empty()) return false;
-  if (when == "open" || when == "close") events_->AddEvent(event, when == "close");
+  if ((when == "open" || when == "close") && !events_->AddEvent(event, when == "close"))
+    RefuseScriptRequest(FormatString("%s event for '%s' refused: the quest's queue keeps %zu bytes, its cap is %zu",
+                                     event.type.c_str(), when.c_str(), events_->KeptBytes(), kScriptQueueCap));
   return true;
 }
 
@@ -44,8 +47,10 @@ void CQuest::ModalTextMessage(std::string text, std::string when) {
   if (testFlag_) return;
   TEvent event("ModalText");
   event.parameters.push_back(text);
-  // A message asked for while something covers the quest waits for the next entering.
-  if (GetTopWindow() != this) when = "open";
+  // A message asked for while something covers the quest, or while a dialog of the
+  // quest's is still open, waits for the next entering (and the queue's cap), instead
+  // of opening one more dialog over the last.
+  if (GetTopWindow() != this || !events_->GetPending().type.empty()) when = "open";
   if (QueueByWhen(event, when)) return;
   events_->SetPending(event);
   if (IsTearingDown()) return;
