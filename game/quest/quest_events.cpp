@@ -47,10 +47,8 @@ void CQuest::ModalTextMessage(std::string text, std::string when) {
   if (testFlag_) return;
   TEvent event("ModalText");
   event.parameters.push_back(text);
-  // A message asked for while something covers the quest, or while a dialog of the
-  // quest's is still open, waits for the next entering (and the queue's cap), instead
-  // of opening one more dialog over the last.
-  if (GetTopWindow() != this || !events_->GetPending().type.empty()) when = "open";
+  // A message asked for while something covers the quest waits for the next entering.
+  if (GetTopWindow() != this) when = "open";
   if (QueueByWhen(event, when)) return;
   events_->SetPending(event);
   if (IsTearingDown()) return;

@@ -116,7 +116,7 @@ TEST_F(ContentFuzz, HostileQuestScriptsEndAsErrors) {
   };
   const TCase cases[] = {
       {"DelayAction('1000', s)", "DelayAction refused"},
-      {"ModalTextMessage(s, '')", "ModalText event for 'open' refused"},
+      {"ModalTextMessage(s, '')", "past its budget"},  // each opens its dialog: the copies end it
       {"ModalTextMessage(s, 'close')", "ModalText event for 'close' refused"},
       {"QuestTalk(s, s, s)", "past its budget"},
       {"SetValue('teapot', 'key_' .. i, 'v')", "past its budget"},
