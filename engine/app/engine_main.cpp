@@ -145,6 +145,7 @@ bool CreateMainWindow(TApplication* application) {
     ShowMessageBox(title, "The game window could not be created.");
     return false;
   }
+  if (StopSignalReceived()) return false;
   if (!CreateDevice(device)) {
     ShowMessageBox(title, "The graphics device could not be started (OpenGL 3.3 is needed).");
     return false;
@@ -171,9 +172,19 @@ TFramePacer MainWindowFramePacer() {
   return pacer;
 }
 
+namespace {
+
+void LogStopping(int signal) { LogInfo("Stopping on %s", signal == SIGINT ? "SIGINT" : "SIGTERM"); }
+
+void LogStopDuringStartUp() {
+  if (const int signal = StopSignalReceived()) LogStopping(signal);
+}
+
+}  // namespace
+
 TLoopStep StepMessageLoop(TFramePacer& pacer) {
   if (const int signal = StopSignalReceived()) {
-    LogInfo("Stopping on %s", signal == SIGINT ? "SIGINT" : "SIGTERM");
+    LogStopping(signal);
     if (WindowLayerRunning()) ShutdownEngineAndNotifyGame();
     return TLoopStep::Quit;
   }
@@ -197,7 +208,11 @@ bool StartProgram() {
   if (!InitPlatformVideo()) return false;
   InitEngine();
   CallSetDefaultSettings();
-  if (!CreateMainWindow(GetApplication())) {
+  // A stop request during the start-up load ends it at its next step (the window's
+  // creation, the graphics device's, the menu's resources); the program then quits in
+  // order without a first frame.
+  if (StopSignalReceived() || !CreateMainWindow(GetApplication())) {
+    LogStopDuringStartUp();
     ShutdownEngine();
     DestroyMainWindow();
     ShutdownPlatformVideo();
@@ -216,7 +231,8 @@ void EndProgram() {
 
 int WinMain() {
   InstallStopSignalHandlers();
-  if (!StartProgram()) return 1;
+  LogInfo("Start-up: loading");
+  if (!StartProgram()) return StopSignalReceived() ? 0 : 1;
   TFramePacer pacer = MainWindowFramePacer();
   while (StepMessageLoop(pacer) != TLoopStep::Quit) {
   }

@@ -168,6 +168,7 @@ void TSettings::MendProfileList() {
   // A damaged list is checked against every file; a sound one against the files it
   // does not name.
   RelistProfilesFromFiles(damaged);
+  if (damaged) UnlistProfilesWithoutOwnFile();
   NumberProfilesWithoutFile();
   for (const std::string& name : SplitNameList(GetString("users", "", kDefault))) {
     if (!IsNewSection(name)) continue;
@@ -223,6 +224,31 @@ void TSettings::RelistProfilesFromFiles(bool readEveryFile) {
   // Numbers in use are never handed out again.
   if (highest > 0 && StringToInt(GetString("user_counter", "0", kDefault)) <= highest)
     SetString("user_counter", IntToString(static_cast<int>(highest + 1)), kDefault);
+}
+
+void TSettings::UnlistProfilesWithoutOwnFile() {
+  const std::string folder = GetUserDataFolder();
+  std::string users = GetString("users", "", kDefault);
+  for (const std::string& name : SplitNameList(users)) {
+    const std::string number = GetString(name + "_path", "", kDefault);
+    // A name without a number that no file claims is a damaged copy of a name (the
+    // real one is listed again from its file); a new number would make up a profile.
+    bool own = IsProfileFileNumber(number);
+    const std::string file = folder + "/" + number + ".set";
+    std::string bytes;
+    if (own && !folder.empty() && PathExists(file) && ReadWholeFile(file, bytes) == EReadResult::Ok) {
+      // A file that names another profile as its owner is that profile's.
+      TSection scratch;
+      TSetFileCheck check;
+      ReadSetRecords(bytes, scratch, file, &check);
+      own = check.owner.empty() || ProfileNameFault(check.owner) || check.owner == name;
+    }
+    if (own) continue;
+    LogError("settings: profile \"%s\" of the damaged list has no file of its own; it is not listed", name.c_str());
+    const size_t at = users.find(';' + name + ';');
+    if (at != std::string::npos) users.erase(at + 1, name.size() + 1);
+  }
+  SetString("users", users, kDefault);
 }
 
 void TSettings::NumberProfilesWithoutFile() {

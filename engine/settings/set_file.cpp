@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/settings/binary_block.h"
+#include "engine/util/string_util.h"
 #include "platform/runtime/log.h"
 
 namespace {
@@ -128,7 +129,7 @@ bool IsTrailerAt(std::string_view bytes, size_t at) {
 }
 
 // True when the file looks written with check records: its first or its last record is
-// one. Such a file holds nothing but whole records and ends with the check record.
+// one. Such a file holds nothing but records and ends with the check record.
 bool HasCheckRecords(std::string_view bytes) {
   const std::string seal = "\x01" + CheckKeyField();
   const size_t trailerSize = TrailerHead().size() + kCheckValueSize;
@@ -136,21 +137,42 @@ bool HasCheckRecords(std::string_view bytes) {
          (bytes.size() >= trailerSize && IsTrailerAt(bytes, bytes.size() - trailerSize));
 }
 
-// For every position, the first position at or after it from which the rest of the file
-// is whole records up to the very end (the size of the file when there is none). In a
-// file with check records the last of them must be the check record: a record whose
-// damaged count swallows the rest of the file is not whole.
-std::vector<size_t> WholeTailStarts(std::string_view bytes, bool endsWithCheck) {
+// How far whole records reach from every position: from p, records follow one another
+// without a gap up to reach[p] (p itself when no whole record starts there). In a file
+// with check records only the check record ends the file: another record that runs to
+// its end (a damaged count that swallowed the rest) reaches nowhere.
+std::vector<size_t> RecordReach(std::string_view bytes, bool endsWithCheck) {
   const size_t size = bytes.size();
-  std::vector<bool> whole(size + 1, false);
-  whole[size] = true;
-  std::vector<size_t> next(size + 1, size);
+  std::vector<size_t> reach(size + 1, size);
   for (size_t p = size; p-- > 0;) {
     const size_t end = RecordEnd(bytes, p);
-    whole[p] = end != std::string_view::npos && whole[end] && (end < size || !endsWithCheck || IsTrailerAt(bytes, p));
-    next[p] = whole[p] ? p : next[p + 1];
+    const bool whole = end != std::string_view::npos && (end < size || !endsWithCheck || IsTrailerAt(bytes, p));
+    reach[p] = whole ? reach[end] : p;
   }
-  return next;
+  return reach;
+}
+
+// Where reading goes on after damage at `from`: the first later position where a whole
+// record starts (the size of the file when there is none).
+size_t NextRecordStart(std::string_view bytes, size_t from) {
+  for (size_t p = from; p < bytes.size(); ++p)
+    if (RecordEnd(bytes, p) != std::string_view::npos) return p;
+  return bytes.size();
+}
+
+// A record that parses but whose bytes hold the start of a run of whole records
+// reaching further than its own run (a damaged count that swallowed records after it)
+// is no record: the position of the furthest-reaching such run, else npos.
+size_t SwallowedRunStart(const std::vector<size_t>& reach, size_t start, size_t end) {
+  size_t best = std::string_view::npos;
+  size_t bestReach = reach[start];
+  for (size_t p = start + 1; p < end; ++p) {
+    if (reach[p] > p && reach[p] > bestReach) {
+      bestReach = reach[p];
+      best = p;
+    }
+  }
+  return best;
 }
 
 }  // namespace
@@ -218,24 +240,35 @@ bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const 
   bool sealed = false;
   bool checkRecordFound = false;
   bool checkMatches = false;
-  // A file of whole records is read along them: a record that parses but runs past the
-  // point from which the rest of the file is whole records again (a damaged count that
-  // still fits) is skipped to that point.
   const bool strict = HasCheckRecords(bytes);
-  const std::vector<size_t> wholeTail = WholeTailStarts(bytes, strict);
+  // Reading resynchronises on record boundaries: after damage it goes on at the next
+  // whole record, and a record that swallowed a longer run of whole records is skipped
+  // to that run, so every intact record around the damage is kept.
+  const std::vector<size_t> reach = RecordReach(bytes, strict);
   while (!reader.AtEnd()) {
     size_t recordStart = reader.Position();
-    const size_t end = strict ? RecordEnd(bytes, recordStart) : std::string_view::npos;
-    if (strict && wholeTail[recordStart] != recordStart && wholeTail[recordStart] < bytes.size() &&
-        (end == std::string_view::npos || end > wholeTail[recordStart])) {
-      damaged = true;
-      LogError("%s: damaged bytes %zu to %zu are skipped", fileName.c_str(), recordStart, wholeTail[recordStart]);
-      reader.Seek(wholeTail[recordStart]);
-      continue;
+    const size_t end = RecordEnd(bytes, recordStart);
+    if (end != std::string_view::npos) {
+      const size_t run = SwallowedRunStart(reach, recordStart, end);
+      if (run != std::string_view::npos) {
+        damaged = true;
+        LogError("%s: damaged bytes %zu to %zu are skipped", fileName.c_str(), recordStart, run);
+        reader.Seek(run);
+        continue;
+      }
     }
     uint8_t tag = reader.Byte();
     if (tag < kTagInt || tag > kTagBinary) {
-      ++strayBytes;
+      if (!strict) {
+        ++strayBytes;
+        continue;
+      }
+      // A file with check records holds nothing but records: this one's tag is damaged.
+      damaged = true;
+      const size_t resume = NextRecordStart(bytes, recordStart + 1);
+      LogError("%s: damaged record at byte %zu; %s", fileName.c_str(), recordStart,
+               resume >= bytes.size() ? "no whole record follows" : FormatString("reading goes on at byte %zu", resume).c_str());
+      reader.Seek(resume);
       continue;
     }
     std::string key;
@@ -280,7 +313,7 @@ bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const 
     }
     if (!sound) {
       damaged = true;
-      size_t resume = wholeTail[recordStart + 1];
+      size_t resume = NextRecordStart(bytes, recordStart + 1);
       if (resume >= bytes.size()) {
         LogError("%s: damaged record at byte %zu; the rest of the file is ignored", fileName.c_str(), recordStart);
         return false;

@@ -117,6 +117,9 @@ class TSettings {
   // damaged list never hides a saved game. With readEveryFile, a profile whose listed
   // number leads to another profile's file (or none) gets the number of its own file.
   void RelistProfilesFromFiles(bool readEveryFile);
+  // Unlists every profile of a damaged list that has no file number, or whose file
+  // names another profile as its owner: a damaged name lists no made-up profile.
+  void UnlistProfilesWithoutOwnFile();
   // Gives a listed profile without a file number (its number was lost with no file
   // naming it) a new number, so that its game is saved in a file of its own.
   void NumberProfilesWithoutFile();

@@ -5,12 +5,10 @@
 #include "platform/runtime/log.h"
 
 MP_Sound::MP_Sound(const std::string& id, const std::string& fileName, MP_Playlist* owner)
-    : id(id), fileName(fileName), owner(owner) {
-  RequestHandle();
-}
+    : id(id), fileName(fileName), owner(owner) {}
 
 // The end callback is registered on every new handle, so every entry of a list moves
-// the list on when it ends, not only one that had to be requested again.
+// the list on when it ends.
 void MP_Sound::RequestHandle() {
   handle = owner->owner->GetPool()->GetSound(fileName);
   if (!handle) return;
@@ -20,13 +18,17 @@ void MP_Sound::RequestHandle() {
 
 bool MP_Sound::Play() {
   if (!handle) RequestHandle();
-  if (!handle || !handle->HasStream()) return false;
+  if (!handle || !handle->HasStream()) {
+    handle.reset();
+    return false;
+  }
   handle->Play();
   return true;
 }
 
 void MP_Sound::Stop() {
   if (handle && handle->IsPlaying()) handle->Stop();
+  handle.reset();
 }
 
 void MP_Sound::Pause() {
@@ -79,7 +81,8 @@ void MP_MusicPlaylist::NextTrack() {
 }
 
 void MP_EnvPlaylist::NextTrack() {
-  Advance();  // the entry that ended has stopped already
+  StopCurrent();  // the entry that ended has stopped already: its file closes
+  Advance();
   if (duration == 0 && period != 0) Stop();
   if (playing) PlayCurrent();
 }

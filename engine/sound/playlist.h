@@ -13,23 +13,24 @@
 class CMusicPlayer;
 class MP_Playlist;
 
-// One entry of a list: a sound file and the play handle the list keeps for it.
+// One entry of a list: a sound file and, while it plays (or is paused), its play handle.
+// A list may name thousands of files: only an entry that plays holds its file open.
 class MP_Sound {
  public:
-  // Requests the file's handle from the player's pool (a music-volume handle that
-  // tells the list when it ends).
   MP_Sound(const std::string& id, const std::string& fileName, MP_Playlist* owner);
 
-  // Plays from the beginning. False when there is nothing to play (the file did not
-  // open), so that the list can pass over it.
+  // Requests the file's handle from the player's pool (a music-volume handle that
+  // tells the list when it ends) and plays it from the beginning. False when there is
+  // nothing to play (the file did not open), so that the list can pass over it.
   bool Play();
+  // Stops and releases the handle, closing the file.
   void Stop();
   void Pause();
   void Resume();
 
   std::string id;
   std::string fileName;
-  std::unique_ptr<TSoundHandle> handle;  // null only when the pool refused the name
+  std::unique_ptr<TSoundHandle> handle;  // null unless the entry plays or is paused
   MP_Playlist* owner;
 
  private:

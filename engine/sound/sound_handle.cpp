@@ -104,6 +104,8 @@ void TSafePointer<TSound*>::NotifyEnd() {
 
 // Delivered on the main thread at the start of a frame; the mixer drops the
 // notification when the stream was freed (the handle released) or played again since.
+// The end callback may release the handle (a list closes an ended track's file):
+// nothing here touches it afterwards.
 void TSafePointer<TSound*>::OnStreamEnd(AudioStreamId, void* user) {
   auto* handle = static_cast<TSoundHandle*>(user);
   if (handle->looping_) return;

@@ -227,6 +227,7 @@ void CGameMap::Draw() {
 
 void CGameMap::Update(float dt) {
   for (CMapElement* element : elements_) element->Update(dt);
+  for (CBaseLocation* location : locations_) location->FlushValues();
   events_->CheckModal();
 }
 
@@ -307,6 +308,7 @@ void CGameMap::GoToMainMenu() {
 }
 
 void CGameMap::SaveState() {
+  for (CBaseLocation* location : locations_) location->FlushValues();
   if (!events_) return;
   TXmlNode saved("EVENT_MANAGER");
   events_->Save(saved);

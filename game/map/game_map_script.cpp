@@ -55,11 +55,11 @@ bool CGameMap::CallHook(const std::string& hook, const std::string& first, const
 
 bool CGameMap::QueueByWhen(const TEvent& event, const std::string& when, bool closersAllowed) {
   if (when.empty()) return false;
-  if (when == "open") {
-    events_->Queue(event, false);
-  } else if (when == "close" && closersAllowed) {
-    events_->Queue(event, true);
-  }
+  const bool toClosers = when == "close";
+  if (when != "open" && !(toClosers && closersAllowed)) return true;
+  if (!events_->Queue(event, toClosers))
+    RefuseScriptRequest(FormatString("%s event for '%s' refused: the map's queue keeps %zu bytes, its cap is %zu",
+                                     event.type.c_str(), when.c_str(), events_->KeptBytes(), kScriptQueueCap));
   return true;
 }
 

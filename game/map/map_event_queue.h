@@ -14,7 +14,9 @@ class MapEventQueue {
   explicit MapEventQueue(CGameMap* owner);
 
   void SetHandler(CEventManager::THandler handler) { handler_ = std::move(handler); }
-  void Queue(const TEvent& event, bool toClosers) { events_.AddEvent(event, toClosers); }
+  // False (nothing queued) when the lists are full (the script queue cap).
+  bool Queue(const TEvent& event, bool toClosers) { return events_.AddEvent(event, toClosers); }
+  size_t KeptBytes() const { return events_.KeptBytes(); }
   void SetPending(const TEvent& event) { events_.SetPending(event); }
   void ClearPending() { events_.ClearPending(); }
   const TEvent& GetPending() const { return events_.GetPending(); }

@@ -105,6 +105,7 @@ CBaseLocation::CBaseLocation(TXmlNode& element, CGameMap* map)
   // The values the map's script gave the marker on earlier visits; the kinds of marker
   // then set what their state needs.
   if (TSettings* settings = GetSettingsStore()) values_ = ParseValues(settings->GetUserString(ValuesKey(), ""));
+  for (const auto& [key, value] : values_) storedBytes_ += key.size() + value.size();
 }
 
 std::string CBaseLocation::ValuesKey() const { return map_->GetMapName() + "_" + name_ + "_values"; }
@@ -133,18 +134,21 @@ std::string CBaseLocation::GetValue(const std::string& key) const {
   return found == values_.end() ? std::string() : found->second;
 }
 
-size_t CBaseLocation::StoredValueBytes() const {
-  size_t bytes = 0;
-  for (const auto& [key, value] : values_) bytes += key.size() + value.size();
-  return bytes;
-}
-
 void CBaseLocation::SetValue(const std::string& key, const std::string& value) {
-  values_[key] = value;
-  if (TSettings* settings = GetSettingsStore()) settings->SetUserString(ValuesKey(), ValuesText(values_));
+  auto [stored, added] = values_.try_emplace(key);
+  if (!added) storedBytes_ -= key.size() + stored->second.size();
+  storedBytes_ += key.size() + value.size();
+  stored->second = value;
+  valuesChanged_ = true;
   if (key != "state") return;
   state_ = value == "active" ? 1 : 0;
   StoreProgressState(state_);
+}
+
+void CBaseLocation::FlushValues() {
+  if (!valuesChanged_) return;
+  valuesChanged_ = false;
+  if (TSettings* settings = GetSettingsStore()) settings->SetUserString(ValuesKey(), ValuesText(values_));
 }
 
 void CBaseLocation::StoreProgressState(int state) const {

@@ -45,13 +45,17 @@ class CBaseLocation : public CMapElement, public IQuestLocation {
   // The location's window: the build mode or the quest.
   virtual CQuest* GetTarget() const { return nullptr; }
   // Stores the value; "state" "active" makes the state 1 (any other value 0), and the
-  // progress follows.
+  // progress follows. The player's section gets the values at the next FlushValues.
   virtual void SetValue(const std::string& key, const std::string& value);
+  // Writes the values into the player's section when they changed since the last time
+  // (the map does it every frame and before it saves): a script that stores many keys
+  // does not rewrite them all on every store.
+  void FlushValues();
 
   const std::string& GetName() const { return name_; }
   std::string GetValue(const std::string& key) const;
   // Bytes of the names and values the location keeps (what the map script may add is capped).
-  size_t StoredValueBytes() const;
+  size_t StoredValueBytes() const { return storedBytes_; }
   const std::map<std::string, std::string>& Values() const { return values_; }
   // Inside the picture rectangle (edges included) and on an opaque pixel.
   bool HitTest(const TPoint& point) const;
@@ -80,6 +84,8 @@ class CBaseLocation : public CMapElement, public IQuestLocation {
   std::unique_ptr<TMScript<CGameMap>> script_;
   std::string scriptText_;
   std::map<std::string, std::string> values_;
+  size_t storedBytes_ = 0;  // the names and values in values_
+  bool valuesChanged_ = false;
 };
 
 // A restaurant: entered when owned, offered for purchase when for sale. Its build mode,

@@ -2,6 +2,7 @@
 // A delayed action: waits its delay, then calls one method of its owner with a text
 // (the quest runs Lua text this way, a few seconds later).
 
+#include <memory>
 #include <string>
 
 #include "game/effects/base_effect.h"
@@ -14,6 +15,17 @@ class CDelay : public CBaseEffect {
 
   CDelay(TOwner* owner, TAction action, std::string text, float delayMs)
       : owner_(owner), action_(action), delayMs_(delayMs), text_(std::move(text)) {}
+  ~CDelay() override {
+    if (counted_) *counted_ -= countedBytes_;
+  }
+
+  // Adds `bytes` to the owner's count of what its delays keep, for as long as this
+  // delay lives.
+  void CountIn(std::shared_ptr<size_t> counter, size_t bytes) {
+    counted_ = std::move(counter);
+    countedBytes_ = bytes;
+    *counted_ += bytes;
+  }
 
   // Fires in the first update after which more than the delay has passed.
   void Update(float dt) override {
@@ -38,4 +50,6 @@ class CDelay : public CBaseEffect {
   float delayMs_;
   std::string text_;
   float elapsedMs_ = 0.0f;
+  std::shared_ptr<size_t> counted_;
+  size_t countedBytes_ = 0;
 };

@@ -1,6 +1,9 @@
 #include "game/quest/event_manager.h"
 
+#include <algorithm>
+
 #include "engine/xml/xml_node.h"
+#include "ui/script/script_limits.h"
 
 void TEvent::Load(TXmlNode& element) {
   type = element.GetAttribute("type");
@@ -16,13 +19,24 @@ void TEvent::Save(TXmlNode& element) const {
   for (const std::string& parameter : parameters) element.AddChild("PARAM")->SetAttribute("value", parameter);
 }
 
-void CEventManager::AddEvent(const TEvent& event, bool toClosers) {
+size_t QueuedEventBytes(const TEvent& event) {
+  size_t bytes = kScriptQueuedItemBytes + event.type.size();
+  for (const std::string& parameter : event.parameters) bytes += kScriptQueuedItemBytes + parameter.size();
+  return bytes;
+}
+
+bool CEventManager::AddEvent(const TEvent& event, bool toClosers) {
+  const size_t bytes = QueuedEventBytes(event);
+  if (keptBytes_ + bytes > kScriptQueueCap) return false;
   (toClosers ? closers_ : openers_).push_back(event);
+  keptBytes_ += bytes;
+  return true;
 }
 
 void CEventManager::Fire(bool closers) {
   std::vector<TEvent> firing;
   firing.swap(closers ? closers_ : openers_);
+  for (const TEvent& event : firing) keptBytes_ -= std::min(keptBytes_, QueuedEventBytes(event));
   for (const TEvent& event : firing)
     if (handler_) handler_(event);
 }
@@ -39,6 +53,7 @@ void CEventManager::Load(TXmlNode& element) {
       if (!child->IsName("EVENT")) continue;
       TEvent event;
       event.Load(*child);
+      keptBytes_ += QueuedEventBytes(event);
       into->push_back(event);
     }
   }

@@ -29,7 +29,11 @@ class CEventManager {
 
   explicit CEventManager(THandler handler) : handler_(std::move(handler)) {}
 
-  void AddEvent(const TEvent& event, bool toClosers);
+  // Queues the event; false (nothing queued) when the lists would then keep more than
+  // the script queue cap, since scripts fill them.
+  bool AddEvent(const TEvent& event, bool toClosers);
+  // The bytes the lists keep, as the cap counts them.
+  size_t KeptBytes() const { return keptBytes_; }
   void SetPending(const TEvent& event) { pending_ = event; }
   void ClearPending() { pending_.type.clear(); }
   const TEvent& GetPending() const { return pending_; }
@@ -49,4 +53,8 @@ class CEventManager {
   std::vector<TEvent> openers_;
   std::vector<TEvent> closers_;
   TEvent pending_;
+  size_t keptBytes_ = 0;
 };
+
+// The bytes a queued event counts for against the script queue cap.
+size_t QueuedEventBytes(const TEvent& event);

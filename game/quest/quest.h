@@ -168,6 +168,8 @@ class CQuest : public CQuestHost {
 
  private:
   std::unique_ptr<CEventManager> events_;
+  // The bytes of script text the quest's delayed actions keep (DelayAction).
+  std::shared_ptr<size_t> delayedBytes_ = std::make_shared<size_t>(0);
   IPanel* panel_ = nullptr;  // a child window once loaded, else owned here
   IQuestTasks* tasks_ = nullptr;  // the panel's content
   TSafePointer<IQuestLocation*> owner_;

@@ -7,6 +7,7 @@
 #include "game/quest/delay.h"
 #include "game/quest/quest.h"
 #include "game/world/entity.h"
+#include "ui/script/script_limits.h"
 
 namespace {
 
@@ -66,7 +67,15 @@ std::string CQuest::RunFunction(std::string name, std::string argument1, std::st
 
 void CQuest::DelayAction(std::string seconds, std::string luaText) {
   if (testFlag_) return;
-  AddEffect(new CDelay<CQuest>(this, &CQuest::RunScriptChunk, luaText, StringToFloat(seconds) * 1000.0f));
+  const size_t bytes = kScriptQueuedItemBytes + luaText.size();
+  if (*delayedBytes_ + bytes > kScriptQueueCap) {
+    RefuseScriptRequest(FormatString("DelayAction refused: the quest's delayed actions keep %zu bytes, their cap is %zu",
+                                     *delayedBytes_, kScriptQueueCap));
+    return;
+  }
+  auto* delay = new CDelay<CQuest>(this, &CQuest::RunScriptChunk, std::move(luaText), StringToFloat(seconds) * 1000.0f);
+  delay->CountIn(delayedBytes_, bytes);
+  AddEffect(delay);
 }
 
 // The entity's own hint: a button entity opens its route help; others have none.

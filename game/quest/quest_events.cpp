@@ -9,13 +9,16 @@
 #include "game/quest/quest.h"
 #include "game/quest/quest_services.h"
 #include "platform/runtime/log.h"
+#include "ui/script/script_limits.h"
 #include "ui/window_fader.h"
 #include "ui/window_helpers.h"
 #include "ui/window_manager.h"
 
 bool CQuest::QueueByWhen(const TEvent& event, const std::string& when) {
   if (when.empty()) return false;
-  if (when == "open" || when == "close") events_->AddEvent(event, when == "close");
+  if ((when == "open" || when == "close") && !events_->AddEvent(event, when == "close"))
+    RefuseScriptRequest(FormatString("%s event for '%s' refused: the quest's queue keeps %zu bytes, its cap is %zu",
+                                     event.type.c_str(), when.c_str(), events_->KeptBytes(), kScriptQueueCap));
   return true;
 }
 

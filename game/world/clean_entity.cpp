@@ -209,7 +209,10 @@ bool CCleanEntity::OnClick(const TPoint& point) {
 }
 
 void CCleanEntity::Save(TXmlNode& node) {
-  if (CLayeredCleaner* model = GetTypedModel()) model->SaveState(values_);
+  if (CLayeredCleaner* model = GetTypedModel()) {
+    model->SaveState(values_);
+    RecountStoredValues();
+  }
   CEntity::Save(node);
 }
 

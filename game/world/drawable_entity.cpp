@@ -169,12 +169,25 @@ void CDrawableEntity::Update(float dt) {
   if (animator_) animator_->Update(dt);
 }
 
-void CDrawableEntity::SetValue(const std::string& name, const std::string& value) { values_[name] = value; }
+void CDrawableEntity::SetValue(const std::string& name, const std::string& value) {
+  auto [stored, added] = values_.try_emplace(name);
+  if (!added) storedBytes_ -= name.size() + stored->second.size();
+  storedBytes_ += name.size() + value.size();
+  stored->second = value;
+}
 
-size_t CDrawableEntity::StoredValueBytes() const {
-  size_t bytes = 0;
-  for (const auto& [name, value] : values_) bytes += name.size() + value.size();
-  return bytes;
+void CDrawableEntity::EraseValue(const std::string& name) {
+  auto stored = values_.find(name);
+  if (stored == values_.end()) return;
+  storedBytes_ -= name.size() + stored->second.size();
+  values_.erase(stored);
+}
+
+size_t CDrawableEntity::StoredValueBytes() const { return storedBytes_; }
+
+void CDrawableEntity::RecountStoredValues() {
+  storedBytes_ = 0;
+  for (const auto& [name, value] : values_) storedBytes_ += name.size() + value.size();
 }
 
 std::string CDrawableEntity::GetValue(const std::string& name) const {

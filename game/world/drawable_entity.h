@@ -56,7 +56,7 @@ class CDrawableEntity : public CBaseEntity {
   void SetView(CView* view) { view_ = view; }
   CQuestHost* GetQuest() const;
   const std::map<std::string, std::string>& Values() const { return values_; }
-  void EraseValue(const std::string& name) { values_.erase(name); }
+  void EraseValue(const std::string& name);
   bool IsDrawn() const { return draw_; }
   bool IsWholeRectClickable() const { return wholeRect_ != 0; }
   const std::string& GetModelName() const { return modelName_; }
@@ -87,6 +87,9 @@ class CDrawableEntity : public CBaseEntity {
   std::string modelName_;
   bool draw_ = true;
   std::map<std::string, std::string> values_;
+  // The names and values in values_; recounted by whoever writes values_ directly.
+  size_t storedBytes_ = 0;
+  void RecountStoredValues();
   std::unique_ptr<CAnimator> animator_;
   bool fresh_ = false;
 };

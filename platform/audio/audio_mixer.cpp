@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -88,21 +89,29 @@ void MixChannelLocked(TMixer& mixer, AudioStreamId id, TChannel& channel, float*
 // Closing the device waits for SDL's audio thread to wake from its wait for the next
 // buffer (about 50 ms on the dummy driver). The close runs on a thread of its own, so
 // quitting goes on meanwhile; it is finished before a device opens again and at exit.
+// The thread is detached and tells its end through a future: a finished thread left
+// unjoined would be a leaked thread (and one more thread to copy when the program forks).
 class TDeviceCloser {
  public:
   ~TDeviceCloser() { Finish(); }
   void Start(SDL_AudioDeviceID device) {
     Finish();
-    closing_ = std::thread([device] { SDL_CloseAudioDevice(device); });
+    std::promise<void> closed;
+    closed_ = closed.get_future();
+    std::thread([device, closed = std::move(closed)]() mutable {
+      SDL_CloseAudioDevice(device);
+      closed.set_value();
+    }).detach();
   }
   void Finish() {
-    if (!closing_.joinable()) return;
-    closing_.join();
+    if (!closed_.valid()) return;
+    closed_.wait();
+    closed_ = std::future<void>();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
  private:
-  std::thread closing_;
+  std::future<void> closed_;
 };
 
 TDeviceCloser& DeviceCloser() {

@@ -90,3 +90,18 @@ TEST(StopSignal, TheProgramQuitsDuringTheMapsLoad) {
   ExpectQuitInOrder(program, SIGTERM);
   EXPECT_EQ(program.output().find("Map \"brooklin\" opened"), std::string::npos) << program.output();
 }
+
+// The signal at any moment of the start-up load (the services, the window, the graphics
+// device, the menu's resources, the first frames): the load stops at its next step and
+// the program quits in order within the bound.
+TEST(StopSignal, TheProgramQuitsAtAnyMomentOfTheStartUpLoad) {
+  for (int delayMs : {0, 150, 400, 800, 1500}) {
+    SCOPED_TRACE(delayMs);
+    testing_support::TempDir data;
+    TChildProgram program(KV_PROGRAM, Environment(data, ""), KV_TEST_SOURCE_DIR);
+    ASSERT_GT(program.pid(), 0);
+    ASSERT_TRUE(program.WaitForOutput("Start-up: loading", std::chrono::seconds(90))) << program.output();
+    program.KeepReading(std::chrono::milliseconds(delayMs));
+    ExpectQuitInOrder(program, SIGTERM);
+  }
+}

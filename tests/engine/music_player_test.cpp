@@ -97,11 +97,15 @@ TEST_F(MusicPlayerTest, ReadsTheSoundLists) {
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->entries.size(), c.files.size());
     for (size_t i = 0; i < c.files.size(); ++i) {
-      const MP_Sound& entry = *list->entries[i];
+      MP_Sound& entry = *list->entries[i];
       EXPECT_EQ(entry.fileName, c.files[i]);
-      ASSERT_NE(entry.handle, nullptr);
-      EXPECT_EQ(entry.handle->GetKind(), TSoundHandle::kMusic);
-      EXPECT_EQ(entry.handle->HasStream(), c.files[i] != "music/broken" && !c.files[i].empty());
+      EXPECT_EQ(entry.handle, nullptr);  // no file is open before its entry plays
+      EXPECT_EQ(entry.Play(), c.files[i] != "music/broken" && !c.files[i].empty());
+      if (entry.handle) {
+        EXPECT_EQ(entry.handle->GetKind(), TSoundHandle::kMusic);
+      }
+      entry.Stop();
+      EXPECT_EQ(entry.handle, nullptr);
     }
     EXPECT_EQ(list->current, 0u);
     EXPECT_FALSE(list->playing);
@@ -116,7 +120,28 @@ TEST_F(MusicPlayerTest, ReadsTheSoundLists) {
   EXPECT_EQ(timed->period, 3.0f);
   EXPECT_EQ(timed->duration, 1.5f);
   EXPECT_EQ(sometimes->period, 12.5f);
-  EXPECT_EQ(loop->entries[1]->handle->GetKind(), TSoundHandle::kMusic);
+  EXPECT_EQ(AudioStreamCount(), 0);
+}
+
+// A list of fifty thousand entries opens one file at a time: the one that plays.
+TEST_F(MusicPlayerTest, ALongListKeepsOnlyThePlayingFileOpen) {
+  std::string lists = "<FILELIST><FILE id=\"one\" name=\"music/one\"/><FILE id=\"two\" name=\"music/two\"/></FILELIST>"
+                      "<MUSIC_LIST name=\"long\">";
+  for (int i = 0; i < 50000; ++i) lists += i % 2 ? "<SOUND id=\"two\"/>" : "<SOUND id=\"one\"/>";
+  lists += "</MUSIC_LIST><ENVIRONMENT_LIST name=\"loop\"><SOUND id=\"one\"/><SOUND id=\"two\"/></ENVIRONMENT_LIST>";
+  ShutdownMusicPlayer();
+  CMusicPlayer& player = tree_.Player(lists);
+  ASSERT_EQ(player.FindMusicList("long")->entries.size(), 50000u);
+  EXPECT_EQ(AudioStreamCount(), 0);
+  player.PlayMusic("long");
+  player.PlayEnvironment("loop");
+  for (int frame = 0; frame < 20; ++frame) {
+    tree_.Frame(0.04);
+    EXPECT_LE(AudioStreamCount(), 2) << "frame " << frame;
+  }
+  EXPECT_GE(player.CurrentMusic()->current, 3u);  // tracks went by
+  player.StopAll();
+  EXPECT_EQ(AudioStreamCount(), 0);
 }
 
 TEST_F(MusicPlayerTest, AMissingListFileLeavesThePlayerEmpty) {
@@ -175,15 +200,16 @@ TEST_F(MusicPlayerTest, TheLogSaysWhetherMusicIsHeard) {
 TEST_F(MusicPlayerTest, SwitchingLists) {
   player_->PlayMusic("long");
   MP_MusicPlaylist* longList = player_->CurrentMusic();
-  TSoundHandle& longTrack = *longList->entries[0]->handle;
+  // The long track's stream, while it plays (a stopped entry closes its file).
+  auto longTrack = [&] { return longList->entries[0]->handle ? longList->entries[0]->handle->GetStream() : 0; };
   tree_.Frame(0.2);
   player_->PlayMusic("long");  // already playing: the track goes on
   tree_.Frame(0.1);
-  EXPECT_NEAR(AudioChannelPosition(longTrack.GetStream()), 0.3, 0.01);
+  EXPECT_NEAR(AudioChannelPosition(longTrack()), 0.3, 0.01);
 
   player_->PlayMusic("three");
   EXPECT_FALSE(longList->playing);
-  EXPECT_FALSE(longTrack.IsPlaying());
+  EXPECT_EQ(longTrack(), 0u);
   EXPECT_EQ(PlayingEntry(player_->CurrentMusic()), 0);
   tree_.Frame(0.15);  // the first track ends: the second is current
 
@@ -192,7 +218,7 @@ TEST_F(MusicPlayerTest, SwitchingLists) {
   EXPECT_FALSE(player_->FindMusicList("three")->playing);
   EXPECT_EQ(PlayingEntry(player_->FindMusicList("three")), -1);
   tree_.Frame(0.1);
-  EXPECT_NEAR(AudioChannelPosition(longTrack.GetStream()), 0.1, 0.01);
+  EXPECT_NEAR(AudioChannelPosition(longTrack()), 0.1, 0.01);
 
   // Stopping and playing everything restarts the current tracks.
   player_->PlayEnvironment("loop");
@@ -201,7 +227,7 @@ TEST_F(MusicPlayerTest, SwitchingLists) {
   EXPECT_EQ(PlayingEntry(player_->CurrentEnvironment()), -1);
   player_->PlayAll();
   tree_.Frame(0.05);
-  EXPECT_NEAR(AudioChannelPosition(longTrack.GetStream()), 0.05, 0.01);
+  EXPECT_NEAR(AudioChannelPosition(longTrack()), 0.05, 0.01);
   EXPECT_EQ(PlayingEntry(player_->CurrentEnvironment()), 0);
 
   // Pausing stops both; suspended, an ended fanfare does not start them again.
@@ -308,6 +334,13 @@ TEST(ShippedSoundLists, EveryListedFileOpens) {
     CMusicPlayer* player = GetMusicPlayer();
     for (const char* name : {"mainmenu", "brooklin"}) ASSERT_NE(player->FindMusicList(name), nullptr) << name;
     for (const char* name : {"food_preare", "city"}) ASSERT_NE(player->FindEnvironmentList(name), nullptr) << name;
+    std::vector<MP_Playlist*> lists = {player->FindMusicList("mainmenu"), player->FindMusicList("brooklin"),
+                                       player->FindEnvironmentList("food_preare"), player->FindEnvironmentList("city")};
+    for (MP_Playlist* list : lists)
+      for (const auto& entry : list->entries) {
+        EXPECT_TRUE(entry->Play()) << entry->fileName;
+        entry->Stop();
+      }
     EXPECT_TRUE(log.errors().empty()) << log.errors().front();
     player->PlayMusic("mainmenu");
     EXPECT_GT(LeftRms(testing_support::MixSeconds(0.5)), 0.01);

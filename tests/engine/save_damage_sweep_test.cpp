@@ -163,6 +163,9 @@ class SaveDamageSweep : public testing::Test {
       LogCapture log;
       TSettings game;
       const std::string users = game.GetString("users", "", "default");
+      // A damaged name lists no profile that has no file of its own.
+      for (const std::string& name : SplitNameList(users))
+        EXPECT_TRUE(name == profiles_[0].name || name == profiles_[1].name) << users;
       for (const TProfile& profile : profiles_) {
         SCOPED_TRACE(profile.name);
         ASSERT_TRUE(NameListContains(users, profile.name)) << users;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "engine/settings/binary_block.h"
 #include "engine/settings/set_file.h"
@@ -77,8 +79,8 @@ TEST(SetFile, ReaderKeepsWhatIsSoundAndRefusesBadLengths) {
       {"a damaged key length costs only its record",
        good + "\x01" + U32(0x40000003) + "key" + U32(7) + IntRecord("b", 6) + TextRecord("t", "x"),
        {{"a", 5}, {"b", 6}}, {{"t", "x"}}, false},
-      {"no whole records after the damage", good + "\x03" + U32(0x40000001) + "k" + IntRecord("b", 6) + "\x01\x09",
-       {{"a", 5}}, {}, false},
+      {"a whole record between damage and a cut record", good + "\x03" + U32(0x40000001) + "k" + IntRecord("b", 6) + "\x01\x09",
+       {{"a", 5}, {"b", 6}}, {}, false},
       {"block size cut short keeps the record", good + "\x04" + Counted("b") + "\x05", {{"a", 5}}, {}, false,
        {{"b", ""}}},
   };
@@ -93,5 +95,51 @@ TEST(SetFile, ReaderKeepsWhatIsSoundAndRefusesBadLengths) {
     for (const auto& [key, block] : section.binaries) blocks[key] = BinaryBlockBytes(*block);
     EXPECT_EQ(blocks, c.blocks);
     EXPECT_EQ(log.errors().empty(), c.sound);
+  }
+}
+
+// A saved file with damage in the middle and its trailing check record damaged too:
+// reading resynchronises on record boundaries and keeps every record the damage left
+// whole, before and after it.
+TEST(SetFile, ReaderKeepsEveryIntactRecordAroundDamageAndABrokenCheckRecord) {
+  TSettings::TSection section;
+  section.name = "default";
+  for (const char* key : {"cur_user", "user_counter", "created_datafolder", "users", "ann_path"})
+    section.strings[key] = std::string(key) + "-value";
+  section.ints["fullscreen"] = 1;
+  const std::string file = WriteSetFile(section);
+  const size_t middle = file.find("created_datafolder") - 5;  // that record's tag byte
+  const size_t trailer = file.rfind("set_check") - 5;
+  ASSERT_LT(middle, trailer);
+
+  struct Case {
+    const char* name;
+    std::function<void(std::string&)> damage;
+    std::vector<std::string> lost;
+  };
+  const Case cases[] = {
+      {"bad tag byte, check record's tag", [&](std::string& b) { b[middle] = 9; b[trailer] = 7; }, {"created_datafolder"}},
+      {"bad key length, check record cut", [&](std::string& b) { b[middle + 1] ^= 0x40; b.resize(b.size() - 3); },
+       {"created_datafolder"}},
+      {"key length one longer, check record's length", [&](std::string& b) { b[middle + 1] += 1; b[trailer + 1] ^= 0x10; },
+       {"created_datafolder"}},
+      {"check record's checksum only", [&](std::string& b) { b[b.size() - 1] ^= 1; }, {}},
+      {"check record gone", [&](std::string& b) { b.resize(trailer); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string damaged = file;
+    c.damage(damaged);
+    LogCapture log;
+    TSettings::TSection read;
+    EXPECT_FALSE(ReadSetRecords(damaged, read, "0.set"));
+    EXPECT_FALSE(log.errors().empty());
+    for (const auto& [key, value] : section.strings) {
+      const bool lost = std::find(c.lost.begin(), c.lost.end(), key) != c.lost.end();
+      if (!lost) {
+        EXPECT_EQ(read.strings.count(key) ? read.strings.at(key) : "(absent)", value) << key;
+      }
+    }
+    EXPECT_EQ(read.ints["fullscreen"], 1);
   }
 }

@@ -1,7 +1,9 @@
 // Damaged copies of the shipped city map and of the map's picture layers (byte flips,
 // truncations, deleted attributes, extreme numbers) built by the map's own loader,
 // hovered and run for a few frames: every one ends. A precompiled map nested a million
-// deep is refused with an error, not read as an empty map.
+// deep is refused with an error, not read as an empty map. Scripts that hand the map's
+// functions big strings in an endless loop end as logged errors, and the map keeps a
+// bounded amount of what they gave.
 
 #include <gtest/gtest.h>
 
@@ -9,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/xml/xml_node.h"
 #include "engine/xml/xml_records.h"
 #include "tests/map/world_map_fixture.h"
 #include "tests/support/content_damage.h"
+#include "ui/script/script_limits.h"
 
 namespace {
 
@@ -110,4 +114,41 @@ TEST_F(ContentFuzz, MapNestedAMillionDeepIsAnError) {
   BuildAndRun();
   EXPECT_TRUE(log.Contains("nested too deep"));
   EXPECT_TRUE(log.Contains("Map 'brooklin'"));
+}
+
+TEST_F(ContentFuzz, HostileMapScriptsEndAsErrors) {
+  Assets().Write("assets/maps/brooklin/map.xml",
+                 testing_support::ReadFile(testing_support::SourceDir() / "assets/maps/brooklin/map.xml"));
+  const std::string megabyte = "local s = 'x' for n = 1, 20 do s = s .. s end ";
+  struct TCase {
+    const char* loop;
+    const char* logged;
+  };
+  const TCase cases[] = {
+      {"News(s, s, s, 'open')", "News event for 'open' refused"},
+      {"News(s, s, s, 'close')", "News event for 'close' refused"},
+      {"ModalTextMessage(s, 'open')", "ModalText event for 'open' refused"},
+      {"ModalTextMessage(s)", "past its budget"},
+      {"ShowFilm(s, s, 'open')", "ShowFilm event for 'open' refused"},
+      {"RunWindow(s, 'open')", "LuaWindow event for 'open' refused"},
+      {"SetValue('joe', 'key_' .. i, 'v')", "past its budget"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.loop);
+    testing_support::LogCapture log;
+    delete map_;  // its save would carry the last case's events over
+    map_ = nullptr;
+    const std::vector<uint8_t> none = TXmlNode("EVENT_MANAGER").CopyOut();
+    settings_.SetUserBinary("brooklin_events", static_cast<uint32_t>(none.size()), none.data());
+    BuildAndRun();
+    RunMapScript(map_, megabyte + "for i = 1, 1000000000 do " + c.loop + " end SetStr('after', 'reached')");
+    EXPECT_TRUE(log.Contains(c.logged)) << (log.errors().empty() ? std::string() : log.errors().back());
+    EXPECT_EQ(settings_.GetUserString("after", ""), "");
+    EXPECT_LE(map_->Events().KeptBytes(), kScriptQueueCap);
+    if (std::string(c.loop).rfind("SetValue", 0) == 0) {
+      ASSERT_NE(map_->FindElement("joe"), nullptr);
+      EXPECT_EQ(map_->FindElement("joe")->GetValue("key_1000"), "v");
+    }
+    for (int frame = 0; frame < kFrames; ++frame) map_->Update(0.02f);
+  }
 }

@@ -1,6 +1,8 @@
 // Damaged copies of the shipped quest and build files (byte flips, truncations, deleted
 // attributes, extreme numbers, and the damage once seen to hang or crash the game)
-// loaded by the game's own loaders and run for a few frames: every one ends.
+// loaded by the game's own loaders and run for a few frames: every one ends. Scripts
+// that hand the quest's functions big strings in an endless loop end as logged errors,
+// and the quest keeps a bounded amount of what they gave.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "game/quest/event_manager.h"
 #include "game/quest/quest.h"
+#include "game/world/entity_base.h"
 #include "tests/quest/build_fixture.h"
 #include "tests/support/content_damage.h"
+#include "ui/script/script_limits.h"
 #include "ui/window_manager.h"
 
 namespace {
@@ -98,5 +103,42 @@ TEST_F(ContentFuzz, DamagedBuildFilesLoadAndRun) {
     if (copy.what.rfind("cleaner with", 0) == 0) {
       EXPECT_TRUE(quiet.Contains(" cells_"));
     }
+  }
+}
+
+TEST_F(ContentFuzz, HostileQuestScriptsEndAsErrors) {
+  LinkViews("quests/quest_uncle");
+  Assets().Write("assets/quests/quest_uncle/uncle.xml", Shipped("quests/quest_uncle/uncle.xml"));
+  const std::string megabyte = "local s = 'x' for n = 1, 20 do s = s .. s end ";
+  struct TCase {
+    const char* loop;
+    const char* logged;
+  };
+  const TCase cases[] = {
+      {"DelayAction('1000', s)", "DelayAction refused"},
+      {"ModalTextMessage(s, '')", "past its budget"},  // each opens its dialog: the copies end it
+      {"ModalTextMessage(s, 'close')", "ModalText event for 'close' refused"},
+      {"QuestTalk(s, s, s)", "past its budget"},
+      {"SetValue('teapot', 'key_' .. i, 'v')", "past its budget"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.loop);
+    testing_support::LogCapture log;
+    auto* quest = new CQuest("uncle");
+    quest->LoadQuest("uncle");
+    OpenWindow(quest);
+    GetWindowManager()->Update(0.02f);
+    quest->RunScriptChunk(megabyte + "for i = 1, 1000000000 do " + c.loop + " end SetValue('teapot', 'after', 'reached')");
+    EXPECT_TRUE(log.Contains(c.logged)) << (log.errors().empty() ? std::string() : log.errors().back());
+    CBaseEntity* teapot = quest->FindEntity("teapot");
+    ASSERT_NE(teapot, nullptr);
+    EXPECT_EQ(teapot->GetValue("after"), "");
+    EXPECT_LE(quest->Events().KeptBytes(), kScriptQueueCap);
+    EXPECT_LE(teapot->StoredValueBytes(), kScriptStoredValueCap);
+    if (std::string(c.loop).rfind("SetValue", 0) == 0) {
+      EXPECT_EQ(teapot->GetValue("key_1000"), "v");
+    }
+    CloseWindow(quest);
+    GetWindowManager()->Update(0.0f);
   }
 }

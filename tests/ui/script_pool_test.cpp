@@ -2,8 +2,10 @@
 
 #include <lua.hpp>
 
+#include <csignal>
 #include <memory>
 
+#include "platform/runtime/stop_signals.h"
 #include "tests/support/test_support.h"
 #include "ui/script/script_binding.h"
 #include "ui/script/script_holder.h"
@@ -17,6 +19,10 @@ namespace {
 class TTestHost {
  public:
   void Ping() { ++pings; }
+  // A host call that a stop request (SIGTERM) reaches on its third call.
+  void Stall() {
+    if (++pings == 3) raise(SIGTERM);
+  }
   void Record3(std::string a, std::string b, std::string c) { seen = {a, b, c}; }
   void Record2(const std::string& a, const std::string& b) { seen = {a, b}; }
   std::string Echo(std::string a) { return "echo:" + a; }
@@ -36,6 +42,7 @@ class TTestHost {
 
 void RegisterHostScriptFunctions(TScriptPool& pool, TTestHost* host) {
   RegisterScriptFunction(pool, "Ping", host, &TTestHost::Ping);
+  RegisterScriptFunction(pool, "Stall", host, &TTestHost::Stall);
   RegisterScriptFunction(pool, "Record3", host, &TTestHost::Record3);
   RegisterScriptFunction(pool, "Record2", host, &TTestHost::Record2);
   RegisterScriptFunction(pool, "Echo", host, &TTestHost::Echo);
@@ -165,15 +172,44 @@ TEST(ScriptHolder, CallNestedDeeperThanTheStatesIsRefused) {
 }
 
 // A host function that hands back ever larger strings: the host's own result is never
-// refused (no error can unwind through its frame), the script's next step is.
-TEST(ScriptHolder, GrowingThroughAHostFunctionEndsAtTheMemoryLimit) {
+// refused (no error can unwind through its frame), the script's next step is, at the
+// memory limit or at the instruction budget that the copied bytes use up.
+TEST(ScriptHolder, GrowingThroughAHostFunctionEndsAtALimit) {
   TTestHost host;
   std::string text = "function Grow() local s = 'x' while true do s = Echo(s) .. s end end";
   TMScript<TTestHost> script(&host, &text);
   LogCapture log;
   EXPECT_EQ(script.CallHook("Grow", {}), "");
-  EXPECT_TRUE(log.Contains("memory limit"));
+  EXPECT_TRUE(log.Contains("memory limit") || log.Contains("past its budget"));
   EXPECT_EQ(script.Pool()->Depth(), 0);
+}
+
+// Host calls pay for the bytes they copy: a loop handing a host function megabytes ends
+// at the instruction budget after a few calls, not after millions.
+TEST(ScriptHolder, HostCallsPayForTheBytesTheyCopy) {
+  TTestHost host;
+  std::string text =
+      "function Copy() local s = 'x' for n = 1, 20 do s = s .. s end while true do Record3(s, s, s) Ping() end end";
+  TMScript<TTestHost> script(&host, &text);
+  LogCapture log;
+  EXPECT_EQ(script.CallHook("Copy", {}), "");
+  EXPECT_TRUE(log.Contains("past its budget"));
+  EXPECT_LE(host.pings, 4);
+}
+
+// A stop request ends a script that spends its time in host calls at its next one.
+TEST(ScriptHolder, AStopRequestEndsAScriptStuckInHostCalls) {
+  InstallStopSignalHandlers();
+  TTestHost host;
+  std::string text = "function Stuck() while true do Stall() end end";
+  TMScript<TTestHost> script(&host, &text);
+  LogCapture log;
+  EXPECT_EQ(script.CallHook("Stuck", {}), "");
+  const int signal = StopSignalReceived();
+  ClearStopSignal();
+  EXPECT_EQ(signal, SIGTERM);
+  EXPECT_TRUE(log.Contains("the program is quitting"));
+  EXPECT_EQ(host.pings, 3);
 }
 
 TEST(ScriptHolder, MissingHookHeaderMeansNoCallAndEmptyArgumentsArriveAsNil) {

@@ -50,18 +50,35 @@ std::array<std::string, N> ReadStringArguments(lua_State* state) {
   return values;
 }
 
+// The bytes of the string arguments a call with N parameters copies.
+inline size_t StringArgumentBytes(lua_State* state, size_t count) {
+  size_t bytes = 0;
+  for (size_t k = 0; k < count; ++k) {
+    int index = static_cast<int>(k) + 1;
+    if (lua_type(state, index) != LUA_TSTRING) break;
+    bytes += lua_objlen(state, index);
+  }
+  return bytes;
+}
+
 template <class T, class R, class... Args, size_t... I>
 R Invoke(T* object, R (T::*method)(Args...), std::array<std::string, sizeof...(Args)>& values,
          std::index_sequence<I...>) {
   return (object->*method)(values[I]...);
 }
 
-// Calls the method with the Lua arguments and pushes its result; true when the method
-// refused what the script asked (RefuseScriptRequest), with the message pushed instead.
+// Calls the method with the Lua arguments and pushes its result; true when the call
+// could not pay its instructions or the method refused what the script asked
+// (RefuseScriptRequest), with the message pushed instead.
 template <class T, class Method>
 bool CallBound(lua_State* state, TBoundMethod<T, Method>* bound) {
   using Traits = TMethodTraits<Method>;
   constexpr bool kReturnsString = std::is_same_v<typename Traits::Result, std::string>;
+  std::string overBudget;
+  if (!ChargeHostCall(state, StringArgumentBytes(state, Traits::kParameters), &overBudget)) {
+    lua_pushlstring(state, overBudget.data(), overBudget.size());
+    return true;
+  }
   // Lua errors must not unwind through this frame's strings: nothing here is refused.
   THostWorkInScript hostWork(state);
   auto values = ReadStringArguments<Traits::kParameters>(state);

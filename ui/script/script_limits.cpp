@@ -1,7 +1,10 @@
 #include "ui/script/script_limits.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <lua.hpp>
+
+#include "platform/runtime/stop_signals.h"
 
 namespace {
 
@@ -29,9 +32,12 @@ void* LimitedAllocate(void* user, void* block, size_t oldSize, size_t newSize) {
   return resized;
 }
 
+constexpr const char* kStoppedMessage = "the script was stopped: the program is quitting";
+
 void CountHook(lua_State* state, lua_Debug*) {
   TScriptLimits* limits = ScriptLimitsOf(state);
   if (!limits || !limits->scriptRunning) return;
+  if (StopSignalReceived()) luaL_error(state, "%s", kStoppedMessage);
   limits->instructionsLeft -= kCountStep;
   if (limits->instructionsLeft <= 0) {
     luaL_error(state, "the script ran past its budget of %d instructions", static_cast<int>(kScriptInstructionBudget));
@@ -61,6 +67,21 @@ int RunLimitedScript(lua_State* state, int arguments, int results) {
   const int status = lua_pcall(state, arguments, results, 0);
   limits->scriptRunning = false;
   return status;
+}
+
+bool ChargeHostCall(lua_State* state, size_t argumentBytes, std::string* why) {
+  TScriptLimits* limits = ScriptLimitsOf(state);
+  if (!limits || !limits->scriptRunning) return true;
+  if (StopSignalReceived()) {
+    *why = kStoppedMessage;
+    return false;
+  }
+  const long cost = kHostCallInstructions + static_cast<long>(std::min<size_t>(argumentBytes, kScriptInstructionBudget));
+  limits->instructionsLeft -= cost;
+  if (limits->instructionsLeft > 0) return true;
+  *why = "the script ran past its budget of " + std::to_string(kScriptInstructionBudget) +
+         " instructions (host calls count one per byte they copy)";
+  return false;
 }
 
 bool LastRunHitMemoryCap(lua_State* state) {

@@ -37,6 +37,22 @@ int RunLimitedScript(lua_State* state, int arguments, int results);
 // True when the state's last run ended because an allocation was refused.
 bool LastRunHitMemoryCap(lua_State* state);
 
+// Host work done for a script costs instructions as well: each host call a fixed
+// amount and one more for every byte of the string arguments it copies. A call that
+// cannot pay runs past the budget without the host function being called.
+constexpr long kHostCallInstructions = 100;
+
+// Charges a host call with `argumentBytes` to the running script; false with the error
+// in `why` when the call would go past the budget, or when the program has been asked
+// to stop (a script then ends at its next host call as it does at its next count step).
+bool ChargeHostCall(lua_State* state, size_t argumentBytes, std::string* why);
+
+// What the host queues for later on a script's behalf (dialogs asked for "open" or
+// "close", delayed chunks) is held per queue to this many bytes, counting each queued
+// item's strings and kScriptQueuedItemBytes for the item itself.
+constexpr size_t kScriptQueueCap = size_t{4} * 1024 * 1024;
+constexpr size_t kScriptQueuedItemBytes = 64;
+
 // Host functions that keep script data (values stored for an entity) hold it to a cap
 // of their own: what they refuse ends the script's call as a logged script error, as
 // the other limits do. The error is raised once the host function has returned.
