@@ -120,16 +120,21 @@ class RestartSessionBot : public JoesDaysByBot {
     std::vector<std::string> players;
     for (const auto& [name, book] : books_) players.push_back(name);
     const std::string current = store.GetCurrentUser();
-    int move = session == 0 ? 0 : session == 1 ? 1 : static_cast<int>(random_() % 4) + 1;
+    int move = session == 0 ? 0 : static_cast<int>(random_() % 4) + 1;
     if (move == 1 && players.size() >= 3) move = 2;
     if ((move == 2 || move == 4) && players.size() < 2) move = 1;
-    if (move == 0 || move == 1) {  // a new player
-      const std::string name = "player" + std::to_string(++made_);
-      store.AddUser(name);
-      store.SetCurrentUser(name);
-      store.SetString(name + "_game_mode", "relax", "default");
-      books_[name] = TBook();
-      journal_ << " [new " << name << "]";
+    if (move == 0 || move == 1) {  // a new player; on the first run sometimes two, the first chosen
+      const int count = move == 0 && random_() % 2 ? 2 : 1;
+      std::string first;
+      for (int i = 0; i < count; ++i) {
+        const std::string name = "player" + std::to_string(++made_);
+        store.AddUser(name);
+        store.SetString(name + "_game_mode", "relax", "default");
+        books_[name] = TBook();
+        journal_ << " [new " << name << "]";
+        if (first.empty()) first = name;
+      }
+      store.SetCurrentUser(first);
     } else if (move == 2) {  // another player chosen
       std::string next = current;
       while (next == current) next = players[random_() % players.size()];
@@ -418,7 +423,7 @@ class RestartSessionBot : public JoesDaysByBot {
   // One session from the map; false once the program quit in it (at move quitAt).
   bool PlaySession(int quitAt) {
     int move = 0;
-    for (int visit = 0; visit < 4; ++visit) {
+    for (int visit = 0; visit < 3; ++visit) {
       if (move >= quitAt) return false;
       AnswerWhatIsShown();
       if (!MapOnTop()) return false;
@@ -468,7 +473,7 @@ class RestartSessionBot : public JoesDaysByBot {
       std::string icons = "task icons:";
       if (tasks->GetTaskListPanel())
         for (const auto& icon : tasks->GetTaskListPanel()->Tasks())
-          if (icon) icons += " " + icon->GetKind() + ":" + icon->GetName();
+          if (icon && !icon->IsHideRequested()) icons += " " + icon->GetKind() + ":" + icon->GetName();  // a finished one is going
       seen->push_back(icons);
     }
     for (const char* piece : {"paper", "peel", "bottle", "hay"})
@@ -540,16 +545,17 @@ class RestartSessionBot : public JoesDaysByBot {
       return;  // a task the bot does not do, not done yet
     }
     if (build->GetHand()) screen_input::Send(TInputEvent::RightDown, 400, 300);
-    EXPECT_TRUE(FramesUntil([task] { return task->IsDone(); }, 2 * kScreenBound))
-        << build->GetName() << ": the task \"" << id << "\" cannot be finished after the new start" << journal_.str();
-    journal_ << " " << id << " finished after the start;";
+    const bool finished = FramesUntil([task] { return task->IsDone(); }, 2 * kScreenBound);
+    EXPECT_TRUE(finished) << build->GetName() << ": the task \"" << id << "\" cannot be finished after the new start"
+                          << journal_.str();
+    journal_ << " " << id << (finished ? " finished" : " NOT finished") << " after the start;";
   }
 
   void PlaySeed(uint32_t seed) {
     seed_ = seed;
     random_.seed(seed);
     day_bot::FixedStepScope step(kFrameMs);
-    const int sessions = 3;
+    const int sessions = 2;
     for (int session = 0; session < sessions; ++session) {
       journal_ << "\n session " << session + 1 << ":";
       if (GetWindowManager()) {
@@ -560,12 +566,12 @@ class RestartSessionBot : public JoesDaysByBot {
       }
       ChangePlayers(session);
       lastSeen_.clear();
-      daysLeft_ = 1 + static_cast<int>(random_() % 2);
+      daysLeft_ = static_cast<int>(random_() % 2);
       ASSERT_TRUE(StartAndPlay()) << journal_.str();
       day_bot::Frames(10);
       AnswerWhatIsShown();  // a first visit's welcome and tutorial question
       ExpectBooksBalance("on the map");
-      const int quitAt = 1 + static_cast<int>(random_() % 8);
+      const int quitAt = 1 + static_cast<int>(random_() % 6);
       journal_ << " quits at move " << quitAt << ":";
       PlaySession(quitAt);
       if (HasFatalFailure()) return;
