@@ -442,6 +442,14 @@ class RestartSessionBot : public JoesDaysByBot {
       if (!build) continue;
       Describe(build, &lastSeen_[build->GetName()]);
       if (!PlayInRoom(build, 3 + static_cast<int>(random_() % 4), quitAt, &move)) {
+        // A task found finished is struck out and the next one shown first: the
+        // player sees the room settled when the close button is pressed.
+        FramesUntil([build] {
+          CTaskManager* tasks = TasksOf(build);
+          CTaskManager::CTask* task = tasks ? tasks->GetCurrentTask() : nullptr;
+          return !task || task->IsDone() || !task->IsGone();
+        }, 100);
+        day_bot::Frames(5);
         Describe(build, &lastSeen_[build->GetName()]);
         return false;
       }
@@ -465,7 +473,7 @@ class RestartSessionBot : public JoesDaysByBot {
       std::string open = "open tasks:";
       for (const auto& group : tasks->Groups())
         for (const auto& task : group->Tasks()) {
-          if (task->IsDone()) continue;
+          if (task->IsDone() || task->IsGone()) continue;
           const std::string answer = build->RunGlobal("CheckTasks", task->GetId(), "");
           open += " " + task->GetId() + "=" + answer;
         }
