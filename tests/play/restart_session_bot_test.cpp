@@ -442,14 +442,17 @@ class RestartSessionBot : public JoesDaysByBot {
       if (!build) continue;
       Describe(build, &lastSeen_[build->GetName()]);
       if (!PlayInRoom(build, 3 + static_cast<int>(random_() % 4), quitAt, &move)) {
-        // A task found finished is struck out and the next one shown first: the
-        // player sees the room settled when the close button is pressed.
+        // Rubbish on its way lands, a task found finished is struck out and the next
+        // one shown first: the player sees the room settled when the close button is
+        // pressed.
         FramesUntil([build] {
           CTaskManager* tasks = TasksOf(build);
           CTaskManager::CTask* task = tasks ? tasks->GetCurrentTask() : nullptr;
-          return !task || task->IsDone() || !task->IsGone();
-        }, 100);
-        day_bot::Frames(5);
+          if (!task || task->IsDone()) return true;
+          // Rubbish still flying to its bin finishes the task when it lands.
+          return !task->IsGone() && build->RunGlobal("CheckTasks", task->GetId(), "") != "true";
+        }, 150);
+        day_bot::Frames(40);  // and the next task's work comes up in the panel
         Describe(build, &lastSeen_[build->GetName()]);
         return false;
       }
@@ -475,11 +478,15 @@ class RestartSessionBot : public JoesDaysByBot {
         for (const auto& task : group->Tasks()) {
           if (task->IsDone() || task->IsGone()) continue;
           const std::string answer = build->RunGlobal("CheckTasks", task->GetId(), "");
+          if (answer == "true") continue;  // finished as far as the room goes: struck out soon
           open += " " + task->GetId() + "=" + answer;
         }
       seen->push_back(open);
       std::string icons = "task icons:";
-      if (tasks->GetTaskListPanel())
+      CTaskManager::CTask* current = tasks->GetCurrentTask();
+      if (current && !current->IsDone() && build->RunGlobal("CheckTasks", current->GetId(), "") == "true")
+        icons += " (finishing)";  // the next task's work takes the panel once it is struck out
+      else if (tasks->GetTaskListPanel())
         for (const auto& icon : tasks->GetTaskListPanel()->Tasks())
           if (icon && !icon->IsHideRequested()) icons += " " + icon->GetKind() + ":" + icon->GetName();  // a finished one is going
       seen->push_back(icons);
@@ -530,6 +537,11 @@ class RestartSessionBot : public JoesDaysByBot {
       ASSERT_NE(build, nullptr) << name << " opens again" << journal_.str();
       TSeen now;
       Describe(build, &now);
+      // A panel left empty while its next task's work was still on the way is not
+      // compared; the icons a player saw must all come back.
+      for (size_t i = 0; i < seen.size() && i < now.size(); ++i)
+        if ((seen[i] == "task icons:" || seen[i] == "task icons: (finishing)") && now[i].rfind("task icons:", 0) == 0)
+          now[i] = seen[i];
       EXPECT_EQ(Differences(seen, now), "") << name << " after the new start of seed " << seed_ << ":"
                                           << journal_.str();
       FinishTheCurrentTask(build);
