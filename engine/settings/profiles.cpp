@@ -129,15 +129,21 @@ bool TSettings::RenameUser(const std::string& oldName, const std::string& newNam
   SetString("users", ReplaceEntry(GetString("users", "", kDefault), oldName, newName), kDefault);
 
   std::string number = GetString(oldName + "_path", "", kDefault);
-  SetString(oldName + "_path", "", kDefault);
+  const bool current = mCurrentUser == oldName;
+  // The options read under the old name before its keys go.
+  const float music = GetFloat("musiclevel_" + oldName, 1.0f, kDefault);
+  const float sfx = GetFloat("sfxlevel_" + oldName, 1.0f, kDefault);
+  const int mute = GetInt("mute_" + oldName, 0, kDefault);
+  const std::string mode = GetString(oldName + "_game_mode", "", kDefault);
+  if (newName != oldName) EraseProfileKeys(oldName);
   SetString(newName + "_path", number, kDefault);
-
-  if (mCurrentUser == oldName) {
+  // The keys move with the profile: a later profile of the old name starts afresh.
+  SetFloat("musiclevel_" + newName, music, kDefault);
+  SetFloat("sfxlevel_" + newName, sfx, kDefault);
+  SetInt("mute_" + newName, mute, kDefault);
+  if (!mode.empty()) SetString(newName + "_game_mode", mode, kDefault);
+  if (current) {
     SetString("cur_user", newName, kDefault);
-    SetFloat("musiclevel_" + newName, GetMusicLevel(), kDefault);
-    SetFloat("sfxlevel_" + newName, GetSfxLevel(), kDefault);
-    SetInt("mute_" + newName, GetMute() ? 1 : 0, kDefault);
-    SetString(newName + "_game_mode", GetString(oldName + "_game_mode", "", kDefault), kDefault);
     mCurrentUser = newName;
   }
   return true;
@@ -272,12 +278,20 @@ void TSettings::DeleteUser(const std::string& name) {
   if (!file.empty() && PathExists(file) && !RemoveFile(file))
     LogError("settings: cannot delete the file of profile %s", name.c_str());
 
-  SetString(name + "_path", "", kDefault);
-  SetString(name + "_game_mode", "", kDefault);
-  SetInt("mute_" + name, 0, kDefault);
-  SetFloat("sfxlevel_" + name, 1.0f, kDefault);
-  SetFloat("musiclevel_" + name, 1.0f, kDefault);
+  // Absent keys read as the defaults a new profile of the same name starts with.
+  EraseProfileKeys(name);
   SaveSection(kDefault);
+}
+
+void TSettings::EraseProfileKeys(const std::string& name) {
+  if (name == kDefault) return;  // the options without a profile stay
+  TSection* options = FindSection(kDefault);
+  if (!options) return;
+  options->strings.erase(name + "_path");
+  options->strings.erase(name + "_game_mode");
+  options->ints.erase("mute_" + name);
+  options->floats.erase("sfxlevel_" + name);
+  options->floats.erase("musiclevel_" + name);
 }
 
 float TSettings::GetMusicLevel() const { return GetFloat("musiclevel_" + mCurrentUser, 1.0f, kDefault); }

@@ -70,6 +70,11 @@ void CLevel::ShowMoney() {
   animator_.Update(0.0f);
 }
 
+void CLevel::SetMoney(int money) {
+  money_ = money;
+  ShowMoney();
+}
+
 void CLevel::SetState(int state) {
   state_ = state;
   if (state != 0) {

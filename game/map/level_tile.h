@@ -37,7 +37,8 @@ class CLevel {
   // Drawn moved by the shift (the strip's offset taken off).
   void Draw(const TPoint& shift);
   void Update(float dt) { animator_.Update(dt); }
-  void SetMoney(int money) { money_ = money; }
+  // The money of the day's last play, from the player's save: shown at once.
+  void SetMoney(int money);
   // The money the day wrote into its tile, shown.
   void TakeDayMoney();
 

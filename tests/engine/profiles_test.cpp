@@ -59,7 +59,49 @@ TEST(Profiles, ListEditsAndFileNumbers) {
   settings.RenameUser("joann", "bob");
   EXPECT_EQ(settings.GetString("users", "", "default"), ";bob;ann;");
   EXPECT_EQ(settings.GetString("bob_path", "", "default"), "1");
-  EXPECT_EQ(settings.GetString("joann_path", "?", "default"), "");
+  EXPECT_EQ(settings.GetString("joann_path", "?", "default"), "?");
+}
+
+// The options file keeps no entry of a profile that is gone or renamed, so a later
+// profile of that name starts afresh (no game mode of its own, the default options).
+TEST(Profiles, DeletingOrRenamingLeavesNoKeysOfTheOldNameInTheOptionsFile) {
+  SettingsFolder folder;
+  {
+    TSettings settings;
+    for (const char* name : {"ann", "bob", "cat"}) {
+      settings.AddUser(name);
+      settings.SetCurrentUser(name);
+      settings.SetMusicLevel(0.25f);
+      settings.SetMute(true);
+      settings.SetString(std::string(name) + "_game_mode", "timed", "default");
+    }
+    settings.Save();
+    settings.DeleteUser("ann");                 // not the current profile
+    ASSERT_TRUE(settings.RenameUser("bob", "bo"));  // nor this one
+    ASSERT_TRUE(settings.RenameUser("cat", "kit"));  // the current one
+    settings.Save();
+  }
+  const std::string saved = folder.Read("0.set");
+  for (const char* gone : {"ann", "bob", "cat"}) {
+    SCOPED_TRACE(gone);
+    for (const std::string& key : {std::string(gone) + "_path", std::string(gone) + "_game_mode", "musiclevel_" + std::string(gone),
+                                   "sfxlevel_" + std::string(gone), "mute_" + std::string(gone)})
+      EXPECT_EQ(saved.find(key), std::string::npos) << key;
+  }
+  TSettings settings;
+  EXPECT_EQ(settings.GetString("users", "", "default"), ";bo;kit;");
+  EXPECT_EQ(settings.GetCurrentUser(), "kit");
+  for (const char* moved : {"bo", "kit"}) {
+    SCOPED_TRACE(moved);
+    EXPECT_EQ(settings.GetString(std::string(moved) + "_game_mode", "", "default"), "timed");
+    EXPECT_EQ(settings.GetFloat("musiclevel_" + std::string(moved), 1.0f, "default"), 0.25f);
+    EXPECT_EQ(settings.GetInt("mute_" + std::string(moved), 0, "default"), 1);
+  }
+  settings.AddUser("bob");
+  settings.SetCurrentUser("bob");
+  EXPECT_EQ(settings.GetString("bob_game_mode", "", "default"), "");
+  EXPECT_EQ(settings.GetMusicLevel(), 1.0f);
+  EXPECT_FALSE(settings.GetMute());
 }
 
 TEST(Profiles, RenamingTheCurrentProfileCarriesItsOptions) {

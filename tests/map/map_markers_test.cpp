@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "anim/models/text_model.h"
 #include "game/map/level_panel.h"
 #include "game/map/level_tile.h"
 #include "tests/map/world_map_fixture.h"
@@ -130,6 +131,10 @@ TEST_F(WorldMapTest, ARestaurantsDaysShareOneGamePerLevelAndKeepTheirSavedStates
   EXPECT_EQ(tiles[2]->GetGame(), nullptr);
   EXPECT_EQ(tiles[0]->GetState(), 2);
   EXPECT_EQ(tiles[0]->GetMoney(), 120);
+  // The tile shows the saved money, as the player left it.
+  auto* shown = CastByTag<CText>(tiles[0]->GetAnimator().GetModel("money"));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->GetText(), "120/100");
   EXPECT_EQ(tiles[1]->GetState(), 0);  // a saved -1 is locked
   EXPECT_EQ(joe->GetLevelPanel()->GetSelected(), tiles[0]);
   EXPECT_EQ(map_->IsCompleted("joe"), "false");

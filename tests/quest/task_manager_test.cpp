@@ -203,6 +203,34 @@ TEST_F(TaskManagerTest, TheSaveKeepsGroupStateSoAnAutoGroupNotYetStartedStartsAf
   EXPECT_EQ(Marks(), "start;");
 }
 
+// A task of a later group finished while another group was current (nothing was there
+// for its CheckTask) is found finished when its group starts, and is struck out.
+TEST_F(TaskManagerTest, ATaskFinishedBeforeItsGroupStartsIsStruckOutWhenTheGroupStarts) {
+  if (IsSkipped()) return;
+  auto manager = LoadList(R"(>
+    <TASKGROUP id="floor" auto="true"><TASK id="sweep" label="x"/></TASKGROUP>
+    <TASKGROUP id="furniture" auto="true"><TASK id="piano" label="y"/><TASK id="cactus" label="z"/></TASKGROUP>
+    </TASKLIST>)");
+  manager->ActivateNextGroup();
+  ASSERT_EQ(manager->GetCurrentTask()->GetId(), "sweep");
+  Answer("piano", "true");
+  EXPECT_FALSE(manager->CheckTask("piano"));  // bought: no such task shown yet
+  Answer("sweep", "true");
+  ASSERT_TRUE(manager->CheckTask("sweep"));
+  RunUntilDone(*manager, manager->GetCurrentTask());
+  manager->ActivateNextGroup();  // the next entry into the room
+  CTaskManager::CTask* piano = manager->GetCurrentTask();
+  ASSERT_NE(piano, nullptr);
+  ASSERT_EQ(piano->GetId(), "piano");
+  EXPECT_TRUE(piano->IsGone());
+  RunUntilDone(*manager, piano);
+  EXPECT_TRUE(piano->IsDone());
+  for (int frame = 0; frame < 10; ++frame) manager->Update(0.01f);
+  ASSERT_NE(manager->GetCurrentTask(), nullptr);
+  EXPECT_EQ(manager->GetCurrentTask()->GetId(), "cactus");
+  EXPECT_FALSE(manager->GetCurrentTask()->IsGone());
+}
+
 TEST_F(TaskManagerTest, ASaveOfAReloadedListIsByteEqualAndATaskFoundGoneAfterAReloadStaysGone) {
   if (IsSkipped()) return;
   auto manager = LoadList(R"(curGroup="g">

@@ -69,6 +69,11 @@ TEST_F(PanelTest, TheCheckTestsEveryIdInOrderAndHidesOnlyWhenAllPass) {
   TXmlNode saved("TRASH");
   task.SaveState(saved);
   EXPECT_NE(quest_test::XmlText(saved).find("x'); os.exit(1); --"), std::string::npos);
+  // Saved as the panel saves it, a new child of its element: the task stays in the tree.
+  TXmlNode panel("CURRENT_PANEL");
+  task.SaveState(*panel.AddChild("TRASH"));
+  panel.FlushChildren();
+  EXPECT_NE(quest_test::XmlText(panel).find("x'); os.exit(1); --"), std::string::npos) << quest_test::XmlText(panel);
   // A hiding task checks nothing more.
   task.tested.clear();
   task.CheckDone();

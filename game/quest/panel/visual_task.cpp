@@ -2,6 +2,7 @@
 
 #include "engine/xml/xml_node.h"
 #include "game/world/entity_base.h"
+#include "game/world/task_state.h"
 #include "game/world/script/quest_host.h"
 
 IVisualTask::IVisualTask(ICollectPanel* owner, CQuestHost* quest, TXmlNode& element, const std::string& kind,
@@ -23,7 +24,20 @@ void IVisualTask::SetPos(int32_t x, int32_t y) {
   animator_->Update(0.0f);
 }
 
-void IVisualTask::SaveState(TXmlNode& element) { element.CopyFrom(*loaded_); }
+// Written into the element in place: a copy taken over it would leave the saved tree
+// (the element is a new child of the panel's save) and the task would not come back.
+// The panel sets "type" itself.
+void IVisualTask::SaveState(TXmlNode& element) {
+  std::string name, value;
+  loaded_->ResetAttributes();
+  while (loaded_->NextAttribute(name, value))
+    if (name != "type") element.SetAttribute(name, value);
+  loaded_->ResetAttributes();
+  TXmlNode* child = nullptr;
+  loaded_->ResetChildren();
+  while (loaded_->NextChild(&child)) WriteElementCopy(*child, *element.AddChild(child->name));
+  loaded_->ResetChildren();
+}
 
 void IVisualTask::Show() {
   shown_ = true;

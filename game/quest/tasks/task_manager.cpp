@@ -461,9 +461,11 @@ void CTaskManager::CTaskGroup::OnComplete() {
   completed_ = true;
 }
 
+// A task finished before its group was shown (the piano bought while the floor was the
+// task) met no CheckTask of its own: found finished here, it is struck out once shown.
 void CTaskManager::CTaskGroup::RefreshTasks() {
   for (const auto& task : tasks_)
-    if (!task->IsDone()) task->IsTaskDone();
+    if (!task->IsDone() && task->IsTaskDone()) task->SetGone(true);
 }
 
 // The group's state is saved whole: a group that is not yet started keeps "auto" and

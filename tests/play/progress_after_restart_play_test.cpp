@@ -1,0 +1,192 @@
+// What a player left in Joe's restaurant comes back after the program quits through the
+// window's close button and starts again on the same data folder, as the player sees it:
+// a floor half cleared can still be finished, a stain scrubbed clean stays clean, and the
+// report that paid a day's income does not pay it again.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "anim/models/layered_cleaner.h"
+#include "engine/assets/batch.h"
+#include "engine/settings/game_progress.h"
+#include "game/dialogs/pause_menus.h"
+#include "game/map/game_map.h"
+#include "game/quest/build.h"
+#include "game/quest/panel/build_content.h"
+#include "game/quest/panel/panel_task.h"
+#include "game/quest/tasks/task_manager.h"
+#include "game/quest/tools/tools_panel.h"
+#include "game/results/report_window.h"
+#include "game/world/build_view.h"
+#include "game/world/clean_entity.h"
+#include "tests/play/joes_days_by_bot.h"
+#include "tests/play/quit_by_close_button.h"
+#include "tests/support/game/live_dialogs.h"
+
+namespace {
+
+using live_dialogs::LiveDialog;
+
+class ProgressAfterRestart : public JoesDaysByBot {
+ protected:
+  ProgressAfterRestart() { frameStepMs_ = kFrameMs; }
+  static CTaskManager* TasksOf(CBuild* build) {
+    auto* room = CastByTag<CBuildView>(build->GetCurrentView());
+    return room ? room->GetTaskManager() : nullptr;
+  }
+  static TRect LayerBox(CBuild* build, const std::string& id) {
+    const TBatchImage* layer = build->GetLayer("room." + id);
+    return layer ? TRect(layer->x, layer->y, layer->x + layer->width, layer->y + layer->height) : TRect();
+  }
+  // A click on the middle of a piece of the room, as it is drawn.
+  static void ClickPiece(CBuild* build, const std::string& id) {
+    const TRect box = LayerBox(build, id);
+    screen_input::Click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    for (int frame = 0; frame < 100 && build->FindEntity(id); ++frame) day_bot::Frame();
+  }
+  static bool MapOnTop() { return CurrentGameMap && GetTopWindow() == CurrentGameMap && !GetSwitchingFlag(); }
+  // The program quits through its close button and starts again on the same data
+  // folder, with the map open.
+  void QuitAndStartAgain() {
+    ASSERT_TRUE(quit_by_close_button::Quit());
+    StartEngine();
+    RunFramesUntil(MapOnTop);
+    ASSERT_TRUE(MapOnTop());
+  }
+  // Joe's restaurant entered again from the map by a player who has been there.
+  static CBuild* EnterJoesAgain() {
+    day_bot::Click(TPoint(390, 430));
+    RunFramesUntil([] { return TopBuild() && !GetSwitchingFlag(); });
+    day_bot::Frames(20);
+    return TopBuild();
+  }
+  // The chooser's menu, then the pause menu's "map".
+  static void LeaveForTheMap(CBuild* build) {
+    CLevelPanel* chooser = LevelPanelOf(build);
+    ASSERT_NE(chooser, nullptr);
+    if (!build->GetDayChooser()->IsOpen()) ClickPanelButton(*build->BuildPanel(), "switch");
+    RunFramesUntil([chooser] { return !chooser->IsMoving(); });
+    ASSERT_TRUE(ClickPanelButton(*chooser, "menu"));
+    RunFramesUntil([] { return LiveDialog<CBuildMenu>() != nullptr; });
+    ASSERT_NE(LiveDialog<CBuildMenu>(), nullptr);
+    day_bot::Frames(8);
+    ASSERT_TRUE(ClickDialogButton(*LiveDialog<CBuildMenu>(), "map"));
+    RunFramesUntil(MapOnTop);
+  }
+  // The brush from the tools panel, then passes over the whole stain until it is done.
+  static void ScrubTheWholeStain(CBuild* build) {
+    auto* tools = CastByTag<CToolsPanel>(build->GetToolsPanel());
+    ASSERT_NE(tools, nullptr);
+    day_bot::Click(TPoint(950, 20));
+    RunFramesUntil([tools] { return !tools->IsMoving(); });
+    day_bot::Click(TPoint(700, 90));
+    day_bot::Frames(10);
+    ASSERT_NE(build->GetHand(), nullptr) << "the brush is taken";
+    const TRect box = LayerBox(build, "stain");
+    for (int pass = 0; pass < 4 && build->GetHand(); ++pass) {
+      for (int y = box.top + 6; y < box.bottom; y += 12) {
+        screen_input::Send(TInputEvent::MouseMove, box.left, y);
+        screen_input::Send(TInputEvent::LeftDown, box.left, y);
+        for (int x = box.left; x <= box.right; x += 10) screen_input::Send(TInputEvent::MouseMove, x, y);
+        screen_input::Send(TInputEvent::LeftUp, box.right, y);
+      }
+      day_bot::Frames(5);
+    }
+  }
+};
+
+TEST_F(ProgressAfterRestart, AHalfClearedFloorIsFinishedAfterTheProgramStartsAgain) {
+  day_bot::FixedStepScope step(kFrameMs);
+  CBuild* build = EnterJoesBuild();
+  ASSERT_NE(build, nullptr);
+  day_bot::Frames(60);  // the room settles
+  ASSERT_TRUE(TasksOf(build) && TasksOf(build)->GetCurrentTask());
+  ASSERT_EQ(TasksOf(build)->GetCurrentTask()->GetId(), "clean_floor");
+  ClickPiece(build, "paper");
+  ASSERT_EQ(build->FindEntity("paper"), nullptr);
+  ASSERT_NE(build->FindEntity("peel"), nullptr);
+
+  QuitAndStartAgain();
+  build = EnterJoesAgain();
+  ASSERT_NE(build, nullptr);
+  CTaskManager* tasks = TasksOf(build);
+  ASSERT_TRUE(tasks && tasks->GetCurrentTask());
+  CTaskManager::CTask* floor = tasks->GetCurrentTask();
+  EXPECT_EQ(floor->GetId(), "clean_floor");
+  EXPECT_EQ(build->FindEntity("paper"), nullptr);
+  ASSERT_NE(build->FindEntity("peel"), nullptr);
+  // The panel still shows the bins, and the peel still goes into one.
+  ASSERT_NE(tasks->GetTaskListPanel(), nullptr);
+  bool bins = false;
+  for (const auto& icon : tasks->GetTaskListPanel()->Tasks()) bins = bins || (icon && icon->GetKind() == "TRASH");
+  EXPECT_TRUE(bins) << "the panel shows the rubbish task's bins";
+  ClickPiece(build, "peel");
+  EXPECT_EQ(build->FindEntity("peel"), nullptr) << "the peel goes into the bin";
+  RunFramesUntil([floor] { return floor->IsDone(); });
+  EXPECT_TRUE(floor->IsDone());
+}
+
+// Every point of the stain's surface: its dirt alpha.
+std::string StainAlphas(CBuild& build) {
+  auto* stain = CastByTag<CCleanEntity>(build.FindEntity("stain"));
+  CLayeredCleaner* surface = stain ? stain->GetTypedModel() : nullptr;
+  if (!surface) return "no stain";
+  std::string points;
+  for (int32_t row = 0; row <= surface->CellsY(); ++row)
+    for (int32_t column = 0; column <= surface->CellsX(); ++column)
+      points += std::to_string(TCleaningSurface::AlphaOf(*surface->Point(row, column))) + " ";
+  return points;
+}
+
+TEST_F(ProgressAfterRestart, AStainScrubbedCleanLooksCleanAfterTheProgramStartsAgain) {
+  day_bot::FixedStepScope step(kFrameMs);
+  CBuild* build = EnterJoesBuild();
+  ASSERT_NE(build, nullptr);
+  day_bot::Frames(60);  // the room settles
+  for (const char* piece : {"paper", "peel"}) ClickPiece(build, piece);
+  CTaskManager* tasks = TasksOf(build);
+  RunFramesUntil([tasks] { return tasks->GetCurrentTask() && tasks->GetCurrentTask()->GetId() == "scrub_stain"; });
+  ScrubTheWholeStain(build);
+  if (HasFatalFailure()) return;
+  ASSERT_NE(build->FindEntity("stain"), nullptr);
+  ASSERT_EQ(build->FindEntity("stain")->GetValue("done"), "true");
+  day_bot::Frames(100);  // the last of the dirt fades as the player watches
+  const std::string clean = StainAlphas(*build);
+
+  QuitAndStartAgain();
+  build = EnterJoesAgain();
+  ASSERT_NE(build, nullptr);
+  day_bot::Frames(100);
+  EXPECT_EQ(StainAlphas(*build), clean);
+}
+
+TEST_F(ProgressAfterRestart, AReportPaidBeforeTheQuitPaysNothingAfterTheNewStart) {
+  day_bot::FixedStepScope step(kFrameMs);
+  CBuild* build = EnterJoesBuild();
+  ASSERT_NE(build, nullptr);
+  ASSERT_TRUE(PlayDay(build, 0, 7));
+  const int income = GetGameProgress()->mBuildInfo.at("joe").deposit;
+  ASSERT_GT(income, 0);
+  LeaveForTheMap(build);
+  ASSERT_TRUE(MapOnTop());
+  RunFramesUntil([] { return LiveDialog<CReportWindow>() != nullptr; });
+  CReportWindow* report = LiveDialog<CReportWindow>();
+  ASSERT_NE(report, nullptr);
+  RunFramesUntil([report] { return report->IsCountDone(); });
+  ASSERT_EQ(report->GetTotal(), income);
+  const float paid = GetGameProgress()->mMoney + static_cast<float>(income);
+  TSafePointer<TWindow*> gone(report);
+  day_bot::Click(TPoint(500, 400));
+  RunFramesUntil([&gone] { return gone.IsNull() && !TopFader(); });
+  ASSERT_FLOAT_EQ(GetGameProgress()->mMoney, paid);
+
+  QuitAndStartAgain();
+  day_bot::Frames(40);
+  EXPECT_FLOAT_EQ(GetGameProgress()->mMoney, paid);
+  EXPECT_EQ(GetGameProgress()->mBuildInfo.at("joe").deposit, 0);
+  if (CReportWindow* again = LiveDialog<CReportWindow>())
+    EXPECT_EQ(again->GetTotal(), 0) << "the report pays the day again";
+}
+
+}  // namespace
