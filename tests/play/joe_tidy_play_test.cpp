@@ -1,15 +1,19 @@
 // Joe's room tidied in the started engine by clicks alone: the welcome clicked away,
 // the tools panel opened, closed and opened again by its button, a brush bought in the shop and
 // sent back to its rack, and the rubbish clicked into the bin until the floor task is
-// struck out and the next task is current.
+// struck out and the next task is current; plain clicks with the brush on the stain
+// make Joe say that scrubbing is a drag.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "engine/app/application.h"
 #include "engine/app/engine_frame.h"
 #include "engine/assets/batch.h"
 #include "engine/settings/game_progress.h"
+#include "anim/models/text_model.h"
+#include "game/effects/character_effect.h"
 #include "game/map/game_map.h"
 #include "game/quest/build.h"
 #include "game/quest/tasks/task_manager.h"
@@ -94,6 +98,26 @@ TEST_F(JoeTidyPlay, ABrushIsBoughtAndTheRubbishClickedAwayUntilTheFloorTaskIsStr
   RunEngineFrame();
   ASSERT_NE(tasks->GetCurrentTask(), nullptr);
   EXPECT_EQ(tasks->GetCurrentTask()->GetId(), "scrub_stain");
+
+  // Plain clicks with the brush on the stain scrub nothing (scrubbing is a drag): Joe
+  // says how it is done.
+  screen_input::Click(950, 20);
+  WaitForTheSlide(tools);
+  ASSERT_TRUE(tools->IsShown());
+  screen_input::Click(700, 90);  // the brush on its rack
+  ASSERT_NE(build->GetHand(), nullptr);
+  WaitForTheSlide(tools);
+  const TBatchImage* stain = build->GetLayer("room.stain");
+  ASSERT_NE(stain, nullptr);
+  for (int click = 0; click < 4; ++click)
+    screen_input::Click(stain->x + stain->width / 2, stain->y + stain->height / 2);
+  RunEngineFrame();
+  CCharacterEffect* joe = build->GetCharacter();
+  ASSERT_NE(joe, nullptr);
+  EXPECT_FALSE(joe->IsSilent());
+  ASSERT_NE(joe->Bubble().GetText(), nullptr);
+  EXPECT_NE(joe->Bubble().GetText()->GetText().find(Localize("joe_scrub_hint")), std::string::npos)
+      << joe->Bubble().GetText()->GetText();
 }
 
 }  // namespace
