@@ -22,8 +22,8 @@ namespace {
 
 constexpr const char* kAlertShown = "Multi-click alert: the mouse is blocked";
 constexpr const char* kPressDropped = "is dropped: the mouse is blocked";
-// A spot of the uncle's first room where no entity answers a click.
-constexpr int kQuestBareX = 500, kQuestBareY = 100;
+// A spot of the wall in the uncle's first room where no entity answers a click.
+constexpr int kQuestBareX = 640, kQuestBareY = 102;
 
 class RealPointer : public testing::Test {
  protected:
@@ -87,6 +87,9 @@ TEST_F(RealPointer, ABurstOnTheBareTableBlocksTheMouse) {
 TEST_F(RealPointer, ABurstOnABareSpotOfTheQuestBlocksTheMouse) {
   const std::string window = Start("KV_OPEN_LOCATION=uncle", "Location \"uncle\" opened");
   ASSERT_FALSE(window.empty()) << program_->output();
+  // The uncle's welcome goes with a click, as a player would read it first.
+  ASSERT_TRUE(Clicks(window, 512, 700, 1, 0));
+  program_->KeepReading(std::chrono::seconds(2));
   ExpectTheBurstBlocksTheMouse(window, kQuestBareX, kQuestBareY);
 }
 
