@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "anim/models/sprite_anim_model.h"
 #include "engine/assets/asset_manager.h"
@@ -163,7 +164,9 @@ TEST_F(Magnifier, OverTheCardsTheFrameStaysWholeOnTheTable) {
   int ring = 0;
   for (int x = int(centre.x) + 80; x < int(centre.x) + 100; ++x)
     if (Near(At(pixels, TVec2(float(x), centre.y)), 0xFFF3A712, 24)) ++ring;
-  EXPECT_GT(ring, 0) << "no mustard ring right of the lens centre at x " << centre.x;
+  std::ostringstream row;
+  for (int x = int(centre.x) + 70; x < int(centre.x) + 110; x += 4) row << std::hex << At(pixels, TVec2(float(x), centre.y)) << " ";
+  EXPECT_GT(ring, 0) << "no mustard ring right of the lens centre at x " << centre.x << ": " << row.str();
 }
 
 TEST_F(Magnifier, ANewWaitingOrderOrADeviceResetDrawsThePictureAgain) {

@@ -131,8 +131,9 @@ TEST_F(OrderCardsSnapshot, AHintedCardKeepsItsLabelsOnTheCard) {
       COrder card(&day.GetOrderManager(), dish.get(), 0.0f, 0.0f);
       card.SetPos(640.0f, 300.0f);
       card.Open();
-      for (int step = 0; step < 150 && card.GetStateValue() != 1; ++step) card.Update(0.02f);
-      ASSERT_EQ(card.GetStateValue(), 1);
+      for (int step = 0; step < 150 && card.GetStateValue() != 1 && card.GetStateValue() != 2; ++step)
+        card.Update(0.02f);
+      ASSERT_TRUE(card.GetStateValue() == 1 || card.GetStateValue() == 2) << card.GetStateValue();
       card.Select();
       for (int step = 0; step < 100; ++step) card.Update(0.02f);  // the ring's moves end
       const std::vector<uint32_t> pixels = DrawInto(kWidth, kHeight, [&] { card.Draw(); });

@@ -128,7 +128,10 @@ void Ingr::Draw() {
   // would run over each other and off the card, so the ring shows the icons alone.
   if (order && order->selected)
     for (const char* label : {"itext", "ind"})
-      if (auto* text = CastByTag<CText>(animator_->GetModel(label))) text->trans.SetValue(0.0f);
+      if (auto* text = CastByTag<CText>(animator_->GetModel(label))) {
+        text->trans.SetValue(0.0f);
+        text->Update(0.0f);
+      }
   animator_->Draw();
 }
 
