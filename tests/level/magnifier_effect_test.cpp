@@ -153,14 +153,17 @@ TEST_F(Magnifier, TheLensOverTheDayShowsTheTableTwiceAsLargeAroundTheCursor) {
 TEST_F(Magnifier, OverTheCardsTheFrameStaysWholeOnTheTable) {
   CMagnifierEffect* magnifier = AddMagnifier();
   game_->OnMouseMove(TPoint{790, 300});
-  game_->Update(0.02f);
-  game_->Update(0.5f);  // the frame has popped in
+  for (int step = 0; step < 25; ++step) game_->Update(0.02f);  // the frame has popped in
   const TVec2 centre = magnifier->GetAnimator().GetHandleVector("pos.h");
   auto* frame = CastByTag<CSpriteAnimModel>(magnifier->GetAnimator().GetModel("lupa"));
   ASSERT_NE(frame, nullptr);
   EXPECT_LE(centre.x + float(frame->GetWidth()) / 2.0f, 798.0f);
   EXPECT_EQ(centre.y, 300.0f);
   const std::vector<uint32_t> pixels = DrawDay();
+  const auto folder = testing_support::BuildDir() / "snapshots";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(WritePngFile((folder / "magnifier_edge.png").string(),
+                           anim_test::OverBackground(pixels, kWidth, kHeight, 0xFF000000)));
   int ring = 0;
   for (int x = int(centre.x) + 80; x < int(centre.x) + 100; ++x)
     if (Near(At(pixels, TVec2(float(x), centre.y)), 0xFFF3A712, 24)) ++ring;

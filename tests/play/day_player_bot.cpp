@@ -205,7 +205,7 @@ int DayPlayerBot::Act(CGame& game) {
   if (Chance(kIdleChance)) {
     // A player who waits: nothing clicked for longer than the table takes to bring in
     // what the open cards need.
-    waitFrames_ = std::max(1, kIdleMs / FixedFrameStepMs()) + Between(0, 10);
+    waitFrames_ = kIdleMs / std::max(1, FixedFrameStepMs()) + Between(0, 10);
     idle_ = true;
     Frame();
     return 1;
