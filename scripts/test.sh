@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer, and runs the whole test suite headless.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/install-deps.sh"
+# Xvfb and xdotool: the tests that click the real program through an X server.
+"$root/scripts/install-deps.sh" xvfb xdotool
 
 build="$root/build/test"
 # -O1 with line tables only: sanitizer reports keep file and line, and the build takes

@@ -10,6 +10,7 @@
 #include "engine/render/render_device.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
+#include "platform/runtime/log.h"
 #include "ui/cursors.h"
 #include "ui/window_fader.h"
 
@@ -206,7 +207,11 @@ void SetExclusiveWindow(TWindow* window) { g_exclusive = window; }
 bool DispatchInput(const TInputEvent& input, TWindow* root) {
   TInputEvent event = input;
   if (event.type >= TInputEvent::LeftDown && event.type <= TInputEvent::RightUp) {
-    if (IsMouseBlocked()) return false;
+    if (IsMouseBlocked()) {
+      if (event.type == TInputEvent::LeftDown)
+        LogInfo("Input: a press at (%d, %d) is dropped: the mouse is blocked", event.x, event.y);
+      return false;
+    }
     const TRenderDevice* device = GetRenderDevice();
     if (device && device->Letterbox().scaleX != 0.0f && device->Letterbox().scaleY != 0.0f) {
       const TLetterbox& box = device->Letterbox();

@@ -10,6 +10,7 @@
 #include "game/effects/expert_complete_effect.h"
 #include "game/level/game_panel.h"
 #include "game/level/ingr_hint.h"
+#include "game/level/orders/unserved_items.h"
 #include "game/level/place.h"
 #include "ui/cursors.h"
 #include "ui/window_fader.h"
@@ -101,6 +102,9 @@ void CGame::Update(float dt) {
   }
 
   panel_->Update(dt);
+  // What an open card needs comes back on its own: a card that opened, an ingredient
+  // that faded away or a place that freed up all show here, not only after a pick.
+  PlanUnservedItems(orders_);
   if (dayOver_ && !completeShown_ && orders_.CountBusyCells() == 0) LevelComplete(money_ >= moneyGoal_);
 }
 

@@ -5,6 +5,7 @@
 
 #include "anim/core/handle.h"
 #include "game/level/day_random.h"
+#include "platform/runtime/log.h"
 #include "ui/cursors.h"
 
 namespace {
@@ -53,6 +54,7 @@ void MultiClickAlert::Show(int x, int y, int left, int top, int width, int heigh
     path_.push_back(next);
   }
   animator_.SetAnimation("go");
+  LogInfo("Multi-click alert: the mouse is blocked for %.1f s", kBlockTime);
   if (!blocking_) BlockMouse();
   blocking_ = true;
   hideTime_ = kBlockTime;

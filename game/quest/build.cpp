@@ -48,9 +48,10 @@ CBuild::CBuild(const std::string& name, IQuestLocation* owner)
   toolsButton_ = tools.get();
   AddButton(std::move(tools));
 
-  // The small button set: a button without pictures has no size, so no click reaches it
-  // and its caption gets no room.
-  auto stats = std::make_unique<CButton<CQuest>>(GetPool(), this, "stats", "small");
+  // A tab like the tools': a button without pictures has no size, so no click reaches it
+  // and its caption gets no room, and a free-standing button at this height would lose
+  // its top edge above the screen.
+  auto stats = std::make_unique<CButton<CQuest>>(GetPool(), this, "stats", "knopka_stats");
   stats->SetPos(-4.0f, -8.0f);
   stats->SetCaption(Localize("panel_button_stat"), "fonts/buttons_fnt.mvec", 0.65f, 26, kOpaqueWhite);
   stats->SetHandler(&CQuest::OnCommand);

@@ -190,6 +190,9 @@ TEST(GameEconomics, ShippedTableGivesEveryRestaurantItsFigures) {
     for (const char* suffix : {"_order_min", "_order_max", "_daily_min", "_daily_max"})
       ASSERT_TRUE(table.Has(r + suffix)) << suffix;
     EXPECT_LT(std::stoi(table.GetString(r + "_order_min")), std::stoi(table.GetString(r + "_order_max")));
+    // A guest whose patience ran out pays 50: one served at once must pay more, or quick
+    // service in the timed game would earn less than slow.
+    EXPECT_GT(std::stoi(table.GetString(r + "_order_min")), 50);
     EXPECT_LT(std::stoi(table.GetString(r + "_daily_min")), std::stoi(table.GetString(r + "_daily_max")));
   }
 }

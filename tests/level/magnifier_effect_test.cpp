@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
+#include "anim/models/sprite_anim_model.h"
 #include "engine/assets/asset_manager.h"
 #include "engine/assets/image_file.h"
 #include "game/level/effects/compass.h"
@@ -143,6 +145,31 @@ TEST_F(Magnifier, TheLensOverTheDayShowsTheTableTwiceAsLargeAroundTheCursor) {
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(WritePngFile((folder / "magnifier_joe.png").string(),
                            anim_test::OverBackground(pixels, kWidth, kHeight, 0xFF000000)));
+}
+
+// The cursor over the cards: the lens stops where its whole frame, ring and handle,
+// stays left of the cook panel, which is drawn over it. Read back: the mustard ring's
+// right side shows on the table.
+TEST_F(Magnifier, OverTheCardsTheFrameStaysWholeOnTheTable) {
+  CMagnifierEffect* magnifier = AddMagnifier();
+  game_->OnMouseMove(TPoint{790, 300});
+  for (int step = 0; step < 25; ++step) game_->Update(0.02f);  // the frame has popped in
+  const TVec2 centre = magnifier->GetAnimator().GetHandleVector("pos.h");
+  auto* frame = CastByTag<CSpriteAnimModel>(magnifier->GetAnimator().GetModel("lupa"));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_LE(centre.x + float(frame->GetWidth()) / 2.0f, 798.0f);
+  EXPECT_EQ(centre.y, 300.0f);
+  const std::vector<uint32_t> pixels = DrawDay();
+  const auto folder = testing_support::BuildDir() / "snapshots";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(WritePngFile((folder / "magnifier_edge.png").string(),
+                           anim_test::OverBackground(pixels, kWidth, kHeight, 0xFF000000)));
+  int ring = 0;
+  for (int x = int(centre.x) + 80; x < int(centre.x) + 100; ++x)
+    if (Near(At(pixels, TVec2(float(x), centre.y)), 0xFFF3A712, 24)) ++ring;
+  std::ostringstream row;
+  for (int x = int(centre.x) + 70; x < int(centre.x) + 110; x += 4) row << std::hex << At(pixels, TVec2(float(x), centre.y)) << " ";
+  EXPECT_GT(ring, 0) << "no mustard ring right of the lens centre at x " << centre.x << ": " << row.str();
 }
 
 TEST_F(Magnifier, ANewWaitingOrderOrADeviceResetDrawsThePictureAgain) {

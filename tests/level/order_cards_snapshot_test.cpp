@@ -115,4 +115,49 @@ TEST_F(OrderCardsSnapshot, ALongIngredientNameStaysOnItsCard) {
   EXPECT_EQ(outside, 0) << "label pixels right of the card (x from " << right << ")";
 }
 
+// Every dish of the demo (Joe's and the saloon's) on a card that the hint has picked:
+// its items stand on a ring of icons, and no label or count of theirs is drawn outside
+// the card, where it would run off the right edge or onto the next card. Read back from
+// the card drawn alone; the last one left as "snapshots/order_card_hinted.png".
+TEST_F(OrderCardsSnapshot, AHintedCardKeepsItsLabelsOnTheCard) {
+  for (const char* level : {"joe", "western"}) {
+    CGame day;
+    day.LoadLevel(level, &host_);
+    day.SetProgress(&progress_);
+    day.GetOrderManager().SetPanel(&panel_);
+    day.StartLevel(kAllDishes, 0, 150, 10);
+    for (const auto& dish : day.GetOrderManager().GetTemplates()) {
+      SCOPED_TRACE(std::string(level) + " " + dish->name);
+      COrder card(&day.GetOrderManager(), dish.get(), 0.0f, 0.0f);
+      card.SetPos(640.0f, 300.0f);
+      card.Open();
+      for (int step = 0; step < 150 && card.GetStateValue() != 1 && card.GetStateValue() != 2; ++step)
+        card.Update(0.02f);
+      ASSERT_TRUE(card.GetStateValue() == 1 || card.GetStateValue() == 2) << card.GetStateValue();
+      card.Select();
+      for (int step = 0; step < 100; ++step) card.Update(0.02f);  // the ring's moves end
+      const std::vector<uint32_t> pixels = DrawInto(kWidth, kHeight, [&] { card.Draw(); });
+      const TVec2 size = card.GetBackSize();
+      const int left = 640, top = 300, right = 640 + int(size.x), bottom = 300 + int(size.y);
+      // The ingredients' names are black (no icon is): count such pixels around the card,
+      // outside it.
+      int outside = 0;
+      for (int y = top - 60; y < bottom + 60; ++y)
+        for (int x = left - 60; x < kWidth; ++x) {
+          if (x >= left && x < right && y >= top && y < bottom) continue;
+          const uint32_t p = pixels[static_cast<size_t>(y) * kWidth + x];
+          const int r = int((p >> 16) & 0xFF), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+          if ((p >> 24) > 0x80 && r < 0x30 && g < 0x30 && b < 0x30) ++outside;
+        }
+      // (A name spilling over shows as dozens of pixels; an icon's edge may hold a stray one.)
+      EXPECT_LE(outside, 4) << "label pixels outside the card " << left << "," << top << " to " << right << ","
+                            << bottom;
+      const auto folder = testing_support::BuildDir() / "snapshots";
+      std::filesystem::create_directories(folder);
+      WritePngFile((folder / "order_card_hinted.png").string(),
+                   anim_test::OverBackground(pixels, kWidth, kHeight, 0xFF808080));
+    }
+  }
+}
+
 }  // namespace

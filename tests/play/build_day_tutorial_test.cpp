@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/app/application.h"
 #include "engine/settings/settings.h"
 #include "game/map/game_map.h"
 #include "game/map/level_chooser.h"
@@ -88,6 +89,11 @@ TEST_F(BuildDayTutorial, TheFirstStagesClickOnTheToolsButtonOpensTheClosedPanel)
   ASSERT_NE(build, nullptr);
   ASSERT_NE(first, nullptr);
   ASSERT_NE(first->FindArea("tools"), nullptr);
+  // The welcome the player has just read asks for the tools first too, and the map's
+  // question said where the guide would start.
+  const std::string welcome = Localize("joe_welcome");
+  EXPECT_LT(welcome.find("tools"), welcome.find("rubbish")) << welcome;
+  EXPECT_NE(Localize("tutorconfirm").find("Joe's Diner"), std::string::npos) << Localize("tutorconfirm");
   IPanel* tools = GetSharedToolsPanel();
   ASSERT_NE(tools, nullptr);
   RunFramesUntil([tools] { return !tools->IsMoving(); });

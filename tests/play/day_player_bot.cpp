@@ -1,5 +1,6 @@
 #include "tests/play/day_player_bot.h"
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -30,6 +31,9 @@ namespace day_bot {
 namespace {
 
 constexpr int kTableRight = 798;  // the cook panel's strip starts here
+// An ingredient the table brings in fades in over 2 s; a player waits a little longer.
+constexpr int kIdleMs = 2500;
+constexpr double kIdleChance = 0.02;
 constexpr int kScreenHeight = 768;
 
 void Post(uint32_t message, TWParam buttons, const TPoint& logical) {
@@ -164,6 +168,11 @@ TPlayResult DayPlayerBot::PlayUntil(CGame& game, const std::function<bool()>& st
       --waitFrames_;
       Frame();
       ++result.frames;
+      if (waitFrames_ == 0 && idle_) {
+        idle_ = false;
+        ++result.idleChecks;
+        if (result.unmet.empty()) result.unmet = UnmetNeeds(game);
+      }
       continue;
     }
     result.frames += Act(game);
@@ -193,6 +202,14 @@ int DayPlayerBot::Act(CGame& game) {
   COrderManager& orders = game.GetOrderManager();
   // A pause between two looks at the screen, now and then a longer one.
   waitFrames_ = Chance(0.05) ? Between(10, 40) : Between(1, 6);
+  if (Chance(kIdleChance)) {
+    // A player who waits: nothing clicked for longer than the table takes to bring in
+    // what the open cards need.
+    waitFrames_ = kIdleMs / std::max(1, FixedFrameStepMs()) + Between(0, 10);
+    idle_ = true;
+    Frame();
+    return 1;
+  }
   if (IsMouseBlocked() || GetTopFader()) {
     Frame();
     return 1;
@@ -283,6 +300,23 @@ int DayPlayerBot::Act(CGame& game) {
   }
   Frame();
   return 1;
+}
+
+std::string DayPlayerBot::UnmetNeeds(CGame& game) {
+  if (game.IsCompleteShown() || GetTopFader()) return std::string();
+  const std::vector<CIngridient*> table = VisibleIngredients(game);
+  int index = 0;
+  for (const auto& cell : game.GetOrderManager().GetCells()) {
+    ++index;
+    const COrder* order = cell->order.get();
+    if (!order || order->GetStateValue() != 1) continue;
+    for (const Ingr* item : OpenItems(*order)) {
+      bool there = false;
+      for (const CIngridient* ingredient : table) there = there || item->Accepts(ingredient->GetType());
+      if (!there) return "card " + std::to_string(index) + " waits for " + item->name + "; " + DescribeDay(game);
+    }
+  }
+  return std::string();
 }
 
 void DayPlayerBot::WrongClick(CGame& game) {

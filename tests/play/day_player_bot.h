@@ -5,6 +5,9 @@
 // now and then clicks: what a card needs, the appliance of a step, the money of a done
 // card, a coin. Seeded: sometimes it clicks something wrong, sometimes it waits.
 //
+// Now and then it waits idle on purpose for longer than the table takes to bring an
+// ingredient in, then checks that every open card's needs are on the table or fading in.
+//
 // Its mouse goes where a player's goes: window messages in window pixels (the logical
 // point through the letterbox) into the window's message queue, which the program's own
 // message handling turns into input; then one engine frame. Frames step by a fixed time
@@ -51,6 +54,8 @@ struct TPlayResult {
   bool reachedResults = false;
   int frames = 0;
   std::string stall;  // DescribeDay when the bound was reached first
+  int idleChecks = 0;   // idle waits at whose end the open cards' needs were looked at
+  std::string unmet;    // the first such look that found a need neither on the table nor coming
 };
 
 class DayPlayerBot {
@@ -74,8 +79,13 @@ class DayPlayerBot {
   // that is not asking, or a wrong appliance.
   void WrongClick(CGame& game);
 
+  // After an idle wait: empty when every open card's needs are on the table or on their
+  // way, else what is missing with the day described.
+  static std::string UnmetNeeds(CGame& game);
+
   std::mt19937 random_;
   int waitFrames_ = 0;
+  bool idle_ = false;  // the current wait is an idle wait, checked at its end
 };
 
 }  // namespace day_bot

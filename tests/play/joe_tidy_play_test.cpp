@@ -1,12 +1,14 @@
 // Joe's room tidied in the started engine by clicks alone: the welcome clicked away,
 // the tools panel opened, closed and opened again by its button, a brush bought in the shop and
 // sent back to its rack, and the rubbish clicked into the bin until the floor task is
-// struck out and the next task is current.
+// struck out and the next task is current, whose line says that scrubbing the stain
+// is a drag (plain clicks with the brush leave it as it was).
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "engine/app/application.h"
 #include "engine/app/engine_frame.h"
 #include "engine/assets/batch.h"
 #include "engine/settings/game_progress.h"
@@ -17,6 +19,7 @@
 #include "game/quest/tools/tools_content.h"
 #include "game/quest/tools/tools_panel.h"
 #include "game/world/build_view.h"
+#include "game/world/clean_entity.h"
 #include "game/world/entity.h"
 #include "tests/support/game/map_play_fixture.h"
 #include "tests/support/game/screen_input.h"
@@ -94,6 +97,23 @@ TEST_F(JoeTidyPlay, ABrushIsBoughtAndTheRubbishClickedAwayUntilTheFloorTaskIsStr
   RunEngineFrame();
   ASSERT_NE(tasks->GetCurrentTask(), nullptr);
   EXPECT_EQ(tasks->GetCurrentTask()->GetId(), "scrub_stain");
+
+  // Scrubbing is a drag: plain clicks with the brush on the stain leave it as it was, so
+  // the task's line tells the player to drag.
+  EXPECT_NE(Localize(tasks->GetCurrentTask()->GetLabel()).find("Drag"), std::string::npos)
+      << Localize(tasks->GetCurrentTask()->GetLabel());
+  screen_input::Click(950, 20);
+  WaitForTheSlide(tools);
+  ASSERT_TRUE(tools->IsShown());
+  screen_input::Click(700, 90);  // the brush on its rack
+  ASSERT_NE(build->GetHand(), nullptr);
+  WaitForTheSlide(tools);
+  const TBatchImage* stainPicture = build->GetLayer("room.stain");
+  auto* stain = CastByTag<CCleanEntity>(build->FindEntity("stain"));
+  ASSERT_TRUE(stainPicture && stain);
+  for (int click = 0; click < 4; ++click)
+    screen_input::Click(stainPicture->x + stainPicture->width / 2, stainPicture->y + stainPicture->height / 2);
+  EXPECT_EQ(stain->GetTotalProgress(), 0.0f);
 }
 
 }  // namespace

@@ -84,6 +84,8 @@ class JoesDaysByBot : public JoeBuildEntry {
       return ::testing::AssertionFailure() << "seed " << seed << ": no results after " << played.frames
                                            << " frames; " << played.stall;
     }
+    if (!played.unmet.empty())
+      return ::testing::AssertionFailure() << "seed " << seed << ": after an idle wait " << played.unmet;
     if (!day_bot::DayPlayerBot::CloseResults(kFrameBound))
       return ::testing::AssertionFailure() << "seed " << seed << ": the results card stayed";
     RunFramesUntil([build] { return GetTopWindow() == build && !GetSwitchingFlag(); });

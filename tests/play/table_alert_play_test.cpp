@@ -72,6 +72,9 @@ TEST_F(TableAlert, TheFourthQuickMissShowsTheAlertAndBlocksTheMouseForItsTime) {
   for (int click = 0; click < kBlockedClicks; ++click) day_bot::Click(click % 2 ? *bare : *onCoin);
   EXPECT_EQ(game->GetMoney(), money);
   EXPECT_TRUE(IsMouseBlocked());
+  // Well into the block the alert still shows where it wanders: the player sees why the
+  // clicks do nothing.
+  EXPECT_TRUE(alert.GetAnimator().HasLiveParticles());
 
   // 4.2 seconds after the fourth miss the mouse is free again and the coin is taken.
   const int framesSinceShown = 1 + 3 * kBlockedClicks;

@@ -111,3 +111,18 @@ TEST_F(StatsDialogTest, TheFanfareFollowsTheGoalAndTheMusicWaitsForIt) {
   EXPECT_TRUE(music->CurrentMusic()->IsSounding()) << "the music comes back when the fanfare ends";
   EXPECT_TRUE(music->CurrentEnvironment()->IsSounding());
 }
+
+// The card, the financial report and the statistics panel call each restaurant by the
+// name its plate on the city map shows.
+TEST_F(StatsDialogTest, EveryCardNamesTheRestaurantAsTheMapDoes) {
+  for (const std::string restaurant : {"joe", "western"}) {
+    SCOPED_TRACE(restaurant);
+    std::string plate = Localize("map_label_" + restaurant);
+    for (const std::string tag : {"<b>", "</b>"})
+      for (size_t at = plate.find(tag); at != std::string::npos; at = plate.find(tag)) plate.erase(at, tag.size());
+    ASSERT_FALSE(plate.empty());
+    EXPECT_EQ(Localize(restaurant + "_rating").rfind(plate, 0), 0u) << Localize(restaurant + "_rating");
+    EXPECT_EQ(Localize("report_" + restaurant + "_name"), plate);
+    EXPECT_EQ(Localize(restaurant + "_stats"), plate);
+  }
+}

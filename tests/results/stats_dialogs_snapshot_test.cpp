@@ -82,6 +82,14 @@ TEST_F(StatsDialogTest, TheResultsTheReportAndTheStatisticsPanelReadBack) {
     EXPECT_TRUE(IsColour(frame, rect.left + 15, rect.top + 30, kTeal)) << "the header";
     EXPECT_TRUE(IsColour(frame, rect.left + 12, rect.top + 300, kCream)) << "the sheet";
     EXPECT_TRUE(IsColour(frame, rect.left + 303 - 228 - 36, rect.top + 92 - 21, kSky)) << "joe's picture";
+    // The line that says a click closes the report stands clear of the sheet's bottom
+    // edge: the rows just above the edge are bare sheet across the line's width.
+    int edge = rect.top + 660;
+    while (edge > rect.top + 500 && !IsColour(frame, rect.left + 60, edge, kCream)) --edge;
+    ++edge;  // the first row of the edge below the sheet's cream
+    for (int y = edge - 6; y < edge; ++y)
+      for (int x = rect.left + 303 - 110; x < rect.left + 303 + 110; x += 2)
+        ASSERT_TRUE(IsColour(frame, x, y, kCream)) << "the continue line at the sheet's edge (" << edge << ")";
     CloseWindow(fader);
     RunFrames(1);
   }

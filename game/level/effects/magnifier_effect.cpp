@@ -1,5 +1,6 @@
 #include "game/level/effects/magnifier_effect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -17,6 +18,7 @@ const char* const kLensName = "magn";
 const char* const kCoinTypes[] = {"money1", "money2", "money3"};
 constexpr float kStep = 0.5235988f;  // 30 degrees
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr float kTableRight = 798.0f;  // the cook panel, drawn over the lens, starts here
 
 TVertex RimPoint(float radius, float angle) {
   TVertex vertex;
@@ -106,7 +108,12 @@ void CMagnifierEffect::Update(float dt) {
   if (lensRendered_ && lensTexture_.IsNull()) RenderLens();
   if (TTexture* texture = lensTexture_.Get()) {
     const TPoint mouse = owner_->GetMousePos();
-    const TVec2 cursor(float(mouse.x), float(mouse.y));
+    // The lens is a tool of the table: its frame stops at the cook panel's edge rather
+    // than slide under the cards.
+    float reach = 0.0f;
+    if (auto* frame = CastByTag<CSpriteAnimModel>(animator_.GetModel("lupa")))
+      reach = static_cast<float>(frame->GetWidth()) * 0.5f;
+    const TVec2 cursor(std::min(float(mouse.x), kTableRight - reach), float(mouse.y));
     lens_ = PlaceLens(template_, sampleRadius_, cursor, float(texture->GetWidth()), float(texture->GetHeight()));
     if (CVectorHandle* pos = AsVectorHandle(animator_.GetHandle("pos.h"))) pos->SetValue(cursor);
     animator_.Update(dt);

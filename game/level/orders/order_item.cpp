@@ -124,6 +124,14 @@ void Ingr::Draw() {
     }
     sharedText_->Update(0.0f);
   }
+  // On a hinted card the items stand on a ring of big icons: their names and counts
+  // would run over each other and off the card, so the ring shows the icons alone.
+  if (order && order->selected)
+    for (const char* label : {"itext", "ind"})
+      if (auto* text = CastByTag<CText>(animator_->GetModel(label))) {
+        text->trans.SetValue(0.0f);
+        text->Update(0.0f);
+      }
   animator_->Draw();
 }
 

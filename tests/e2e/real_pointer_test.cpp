@@ -1,0 +1,96 @@
+// Wild clicking through the window system: the real program on a private X server,
+// with xdotool's presses and releases (the XTest extension) at a player's pace, not
+// messages posted into the program's queue. On a cooking day's bare table and on a bare
+// spot of the uncle's house, a burst of clicks must show the multi-click alert and block
+// the mouse: the next press is dropped.
+//
+// Skipped with a message where no X server or xdotool can run (scripts/test.sh installs
+// both).
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/child_program.h"
+#include "tests/e2e/x_server.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+constexpr const char* kAlertShown = "Multi-click alert: the mouse is blocked";
+constexpr const char* kPressDropped = "is dropped: the mouse is blocked";
+// A spot of the wall in the uncle's first room where no entity answers a click.
+constexpr int kQuestBareX = 640, kQuestBareY = 102;
+
+class RealPointer : public testing::Test {
+ protected:
+  void SetUp() override {
+    xvfb_ = x_server::FindOnPath("Xvfb");
+    xdotool_ = x_server::FindOnPath("xdotool");
+    if (xvfb_.empty() || xdotool_.empty())
+      GTEST_SKIP() << "no Xvfb or xdotool on this machine (scripts/test.sh installs the packages xvfb and xdotool)";
+    server_ = std::make_unique<x_server::TXvfb>(xvfb_, "1024x768x24");
+    if (server_->Display().empty()) GTEST_SKIP() << "Xvfb did not start here";
+  }
+
+  // The program on the private display with a test hook; the window's id once it is
+  // mapped, or empty.
+  std::string Start(const std::string& hook, const std::string& ready) {
+    program_ = std::make_unique<TChildProgram>(
+        KV_PROGRAM,
+        std::vector<std::string>{"DISPLAY=" + server_->Display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                                 "KV_FORCE_FOREGROUND=1", hook, "KV_DATA_DIR=" + data_.path().string(),
+                                 "KV_DESKTOP_DIR=" + data_.path().string()},
+        KV_TEST_SOURCE_DIR);
+    if (!program_->WaitForOutput(ready, std::chrono::seconds(120))) return std::string();
+    std::string window;
+    x_server::Run({xdotool_, "search", "--sync", "--name", "Kestrivon"}, server_->Display(), &window);
+    window = window.substr(0, window.find('\n'));
+    // A moment of frames: the screen's switch in, as a player would wait for it.
+    program_->KeepReading(std::chrono::seconds(3));
+    return window;
+  }
+
+  // Presses and releases at one point of the window: `count` clicks `delayMs` apart.
+  bool Clicks(const std::string& window, int x, int y, int count, int delayMs) {
+    return x_server::Run({xdotool_, "mousemove", "--window", window, std::to_string(x), std::to_string(y), "click",
+                          "--repeat", std::to_string(count), "--delay", std::to_string(delayMs), "1"},
+                         server_->Display());
+  }
+
+  // The burst of a wild player, then one more click a moment later: the alert shows and
+  // that click is dropped.
+  void ExpectTheBurstBlocksTheMouse(const std::string& window, int x, int y) {
+    ASSERT_TRUE(Clicks(window, x, y, 25, 50));
+    EXPECT_TRUE(program_->WaitForOutput(kAlertShown, std::chrono::seconds(20))) << program_->output();
+    program_->KeepReading(std::chrono::milliseconds(200));
+    ASSERT_TRUE(Clicks(window, x, y, 1, 0));
+    EXPECT_TRUE(program_->WaitForOutput(kPressDropped, std::chrono::seconds(20))) << program_->output();
+  }
+
+  std::string xvfb_, xdotool_;
+  std::unique_ptr<x_server::TXvfb> server_;
+  testing_support::TempDir data_;
+  std::unique_ptr<TChildProgram> program_;
+};
+
+TEST_F(RealPointer, ABurstOnTheBareTableBlocksTheMouse) {
+  const std::string window = Start("KV_START_DAY=joe", "Day: \"joe\" opened");
+  ASSERT_FALSE(window.empty()) << program_->output();
+  // Above the counter, left of the cards: no ingredient, no card.
+  ExpectTheBurstBlocksTheMouse(window, 400, 150);
+}
+
+TEST_F(RealPointer, ABurstOnABareSpotOfTheQuestBlocksTheMouse) {
+  const std::string window = Start("KV_OPEN_LOCATION=uncle", "Location \"uncle\" opened");
+  ASSERT_FALSE(window.empty()) << program_->output();
+  // The uncle's welcome goes with a click, as a player would read it first.
+  ASSERT_TRUE(Clicks(window, 512, 700, 1, 0));
+  program_->KeepReading(std::chrono::seconds(2));
+  ExpectTheBurstBlocksTheMouse(window, kQuestBareX, kQuestBareY);
+}
+
+}  // namespace
