@@ -163,10 +163,12 @@ TEST_F(DayResults, TheRingFollowsACurveThroughTheHopsWithTheirTangentKeys) {
     EXPECT_FLOAT_EQ(keys[i].k, i == 0 ? 1.0f : 0.5f);
     EXPECT_EQ(keys[i].val, alert.GetPath()[i]);
   }
-  const TVec2 curve = go->spline.GetValue(1.05f);
-  const TVec2 straight = (alert.GetPath()[1] + alert.GetPath()[2]) * 0.5f;
   Run(1.05f, 0.05f);
-  const TVec2 ring = alert.GetAnimator().GetHandleVector("ring.cpos.pos");
+  ASSERT_GT(go->time, 0.7f);  // within the second hop
+  ASSERT_LT(go->time, 1.4f);
+  const TVec2 curve = go->spline.GetValue(go->time);
+  const TVec2 straight = go->spline.GetLinearValue(go->time);
+  const TVec2 ring = alert.GetAnimator().GetHandleVector("pos.h");  // drives the ring's emitter
   EXPECT_NEAR(ring.x, curve.x, 0.5f);
   EXPECT_NEAR(ring.y, curve.y, 0.5f);
   EXPECT_GT(std::abs(ring.x - straight.x) + std::abs(ring.y - straight.y), 0.5f);  // not a straight hop
