@@ -28,8 +28,6 @@ class CChooseMode : public CPopup {
   // "relax" or "timed": the fader closes at once, the mode is stored under the
   // player's "_game_mode" and the owner starts loading.
   void OnButton(const std::string& name) override;
-  // Back to the main menu without choosing.
-  void OnEscape() override { RequestHide(); }
 
  private:
   IModeOwner* owner_;

@@ -70,8 +70,6 @@ bool CEnterName::OnKey(int32_t code) {
     ShowName();
   } else if (code == 13) {
     OnButton("yes");
-  } else if (code == kKeyEscape) {
-    OnButton("no");
   }
   return true;
 }

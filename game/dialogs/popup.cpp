@@ -57,22 +57,6 @@ bool CPopup::OnMouseDown(const TPoint& point) {
   return true;
 }
 
-bool CPopup::OnKey(int32_t code) {
-  if (code != kKeyEscape || !GetFader()) return false;
-  OnEscape();
-  return true;  // the key stays with the top dialog, never the screen below it
-}
-
-void CPopup::OnEscape() {
-  if (FindButton("no")) {
-    OnButton("no");
-  } else if (FindButton("resume")) {
-    OnButton("resume");
-  } else if (buttons_.empty()) {
-    RequestHide();
-  }
-}
-
 bool CPopup::OnMouseUp(const TPoint& point) {
   // A click may close the dialog, open another or quit the program: the list is walked
   // by index and the walk stops once the windows are gone.

@@ -43,8 +43,6 @@ class CPopup : public TWindow, public IPopupId {
   bool OnMouseDown(const TPoint& point) override;
   bool OnMouseUp(const TPoint& point) override;
   bool OnMouseMove(const TPoint& point) override;
-  // A dialog in a fader answers Escape (OnEscape); other keys pass on.
-  bool OnKey(int32_t code) override;
 
   // Loads the popup's animation file and fills its models.
   virtual void Build() = 0;
@@ -57,9 +55,6 @@ class CPopup : public TWindow, public IPopupId {
   void LogOpened();
   // "ok" asks the fader to hide; other names do nothing.
   virtual void OnButton(const std::string& name);
-  // Escape does what the dialog's cancel or back button does: "no", else "resume"; a
-  // dialog without buttons closes as a click on it would. Otherwise nothing.
-  virtual void OnEscape();
 
   // The localised text of the id into the named text model.
   void SetText(const std::string& textId, const std::string& model);

@@ -231,13 +231,16 @@ void CMovie::DrawOver() {
   next_->Draw();
 }
 
+// Each button hears every press and release, as it does every move.
 bool CMovie::OnMouseDown(const TPoint& point) {
-  if (!next_->OnMouseDown(point)) close_->OnMouseDown(point);
+  next_->OnMouseDown(point);
+  close_->OnMouseDown(point);
   return true;
 }
 
 bool CMovie::OnMouseUp(const TPoint& point) {
-  if (!next_->OnMouseUp(point)) close_->OnMouseUp(point);
+  next_->OnMouseUp(point);
+  close_->OnMouseUp(point);
   return true;
 }
 

@@ -158,6 +158,8 @@ class CMovie : public TWindow {
   CSubtitles& Subtitles() { return subtitles_; }
   TTexturePool* Pool() const { return pool_.get(); }
   TBatch* Atlas() { return &atlas_; }
+  const CButton<CMovie>& CloseButton() const { return *close_; }
+  const CButton<CMovie>& NextButton() const { return *next_; }
 
  private:
   void LoadPanels();

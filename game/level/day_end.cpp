@@ -8,11 +8,9 @@
 #include "game/level/effects/compass.h"
 #include "game/level/least_results.h"
 #include "game/level/game.h"
-#include "game/level/game_panel.h"
 #include "game/level/place.h"
 #include "platform/runtime/log.h"
 #include "ui/window_fader.h"
-#include "ui/window_manager.h"
 
 namespace {
 constexpr int32_t kKeyF9 = 120;
@@ -78,10 +76,6 @@ void CGame::LevelComplete(bool passed) {
 
 bool CGame::OnKey(int32_t code) {
   if (code == kKeyF9 && IsDeveloperProfile(GetSettingsStore())) orders_.DropAllMoney();
-  // Escape opens the pause menu when the day is the screen in front: no dialog over it
-  // (one still fading in has not taken the key yet) and no switch running.
-  if (code == kKeyEscape && GetTopWindow() == this && !GetTopFader() && !GetSwitchingFlag() && panel_)
-    panel_->OpenMenuFromKey();
   return true;
 }
 

@@ -245,10 +245,6 @@ void CGamePanel::OnMenu(const std::string& name) {
   }
 }
 
-void CGamePanel::OpenMenuFromKey() {
-  if (menuMode_ == "menu") OnMenu("menu");
-}
-
 namespace {
 bool IsHintFlyingTo(CGame& game, const COrder* order) {
   for (CBaseEffect* effect : game.GetEffects().Live())

@@ -57,9 +57,6 @@ class CGamePanel : public IOrderPanel {
   Ingr* FindOrderItem(const std::string& type) const;
 
   void OnMenu(const std::string& name);
-  // Escape on the day: the pause menu, as the menu button opens it; nothing while the
-  // button offers to skip the tutorial instead.
-  void OpenMenuFromKey();
   void OnHint(const std::string& name);
 
   float GetScaleValue() const { return scaleValue_; }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "anim/core/handle.h"
+#include "anim/core/anim_function.h"
 #include "game/level/day_random.h"
 #include "platform/runtime/log.h"
 #include "ui/cursors.h"
@@ -14,6 +14,8 @@ constexpr float kRefill = 0.1f;  // per second
 constexpr float kBlockTime = 4.2f;
 constexpr float kHopTime = 0.7f;
 constexpr float kHopLength = 100.0f;
+constexpr float kFirstTangent = 1.0f;
+constexpr float kHopTangent = 0.5f;
 
 bool Inside(TVec2 point, int left, int top, int width, int height) {
   return point.x >= float(left) && point.x < float(left + width) && point.y >= float(top) &&
@@ -54,29 +56,25 @@ void MultiClickAlert::Show(int x, int y, int left, int top, int width, int heigh
     path_.push_back(next);
   }
   animator_.SetAnimation("go");
+  if (auto* go = CastByTag<CAnimFunction2D>(animator_.GetRunningFunction("go"))) {
+    go->spline.ClearKeys();
+    go->spline.AddPoint(0.0f, kFirstTangent, path_.front().x, path_.front().y);
+    for (int hop = 1; hop <= kHops; ++hop)
+      go->spline.AddPoint(kHopTime * float(hop), kHopTangent, path_[size_t(hop)].x, path_[size_t(hop)].y);
+  }
+  // Started again so that it runs from the new keys.
+  animator_.SetAnimation("go");
   LogInfo("Multi-click alert: the mouse is blocked for %.1f s", kBlockTime);
   if (!blocking_) BlockMouse();
   blocking_ = true;
+  animator_.Update(0.0f);
   hideTime_ = kBlockTime;
   time_ = 0.0f;
-  if (CVectorHandle* pos = AsVectorHandle(animator_.GetHandle("pos.h"))) pos->SetValue(path_.front());
-  animator_.Update(0.0f);
-}
-
-TVec2 MultiClickAlert::PathPoint(float time) const {
-  if (path_.empty()) return TVec2();
-  const int hop = static_cast<int>(time / kHopTime);
-  if (hop >= kHops || size_t(hop + 1) >= path_.size()) return path_.back();
-  const float t = (time - float(hop) * kHopTime) / kHopTime;
-  const TVec2 a = path_[size_t(hop)], b = path_[size_t(hop) + 1];
-  return TVec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
 }
 
 void MultiClickAlert::Update(float dt) {
   if (!paused_) time_ += dt;
   budget_ = std::min(budget_ + kRefill * dt, 1.0f);
-  if (IsRunning())
-    if (CVectorHandle* pos = AsVectorHandle(animator_.GetHandle("pos.h"))) pos->SetValue(PathPoint(time_));
   animator_.Update(dt);
   if (IsRunning() && time_ > hideTime_) {
     hideTime_ = 0.0f;

@@ -1,7 +1,8 @@
 #pragma once
 // The alert against clicking wildly on nothing: every such click costs 0.3 of a budget
-// that refills at 0.1 per second; when the budget runs out a red ring wanders in six
-// hops of 100 pixels and the mouse stays blocked for 4.2 seconds.
+// that refills at 0.1 per second; when the budget runs out a red ring wanders along a
+// curve through six hops of 100 pixels (the keys of its animation "go") and the mouse
+// stays blocked for 4.2 seconds.
 //
 // The alert lets go of the mouse when its time is up, when it is released (the screen
 // leaves or shows its results) and when it is deleted, so a screen that stops running
@@ -44,8 +45,6 @@ class MultiClickAlert {
   CAnimator& GetAnimator() { return animator_; }
 
  private:
-  TVec2 PathPoint(float time) const;
-
   TDayRandom& random_;
   CAnimator animator_;
   float time_ = 0.0f;

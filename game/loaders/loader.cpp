@@ -257,7 +257,7 @@ void CFinalLoader::Begin() {
   CGameMap* oldMap = CurrentGameMap;
   if (oldMap) oldMap->SaveState();
   if (quest) {
-    quest->SaveOnLeaving();
+    quest->MarkLeft();
     CloseWindow(quest);
   }
   OpenWindow(this);

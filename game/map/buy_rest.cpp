@@ -103,10 +103,6 @@ void CBuyRest::OnButton(const std::string& name) {
   if (TWindowFader* fader = GetFader()) fader->GetFadeAnimator().SetAnimation("firework");
 }
 
-void CBuyRest::OnEscape() {
-  if (!bought_) RequestHide();
-}
-
 bool CBuyRest::OnMouseDown(const TPoint& point) {
   if (bought_) return true;
   if (buy_ && buy_->OnMouseDown(point)) return true;

@@ -27,8 +27,6 @@ class CBuyRest : public CPopup {
   void UpdatePriceText(const std::string& textId);
   // "buy", accepted once: pays when the money suffices, starts the wash.
   void OnButton(const std::string& name) override;
-  // Closes as a click beside the "buy" button does, until the restaurant is bought.
-  void OnEscape() override;
   bool OnMouseDown(const TPoint& point) override;
   void Update(float dt) override;
 

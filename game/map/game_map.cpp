@@ -297,8 +297,9 @@ void CGameMap::GoToMainMenu() {
     player->PlayMusic("mainmenu");
     player->StopEnvironment();
   }
-  // The chooser goes with the game: the menu makes a new one for the next.
-  DeleteCurrentLocationPanel();
+  // The chooser leaves the map and waits: the menu's next game replaces it, and a quit
+  // frees it with the windows.
+  if (CurrentLocationPanel && CurrentLocationPanel->GetParent() == this) RemoveChild(CurrentLocationPanel);
   DetachSharedToolsPanel();
   auto* menu = new TMainMenu;
   OpenWindow(menu);

@@ -246,10 +246,10 @@ void CLevelPanel::SaveTiles(const std::string& restaurant) {
 }
 
 bool CLevelPanel::PlayLevel(CLevel* tile) {
-  // A saved selection may name a locked day or one without a level: it is not played.
-  if (!tile || !tile->GetGame() || tile->GetState() == 0) {
-    LogError("Day chooser: day '%s' cannot be played (%s)", tile ? tile->GetId().c_str() : "",
-             tile && !tile->GetGame() ? "no level" : "locked");
+  // A day without a level has no cooking day to start. Any other selected day starts,
+  // whatever its state (clicks never select a locked one).
+  if (!tile || !tile->GetGame()) {
+    LogError("Day chooser: day '%s' cannot be played (no level)", tile ? tile->GetId().c_str() : "");
     return false;
   }
   LogInfo("Day: \"%s\" starts", tile->GetId().c_str());

@@ -14,6 +14,7 @@
 #include "game/dialogs/pause_menus.h"
 #include "platform/runtime/log.h"
 #include "ui/buttons/button.h"
+#include "ui/window_manager.h"
 
 CLocationPanel* CurrentLocationPanel = nullptr;
 
@@ -85,6 +86,8 @@ bool TLocationButton::Contains(const TPoint& point) const {
 CLocationPanel::CLocationPanel() {
   SetName("locations");
   CurrentLocationPanel = this;
+  // A chooser that no window holds when the windows go is freed after them.
+  AddWindowsShutdownHook(DeleteCurrentLocationPanel);
   SetRect(TRect(0, 646, 1024, 768));
   UpdateRect();
   pool_ = GlobalTexturePool();

@@ -247,9 +247,13 @@ void CBuild::Update(float dt) {
 }
 
 void CBuild::DrawOver() {
-  // The star counter is not drawn: its place is only where flying stars land.
-  CQuest::DrawOver();
+  // The star counter is not drawn: its place is only where flying stars land. The
+  // buttons lie under the held item and the effects, the tutorial under the alert.
+  for (const auto& button : buttons_) button->Draw();
+  if (hand_) hand_->Draw();
+  effects_.Draw(false);
   DrawBuildTutorial(this);
+  DrawClickAlert();
 }
 
 // ---- what the build view and its entities ask -------------------------------------

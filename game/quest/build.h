@@ -45,6 +45,10 @@ class CBuild : public CQuest {
   // The tools every build shares, made by the first build loaded in a run (build_tools.cpp);
   // true when this call made them.
   bool LoadTools();
+  // The tools' atlas from the folder and its layers under their names, for the tools
+  // view the element describes; the atlas is returned. (A build view's own layers load
+  // as a quest's, from the build's folder: LoadLayers is inherited unchanged.)
+  TBatch* LoadToolsLayers(TXmlNode& viewElement, const std::string& folder);
   void SaveQuest() override;
   // Writes the BUILDQUEST element (no settings).
   void SaveQuest(TXmlNode& root) override;

@@ -34,7 +34,12 @@ TBuildTools& Tools() {
   return tools;
 }
 
-void LoadToolsLayers(TBuildTools& tools, const std::string& folder) {
+}  // namespace
+
+// The tools outlive every build, so their atlas loads through a pool of their own.
+TBatch* CBuild::LoadToolsLayers(TXmlNode& viewElement, const std::string& folder) {
+  TBuildTools& tools = Tools();
+  const std::string viewName = viewElement.GetAttribute("name");
   tools.pool = std::make_unique<TTexturePool>();
   tools.atlas = std::make_unique<TBatch>();
   tools.atlas->pool = tools.pool.get();
@@ -53,12 +58,11 @@ void LoadToolsLayers(TBuildTools& tools, const std::string& folder) {
     };
     auto image = std::make_unique<TBatchImage>(tools.atlas.get(), tex, pixels("x"), pixels("y"), pixels("w"), pixels("h"));
     image->level = index++;
-    image->master = "tools";
+    image->master = viewName;
     tools.layers[tex] = std::move(image);
   }
+  return tools.atlas.get();
 }
-
-}  // namespace
 
 void SetToolsPanelFactory(TToolsPanelFactory factory) { Tools().factory = std::move(factory); }
 
@@ -69,11 +73,11 @@ bool CBuild::LoadTools() {
   tools.loaded = true;
   TXmlNode document;
   TXmlNode::LoadXml("tools/tools.xml", document);
-  LoadToolsLayers(tools, "tools/");
   TXmlNode viewElement("VIEW");
   viewElement.SetAttribute("type", "base");
   viewElement.SetAttribute("name", "tools");
   viewElement.SetAttribute("tex", "background");
+  LoadToolsLayers(viewElement, "tools/");
   tools.view.reset(CreateViewByKeyword("VIEW", viewElement, build));
   if (tools.factory) {
     tools.panel.reset(tools.factory(build, tools.view.get()));

@@ -137,12 +137,6 @@ void CQuest::OnCommand(const std::string& name) {
   }
 }
 
-bool CQuest::OnKey(int32_t code) {
-  if (code != kKeyEscape) return false;
-  if (GetTopWindow() == this && !GetTopFader() && !GetSwitchingFlag() && !IsTutorialRunning()) OnCommand("menu");
-  return true;
-}
-
 void CQuest::OnMenuCommand(const std::string& name) {
   if (name != "mainmenu") return;
   ReleaseClickAlert();
@@ -261,6 +255,10 @@ void CQuest::Update(float dt) {
 
 void CQuest::DrawOver() {
   CQuestHost::DrawOver();
+  DrawClickAlert();
+}
+
+void CQuest::DrawClickAlert() {
   if (!clickAlert_) return;
   // A dialog over the quest stops the quest's updates, and with them the alert's
   // clock: it must not wait for its answer with the mouse held.

@@ -43,10 +43,9 @@ class CQuest : public CQuestHost {
   virtual std::string NextTask(std::string id);
   // Writes the whole state into the player's settings; refused while a save runs.
   virtual void SaveQuest();
-  // The last save of a location the player leaves (for the map or another map): the
-  // whole state, so the next visit finds it as it was left. A leave or a map load that
-  // the finished effects ask for meanwhile is dropped: the location is going already.
-  void SaveOnLeaving();
+  // The location is left for the map or another map: its save becomes the marker
+  // "deleted", so the next visit starts it from the quest file.
+  void MarkLeft();
   // Writes the QUEST element (no settings).
   void SaveQuest(TXmlNode& quest) override;
   // The build mode's task manager (tasks/quest_task_list.cpp).
@@ -61,9 +60,6 @@ class CQuest : public CQuestHost {
   void EnterLocation() override;
   void LeaveLocation() override;
   virtual void OnCommand(const std::string& name);
-  // Escape opens the pause menu as the "menu" command does, when the location is the
-  // screen in front (no dialog, no switch) and no tutorial holds its menu button.
-  bool OnKey(int32_t code) override;
   virtual void OnMenuCommand(const std::string& name);
   void DeleteObj(std::string id) override;
   void OnItemPlaced(const std::string& id) override;
@@ -150,6 +146,8 @@ class CQuest : public CQuestHost {
  protected:
   // Lets go of the mouse the alert holds: the quest is leaving the screen.
   void ReleaseClickAlert();
+  // The alert's ring, over everything else the quest draws.
+  void DrawClickAlert();
 
   // Once the restaurant named like this location is completed and holds a deposit, the
   // financial report opens after each of its days ("<name>_allow_stats"). A plain
@@ -178,7 +176,6 @@ class CQuest : public CQuestHost {
   std::string portrait_ = "candy";
   bool saving_ = false;
   bool leaveAfterSave_ = false;
-  bool leaving_ = false;
   std::string mapAfterSave_;
   std::string reopenChild_;  // the close-up that was open when the quest was saved
   TDayRandom alertRandom_;

@@ -17,7 +17,7 @@ void DisposeWindow(TWindow* window) {
 
 bool SettleLeftQuest(CQuest* quest) {
   if (!quest || CastByTag<CBuild>(quest)) return false;
-  quest->SaveOnLeaving();
+  quest->MarkLeft();
   DisposeWindow(quest);
   return true;
 }

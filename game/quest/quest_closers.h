@@ -1,7 +1,8 @@
 #pragma once
 // Switches that leave a location, or a cooking day, for the map. Before the map's
-// picture is taken the location is settled: the map reloads its event lists and a
-// plain quest writes its last save and is deleted, while a build mode stays.
+// picture is taken the location is settled: the map saves its state (with the
+// location's) and a plain quest's save is then marked "deleted", so that its next visit
+// starts it afresh, and the quest is deleted, while a build mode stays.
 // The map class comes from the layer above as the template argument; it provides
 // ReloadEvents() and ActivateSwitchTarget(TMap*).
 
@@ -10,9 +11,8 @@
 #include "game/quest/quest.h"
 #include "ui/switch/window_switcher.h"
 
-// Unless the quest is a build mode: it writes its last save (the next visit finds the
-// location as the player left it) and the window is closed, so the manager deletes it
-// at its next update (true). A build mode, or no
+// Unless the quest is a build mode: its save is marked "deleted" and the window is
+// closed, so the manager deletes it at its next update (true). A build mode, or no
 // quest, stays (false).
 bool SettleLeftQuest(CQuest* quest);
 

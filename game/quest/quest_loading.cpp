@@ -16,11 +16,11 @@
 
 namespace {
 
-// What older versions stored in place of the save of a location the player had left.
+// What takes the place of the save of a location the player has left.
 constexpr char kLeftMarker[] = "deleted";
 
-// The save replaces the quest file when it holds a sound tree. The marker of older
-// versions starts the location from its file, as they did; damage does too, logged.
+// The save replaces the quest file when it holds a sound tree. The marker of a left
+// location starts it from its file without a word; damage does too, logged.
 bool LoadSavedQuest(const std::string& name, TXmlNode& document) {
   TSettings* settings = GetSettingsStore();
   std::vector<uint8_t> bytes;
@@ -151,10 +151,6 @@ bool CQuest::BeginSave() {
 
 void CQuest::EndSave() {
   saving_ = false;
-  if (leaving_) {
-    mapAfterSave_.clear();
-    leaveAfterSave_ = false;
-  }
   // What the finished effects asked for while the save ran comes now.
   if (!mapAfterSave_.empty()) {
     std::string map;
@@ -182,7 +178,7 @@ void CQuest::SaveQuest() {
   EndSave();
 }
 
-void CQuest::SaveOnLeaving() {
-  leaving_ = true;
-  SaveQuest();
+void CQuest::MarkLeft() {
+  if (TSettings* settings = GetSettingsStore())
+    settings->SetUserBinary(GetName() + "_save", static_cast<uint32_t>(sizeof(kLeftMarker) - 1), kLeftMarker);
 }

@@ -1,6 +1,7 @@
 // The quest's view switch for scripts: a base view comes with the animated switch,
 // zooming from the entity that opened it; a child view opens in the view frame.
 
+#include "game/effects/confirm.h"
 #include "game/effects/entity_hint.h"
 #include "game/effects/quest_hint_effect.h"
 #include "game/effects/view_arrow.h"
@@ -12,10 +13,12 @@
 
 namespace {
 
-// The first hint bubble or entity hint still running: opening a view takes it away.
-CBaseEffect* FirstHintEffect(CEffectList& effects) {
+// The first purchase confirmation, hint bubble or entity hint still running: opening a
+// view takes it away.
+CBaseEffect* FirstPopupOrHint(CEffectList& effects) {
   for (CBaseEffect* effect : effects.Live()) {
-    if (CastByTag<CQuestHintEffect>(effect) || CastByTag<CEntityHint>(effect)) return effect;
+    if (CastByTag<TConfirm>(effect) || CastByTag<CQuestHintEffect>(effect) || CastByTag<CEntityHint>(effect))
+      return effect;
   }
   return nullptr;
 }
@@ -27,7 +30,8 @@ void CQuest::OpenView(std::string view, std::string entityId) {
   CView* target = GetView(view);
   if (!target) return;
   if (CViewArrow* arrow = CViewArrow::Current()) arrow->SetFinished();
-  if (CBaseEffect* hint = FirstHintEffect(effects_)) effects_.Remove(hint);
+  // Removing the confirmation also ends its modal hold (the list forgets it).
+  if (CBaseEffect* popup = FirstPopupOrHint(effects_)) effects_.Remove(popup);
   if (target->GetViewType() != "base") {
     SwitchView(view);
     return;

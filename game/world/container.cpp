@@ -178,7 +178,14 @@ bool CContainer::OnMouseOver(const TPoint& previous, const TPoint& current) {
 // ---- frame ----------------------------------------------------------------------------
 
 void CContainer::Draw() {
-  CEntity::Draw();
+  // Like a loose entity's draw, except that a glowing container shows no stars.
+  if (CAnimator* animator = GetAnimator()) {
+    if (IsDrawn()) {
+      animator->Draw();
+    } else if (GetValue("glow_effect") == "true" || GetValue("shine_effect") == "true") {
+      animator->DrawModel("shine");
+    }
+  }
   if (!IsOpened()) return;
   for (CBaseEntity* child : children_) child->Draw();
 }

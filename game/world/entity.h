@@ -65,7 +65,7 @@ class CEntity : public CDrawableEntity {
   // Into the player's hand, under the cursor; a held entity goes home first.
   void TakeToHand();
   // Home: from the hand into a panel, or from the view or a panel with a flight. A held
-  // entity that no panel takes goes back to the spot it was taken from in its view.
+  // entity that no panel takes stays in the hand.
   void PutBack();
   void PutToView(const std::string& viewName);
   // On the target: the item of that id moves into this entity's view (or the container
@@ -123,20 +123,6 @@ class CEntity : public CDrawableEntity {
   void ReadModelElement(TXmlNode& element);
   // The glow fade toward "show" or "hide" from the current glow level.
   bool FadeGlow(const char* animation, const char* function, bool fadeIn);
-  // Keeps where in its view the entity is before a pick takes it out.
-  void RememberSpot();
-  // Back from the hand to the spot of its view (or container) it was taken from; false
-  // when it came from no listed spot or its view or container is gone.
-  bool ReturnToSpot();
-
-  // Where a pick out of a view took the entity from: its view, its container (empty: the
-  // view's own list), its picture and its position there.
-  struct TSpot {
-    std::string view;
-    std::string container;
-    std::unique_ptr<TBatchImage> model;
-    TPoint position;
-  };
 
   std::string scriptText_;
   std::unique_ptr<IScript> script_;
@@ -144,5 +130,4 @@ class CEntity : public CDrawableEntity {
   bool pick_ = true;
   TSafePointer<CEntity*> lastHeld_;
   bool applyOk_ = false;
-  std::unique_ptr<TSpot> spot_;
 };

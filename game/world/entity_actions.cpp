@@ -34,49 +34,6 @@ void CEntity::SwapToCarriedPicture() {
   if (const TBatchImage* carried = view_->GetLayer(modelName_ + "_c")) SetModel(carried, false);
 }
 
-void CEntity::RememberSpot() {
-  spot_.reset();
-  if (!view_ || !model_) return;
-  std::string containerId;
-  if (!view_->Lists(this)) {
-    for (CBaseEntity* listed : view_->Entities()) {
-      auto* container = CastByTag<CContainer>(listed);
-      if (container && container->FindChild(id_) == this) {
-        containerId = container->GetId();
-        break;
-      }
-    }
-    // Drawn by its view without being one of its entities (a wire piece): no spot.
-    if (containerId.empty()) return;
-  }
-  spot_ = std::make_unique<TSpot>();
-  spot_->view = view_->GetName();
-  spot_->container = containerId;
-  spot_->model = std::make_unique<TBatchImage>(*model_);
-  spot_->position = position_;
-}
-
-bool CEntity::ReturnToSpot() {
-  CQuestHost* quest = GetQuest();
-  if (!spot_ || !quest || location_ != kEntityInHand) return false;
-  const std::unique_ptr<TSpot> spot = std::move(spot_);
-  CView* home = quest->GetView(spot->view);
-  auto* container = spot->container.empty() || !home ? nullptr : CastByTag<CContainer>(home->FindEntity(spot->container));
-  if (!home || (!spot->container.empty() && !container)) {
-    LogError("Entity '%s': its spot in '%s' is gone; it stays in the hand", id_.c_str(), spot->view.c_str());
-    return false;
-  }
-  SetModel(spot->model.get(), true);
-  DragCentreTo(spot->position.x + model_->width / 2, spot->position.y + model_->height / 2);
-  if (container) {
-    view_ = home;
-    container->AddChild(this);
-  } else {
-    PutToView(home->GetName());
-  }
-  return true;
-}
-
 void CEntity::TakeToHand() {
   CQuestHost* quest = GetQuest();
   if (!quest) return;
@@ -86,7 +43,6 @@ void CEntity::TakeToHand() {
   if (self.IsNull() || (quest->GetHand() && quest->GetHand() != this)) return;
 
   TPoint start(0, 0);
-  if (location_ != kEntityInView) spot_.reset();
   if (location_ == kEntityInPanel) {
     start = PanelPointOnScreen(quest->GetQuestPanel(), quest->GetQuestPanelCursor());
     if (ICollectPanel* content = quest->GetQuestPanelContent()) content->ReleaseEntity(this);
@@ -101,7 +57,6 @@ void CEntity::TakeToHand() {
     }
   } else if (location_ == kEntityInView) {
     if (view_) start = view_->ToScreenPoint(view_->GetLastMousePoint());
-    RememberSpot();
     Detach();
     SwapToCarriedPicture();
     if (view_ && view_->GetType() != "CONSTRUCT") {
@@ -135,11 +90,8 @@ void CEntity::PutBack() {
       SetState(kEntityInPanel);
       return;
     }
-    // Not the tools panel's: back to its spot in the scene, or, from no spot, it stays.
-    if (!toolsContent || !toolsContent->HoldsEntity(this)) {
-      ReturnToSpot();
-      return;
-    }
+    // Neither panel takes it (a plain quest has no tools panel): it stays in the hand.
+    if (!toolsContent || !toolsContent->HoldsEntity(this)) return;
     if (quest->GetHand() == this) quest->ReleaseHand();
     if (quest->IsToolsPanelShown()) {
       toolsContent->TakeEntity(this);

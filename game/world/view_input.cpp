@@ -155,7 +155,6 @@ bool CView::OnRightDown(const TPoint&) {
 }
 
 bool CView::OnKey(int32_t code) {
-  if (code == kKeyEscape) return false;  // the location's own answer
   if (code == kKeyF9 && quest_ && IsDeveloperProfile(GetSettingsStore())) quest_->DebugApplyAll();
   return true;
 }

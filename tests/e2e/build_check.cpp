@@ -3,9 +3,9 @@
 //   e2e_build_check <capture.ppm> <data folder> <money> [<frame>@<x>,<y>,<RRGGBB>]...
 // The saved "joe_save" must hold the floor task done (a finished task is not saved), the
 // rubbish gone from the room and the task after it still open; the player's money must
-// be <money>, and "uncle_save" must read back as a quest tree (the location as the player
-// left it). A pixel check names the captured frame it reads: <capture>_<frame>.ppm, as
-// the program names the frames of a list.
+// be <money>, and "uncle_save" must read "deleted" (the location was left for the map, so
+// it starts afresh next time). A pixel check names the captured frame it reads:
+// <capture>_<frame>.ppm, as the program names the frames of a list.
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +15,6 @@
 #include "engine/settings/settings.h"
 #include "engine/xml/xml_node.h"
 #include "tests/e2e/captured_frame.h"
-#include "tests/support/game/saved_tree.h"
 
 namespace {
 
@@ -70,9 +69,10 @@ int CheckProfile(const char* folder, const std::string& money) {
   const std::string savedMoney = store.GetUserString("money", "");
   std::printf("%s: money %s, wanted %s\n", savedMoney == money ? "ok" : "FAIL", savedMoney.c_str(), money.c_str());
   if (savedMoney != money) ++failures;
-  const bool kept = saved_tree::RootOf(store, "uncle_save") == "QUEST";
-  std::printf("%s: uncle_save reads back as a quest tree\n", kept ? "ok" : "FAIL");
-  if (!kept) ++failures;
+  std::vector<uint8_t> uncle;
+  const bool left = store.GetUserBinary("uncle_save", uncle) && std::string(uncle.begin(), uncle.end()) == "deleted";
+  std::printf("%s: uncle_save marked deleted\n", left ? "ok" : "FAIL");
+  if (!left) ++failures;
   return failures;
 }
 

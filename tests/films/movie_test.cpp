@@ -1,6 +1,7 @@
 // The comic film player in the started engine: framing times, cyclic panels, the
-// "next" and "close" buttons, subtitles, where a film's end leads, films with nothing to
-// show, and the shipped first-run film drawn by the real frame loop.
+// "next" and "close" buttons (each hears every press), subtitles, where a film's end
+// leads, films with nothing to show, and the shipped first-run film drawn by the real
+// frame loop.
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,31 @@ TEST_F(FilmTest, NextSkipsFramingsAndTheLastOneFinishesThePanel) {
   Run(film, 2, 0.01f);
   EXPECT_TRUE(film->IsEnded());
   EXPECT_TRUE(map->IsActive());
+}
+
+TEST_F(FilmTest, BothButtonsHearEveryPressAndRelease) {
+  WriteFilm("movies/press/", Film(Window(Frame("9", "0") + Frame("9", "0"))));
+  auto* map = new CGameMap;
+  OpenWindow(map);
+  CMovie* film = OpenFilm("movies/press/");
+  const TPoint onNext(15, 15), onClose(1024 - 15, 15);
+  ASSERT_TRUE(film->NextButton().HitTest(onNext));
+  ASSERT_TRUE(film->CloseButton().HitTest(onClose));
+
+  // Pressed on "close" and released on "next": "close" lets go of its press.
+  film->OnMouseDown(onClose);
+  EXPECT_TRUE(film->CloseButton().IsHover());
+  film->OnMouseUp(onNext);
+  EXPECT_FALSE(film->CloseButton().IsHover());
+  EXPECT_FALSE(film->IsEnded());
+
+  // And the other way round.
+  film->OnMouseDown(onNext);
+  EXPECT_TRUE(film->NextButton().IsHover());
+  film->OnMouseUp(onClose);
+  EXPECT_FALSE(film->NextButton().IsHover());
+  Run(film, 2, 0.01f);
+  EXPECT_TRUE(film->IsEnded());
 }
 
 TEST_F(FilmTest, SubtitlesPlayOnlyWhenLoadedAndNextFastForwardsThem) {

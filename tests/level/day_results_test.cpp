@@ -1,10 +1,11 @@
 // The end of a cooking day on Joe's level: the results over a fader, closing them, a
-// message popup that does not end the day, and the multi-click alert's budget and block.
+// message popup that does not end the day, and the multi-click alert's budget, block and path.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "anim/core/anim_function.h"
 #include "anim/core/handle.h"
 #include "game/level/least_results.h"
 #include "game/level/multi_click_alert.h"
@@ -148,6 +149,30 @@ TEST_F(DayResults, HopsInAnAreaTooSmallForThemEndInsideIt) {
   }
   alert.Release();
   EXPECT_FALSE(IsMouseBlocked());
+}
+
+TEST_F(DayResults, TheRingFollowsACurveThroughTheHopsWithTheirTangentKeys) {
+  MultiClickAlert& alert = game_->GetMultiClickAlert();
+  alert.Show(300, 300, 0, 0, 1024, 768);
+  auto* go = CastByTag<CAnimFunction2D>(alert.GetAnimator().GetRunningFunction("go"));
+  ASSERT_NE(go, nullptr);
+  const auto& keys = go->spline.Keys();
+  ASSERT_EQ(keys.size(), 7u);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_FLOAT_EQ(keys[i].t, 0.7f * float(i));
+    EXPECT_FLOAT_EQ(keys[i].k, i == 0 ? 1.0f : 0.5f);
+    EXPECT_EQ(keys[i].val, alert.GetPath()[i]);
+  }
+  Run(1.05f, 0.05f);
+  ASSERT_GT(go->time, 0.7f);  // within the second hop
+  ASSERT_LT(go->time, 1.4f);
+  const TVec2 curve = go->spline.GetValue(go->time);
+  const TVec2 straight = go->spline.GetLinearValue(go->time);
+  const TVec2 ring = alert.GetAnimator().GetHandleVector("pos.h");  // drives the ring's emitter
+  EXPECT_NEAR(ring.x, curve.x, 0.5f);
+  EXPECT_NEAR(ring.y, curve.y, 0.5f);
+  EXPECT_GT(std::abs(ring.x - straight.x) + std::abs(ring.y - straight.y), 0.5f);  // not a straight hop
+  alert.Release();
 }
 
 // A tutorial that counts its frames and tells when it is deleted.

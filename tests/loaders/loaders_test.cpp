@@ -30,7 +30,6 @@
 #include "game/quest/quest.h"
 #include "tests/support/game/asset_mirror.h"
 #include "tests/support/game/game_start_fixture.h"
-#include "tests/support/game/saved_tree.h"
 #include "tests/map/world_map_fixture.h"
 #include "ui/window_manager.h"
 
@@ -363,7 +362,7 @@ TEST_F(Loaders, CloseLeavesThePlayerOnTheOldMap) {
   EXPECT_EQ(map->FindChild("loader"), nullptr);
 }
 
-TEST_F(Loaders, TheFinalLoaderSavesTheQuestItLeavesAndCallsGrand) {
+TEST_F(Loaders, TheFinalLoaderMarksTheQuestItLeavesDeletedAndCallsGrand) {
   StartIn();
   WriteIslandCity();
   Launch();
@@ -379,12 +378,11 @@ TEST_F(Loaders, TheFinalLoaderSavesTheQuestItLeavesAndCallsGrand) {
   auto* loader = new CFinalLoader(quest, "maldives");
   EXPECT_EQ(Store().GetUserInt("maldives_stage", 0), 1);
   TSafePointer<TWindow*> alive = loader;
-  std::string savedWhenBuilding;
+  std::vector<uint8_t> savedWhenBuilding;
   RunWhileAlive(alive, [&] {
-    if (savedWhenBuilding.empty() && loader->StepsDone() == 1)
-      savedWhenBuilding = saved_tree::RootOf(Store(), "uncle_save");
+    if (savedWhenBuilding.empty() && loader->StepsDone() == 1) Store().GetUserBinary("uncle_save", savedWhenBuilding);
   });
-  EXPECT_EQ(savedWhenBuilding, "QUEST");  // the quest's last save, as the player left it
+  EXPECT_EQ(std::string(savedWhenBuilding.begin(), savedWhenBuilding.end()), "deleted");
   CGameMap* island = TopMap();
   ASSERT_NE(island, nullptr);
   EXPECT_EQ(island->GetMapName(), "maldives");
@@ -426,18 +424,26 @@ TEST_F(Loaders, AFilmThatLeadsToAQuestStoresItAndReturnsIntoIt) {
   EXPECT_NE(map, nullptr);
 }
 
-TEST_F(Loaders, TheMapsWayToTheMainMenuTakesTheChooserAlong) {
+// The chooser leaves the map for the main menu and waits there, held by no window: the
+// map's deletion leaves it alone, and the windows' shutdown frees it (the leak check
+// would tell otherwise).
+TEST_F(Loaders, TheMapsWayToTheMainMenuDetachesTheChooser) {
   StartIn();
   Launch();
   CGameMap* map = OpenWorldMap("brooklin", 0);
-  map->AddChild(new CLocationPanel);
+  auto* chooser = new CLocationPanel;
+  map->AddChild(chooser);
   ASSERT_TRUE(static_cast<bool>(GetPauseMenuLinks().goToMainMenu));
   GetPauseMenuLinks().goToMainMenu();
-  EXPECT_EQ(CurrentLocationPanel, nullptr);
+  EXPECT_EQ(CurrentLocationPanel, chooser);
+  EXPECT_EQ(chooser->GetParent(), nullptr);
   auto* menu = CastByTag<TMainMenu>(GetTopWindow());
   ASSERT_NE(menu, nullptr);
   WindowLayerUpdate(0.0f);
   for (TWindow* window : TopLevelWindows()) EXPECT_EQ(CastByTag<CGameMap>(window), nullptr);
+  EXPECT_EQ(CurrentLocationPanel, chooser);
+  DiscardWindows();
+  EXPECT_EQ(CurrentLocationPanel, nullptr);
 }
 
 // While a loader runs over the map the way to the menu waits, and the map keeps its music.

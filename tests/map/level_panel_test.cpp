@@ -8,6 +8,7 @@
 #include "anim/core/animation.h"
 #include "engine/xml/xml_node.h"
 #include "game/effects/movers/star_mover2.h"
+#include "game/level/game.h"
 #include "game/map/level_chooser.h"
 #include "game/map/level_panel.h"
 #include "game/map/level_tile.h"
@@ -102,13 +103,33 @@ TEST_F(LevelPanelTest, ClicksSelectOpenDaysAndLockedOrEmptyDaysAreNeverPlayed) {
   panel_->Update(0.25f);
   panel_->OnMouseDown(first);
   EXPECT_EQ(panel_->GetSelected(), &Tile(0));
-  // A double click (150 ms) on a day without a level, and play on a locked day, are
-  // refused instead of starting nothing.
+  // A double click (150 ms) on a day without a level is refused instead of starting
+  // nothing.
   panel_->Update(0.15f);
   panel_->OnMouseDown(first);
   EXPECT_FALSE(panel_->PlayLevel(&Tile(0)));
   EXPECT_FALSE(panel_->PlayLevel(&Tile(1)));
   EXPECT_FALSE(panel_->PlayLevel(nullptr));
+}
+
+TEST_F(LevelPanelTest, PlayStartsTheSelectedDayWhateverItsState) {
+  // Counts the days started on it.
+  class CStartCountingGame : public CGame {
+   public:
+    void StartLevel(int, int, int, int) override { ++starts; }
+    int starts = 0;
+  };
+  CStartCountingGame game;
+  fakeGame_ = &game;
+  for (int state : {0, 1, 2, 3}) {
+    Panel({state});
+    panel_->Select(&Tile(0));  // a saved selection may name a locked day
+    game.starts = 0;
+    panel_->OnCommand("hat_play");
+    EXPECT_EQ(game.starts, 1) << state;
+  }
+  panel_.reset();
+  fakeGame_ = nullptr;
 }
 
 TEST_F(LevelPanelTest, TheDoubleClickWindowIsTwoHundredMilliseconds) {

@@ -17,7 +17,6 @@
 #include "platform/render/gpu_device.h"
 #include "ui/window_fader.h"
 #include "tests/support/game/game_start_fixture.h"
-#include "tests/support/game/saved_tree.h"
 #include "ui/window_manager.h"
 
 namespace {
@@ -35,8 +34,12 @@ class TomatoQuest : public CCountingQuest {
   void Draw() override { GetRenderDevice()->Clear(kTomato); }
 };
 
-// The root of the quest's save read back as a tree ("QUEST" once the location was left).
-std::string SavedQuestRoot(const std::string& key) { return saved_tree::RootOf(*GetSettingsStore(), key); }
+// The quest's save as text ("deleted" once the location was left).
+std::string SavedQuestBytes(const std::string& key) {
+  std::vector<uint8_t> bytes;
+  if (!GetSettingsStore()->GetUserBinary(key, bytes)) return std::string();
+  return std::string(bytes.begin(), bytes.end());
+}
 
 // The engine started windowed at 1024×768, so screen pixels are logical pixels, with
 // the screens of the start-up closed to make way for the test's own.
@@ -109,7 +112,7 @@ TEST_F(StartedEngine, LocationSwitchByPixelsMidwayAndAfter) {
   EXPECT_EQ(map->GetParent(), nullptr);  // still suspended under the location
 }
 
-TEST_F(StartedEngine, QuestCloserSavesAndDeletesAPlainQuestButKeepsABuildMode) {
+TEST_F(StartedEngine, QuestCloserMarksAndDeletesAPlainQuestButKeepsABuildMode) {
   struct Case {
     bool build;
   } cases[] = {{false}, {true}};
@@ -129,7 +132,7 @@ TEST_F(StartedEngine, QuestCloserSavesAndDeletesAPlainQuestButKeepsABuildMode) {
     EXPECT_TRUE(map->IsActive());
     EXPECT_EQ(map->GetParent(), GetWindowManager());
     EXPECT_EQ(watch.IsSet(), c.build);
-    EXPECT_EQ(SavedQuestRoot(saveKey), c.build ? "" : "QUEST");  // a plain quest's last save
+    EXPECT_EQ(SavedQuestBytes(saveKey), c.build ? "" : "deleted");
     if (c.build) delete quest;  // handed back, as the build mode stays with its restaurant
     CloseWindow(map);
   }
@@ -151,7 +154,7 @@ TEST_F(StartedEngine, GameCloserSettlesTheDaysLocation) {
   GetWindowManager()->Update(0.1f);  // the listed quest goes through the deferred deletion
 
   EXPECT_TRUE(watch.IsNull());
-  EXPECT_EQ(SavedQuestRoot("harbour_save"), "QUEST");
+  EXPECT_EQ(SavedQuestBytes("harbour_save"), "deleted");
   EXPECT_EQ(map->EventReloadCount(), 1);
   EXPECT_TRUE(map->IsActive());
   delete game;

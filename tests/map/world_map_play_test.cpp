@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "engine/app/engine_frame.h"
 #include "game/dialogs/confirm_menu.h"
@@ -80,8 +82,12 @@ TEST_F(WorldMapPlay, TheQuestsPauseMenuLeadsBackToTheMapWhereTheNextPlayStarts) 
   EXPECT_EQ(GetTopWindow(), CurrentGameMap);
   EXPECT_TRUE(quest.IsNull());
   EXPECT_EQ(TopFader(), nullptr);
-  // The main menu's Play starts on the map, not back in the quest.
+  // The main menu's Play starts on the map, not back in the quest, and the house left
+  // starts afresh: its save is the marker "deleted".
   EXPECT_EQ(GetSettingsStore()->GetUserString("active_quest", ""), "");
+  std::vector<uint8_t> saved;
+  ASSERT_TRUE(GetSettingsStore()->GetUserBinary("uncle_save", saved));
+  EXPECT_EQ(std::string(saved.begin(), saved.end()), "deleted");
 
   Click(715, 400);  // and the house can be entered again
   RunFramesUntil([] { return TopQuest() && !GetSwitchingFlag(); });

@@ -2,8 +2,8 @@
 // demo quest, and once the quest is left for the map, the build, the quest, the map and
 // the player's progress are saved as the game saves them, the settings files are
 // written, and a store loaded afresh from the data folder (as the next start loads it)
-// holds the same values, each saved tree reading back as a tree through the game's own
-// loader.
+// holds the same values, each saved tree (but the marker of a left location) reading
+// back as a tree through the game's own loader.
 
 #include <gtest/gtest.h>
 
@@ -65,6 +65,7 @@ class SavesReadBack : public GameStart {
       ASSERT_TRUE(store.GetUserBinary(key, written)) << key;
       ASSERT_TRUE(fresh.GetUserBinary(key, read)) << key;
       EXPECT_EQ(read, written) << key;
+      if (std::string(read.begin(), read.end()) == "deleted") continue;  // a location left for the map
       EXPECT_FALSE(saved_tree::RootOf(fresh, key).empty()) << key << " reads back as no tree";
     }
     for (const std::string& key : SplitNameList(store.GetUserString("str_val_list", "")))
@@ -116,12 +117,15 @@ TEST_F(SavesReadBack, AtEveryStageOfTheBuildRoomAndTheDemoQuest) {
     quest->NextTask("");
     SaveAndReadBack("the quest at stage " + std::to_string(quest->GetTaskNumber()));
   }
-  // Left for the map, as its closer settles it: its last save stays a quest tree.
+  // Left for the map, as its closer settles it: its save becomes the marker that starts
+  // the location afresh next time.
   SettleLeftQuest(quest);
   quest_ = nullptr;
   RunEngineFrame();
   SaveAndReadBack("the quest left for the map");
-  EXPECT_EQ(saved_tree::RootOf(*GetSettingsStore(), "uncle_save"), "QUEST");
+  std::vector<uint8_t> left;
+  ASSERT_TRUE(GetSettingsStore()->GetUserBinary("uncle_save", left));
+  EXPECT_EQ(std::string(left.begin(), left.end()), "deleted");
 }
 
 }  // namespace

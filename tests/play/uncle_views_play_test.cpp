@@ -4,8 +4,10 @@
 // candle from it, then mends the chair in the close-up "create_chair": the frame fades in,
 // both parts are taken, turned upright with right clicks and put in place, and the
 // view's "OnSkip" mends the chair and closes the frame. The saved quest keeps it. The
-// close-up stays open under clicks beside it and the word on its skip tab answers
-// clicks; the brush taken from the floor goes back there with a right click.
+// close-up stays open under clicks beside it, on its border's corner too; its skip button
+// answers clicks on its face (the word beside the button does not); the brush taken from
+// the floor stays in the hand on a right click and goes back onto its spot with a click
+// there.
 
 #include <gtest/gtest.h>
 
@@ -123,7 +125,7 @@ TEST_F(UncleViewsInTheEngine, ThroughTheHallToTheChairCloseUpAndBackWithTheChair
   EXPECT_EQ(reloaded.FindEntity("candle"), nullptr);
 }
 
-TEST_F(UncleViewsInTheEngine, TheChairCloseUpStaysOpenBesideItAndSkipsByTheWordOnItsTab) {
+TEST_F(UncleViewsInTheEngine, TheChairCloseUpStaysOpenBesideItAndSkipsByItsButtonNotTheWordBeside) {
   Click(990, 384);
   RunSwitch();
   ASSERT_EQ(Current(), "hall");
@@ -140,16 +142,20 @@ TEST_F(UncleViewsInTheEngine, TheChairCloseUpStaysOpenBesideItAndSkipsByTheWordO
 
   RunFramesUntil([&] { return frame->IsAttached() && frame->GetSkipButton()->IsStateOff(); });
   ASSERT_TRUE(frame->IsAttached());
-  Click(545, 62);  // the word "Skip" on the tab, clear of the button's face
+  Click(545, 62);  // the word "Skip" on the tab, clear of the button: nothing
+  EXPECT_NE(quest_->FindEntity("chair_pile")->GetValue("fixed"), "true");
+  RunFramesUntil([&] { return frame->GetSkipButton()->IsStateOff(); });
+  const TVec2 face = frame->GetSkipButton()->GetPos() + frame->GetSkipButton()->GetSize() * 0.5f;
+  Click(static_cast<int>(face.x), static_cast<int>(face.y));
   EXPECT_EQ(quest_->FindEntity("chair_pile")->GetValue("fixed"), "true");
   RunFramesUntil([&] { return !quest_->GetChildView(); });
   EXPECT_EQ(quest_->GetChildView(), nullptr);
 }
 
-// The brush has no card in the quest panel and a plain quest has no tools panel: its
-// home is its spot on the floor. While it is held the exit arrows take no clicks; a right
-// click puts it back there, and the arrows answer again.
-TEST_F(UncleViewsInTheEngine, ARightClickPutsTheBrushBackOnTheFloorAndTheArrowsAnswerAgain) {
+// The brush has no card in the quest panel and a plain quest has no tools panel: a right
+// click leaves it in the hand, and while it is held the exit arrows take no clicks. Its
+// spot on the floor takes it back, and the arrows answer again.
+TEST_F(UncleViewsInTheEngine, TheBrushStaysInTheHandOnARightClickAndGoesBackOntoItsSpot) {
   ASSERT_EQ(Current(), "room");
   auto* brush = CastByTag<CEntity>(quest_->FindEntity("brush"));
   ASSERT_NE(brush, nullptr);
@@ -163,6 +169,9 @@ TEST_F(UncleViewsInTheEngine, ARightClickPutsTheBrushBackOnTheFloorAndTheArrowsA
 
   Send(TInputEvent::MouseMove, 700, 300);
   Send(TInputEvent::RightDown, 700, 300);
+  EXPECT_EQ(quest_->GetHand(), brush);
+
+  Click(516, 630);  // its spot on the floor
   EXPECT_EQ(quest_->GetHand(), nullptr);
   EXPECT_EQ(brush->GetLocation(), kEntityInView);
   EXPECT_EQ(brush->GetPosition(), spot);

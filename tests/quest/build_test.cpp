@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/effects/confirm.h"
 #include "game/effects/item_hint.h"
 #include "game/effects/movers/star_mover2.h"
 #include "game/quest/build_sounds.h"
@@ -612,3 +613,24 @@ TEST_F(BuildModeTest, TheToolsForgetAGoneBuildUntilAnotherIsEntered) {
 }
 
 }  // namespace
+
+TEST_F(BuildModeTest, OpeningAViewTakesAwayThePurchaseConfirmationAndItsModalHold) {
+  Assets().Write("assets/effects/popup_small.xml",
+                 testing_support::ReadFile(testing_support::SourceDir() / "assets/effects/popup_small.xml"));
+  WriteBuild("joe", R"(<BUILD name="room" type="base" tex="back"><BUY id="sofa" defModel="wide" glow_effect="true"/></BUILD>
+<VIEW name="shelf" type="child"/>)");
+  CBuild& build = OpenBuild("joe");
+  auto* sofa = CastByTag<CEntity>(build.FindEntity("sofa"));
+  ASSERT_NE(sofa, nullptr);
+  sofa->OnClick(TPoint(310, 410));
+  auto* confirm = CastByTag<TConfirm>(build.GetModalEffect());
+  ASSERT_NE(confirm, nullptr);
+  TWindow* confirmWindow = confirm->GetWindow();
+  ASSERT_EQ(confirmWindow->GetParent(), &build);
+
+  build.OpenView("shelf", "");
+  EXPECT_EQ(build.GetModalEffect(), nullptr);
+  for (CBaseEffect* effect : build.Effects().Live()) EXPECT_EQ(CastByTag<TConfirm>(effect), nullptr);
+  for (TWindow* child : build.Children()) EXPECT_NE(child, confirmWindow);
+  CloseWindow(&build);
+}

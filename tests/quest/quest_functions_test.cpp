@@ -1,6 +1,7 @@
 // The 70 script functions as the scripts see them: registered in order, every one
 // harmless under the dry-run flag, the build functions inert in a plain quest, and the
-// small answers of the Part's edge cases.
+// small answers scripts rely on: sums and missing hooks, an entity marked deleted that
+// no longer exists, and the effect marks.
 
 #include <gtest/gtest.h>
 

@@ -87,9 +87,9 @@ TEST_F(QuestTest, ASaveBringsBackViewsCurrentViewTasksAndStagesStillToCome) {
   EXPECT_EQ(reloaded.RunGlobal("Second", "", ""), "two");
 }
 
-// The marker older versions stored for a location the player had left is theirs, not
-// damage: it starts the location from its file without a word. Damage is logged.
-TEST_F(QuestTest, ADamagedSaveOrTheOlderLeftMarkerStartsFromTheFile) {
+// The marker of a location the player left is not damage: it starts the location from
+// its file without a word. Damage is logged.
+TEST_F(QuestTest, ADamagedSaveOrTheLeftMarkerStartsFromTheFile) {
   if (IsSkipped()) return;
   struct TCase {
     std::string bytes;
@@ -170,24 +170,21 @@ TEST_F(QuestTest, LeavingOrAMapAskedForDuringASaveComesAfterItAndASecondSaveIsRe
 
 namespace {
 
-// The last save of a location the player leaves keeps it as it was left: the next visit
-// reads it back quietly (no location starting over). A leave or a map that the finished
-// effects ask for meanwhile is dropped, as the location is going already.
-TEST_F(QuestTest, TheSaveOnLeavingKeepsTheLocationForTheNextVisitAndDropsLeavesAskedMeanwhile) {
+// A location the player leaves is saved with the map and then marked "deleted": the
+// next visit starts it from its file, quietly (the marker is no damage).
+TEST_F(QuestTest, ALocationLeftIsMarkedDeletedAndStartsFromItsFileNextTime) {
   if (IsSkipped()) return;
   CQuest& quest = LoadLocation("test", kTwoRooms);
   quest.SwitchView("hall");
   quest.SetValue("box_b", "moved", "yes");
-  quest.DelayAction("5", "CloseQuest()");
-  quest.DelayAction("5", "LoadMap('harbour')");
-  quest.SaveOnLeaving();
-  EXPECT_TRUE(ServiceCalls().empty());
+  quest.SaveQuest();
+  quest.MarkLeft();
+  EXPECT_EQ(SavedText("test"), "deleted");
 
   testing_support::LogCapture log;
   CQuest& next = LoadLocation("test", kTwoRooms);
-  ASSERT_NE(next.GetCurrentView(), nullptr);
-  EXPECT_EQ(next.GetCurrentView()->GetName(), "hall");
-  EXPECT_EQ(next.GetValue("box_b", "moved"), "yes");
+  ASSERT_NE(next.FindEntity("box_b"), nullptr);
+  EXPECT_EQ(next.GetValue("box_b", "moved"), "");  // the file's, not the left state
   EXPECT_FALSE(log.Contains("Damaged XML"));
   EXPECT_FALSE(log.Contains("the saved quest is no quest tree"));
 }

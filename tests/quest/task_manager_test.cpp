@@ -10,6 +10,7 @@
 
 #include "anim/models/text_model.h"
 #include "engine/xml/xml_node.h"
+#include "game/effects/play_snd_effect.h"
 #include "game/quest/panel/build_content.h"
 #include "game/quest/tasks/task_manager.h"
 #include "tests/anim/xml_text.h"
@@ -115,6 +116,8 @@ TEST_F(TaskManagerTest, OneTaskIsShownAtATimeAndAFinishedOneIsStruckOutBeforeThe
   for (int frame = 0; frame < 1000 && first->GetAnimator().GetCurrentAnimationName() != "line"; ++frame)
     manager->Update(0.01f);
   EXPECT_EQ(first->GetAnimator().GetCurrentAnimationName(), "line");
+  for (CBaseEffect* effect : quest_->Effects().Live())
+    EXPECT_EQ(CastByTag<CPlaySndEffect>(effect), nullptr) << "the strike-out is silent";
   RunUntilDone(*manager, first);
   ASSERT_TRUE(first->IsDone());
   manager->Update(0.01f);

@@ -216,7 +216,7 @@ TEST_F(AquariumTest, ClosingTheViewWhilePouringKeepsThePortionsInTheWater) {
   EXPECT_TRUE(aqua.IsMeal());  // until the portions are eaten
 }
 
-TEST_F(AquariumTest, ASavedHungMagnetHangsSilentlyAndDivesWhenTheViewOpens) {
+TEST_F(AquariumTest, ASavedHungMagnetDivesWhenBuiltAndAgainWhenTheViewOpens) {
   CAquarium& aqua = LoadAqua(R"(<FISH id="fish1" defModel="fishpic"/>)");
   Hang(aqua, 400);
   TXmlNode saved("QUEST");
@@ -233,9 +233,15 @@ TEST_F(AquariumTest, ASavedHungMagnetHangsSilentlyAndDivesWhenTheViewOpens) {
   for (CBaseEntity* entity : again->Entities()) magnets += entity->GetId() == "aqua_magnet";
   EXPECT_EQ(magnets, 1);
   EXPECT_EQ(again->Fish().size(), 1u);
-  EXPECT_TRUE(reloaded.Effects().Live().empty());
+  auto dives = [&reloaded] {
+    size_t count = 0;
+    for (CBaseEffect* effect : reloaded.Effects().Live())
+      if (auto* sound = CastByTag<CPlaySndEffect>(effect); sound && sound->GetName() == "sounds/dive_magnet.ogg") ++count;
+    return count;
+  };
+  EXPECT_EQ(dives(), 1u);
   again->OnOpen();
-  EXPECT_EQ(reloaded.Effects().Live().size(), 1u);
+  EXPECT_EQ(dives(), 2u);
 }
 
 TEST_F(AquariumTest, AViewWithoutItsLayoutShowsItsSceneWithoutTheGame) {

@@ -1,11 +1,12 @@
 // Containers: their click modes, the children sorted by level and reached from the top
 // only while opened, the view's lookups through them, the hint search, children waiting
-// to be freed, and the kinds saved and read back.
+// to be freed, the kinds saved and read back, and the glow drawn without stars.
 
 #include "game/world/container.h"
 
 #include <gtest/gtest.h>
 
+#include "anim/models/batch_image_pic.h"
 #include "engine/xml/xml_node.h"
 #include "tests/world/scene_fixture.h"
 #include "ui/cursors.h"
@@ -164,4 +165,29 @@ TEST_F(Containers, TheCursorComesFromTheChildUnderItOnlyWhileOpened) {
   EXPECT_EQ(GetCursor(), "lupa");
   Room().OnMouseMove(TPoint(330, 410));  // off the child
   EXPECT_NE(GetCursor(), "lupa");
+}
+
+TEST_F(Containers, AGlowingContainerShowsItsShineButNeverTheStarsThatAnEntityShows) {
+  Assets().Write("assets/effects/entity_shine_and_star.xml", R"(<ANIMATOR>
+  <MODEL type="sprite" id="entity"/><MODEL type="sprite" id="shine"/><MODEL type="sprite" id="stars"/>
+</ANIMATOR>)");
+  struct Case {
+    const char* kind;
+    bool starsDrawn;
+  } cases[] = {{"ENTITY", true}, {"CONTAINER", false}};
+  for (const Case& c : cases) {
+    Load(std::string("<") + c.kind + R"( id="box" draw="false" stars="true" glow_effect="true"/>)");
+    CEntity* box = CastByTag<CEntity>(Room().FindEntity("box"));
+    ASSERT_NE(box, nullptr) << c.kind;
+    CSpriteAnimModel* stars = FindSpriteModel(box->GetAnimator(), "stars");
+    ASSERT_NE(stars, nullptr) << c.kind;
+    TBatchImage beside = *Room().GetLayer("box_shine");
+    beside.x = 200;
+    ApplyBatchImageTo(beside, *stars);
+    box->GetAnimator()->Update(0.0f);
+    const std::vector<uint32_t> pixels = DrawInto(256, 64, [&] { box->Draw(); });
+    auto alphaAt = [&](int x, int y) { return pixels[static_cast<size_t>(y) * 256 + static_cast<size_t>(x)] >> 24; };
+    EXPECT_GE(alphaAt(103, 53), 0x80u) << c.kind << ": the shine";
+    EXPECT_EQ(alphaAt(203, 53) >= 0x80, c.starsDrawn) << c.kind << ": the stars";
+  }
 }

@@ -34,52 +34,17 @@ TEST_F(ActionTest, TakingWhileHoldingSendsTheHeldOneHomeFirst) {
   EXPECT_EQ(Panel().calls, (std::vector<std::string>{"add:a", "take:a", "add:b"}));
 }
 
-// A plain quest has no tools panel: what no panel takes goes back to its spot in the
-// scene (its view or its container) with its own picture, so that nothing is stuck in
-// the hand; only a held entity that came from no spot stays there.
-TEST_F(ActionTest, AHeldEntityNoPanelTakesGoesBackToItsSpotInTheScene) {
-  auto& quest = LoadInto(R"(<ENTITY id="a" defModel="box"/><ENTITY id="b" defModel="wide"/>
-<CONTAINER id="shelf" opened="true"><ENTITY id="c" defModel="wide"/></CONTAINER>)");
-  CEntity* a = Entity("a");
-  CEntity* b = Entity("b");
-  const TPoint aAt = a->GetPosition();
-  Room().OnMouseMove(TPoint(500, 300));
-  a->TakeToHand();
-  ASSERT_EQ(quest.GetHand(), a);
-  EXPECT_EQ(a->GetModel()->name, "box_c");
-  b->TakeToHand();  // the held one goes back first
-  EXPECT_EQ(quest.GetHand(), b);
-  EXPECT_EQ(a->GetLocation(), kEntityInView);
-  EXPECT_TRUE(Room().Lists(a));
-  EXPECT_EQ(a->GetModel()->name, "box");
-  EXPECT_EQ(a->GetPosition(), aAt);
-  EXPECT_EQ(a->ModelCentre(), a->GetEntityPartPos());
-
-  Room().OnRightDown(TPoint(10, 10));  // the view's right click sends it home
-  EXPECT_EQ(quest.GetHand(), nullptr);
-  EXPECT_TRUE(Room().Lists(b));
-  EXPECT_EQ(b->GetPosition(), TPoint(300, 400));
-
-  auto* shelf = CastByTag<CContainer>(quest.FindEntity("shelf"));
-  ASSERT_NE(shelf, nullptr);
-  CEntity* c = Entity("c");
-  c->TakeToHand();
-  ASSERT_EQ(quest.GetHand(), c);
-  EXPECT_EQ(shelf->FindChild("c"), nullptr);
-  quest.PushFromHand("true", "");
-  EXPECT_EQ(quest.GetHand(), nullptr);
-  EXPECT_EQ(shelf->FindChild("c"), c);
-  EXPECT_FALSE(Room().Lists(c));
-
-  // Put into the hand by no pick out of a view: no spot to go back to.
-  auto* loose = new CEntity("loose", *quest.GetLayer("room.box"), &Room());
-  loose->SetState(kEntityInHand);
-  quest.TakeIntoHand(loose);
-  quest.PushFromHand("true", "");
-  EXPECT_EQ(quest.GetHand(), loose);
+// A plain quest has no tools panel: what no panel takes stays in the hand, by a right
+// click too, and taking another entity leaves that one where it is.
+TEST_F(ActionTest, AHeldEntityNoPanelTakesStaysInTheHandAndTheOtherStaysPut) {
+  auto& quest = LoadInto(R"(<ENTITY id="a" defModel="wide"/><ENTITY id="b" defModel="wide"/>)");
+  Entity("a")->TakeToHand();
+  Room().OnRightDown(TPoint(10, 10));
+  EXPECT_EQ(quest.GetHand(), Entity("a"));
   Entity("b")->TakeToHand();
-  EXPECT_EQ(quest.GetHand(), loose);
-  EXPECT_TRUE(Room().Lists(b));
+  EXPECT_EQ(quest.GetHand(), Entity("a"));
+  EXPECT_EQ(Room().FindEntity("b"), Entity("b"));
+  EXPECT_FALSE(Room().Lists(Entity("a")));
 }
 
 TEST_F(ActionTest, TakingOutOfTheViewSwitchesToTheCarriedPictureAroundTheSameCentre) {

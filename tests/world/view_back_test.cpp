@@ -185,3 +185,28 @@ TEST_F(ViewFrameTest, AnotherChildViewWaitsForTheFrameToCloseTheFirst) {
   EXPECT_FALSE(CViewOpener::IsPending());
   EXPECT_EQ(ViewBack().GetParent(), &quest);
 }
+
+TEST_F(ViewFrameTest, TheSkipButtonIsPressedOnItsFaceAndNotOnItsCaption) {
+  Assets().Write("assets/effects/hint_button_q_skip.xml", R"(<ANIMATOR>
+  <MODEL type="float" id="state" value="0"/>
+  <MODEL type="sprite" id="button"/><MODEL type="sprite" id="button_on_move"/><MODEL type="sprite" id="button_on_down"/>
+  <MODEL type="text" id="text" x="550" y="62" width="96" height="40" size="20" texture_id="auto"/>
+  <MODEL type="v2_sh_comm_handle" id="pos"><HNDLE name="button.pos"/></MODEL>
+  <ANIMATION name="recreation"/>
+</ANIMATOR>)");
+  FakeQuest& quest = LoadWithChildren(ChildView("create_chair", "CONSTRUCT", "done=\"true\""));
+  quest.SwitchView("create_chair");
+  Frame(0.2f);
+  ASSERT_TRUE(ViewBack().IsAttached());
+  CHintButton3& skip = *ViewBack().GetSkipButton();
+  ASSERT_FALSE(skip.IsLocked());
+  const TPoint onCaption(550, 62);
+  ASSERT_FALSE(skip.HitTest(onCaption));
+  ViewBack().OnMouseDown(onCaption);
+  ViewBack().OnMouseUp(onCaption);
+  EXPECT_EQ(Marker("skip"), "");
+  const TPoint onFace(450, 60);
+  ViewBack().OnMouseDown(onFace);
+  ViewBack().OnMouseUp(onFace);
+  EXPECT_EQ(Marker("skip"), "x");
+}

@@ -145,3 +145,18 @@ TEST_F(SceneTest, ViewHooksRunFromTheViewScript) {
   EXPECT_EQ(quest.GetValue("box", "opened"), "yes");
   EXPECT_FALSE(Room().CallScriptFunction("OnClose", ""));
 }
+
+TEST_F(SceneTest, SwitchingToTheBaseViewOnScreenClosesAndOpensItAgain) {
+  FakeQuest& quest = Load(R"(<ENTITY id="box"/><SCRIPT>
+function OnOpen() SetValue('box', 'open', GetValue('box', 'open') .. 'x') end
+function OnClose() SetValue('box', 'close', GetValue('box', 'close') .. 'x') end
+</SCRIPT>)");
+  quest.SwitchView("room");
+  ASSERT_EQ(quest.GetCurrentView(), &Room());
+  const std::string opened = quest.GetValue("box", "open"), closed = quest.GetValue("box", "close");
+  quest.SwitchView("room");
+  EXPECT_EQ(quest.GetValue("box", "close"), closed + "x");
+  EXPECT_EQ(quest.GetValue("box", "open"), opened + "x");
+  EXPECT_EQ(quest.GetCurrentView(), &Room());
+  EXPECT_EQ(Room().GetParent(), &quest);
+}

@@ -11,10 +11,10 @@
 #include "ui/buttons/ibutton.h"
 #include "ui/model_bridge.h"
 
+// Its instances, and the buttons made on them, answer only the tag of IButton.
 template <class T>
 class CButton2 : public IButton {
  public:
-  KV_CLASS_TAG(CButton2, IButton)
   using Handler = void (T::*)(const std::string& command);
 
   CButton2(T* owner, TTexturePool* pool, const std::string& name, const std::string& image,

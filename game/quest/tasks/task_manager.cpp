@@ -13,7 +13,6 @@
 #include "engine/math/float_math.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
-#include "game/effects/play_snd_effect.h"
 #include "game/quest/panel/action_task.h"
 #include "game/quest/panel/build_content.h"
 #include "game/quest/panel/panel.h"
@@ -351,11 +350,6 @@ void CTaskManager::CTask::Show() {
 void CTaskManager::CTask::StrikeOut() {
   animator_->SetAnimation("line");
   animator_->Update(0.001f);
-  if (CQuest* quest = manager_->GetQuest()) {
-    auto* chime = new CPlaySndEffect("sounds/task_done.ogg", false);
-    quest->AddEffect(chime);
-    chime->Start();
-  }
 }
 
 void CTaskManager::CTask::Update(float dt) {

@@ -78,9 +78,8 @@ CAquarium::CAquarium(TXmlNode& element, CQuestHost* quest) {
   meal_ = false;
   feeding_ = true;
   if (playable_ && element.GetAttribute("inited") == "true") {
-    // Hung silently: the dive plays when the view opens.
     lastMouse_ = start_;
-    DropMagnet(false);
+    DropMagnet();
     inited_ = true;
     thread_->DragCentreTo(start_.x, start_.y + thread_->GetModel()->height / 2);
     magnet_->DragCentreTo(static_cast<int32_t>(magnetX_), static_cast<int32_t>(magnetY_));
@@ -168,9 +167,9 @@ void CAquarium::PlayEffectSound(const std::string& name) {
   sound->Start();
 }
 
-void CAquarium::DropMagnet(bool withSound) {
+void CAquarium::DropMagnet() {
   if (!playable_) return;
-  if (withSound) PlayEffectSound("sounds/dive_magnet.ogg");
+  PlayEffectSound("sounds/dive_magnet.ogg");
   active_ = true;
   const int32_t cursor = lastMouse_.x;
   if (range_.left < cursor && cursor < range_.right) {
@@ -225,7 +224,7 @@ void CAquarium::MagnetStep(float dt) {
     } else {
       for (TSafePointer<CEntity*>& item : caught)
         if (item.IsSet()) item->SetValue("catched", "false");
-      DropMagnet(true);
+      DropMagnet();
     }
     return;
   }
@@ -396,7 +395,7 @@ bool CAquarium::OnMouseDown(const TPoint& point) {
     quest_->DeleteHeldEntity();
     if (ICollectPanel* panel = quest_->GetQuestPanelContent()) panel->FindAndUpdate("magnetthread");
     inited_ = true;
-    DropMagnet(true);
+    DropMagnet();
   }
   return true;
 }
@@ -409,7 +408,7 @@ bool CAquarium::OnMouseMove(const TPoint& point) {
 void CAquarium::OnOpen() {
   if (GetMusicPlayer()) GetMusicPlayer()->PlayEnvironment("aqua_env");
   if (inited_) {
-    DropMagnet(true);
+    DropMagnet();
   } else {
     active_ = false;
   }

@@ -44,8 +44,8 @@ class CAquarium : public CView {
 
   // Drops one portion of food at the point (the food box calls it).
   void LoadFood(float x, float y);
-  // Hangs a fresh magnet at the top, where the cursor is; `withSound` plays the dive.
-  void DropMagnet(bool withSound = true);
+  // Hangs a fresh magnet at the top, where the cursor is, with the dive sound.
+  void DropMagnet();
   // The thread is bitten through: the magnet sinks.
   void CutThread();
   // Every fish that is not going for food takes the state.

@@ -19,11 +19,10 @@ void CQuestHost::SwitchView(const std::string& name) {
   CView* view = GetView(name);
   if (!view) return;
   if (view->GetViewType() == "base") {
-    if (view != currentView_) {
-      if (currentView_) currentView_->OnClose();
-      ShowView(view);
-      view->OnOpen();
-    }
+    // The view on screen is closed and opened again too, so its hooks run.
+    if (currentView_) currentView_->OnClose();
+    ShowView(view);
+    view->OnOpen();
     if (childView_ && viewBack_ && viewBack_->GetParent() == this) viewBack_->BringToFront();
   } else if (view->GetViewType() == "child") {
     // A child view opens only over a quest the player sees.
