@@ -2,13 +2,28 @@
 
 #include "anim/core/animation.h"
 #include "anim/core/handle.h"
+#include "game/world/arrow.h"
 #include "game/world/entity.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 
+namespace {
+
+// Where the marker goes in the entity's view: on its "entity" part; an exit arrow has
+// none and is only its areas, so the marker goes on the middle of the first.
+TPoint MarkedPoint(CEntity& entity) {
+  if (auto* arrow = CastByTag<CArrow>(&entity); arrow && !arrow->Areas().empty()) {
+    const TRect& area = arrow->Areas().front();
+    return TPoint((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+  }
+  return entity.GetEntityPartPos();
+}
+
+}  // namespace
+
 CQuestHintEffect::CQuestHintEffect(CEntity* entity) {
   CView* view = entity ? entity->GetView() : nullptr;
-  point_ = entity ? entity->GetEntityPartPos() : TPoint(0, 0);
+  point_ = entity ? MarkedPoint(*entity) : TPoint(0, 0);
   if (view) point_ = view->ToScreenPoint(point_);
   CQuestHost* quest = entity ? entity->GetQuest() : nullptr;
   Begin(quest ? quest->GetPool() : nullptr);

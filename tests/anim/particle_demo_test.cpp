@@ -2,12 +2,14 @@
 // leaves a picture in the build folder for a person to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "anim/core/animator.h"
+#include "anim/core/handle.h"
 #include "anim/particles/particle_models.h"
 #include "engine/assets/image_file.h"
 #include "tests/anim/particle_fixtures.h"
@@ -134,4 +136,70 @@ TEST_F(ParticleDemoTest, PictureBreakingIntoShards) {
   Run(2.0f);
   EXPECT_EQ(Count("shards"), 0);
   EXPECT_EQ(Snapshot("shatter_end"), 0);
+}
+
+namespace {
+
+// The width of the widest quad a quad system wrote in its last step.
+template <class System>
+float WidestQuad(CHandle* model) {
+  auto* system = CastByTag<System>(model);
+  if (!system) return -1.0f;
+  float widest = 0.0f;
+  const TVertex* v = system->Vertices();
+  for (int quad = 0; quad + 6 <= system->GetVertexCount(); quad += 6) {
+    const auto [left, right] = std::minmax({v[quad].x, v[quad + 1].x, v[quad + 2].x, v[quad + 5].x});
+    widest = std::max(widest, right - left);
+  }
+  return widest;
+}
+
+}  // namespace
+
+// A quad particle system sizes its quads by its SIZE curve, and a missing curve makes
+// every quad a point: each such system of the game's effects must draw quads you see.
+TEST_F(ParticleDemoTest, EveryEffectParticleDrawsAVisibleQuad) {
+  int systems = 0;
+  for (const char* folder : {"effects", "particles", "scripts"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(testing_support::SourceDir() / "assets" / folder)) {
+      if (entry.path().extension() != ".xml") continue;
+      const std::string file = std::string(folder) + "/" + entry.path().filename().string();
+      CAnimator& animator = Load(file);
+      std::vector<CHandle*> quadSystems;
+      for (CHandle* model : animator.Models()) {
+        if (auto* plain = CastByTag<CParticleSystem>(model)) plain->SetEmission(static_cast<float>(plain->Records().size()));
+        else if (auto* heart = CastByTag<CParticleSystemHeart>(model)) heart->SetEmission(static_cast<float>(heart->Records().size()));
+        else if (auto* turning = CastByTag<CParticleSystemAngle>(model)) turning->SetEmission(static_cast<float>(turning->Records().size()));
+        else continue;
+        quadSystems.push_back(model);
+      }
+      if (quadSystems.empty()) continue;
+      Run(0.1f);
+      for (CHandle* model : quadSystems) {
+        ++systems;
+        const float widest = std::max({WidestQuad<CParticleSystem>(model), WidestQuad<CParticleSystemHeart>(model),
+                                       WidestQuad<CParticleSystemAngle>(model)});
+        EXPECT_GT(widest, 1.0f) << file << ": particle system '" << model->GetName() << "' draws no visible quad";
+      }
+    }
+  }
+  EXPECT_GT(systems, 20);
+}
+
+// The quest's hint marker: a press must put tomato sparks on the screen within a frame
+// or two; it emits for a second, and its last sparks are gone a lifetime after that.
+TEST_F(ParticleDemoTest, QuestHintMarkerShowsSparks) {
+  CAnimator& animator = Load("effects/quest_hint.xml");
+  auto* pos = AsVectorHandle(animator.GetHandle("pos.h"));
+  ASSERT_NE(pos, nullptr);
+  pos->SetValue(TVec2(512.0f, 384.0f));
+  animator.SetAnimation("go");
+  Run(2.0f / 60.0f);
+  EXPECT_GT(Count("ring"), 30);
+  EXPECT_GT(Snapshot("quest_hint_start"), 500);
+  Run(0.3f);
+  EXPECT_GT(Snapshot("quest_hint_burst"), 1500);
+  Run(2.0f);
+  EXPECT_EQ(Count("ring"), 0);
+  EXPECT_EQ(Snapshot("quest_hint_end"), 0);
 }

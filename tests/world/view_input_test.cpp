@@ -171,6 +171,15 @@ TEST_F(ViewInput, APickHintMarksTheOnlyCandidateAndTheFirstOfTwo) {
   quest.SetTestFlag(false);
 }
 
+TEST_F(ViewInput, AHintOnAnExitArrowMarksTheMiddleOfItsArea) {
+  auto& quest = Load(R"(<ARROW id="exit" dest="hall" type="arrow_right"><AREA left="960" top="150" right="1024" bottom="450"/></ARROW>)");
+  Frame();
+  ASSERT_NE(Entity("exit"), nullptr);
+  quest.Effects().Add(new CQuestHintEffect(Entity("exit")));
+  ASSERT_EQ(Hints().size(), 1u);
+  EXPECT_EQ(Hints()[0]->GetPoint(), Room().ToScreenPoint(TPoint(992, 300)));
+}
+
 TEST_F(ViewInput, ThePickAllHintClicksTheRubbishLast) {
   auto& quest = Load(R"(<ENTITY id="box"/><ENTITY id="lamp" defModel="wide"/>)");
   TXmlNode element("TRASH");
