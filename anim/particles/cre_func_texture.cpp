@@ -95,12 +95,13 @@ void TCreFuncV2_RNDCellTex::SetCells(TCellSprite* cells, int rows, int columns) 
 }
 
 TVec2 TCreFuncV2_RNDCellTex::Generate() {
+  foundPlace_ = true;
   for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
     const int c = RandomInt(0, columns_);
     const int r = RandomInt(0, rows_);
     if (texture.IsNull() || !cells_) return TVec2(static_cast<float>(c), static_cast<float>(r));
     // A grid without cells has no cell to pick.
-    if (columns_ <= 0 || rows_ <= 0) return TVec2();
+    if (columns_ <= 0 || rows_ <= 0) break;
     const TCellPoint* point = cells_->GetPoint(r, c);
     if (!point || point->state != kFinishedCell || point->marked == 0) continue;
     const int cw = (right - left) / columns_;
@@ -115,5 +116,7 @@ TVec2 TCreFuncV2_RNDCellTex::Generate() {
       return GetValue();
     }
   }
+  // No finished cell yet (a surface not cleaned anywhere): no sparkle has a place.
+  foundPlace_ = false;
   return TVec2();
 }

@@ -48,6 +48,7 @@ class TCreFuncV2_RNDCellTex : public TCreFuncV2_RNDTex {
 
   using TCreFuncV2_RNDTex::TCreFuncV2_RNDTex;
   TVec2 Generate() override;
+  bool FoundPlace() const override { return foundPlace_; }
 
   // The cleaning grid (not owned; the caller keeps it alive or calls again with null)
   // and its size; the ranges shrink to one cell. Sizes of 0 or less leave the ranges.
@@ -57,4 +58,5 @@ class TCreFuncV2_RNDCellTex : public TCreFuncV2_RNDTex {
   TCellSprite* cells_ = nullptr;
   int columns_ = 0;
   int rows_ = 0;
+  bool foundPlace_ = true;
 };

@@ -30,6 +30,9 @@ class TCreFuncV2 : public CVectorHandle {
   TCreFuncV2(const std::string& name, IParticleSystem* system) : CVectorHandle(name), system_(system) {}
   void Load(TXmlNode& node) override;
   virtual TVec2 Generate() { return GetValue(); }
+  // False when the last Generate found no place for a particle: the creator then makes none
+  // this time rather than one at the origin of the screen.
+  virtual bool FoundPlace() const { return true; }
 
   IParticleSystem* GetSystem() const { return system_; }
 

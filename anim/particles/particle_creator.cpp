@@ -97,6 +97,7 @@ bool ParticleCreator<R>::Create(R& record, float) {
   record.lifetime = cage->Generate();
   record.gravity = cgrav->Generate();
   record.position = cpos->Generate();
+  if (!cpos->FoundPlace()) return false;
   record.velocity = cvel->Generate();
   record.size = csize->Generate();
   record.angle = cangle->Generate();

@@ -248,15 +248,22 @@ TEST_F(TextureFunctionTest, TexCellRectPicksFinishedMarkedCells) {
   SeedRand(8);
   for (int i = 0; i < 20; ++i) {
     const TVec2 p = f.Generate();
+    EXPECT_TRUE(f.FoundPlace());
     // Cell (2, 1) has its corner at (4, 2); the ranges, one cell wide, span its corner.
     EXPECT_GE(p.x, 3.0f);
     EXPECT_LT(p.x, 5.0f);
     EXPECT_GE(p.y, 1.0f);
     EXPECT_LT(p.y, 3.0f);
   }
+  // Without a finished and marked cell there is no place for a sparkle: the creator
+  // makes none, rather than one in the screen's corner.
+  grid.GetPoint(1, 2)->marked = 0;
+  EXPECT_EQ(f.Generate(), TVec2());
+  EXPECT_FALSE(f.FoundPlace());
   // A grid said to have no cells picks nothing (and divides by nothing).
   f.SetCells(&grid, 0, 0);
   EXPECT_EQ(f.Generate(), TVec2());
+  EXPECT_FALSE(f.FoundPlace());
 }
 
 TEST(CreationFunctions, RandomColourComesFromTheLastColourList) {
