@@ -61,14 +61,12 @@ class UncleAnswers : public UncleInTheEngine {
     ASSERT_NE(quest_->GetChildView(), nullptr);
     ASSERT_EQ(quest_->GetChildView()->GetName(), "mechanizm");
   }
-  // The skip tab's word, where a player presses it.
+  // The skip button's face, where a player presses it (the word beside it takes no click).
   void PressSkip() {
     CHintButton3* skip = quest_->GetViewBack()->GetSkipButton();
     RunFramesUntil([skip] { return skip->IsStateOff(); });
-    const auto* caption = CastByTag<CText>(skip->GetAnimator().GetModel("text"));
-    ASSERT_NE(caption, nullptr);
-    const TVec2 at = caption->pos.GetValue();
-    Click(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
+    const TVec2 face = skip->GetPos() + skip->GetSize() * 0.5f;
+    Click(static_cast<int32_t>(face.x), static_cast<int32_t>(face.y));
   }
   void PressHint() {
     auto* panel = CastByTag<CQuestPanel>(quest_->GetPanel());

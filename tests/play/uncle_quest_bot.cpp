@@ -268,10 +268,9 @@ void UncleQuestBot::PressSkip(CQuest& quest) {
   if (!frame || !frame->IsAttached() || !frame->IsSkipEnabled()) return;
   CHintButton3* skip = frame->GetSkipButton();
   for (int i = 0; i < 100 && !skip->IsStateOff(); ++i) Frames(1);
-  const auto* caption = CastByTag<CText>(skip->GetAnimator().GetModel("text"));
-  if (!caption) return;
-  const TVec2 at = caption->pos.GetValue();
-  day_bot::Click(TPoint(static_cast<int>(at.x), static_cast<int>(at.y)));
+  // The button's face: the word beside it takes no click.
+  const TVec2 face = skip->GetPos() + skip->GetSize() * 0.5f;
+  day_bot::Click(TPoint(static_cast<int>(face.x), static_cast<int>(face.y)));
   frames_ += 3;
   ++result_.skips;
   Frames(kSettleFrames);
