@@ -265,7 +265,7 @@ bool CLevelPanel::PlayLevel(CLevel* tile) {
 
 void CLevelPanel::OnCommand(const std::string& name) {
   // Commands that come while a star flies to its slot are dropped.
-  if (CStarMover2::FlyingCount() != 0) return;
+  if (CStarMover2::StarFlightCount() != 0) return;
   if (name == "hat_play") {
     if (build_) build_->PushFromHand("true", "true");
     if (selected_) PlayLevel(selected_);

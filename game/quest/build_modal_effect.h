@@ -16,7 +16,7 @@ class CModalEffect : public CBaseEffect {
   CModalEffect(Owner* owner, std::string text) : owner_(owner), text_(std::move(text)) { finished_ = false; }
 
   void Update(float) override {
-    if (finished_ || CStarMover2::FlyingCount() != 0) return;
+    if (finished_ || CStarMover2::StarFlightCount() != 0) return;
     finished_ = true;
     owner_->ModalTextMessage(text_, std::string());
   }

@@ -148,7 +148,7 @@ void CBuild::ModalTextMessage(std::string text, std::string when) {
     return;
   }
   // A star on its way to the counter first lands; one message waits for it.
-  if (CStarMover2::FlyingCount() != 0 && Events().GetPending().type.empty()) {
+  if (CStarMover2::StarFlightCount() != 0 && Events().GetPending().type.empty()) {
     TEvent event("ModalText");
     event.parameters.push_back(text);
     Events().SetPending(event);

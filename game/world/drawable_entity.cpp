@@ -160,7 +160,8 @@ void CDrawableEntity::Draw() {
   if (GetValue("glow_effect") == "true") {
     animator_->DrawModel("shine");
     animator_->DrawModel("stars");
-  } else if (GetValue("shine_effect") == "true") {
+  }
+  if (GetValue("shine_effect") == "true") {
     animator_->DrawModel("shine");
   }
 }

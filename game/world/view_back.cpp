@@ -38,7 +38,7 @@ bool CViewBack::IsSkippable(const std::string& viewName) {
 CViewBack::CViewBack(CQuestHost* quest) : quest_(quest) {
   TTexturePool* pool = quest_ ? quest_->GetPool() : nullptr;
   skip_ = std::make_unique<CHintButton3>(pool, this, "skip_quest");
-  skip_->SetPos(430.0f, 22.0f);  // the face at the left end of the skip tab, level with its caption
+  skip_->SetPos(430.0f, 43.0f);
   skip_->SetHandler(&CViewBack::OnButton);
   SetModelText(skip_->GetAnimator(), "text", Localize("button_name_skip"));
 

@@ -60,7 +60,7 @@ class JoeToSaloonByBot : public JoesDaysByBot, public testing::WithParamInterfac
     if (!chooser) return ::testing::AssertionFailure() << build->GetName() << " has no day chooser";
     if (!build->GetDayChooser()->IsOpen()) ClickPanelButton(*build->BuildPanel(), "switch");
     // The chooser drops clicks while a star flies to its slot: a player waits for it.
-    FramesUntil([chooser] { return !chooser->IsMoving() && CStarMover2::FlyingCount() == 0; });
+    FramesUntil([chooser] { return !chooser->IsMoving() && CStarMover2::StarFlightCount() == 0; });
     if (!ClickPanelButton(*chooser, "menu")) return ::testing::AssertionFailure() << "the chooser has no menu button";
     if (!FramesUntil([] { return LiveDialog<CBuildMenu>() != nullptr; }))
       return ::testing::AssertionFailure() << "the chooser's menu button opened no pause menu";

@@ -249,7 +249,7 @@ class RestartSessionBot : public JoesDaysByBot {
     if (build->GetHand()) screen_input::Send(TInputEvent::RightDown, 400, 300);
     day_bot::Frames(5);
     if (!build->GetDayChooser()->IsOpen()) ClickPanelButton(*build->BuildPanel(), "switch");
-    FramesUntil([chooser] { return !chooser->IsMoving() && CStarMover2::FlyingCount() == 0; });
+    FramesUntil([chooser] { return !chooser->IsMoving() && CStarMover2::StarFlightCount() == 0; });
     AnswerWhatIsShown();
     if (!ClickPanelButton(*chooser, "menu")) return ::testing::AssertionFailure() << "the chooser has no menu button";
     if (!FramesUntil([] { return LiveDialog<CBuildMenu>() != nullptr; }))

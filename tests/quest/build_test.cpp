@@ -291,20 +291,20 @@ TEST_F(BuildModeTest, BonusLaunchesAStarPerFullStepAndNeverWithoutAScoreRecord) 
   WriteBuild("joe", kRoom);
   CBuild& build = OpenBuild("joe");
   build.AddBonus("0.5");
-  EXPECT_EQ(CStarMover2::FlyingCount(), 0);
+  EXPECT_EQ(CStarMover2::StarFlightCount(), 0);
   build.AddBonus("0.5");
-  EXPECT_EQ(CStarMover2::FlyingCount(), 1);
+  EXPECT_EQ(CStarMover2::StarFlightCount(), 1);
   TPoint slot;
   ASSERT_TRUE(build.GetStarSlotPos(0, &slot));
   EXPECT_EQ(slot, TPoint(415 + 3, 20));
   build.FinishEffects();
-  EXPECT_EQ(CStarMover2::FlyingCount(), 0);
+  EXPECT_EQ(CStarMover2::StarFlightCount(), 0);
   EXPECT_FLOAT_EQ(progress_->GetCScore("joe"), 1.0f);
 
   // Without a record the step is 0: no star, and the slot is the counter itself.
   progress_->mCScores.clear();
   build.AddBonus("3");
-  EXPECT_EQ(CStarMover2::FlyingCount(), 0);
+  EXPECT_EQ(CStarMover2::StarFlightCount(), 0);
   ASSERT_TRUE(build.GetStarSlotPos(2, &slot));
   EXPECT_EQ(slot, TPoint(415, 0));
   build.SaveQuest();

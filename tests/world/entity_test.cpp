@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "anim/models/sprite_anim_model.h"
 #include "engine/xml/xml_node.h"
 #include "game/effects/mouse_over.h"
 #include "tests/world/scene_fixture.h"
@@ -268,4 +269,26 @@ TEST_F(SceneTest, ValuesKeepTheMouseOverListInStep) {
   box->SetValue("glow_effect", "false");
   box->SetValue("cursor", "hand");  // in the panel: not the view's business
   EXPECT_EQ(listed(), 0u);
+}
+
+TEST_F(SceneTest, AnUndrawnEntityDrawsItsShineOnceForEachEffectThatAsksForIt) {
+  struct Case {
+    const char* values;
+    int shineLayers;
+  } cases[] = {{R"(glow_effect="true")", 1}, {R"(glow_effect="true" shine_effect="true")", 2}};
+  for (const Case& c : cases) {
+    Load(std::string(R"(<ENTITY id="box" draw="false" )") + c.values + "/>");
+    CEntity* box = Entity("box");
+    ASSERT_NE(box, nullptr) << c.values;
+    ASSERT_NE(FindSpriteModel(box->GetAnimator(), "shine"), nullptr) << c.values;
+    // Half see-through, so that a second layer shows in the alpha.
+    CFloatHandle* strength = AsFloatHandle(box->GetAnimator()->GetHandle("shine_trans.h"));
+    ASSERT_NE(strength, nullptr) << c.values;
+    strength->SetValue(0.5f);
+    box->GetAnimator()->Update(0.0f);
+    const std::vector<uint32_t> pixels = DrawInto(256, 64, [&] { box->Draw(); });
+    const uint32_t alpha = pixels[53u * 256u + 103u] >> 24;
+    const uint32_t expected = c.shineLayers == 1 ? 0x80u : 0xC0u;
+    EXPECT_NEAR(static_cast<int>(alpha), static_cast<int>(expected), 6) << c.values;
+  }
 }

@@ -76,7 +76,7 @@ TEST_F(ActionTest, TwoStarsInFlightAimAtConsecutiveSlotsAndCountOnce) {
   auto* second = new CStarMover2(&build);
   build.AddEffect(second);
   second->Start();
-  EXPECT_EQ(CStarMover2::FlyingCount(), 2);
+  EXPECT_EQ(CStarMover2::StarFlightCount(), 2);
   auto slotKey = [](CStarMover2* star) {
     auto* path = CastByTag<CAnimFunction2D>(star->GetAnimator().GetAnimation("move")->GetFunction("moving"));
     return path->spline.Keys()[3].val;
@@ -85,7 +85,7 @@ TEST_F(ActionTest, TwoStarsInFlightAimAtConsecutiveSlotsAndCountOnce) {
   EXPECT_EQ(slotKey(second), TVec2(116, 16));
   for (int i = 0; i < 40 && !build.Effects().Empty(); ++i) Frame(0.05f);
   EXPECT_EQ(build.starsArrived, 2);
-  EXPECT_EQ(CStarMover2::FlyingCount(), 0);
+  EXPECT_EQ(CStarMover2::StarFlightCount(), 0);
 }
 
 TEST_F(ActionTest, AStarInFlightWhileItsBuildIsTornDownCountsNothing) {
@@ -99,7 +99,7 @@ TEST_F(ActionTest, AStarInFlightWhileItsBuildIsTornDownCountsNothing) {
   build.AddEffect(new CStarMover2(&build));
   quest_.reset();
   EXPECT_EQ(arrived, 0);
-  EXPECT_EQ(CStarMover2::FlyingCount(), 0);
+  EXPECT_EQ(CStarMover2::StarFlightCount(), 0);
 }
 
 TEST(HeartMover, HeartsByTheGuestsMood) {

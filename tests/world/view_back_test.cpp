@@ -1,14 +1,19 @@
 // The view frame: fading a child view in and out through "trans.h", its decorations,
-// the skip button and the clicks outside the view, and the host's switching between
-// child views through it.
+// the skip button (the shipped one on its tab) and the clicks outside the view, and the
+// host's switching between child views through it.
 
 #include "game/world/view_back.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/assets/texture.h"
+#include "engine/assets/texture_pool.h"
 #include "engine/math/float_math.h"
 #include "game/effects/view_opener.h"
 #include "game/world/hint_button3.h"
+#include "tests/support/test_support.h"
 #include "tests/world/view_frame_fixture.h"
 
 using world_test::FakeQuest;
@@ -209,4 +214,37 @@ TEST_F(ViewFrameTest, TheSkipButtonIsPressedOnItsFaceAndNotOnItsCaption) {
   ViewBack().OnMouseDown(onFace);
   ViewBack().OnMouseUp(onFace);
   EXPECT_EQ(Marker("skip"), "x");
+}
+
+TEST_F(ViewFrameTest, TheShippedSkipButtonStandsAtItsCornerWithFaceAndCaptionOnTheTab) {
+  const std::filesystem::path shipped = testing_support::SourceDir() / "assets";
+  for (const char* file : {"effects/hint_button_q_skip.xml", "buttons/hint.png", "effects/skip_plate.png"})
+    Assets().Write(std::string("assets/") + file, testing_support::ReadFile(shipped / file));
+  FakeQuest& quest = LoadWithChildren(ChildView("shelf"));
+  CHintButton3& skip = *ViewBack().GetSkipButton();
+  EXPECT_EQ(skip.GetPos().x, 430.0f);
+  EXPECT_EQ(skip.GetPos().y, 43.0f);
+
+  // The face sits level with its caption, and the plate (centred at 513, 62) is opaque
+  // under the corners of both.
+  CAnimator& button = skip.GetAnimator();
+  const TVec2 face = button.GetHandleVector("button.pos");
+  const TVec2 caption = button.GetHandleVector("text.pos");
+  EXPECT_EQ(face.y, caption.y);
+  TSafePointer<TTexture*> plate = quest.GetPool()->GetTexture("effects/skip_plate");
+  ASSERT_FALSE(plate.IsNull());
+  const float plateLeft = 513.0f - static_cast<float>(plate->GetWidth()) * 0.5f;
+  const float plateTop = 62.0f - static_cast<float>(plate->GetHeight()) * 0.5f;
+  const float faceHalf = skip.GetSize().x * 0.55f * 0.5f;
+  struct Box {
+    const char* what;
+    TVec2 centre;
+    float halfWidth, halfHeight;
+  } boxes[] = {{"face", face, faceHalf, faceHalf}, {"caption", caption, 48.0f, 20.0f}};
+  for (const Box& box : boxes) {
+    for (float dx : {-box.halfWidth, box.halfWidth})
+      for (float dy : {-box.halfHeight, box.halfHeight})
+        EXPECT_TRUE(plate->IsOpaqueAt(box.centre.x + dx - plateLeft, box.centre.y + dy - plateTop))
+            << box.what << " corner " << dx << ", " << dy;
+  }
 }

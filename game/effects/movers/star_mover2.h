@@ -25,7 +25,7 @@ class CStarMover2 : public CBaseEffect {
 
   CAnimator& GetAnimator() { return animator_; }
   bool HasArrived() const { return arrived_; }
-  static int FlyingCount() { return flying_; }
+  static int StarFlightCount() { return flying_; }
 
  private:
   void Arrive();
