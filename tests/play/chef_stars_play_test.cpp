@@ -87,8 +87,8 @@ TEST_F(ChefStars, ASweptFloorEarnsStarsThatTheDaysResultsCardShows) {
   EXPECT_EQ(Progress().GetCScore("western"), 0.0f);
 
   SweepTheFloor(build);
-  RunFramesUntil([] { return CStarMover2::FlyingCount() == 0 && Progress().GetCScore("western") >= kSweepStars; });
-  EXPECT_EQ(CStarMover2::FlyingCount(), 0);
+  RunFramesUntil([] { return CStarMover2::StarFlightCount() == 0 && Progress().GetCScore("western") >= kSweepStars; });
+  EXPECT_EQ(CStarMover2::StarFlightCount(), 0);
   EXPECT_EQ(Progress().GetCScore("western"), kSweepStars);
 
   CGame* game = ChooseAndStart(build, 0);
@@ -112,12 +112,12 @@ TEST_F(ChefStars, StarsInFlightAtTheQuitAreCountedOnceAfterTheNewStart) {
   CBuild* build = BuyTheSaloon();
   ASSERT_NE(build, nullptr);
   SweepTheFloor(build);
-  RunFramesUntil([] { return CStarMover2::FlyingCount() > 0; });
-  ASSERT_GT(CStarMover2::FlyingCount(), 0) << "the stars take off";
+  RunFramesUntil([] { return CStarMover2::StarFlightCount() > 0; });
+  ASSERT_GT(CStarMover2::StarFlightCount(), 0) << "the stars take off";
   ASSERT_LT(Progress().GetCScore("western"), kSweepStars) << "the quit comes before they have all landed";
 
   ASSERT_TRUE(quit_by_close_button::Quit());
-  EXPECT_EQ(CStarMover2::FlyingCount(), 0);
+  EXPECT_EQ(CStarMover2::StarFlightCount(), 0);
   StartEngine();
   RunFramesUntil(MapOnTop);
   ASSERT_TRUE(MapOnTop());
@@ -128,7 +128,7 @@ TEST_F(ChefStars, StarsInFlightAtTheQuitAreCountedOnceAfterTheNewStart) {
     RunFramesUntil(SaloonOnTop);
     ASSERT_TRUE(SaloonOnTop());
     day_bot::Frames(20);
-    RunFramesUntil([] { return CStarMover2::FlyingCount() == 0; });
+    RunFramesUntil([] { return CStarMover2::StarFlightCount() == 0; });
     day_bot::Frames(20);
     EXPECT_EQ(Progress().GetCScore("western"), kSweepStars);
     ASSERT_TRUE(quit_by_close_button::Quit());
