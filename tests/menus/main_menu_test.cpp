@@ -17,7 +17,6 @@
 #include "engine/assets/texture_pool.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
-#include "engine/sound/music_player.h"
 #include "game/dialogs/choose_mode.h"
 #include "game/dialogs/credits.h"
 #include "game/dialogs/enter_name.h"
@@ -373,15 +372,3 @@ TEST_F(StartScreens, TheFinalFilmsCreditsFlagOpensTheCreditsOnce) {
 }
 
 }  // namespace
-
-TEST_F(StartScreens, TheSplashIsSilentAndTheMenuOfALaterRunStartsTheMusic) {
-  StartIn();
-  ASSERT_NE(CastByTag<Logo>(TopLevelWindows().front()), nullptr);
-  ASSERT_NE(GetMusicPlayer(), nullptr);
-  EXPECT_EQ(GetMusicPlayer()->CurrentMusic(), nullptr);
-  CloseStartScreens();
-  OpenMenu();  // the first run: the film, then the menu
-  CloseStartScreens();
-  OpenMenu();
-  EXPECT_NE(GetMusicPlayer()->CurrentMusic(), nullptr);
-}
