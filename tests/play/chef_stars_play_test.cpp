@@ -17,9 +17,12 @@
 #include "game/quest/tasks/task_manager.h"
 #include "game/results/statistic.h"
 #include "game/world/build_view.h"
+#include "tests/play/build_room_reads.h"
 #include "tests/play/joes_days_by_bot.h"
 #include "tests/play/quit_by_close_button.h"
 #include "tests/support/game/live_dialogs.h"
+
+using build_room::TasksOf;
 
 namespace {
 
@@ -35,10 +38,6 @@ class ChefStars : public JoesDaysByBot {
   static TGameProgress& Progress() { return *GetGameProgress(); }
   static bool MapOnTop() { return CurrentGameMap && GetTopWindow() == CurrentGameMap && !GetSwitchingFlag(); }
   static bool SaloonOnTop() { return TopBuild() && TopBuild()->GetName() == "western" && !GetSwitchingFlag(); }
-  static CTaskManager* TasksOf(CBuild* build) {
-    auto* room = CastByTag<CBuildView>(build->GetCurrentView());
-    return room ? room->GetTaskManager() : nullptr;
-  }
   static void ClickPiece(CBuild* build, const std::string& id) {
     const TBatchImage* layer = build->GetLayer("room." + id);
     ASSERT_NE(layer, nullptr) << id;

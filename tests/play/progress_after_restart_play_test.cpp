@@ -20,9 +20,13 @@
 #include "game/results/report_window.h"
 #include "game/world/build_view.h"
 #include "game/world/clean_entity.h"
+#include "tests/play/build_room_reads.h"
 #include "tests/play/joes_days_by_bot.h"
 #include "tests/play/quit_by_close_button.h"
 #include "tests/support/game/live_dialogs.h"
+
+using build_room::LayerBox;
+using build_room::TasksOf;
 
 namespace {
 
@@ -31,14 +35,6 @@ using live_dialogs::LiveDialog;
 class ProgressAfterRestart : public JoesDaysByBot {
  protected:
   ProgressAfterRestart() { frameStepMs_ = kFrameMs; }
-  static CTaskManager* TasksOf(CBuild* build) {
-    auto* room = CastByTag<CBuildView>(build->GetCurrentView());
-    return room ? room->GetTaskManager() : nullptr;
-  }
-  static TRect LayerBox(CBuild* build, const std::string& id) {
-    const TBatchImage* layer = build->GetLayer("room." + id);
-    return layer ? TRect(layer->x, layer->y, layer->x + layer->width, layer->y + layer->height) : TRect();
-  }
   // A click on the middle of a piece of the room, as it is drawn.
   static void ClickPiece(CBuild* build, const std::string& id) {
     const TRect box = LayerBox(build, id);
@@ -185,8 +181,9 @@ TEST_F(ProgressAfterRestart, AReportPaidBeforeTheQuitPaysNothingAfterTheNewStart
   day_bot::Frames(40);
   EXPECT_FLOAT_EQ(GetGameProgress()->mMoney, paid);
   EXPECT_EQ(GetGameProgress()->mBuildInfo.at("joe").deposit, 0);
-  if (CReportWindow* again = LiveDialog<CReportWindow>())
+  if (CReportWindow* again = LiveDialog<CReportWindow>()) {
     EXPECT_EQ(again->GetTotal(), 0) << "the report pays the day again";
+  }
 }
 
 }  // namespace

@@ -43,10 +43,14 @@
 #include "game/world/buy_entity.h"
 #include "game/world/clean_entity.h"
 #include "platform/window/main_window.h"
+#include "tests/play/build_room_reads.h"
 #include "tests/play/joes_days_by_bot.h"
 #include "tests/play/quit_by_close_button.h"
 #include "tests/support/game/live_dialogs.h"
 #include "ui/window_manager.h"
+
+using build_room::LayerBox;
+using build_room::TasksOf;
 
 namespace {
 
@@ -262,14 +266,6 @@ class RestartSessionBot : public JoesDaysByBot {
     return ::testing::AssertionSuccess();
   }
 
-  static CTaskManager* TasksOf(CBuild* build) {
-    auto* room = CastByTag<CBuildView>(build->GetCurrentView());
-    return room ? room->GetTaskManager() : nullptr;
-  }
-  static TRect LayerBox(CBuild* build, const std::string& id) {
-    const TBatchImage* layer = build->GetLayer("room." + id);
-    return layer ? TRect(layer->x, layer->y, layer->x + layer->width, layer->y + layer->height) : TRect();
-  }
   static void ClickPiece(CBuild* build, const std::string& id) {
     const TRect box = LayerBox(build, id);
     day_bot::Click(TPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2));

@@ -30,11 +30,14 @@
 #include "game/world/rotable_entity.h"
 #include "game/world/view_back.h"
 #include "platform/window/main_window.h"
+#include "tests/play/build_room_reads.h"
 #include "tests/support/game/game_start_fixture.h"
 #include "tests/support/game/location_state.h"
 #include "tests/support/game/quest_engine_fixture.h"
 #include "tests/support/game/screen_input.h"
 #include "ui/window_manager.h"
+
+using build_room::LayerBox;
 
 namespace {
 
@@ -84,10 +87,6 @@ class SaveRoundTrip : public GameStart {
     screen_input::Click(950, 20);
     CToolsPanel* tools = ToolsOf(build);
     RunFramesUntil([tools] { return !tools || !tools->IsMoving(); });
-  }
-  static TRect LayerBox(CBuild* build, const std::string& id) {
-    const TBatchImage* layer = build->GetLayer("room." + id);
-    return layer ? TRect(layer->x, layer->y, layer->x + layer->width, layer->y + layer->height) : TRect();
   }
 
   // The rubbish into the bin, which puts the stain next on the task list, then the brush
