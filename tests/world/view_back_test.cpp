@@ -122,21 +122,7 @@ TEST_F(ViewFrameTest, ClicksOutsideTheViewCloseItOnlyForSomeViewsAndNotDuringSho
 // The border's corner is no control of its own: a click there is a click outside the
 // view, which leaves the skippable close-ups open and closes the others.
 TEST_F(ViewFrameTest, AClickOnTheBordersCornerIsAClickOutsideTheView) {
-  Assets().Png("assets/effects/frame_border.png", 860, 680, [](int, int) { return 0xFFFFFFFFu; });
-  Assets().Write("assets/effects/view_back.xml", R"(<ANIMATOR>
-  <MODEL type="sprite" id="dark"/><MODEL type="sprite" id="view"/>
-  <MODEL type="sprite" id="back" texture="effects/frame_border"/>
-  <MODEL type="sprite" id="x_ramka"/><MODEL type="sprite" id="skip_ramka"/>
-  <MODEL type="sprite" id="text_LBC"/><MODEL type="sprite" id="text_RBC"/>
-  <MODEL type="f_comm_handle" id="trans"><HNDLE name="dark.trans"/><HNDLE name="view.trans"/></MODEL>
-  <MODEL type="v2_comm_handle" id="pos"><HNDLE name="view.pos"/><HNDLE name="back.pos"/></MODEL>
-  <ANIMATION name="show" active_func="in">
-    <FUNC type="1d" name="in" handle="trans.h"><POINT t="0" val="0"/><POINT t="0.1" val="1"/></FUNC>
-  </ANIMATION>
-  <ANIMATION name="hide" active_func="out">
-    <FUNC type="1d" name="out" handle="trans.h"><POINT t="0" val="1"/><POINT t="0.1" val="0"/></FUNC>
-  </ANIMATION>
-</ANIMATOR>)");
+  WriteFrameAnimation(true);
   LoadWithChildren(ChildView("lustra") + ChildView("shelf"));
   // Where a close cross sits in the border's top-right corner.
   const TPoint corner(512 + 860 / 2 - 54, 44);

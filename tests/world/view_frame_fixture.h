@@ -15,19 +15,7 @@ class ViewFrameTest : public SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     if (IsSkipped()) return;
-    Assets().Write("assets/effects/view_back.xml", R"(<ANIMATOR>
-  <MODEL type="sprite" id="dark"/><MODEL type="sprite" id="view"/><MODEL type="sprite" id="back"/>
-  <MODEL type="sprite" id="x_ramka"/><MODEL type="sprite" id="skip_ramka"/>
-  <MODEL type="sprite" id="text_LBC"/><MODEL type="sprite" id="text_RBC"/>
-  <MODEL type="f_comm_handle" id="trans"><HNDLE name="dark.trans"/><HNDLE name="view.trans"/></MODEL>
-  <MODEL type="v2_comm_handle" id="pos"><HNDLE name="view.pos"/></MODEL>
-  <ANIMATION name="show" active_func="in">
-    <FUNC type="1d" name="in" handle="trans.h"><POINT t="0" val="0"/><POINT t="0.1" val="1"/></FUNC>
-  </ANIMATION>
-  <ANIMATION name="hide" active_func="out">
-    <FUNC type="1d" name="out" handle="trans.h"><POINT t="0" val="1"/><POINT t="0.1" val="0"/></FUNC>
-  </ANIMATION>
-</ANIMATOR>)");
+    WriteFrameAnimation(false);
     Assets().Write("assets/effects/hint_button_q_skip.xml", R"(<ANIMATOR>
   <MODEL type="float" id="state" value="0"/>
   <MODEL type="sprite" id="button"/><MODEL type="sprite" id="button_on_move"/><MODEL type="sprite" id="button_on_down"/>
@@ -35,6 +23,28 @@ class ViewFrameTest : public SceneTest {
   <ANIMATION name="recreation"/>
 </ANIMATOR>)");
     Assets().Png("assets/buttons/hint.png", 40, 40, [](int, int) { return 0xFFFFFFFFu; });
+  }
+
+  // The frame's animation file; with `border`, "back" shows the 860 × 680 border picture
+  // "effects/frame_border" and moves with the view.
+  void WriteFrameAnimation(bool border) {
+    const std::string back = border ? R"(<MODEL type="sprite" id="back" texture="effects/frame_border"/>)"
+                                    : R"(<MODEL type="sprite" id="back"/>)";
+    const std::string moved = border ? R"(<HNDLE name="view.pos"/><HNDLE name="back.pos"/>)" : R"(<HNDLE name="view.pos"/>)";
+    if (border) Assets().Png("assets/effects/frame_border.png", 860, 680, [](int, int) { return 0xFFFFFFFFu; });
+    Assets().Write("assets/effects/view_back.xml", R"(<ANIMATOR>
+  <MODEL type="sprite" id="dark"/><MODEL type="sprite" id="view"/>)" + back + R"(
+  <MODEL type="sprite" id="x_ramka"/><MODEL type="sprite" id="skip_ramka"/>
+  <MODEL type="sprite" id="text_LBC"/><MODEL type="sprite" id="text_RBC"/>
+  <MODEL type="f_comm_handle" id="trans"><HNDLE name="dark.trans"/><HNDLE name="view.trans"/></MODEL>
+  <MODEL type="v2_comm_handle" id="pos">)" + moved + R"(</MODEL>
+  <ANIMATION name="show" active_func="in">
+    <FUNC type="1d" name="in" handle="trans.h"><POINT t="0" val="0"/><POINT t="0.1" val="1"/></FUNC>
+  </ANIMATION>
+  <ANIMATION name="hide" active_func="out">
+    <FUNC type="1d" name="out" handle="trans.h"><POINT t="0" val="1"/><POINT t="0.1" val="0"/></FUNC>
+  </ANIMATION>
+</ANIMATOR>)");
   }
 
   // The base view "room" holds the entity "marker" whose values the child views' hooks
