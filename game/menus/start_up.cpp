@@ -11,7 +11,6 @@
 #include "engine/crash/crash_filter.h"
 #include "engine/render/render_device.h"
 #include "engine/settings/settings.h"
-#include "engine/sound/music_player.h"
 #include "game/dialogs/confirm_menu.h"
 #include "game/map/day_entry.h"
 #include "game/dialogs/dialog_installs.h"
@@ -60,8 +59,6 @@ void PreloadMenuResources() {
     if (OpenLocationFromEnvironment()) return;
     if (OpenMapFromEnvironment()) return;
   }
-  // Music plays from the first picture on; the first run's film stops it until its end.
-  if (CMusicPlayer* player = GetMusicPlayer()) player->PlayMusic("mainmenu");
   new Logo;  // it opens itself
 }
 

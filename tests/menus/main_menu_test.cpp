@@ -17,6 +17,7 @@
 #include "engine/assets/texture_pool.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
+#include "engine/sound/music_player.h"
 #include "game/dialogs/choose_mode.h"
 #include "game/dialogs/credits.h"
 #include "game/dialogs/enter_name.h"
@@ -369,6 +370,40 @@ TEST_F(StartScreens, TheFinalFilmsCreditsFlagOpensTheCreditsOnce) {
   credits = 0;
   for (TWindow* window : TopLevelWindows()) credits += CastByTag<TWindowFader>(window) ? 1 : 0;
   EXPECT_EQ(credits, 1);
+}
+
+// The splash is silent; the menu music starts with the menu, or, on the first run,
+// when the film ends, also when the player skips it.
+TEST_F(StartScreens, TheMenuMusicStartsWhenTheFirstRunsFilmIsSkipped) {
+  StartIn();
+  ASSERT_NE(CastByTag<Logo>(TopLevelWindows().front()), nullptr);
+  CMusicPlayer* music = GetMusicPlayer();
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(music->CurrentMusic(), nullptr);
+  CloseStartScreens();
+  TMainMenu* menu = OpenMenu();
+  ASSERT_NE(menu->IntroFilm(), nullptr);
+  RunFrames(5);
+  EXPECT_EQ(music->CurrentMusic(), nullptr);
+  menu->IntroFilm()->OnButton("close");
+  RunFrames(1);
+  EXPECT_EQ(GetTopWindow(), menu);
+  ASSERT_NE(music->CurrentMusic(), nullptr);
+  EXPECT_EQ(music->CurrentMusic(), music->FindMusicList("mainmenu"));
+  EXPECT_FALSE(music->suspended);
+}
+
+TEST_F(StartScreens, TheMenuOfALaterRunStartsTheMusic) {
+  StartIn();
+  CMusicPlayer* music = GetMusicPlayer();
+  ASSERT_NE(music, nullptr);
+  Store().SetString("kestrivon_visited", "true", "default");
+  RunFrames(3);  // the splash goes on without music
+  EXPECT_EQ(music->CurrentMusic(), nullptr);
+  CloseStartScreens();
+  OpenMenu();
+  ASSERT_NE(music->CurrentMusic(), nullptr);
+  EXPECT_EQ(music->CurrentMusic(), music->FindMusicList("mainmenu"));
 }
 
 }  // namespace
