@@ -110,6 +110,8 @@ bool BuildToolsLoaded() { return Tools().loaded; }
 
 IPanel* GetSharedToolsPanel() { return Tools().panel.get(); }
 
+CView* GetSharedToolsView() { return Tools().view.get(); }
+
 void DetachSharedToolsPanel() {
   IPanel* panel = GetSharedToolsPanel();
   if (panel && panel->GetParent()) panel->GetParent()->RemoveChild(panel);

@@ -22,6 +22,8 @@ void ResetBuildTools();
 bool BuildToolsLoaded();
 
 IPanel* GetSharedToolsPanel();
+// The view "tools" whose layers are the tool pictures; null until a build has loaded it.
+CView* GetSharedToolsView();
 // Takes the tools panel out of the window that shows it (leaving the game for the
 // menu or another city); the build entered next takes it back.
 void DetachSharedToolsPanel();

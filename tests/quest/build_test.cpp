@@ -12,6 +12,7 @@
 #include "game/quest/panel/build_content.h"
 #include "game/quest/build_tools.h"
 #include "game/quest/panel/build_panel.h"
+#include "game/quest/panel/entity_task.h"
 #include "game/quest/tools/tools_content.h"
 #include "game/quest/tools/tools_panel.h"
 #include "game/world/build_view.h"
@@ -19,6 +20,7 @@
 #include "tests/anim/xml_text.h"
 #include "game/world/view.h"
 #include "tests/quest/build_fixture.h"
+#include "tests/quest/panel_fixture.h"
 
 namespace {
 
@@ -584,6 +586,28 @@ TEST_F(BuildModeTest, TheToolsAreMadeOnceAndFollowTheBuildEnteredLast) {
   joe.LeaveLocation();
   EXPECT_EQ(GetSharedToolsPanel()->GetParent(), nullptr);
   EXPECT_EQ(quest_test::ServiceCalls().back(), "leave:joe");
+}
+
+// A place task's held entity comes back into the view its "master_view" names, or into
+// the tools view when the build has no such view.
+TEST_F(BuildModeTest, APlaceTasksHeldEntityOfAMissingViewGoesIntoTheToolsView) {
+  Assets().Write("assets/tools/tools.xml", "<TOOLS/>");
+  WriteBuild("joe", kRoom);
+  CBuild& joe = OpenBuild("joe");
+  ASSERT_NE(GetSharedToolsView(), nullptr);
+  TXmlNode document;
+  anim_test::ParseXmlText(R"(<PLACE id="t">
+<ITEM entity="kept" model="room.back" done="true"><ENTITY id="kept" master_view="room"/></ITEM>
+<ITEM entity="lost" model="room.back" done="true"><ENTITY id="lost" master_view="gone"/></ITEM></PLACE>)",
+                          document);
+  auto element = quest_test::ChildCopy(document, "PLACE");
+  ASSERT_NE(element, nullptr);
+  CEntityTask task(nullptr, &joe, "t", CEntityTask::kItemBoxWidth, CEntityTask::kItemBoxHeight);
+  task.Load(*element);
+  ASSERT_NE(task.GetItemEntity("kept"), nullptr);
+  ASSERT_NE(task.GetItemEntity("lost"), nullptr);
+  EXPECT_EQ(task.GetItemEntity("kept")->GetView(), joe.GetView("room"));
+  EXPECT_EQ(task.GetItemEntity("lost")->GetView(), GetSharedToolsView());
 }
 
 // The build that holds the tools goes while another lives: the tools forget it.

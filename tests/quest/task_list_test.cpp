@@ -61,6 +61,64 @@ TEST_F(PanelTest, TheCompositeFitsItsBoxAndTheRowRunsLeftToRightCentred) {
   EXPECT_FALSE(one->HitItem(*item, TPoint(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y) + 20), false));
 }
 
+// The card's animator places, fades and scales its items: each sits at the card's
+// centre plus its scene offset times the scale, "show" fades the card in over 0.75 s,
+// and hovering a filled item grows it to 1.2 and back at one unit per second.
+TEST_F(PanelTest, TheCardsAnimatorPlacesFadesAndGrowsItsItems) {
+  if (IsSkipped()) return;
+  LoadPanelLocation(SmallEntity("b"),
+                    Stage(Place("big", Item("a", "room.a") + Item("b", "room.b") + Item("c", "room.c"))));
+  CEntityTask* task = PlaceTask(0);
+  ASSERT_NE(task, nullptr);
+  CAnimator& animator = task->GetAnimator();
+  // The composite spans (0, 0)-(1250, 160), centred on (625, 80); the card's centre is
+  // (85 + 645 / 2, 64) and its scale 0.5.
+  const TVec2 centre = animator.GetHandleVector("pos.h");
+  EXPECT_FLOAT_EQ(centre.x, 85.0f + 322.5f);
+  EXPECT_FLOAT_EQ(centre.y, 64.0f);
+  EXPECT_FLOAT_EQ(animator.GetHandleFloat("scale.h"), 0.5f);
+  const struct {
+    const char* id;
+    float dx, dy;
+  } offsets[] = {{"a", 250.0f - 625.0f, 0.0f}, {"b", 1125.0f - 625.0f, 0.0f}, {"c", 650.0f - 625.0f, -5.0f}};
+  for (const auto& item : offsets) {
+    SCOPED_TRACE(item.id);
+    const TVec2 at = animator.GetHandleVector(std::string(item.id) + ".pos");
+    EXPECT_FLOAT_EQ(at.x, centre.x + item.dx * 0.5f);
+    EXPECT_FLOAT_EQ(at.y, centre.y + item.dy * 0.5f);
+    EXPECT_FLOAT_EQ(animator.GetHandleFloat(std::string(item.id) + ".scale"), 0.5f);
+  }
+
+  EXPECT_FLOAT_EQ(animator.GetHandleFloat("a.trans"), 0.0f);  // not shown yet
+  task->Show();
+  EXPECT_TRUE(task->IsAnimating());
+  task->Update(0.3f);
+  const float halfway = animator.GetHandleFloat("a.trans");
+  EXPECT_GT(halfway, 0.0f);
+  EXPECT_LT(halfway, 1.0f);
+  task->Update(0.5f);
+  task->Update(0.0f);
+  EXPECT_FALSE(task->IsAnimating());
+  EXPECT_FLOAT_EQ(animator.GetHandleFloat("trans.h"), 1.0f);
+  EXPECT_FLOAT_EQ(animator.GetHandleFloat("a.trans"), 1.0f);
+
+  ASSERT_TRUE(List().TakeEntity(Entity("b")));
+  const TPoint onB(static_cast<int32_t>(centre.x + 250.0f), static_cast<int32_t>(centre.y));
+  task->OnMouseMove(onB);
+  EXPECT_EQ(animator.GetCurrentAnimationName(), "bon");
+  task->Update(0.1f);
+  task->Update(0.15f);
+  task->Update(0.0f);
+  EXPECT_NEAR(animator.GetHandleFloat("b_scale.mult"), 1.2f, 1e-5f);
+  EXPECT_NEAR(animator.GetHandleFloat("b.scale"), 0.6f, 1e-5f);
+  EXPECT_FLOAT_EQ(animator.GetHandleFloat("a.scale"), 0.5f);  // waiting items do not grow
+  task->OnMouseMove(TPoint(0, 0));
+  EXPECT_EQ(animator.GetCurrentAnimationName(), "boff");
+  task->Update(0.25f);
+  task->Update(0.0f);
+  EXPECT_NEAR(animator.GetHandleFloat("b.scale"), 0.5f, 1e-5f);
+}
+
 TEST_F(PanelTest, NoItemsOrAMissingPictureLeaveScaleOneAndTheMarginAlone) {
   if (IsSkipped()) return;
   LoadPanelLocation("", Stage(Place("empty", "") + Place("lost", Item("x", "room.nowhere"))));

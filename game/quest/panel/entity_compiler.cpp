@@ -15,7 +15,7 @@ CEntityCompiler::CEntityCompiler(ICollectPanel* owner, CQuestHost* quest, const 
 }
 
 CEntityCompiler::~CEntityCompiler() {
-  if (ownResult_ && ownResult_->sprite) animator_->RemoveModel(ownResult_->sprite->GetName(), true);
+  if (ownResult_) RemoveItemModels(*ownResult_);
   ownResult_.reset();
   script_.reset();
 }
@@ -58,8 +58,7 @@ void CEntityCompiler::Load(TXmlNode& element) {
       TXmlNode* held = nullptr;
       child->ResetChildren();
       while (child->NextChild(&held)) {
-        CView* view = quest_->GetView(held->GetAttribute("master_view"));
-        auto* entity = new CEntity(*held, view ? view : quest_->GetCurrentView());
+        auto* entity = new CEntity(*held, FindHeldEntityView(quest_, held->GetAttribute("master_view")));
         entity->EraseValue("master_view");
         entity->SetState(kEntityInPanel);
         result_->entity = entity;
@@ -105,8 +104,7 @@ bool CEntityCompiler::TakeEntity(CEntity* entity) {
 void CEntityCompiler::Assemble() {
   done_ = true;
   for (auto& part : items_) {
-    if (part->sprite) animator_->RemoveModel(part->sprite->GetName(), true);
-    part->sprite = nullptr;
+    RemoveItemModels(*part);
     removed_.push_back(std::move(part));
   }
   items_.clear();
@@ -117,7 +115,7 @@ void CEntityCompiler::Assemble() {
   Layout();
   width_ = width;
   height_ = height;
-  PlaceSprites();
+  SetHandle("trans.h", 1.0f);
   animator_->Update(0.1f);
   animator_->Update(0.1f);
 }

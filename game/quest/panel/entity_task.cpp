@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "anim/core/animation.h"
+#include "anim/models/common_handle.h"
 #include "anim/models/sprite_anim_model.h"
 #include "engine/assets/batch.h"
 #include "engine/xml/xml_node.h"
 #include "game/effects/carried_entity.h"
 #include "game/effects/item_hint.h"
+#include "game/quest/build_tools.h"
 #include "game/quest/panel/panel.h"
 #include "game/world/entity.h"
 #include "game/world/script/quest_host.h"
@@ -19,6 +22,9 @@ namespace {
 
 constexpr char kLampModel[] = "int.lamp2_p";
 constexpr char kLampHint[] = "lamp2_bon";
+constexpr float kShowTime = 0.75f;
+constexpr float kHoverScale = 1.2f;
+constexpr float kHoverTime = 0.3f;
 
 // A picture of the quest's layers, copied; null when the name is no layer image.
 std::unique_ptr<TBatchImage> CopyLayer(CQuestHost* quest, const std::string& name) {
@@ -32,11 +38,52 @@ void ShowPicture(CSpriteAnimModel* sprite, const TBatchImage* picture) {
   sprite->SetSourceRect(picture->source.left, picture->source.top, picture->source.right, picture->source.bottom);
 }
 
-// The entity an ITEM's child describes, built in the view its "master_view" names (the
-// current view when none has that name).
+// The model of that name in the animator, made and appended when there is none.
+template <class Model>
+Model* FindOrAddModel(CAnimator& animator, const std::string& name) {
+  if (auto* found = CastByTag<Model>(animator.GetModel(name))) return found;
+  auto* made = new Model(&animator, name);
+  animator.Models().push_back(made);
+  return made;
+}
+
+// Binds the path unless a live binding to it exists already.
+template <class H>
+void BindOnce(CCommonHandle<H>& model, const std::string& path) {
+  for (const HandleBinding<H>& binding : model.Targets())
+    if (binding.path == path && binding.Live()) return;
+  model.BindHandle(path);
+}
+
+// A one-dimensional function "name" of the animation, driving the handle from one value
+// to another over the time; the animation plays as long as the function runs.
+void SetRamp(CAnimator& animator, const std::string& animation, const std::string& name, const std::string& handle,
+             float from, float to, float time) {
+  CAnimator::CAnim* anim = animator.GetAnimation(animation);
+  if (!anim) anim = animator.AddAnimation(animation);
+  CAnimFunction* function = anim->GetFunction(name);
+  if (!function) function = anim->AddFunction("1d", name);
+  auto* ramp = CastByTag<CAnimFunction1D>(function);
+  if (!ramp) return;
+  ramp->SetTargetPath(handle);
+  ramp->spline.ClearKeys();
+  ramp->spline.Insert(TSplineKey<float>{0.0f, from, 0.0f});
+  ramp->spline.Insert(TSplineKey<float>{time, to, 0.5f});
+  anim->SetActiveFunctionName(name);
+}
+
+// The view an ITEM's child names by "master_view"; the tools view when no view of the
+// quest has that name (the current view while no build has made the tools view).
+CView* HeldEntityView(CQuestHost* quest, const std::string& name) {
+  if (CView* view = quest->GetView(name)) return view;
+  if (CView* tools = GetSharedToolsView()) return tools;
+  LogError("Place task: no view '%s' and no tools view; the entity stays in the current view", name.c_str());
+  return quest->GetCurrentView();
+}
+
+// The entity an ITEM's child describes, built in the view its "master_view" names.
 CEntity* BuildHeldEntity(CQuestHost* quest, TXmlNode& child) {
-  CView* view = quest->GetView(child.GetAttribute("master_view"));
-  if (!view) view = quest->GetCurrentView();
+  CView* view = HeldEntityView(quest, child.GetAttribute("master_view"));
   CEntity* entity = child.IsName("ROTABLE") ? new CRotableEntity(child, view) : new CEntity(child, view);
   // Where the panel found it, not a value of its own: a value would be saved with it.
   entity->EraseValue("master_view");
@@ -44,6 +91,8 @@ CEntity* BuildHeldEntity(CQuestHost* quest, TXmlNode& child) {
 }
 
 }  // namespace
+
+CView* FindHeldEntityView(CQuestHost* quest, const std::string& name) { return HeldEntityView(quest, name); }
 
 TPanelItem::TPanelItem() = default;
 
@@ -79,7 +128,20 @@ void IEntityTask::CollectDone(std::vector<std::string>* first, std::vector<std::
 
 CEntityTask::CEntityTask(ICollectPanel* owner, CQuestHost* quest, const std::string& name, int32_t boxWidth,
                          int32_t boxHeight)
-    : IEntityTask(owner, quest, name, "PLACE"), boxHeight_(boxHeight), boxWidth_(boxWidth) {}
+    : IEntityTask(owner, quest, name, "PLACE"), boxHeight_(boxHeight), boxWidth_(boxWidth) {
+  InitAnimator();
+}
+
+void CEntityTask::InitAnimator() {
+  FindOrAddModel<CCommonVectorHandle>(*animator_, "pos");
+  FindOrAddModel<CCommonFloatHandle>(*animator_, "scale");
+  FindOrAddModel<CCommonFloatHandle>(*animator_, "trans");
+  SetRamp(*animator_, "show", "transp", "trans.h", 0.0f, 1.0f, kShowTime);
+}
+
+void CEntityTask::SetHandle(const std::string& path, float value) {
+  if (CFloatHandle* handle = AsFloatHandle(animator_->GetHandle(path))) handle->SetValue(value);
+}
 
 CEntityTask::~CEntityTask() {
   if (CItemHint* hint = hint_.Get()) hint->SetFinished();
@@ -100,6 +162,7 @@ TPanelItem* CEntityTask::AddItem(const std::string& entityId, const std::string&
   if (!item->normal) LogError("Place task '%s': the item '%s' names no picture '%s'; it is left out of the card",
                               name_.c_str(), entityId.c_str(), model.c_str());
   auto* sprite = new CSpriteAnimModel(animator_.get(), entityId);
+  sprite->trans.SetValue(0.0f);  // its models show it once it is built
   animator_->Models().push_back(sprite);
   item->sprite = sprite;
   TPanelItem* added = item.get();
@@ -132,53 +195,83 @@ void CEntityTask::Layout() {
   centreX_ = static_cast<float>((static_cast<int32_t>(right) + static_cast<int32_t>(left)) / 2);
   centreY_ = static_cast<float>((static_cast<int32_t>(bottom) + static_cast<int32_t>(top)) / 2);
   for (auto& item : items_) BuildItemModel(*item);
-  PlaceSprites();
+  SetHandle("trans.h", 0.0f);
+  SetHandle("scale.h", static_cast<float>(scale_));
+  animator_->Update(0.0f);
 }
 
 void CEntityTask::BuildItemModel(TPanelItem& item) {
-  if (item.normal) {
-    item.offset = TVec2(static_cast<float>(item.normal->x) + static_cast<float>(item.normal->width) * 0.5f - centreX_,
-                        static_cast<float>(item.normal->y) + static_cast<float>(item.normal->height) * 0.5f - centreY_);
+  CSpriteAnimModel* sprite = item.sprite;
+  if (!sprite) return;
+  ShowPicture(sprite, item.gray.get());
+  sprite->scale.SetValue(static_cast<float>(scale_));
+  // Without its picture the item has no place on the card: it stays hidden.
+  if (!item.normal) return;
+  const std::string& p = item.id;
+  const float px = static_cast<float>(item.normal->x) + static_cast<float>(item.normal->width) * 0.5f;
+  const float py = static_cast<float>(item.normal->y) + static_cast<float>(item.normal->height) * 0.5f;
+  auto* place = FindOrAddModel<CCommonVectorTransformModel>(*animator_, p + "_pos");
+  place->shift.SetValue(TVec2(px - centreX_, py - centreY_));
+  BindOnce(*place, p + ".pos");
+  auto* fade = FindOrAddModel<CCommonFloatMultipleModel>(*animator_, p + "_trans");
+  BindOnce(*fade, p + ".trans");
+  auto* grow = FindOrAddModel<CCommonFloatMultipleModel>(*animator_, p + "_scale");
+  grow->mult.SetValue(1.0f);
+  BindOnce(*grow, p + ".scale");
+  if (auto* pos = CastByTag<CCommonVectorHandle>(animator_->GetModel("pos"))) BindOnce(*pos, p + "_pos.h");
+  if (auto* scale = CastByTag<CCommonFloatHandle>(animator_->GetModel("scale"))) {
+    BindOnce(*scale, p + "_pos.mult");
+    BindOnce(*scale, p + "_scale.h");
   }
-  ShowPicture(item.sprite, item.gray.get());
-  item.scaleMult = item.scaleTarget = 1.0f;
+  if (auto* trans = CastByTag<CCommonFloatHandle>(animator_->GetModel("trans"))) BindOnce(*trans, p + "_trans.mult");
+  // The card's handles first, then the items' models, then the sprites they drive.
+  CAnimator::MoveSpriteModelsToBack(animator_->Models());
+  SetRamp(*animator_, p + "on", "go", p + "_scale.mult", 1.0f, kHoverScale, kHoverTime);
+  SetRamp(*animator_, p + "off", "go", p + "_scale.mult", kHoverScale, 1.0f, kHoverTime);
   if (item.usedUp) {
     item.filled = false;
     FillItem(nullptr, item);
     ClearItem(item);
-  } else {
-    item.trans = 1.0f;
-    if (CEntity* held = item.entity.Get()) {
-      item.filled = false;
-      FillItem(held, item);
-    }
+    return;
+  }
+  SetHandle(p + "_trans.h", 1.0f);
+  if (CEntity* held = item.entity.Get()) {
+    item.filled = false;  // the sprite shows the gray picture again until it is filled
+    FillItem(held, item);
   }
 }
 
-void CEntityTask::PlaceSprites() {
-  const float taskTrans = std::min(1.0f, showTime_ / kShowTime);
-  const float cx = static_cast<float>(x_) + width_ * 0.5f, cy = static_cast<float>(y_) + height_ * 0.5f;
-  const float scale = static_cast<float>(scale_);
-  for (auto& item : items_) {
-    if (!item->sprite) continue;
-    const bool shown = item->normal != nullptr;
-    item->sprite->pos.SetValue(TVec2(cx + item->offset.x * scale, cy + item->offset.y * scale));
-    item->sprite->scale.SetValue(scale * item->scaleMult);
-    item->sprite->trans.SetValue(shown ? taskTrans * item->trans : 0.0f);
-    item->sprite->Update(0.0f);
-  }
+void CEntityTask::RemoveItemModels(TPanelItem& item) {
+  for (const char* part : {"_pos", "_trans", "_scale"}) animator_->RemoveModel(item.id + part, true);
+  if (item.sprite) animator_->RemoveModel(item.sprite->GetName(), true);
+  item.sprite = nullptr;
+}
+
+void CEntityTask::StartHover(TPanelItem& item, const std::string& suffix, float target) {
+  if (!item.filled) return;
+  const std::string name = item.id + suffix;
+  CAnimator::CAnim* current = animator_->GetCurrentAnimation();
+  if (current && current->GetName() == name) return;
+  CAnimator::CAnim* hover = animator_->GetAnimation(name);
+  if (!hover) return;
+  const float from = animator_->GetHandleFloat(item.id + "_scale.mult");
+  // The way left to go takes as many seconds as it is long.
+  SetRamp(*animator_, name, "go", item.id + "_scale.mult", from, target, target > from ? target - from : from - target);
+  animator_->SetAnimation(name);
 }
 
 void CEntityTask::SetPos(int32_t x, int32_t y) {
   x_ = x;
   y_ = y;
-  PlaceSprites();
+  if (auto* pos = AsVectorHandle(animator_->GetHandle("pos.h")))
+    pos->SetValue(TVec2(static_cast<float>(x) + width_ * 0.5f, static_cast<float>(y) + height_ * 0.5f));
+  animator_->Update(0.0f);
 }
 
 void CEntityTask::Show() {
   shown_ = true;
-  showTime_ = 0.0f;
-  Update(0.01f);
+  animator_->SetAnimation("show");
+  animator_->Update(0.01f);
 }
 
 void CEntityTask::FillItem(CEntity* entity, TPanelItem& item) {
@@ -187,14 +280,14 @@ void CEntityTask::FillItem(CEntity* entity, TPanelItem& item) {
     ShowPicture(item.sprite, item.normal.get());
     item.filled = true;
   }
-  item.trans = 1.0f;
-  PlaceSprites();
+  SetHandle(item.id + "_trans.h", 1.0f);
+  animator_->Update(0.0f);
 }
 
 void CEntityTask::ClearItem(TPanelItem& item) {
   item.entity = nullptr;
-  item.trans = 0.0f;
-  PlaceSprites();
+  SetHandle(item.id + "_trans.h", 0.0f);
+  animator_->Update(0.0f);
 }
 
 bool CEntityTask::TakeEntity(CEntity* entity) {
@@ -207,7 +300,7 @@ bool CEntityTask::TakeEntity(CEntity* entity) {
 TVec2 CEntityTask::GetItemSize(const std::string& id) const {
   const TPanelItem* item = FindItem(id);
   if (!item || !item->normal) return TVec2();
-  const float scale = static_cast<float>(scale_) * item->scaleMult;
+  const float scale = static_cast<float>(scale_);
   return TVec2(static_cast<float>(item->normal->width) * scale, static_cast<float>(item->normal->height) * scale);
 }
 
@@ -229,7 +322,7 @@ void CEntityTask::RemoveItem(const std::string& id) {
     if ((*it)->id != id) continue;
     ClearItem(**it);
     if (hovered_ == it->get()) StopHover();
-    if ((*it)->sprite) animator_->RemoveModel((*it)->sprite->GetName(), true);
+    RemoveItemModels(**it);
     items_.erase(it);
     return;
   }
@@ -244,7 +337,7 @@ bool CEntityTask::HitTest(const TPoint& point) const {
 bool CEntityTask::HitItem(const TPanelItem& item, const TPoint& point, bool alphaTest) const {
   if (!item.sprite || !item.normal) return false;
   const TVec2 centre = item.sprite->pos.GetValue();
-  const float scale = static_cast<float>(scale_) * item.scaleMult;
+  const float scale = item.sprite->scale.GetValue();
   const float w = static_cast<float>(item.normal->width) * scale, h = static_cast<float>(item.normal->height) * scale;
   const float left = centre.x - w * 0.5f, top = centre.y - h * 0.5f;
   const float px = static_cast<float>(point.x), py = static_cast<float>(point.y);
@@ -291,14 +384,6 @@ void CEntityTask::Update(float dt) {
   auto* panel = quest_ ? CastByTag<IPanel>(quest_->GetQuestPanel()) : nullptr;
   if (panel && !panel->IsShown() && takeBackAllowed_) StopHover();
   removed_.clear();
-  if (showTime_ < kShowTime) showTime_ = std::min(kShowTime, showTime_ + dt);
-  // The hover scale changes at one unit per second.
-  for (auto& item : items_) {
-    const float step = dt;
-    if (item->scaleMult < item->scaleTarget) item->scaleMult = std::min(item->scaleTarget, item->scaleMult + step);
-    if (item->scaleMult > item->scaleTarget) item->scaleMult = std::max(item->scaleTarget, item->scaleMult - step);
-  }
-  PlaceSprites();
   animator_->Update(dt);
   if (!hovered_ || !hovering_) return;
   hoverTime_ += dt;

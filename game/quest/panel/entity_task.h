@@ -16,7 +16,12 @@
 class CEntity;
 class CItemHint;
 class CSpriteAnimModel;
+class CView;
 class TBatchImage;
+
+// The view named by a held entity's "master_view"; the tools view when the quest has no
+// view of that name.
+CView* FindHeldEntityView(CQuestHost* quest, const std::string& name);
 
 // One item of a place task; it deletes a held entity with itself.
 struct TPanelItem {
@@ -34,12 +39,6 @@ struct TPanelItem {
   std::string id;
   bool filled = false;
   bool usedUp = false;
-  // The item's own part: its offset from the composite's centre (scene pixels), its
-  // transparency and its hover scale.
-  TVec2 offset;
-  float trans = 0.0f;
-  float scaleMult = 1.0f;
-  float scaleTarget = 1.0f;
 };
 
 // The place tasks' common base: the items and the items waiting to be deleted.
@@ -86,8 +85,10 @@ class CEntityTask : public IEntityTask {
   void Show() override;
   void Hide() override {}
   bool WantsSave() const override { return !items_.empty(); }
-  bool IsAnimating() override { return showTime_ < kShowTime; }
 
+  // The card's own handles: "pos" (its centre), "scale" and "trans" (its fade), which
+  // every item's models follow, and the animation "show" that fades the card in.
+  virtual void InitAnimator();
   bool HitItem(const TPanelItem& item, const TPoint& point, bool alphaTest) const override;
   // A new item; with buildNow its picture is made at once.
   virtual TPanelItem* AddItem(const std::string& entityId, const std::string& model, const std::string& grayName,
@@ -106,6 +107,8 @@ class CEntityTask : public IEntityTask {
   void ClearItem(TPanelItem& item);
   // A press on a filled item gives its entity into the hand.
   bool TakeBack(const TPoint& point);
+  // The item's sprite and the models that place, fade and scale it from the card's
+  // handles, and its hover animations "<id>on" and "<id>off".
   void BuildItemModel(TPanelItem& item);
 
   double GetScale() const { return scale_; }
@@ -114,11 +117,15 @@ class CEntityTask : public IEntityTask {
   CItemHint* GetHint() const { return hint_.Get(); }
 
  protected:
-  static constexpr float kShowTime = 0.75f;
-  // Places every item's sprite from the card's centre, scale and transparency.
-  void PlaceSprites();
-  void ItemOn(TPanelItem& item) { if (item.filled) item.scaleTarget = 1.2f; }
-  void ItemOff(TPanelItem& item) { if (item.filled) item.scaleTarget = 1.0f; }
+  // A float handle of the card's animator ("trans.h", "<id>_trans.h"); nothing when it
+  // does not exist.
+  void SetHandle(const std::string& path, float value);
+  // Grows a filled item to 1.2 or shrinks it back to 1, at one unit per second.
+  void ItemOn(TPanelItem& item) { StartHover(item, "on", 1.2f); }
+  void ItemOff(TPanelItem& item) { StartHover(item, "off", 1.0f); }
+  void StartHover(TPanelItem& item, const std::string& suffix, float target);
+  // The item's sprite and models leave the animator.
+  void RemoveItemModels(TPanelItem& item);
   void StopHover();
   void LoadItems(TXmlNode& element);
   void SaveItems(TXmlNode& element);
@@ -136,5 +143,4 @@ class CEntityTask : public IEntityTask {
   bool hovering_ = false;
   TSafePointer<CItemHint*> hint_;
   bool takeBackAllowed_ = true;
-  float showTime_ = kShowTime;
 };

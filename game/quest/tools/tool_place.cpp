@@ -102,6 +102,7 @@ bool CToolPlace::TakeEntity(CEntity* entity) {
   const std::string layer = LayerNameOf(*entity);
   if (!item.filled) {
     if (const TBatchImage* hand = ToolLayer(layer + kHandPart)) entity->SetModel(hand, true);
+    SetHandle("trans.h", 1.0f);  // the rack never plays "show": the card shows at once
   } else {
     SetItemPicture(WithoutHandPart(layer));
   }
