@@ -368,18 +368,7 @@ class RestartSessionBot : public JoesDaysByBot {
   // as a report fades out).
   bool PlayInRoom(CBuild* build, int moves, int quitAt, int* move) {
     for (int i = 0; i < moves; ++i, ++*move) {
-      if (*move == quitAt) {
-        CTaskManager* tasks = TasksOf(build);
-        CTaskManager::CTask* task = tasks ? tasks->GetCurrentTask() : nullptr;
-        if (quitMidScrub_ && task && !task->IsDone() && task->GetId() == "scrub_stain") {
-          const int strokes = static_cast<int>(random_() % 40);
-          Scrub(build, true, strokes);
-          quitting_ = true;
-          journal_ << " the window closed in the middle of scrubbing (" << strokes << " moves, clear="
-                   << build->FindEntity("stain")->GetValue("clear") << ");";
-        }
-        return false;
-      }
+      if (*move == quitAt) return false;
       AnswerWhatIsShown();
       if (quitting_) return false;
       CTaskManager* tasks = TasksOf(build);
@@ -397,6 +386,14 @@ class RestartSessionBot : public JoesDaysByBot {
           break;
         case 2:  // the stain, some strokes or all of it
           if (current != "scrub_stain") break;
+          if (quitMidScrub_) {  // the window closes after some strokes, or at the one that leaves it clean
+            const int strokes = random_() % 2 ? 1 + static_cast<int>(random_() % 40) : 100000;
+            Scrub(build, true, strokes);
+            quitting_ = true;
+            journal_ << " the window closed in the middle of scrubbing (after " << strokes << " moves at most, clear="
+                     << build->FindEntity("stain")->GetValue("clear") << ");";
+            return false;
+          }
           Scrub(build, random_() % 2 == 0);
           journal_ << " stain scrubbed" << (build->FindEntity("stain") && build->FindEntity("stain")->GetValue("done") == "true" ? " clean;" : " in part;");
           break;
@@ -680,7 +677,7 @@ class RestartSessionBot : public JoesDaysByBot {
   int made_ = 0;
   int daysLeft_ = 0;
   bool quitOnReport_ = false;  // the session ends as the first report the bot closes fades out
-  bool quitMidScrub_ = false;  // at the quit move, the stain is being scrubbed
+  bool quitMidScrub_ = false;  // the session ends in the middle of the first scrub
   bool quitting_ = false;      // the player is about to quit, at this very moment
 };
 
