@@ -67,6 +67,7 @@ void TCleaningSurface::ReadTable(const TTable& table) {
   if ((v = find("sum"))) sumText = *v;
   if ((v = find("mark"))) markText = *v;
   if ((v = find("cells"))) cellsText = *v;
+  savedFadeMs = (v = find("fade_ms")) ? StringToFloat(*v) : -1.0f;
   prec = (v = find("prec")) ? StringToFloat(*v) : 0.85f;
   taskTrans = (v = find("task_trans")) ? StringToInt(*v) : 128;
   if ((v = find("task_prec"))) {
@@ -112,9 +113,16 @@ void TCleaningSurface::ResetPoints() {
   }
   CountSums();
   if (!(done && clear && marked)) Shuffle();
-  if (!cellsText.empty() && RestoreCells()) return;
-  if (!sumText.empty() && !(done && clear)) ReplaySum();
-  if (!markText.empty() && !marked) ReplayMarks();
+  if (cellsText.empty() || !RestoreCells()) {
+    if (!sumText.empty() && !(done && clear)) ReplaySum();
+    if (!markText.empty() && !marked) ReplayMarks();
+  }
+  // The fade runs on the clock and takes the last of the dirt away: one under way when
+  // the surface was saved goes on from where it was, or that dirt would stay for good.
+  if (savedFadeMs >= 0 && autoFade) {
+    fading = true;
+    startTime = GetTimeMs() - static_cast<uint32_t>(savedFadeMs);
+  }
 }
 
 float TCleaningSurface::StageShare(float alpha) const {
@@ -383,6 +391,11 @@ void TCleaningSurface::SaveState(TTable& table) const {
   table["mark"] = FormatString("%d", static_cast<int>(markedTotal));
   table["sum"] = FormatString("%f", static_cast<double>(dirtSum));
   table["cells"] = DescribeCells();
+  if (fading) {
+    table["fade_ms"] = FormatString("%u", GetTimeMs() - startTime);
+  } else {
+    table.erase("fade_ms");
+  }
 }
 
 // ---- Hooks, fade and shine ---------------------------------------------------------

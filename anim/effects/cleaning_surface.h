@@ -114,6 +114,9 @@ class TCleaningSurface {
   std::string sumText;
   std::string markText;
   std::string cellsText;
+  // How far the automatic fade had run when the surface was saved; negative: it was not
+  // running.
+  float savedFadeMs = -1;
   float taskPrec = 0.5f;
   int32_t taskTrans = 128;
   bool fading = false;

@@ -104,6 +104,10 @@ void CGameMap::ShowResult(std::string restaurant, std::string when) {
   events_->SetPending(event);
   TWindowFader* fader = NewFader("effects/window.xml");
   auto* report = new CReportWindow(restaurant);
+  report->SetOnSettled([map = TSafePointer<TWindow*>(this)] {
+    auto* self = CastByTag<CGameMap>(map.Get());
+    if (self && self->events_->GetPending().type == "ShowResult") self->events_->ClearPending();
+  });
   report->Show(fader, "popup");
   fader->Show();
 }

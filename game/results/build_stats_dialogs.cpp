@@ -64,5 +64,11 @@ std::unique_ptr<IMiniStats> MakeBuildMiniStats(CBuild* build) {
 
 void InstallBuildStatsDialogs() {
   SetMiniStatsFactory(MakeBuildMiniStats);
-  SetReportOpener([](CBuild*, const std::string& statistics) { OpenBuildReport(statistics); });
+  SetReportOpener([](CBuild* build, const std::string& statistics) {
+    CReportWindow* report = OpenBuildReport(statistics);
+    report->SetOnSettled([owner = TSafePointer<TWindow*>(build)] {
+      auto* self = CastByTag<CBuild>(owner.Get());
+      if (self && self->Events().GetPending().type == "ShowResult") self->Events().ClearPending();
+    });
+  });
 }

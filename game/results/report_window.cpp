@@ -32,20 +32,26 @@ CReportWindow::CReportWindow(const std::string& name) { SetResultName(name); }
 
 CReportWindow::~CReportWindow() {
   cells_.clear();
-  // A report pays unless it is torn down while it is the dialog on top. Its fader
-  // leaves the window list before it is deleted, so "on top" is read from how it left:
-  // having faded out (the player closed it), or from under another window, it pays;
-  // closed while on top and still open, it does not. Shutdown and the crash path take
-  // the whole list away at once and settle nothing: the deposits stay for the next report.
+  // A report that no click settled pays unless it is torn down while it is the dialog on
+  // top. Its fader leaves the window list before it is deleted, so "on top" is read from
+  // how it left: having faded out, or from under another window, it pays; closed while on
+  // top and still open, it does not. Shutdown and the crash path take the whole list away
+  // at once and settle nothing: the deposits stay for the next report.
   TWindowFader* fader = GetFader();
-  TGameProgress* progress = GetGameProgress();
   const bool closed = fader && (fader->IsFinished() || fader->LeftListBelowTop());
-  if (closed && progress && !IsDiscardingWindows()) {
-    progress->mMoney += static_cast<float>(total_);
-    progress->ResetDeposits();
-    for (const char* restaurant : kRestaurants) progress->KeepLastScores(restaurant);
-    LogInfo("Report '%s': %d paid", GetPopupId().c_str(), total_);
-  }
+  onSettled_ = nullptr;  // the opener may be gone already
+  if (closed && !IsDiscardingWindows()) Settle();
+}
+
+void CReportWindow::Settle() {
+  TGameProgress* progress = GetGameProgress();
+  if (settled_ || !progress) return;
+  settled_ = true;
+  progress->mMoney += static_cast<float>(total_);
+  progress->ResetDeposits();
+  for (const char* restaurant : kRestaurants) progress->KeepLastScores(restaurant);
+  LogInfo("Report '%s': %d paid", GetPopupId().c_str(), total_);
+  if (onSettled_) onSettled_();
 }
 
 void CReportWindow::DrawOver() {
@@ -76,6 +82,7 @@ void CReportWindow::Update(float dt) {
 }
 
 bool CReportWindow::OnMouseDown(const TPoint&) {
+  Settle();
   RequestHide();
   return false;
 }

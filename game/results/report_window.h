@@ -2,12 +2,13 @@
 // The financial report: one row for each restaurant the player owns, with the money it
 // made since the last report, and a total under them. From its second second on, the
 // rows are counted into the total one after another, in about two seconds in all. Any
-// click closes it; once its fader has faded it out after that click, the whole total is
-// paid, every deposit is cleared and the current scores become the last report's. A report
-// torn down from under another dialog pays too; one torn down while it is the top dialog,
-// or by shutdown, does not.
+// click closes it and settles it at once: the whole total is paid, every deposit is
+// cleared and the current scores become the last report's, so that a quit during its
+// fade-out saves the report as paid. A report torn down from under another dialog pays
+// too; one torn down while it is the top dialog, or by shutdown, does not.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,14 +27,18 @@ class CReportWindow : public CPopup {
   // The name becomes the report's result id: the build's name + "_stats_daily", or the
   // restaurant the world map reports on.
   explicit CReportWindow(const std::string& name);
-  // Pays when its fader has finished hiding it or left the window list from under
-  // another window.
+  // Pays, when no click has, if its fader has finished hiding it or left the window list
+  // from under another window.
   ~CReportWindow() override;
 
   void DrawOver() override;
   void Update(float dt) override;
-  // Any click closes the report; the click is not taken.
+  // Any click settles and closes the report; the click is not taken.
   bool OnMouseDown(const TPoint& point) override;
+  // Told once, when the report has paid: the opener lets go of the event that showed it,
+  // so that a save made before the fade-out ends does not show the report again.
+  void SetOnSettled(std::function<void()> onSettled) { onSettled_ = std::move(onSettled); }
+  bool IsSettled() const { return settled_; }
 
   // "effects/reporter.xml" on the "reporter/" atlas, its caption, then "start".
   void Build() override;
@@ -50,7 +55,12 @@ class CReportWindow : public CPopup {
   bool IsCountDone() const { return countingAt_ >= cells_.size(); }
 
  private:
+  // Pays the total, clears the deposits and keeps the scores, once.
+  void Settle();
+
   std::vector<std::unique_ptr<CReportCell>> cells_;
+  std::function<void()> onSettled_;
+  bool settled_ = false;
   size_t countingAt_ = 0;
   float nextX_ = 303.0f;
   float nextY_ = 92.0f;

@@ -70,8 +70,10 @@ class ProgressAfterRestart : public JoesDaysByBot {
     ASSERT_TRUE(ClickDialogButton(*LiveDialog<CBuildMenu>(), "map"));
     RunFramesUntil(MapOnTop);
   }
-  // The brush from the tools panel, then passes over the whole stain until it is done.
-  static void ScrubTheWholeStain(CBuild* build) {
+  // The brush from the tools panel, then passes over the whole stain until it is done;
+  // with stopAtClear, the player stops at the stroke that leaves it clean, as its last dirt
+  // starts to fade.
+  static void ScrubTheWholeStain(CBuild* build, bool stopAtClear = false) {
     auto* tools = CastByTag<CToolsPanel>(build->GetToolsPanel());
     ASSERT_NE(tools, nullptr);
     day_bot::Click(TPoint(950, 20));
@@ -84,7 +86,10 @@ class ProgressAfterRestart : public JoesDaysByBot {
       for (int y = box.top + 6; y < box.bottom; y += 12) {
         screen_input::Send(TInputEvent::MouseMove, box.left, y);
         screen_input::Send(TInputEvent::LeftDown, box.left, y);
-        for (int x = box.left; x <= box.right; x += 10) screen_input::Send(TInputEvent::MouseMove, x, y);
+        for (int x = box.left; x <= box.right; x += 10) {
+          screen_input::Send(TInputEvent::MouseMove, x, y);
+          if (stopAtClear && build->FindEntity("stain")->GetValue("clear") == "true") return;
+        }
         screen_input::Send(TInputEvent::LeftUp, box.right, y);
       }
       day_bot::Frames(5);
@@ -157,6 +162,52 @@ TEST_F(ProgressAfterRestart, AStainScrubbedCleanLooksCleanAfterTheProgramStartsA
   EXPECT_EQ(StainAlphas(*build), clean);
 }
 
+// The stain's surface and its two layers as drawn: every point's alpha, and how many
+// points of each still show.
+std::string StainLook(CBuild& build) {
+  auto* stain = CastByTag<CCleanEntity>(build.FindEntity("stain"));
+  CLayeredCleaner* surface = stain ? stain->GetTypedModel() : nullptr;
+  if (!surface) return "no stain";
+  int32_t bubbles = 0, smears = 0;
+  for (int32_t row = 0; row <= surface->CellsY(); ++row)
+    for (int32_t column = 0; column <= surface->CellsX(); ++column) {
+      const TCellPoint* bubble = surface->Layers().bubbleLayer.Point(row, column);
+      const TCellPoint* smear = surface->Layers().blurLayer.Point(row, column);
+      bubbles += bubble && TCleaningSurface::AlphaOf(*bubble) != 0;
+      smears += smear && TCleaningSurface::AlphaOf(*smear) != 0;
+    }
+  return "dirt " + StainAlphas(build) + "| bubbles " + std::to_string(bubbles) + ", smears " + std::to_string(smears);
+}
+
+// The window closed by the window system in the same moment as the last stroke: the
+// stain's last dirt was still fading out.
+TEST_F(ProgressAfterRestart, AStainScrubbedJustBeforeTheWindowClosesIsCleanAfterTheNewStart) {
+  day_bot::FixedStepScope step(kFrameMs);
+  CBuild* build = EnterJoesBuild();
+  ASSERT_NE(build, nullptr);
+  day_bot::Frames(60);  // the room settles
+  for (const char* piece : {"paper", "peel"}) ClickPiece(build, piece);
+  CTaskManager* tasks = TasksOf(build);
+  RunFramesUntil([tasks] { return tasks->GetCurrentTask() && tasks->GetCurrentTask()->GetId() == "scrub_stain"; });
+  ScrubTheWholeStain(build, true);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(build->FindEntity("stain")->GetValue("clear"), "true");
+
+  quit_by_close_button::QuitByCloseEvent();
+  StartEngine();
+  RunFramesUntil(MapOnTop);
+  build = EnterJoesAgain();
+  ASSERT_NE(build, nullptr);
+  auto* stain = CastByTag<CCleanEntity>(build->FindEntity("stain"));
+  ASSERT_NE(stain, nullptr);
+  const CLayeredCleaner& surface = *stain->GetTypedModel();
+  day_bot::Frames(10);
+  RunFramesUntil([&surface] { return !surface.fading; });
+  std::string clean = "dirt ";
+  for (int32_t point = 0; point < (surface.CellsX() + 1) * (surface.CellsY() + 1); ++point) clean += "0 ";
+  EXPECT_EQ(StainLook(*build), clean + "| bubbles 0, smears 0");
+}
+
 TEST_F(ProgressAfterRestart, AReportPaidBeforeTheQuitPaysNothingAfterTheNewStart) {
   day_bot::FixedStepScope step(kFrameMs);
   CBuild* build = EnterJoesBuild();
@@ -185,5 +236,46 @@ TEST_F(ProgressAfterRestart, AReportPaidBeforeTheQuitPaysNothingAfterTheNewStart
     EXPECT_EQ(again->GetTotal(), 0) << "the report pays the day again";
   }
 }
+
+// The player clicks the report away and, while it fades out, closes the window: through
+// the window system's close event, or through the close button's question answered at
+// once. The report was settled by the click; it neither comes back nor pays again.
+class ReportClickedAwayAsTheWindowCloses : public ProgressAfterRestart, public testing::WithParamInterface<bool> {};
+
+TEST_P(ReportClickedAwayAsTheWindowCloses, IsPaidOnceAndDoesNotComeBack) {
+  const bool closeEvent = GetParam();
+  day_bot::FixedStepScope step(kFrameMs);
+  CBuild* build = EnterJoesBuild();
+  ASSERT_NE(build, nullptr);
+  ASSERT_TRUE(PlayDay(build, 0, 7));
+  const int income = GetGameProgress()->mBuildInfo.at("joe").deposit;
+  ASSERT_GT(income, 0);
+  LeaveForTheMap(build);
+  RunFramesUntil([] { return LiveDialog<CReportWindow>() != nullptr; });
+  CReportWindow* report = LiveDialog<CReportWindow>();
+  ASSERT_NE(report, nullptr);
+  RunFramesUntil([report] { return report->IsCountDone(); });
+  const float paid = GetGameProgress()->mMoney + static_cast<float>(income);
+  TSafePointer<TWindow*> fading(report);
+  day_bot::Click(TPoint(500, 400));
+  ASSERT_TRUE(fading.IsSet()) << "the report is still fading out";
+
+  if (closeEvent) {
+    quit_by_close_button::QuitByCloseEvent();
+  } else {
+    ASSERT_TRUE(quit_by_close_button::Quit());
+  }
+  StartEngine();
+  RunFramesUntil(MapOnTop);
+  day_bot::Frames(40);
+  EXPECT_FLOAT_EQ(GetGameProgress()->mMoney, paid);
+  EXPECT_EQ(GetGameProgress()->mBuildInfo.at("joe").deposit, 0);
+  EXPECT_EQ(LiveDialog<CReportWindow>(), nullptr) << "the report comes back after the new start";
+}
+
+INSTANTIATE_TEST_SUITE_P(Quits, ReportClickedAwayAsTheWindowCloses, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "byCloseEvent" : "byTheQuestion");
+                         });
 
 }  // namespace

@@ -2,14 +2,17 @@
 // plays them: started from the main menu, the map's first visit answered, Joe's room
 // tidied in part or whole (rubbish, the stain scrubbed, the sofa bought), days chosen
 // and played, the report paid on the map, the saloon bought when the purse allows, the
-// uncle's house entered. At a moment the seed chooses the program quits through the
-// window's close button and its confirmation, and starts again on the same data folder.
+// uncle's house entered. At a moment the seed chooses the program quits, through the
+// window's close button and its confirmation or through the window system's close event
+// that quits at once: between two moves, in the middle of scrubbing the stain, or with a
+// report just clicked away and still fading out. It starts again on the same data folder.
+// Some players play the timed game, the others the relaxed one.
 // Between sessions players are added, switched, renamed and deleted as the player list
 // does. After each new start the bot compares what a player sees with what was there
 // when the program quit: the map panel's restaurant buttons, the report's rows and what
 // it pays (each day's income paid exactly once), the day chooser's money, hats and locks
-// per day, the task strip and the panel's task icons, the statistics panel's figures,
-// and whether each open task can still be done: it does the current one.
+// per day, the task strip and the panel's task icons, the stain as drawn, the statistics
+// panel's figures, and whether each open task can still be done: it does the current one.
 
 #include <gtest/gtest.h>
 
@@ -133,9 +136,10 @@ class RestartSessionBot : public JoesDaysByBot {
       for (int i = 0; i < count; ++i) {
         const std::string name = "player" + std::to_string(++made_);
         store.AddUser(name);
-        store.SetString(name + "_game_mode", "relax", "default");
+        const bool timed = random_() % 3 == 0;
+        store.SetString(name + "_game_mode", timed ? "timed" : "relax", "default");
         books_[name] = TBook();
-        journal_ << " [new " << name << "]";
+        journal_ << " [new " << name << (timed ? ", timed" : "") << "]";
         if (first.empty()) first = name;
       }
       store.SetCurrentUser(first);
@@ -182,8 +186,13 @@ class RestartSessionBot : public JoesDaysByBot {
   }
 
   // The window's close button, "yes" in the confirmation: the program quits. A dialog
-  // that holds the screen is answered first, as a player must.
-  ::testing::AssertionResult QuitThroughTheCloseButton() {
+  // that holds the screen is answered first, as a player must. With closeEvent, the
+  // window system's close event on a window without the focus: the program quits at once.
+  ::testing::AssertionResult QuitThroughTheCloseButton(bool closeEvent = false) {
+    if (closeEvent) {
+      quit_by_close_button::QuitByCloseEvent();
+      return ::testing::AssertionSuccess();
+    }
     for (int tries = 0; tries < 4; ++tries) {
       if (quit_by_close_button::Quit()) return ::testing::AssertionSuccess();
       AnswerWhatIsShown();
@@ -196,10 +205,11 @@ class RestartSessionBot : public JoesDaysByBot {
   // A popup over the map or a room: a report is counted and clicked away (it pays), a
   // question is answered "no" (the tutorial is declined), a message is clicked away.
   void AnswerWhatIsShown() {
-    for (int tries = 0; tries < 6 && GetTopFader(); ++tries) {
+    for (int tries = 0; tries < 6 && GetTopFader() && !quitting_; ++tries) {
       day_bot::Frames(15);
       if (CReportWindow* report = LiveDialog<CReportWindow>()) {
         CloseReport(report);
+        if (quitting_) return;
       } else if (LiveDialog<CConfirmMenu>()) {
         screen_input::Key(27);  // "no": the tutorial is declined
       } else {
@@ -220,6 +230,13 @@ class RestartSessionBot : public JoesDaysByBot {
     const float before = Progress().mMoney;
     TSafePointer<TWindow*> gone(report);
     day_bot::Click(TPoint(500, 400));
+    if (quitOnReport_ && gone.IsSet()) {
+      // The player closes the window while the report fades out: it has paid.
+      quitting_ = true;
+      books_[Player()].paid += total;
+      journal_ << " report" << rows << " " << total << " clicked away, the window closed as it fades;";
+      return;
+    }
     FramesUntil([&gone] { return gone.IsNull(); });
     EXPECT_FLOAT_EQ(Progress().mMoney, before + static_cast<float>(total)) << "the report pays its total";
     books_[Player()].paid += total;
@@ -285,23 +302,31 @@ class RestartSessionBot : public JoesDaysByBot {
     day_bot::Frames(10);
     return build->GetHand() != nullptr;
   }
-  // Strokes over the stain: some rows of it, or passes over the whole of it.
-  void Scrub(CBuild* build, bool whole) {
-    if (!build->FindEntity("stain") || !TakeTheBrush(build)) return;
+  // Strokes over the stain: some rows of it, or passes over the whole of it. With
+  // stopAfter, the player lets go of the program after that many brush moves (or at the
+  // move that leaves the stain clean), with the button still held: false when it did.
+  bool Scrub(CBuild* build, bool whole, int stopAfter = -1) {
+    if (!build->FindEntity("stain") || !TakeTheBrush(build)) return true;
     const TRect box = LayerBox(build, "stain");
     const int passes = whole ? 4 : 1;
+    auto stain = [build] { return build->FindEntity("stain"); };
+    int strokes = 0;
     for (int pass = 0; pass < passes && build->GetHand(); ++pass) {
       const int rows = whole ? 100 : 1 + static_cast<int>(random_() % 3);
       int row = 0;
       for (int y = box.top + 6; y < box.bottom && row < rows; y += 12, ++row) {
         screen_input::Send(TInputEvent::MouseMove, box.left, y);
         screen_input::Send(TInputEvent::LeftDown, box.left, y);
-        for (int x = box.left; x <= box.right; x += 10) screen_input::Send(TInputEvent::MouseMove, x, y);
+        for (int x = box.left; x <= box.right; x += 10) {
+          screen_input::Send(TInputEvent::MouseMove, x, y);
+          if (stopAfter >= 0 && (++strokes >= stopAfter || (stain() && stain()->GetValue("clear") == "true"))) return false;
+        }
         screen_input::Send(TInputEvent::LeftUp, box.right, y);
       }
       day_bot::Frames(5);
     }
     day_bot::Frames(20);
+    return true;
   }
   // The sofa: over it, a click, "yes" in its popup.
   static void BuySofa(CBuild* build) {
@@ -339,11 +364,13 @@ class RestartSessionBot : public JoesDaysByBot {
     AnswerWhatIsShown();
   }
 
-  // Some moves in a room; false once the program has quit.
+  // Some moves in a room; false once the player is about to quit (at move quitAt, or
+  // as a report fades out).
   bool PlayInRoom(CBuild* build, int moves, int quitAt, int* move) {
     for (int i = 0; i < moves; ++i, ++*move) {
       if (*move == quitAt) return false;
       AnswerWhatIsShown();
+      if (quitting_) return false;
       CTaskManager* tasks = TasksOf(build);
       CTaskManager::CTask* task = tasks ? tasks->GetCurrentTask() : nullptr;
       const std::string current = task && !task->IsDone() ? task->GetId() : "";
@@ -359,6 +386,14 @@ class RestartSessionBot : public JoesDaysByBot {
           break;
         case 2:  // the stain, some strokes or all of it
           if (current != "scrub_stain") break;
+          if (quitMidScrub_) {  // the window closes after some strokes, or at the one that leaves it clean
+            const int strokes = random_() % 2 ? 1 + static_cast<int>(random_() % 40) : 100000;
+            Scrub(build, true, strokes);
+            quitting_ = true;
+            journal_ << " the window closed in the middle of scrubbing (after " << strokes << " moves at most, clear="
+                     << build->FindEntity("stain")->GetValue("clear") << ");";
+            return false;
+          }
           Scrub(build, random_() % 2 == 0);
           journal_ << " stain scrubbed" << (build->FindEntity("stain") && build->FindEntity("stain")->GetValue("done") == "true" ? " clean;" : " in part;");
           break;
@@ -420,9 +455,9 @@ class RestartSessionBot : public JoesDaysByBot {
   bool PlaySession(int quitAt) {
     int move = 0;
     for (int visit = 0; visit < 3; ++visit) {
-      if (move >= quitAt) return false;
+      if (move >= quitAt || quitting_) return false;
       AnswerWhatIsShown();
-      if (!MapOnTop()) return false;
+      if (quitting_ || !MapOnTop()) return false;
       const unsigned choice = random_() % 5;
       CBuild* build = nullptr;
       if (choice <= 2) {
@@ -438,6 +473,10 @@ class RestartSessionBot : public JoesDaysByBot {
       if (!build) continue;
       Describe(build, &lastSeen_[build->GetName()]);
       if (!PlayInRoom(build, 3 + static_cast<int>(random_() % 4), quitAt, &move)) {
+        if (quitting_) {  // at this very moment
+          Describe(build, &lastSeen_[build->GetName()]);
+          return false;
+        }
         // Rubbish on its way lands, a task found finished is struck out and the next
         // one shown first: the player sees the room settled when the close button is
         // pressed.
@@ -457,6 +496,7 @@ class RestartSessionBot : public JoesDaysByBot {
         ADD_FAILURE() << "the way back to the map" << journal_.str();
         return false;
       }
+      if (quitting_) return false;
       ++move;
     }
     return false;
@@ -490,7 +530,7 @@ class RestartSessionBot : public JoesDaysByBot {
     for (const char* piece : {"paper", "peel", "bottle", "hay"})
       if (build->FindEntity(piece)) seen->push_back(std::string("rubbish ") + piece);
     if (auto* stain = CastByTag<CCleanEntity>(build->FindEntity("stain")))
-      seen->push_back("stain done=" + stain->GetValue("done"));
+      seen->push_back("stain done=" + stain->GetValue("done") + ", " + StainAsDrawn(*stain));
     if (CLevelPanel* chooser = LevelPanelOf(build))
       for (CLevel* tile : chooser->Tiles())
         seen->push_back("day " + tile->GetId() + " state " + std::to_string(tile->GetState()) + " shows " +
@@ -503,6 +543,18 @@ class RestartSessionBot : public JoesDaysByBot {
       for (int i = 1; i <= 5; ++i) hats += stats->GetAnimator().GetHandleFloat("shapka_" + std::to_string(i) + ".trans") > 0.5f;
       seen->push_back(line + " stars " + std::to_string(stars) + " hats " + std::to_string(hats));
     }
+  }
+  // How many of the stain's points still show dirt (the brush's "clear" threshold), as
+  // the player sees them once a fade under way has ended.
+  static std::string StainAsDrawn(CCleanEntity& stain) {
+    const CLayeredCleaner* surface = stain.GetTypedModel();
+    if (!surface) return "no surface";
+    int dirty = 0;
+    if (!surface->fading)
+      for (int32_t row = 0; row <= surface->CellsY(); ++row)
+        for (int32_t column = 0; column <= surface->CellsX(); ++column)
+          dirty += TCleaningSurface::AlphaOf(*surface->Point(row, column)) >= 10;
+    return std::to_string(dirty) + " dirty points";
   }
   static std::string PanelButtons() {
     std::string owned = "map panel:";
@@ -531,6 +583,10 @@ class RestartSessionBot : public JoesDaysByBot {
       if (seen.empty()) continue;
       CBuild* build = EnterRestaurant(name.c_str(), name == "joe" ? TPoint(390, 430) : TPoint(155, 480));
       ASSERT_NE(build, nullptr) << name << " opens again" << journal_.str();
+      if (auto* stain = CastByTag<CCleanEntity>(build->FindEntity("stain"))) {
+        const CLayeredCleaner* surface = stain->GetTypedModel();
+        FramesUntil([surface] { return !surface || !surface->fading; });
+      }
       TSeen now;
       Describe(build, &now);
       // A panel left empty while its next task's work was still on the way is not
@@ -583,12 +639,17 @@ class RestartSessionBot : public JoesDaysByBot {
       ChangePlayers(session);
       lastSeen_.clear();
       daysLeft_ = static_cast<int>(random_() % 2);
+      quitting_ = false;
+      const bool closeEvent = random_() % 2 == 0;
+      quitOnReport_ = random_() % 3 == 0;
+      quitMidScrub_ = random_() % 2 == 0;
       ASSERT_TRUE(StartAndPlay()) << journal_.str();
       day_bot::Frames(10);
       AnswerWhatIsShown();  // a first visit's welcome and tutorial question
       ExpectBooksBalance("on the map");
       const int quitAt = 1 + static_cast<int>(random_() % 6);
-      journal_ << " quits at move " << quitAt << ":";
+      journal_ << " quits at move " << quitAt << (closeEvent ? " by the close event" : " through the question")
+               << (quitOnReport_ ? ", or as a report fades out" : "") << (quitMidScrub_ ? ", mid-scrub" : "") << ":";
       PlaySession(quitAt);
       if (HasFatalFailure()) return;
 
@@ -598,7 +659,8 @@ class RestartSessionBot : public JoesDaysByBot {
         if (Progress().GetRestaurantState(name) == 1) deposits[name] = info.deposit;
       const std::string panel = MapOnTop() || CurrentLocationPanel ? PanelButtons() : "";
       const float money = Progress().mMoney;
-      ASSERT_TRUE(QuitThroughTheCloseButton()) << journal_.str();
+      ASSERT_TRUE(QuitThroughTheCloseButton(closeEvent)) << journal_.str();
+      quitting_ = quitOnReport_ = quitMidScrub_ = false;
       ASSERT_TRUE(StartAndPlay()) << journal_.str();
       EXPECT_FLOAT_EQ(Progress().mMoney, money) << "the purse after the new start" << journal_.str();
       CheckAfterTheNewStart(panel, deposits);
@@ -614,6 +676,9 @@ class RestartSessionBot : public JoesDaysByBot {
   std::ostringstream journal_;
   int made_ = 0;
   int daysLeft_ = 0;
+  bool quitOnReport_ = false;  // the session ends as the first report the bot closes fades out
+  bool quitMidScrub_ = false;  // the session ends in the middle of the first scrub
+  bool quitting_ = false;      // the player is about to quit, at this very moment
 };
 
 class RestartSessionBotSeeds : public RestartSessionBot, public testing::WithParamInterface<uint32_t> {};

@@ -58,7 +58,9 @@ TEST_F(StatsDialogTest, OwnedRestaurantsGetRows72ApartAndTheCountEndsOnTheTotal)
   CloseWindow(report->GetFader());
 }
 
-TEST_F(StatsDialogTest, AClickInTheFirstSecondPaysTheWholeTotalOnceTheReportHasFaded) {
+// The click settles the report: a quit during its fade-out finds it paid, and the
+// fade-out's end pays nothing more.
+TEST_F(StatsDialogTest, AClickInTheFirstSecondPaysTheWholeTotalAtOnceAndOnlyOnce) {
   Own("joe", 3, 1, 1, 0, 250);
   Own("maldives", 2, 2, 0, 0, -50);
   progress_->mMoney = 10.0f;
@@ -69,7 +71,8 @@ TEST_F(StatsDialogTest, AClickInTheFirstSecondPaysTheWholeTotalOnceTheReportHasF
   Settle();
   Click(512, 384);
   EXPECT_TRUE(fader->IsHideRequested());
-  EXPECT_EQ(progress_->mMoney, 10.0f) << "nothing is paid while the report fades out";
+  EXPECT_TRUE(report->IsSettled());
+  EXPECT_EQ(progress_->mMoney, 260.0f) << "paid as the player closes the report";
   RunFramesUntil([fader] { return fader->IsFinished(); });
   ASSERT_TRUE(fader->IsFinished());
   CloseWindow(fader);
