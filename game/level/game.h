@@ -72,6 +72,9 @@ class CGame : public IGame {
   bool OnMouseMove(const TPoint& point) override;
   // Ends the helper bonuses.
   bool OnRightDown(const TPoint& point) override;
+  // A click that took nothing: on the table (left of the cook panel) it costs some of
+  // the alert's click budget.
+  void CountClickOnNothing(const TPoint& point);
   // The end of every pick-up: the place counts the use and lets go, the ingredient goes.
   void TakeIngredient(CIngridient* ingredient);
 

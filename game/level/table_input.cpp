@@ -230,12 +230,16 @@ bool CGame::OnMouseDown(const TPoint& point) {
     if (!ingredient->hintShown && !ingredientHit) ShowIngredientHint(ingredient);
     ingredientHit = true;
   }
-  if (!walkEnded && point.x < kTableRight) alert_.OnClick(point.x, point.y, 0, 0, 1024, 768);
+  if (!walkEnded) CountClickOnNothing(point);
 
   panel_->OnMouseDown(point);
   ResetStreaks();
   if (coinTaken) RenderLenses(*this);
   return true;
+}
+
+void CGame::CountClickOnNothing(const TPoint& point) {
+  if (point.x < kTableRight) alert_.OnClick(point.x, point.y, 0, 0, 1024, 768);
 }
 
 bool CGame::OnMouseUp(const TPoint& point) {

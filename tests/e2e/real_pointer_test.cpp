@@ -2,7 +2,8 @@
 // with xdotool's presses and releases (the XTest extension) at a player's pace, not
 // messages posted into the program's queue. On a cooking day's bare table and on a bare
 // spot of the uncle's house, a burst of clicks must show the multi-click alert and block
-// the mouse: the next press is dropped.
+// the mouse: the next press is dropped. The same where a tutorial stage holds the
+// presses back, outside the one spot it asks for.
 //
 // Skipped with a message where no X server or xdotool can run (scripts/test.sh installs
 // both).
@@ -24,6 +25,8 @@ constexpr const char* kAlertShown = "Multi-click alert: the mouse is blocked";
 constexpr const char* kPressDropped = "is dropped: the mouse is blocked";
 // A spot of the wall in the uncle's first room where no entity answers a click.
 constexpr int kQuestBareX = 640, kQuestBareY = 102;
+// A spot of the wall in Joe's room, left of the window.
+constexpr int kBuildBareX = 250, kBuildBareY = 300;
 
 class RealPointer : public testing::Test {
  protected:
@@ -91,6 +94,23 @@ TEST_F(RealPointer, ABurstOnABareSpotOfTheQuestBlocksTheMouse) {
   ASSERT_TRUE(Clicks(window, 512, 700, 1, 0));
   program_->KeepReading(std::chrono::seconds(2));
   ExpectTheBurstBlocksTheMouse(window, kQuestBareX, kQuestBareY);
+}
+
+// A new player who takes the guide: Joe's first stage lets only the tools button through.
+// The presses it holds back on the bare wall are clicks on nothing all the same.
+TEST_F(RealPointer, ABurstTheBuildTutorialHoldsBackBlocksTheMouse) {
+  const std::string window = Start("KV_OPEN_MAP=brooklin", "Map \"brooklin\" opened");
+  ASSERT_FALSE(window.empty()) << program_->output();
+  ASSERT_TRUE(Clicks(window, 100, 700, 1, 0));  // the map's welcome
+  program_->KeepReading(std::chrono::seconds(2));
+  ASSERT_TRUE(Clicks(window, 425, 446, 1, 0));  // "Yes" to the guide
+  program_->KeepReading(std::chrono::seconds(2));
+  ASSERT_TRUE(Clicks(window, 390, 430, 1, 0));  // Joe's Diner
+  ASSERT_TRUE(program_->WaitForOutput("Screen: location \"joe\"", std::chrono::seconds(60))) << program_->output();
+  program_->KeepReading(std::chrono::seconds(3));
+  ASSERT_TRUE(Clicks(window, 100, 700, 1, 0));  // Joe's welcome
+  program_->KeepReading(std::chrono::seconds(2));
+  ExpectTheBurstBlocksTheMouse(window, kBuildBareX, kBuildBareY);
 }
 
 }  // namespace

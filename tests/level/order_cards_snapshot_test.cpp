@@ -116,8 +116,8 @@ TEST_F(OrderCardsSnapshot, ALongIngredientNameStaysOnItsCard) {
 }
 
 // Every dish of the demo (Joe's and the saloon's) on a card that the hint has picked:
-// its items stand on a ring of icons, and no label or count of theirs is drawn outside
-// the card, where it would run off the right edge or onto the next card. Read back from
+// its items stand on a ring of icons, and no icon, label or count of theirs is drawn
+// outside the card, where it would run off the edge or onto the next card. Read back from
 // the card drawn alone; the last one left as "snapshots/order_card_hinted.png".
 TEST_F(OrderCardsSnapshot, AHintedCardKeepsItsLabelsOnTheCard) {
   for (const char* level : {"joe", "western"}) {
@@ -152,6 +152,15 @@ TEST_F(OrderCardsSnapshot, AHintedCardKeepsItsLabelsOnTheCard) {
       // (A name spilling over shows as dozens of pixels; an icon's edge may hold a stray one.)
       EXPECT_LE(outside, 4) << "label pixels outside the card " << left << "," << top << " to " << right << ","
                             << bottom;
+      // Nor does any icon of the ring stand over the edge: outside the card nothing at
+      // all is drawn.
+      int drawnOutside = 0;
+      for (int y = top - 60; y < bottom + 60; ++y)
+        for (int x = left - 60; x < right + 60; ++x) {
+          if (x >= left && x < right && y >= top && y < bottom) continue;
+          if ((pixels[static_cast<size_t>(y) * kWidth + x] >> 24) > 0x10) ++drawnOutside;
+        }
+      EXPECT_EQ(drawnOutside, 0) << "icon pixels outside the card";
       const auto folder = testing_support::BuildDir() / "snapshots";
       std::filesystem::create_directories(folder);
       WritePngFile((folder / "order_card_hinted.png").string(),

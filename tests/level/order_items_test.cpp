@@ -95,17 +95,21 @@ TEST_F(OrderItems, TheProcessingIconLaysItsPicturesOnAnInwardSpiral) {
 TEST_F(OrderItems, ASelectedCardRingsItsItemsInBoxesBySize) {
   game_->StartLevel(kAllDishes, 0, 150, 10);
   CTemplate_Item* tomato = Orders().GetLibrary().at("tomato").get();
+  // Boxes of 55 (up to four items), 50 (five or six) and 40 on rings of radius 30 (two)
+  // or 45, shrunk with their ring until it stays on the card: its centre is 54 px from
+  // the card's top edge.
   const struct {
     size_t n;
     float box;
-  } cases[] = {{2, 55}, {4, 55}, {5, 50}, {6, 50}, {7, 40}};
+  } cases[] = {{2, 55 * 54 / 57.5f}, {4, 55 * 54 / 72.5f}, {5, 50 * 54 / 70.0f}, {6, 50 * 54 / 70.0f},
+               {7, 40 * 54 / 65.0f}};
   for (const auto& c : cases) {
     OrderTemplate ring("ring", "salad", 0);
     ring.items.assign(c.n, tomato);
     COrder order(&Orders(), &ring, 810, 290);
     order.Select();
     Ingr* first = ItemsOf<Ingr>(order).front();
-    EXPECT_FLOAT_EQ(first->GetIconScale(), c.box / 40.0f) << c.n;  // the tomato icon is 40 wide
+    EXPECT_NEAR(first->GetIconScale(), c.box / 40.0f, 1e-4f) << c.n;  // the tomato icon is 40 wide
   }
 }
 

@@ -504,11 +504,24 @@ TVec2 COrder::GetHintedItemPos(int k) {
     if (auto* ingredient = CastByTag<Ingr>(item.get()); ingredient && !ingredient->done) ring.push_back(ingredient);
   }
   const int n = static_cast<int>(ring.size());
-  const float box = n <= 4 ? 55.0f : n <= 6 ? 50.0f : 40.0f;
+  float box = n <= 4 ? 55.0f : n <= 6 ? 50.0f : 40.0f;
+  float r = n <= 1 ? 0.0f : n == 2 ? 30.0f : 45.0f;
+  const TVec2 hinted = animator_.GetHandleVector("ingr_hinted");
+  // The ring shrinks until its icons stay on the card: a ring of big icons is taller
+  // than the card and would cover the edge and the next card.
+  if (!ring.empty()) {
+    const TVec2 size = GetBackSize();
+    const TVec2 icon = hinted + ring.front()->GetIconOffset();  // the ring's centre on the card
+    const float room = std::min(std::min(icon.x, size.x - icon.x), std::min(icon.y, size.y - icon.y));
+    const float reach = r + box / 2.0f;
+    if (room > 0.0f && reach > room) {
+      r *= room / reach;
+      box *= room / reach;
+    }
+  }
   if (k >= 0 && k < n) ring[static_cast<size_t>(k)]->FitIcon(box, box);
-  const TVec2 centre = GetPos() + animator_.GetHandleVector("ingr_hinted");
+  const TVec2 centre = GetPos() + hinted;
   if (n <= 1) return centre;
-  const float r = n == 2 ? 30.0f : 45.0f;
   const float theta = -2.0f * kPi * static_cast<float>(k) / static_cast<float>(n);
   // (0, r) turned by theta.
   return centre + TVec2(-r * std::sin(theta), r * std::cos(theta));

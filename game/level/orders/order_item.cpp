@@ -109,6 +109,10 @@ void Ingr::FitIcon(float boxW, float boxH) {
   picture->scale.SetValue(scale);
 }
 
+TVec2 Ingr::GetIconOffset() const {
+  return animator_ ? animator_->GetHandleVector("icon_rel_pos") : TVec2();
+}
+
 float Ingr::GetIconScale() const {
   auto* picture = animator_ ? CastByTag<CSpriteAnimModel>(animator_->GetModel("iicon")) : nullptr;
   return picture ? picture->scale.GetValue() : 1.0f;

@@ -25,6 +25,10 @@ void GameTutorial::RegisterScriptFunctions(TScriptPool& pool) {
   RegisterScriptFunction(pool, "CloseHelpers", game_, &CGame::CloseHelpers);
 }
 
+void GameTutorial::OnPressHeldBack(const TPoint& point) {
+  if (game_) game_->CountClickOnNothing(point);
+}
+
 std::string GameTutorial::IsEffective(std::string name) {
   return game_ && game_->IsEffective(name) ? "true" : "false";
 }

@@ -20,6 +20,12 @@ bool QuestTutorial::OnMouseDown(const TPoint& point) {
   return ITutorial::OnMouseDown(point);
 }
 
+void QuestTutorial::OnPressHeldBack(const TPoint& point) {
+  // The views end where the quest panel starts; a press there is the panel's.
+  constexpr int kPanelTop = 646;
+  if (build_ && !build_->GetHand() && point.y < kPanelTop) build_->MultiClickAlert();
+}
+
 void QuestTutorial::RegisterScriptFunctions(TScriptPool& pool) {
   ITutorial::RegisterScriptFunctions(pool);
   RegisterQuestFunctions(pool, build_);

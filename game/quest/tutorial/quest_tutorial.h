@@ -23,6 +23,8 @@ class QuestTutorial : public ITutorial {
   // press first brings the build back ("quest").
   bool OnMouseDown(const TPoint& point) override;
   void RegisterScriptFunctions(TScriptPool& pool) override;
+  // Counted by the build's alert where a press on its room with an empty hand would be.
+  void OnPressHeldBack(const TPoint& point) override;
 
  private:
   CBuild* build_;

@@ -167,6 +167,7 @@ bool ITutorial::OnMouseDown(const TPoint& point) {
   for (const auto& visual : visuals_) visuals.push_back(visual.get());
   for (IVisualTutor* visual : visuals)
     if (visual->OnMouseDown(point)) return true;
+  if (!accepted) OnPressHeldBack(point);
   return !accepted;
 }
 
