@@ -81,7 +81,7 @@ TEST_F(BuildRoomInTheEngine, AScriptedPlayerBuysTheSofa) {
   RunFrames(40);
   auto* popup = CastByTag<TConfirm>(build_->GetModalEffect());
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(popup->GetWindow()->GetAbsRect(), TRect(360, 270, 660, 420));
+  EXPECT_EQ(popup->GetAbsRect(), TRect(360, 270, 660, 420));
   RunFrames(100);
 
   EXPECT_FLOAT_EQ(GetGameProgress()->mMoney, 700.0f);
