@@ -1,8 +1,21 @@
-#include "anim/models/batch_image_pic.h"
+// TBatchImage's operations with the sprite models. The image lives in the engine, which
+// does not see the animation layer; the members that fill or make sprite models are
+// defined here, beside them.
 
+#include <memory>
+
+#include "anim/core/animator.h"
 #include "anim/models/sprite_anim_model.h"
+#include "engine/assets/batch.h"
 
 namespace {
+
+// The picture of an image: an animator holding one sprite model named "pic".
+class CBatchImagePic : public IBatchImagePic {
+ public:
+  void Draw() override { animator.Draw(); }
+  CAnimator animator;
+};
 
 void ShowImage(const TBatchImage& image, CSpriteAnimModel& model) {
   model.SetTexture(image.texture);
@@ -11,29 +24,26 @@ void ShowImage(const TBatchImage& image, CSpriteAnimModel& model) {
 
 }  // namespace
 
-void ApplyBatchImageTo(const TBatchImage& image, CSpriteAnimModel& model) {
-  ShowImage(image, model);
-  model.pos.SetValue(TVec2(static_cast<float>(image.width / 2 + image.x), static_cast<float>(image.height / 2 + image.y)));
+void TBatchImage::ApplyTo(CSpriteAnimModel& model) const {
+  ShowImage(*this, model);
+  model.pos.SetValue(TVec2(static_cast<float>(width / 2 + x), static_cast<float>(height / 2 + y)));
 }
 
-CBatchImagePic* MakeBatchImagePic(TBatchImage& image) {
-  auto pic = std::make_unique<CBatchImagePic>();
-  if (image.atlas != nullptr) pic->animator.SetTexturePool(image.atlas->pool);
-  auto* model = new CSpriteAnimModel(&pic->animator, "pic");
-  ShowImage(image, *model);
-  model->pos.SetValue(TVec2(static_cast<float>(image.width) * 0.5f + static_cast<float>(image.x),
-                            static_cast<float>(image.height) * 0.5f + static_cast<float>(image.y)));
-  pic->animator.Models().push_back(model);
+CAnimator* TBatchImage::MakePic() {
+  auto made = std::make_unique<CBatchImagePic>();
+  if (atlas != nullptr) made->animator.SetTexturePool(atlas->pool);
+  auto* model = new CSpriteAnimModel(&made->animator, "pic");
+  ShowImage(*this, *model);
+  model->pos.SetValue(TVec2(static_cast<float>(width) * 0.5f + static_cast<float>(x),
+                            static_cast<float>(height) * 0.5f + static_cast<float>(y)));
+  made->animator.Models().push_back(model);
   model->Update(0.1f);
-  CBatchImagePic* made = pic.get();
-  image.pic = std::move(pic);
-  return made;
+  CAnimator* animator = &made->animator;
+  pic = std::move(made);
+  return animator;
 }
 
-std::unique_ptr<TBatchImage> CopyBatchImageWithPic(const TBatchImage& image) {
-  auto copy = std::make_unique<TBatchImage>(image);
-  MakeBatchImagePic(*copy);
-  return copy;
+void TBatchImage::CopyWithPic(std::unique_ptr<TBatchImage>& destination) const {
+  destination = std::make_unique<TBatchImage>(*this);
+  destination->MakePic();
 }
-
-CBatchImagePic* GetBatchImagePic(const TBatchImage& image) { return dynamic_cast<CBatchImagePic*>(image.pic.get()); }

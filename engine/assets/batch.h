@@ -14,6 +14,8 @@
 #include "engine/math/rect.h"
 #include "engine/safe/safe_pointer.h"
 
+class CAnimator;
+class CSpriteAnimModel;
 class TTexturePool;
 
 // One atlas item: a pointer to its page texture and its rectangle on the page.
@@ -53,7 +55,8 @@ class TBatch {
   std::map<std::string, TBatchItem> items_;
 };
 
-// What an image's one-model picture is to the engine; the animation layer makes it.
+// What an image's one-model animator (its "pic") is to the engine, which draws and
+// deletes it; the animation layer makes it (TBatchImage::MakePic).
 class IBatchImagePic {
  public:
   virtual ~IBatchImagePic() = default;
@@ -71,6 +74,17 @@ class TBatchImage {
   TBatchImage(const TBatchImage& other);
   TBatchImage& operator=(const TBatchImage&) = delete;
   ~TBatchImage();
+
+  // ---- with the sprite models: defined beside them in the animation layer
+  // (anim/models/batch_image_pic.cpp); the engine itself calls none of these ----
+  // Gives the model the image's texture (atlas word included) and source rectangle, and
+  // puts it at the image's centre (halves rounded toward zero).
+  void ApplyTo(CSpriteAnimModel& model) const;
+  // Makes the image's picture (replacing any): an animator on the atlas's pool holding
+  // one sprite model "pic" at the exact centre of the image, updated once.
+  CAnimator* MakePic();
+  // The destination becomes a copy of the image (resolved again) with a picture of its own.
+  void CopyWithPic(std::unique_ptr<TBatchImage>& destination) const;
 
   // Draws the picture, when one was made.
   void DrawPic();

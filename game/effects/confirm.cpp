@@ -29,7 +29,7 @@ void SetVector(CAnimator& animator, const char* path, const TVec2& value) {
 }  // namespace
 
 TConfirm::TConfirm(CBuyEntity* owner, const std::string& priceText, const std::string& textId, int32_t x, int32_t y)
-    : owner_(owner), quest_(owner ? owner->GetQuest() : nullptr), window_(std::make_unique<CWindow>(this)) {
+    : owner_(owner), quest_(owner ? owner->GetQuest() : nullptr) {
   finished_ = false;
   TTexturePool* pool = quest_ ? quest_->GetPool() : nullptr;
   animator_ = std::make_unique<CAnimator>();
@@ -57,14 +57,14 @@ TConfirm::TConfirm(CBuyEntity* owner, const std::string& priceText, const std::s
   int32_t top = TruncToInt(static_cast<float>(y - h) + shift.y);
   left = std::min(std::max(left, 0), kScreenWidth - w);
   top = std::min(std::max(top, 0), kLowestTop);
-  window_->SetRect(TRect(left, top, left + w, top + h));
-  window_->UpdateRect();
+  SetRect(TRect(left, top, left + w, top + h));
+  UpdateRect();
   Update(0.0f);
 }
 
 TConfirm::~TConfirm() {
   if (CBuyEntity* owner = GetOwner(); owner && owner->GetConfirm() == this) owner->SetConfirm(nullptr);
-  if (quest_ && window_->GetParent() == quest_) quest_->RemoveChild(window_.get());
+  if (quest_ && GetParent() == quest_) quest_->RemoveChild(this);
 }
 
 CBuyEntity* TConfirm::GetOwner() const { return CastByTag<CBuyEntity>(owner_.Get()); }
@@ -75,7 +75,7 @@ void TConfirm::Close() {
   if (!IsClosing()) animator_->SetAnimation("close");
 }
 
-void TConfirm::Update(float dt) {
+void TConfirm::UpdateEffect(float dt) {
   animator_->Update(dt);
   yes_->Update(dt);
   SetFloat(yes_->GetAnimator(), "button.trans", animator_->GetHandleFloat("trans.h"));
@@ -84,7 +84,7 @@ void TConfirm::Update(float dt) {
   if (IsClosing() && current && !current->IsPlaying() && !finished_) {
     finished_ = true;
     if (CBuyEntity* owner = GetOwner(); owner && owner->GetConfirm() == this) owner->SetConfirm(nullptr);
-    if (quest_ && window_->GetParent() == quest_) quest_->RemoveChild(window_.get());
+    if (quest_ && GetParent() == quest_) quest_->RemoveChild(this);
   }
 }
 
@@ -109,9 +109,9 @@ bool TConfirm::OnMouseUp(const TPoint& point) {
 bool TConfirm::OnMouseMove(const TPoint& point) {
   lastMouse_ = point;
   yes_->OnMouseMove(point);
-  TPoint screen = window_->ToScreen(point);
-  screen.x += window_->GetAbsRect().left;
-  screen.y += window_->GetAbsRect().top;
+  TPoint screen = ToScreen(point);
+  screen.x += GetAbsRect().left;
+  screen.y += GetAbsRect().top;
   if (CEntity* held = quest_ ? quest_->GetHand() : nullptr) {
     held->DragCentreTo(screen.x, screen.y);
     const std::string cursor = held->GetValue("cursor");
@@ -124,8 +124,8 @@ bool TConfirm::OnMouseMove(const TPoint& point) {
   return true;
 }
 
-void TConfirm::Draw() {
-  const TRect& rect = window_->GetRect();
+void TConfirm::DrawPlaced() {
+  const TRect& rect = GetRect();
   const TVec2 offset(static_cast<float>(rect.left), static_cast<float>(rect.top));
   CVectorHandle* pos = AsVectorHandle(animator_->GetHandle("pos.h"));
   const TVec2 buttonPos = yes_->GetPos();

@@ -1,7 +1,7 @@
 #include "game/effects/hand_recycler.h"
 
 #include "anim/core/handle.h"
-#include "anim/models/batch_image_pic.h"
+#include "engine/assets/batch.h"
 #include "anim/models/sprite_anim_model.h"
 #include "anim/particles/particle_models.h"
 #include "game/effects/movers/recycle_mover.h"
@@ -33,7 +33,7 @@ CHandRecycler2::CHandRecycler2(CEntity* entity, const std::string& file, const s
     entity->CDrawableEntity::Update(0.0f);
   }
   if (CSpriteAnimModel* sprite = FindSpriteModel(animator_.get(), "entity"); sprite && image && image->textured)
-    ApplyBatchImageTo(*image, *sprite);
+    image->ApplyTo(*sprite);
   auto* shards = CastByTag<CBreakParticleSystem>(animator_->GetModel("break_part"));
   if (shards && image) {
     const TShardGrid grid = ShardGridFor(image->width, image->height, 0.0625);

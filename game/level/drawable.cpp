@@ -1,7 +1,6 @@
 #include "game/level/drawable.h"
 
 #include "anim/core/handle.h"
-#include "anim/models/batch_image_pic.h"
 #include "anim/models/sprite_anim_model.h"
 #include "engine/assets/batch.h"
 #include "game/world/drawable_entity.h"
@@ -18,7 +17,7 @@ void CDrawable::SetPicture(const std::string& textureName, TTexturePool* pool, T
   auto* model = new CSpriteAnimModel(animator_.get(), "effect");
   animator_->Models().push_back(model);
   const TBatchImage image(atlas, textureName, 0, 0, 0, 0);
-  ApplyBatchImageTo(image, *model);
+  image.ApplyTo(*model);
   anchor_ = TVec2(float(x + image.width / 2), float(y + image.height / 2));
   model->pos.SetValue(anchor_);
   animator_->Update(0.0f);
@@ -31,7 +30,7 @@ void CDrawable::SetAnimation(const std::string& file, const std::string& texture
   texture_ = textureName;
   animator_->Load(file, false);
   CSpriteAnimModel* effect = FindSpriteModel(animator_.get(), "effect");
-  if (effect && !textureName.empty()) ApplyBatchImageTo(TBatchImage(atlas, textureName, 0, 0, 0, 0), *effect);
+  if (effect && !textureName.empty()) TBatchImage(atlas, textureName, 0, 0, 0, 0).ApplyTo(*effect);
   const int32_t width = effect ? effect->GetWidth() : 0;
   const int32_t height = effect ? effect->GetHeight() : 0;
   anchor_ = TVec2(float(x + (width / 2) / 2), float(y + (height / 2) / 2));

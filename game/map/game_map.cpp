@@ -10,7 +10,7 @@
 #include "engine/sound/music_player.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
-#include "anim/models/batch_image_pic.h"
+#include "engine/assets/batch.h"
 #include "game/map/loc_stats.h"
 #include "game/map/loc_switcher.h"
 #include "game/map/map_element.h"
@@ -124,7 +124,7 @@ void CGameMap::LoadContent() {
   }
   if (TBatchImage* background = GetImage("Background")) {
     background_ = std::make_unique<TBatchImage>(*background);
-    MakeBatchImagePic(*background_);
+    background_->MakePic();
   }
   if (TXmlNode* root = MapRoot()) {
     TXmlNode* child = nullptr;

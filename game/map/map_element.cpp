@@ -1,6 +1,6 @@
 #include "game/map/map_element.h"
 
-#include "anim/models/batch_image_pic.h"
+#include "engine/assets/batch.h"
 #include "anim/models/sprite_anim_model.h"
 #include "engine/xml/xml_node.h"
 #include "game/map/game_map.h"
@@ -29,7 +29,7 @@ void CMapAnim::LoadModel() {
   if (!tex_.empty()) {
     if (TBatchImage* image = map_->GetImage(tex_)) {
       picture_ = std::make_unique<TBatchImage>(*image);
-      if (auto* main = CastByTag<CSpriteAnimModel>(animator_->GetModel("main"))) ApplyBatchImageTo(*picture_, *main);
+      if (auto* main = CastByTag<CSpriteAnimModel>(animator_->GetModel("main"))) picture_->ApplyTo(*main);
     } else {
       LogError("Map '%s': decoration '%s' names no map picture \"%s\"; it shows none", map_->GetMapName().c_str(),
                id_.c_str(), tex_.c_str());

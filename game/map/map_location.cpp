@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "anim/models/batch_image_pic.h"
+#include "engine/assets/batch.h"
 #include "anim/models/sprite_anim_model.h"
 #include "anim/core/handle.h"
 #include "engine/app/engine_main.h"
@@ -92,7 +92,7 @@ CBaseLocation::CBaseLocation(TXmlNode& element, CGameMap* map)
   animator_->SetTexturePool(map_->GetPool());
   auto* sprite = new CSpriteAnimModel(animator_.get(), "location");
   animator_->Models().push_back(sprite);
-  if (picture_->textured) ApplyBatchImageTo(*picture_, *sprite);
+  if (picture_->textured) picture_->ApplyTo(*sprite);
   TXmlNode* child = nullptr;
   element.ResetChildren();
   while (element.NextChild(&child)) {
@@ -122,7 +122,7 @@ void CBaseLocation::LoadModel(const std::string& file, const std::string& startA
   animator_->SetTexturePool(map_->GetPool());
   animator_->Load(file, false);
   if (CSpriteAnimModel* sprite = SpriteModel(*animator_, "location"))
-    if (picture_->textured) ApplyBatchImageTo(*picture_, *sprite);
+    if (picture_->textured) picture_->ApplyTo(*sprite);
   if (!startAnimation.empty()) {
     hovered_ = true;
     animator_->SetAnimation(startAnimation);

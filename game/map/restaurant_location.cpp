@@ -1,6 +1,6 @@
 // The restaurant marker: purchase, hover, its build mode, its cooking days and tiles.
 #include "anim/core/handle.h"
-#include "anim/models/batch_image_pic.h"
+#include "engine/assets/batch.h"
 #include "anim/models/sprite_anim_model.h"
 #include "engine/app/engine_main.h"
 #include "engine/settings/game_progress.h"
@@ -79,7 +79,7 @@ void CLocation::LoadModel(const std::string& file, const std::string& startAnima
   for (const auto& mark : kMarks) {
     TBatchImage* image = map_->GetImage(name_ + mark[0]);
     if (!image) continue;
-    if (auto* sprite = CastByTag<CSpriteAnimModel>(animator_->GetModel(mark[1]))) ApplyBatchImageTo(*image, *sprite);
+    if (auto* sprite = CastByTag<CSpriteAnimModel>(animator_->GetModel(mark[1]))) image->ApplyTo(*sprite);
     const TVec2 centre(static_cast<float>(image->x + image->width / 2), static_cast<float>(image->y + image->height / 2));
     const std::string handle = std::string(mark[1]) == "arrow" ? "arrow_pos.h" : "sale.pos";
     if (CVectorHandle* pos = AsVectorHandle(animator_->GetHandle(handle))) pos->SetValue(centre);

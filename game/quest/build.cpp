@@ -251,7 +251,7 @@ void CBuild::DrawOver() {
   // buttons lie under the held item and the effects, the tutorial under the alert.
   for (const auto& button : buttons_) button->Draw();
   if (hand_) hand_->Draw();
-  effects_.Draw(false);
+  DrawEffects();
   DrawBuildTutorial(this);
   DrawClickAlert();
 }

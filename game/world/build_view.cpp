@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "anim/core/handle.h"
-#include "anim/models/batch_image_pic.h"
+#include "engine/assets/batch.h"
 #include "engine/xml/xml_node.h"
 #include "game/effects/beauty_hint.h"
 #include "game/world/arrow.h"
@@ -49,13 +49,13 @@ CBuildView::CBuildView(TXmlNode& element, CQuestHost* quest) {
   }
   const std::string tex = GetFlag("tex");
   if (const TBatchImage* layer = GetLayer(tex)) {
-    background_ = CopyBatchImageWithPic(*layer);
+    layer->CopyWithPic(background_);
   } else {
     LogError("Build view '%s': no layer '%s' for its background; it has none", GetName().c_str(), tex.c_str());
   }
   const std::string back = GetFlag("back");
   if (!back.empty()) {
-    if (const TBatchImage* layer = GetLayer(back)) back_ = CopyBatchImageWithPic(*layer);
+    if (const TBatchImage* layer = GetLayer(back)) layer->CopyWithPic(back_);
   }
   buttonDown_ = false;
   unplacedCount_ = 1;

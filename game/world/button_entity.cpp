@@ -1,6 +1,6 @@
 #include "game/world/button_entity.h"
 
-#include "anim/models/batch_image_pic.h"
+#include "engine/assets/batch.h"
 #include "anim/models/sprite_anim_model.h"
 #include "game/world/route_help.h"
 #include "game/world/view.h"
@@ -14,7 +14,7 @@ CButtonEntity::CButtonEntity(TXmlNode& element, CView* view) : CEntity(element, 
   animator_->SetAtlas(view_ ? view_->GetAtlas() : nullptr);
   const std::string normal = GetValue("normal");
   if (const TBatchImage* picture = view_ ? view_->GetLayer(normal) : nullptr) {
-    ApplyBatchImageTo(*picture, *sprite);
+    picture->ApplyTo(*sprite);
     sprite->pos.SetValue(TVec2(static_cast<float>(picture->x + picture->width / 2),
                                static_cast<float>(picture->y + picture->height / 2)));
     button_ = std::make_unique<CBaseButton<CButtonEntity>>(this, view_->GetAtlas(), normal, "");

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "anim/models/batch_image_pic.h"
+#include "engine/assets/batch.h"
 #include "anim/models/sprite_anim_model.h"
 #include "engine/assets/texture.h"
 #include "engine/math/float_math.h"
@@ -206,10 +206,10 @@ void CDrawableEntity::SetModel(const TBatchImage* image, bool keepPlace) {
       animator_->Models().push_back(new CSpriteAnimModel(animator_.get(), "entity"));
     }
     if (model_->textured) {
-      if (CSpriteAnimModel* light = FindSpriteModel(animator_.get(), "light")) ApplyBatchImageTo(*model_, *light);
+      if (CSpriteAnimModel* light = FindSpriteModel(animator_.get(), "light")) model_->ApplyTo(*light);
     }
     if (CSpriteAnimModel* sprite = EntitySprite()) {
-      ApplyBatchImageTo(*model_, *sprite);
+      model_->ApplyTo(*sprite);
       const TPoint centre = ModelCentre();
       sprite->pos.SetValue(TVec2(static_cast<float>(centre.x), static_cast<float>(centre.y)));
       sprite->scale.SetValue(1.0f);

@@ -1,7 +1,7 @@
 #include "game/world/dyn_entity.h"
 
 #include "anim/core/engine_access.h"
-#include "anim/models/batch_image_pic.h"
+#include "engine/assets/batch.h"
 #include "anim/models/cell_tree.h"
 #include "anim/models/layered_cleaner.h"
 #include "anim/models/shine_ray.h"
@@ -63,7 +63,7 @@ void CDynEntity<T>::CreateModel(const TBatchImage& layer, const std::string& fil
   }
   const bool made = cell == nullptr;
   if (made) cell = new T(animator_.get(), "entity");
-  ApplyBatchImageTo(*model_, *cell);
+  model_->ApplyTo(*cell);
   const TPoint centre = ModelCentre();
   cell->pos.SetValue(TVec2(static_cast<float>(centre.x), static_cast<float>(centre.y)));
   cell->scale.SetValue(1.0f);

@@ -4,7 +4,7 @@
 
 #include "anim/core/animation.h"
 #include "anim/core/spline.h"
-#include "anim/models/batch_image_pic.h"
+#include "engine/assets/batch.h"
 #include "anim/models/sprite_anim_model.h"
 #include "anim/particles/cre_func_texture.h"
 #include "engine/math/float_math.h"
@@ -129,7 +129,7 @@ void CEntity::Glow(const std::string& file) {
   SetValue("animator", file);
   SetAnimator(file, "");
   if (CSpriteAnimModel* sprite = FindSpriteModel(animator_.get(), "shine")) {
-    ApplyBatchImageTo(*shine, *sprite);
+    shine->ApplyTo(*sprite);
     animator_->Update(0.0f);
     if (model_ && (shine->width < model_->width || shine->height < model_->height))
       animator_->MoveModelToBack("shine");
@@ -166,10 +166,10 @@ void CEntity::SetAnimator(const std::string& file, const std::string& animation)
   animator_ = NewAnimator();
   animator_->Load(file, false);
   if (model_ && model_->textured) {
-    if (CSpriteAnimModel* light = FindSpriteModel(animator_.get(), "light")) ApplyBatchImageTo(*model_, *light);
+    if (CSpriteAnimModel* light = FindSpriteModel(animator_.get(), "light")) model_->ApplyTo(*light);
   }
   if (CSpriteAnimModel* sprite = EntitySprite(); sprite && model_) {
-    if (model_->textured) ApplyBatchImageTo(*model_, *sprite);
+    if (model_->textured) model_->ApplyTo(*sprite);
     const TPoint centre = ModelCentre();
     sprite->pos.SetValue(TVec2(static_cast<float>(centre.x), static_cast<float>(centre.y)));
     sprite->scale.SetValue(1.0f);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "anim/models/batch_image_pic.h"
+#include "engine/assets/batch.h"
 #include "engine/xml/xml_node.h"
 #include "game/world/arrow.h"
 #include "game/world/clean_entity.h"
@@ -60,7 +60,7 @@ CView::CView(TXmlNode& element, CQuestHost* quest) : quest_(quest) {
   MakeBackground(GetFlag("tex"));
   const std::string back = GetFlag("back");
   if (!back.empty()) {
-    if (const TBatchImage* layer = GetLayer(back)) back_ = CopyBatchImageWithPic(*layer);
+    if (const TBatchImage* layer = GetLayer(back)) layer->CopyWithPic(back_);
   }
   buttonDown_ = false;
 }
@@ -126,13 +126,13 @@ void CView::SaveView(TXmlNode& element) {
 
 void CView::MakeBackground(const std::string& layerName) {
   if (const TBatchImage* layer = GetLayer(layerName)) {
-    background_ = CopyBatchImageWithPic(*layer);
+    layer->CopyWithPic(background_);
   } else {
     TBatchImage grey(atlas_, "images/back_grey.png", 0, 0, 800, 600);
     grey.textured = true;
     grey.width = 800;
     grey.height = 600;
-    background_ = CopyBatchImageWithPic(grey);
+    grey.CopyWithPic(background_);
   }
 }
 

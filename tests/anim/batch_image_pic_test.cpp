@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "anim/models/batch_image_pic.h"
+#include "anim/core/animator.h"
+#include "anim/models/sprite_anim_model.h"
+#include "engine/assets/batch.h"
 #include "engine/assets/texture_pool.h"
 #include "tests/anim/sprite_fixtures.h"
 
@@ -18,29 +20,31 @@ TEST(BatchImagePic, ImagesGiveSpriteModelsTheirPictureAndPlace) {
   ASSERT_EQ(image.height, 11);
   CAnimator animator;
   CSpriteAnimModel model(&animator, "m");
-  ApplyBatchImageTo(image, model);
+  image.ApplyTo(model);
   EXPECT_EQ(model.pos.GetValue(), TVec2(12, 12));  // halves rounded toward zero
   EXPECT_EQ(model.GetWidth(), 5);
   EXPECT_EQ(Edges(model.sprite->GetSourceRect()), (std::array<int32_t, 4>{20, 30, 25, 41}));
 
-  CBatchImagePic* pic = MakeBatchImagePic(image);
+  CAnimator* pic = image.MakePic();
   ASSERT_NE(pic, nullptr);
-  EXPECT_EQ(GetBatchImagePic(image), pic);
-  EXPECT_EQ(pic->animator.GetTexturePool(), atlas->pool);
-  auto* picModel = sprite_test::ModelOf(pic->animator, "pic");
+  ASSERT_NE(image.pic, nullptr);
+  EXPECT_EQ(pic->GetTexturePool(), atlas->pool);
+  auto* picModel = sprite_test::ModelOf(*pic, "pic");
   ASSERT_NE(picModel, nullptr);
   EXPECT_EQ(picModel->pos.GetValue(), TVec2(12.5f, 12.5f));  // exact halves
   EXPECT_EQ(picModel->sprite->position.x, 12.5f);            // updated once already
   EXPECT_EQ(picModel->GetHeight(), 11);
 
-  std::unique_ptr<TBatchImage> copy = CopyBatchImageWithPic(image);
-  ASSERT_NE(GetBatchImagePic(*copy), nullptr);
-  EXPECT_NE(GetBatchImagePic(*copy), pic);
+  std::unique_ptr<TBatchImage> copy;
+  image.CopyWithPic(copy);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->pic, nullptr);
+  EXPECT_NE(copy->pic.get(), image.pic.get());
   EXPECT_EQ(Edges(copy->source), Edges(image.source));
   image.DrawPic();  // without a device: draws nothing, and does not fail
 
   // An image the atlas does not have: a pic without a texture, placed all the same.
   TBatchImage missing(atlas, "window", 0, 0, 0, 0);
-  CBatchImagePic* empty = MakeBatchImagePic(missing);
-  EXPECT_EQ(sprite_test::ModelOf(empty->animator, "pic")->GetWidth(), 0);
+  CAnimator* empty = missing.MakePic();
+  EXPECT_EQ(sprite_test::ModelOf(*empty, "pic")->GetWidth(), 0);
 }

@@ -24,6 +24,7 @@
 namespace {
 
 constexpr uint32_t kTeal = 0xFF3CC0BA;  // the sofa's seat
+constexpr uint32_t kPopupCream = 0xFFFFF3D6;  // the purchase popup's panel
 
 bool Near(uint32_t argb, uint32_t expected) {
   for (int shift : {0, 8, 16})
@@ -81,7 +82,9 @@ TEST_F(BuildRoomInTheEngine, AScriptedPlayerBuysTheSofa) {
   RunFrames(40);
   auto* popup = CastByTag<TConfirm>(build_->GetModalEffect());
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(popup->GetWindow()->GetAbsRect(), TRect(360, 270, 660, 420));
+  EXPECT_EQ(popup->GetAbsRect(), TRect(360, 270, 660, 420));
+  // Opened by now, and drawn at its window's place over the room.
+  EXPECT_TRUE(Near(PixelAt(375, 285), kPopupCream)) << std::hex << PixelAt(375, 285);
   RunFrames(100);
 
   EXPECT_FLOAT_EQ(GetGameProgress()->mMoney, 700.0f);

@@ -649,7 +649,7 @@ TEST_F(BuildModeTest, OpeningAViewTakesAwayThePurchaseConfirmationAndItsModalHol
   sofa->OnClick(TPoint(310, 410));
   auto* confirm = CastByTag<TConfirm>(build.GetModalEffect());
   ASSERT_NE(confirm, nullptr);
-  TWindow* confirmWindow = confirm->GetWindow();
+  TWindow* confirmWindow = confirm;
   ASSERT_EQ(confirmWindow->GetParent(), &build);
 
   build.OpenView("shelf", "");

@@ -101,7 +101,7 @@ TEST_F(Buying, AClickOpensOnePopupWithTheBoldPriceAndAHeldItemGivesAPlainClick) 
   EXPECT_EQ(Sofa()->GetConfirm(), popup);
   EXPECT_EQ(CastByTag<CText>(popup->Animator().GetModel("price"))->GetText(), "<b>250</b>");
   EXPECT_EQ(CastByTag<CText>(popup->Animator().GetModel("text"))->GetText(), "sofa_label");
-  EXPECT_EQ(popup->GetWindow()->GetParent(), quest_.get());
+  EXPECT_EQ(popup->GetParent(), quest_.get());
   EXPECT_TRUE(Sofa()->OnClick(TPoint(310, 410)));
   EXPECT_EQ(Popup(), popup);  // no second popup
   size_t popups = 0;
@@ -120,7 +120,7 @@ TEST_F(Buying, ThePopupStaysOnTheScreen) {
               {500, 50, TRect(350, 0, 650, 100)}};
   for (const Row& row : rows) {
     TConfirm popup(Sofa(), "1", "x", row.x, row.y);
-    EXPECT_EQ(popup.GetWindow()->GetRect(), row.rect) << row.x << "," << row.y;
+    EXPECT_EQ(popup.GetRect(), row.rect) << row.x << "," << row.y;
   }
 }
 
@@ -139,11 +139,11 @@ TEST_F(Buying, ThePopupOpensForItsFileTimeIgnoresYesMeanwhileAndGoesWithItsWindo
   for (int i = 0; i < 5; ++i) Frame(0.02f);
   EXPECT_FALSE(popup->Animator().GetCurrentAnimation()->IsPlaying());
 
-  const TRect at = popup->GetWindow()->GetAbsRect();
+  const TRect at = popup->GetAbsRect();
   const TVec2 button = popup->YesButton().GetPos();
   const TPoint onButton(static_cast<int32_t>(button.x) + 10, static_cast<int32_t>(button.y) + 10);
-  EXPECT_TRUE(popup->GetWindow()->OnMouseDown(onButton));
-  EXPECT_TRUE(popup->GetWindow()->OnMouseUp(onButton));
+  EXPECT_TRUE(popup->OnMouseDown(onButton));
+  EXPECT_TRUE(popup->OnMouseUp(onButton));
   EXPECT_EQ(Sofa()->GetValue("placed"), "true");
   EXPECT_FLOAT_EQ(money.Money(), 850.0f);
   EXPECT_TRUE(popup->IsClosing());
@@ -152,7 +152,7 @@ TEST_F(Buying, ThePopupOpensForItsFileTimeIgnoresYesMeanwhileAndGoesWithItsWindo
   EXPECT_FALSE(quest.Effects().Contains(popup));
   EXPECT_EQ(Sofa()->GetConfirm(), nullptr);
   EXPECT_EQ(quest.GetModalEffect(), nullptr);
-  for (TWindow* child : quest.Children()) EXPECT_FALSE(CastByTag<TConfirm::CWindow>(child));
+  for (TWindow* child : quest.Children()) EXPECT_FALSE(CastByTag<TConfirm>(child));
 }
 
 TEST_F(Buying, AClickOffTheButtonClosesWithoutBuyingAndFinishAllKeepsThePopup) {
@@ -161,7 +161,7 @@ TEST_F(Buying, AClickOffTheButtonClosesWithoutBuyingAndFinishAllKeepsThePopup) {
   TConfirm* popup = Popup();
   quest.FinishEffects();
   EXPECT_TRUE(quest.Effects().Contains(popup));
-  EXPECT_TRUE(popup->GetWindow()->OnMouseDown(TPoint(2, 2)));  // during "start": closes at once
+  EXPECT_TRUE(popup->OnMouseDown(TPoint(2, 2)));  // during "start": closes at once
   EXPECT_TRUE(popup->IsClosing());
   for (int i = 0; i < 15; ++i) Frame(0.02f);
   EXPECT_NE(Sofa()->GetValue("placed"), "true");

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "anim/models/batch_image_pic.h"
+#include "engine/assets/batch.h"
 #include "engine/xml/xml_node.h"
 #include "tests/world/scene_fixture.h"
 #include "ui/cursors.h"
@@ -183,7 +183,7 @@ TEST_F(Containers, AGlowingContainerShowsItsShineButNeverTheStarsThatAnEntitySho
     ASSERT_NE(stars, nullptr) << c.kind;
     TBatchImage beside = *Room().GetLayer("box_shine");
     beside.x = 200;
-    ApplyBatchImageTo(beside, *stars);
+    beside.ApplyTo(*stars);
     box->GetAnimator()->Update(0.0f);
     const std::vector<uint32_t> pixels = DrawInto(256, 64, [&] { box->Draw(); });
     auto alphaAt = [&](int x, int y) { return pixels[static_cast<size_t>(y) * 256 + static_cast<size_t>(x)] >> 24; };

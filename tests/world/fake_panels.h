@@ -28,18 +28,18 @@ class FakeCollectPanel : public ICollectPanel {
     if (std::find(kept.begin(), kept.end(), entity) == kept.end()) kept.push_back(entity);
     return true;
   }
-  bool AddPlace(CEntity* entity) override {
+  bool AddEntity(CEntity* entity) override {
     calls.push_back("add:" + entity->GetId());
     return true;
   }
-  bool HoldsEntity(CEntity* entity) const override { return holds.count(entity->GetId()) > 0; }
-  bool ReleaseEntity(CEntity* entity) override {
+  bool Contains(CEntity* entity) const override { return holds.count(entity->GetId()) > 0; }
+  bool Accept(CEntity* entity) override {
     calls.push_back("release:" + entity->GetId());
     kept.erase(std::remove(kept.begin(), kept.end(), entity), kept.end());
     return true;
   }
-  float GetEntityScale(CEntity*) const override { return 0.5f; }
-  TPoint GetEntityPos(CEntity*) const override { return TPoint(40, 10); }
+  float GetItemScale(CEntity*) const override { return 0.5f; }
+  TPoint GetItemPos(CEntity*) const override { return TPoint(40, 10); }
   bool FindPlaceFor(const std::string& itemId, TPanelPlace* found) const override {
     if (!holds.count(itemId)) return false;
     *found = place;

@@ -71,7 +71,7 @@ R Invoke(T* object, R (T::*method)(Args...), std::array<std::string, sizeof...(A
 // could not pay its instructions or the method refused what the script asked
 // (RefuseScriptRequest), with the message pushed instead.
 template <class T, class Method>
-bool CallBound(lua_State* state, TBoundMethod<T, Method>* bound) {
+bool MarshalStringCall(lua_State* state, TBoundMethod<T, Method>* bound) {
   using Traits = TMethodTraits<Method>;
   constexpr bool kReturnsString = std::is_same_v<typename Traits::Result, std::string>;
   std::string overBudget;
@@ -109,7 +109,7 @@ int CallThunk(lua_State* state) {
     return 0;
   }
   // The error is raised here, where no host object is left to unwind.
-  if (CallBound(state, bound)) return lua_error(state);
+  if (MarshalStringCall(state, bound)) return lua_error(state);
   return kReturnsString ? 1 : 0;
 }
 

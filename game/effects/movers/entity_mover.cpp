@@ -12,11 +12,11 @@ CEntityMover::CEntityMover(CEntity* entity, const std::string& file, TWindow* pa
     : CMover(entity, file), entity_(entity), panel_(panel), content_(content) {
   quest_ = entity ? entity->GetQuest() : nullptr;
   fromView_ = entity && entity->GetLocation() == kEntityInView;
-  if (content_) SetScaleEnd(content_->GetEntityScale(entity));
+  if (content_) SetScaleEnd(content_->GetItemScale(entity));
   TPoint start = entity ? entity->GetPosition() : TPoint(0, 0);
   if (entity && entity->GetLocation() != kEntityInTools && entity->GetView())
     start = entity->GetView()->ToScreenPoint(start);
-  TPoint target = content_ ? content_->GetEntityPos(entity) : TPoint(0, 0);
+  TPoint target = content_ ? content_->GetItemPos(entity) : TPoint(0, 0);
   if (panel) target.y += 768 - (panel->GetAbsRect().bottom - panel->GetAbsRect().top);
   SetPath(start, target);
   if (quest_) {

@@ -3,7 +3,7 @@
 #include "anim/core/anim_function.h"
 #include "anim/core/animation.h"
 #include "anim/core/spline.h"
-#include "anim/models/batch_image_pic.h"
+#include "engine/assets/batch.h"
 #include "anim/models/sprite_anim_model.h"
 #include "engine/math/float_math.h"
 #include "game/world/entity.h"
@@ -17,7 +17,7 @@ CMover::CMover(CEntity* entity, const std::string& file)
   start_ = end_ = TPoint(image_.x, image_.y);
   CSpriteAnimModel* sprite = FindSpriteModel(&animator_, "entity");
   if (sprite) {
-    if (image_.textured) ApplyBatchImageTo(image_, *sprite);
+    if (image_.textured) image_.ApplyTo(*sprite);
     sprite->angle.SetValue(0.0f);
   }
   if (CAnimator::CAnim* move = animator_.GetAnimation("move")) {

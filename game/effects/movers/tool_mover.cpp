@@ -5,7 +5,7 @@
 #include "anim/core/anim_function.h"
 #include "anim/core/animation.h"
 #include "anim/core/spline.h"
-#include "anim/models/batch_image_pic.h"
+#include "engine/assets/batch.h"
 #include "anim/models/sprite_anim_model.h"
 #include "game/effects/carried_entity.h"
 #include "game/world/collect_panel.h"
@@ -26,7 +26,7 @@ CToolMover::CToolMover(CEntity* entity)
     : CScriptMover(PoolOf(entity), "effects/tool_move.xml", "start"), entity_(entity) {
   quest_ = entity ? entity->GetQuest() : nullptr;
   if (CSpriteAnimModel* sprite = FindSpriteModel(animator_.get(), "entity"); sprite && entity && entity->GetModel())
-    ApplyBatchImageTo(*entity->GetModel(), *sprite);
+    entity->GetModel()->ApplyTo(*sprite);
   const TPoint at = entity ? entity->GetEntityPartPos() : TPoint(0, 0);
   const double dx = 960 - at.x, dy = at.y - 15;
   flightTime_ = static_cast<float>(std::sqrt(dx * dx + dy * dy) / 500.0);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "anim/models/batch_image_pic.h"
+#include "engine/assets/batch.h"
 #include "anim/models/sprite_anim_model.h"
 #include "engine/xml/xml_node.h"
 #include "game/quest/panel/build_content.h"
@@ -38,7 +38,7 @@ CActionTask::CActionTask(TXmlNode& element, CStaticPanel& list)
   const TBatchImage* picture = quest_ ? quest_->GetLayer(model) : nullptr;
   if (auto* pic = CastByTag<CSpriteAnimModel>(animator_->GetModel("pic")); pic && picture) {
     const TVec2 keep = pic->pos.GetValue();
-    ApplyBatchImageTo(*picture, *pic);
+    picture->ApplyTo(*pic);
     pic->pos.SetValue(keep);
     // The veil is one even colour: any part of it covers the picture's size.
     if (auto* veil = CastByTag<CSpriteAnimModel>(animator_->GetModel("veil")))

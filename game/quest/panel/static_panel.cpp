@@ -210,9 +210,9 @@ bool CStaticPanel::HasItem(const std::string& id) const {
   return false;
 }
 
-bool CStaticPanel::HoldsEntity(CEntity* entity) const { return entity && HasItem(entity->GetId()); }
+bool CStaticPanel::Contains(CEntity* entity) const { return entity && HasItem(entity->GetId()); }
 
-bool CStaticPanel::ReleaseEntity(CEntity* entity) {
+bool CStaticPanel::Accept(CEntity* entity) {
   for (CEntityTask* task : PlaceTasks()) {
     TPanelItem* item = entity ? task->FindItem(entity->GetId()) : nullptr;
     if (item && item->entity.Get() == entity) task->ClearItem(*item);
@@ -220,7 +220,7 @@ bool CStaticPanel::ReleaseEntity(CEntity* entity) {
   return true;
 }
 
-float CStaticPanel::GetEntityScale(CEntity* entity) const {
+float CStaticPanel::GetItemScale(CEntity* entity) const {
   for (CEntityTask* task : PlaceTasks()) {
     if (!entity || !task->FindItem(entity->GetId())) continue;
     const TVec2 size = task->GetItemSize(entity->GetId());
@@ -231,7 +231,7 @@ float CStaticPanel::GetEntityScale(CEntity* entity) const {
   return 0.0f;
 }
 
-TPoint CStaticPanel::GetEntityPos(CEntity* entity) const {
+TPoint CStaticPanel::GetItemPos(CEntity* entity) const {
   for (CEntityTask* task : PlaceTasks()) {
     if (!entity || !task->FindItem(entity->GetId())) continue;
     const TVec2 pos = task->GetItemPos(entity->GetId());

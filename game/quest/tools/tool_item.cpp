@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "anim/models/batch_image_pic.h"
+#include "engine/assets/batch.h"
 #include "anim/models/common_handle.h"
 #include "anim/models/sprite_anim_model.h"
 #include "anim/models/text_model.h"
@@ -86,7 +86,7 @@ TRect LayoutToolItem(CAnimator& animator, const std::vector<TToolLayerEntry>& en
         sprite = new CSpriteAnimModel(&animator, entry.name);
         animator.Models().push_back(sprite);
       }
-      ApplyBatchImageTo(*entry.layer, *sprite);
+      entry.layer->ApplyTo(*sprite);
     }
     // The entry's place: the box centre (driven by "pos") plus its offset, scaled and
     // turned with the item.

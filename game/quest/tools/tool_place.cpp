@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "anim/core/animation.h"
-#include "anim/models/batch_image_pic.h"
+#include "engine/assets/batch.h"
 #include "anim/models/sprite_anim_model.h"
 #include "engine/math/float_math.h"
 #include "engine/util/string_util.h"
@@ -84,11 +84,11 @@ void CToolPlace::SetItemPicture(const std::string& layerName) {
   TPanelItem& item = *items_.front();
   const TBatchImage* layer = ToolLayer(layerName);
   if (!layer) return;
-  item.normal = CopyBatchImageWithPic(*layer);
+  layer->CopyWithPic(item.normal);
   if (item.sprite) {
     const TVec2 pos = item.sprite->pos.GetValue();
     const float scale = item.sprite->scale.GetValue();
-    ApplyBatchImageTo(*item.normal, *item.sprite);
+    item.normal->ApplyTo(*item.sprite);
     item.sprite->pos.SetValue(pos);
     item.sprite->scale.SetValue(scale);
     item.sprite->Update(0.0f);

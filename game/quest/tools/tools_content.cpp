@@ -66,23 +66,23 @@ bool CToolsContent::TakeEntity(CEntity* entity) {
   return false;
 }
 
-bool CToolsContent::HoldsEntity(CEntity* entity) const {
+bool CToolsContent::Contains(CEntity* entity) const {
   return entity && FindPlace(entity->GetValue("tool_id")) != nullptr;
 }
 
-bool CToolsContent::ReleaseEntity(CEntity* entity) {
+bool CToolsContent::Accept(CEntity* entity) {
   CToolPlace* place = entity ? FindPlace(entity->GetValue("tool_id")) : nullptr;
   if (!place) return false;
   if (TPanelItem* item = place->FindItem(entity->GetId())) place->ClearItem(*item);
   return true;
 }
 
-float CToolsContent::GetEntityScale(CEntity* entity) const {
+float CToolsContent::GetItemScale(CEntity* entity) const {
   CToolPlace* place = entity ? FindPlace(entity->GetValue("tool_id")) : nullptr;
   return place ? static_cast<float>(place->GetScale()) : 1.0f;
 }
 
-TPoint CToolsContent::GetEntityPos(CEntity* entity) const {
+TPoint CToolsContent::GetItemPos(CEntity* entity) const {
   CToolPlace* place = entity ? FindPlace(entity->GetValue("tool_id")) : nullptr;
   if (!place || !panel_) return TPoint(0, 0);
   const TVec2 at = place->GetItemPos(entity->GetId());

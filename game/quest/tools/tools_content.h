@@ -42,11 +42,10 @@ class CToolsContent : public ICollectPanel {
 
   // ---- what the entity code asks ----
   bool TakeEntity(CEntity* entity) override;
-  bool AddPlace(CEntity* entity) override { return AddEntity(entity); }
-  bool HoldsEntity(CEntity* entity) const override;
-  bool ReleaseEntity(CEntity* entity) override;
-  float GetEntityScale(CEntity* entity) const override;
-  TPoint GetEntityPos(CEntity* entity) const override;
+  bool Contains(CEntity* entity) const override;
+  bool Accept(CEntity* entity) override;
+  float GetItemScale(CEntity* entity) const override;
+  TPoint GetItemPos(CEntity* entity) const override;
 
   // ---- the list in its panel ----
   // Reads the TOOLS element's kinds, then the player's tools ("tools") and whether the
@@ -60,7 +59,7 @@ class CToolsContent : public ICollectPanel {
   void Update(float dt) override;
 
   // A rack place for a tool entity in the rack state; false for anything else.
-  bool AddEntity(CEntity* entity);
+  bool AddEntity(CEntity* entity) override;
   CEntity* FindEntity(const std::string& id) const;
   // The tools (and their view) follow the quest and take its script functions.
   void SetQuest(CQuestHost* quest);

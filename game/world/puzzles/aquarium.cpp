@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "anim/models/batch_image_pic.h"
+#include "engine/assets/batch.h"
 #include "anim/core/handle.h"
 #include "anim/models/sprite_anim_model.h"
 #include "engine/math/vec.h"
@@ -61,10 +61,10 @@ CAquarium::CAquarium(TXmlNode& element, CQuestHost* quest) {
   playable_ = ReadLayout();
 
   LoadView(element, quest);
-  if (const TBatchImage* layer = GetLayer(GetFlag("tex"))) background_ = CopyBatchImageWithPic(*layer);
+  if (const TBatchImage* layer = GetLayer(GetFlag("tex"))) layer->CopyWithPic(background_);
   const std::string back = element.GetAttribute("back");
   if (!back.empty()) {
-    if (const TBatchImage* layer = GetLayer(back)) back_ = CopyBatchImageWithPic(*layer);
+    if (const TBatchImage* layer = GetLayer(back)) layer->CopyWithPic(back_);
   }
   buttonDown_ = false;
   fed_ = GetFlag("fish_feeded") == "true";

@@ -1,6 +1,6 @@
 #include "game/world/puzzles/dark_view.h"
 
-#include "anim/models/batch_image_pic.h"
+#include "engine/assets/batch.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "game/world/entity.h"
@@ -53,10 +53,10 @@ CDarkView::CDarkView(TXmlNode& element, CQuestHost* quest) {
   litWidth_ = WholeNumberFlag(GetFlag("x"));
   litHeight_ = WholeNumberFlag(GetFlag("y"));
   if (lamp_.IsSet()) BuildDarkness();
-  if (const TBatchImage* layer = GetLayer(GetFlag("tex"))) background_ = CopyBatchImageWithPic(*layer);
+  if (const TBatchImage* layer = GetLayer(GetFlag("tex"))) layer->CopyWithPic(background_);
   const std::string back = GetFlag("back");
   if (!back.empty()) {
-    if (const TBatchImage* layer = GetLayer(back)) back_ = CopyBatchImageWithPic(*layer);
+    if (const TBatchImage* layer = GetLayer(back)) layer->CopyWithPic(back_);
   }
   buttonDown_ = false;
 }

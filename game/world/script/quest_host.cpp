@@ -162,7 +162,16 @@ void CQuestHost::ShowView(CView* view) {
 
 void CQuestHost::DrawScene() {
   if (currentView_) currentView_->DrawScene();
-  effects_.Draw(false);
+  DrawEffects();
+}
+
+void CQuestHost::DrawEffects() {
+  for (CBaseEffect* effect : effects_.Live()) {
+    if (auto* popup = CastByTag<TConfirm>(effect))
+      popup->DrawPlaced();
+    else
+      effect->Draw();
+  }
 }
 
 // ---- the hand ---------------------------------------------------------------------
@@ -192,7 +201,7 @@ void CQuestHost::AddEffect(CBaseEffect* effect) { effects_.Add(effect); }
 
 void CQuestHost::SetModalEffect(CBaseEffect* effect) {
   CloseModalEffect();
-  if (auto* popup = CastByTag<TConfirm>(effect)) AddChild(popup->GetWindow());
+  if (auto* popup = CastByTag<TConfirm>(effect)) AddChild(popup);
   effects_.Add(effect);
   effects_.SetModal(effect);
 }
@@ -222,7 +231,7 @@ void CQuestHost::Update(float dt) {
 
 void CQuestHost::DrawOver() {
   if (hand_) hand_->Draw();
-  effects_.Draw(false);
+  DrawEffects();
   for (const auto& button : buttons_) button->Draw();
   if (alert_ && alert_->GetRunningFunction("go")) alert_->Draw();
 }

@@ -221,6 +221,9 @@ class CQuestHost : public TWindow {
 
  protected:
   void ShowView(CView* view);
+  // Draw of every effect in list order, except that the purchase confirmation is drawn
+  // at its window's place.
+  void DrawEffects();
   // The quest script: the text, and its holder with two states.
   void LoadScript(const std::string& text);
 
