@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <vector>
 
 #include "engine/app/engine_frame.h"
@@ -112,8 +111,7 @@ TEST_F(BuildDayPlay, TheToolsPanelComesBackFromADayAsThePlayerLeftIt) {
     ASSERT_GT(PlaySelectedDay(build, chooser), 0);
     ASSERT_EQ(GetTopWindow(), build);
     // A while in the build: the panel must not come in late either.
-    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-    while (std::chrono::steady_clock::now() < settled) RunEngineFrame();
+    RunGameTime(1500);
     EXPECT_FALSE(GetSharedToolsPanel()->IsMoving());
     EXPECT_EQ(build->IsToolsPanelShown(), leftOpen);
   }

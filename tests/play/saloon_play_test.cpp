@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "anim/models/sprite_anim_model.h"
@@ -47,10 +46,6 @@ constexpr float kSaloonPrice = 1400.0f;
 class SaloonPlay : public JoeBuildEntry {
  protected:
   static TGameProgress& Progress() { return *GetGameProgress(); }
-  static void Settle(double seconds) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < until) RunEngineFrame();
-  }
   // The welcome clicked away and the tutorial question answered "no": the map on top.
   static void AnswerFirstVisit() {
     Dismiss(0, "the map's welcome");
@@ -62,7 +57,7 @@ class SaloonPlay : public JoeBuildEntry {
   static CBuyRest* OpenPurchase() {
     screen_input::Click(155, 480);
     RunFramesUntil([] { return LiveDialog<CBuyRest>() != nullptr; });
-    Settle(0.6);
+    RunGameTime(600);
     return LiveDialog<CBuyRest>();
   }
   // Dark pixels inside a name plate, off its outline: the letters of the name.
