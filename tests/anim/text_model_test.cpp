@@ -138,6 +138,7 @@ TEST(TextModel, ReadsTheBinaryRecord) {
   EXPECT_EQ(truncated.scale.GetValue(), 1.0f);
 }
 
+// Mends: colour bytes written where fractions are read saturated every label's colour.
 TEST(TextModel, CreatorsWriteColourFractionsThatComeBackAsTheSameBytes) {
   for (uint32_t colour : {0x80FF8000u, 0x00010203u, 0xFF5B3A29u, 0xFFFEFDFCu}) {
     std::unique_ptr<CText> made(

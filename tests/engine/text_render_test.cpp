@@ -176,6 +176,7 @@ TEST_F(TextRenderTest, GlyphsOfOneTextGoInOneDraw) {
 
 // "auto" gives every target a texture of its own: two models showing the same text with
 // other colours or boxes keep their pictures, and the textures go once nothing holds them.
+// Mends: every text drew into one shared texture and overwrote the others.
 TEST_F(TextRenderTest, AutoNamedTexturesBelongToTheirTargetAndAreReleased) {
   TSafePointer<TTexture*> warm;
   TTextStyle warmStyle = Style(20, 10);

@@ -490,6 +490,7 @@ TEST_F(BuildModeTest, TheSavedBuildComesBackWithItsViewsEventsTutorialChooserAnd
   EXPECT_EQ(OpenBuild("joe").GetCurrentView()->GetName(), "yard");
 }
 
+// Mends: a save asked for by an effect that the save finishes ran inside the save in progress.
 TEST_F(BuildModeTest, LeavingOrAMapAskedForDuringASaveComesAfterItAndASecondSaveIsRefused) {
   // The services note whether the save has written the current view yet.
   static TSettings* settings;

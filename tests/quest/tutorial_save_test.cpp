@@ -121,6 +121,7 @@ TEST_F(TutorialTest, AVisualWithoutAnEndingFinishesWhenTold) {
   EXPECT_TRUE(stage->IsDone());
 }
 
+// Mends: a quote in a saved argument broke the whole saved script.
 TEST(LuaQuote, ReadsBackAsTheSameText) {
   EXPECT_EQ(LuaQuote("a'b\\c\nd\r\x01" "2"), "'a\\'b\\\\c\\nd\\r\\0012'");
   EXPECT_EQ(LuaCall("F", {"x", ""}), "F('x','');");

@@ -33,6 +33,7 @@ TEST(ShardGrid, CellsOfEightOrSixteenPixelsCappedAtTwentyTwoSquare) {
   }
 }
 
+// Mends: shard records sized for the grid before it was raised were overrun.
 TEST_F(ActionTest, ABreakReservesForItsGridAndATooSmallPictureEndsAtOnceWithoutItsHook) {
   const char* hook = "<SCRIPT>function Recycled() SetValue('log', myId, 'yes') end</SCRIPT>";
   auto& quest = LoadInto(std::string("<ENTITY id=\"log\" defModel=\"box\"/>") +

@@ -169,6 +169,7 @@ TEST(EntityHint, TheBubbleGrowsToEvenSizesAndStaysOnScreen) {
   EXPECT_EQ(ClampBubble(TPoint(500, 767), 102, 32), TPoint(500, 768 - 16));
 }
 
+// Mends: a hint or a break went on with an object already deleted.
 TEST_F(ActionTest, HintsAndBreaksWhoseObjectIsGoneEndWithoutTouchingIt) {
   Assets().Write("assets/effects/znak_voprosa.xml", R"(<ANIMATOR>
   <MODEL type="float" id="state" value="1"/><ANIMATION name="start"/><ANIMATION name="stop"/>
