@@ -68,9 +68,19 @@ TEST_F(BuildModeTest, SwitchFollowsTheModeTheOpenPanelsTheTaskAndTheSlide) {
       {.mode = "other", .panelOpen = true, .expectPanel = true},
       // the paint stays in the hand when the chooser or the panel comes up; a toggle and
       // other tools empty the hand
-      {.mode = "level", .panelOpen = true, .expectChooser = true, .expectFade = "true", .held = "paint:paint", .expectHeld = true},
+      {.mode = "level",
+       .panelOpen = true,
+       .expectChooser = true,
+       .expectFade = "true",
+       .held = "paint:paint",
+       .expectHeld = true},
       {.mode = "level", .panelOpen = true, .expectChooser = true, .expectFade = "true", .held = "brush:brush"},
-      {.mode = "quest", .chooserOpen = true, .expectPanel = true, .expectFade = "false", .held = "paint:paint", .expectHeld = true},
+      {.mode = "quest",
+       .chooserOpen = true,
+       .expectPanel = true,
+       .expectFade = "false",
+       .held = "paint:paint",
+       .expectHeld = true},
       {.mode = "quest", .chooserOpen = true, .expectPanel = true, .expectFade = "false", .held = "brush:brush"},
       {.panelOpen = true, .expectChooser = true, .expectFade = "true", .held = "paint:paint"},
   };

@@ -143,10 +143,10 @@ namespace {
 
 struct ClickCase {
   const char* name;
-  const char* element;      // the ENTITY clicked, id "box"
-  bool holdItem = false;    // an item "key" (with a Put hook) is in the hand
-  bool allowPick = true;    // the quest's answer to OnEntityPick
-  bool update = true;       // one frame between loading and the click
+  const char* element;    // the ENTITY clicked, id "box"
+  bool holdItem = false;  // an item "key" (with a Put hook) is in the hand
+  bool allowPick = true;  // the quest's answer to OnEntityPick
+  bool update = true;     // one frame between loading and the click
   bool expected = false;
   const char* picked = "";  // PickObj calls
   const char* used = "";    // OnEntityUsed calls
@@ -189,7 +189,8 @@ TEST_F(SceneTest, ClickTable) {
        .expected = true,
        .used = "box:Apply,key:Put"},
       {.name = "Apply uses up the held item",
-       .element = R"(<ENTITY id="box"><SCRIPT>function Apply(held) DeleteObj(held) return 'true' end</SCRIPT></ENTITY>)",
+       .element =
+           R"(<ENTITY id="box"><SCRIPT>function Apply(held) DeleteObj(held) return 'true' end</SCRIPT></ENTITY>)",
        .holdItem = true,
        .expected = true,
        .used = "box:Apply"},

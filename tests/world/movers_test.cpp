@@ -22,8 +22,10 @@ TEST(ShardGrid, CellsOfEightOrSixteenPixelsCappedAtTwentyTwoSquare) {
   struct Case {
     double cellFactor;
     int w, h, columns, rows, records;
-  } cases[] = {{kBroken, 100, 60, 12, 7, 168}, {kBroken, 400, 400, 22, 22, 968}, {kBroken, 7, 60, 2, 7, 0},
-               {kBroken, 100, 10, 12, 2, 24},  {kInTheHand, 400, 400, 22, 22, 968}, {kInTheHand, 20, 10, 2, 2, 0}};
+  } cases[] = {
+      {kBroken, 100, 60, 12, 7, 168}, {kBroken, 400, 400, 22, 22, 968},    {kBroken, 7, 60, 2, 7, 0},
+      {kBroken, 100, 10, 12, 2, 24},  {kInTheHand, 400, 400, 22, 22, 968}, {kInTheHand, 20, 10, 2, 2, 0},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " cells of " << 1 / c.cellFactor);
     const TShardGrid grid = ShardGridFor(c.w, c.h, c.cellFactor);
