@@ -7,6 +7,7 @@
 namespace tutorial_test {
 namespace {
 
+// Mends: cutting the script at "Init" mangled "function InitX" and dropped the script's head.
 TEST_F(TutorialTest, AnArrowSavesTheCallThatMakesItAgain) {
   ITutorial* stage = StartStage(Area("a", R"(right="10" bottom="10")") +
                                 Script("function Init() CreateArrow('up', '90', '300.7', '200') "
