@@ -33,7 +33,7 @@ inline int RunDayBenchmarks(int argc, char** argv, void (*afterRuns)() = nullptr
   AudioSetManualMixing(true);
   CreateAssetManager();
   CreateFontManager();
-  gFontManager->LoadFonts("assets/fonts");
+  g_fontManager->LoadFonts("assets/fonts");
   TApplication app;
   auto table = std::make_unique<TStringTable>();
   table->LoadStringsFrom("assets/strings.xml");

@@ -46,8 +46,8 @@ void CInputText::OnChar(int32_t code) {
   if (maxLength_ > 0 && text_.size() >= static_cast<size_t>(maxLength_)) return;
   const char byte[2] = {static_cast<char>(code & 0xFF), '\0'};
   const std::u16string wide = Utf8ToWide(byte);
-  if (wide.empty() || gFontManager == nullptr) return;
-  if (!gFontManager->HasGlyph(wide[0], textModel_->Style().font)) return;
+  if (wide.empty() || g_fontManager == nullptr) return;
+  if (!g_fontManager->HasGlyph(wide[0], textModel_->Style().font)) return;
   text_ += byte[0];
   textModel_->SetText(text_);
 }

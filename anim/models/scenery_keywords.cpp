@@ -5,10 +5,6 @@
 #include "anim/models/sprite_leaf.h"
 
 void RegisterSceneryModels() {
-  RegisterModelKeyword("cell_tree", [](CAnimator* owner, const std::string& name) -> CHandle* {
-    return new CCellTree(owner, name);
-  });
-  RegisterModelKeyword("leaf", [](CAnimator* owner, const std::string& name) -> CHandle* {
-    return new CSpriteLeaf(owner, name);
-  });
+  RegisterModelKeyword("cell_tree", MakeModel<CCellTree>);
+  RegisterModelKeyword("leaf", MakeModel<CSpriteLeaf>);
 }

@@ -66,7 +66,7 @@ void CText::ApplyText(const std::string& text) {
   if (text.find("<i>") != std::string::npos) style_.italic = 1;
   std::string plain = text;
   for (const char* tag : {"<b>", "</b>", "<i>", "</i>"}) ReplaceAll(plain, tag, "");
-  if (gFontManager != nullptr) gFontManager->RenderText(texture_, plain.c_str(), style_);
+  if (g_fontManager != nullptr) g_fontManager->RenderText(texture_, plain.c_str(), style_);
   sprite_->SetTexture(texture_);
 }
 

@@ -6,19 +6,10 @@
 #include "anim/models/talk_bubble.h"
 #include "anim/models/text_model.h"
 
-namespace {
-
-template <class Model>
-CHandle* Make(CAnimator* owner, const std::string& name) {
-  return new Model(owner, name);
-}
-
-}  // namespace
-
 void RegisterTextSoundCameraModels() {
-  RegisterModelKeyword("text", Make<CText>);
-  RegisterModelKeyword("sound", Make<CSoundModel>);
+  RegisterModelKeyword("text", MakeModel<CText>);
+  RegisterModelKeyword("sound", MakeModel<CSoundModel>);
   RegisterModelKeyword("camera", [](CAnimator*, const std::string& name) -> CHandle* { return new CCamera(name); });
-  RegisterModelKeyword("talk_bubble", Make<CTalkBubble>);
-  RegisterBinaryModelType(2, Make<CText>);
+  RegisterModelKeyword("talk_bubble", MakeModel<CTalkBubble>);
+  RegisterBinaryModelType(2, MakeModel<CText>);
 }

@@ -7,18 +7,9 @@ template class ParticleSystem<Particle, ParticleCreator<Particle>, TUpdate_Compl
 template class ParticleSystem<ParticleAngleVel, AngleParticleCreator, TUpdate_Complex<ParticleAngleVel>>;
 template class ParticleSystem<TexParticle, BreakParticleCreator, TUpdate_Complex2_breakable>;
 
-namespace {
-
-template <class T>
-CHandle* Make(CAnimator* owner, const std::string& name) {
-  return new T(owner, name);
-}
-
-}  // namespace
-
 void RegisterParticleModels() {
-  RegisterModelKeyword("part_system", &Make<CParticleSystem>);
-  RegisterModelKeyword("break_particle", &Make<CBreakParticleSystem>);
-  RegisterModelKeyword("particle_heart", &Make<CParticleSystemHeart>);
-  RegisterModelKeyword("particle3", &Make<CParticleSystemAngle>);
+  RegisterModelKeyword("part_system", MakeModel<CParticleSystem>);
+  RegisterModelKeyword("break_particle", MakeModel<CBreakParticleSystem>);
+  RegisterModelKeyword("particle_heart", MakeModel<CParticleSystemHeart>);
+  RegisterModelKeyword("particle3", MakeModel<CParticleSystemAngle>);
 }

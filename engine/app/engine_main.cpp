@@ -79,7 +79,7 @@ void InitEngine() {
   SetRenderDevice(new TRenderDevice());
   g_settings = new TSettings();
   CreateFontManager();
-  gFontManager->LoadFonts();
+  g_fontManager->LoadFonts();
 
   TRenderDeviceHooks hooks;
   hooks.isFullscreen = SettingsSayFullscreen;
@@ -125,7 +125,7 @@ bool CreateMainWindow(TApplication* application) {
   style.horizontalAlign = 0;
   style.wrap = 1;
   style.autoSize = 0;
-  if (gFontManager) gFontManager->AddTextStyle("default", style);
+  if (g_fontManager) g_fontManager->AddTextStyle("default", style);
 
   bool windowed = !SettingsSayFullscreen();
   const std::string title = application->GetStringTable()->GetString("gamename");

@@ -33,10 +33,10 @@ void SetRenderDevice(TRenderDevice* device) { g_device = device; }
 void InstallRenderDeviceHooks(const TRenderDeviceHooks& hooks) { g_hooks = hooks; }
 const TRenderDeviceHooks& RenderDeviceHooks() { return g_hooks; }
 
-TRenderDevice::TRenderDevice() : previousTime(MonotonicMs()), capture(std::make_unique<TCapture>()) {}
+TRenderDevice::TRenderDevice() : previousTime(MonotonicMs()), capture_(std::make_unique<TCapture>()) {}
 
 TRenderDevice::~TRenderDevice() {
-  if (created) GpuDestroyDevice();
+  if (created_) GpuDestroyDevice();
   if (g_device == this) g_device = nullptr;
 }
 
@@ -49,7 +49,7 @@ bool CreateDevice(TRenderDevice* device) {
     LogError("The render device could not be created");
     return false;
   }
-  device->created = true;
+  device->created_ = true;
   device->ApplyDefaultStates();
   return true;
 }
@@ -67,7 +67,7 @@ void TRenderDevice::ApplyDefaultStates() {
 
 void ChooseDisplayMode(TRenderDevice* device) {
   TDisplayMode desktop = DesktopDisplayMode();
-  TDisplayModeRecord& chosen = device->chosenMode;
+  TDisplayModeRecord& chosen = device->chosenMode_;
   chosen.width = static_cast<uint32_t>(desktop.width);
   chosen.height = static_cast<uint32_t>(desktop.height);
   chosen.bitsPerPixel = static_cast<uint32_t>(desktop.bitsPerPixel);
@@ -110,7 +110,7 @@ bool IsDesktopLargerThanWindow() {
 }
 
 void UpdateViewport(TRenderDevice* device) {
-  TLetterbox& box = device->letterbox;
+  TLetterbox& box = device->letterbox_;
   if (!SettingsSayFullscreen()) {
     box.scaleX = box.scaleY = 1.0f;
     box.offsetX = box.offsetY = 0;
@@ -172,18 +172,18 @@ int32_t FromGpu(TGpuResult result) {
 }
 }  // namespace
 
-int32_t TRenderDevice::Present() { return created ? FromGpu(GpuPresent()) : kDeviceOk; }
-int32_t TRenderDevice::TestCooperativeLevel() { return created ? FromGpu(GpuTestCooperativeLevel()) : kDeviceOk; }
+int32_t TRenderDevice::Present() { return created_ ? FromGpu(GpuPresent()) : kDeviceOk; }
+int32_t TRenderDevice::TestCooperativeLevel() { return created_ ? FromGpu(GpuTestCooperativeLevel()) : kDeviceOk; }
 void TRenderDevice::Clear(uint32_t argb) {
-  if (created) GpuClear(argb);
+  if (created_) GpuClear(argb);
 }
 
 // ---- states ------------------------------------------------------------------------
 
 void TRenderDevice::SetTransforms(const TMatrix4& world, const TMatrix4& projection, const TMatrix4& view) {
-  current.world = world;
-  current.projection = projection;
-  current.view = view;
+  current_.world = world;
+  current_.projection = projection;
+  current_.view = view;
   SendTransforms(world, view, projection);
 }
 
@@ -200,7 +200,7 @@ void TRenderDevice::SendClipPlanes(const float planes[16], uint32_t mask) {
 }
 
 void TRenderDevice::SetClipRect(const TQuad& quad) {
-  current.clip = quad;
+  current_.clip = quad;
   float planes[16] = {};
   uint32_t mask = 0;
   if (quad.P3.x == quad.P0.x || quad.P3.y == quad.P0.y) {
@@ -223,20 +223,20 @@ void TRenderDevice::SetClipRect(const TQuad& quad) {
 }
 
 void TRenderDevice::SetBlendMode(int32_t mode) {
-  current.blendMode = mode;
+  current_.blendMode = mode;
   if (mode == 0 || mode == 1) GpuSetBlendMode(mode);
 }
 
 void TRenderDevice::SetFilterMode(int32_t mode) {
-  current.filterMode = mode;
+  current_.filterMode = mode;
   if (mode == 0 || mode == 1) GpuSetFilterMode(mode);
 }
 
-void TRenderDevice::PushState() { stateStack.push_back(current); }
+void TRenderDevice::PushState() { stateStack_.push_back(current_); }
 
 void TRenderDevice::PushRenderState() {
   PushState();
-  SetTransforms(TMatrix4(), current.projection, current.view);
+  SetTransforms(TMatrix4(), current_.projection, current_.view);
   TRect rect;
   if (WindowLayerCurrentRect(&rect)) {
     SetClipRect(TQuad(static_cast<float>(rect.left), static_cast<float>(rect.top), static_cast<float>(rect.right),
@@ -245,38 +245,38 @@ void TRenderDevice::PushRenderState() {
 }
 
 int32_t TRenderDevice::PopRenderState() {
-  if (stateStack.empty()) return 0;
-  int32_t count = static_cast<int32_t>(stateStack.size());
-  TRenderState top = stateStack.back();
+  if (stateStack_.empty()) return 0;
+  int32_t count = static_cast<int32_t>(stateStack_.size());
+  TRenderState top = stateStack_.back();
   SetTransforms(top.world, top.projection, top.view);
   SetClipRect(top.clip);
-  if (top.inScene && !current.inScene) BeginSceneIfNeeded(top.lastPrimitiveKind);
-  if (!top.inScene && current.inScene) EndSceneIfOpen();
-  current = top;
-  stateStack.pop_back();
+  if (top.inScene && !current_.inScene) BeginSceneIfNeeded(top.lastPrimitiveKind);
+  if (!top.inScene && current_.inScene) EndSceneIfOpen();
+  current_ = top;
+  stateStack_.pop_back();
   return count;
 }
 
 TMatrix4 TRenderDevice::GetMatrix(int32_t kind) const {
   switch (kind) {
-    case 0: return current.projection;
-    case 1: return current.view;
-    case 2: return current.world;
+    case 0: return current_.projection;
+    case 1: return current_.view;
+    case 2: return current_.world;
     default: return TMatrix4();
   }
 }
 
 void TRenderDevice::BeginSceneIfNeeded(int32_t kind) {
-  current.lastPrimitiveKind = kind;
-  if (!current.inScene) {
-    current.inScene = true;
+  current_.lastPrimitiveKind = kind;
+  if (!current_.inScene) {
+    current_.inScene = true;
     GpuBeginScene();
   }
 }
 
 void TRenderDevice::EndSceneIfOpen() {
-  if (current.inScene) GpuEndScene();
-  current.inScene = false;
+  if (current_.inScene) GpuEndScene();
+  current_.inScene = false;
 }
 
 // ---- render targets ----------------------------------------------------------------
@@ -284,7 +284,7 @@ void TRenderDevice::EndSceneIfOpen() {
 bool TRenderDevice::PushRenderTexture(TGpuTexture* texture, int32_t width, int32_t height, int32_t kind) {
   if (!texture || width <= 0 || height <= 0) return false;
   PushState();
-  current.renderingToTarget = true;
+  current_.renderingToTarget = true;
 
   TRenderTarget target;
   target.surface = texture;
@@ -306,17 +306,17 @@ bool TRenderDevice::PushRenderTexture(TGpuTexture* texture, int32_t width, int32
     GpuSetRenderTarget(texture);
     BeginSceneIfNeeded(kTriangleStrip);
   }
-  targets.push_back(target);
+  targets_.push_back(target);
   GpuClear(0x00000000u);
   return true;
 }
 
 void TRenderDevice::EndRenderTarget() {
-  if (targets.empty()) return;
-  TRenderTarget target = targets.back();
+  if (targets_.empty()) return;
+  TRenderTarget target = targets_.back();
   if (target.kind != kTextureDynamic) EndSceneIfOpen();
   GpuSetRenderTarget(target.savedTarget);
-  targets.pop_back();
+  targets_.pop_back();
   PopRenderState();
 }
 
@@ -355,7 +355,7 @@ void TRenderDevice::ReleaseVertexBuffer(TVertexBuffer* record) {
 
 void TRenderDevice::DrawVertexBuffer(const TVertexBuffer* record, int32_t kind, int32_t firstVertex,
                                      int32_t primitiveCount) {
-  current.lastPrimitiveKind = kind;
+  current_.lastPrimitiveKind = kind;
   BeginSceneIfNeeded(kind);
   if (record && record->vertices && (kind == kTriangleList || kind == kTriangleStrip) && firstVertex >= 0 &&
       primitiveCount > 0) {

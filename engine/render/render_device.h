@@ -144,12 +144,12 @@ class TRenderDevice {
   bool DrawsNothing(const TVertex* vertices, int32_t count) const;
 
   // Read access for the window layer and tests.
-  const TLetterbox& Letterbox() const { return letterbox; }
-  const TRenderState& CurrentState() const { return current; }
-  bool IsRenderingToTarget() const { return current.renderingToTarget; }
-  size_t StateDepth() const { return stateStack.size(); }
-  size_t TargetDepth() const { return targets.size(); }
-  const TDisplayModeRecord& ChosenMode() const { return chosenMode; }
+  const TLetterbox& Letterbox() const { return letterbox_; }
+  const TRenderState& CurrentState() const { return current_; }
+  bool IsRenderingToTarget() const { return current_.renderingToTarget; }
+  size_t StateDepth() const { return stateStack_.size(); }
+  size_t TargetDepth() const { return targets_.size(); }
+  const TDisplayModeRecord& ChosenMode() const { return chosenMode_; }
 
   uint32_t previousTime = 0;  // frame clock in milliseconds, read and written by the frame loop
 
@@ -164,20 +164,20 @@ class TRenderDevice {
   void SendTransforms(const TMatrix4& world, const TMatrix4& view, const TMatrix4& projection);
   void SendClipPlanes(const float planes[16], uint32_t mask);
 
-  bool created = false;
-  TDisplayModeRecord chosenMode;
-  TLetterbox letterbox;
-  TRenderState current;
-  std::vector<TRenderState> stateStack;
-  std::vector<TRenderTarget> targets;
+  bool created_ = false;
+  TDisplayModeRecord chosenMode_;
+  TLetterbox letterbox_;
+  TRenderState current_;
+  std::vector<TRenderState> stateStack_;
+  std::vector<TRenderTarget> targets_;
   TMatrix4 sentWorld_;
   TMatrix4 sentViewProjection_;
   float sentPlanes_[16] = {};
   uint32_t sentPlaneMask_ = 0;
-  bool captureFlag = false;
+  bool captureFlag_ = false;
   // The capture texture and the two copy targets (safe pointers; render_capture.h).
   struct TCapture;
-  std::unique_ptr<TCapture> capture;
+  std::unique_ptr<TCapture> capture_;
 };
 
 // Picks the full-screen mode, fills the screen-size globals, then UpdateViewport.

@@ -11,37 +11,37 @@ bool TRenderDevice::PushRenderTarget(TTexture* texture) {
 
 bool TRenderDevice::BeginRenderTarget(TTexture* texture) {
   if (!texture) return false;
-  capture->texture = texture;
+  capture_->texture = texture;
   return PushRenderTarget(texture);
 }
 
 bool TRenderDevice::BeginRenderToTexture(TTexture* firstCopy, TTexture* secondCopy) {
-  captureFlag = true;
+  captureFlag_ = true;
   if (!firstCopy || !secondCopy) return false;
-  if (capture->texture.IsNull()) {
+  if (capture_->texture.IsNull()) {
     TAssetManager* assets = GetAssetManager();
     if (!assets) return false;
     TVec2 size = GetScreenSize();
-    capture->texture = assets->CreateTexture("", static_cast<int>(size.x), static_cast<int>(size.y),
+    capture_->texture = assets->CreateTexture("", static_cast<int>(size.x), static_cast<int>(size.y),
                                              kTextureRenderTarget);
   }
-  if (!PushRenderTarget(capture->texture.Get())) return false;
-  capture->firstCopy = firstCopy;
-  capture->secondCopy = secondCopy;
+  if (!PushRenderTarget(capture_->texture.Get())) return false;
+  capture_->firstCopy = firstCopy;
+  capture_->secondCopy = secondCopy;
   return true;
 }
 
 void TRenderDevice::EndCaptureAndDraw() {
   EndRenderTarget();
-  if (!captureFlag) return;
-  captureFlag = false;
-  if (capture->texture.IsNull()) return;
+  if (!captureFlag_) return;
+  captureFlag_ = false;
+  if (capture_->texture.IsNull()) return;
   TSprite sprite;
-  sprite.SetTexture(capture->texture);
+  sprite.SetTexture(capture_->texture);
   sprite.position = TVec3(512.0f, 384.0f, 0.0f);
   sprite.Rebuild();
   sprite.UpdateTransform();
-  for (TTexture* target : {capture->firstCopy.Get(), capture->secondCopy.Get()}) {
+  for (TTexture* target : {capture_->firstCopy.Get(), capture_->secondCopy.Get()}) {
     if (!PushRenderTarget(target)) continue;
     sprite.Draw();
     EndRenderTarget();

@@ -170,7 +170,7 @@ void TCellSprite::UpdateTransform() {
 }
 
 void TCellSprite::SetAlpha(float value) {
-  alpha = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+  alpha_ = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
   const uint32_t alphaByte = AlphaColour() >> 24;
   for (int32_t i = 0; i < cellsY_; ++i) {
     for (int32_t j = 0; j < cellsX_; ++j) {

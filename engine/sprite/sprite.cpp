@@ -37,10 +37,10 @@ void TSprite::AllocateVertices(size_t count) {
   }
 }
 
-uint32_t TSprite::AlphaColour() const { return AlphaToColour(alpha); }
+uint32_t TSprite::AlphaColour() const { return AlphaToColour(alpha_); }
 
 void TSprite::SetAlpha(float value) {
-  alpha = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+  alpha_ = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
   const uint32_t colour = AlphaColour();
   for (TVertex& v : base_) v.colour = colour;
   for (TVertex& v : buffer_) v.colour = colour;
@@ -71,7 +71,7 @@ void TSprite::SetSourceRect(int32_t left, int32_t top, int32_t right, int32_t bo
 
 void TSprite::SetCentre(float x, float y) {
   flags_ |= kCentreSet;
-  centre = TVec2(x, y);
+  centre_ = TVec2(x, y);
   if (texture_.IsSet()) {
     Rebuild();
     UpdateTransform();
@@ -128,8 +128,8 @@ void TSprite::Rebuild() {
   const int32_t h = GetHeight();
   float d = 0, c = 0;
   if (flags_ & kCentreSet) {
-    d = static_cast<float>(w) * 0.5f - centre.x;
-    c = static_cast<float>(h) * 0.5f - centre.y;
+    d = static_cast<float>(w) * 0.5f - centre_.x;
+    c = static_cast<float>(h) * 0.5f - centre_.y;
   }
   const float e = static_cast<float>(w / 2);
   const float f = static_cast<float>(h / 2);

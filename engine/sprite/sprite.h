@@ -45,8 +45,8 @@ class TSprite {
   TVec3 GetPosition() const { return position; }
   float GetAngle() const { return angle; }
   TVec2 GetScale() const { return scale; }
-  float GetAlpha() const { return alpha; }
-  TVec2 GetCentre() const { return centre; }
+  float GetAlpha() const { return alpha_; }
+  TVec2 GetCentre() const { return centre_; }
   uint32_t GetFlags() const { return flags_; }
   void SetBlendMode(int32_t mode) { blendMode_ = mode; }
   void SetLinearFilter() { filterMode_ = 1; }
@@ -84,8 +84,8 @@ class TSprite {
   std::vector<TVertex> base_;
   std::vector<TVertex> buffer_;
   TVertexBuffer vertexBuffer_;  // views buffer_
-  TVec2 centre;
-  float alpha = 1.0f;
+  TVec2 centre_;
+  float alpha_ = 1.0f;
   TMatrix4 transform_;
   uint32_t flags_ = 0;
   TRect source_{0, 0, 1, 1};

@@ -5,7 +5,7 @@
 #include "platform/fs/files.h"
 #include "platform/runtime/log.h"
 
-TFontManager* gFontManager = nullptr;
+TFontManager* g_fontManager = nullptr;
 
 namespace {
 
@@ -62,10 +62,10 @@ TFont* TFontManager::ChooseFont(const TTextStyle& style) const {
 }
 
 void CreateFontManager() {
-  if (!gFontManager) gFontManager = new TFontManager();
+  if (!g_fontManager) g_fontManager = new TFontManager();
 }
 
 void DestroyFontManager() {
-  delete gFontManager;
-  gFontManager = nullptr;
+  delete g_fontManager;
+  g_fontManager = nullptr;
 }

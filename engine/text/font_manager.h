@@ -47,7 +47,7 @@ class TFontManager {
 };
 
 // Null before CreateFontManager and after DestroyFontManager.
-extern TFontManager* gFontManager;
+extern TFontManager* g_fontManager;
 
 void CreateFontManager();
 void DestroyFontManager();

@@ -81,7 +81,7 @@ bool CEnterName::OnChar(int32_t code) {
   const char16_t unit = wide[0];
   if (unit <= 32 || unit == 0x7F || (unit >= 0x80 && unit < 0xA0) || unit == u';') return true;
   if (Utf8ToWide(name_.c_str()).size() >= kMaxNameUnits) return true;
-  if (gFontManager && !gFontManager->HasGlyph(static_cast<uint16_t>(unit), "Cambria")) return true;
+  if (g_fontManager && !g_fontManager->HasGlyph(static_cast<uint16_t>(unit), "Cambria")) return true;
   name_ += UnitToUtf8(unit);
   ShowName();
   return true;

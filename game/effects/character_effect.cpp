@@ -8,10 +8,10 @@
 #include "engine/app/application.h"
 
 namespace {
-TSafePointer<CCharacterEffect*> gCurrentCharacter;
+TSafePointer<CCharacterEffect*> g_currentCharacter;
 }  // namespace
 
-CCharacterEffect* CCharacterEffect::GetCurrent() { return gCurrentCharacter.Get(); }
+CCharacterEffect* CCharacterEffect::GetCurrent() { return g_currentCharacter.Get(); }
 
 // ---- the bubble -------------------------------------------------------------------
 
@@ -72,7 +72,7 @@ void CCharacterEffect::CBubble::Step(float dt) {
 // ---- the character ----------------------------------------------------------------
 
 CCharacterEffect::CCharacterEffect(const std::string& file, float x, float y) {
-  gCurrentCharacter = this;
+  g_currentCharacter = this;
   animator_ = std::make_unique<CAnimator>();
   animator_->SetTexturePool(GlobalTexturePool());
   animator_->Load(file, false);

@@ -96,11 +96,11 @@ void CCrossLoader::OnButton(const std::string& name) {
 void CCrossLoader::GoTo(const std::string& mapName) {
   chosen_ = true;
   mapName_ = mapName;
-  CGameMap* current = CurrentGameMap;
+  CGameMap* current = g_currentGameMap;
   map_ = std::make_unique<CGameMap>();
   map_->SetMap(mapName, 0);
   // The old map stays the current one until the new one is revealed.
-  CurrentGameMap = current;
+  g_currentGameMap = current;
   MoveAirplane();
 }
 
@@ -156,7 +156,8 @@ void CCrossLoader::Begin() {
   auto* oldMap = CastByTag<CGameMap>(oldMap_.Get());
   if (oldMap) {
     oldMap->RemoveChild(this);
-    if (CurrentLocationPanel && CurrentLocationPanel->GetParent() == oldMap) oldMap->RemoveChild(CurrentLocationPanel);
+    if (g_currentLocationPanel && g_currentLocationPanel->GetParent() == oldMap)
+      oldMap->RemoveChild(g_currentLocationPanel);
   }
   DetachSharedToolsPanel();
   OpenWindow(this);
@@ -172,7 +173,7 @@ void CCrossLoader::Step() {
   if (!map_->LoadStage()) state_ = kRevealing;
   ++done_;
   if (done_ == 1) {
-    if (CurrentLocationPanel && !CurrentLocationPanel->GetParent()) map_->AddChild(CurrentLocationPanel);
+    if (g_currentLocationPanel && !g_currentLocationPanel->GetParent()) map_->AddChild(g_currentLocationPanel);
     DrawResult(map_.get(), {"all"});
   }
   MoveAirplane();
@@ -204,7 +205,7 @@ void CCrossLoader::Reveal() {
   }
   animator.SetAnimation("go");
   animator.Update(0.0f);
-  CurrentGameMap = map_.get();
+  g_currentGameMap = map_.get();
   SetCursor("default");
 }
 

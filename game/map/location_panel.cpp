@@ -16,7 +16,7 @@
 #include "ui/buttons/button.h"
 #include "ui/window_manager.h"
 
-CLocationPanel* CurrentLocationPanel = nullptr;
+CLocationPanel* g_currentLocationPanel = nullptr;
 
 namespace {
 
@@ -41,7 +41,7 @@ std::string CityOfRestaurant(const std::string& restaurant) {
 }
 
 void DeleteCurrentLocationPanel() {
-  CLocationPanel* panel = CurrentLocationPanel;
+  CLocationPanel* panel = g_currentLocationPanel;
   if (!panel) return;
   if (TWindow* parent = panel->GetParent()) parent->RemoveChild(panel);
   delete panel;
@@ -85,7 +85,7 @@ bool TLocationButton::Contains(const TPoint& point) const {
 
 CLocationPanel::CLocationPanel() {
   SetName("locations");
-  CurrentLocationPanel = this;
+  g_currentLocationPanel = this;
   // A chooser that no window holds when the windows go is freed after them.
   AddWindowsShutdownHook(DeleteCurrentLocationPanel);
   SetRect(TRect(0, 646, 1024, 768));
@@ -119,7 +119,7 @@ CLocationPanel::CLocationPanel() {
 
 CLocationPanel::~CLocationPanel() {
   locations_.clear();
-  if (CurrentLocationPanel == this) CurrentLocationPanel = nullptr;
+  if (g_currentLocationPanel == this) g_currentLocationPanel = nullptr;
 }
 
 TBatchItem* CLocationPanel::GetSprite(const std::string& name) const {
@@ -214,11 +214,11 @@ bool CLocationPanel::OnMouseMove(const TPoint& point) {
 }
 
 void CLocationPanel::OnLocationClick(TLocationButton* button) {
-  if (LoaderRuns() || !CurrentGameMap) return;
-  if (button->GetMap() != CurrentGameMap->GetMapName()) {
-    CurrentGameMap->LoadMap(button->GetMap());
+  if (LoaderRuns() || !g_currentGameMap) return;
+  if (button->GetMap() != g_currentGameMap->GetMapName()) {
+    g_currentGameMap->LoadMap(button->GetMap());
   } else {
-    CurrentGameMap->OpenLocationByName(button->GetName());
+    g_currentGameMap->OpenLocationByName(button->GetName());
   }
 }
 
@@ -232,7 +232,7 @@ void CLocationPanel::OnStatsClick(TLocationButton* button) {
 
 void CLocationPanel::OnCommand(const std::string& name) {
   if (name == "map") {
-    if (CurrentGameMap) CurrentGameMap->LoadMap("");
+    if (g_currentGameMap) g_currentGameMap->LoadMap("");
   } else if (name == "menu") {
     OpenMapMenu();
   }

@@ -104,14 +104,14 @@ struct TDevice {
   bool loseAtNextPresent = false;
 };
 
-TDevice g;
+TDevice g_gpu;
 uint32_t g_generation = 0;
 bool g_swapWaitsForDisplay = false;
 constexpr int kFramesInFlight = 2;
 GLsync g_frameFences[kFramesInFlight] = {};  // the ends of the last presented frames
 int g_nextFrameFence = 0;                     // the oldest, replaced at the next present
 
-bool Alive() { return g.context != nullptr; }
+bool Alive() { return g_gpu.context != nullptr; }
 
 void SetIdentity(float* m) {
   std::memset(m, 0, 16 * sizeof(float));
@@ -120,7 +120,7 @@ void SetIdentity(float* m) {
 
 struct TIdentityInit {
   TIdentityInit() {
-    for (TDrawState* state : {&g.wanted, &g.sent}) {
+    for (TDrawState* state : {&g_gpu.wanted, &g_gpu.sent}) {
       SetIdentity(state->world);
       SetIdentity(state->view);
       SetIdentity(state->projection);
@@ -148,32 +148,32 @@ bool BuildProgram() {
   GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
   GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
   if (!vs || !fs) return false;
-  g.program = glCreateProgram();
-  glAttachShader(g.program, vs);
-  glAttachShader(g.program, fs);
-  glLinkProgram(g.program);
+  g_gpu.program = glCreateProgram();
+  glAttachShader(g_gpu.program, vs);
+  glAttachShader(g_gpu.program, fs);
+  glLinkProgram(g_gpu.program);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;
-  glGetProgramiv(g.program, GL_LINK_STATUS, &ok);
+  glGetProgramiv(g_gpu.program, GL_LINK_STATUS, &ok);
   if (!ok) {
     char log[1024] = {};
-    glGetProgramInfoLog(g.program, sizeof log, nullptr, log);
+    glGetProgramInfoLog(g_gpu.program, sizeof log, nullptr, log);
     LogError("Shader link failed: %s", log);
     return false;
   }
-  g.uWorld = glGetUniformLocation(g.program, "uWorld");
-  g.uViewProj = glGetUniformLocation(g.program, "uViewProj");
-  g.uPlanes = glGetUniformLocation(g.program, "uPlanes");
-  g.uAdjust = glGetUniformLocation(g.program, "uAdjust");
-  g.uTexture = glGetUniformLocation(g.program, "uTexture");
+  g_gpu.uWorld = glGetUniformLocation(g_gpu.program, "uWorld");
+  g_gpu.uViewProj = glGetUniformLocation(g_gpu.program, "uViewProj");
+  g_gpu.uPlanes = glGetUniformLocation(g_gpu.program, "uPlanes");
+  g_gpu.uAdjust = glGetUniformLocation(g_gpu.program, "uAdjust");
+  g_gpu.uTexture = glGetUniformLocation(g_gpu.program, "uTexture");
   return true;
 }
 
 void CurrentTargetSize(int32_t* width, int32_t* height) {
-  if (g.target) {
-    *width = g.target->width;
-    *height = g.target->height;
+  if (g_gpu.target) {
+    *width = g_gpu.target->width;
+    *height = g_gpu.target->height;
   } else {
     GpuBackBufferSize(width, height);
   }
@@ -191,17 +191,17 @@ void Multiply(const float* a, const float* b, float* out) {
 
 void ApplyTransforms() {
   float viewProj[16];
-  Multiply(g.sent.view, g.sent.projection, viewProj);
+  Multiply(g_gpu.sent.view, g_gpu.sent.projection, viewProj);
   // Row-major storage read as column-major is the transpose, so M × v in the shader is
   // v × M in row-vector terms.
-  glUniformMatrix4fv(g.uWorld, 1, GL_FALSE, g.sent.world);
-  glUniformMatrix4fv(g.uViewProj, 1, GL_FALSE, viewProj);
+  glUniformMatrix4fv(g_gpu.uWorld, 1, GL_FALSE, g_gpu.sent.world);
+  glUniformMatrix4fv(g_gpu.uViewProj, 1, GL_FALSE, viewProj);
 }
 
 void ApplyClipPlanes() {
-  glUniform4fv(g.uPlanes, 4, g.sent.planes);
+  glUniform4fv(g_gpu.uPlanes, 4, g_gpu.sent.planes);
   for (int i = 0; i < 4; ++i) {
-    if (g.sent.planeMask & (1u << i)) {
+    if (g_gpu.sent.planeMask & (1u << i)) {
       glEnable(GL_CLIP_DISTANCE0 + i);
     } else {
       glDisable(GL_CLIP_DISTANCE0 + i);
@@ -210,19 +210,21 @@ void ApplyClipPlanes() {
 }
 
 void ApplyBlend() {
-  glBlendFuncSeparate(GL_SRC_ALPHA, g.sent.blend == 1 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glBlendFuncSeparate(GL_SRC_ALPHA, g_gpu.sent.blend == 1 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                      GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void ApplyFilter() { glBindSampler(0, g.samplers[g.sent.filter == 1 ? 1 : 0]); }
+void ApplyFilter() { glBindSampler(0, g_gpu.samplers[g_gpu.sent.filter == 1 ? 1 : 0]); }
 
 void ApplyTexture() {
-  TGpuTexture* t = g.sent.texture && g.sent.texture->generation == g.generation ? g.sent.texture : g.white;
+  TGpuTexture* t =
+      g_gpu.sent.texture && g_gpu.sent.texture->generation == g_gpu.generation ? g_gpu.sent.texture : g_gpu.white;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, t ? t->name : 0);
 }
 
 void ApplyTarget() {
-  GLuint framebuffer = g.target ? GpuTextureFramebuffer(g.target) : 0;
+  GLuint framebuffer = g_gpu.target ? GpuTextureFramebuffer(g_gpu.target) : 0;
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   int32_t width = 0, height = 0;
   CurrentTargetSize(&width, &height);
@@ -231,19 +233,19 @@ void ApplyTarget() {
   float h = height > 0 ? static_cast<float>(height) : 1.0f;
   // The window's row 0 is GL's top row already; a texture's row 0 is GL's row 0, so
   // drawing into a texture flips y.
-  if (g.target) {
-    glUniform3f(g.uAdjust, 1.0f / w, -1.0f, 1.0f / h);
+  if (g_gpu.target) {
+    glUniform3f(g_gpu.uAdjust, 1.0f / w, -1.0f, 1.0f / h);
   } else {
-    glUniform3f(g.uAdjust, 1.0f / w, 1.0f, -1.0f / h);
+    glUniform3f(g_gpu.uAdjust, 1.0f / w, 1.0f, -1.0f / h);
   }
 }
 
 void ApplyAll() {
-  g.sent = g.wanted;
-  g.changed = 0;
-  glUseProgram(g.program);
-  glBindVertexArray(g.vao);
-  glUniform1i(g.uTexture, 0);
+  g_gpu.sent = g_gpu.wanted;
+  g_gpu.changed = 0;
+  glUseProgram(g_gpu.program);
+  glBindVertexArray(g_gpu.vao);
+  glUniform1i(g_gpu.uTexture, 0);
   glEnable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -274,25 +276,25 @@ bool SamePlanes(const TDrawState& a, const TDrawState& b) {
 // The parts of the wanted state that differ from what the queued draws use.
 uint32_t RealDifferences() {
   uint32_t differ = 0;
-  const TDrawState& w = g.wanted;
-  const TDrawState& s = g.sent;
-  if ((g.changed & kChangedTransforms) && !SameTransforms(w, s)) differ |= kChangedTransforms;
-  if ((g.changed & kChangedPlanes) && !SamePlanes(w, s)) differ |= kChangedPlanes;
-  if ((g.changed & kChangedBlend) && w.blend != s.blend) differ |= kChangedBlend;
-  if ((g.changed & kChangedFilter) && w.filter != s.filter) differ |= kChangedFilter;
-  if ((g.changed & kChangedTexture) && w.texture != s.texture) differ |= kChangedTexture;
+  const TDrawState& w = g_gpu.wanted;
+  const TDrawState& s = g_gpu.sent;
+  if ((g_gpu.changed & kChangedTransforms) && !SameTransforms(w, s)) differ |= kChangedTransforms;
+  if ((g_gpu.changed & kChangedPlanes) && !SamePlanes(w, s)) differ |= kChangedPlanes;
+  if ((g_gpu.changed & kChangedBlend) && w.blend != s.blend) differ |= kChangedBlend;
+  if ((g_gpu.changed & kChangedFilter) && w.filter != s.filter) differ |= kChangedFilter;
+  if ((g_gpu.changed & kChangedTexture) && w.texture != s.texture) differ |= kChangedTexture;
   return differ;
 }
 
 // Before a draw: a state that really differs from the queued batch sends the batch and
 // is applied; a change undone before the draw costs nothing.
 void SyncState() {
-  if (g.changed == 0) return;
+  if (g_gpu.changed == 0) return;
   const uint32_t differ = RealDifferences();
-  g.changed = 0;
+  g_gpu.changed = 0;
   if (differ == 0) return;
   GpuFlush();
-  g.sent = g.wanted;
+  g_gpu.sent = g_gpu.wanted;
   if (differ & kChangedTransforms) ApplyTransforms();
   if (differ & kChangedPlanes) ApplyClipPlanes();
   if (differ & kChangedBlend) ApplyBlend();
@@ -301,20 +303,20 @@ void SyncState() {
 }
 
 bool MakeWindow() {
-  if (g.window) return true;
+  if (g_gpu.window) return true;
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     LogError("Video could not be started: %s", SDL_GetError());
     return false;
   }
   GpuPrepareWindowAttributes();
-  g.ownWindow = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1024, 768,
+  g_gpu.ownWindow = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1024, 768,
                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  if (!g.ownWindow) {
+  if (!g_gpu.ownWindow) {
     LogError("The drawing window could not be created: %s", SDL_GetError());
     return false;
   }
   KeepLoadedLibraries();  // the first GL window loads the driver
-  g.window = g.ownWindow;
+  g_gpu.window = g_gpu.ownWindow;
   return true;
 }
 
@@ -344,7 +346,7 @@ void DeleteFrameFences() {
 }  // namespace
 
 void GpuUseWindow(SDL_Window* window) {
-  if (!Alive()) g.window = window;
+  if (!Alive()) g_gpu.window = window;
 }
 
 void GpuPrepareWindowAttributes() {
@@ -363,27 +365,27 @@ bool GpuCreateDevice() {
   if (Alive()) return true;
   if (!MakeWindow()) return false;
   GpuPrepareWindowAttributes();
-  g.context = SDL_GL_CreateContext(g.window);
-  if (!g.context) {
+  g_gpu.context = SDL_GL_CreateContext(g_gpu.window);
+  if (!g_gpu.context) {
     LogError("OpenGL 3.3 core is not available: %s", SDL_GetError());
     GpuDestroyDevice();
     return false;
   }
-  SDL_GL_MakeCurrent(g.window, g.context);
+  SDL_GL_MakeCurrent(g_gpu.window, g_gpu.context);
   // Headless drivers accept a swap interval, but their swaps never wait.
   g_swapWaitsForDisplay =
       SDL_GL_SetSwapInterval(1) == 0 && !IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver());
-  g.generation = ++g_generation;
+  g_gpu.generation = ++g_generation;
   if (!BuildProgram()) {
     GpuDestroyDevice();
     return false;
   }
-  glGenVertexArrays(1, &g.vao);
-  glGenBuffers(1, &g.vbo);
-  glGenBuffers(1, &g.ibo);
-  glBindVertexArray(g.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glGenVertexArrays(1, &g_gpu.vao);
+  glGenBuffers(1, &g_gpu.vbo);
+  glGenBuffers(1, &g_gpu.ibo);
+  glBindVertexArray(g_gpu.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g_gpu.vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g_gpu.ibo);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TGpuVertex), reinterpret_cast<void*>(0));
   glEnableVertexAttribArray(1);
@@ -392,19 +394,19 @@ bool GpuCreateDevice() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(TGpuVertex), reinterpret_cast<void*>(16));
 
-  glGenSamplers(2, g.samplers);
+  glGenSamplers(2, g_gpu.samplers);
   for (int i = 0; i < 2; ++i) {
     GLint filter = i == 0 ? GL_NEAREST : GL_LINEAR;
-    glSamplerParameteri(g.samplers[i], GL_TEXTURE_MIN_FILTER, filter);
-    glSamplerParameteri(g.samplers[i], GL_TEXTURE_MAG_FILTER, filter);
-    glSamplerParameteri(g.samplers[i], GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glSamplerParameteri(g.samplers[i], GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glSamplerParameteri(g_gpu.samplers[i], GL_TEXTURE_MIN_FILTER, filter);
+    glSamplerParameteri(g_gpu.samplers[i], GL_TEXTURE_MAG_FILTER, filter);
+    glSamplerParameteri(g_gpu.samplers[i], GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(g_gpu.samplers[i], GL_TEXTURE_WRAP_T, GL_REPEAT);
   }
   const uint32_t whitePixel = 0xFFFFFFFFu;
-  g.white = GpuCreateTexture(1, 1, TGpuTextureFormat::kArgb, false, &whitePixel);
-  if (g.target && g.target->generation != g.generation) g.target = nullptr;
-  g.lost = false;
-  g.loseAtNextPresent = false;
+  g_gpu.white = GpuCreateTexture(1, 1, TGpuTextureFormat::kArgb, false, &whitePixel);
+  if (g_gpu.target && g_gpu.target->generation != g_gpu.generation) g_gpu.target = nullptr;
+  g_gpu.lost = false;
+  g_gpu.loseAtNextPresent = false;
   ApplyAll();
   return true;
 }
@@ -412,32 +414,32 @@ bool GpuCreateDevice() {
 void GpuDestroyDevice() {
   if (Alive()) {
     DeleteFrameFences();
-    g.vertices.clear();
-    g.indices.clear();
-    if (g.white) {
-      GpuDeleteTexture(g.white);
-      g.white = nullptr;
+    g_gpu.vertices.clear();
+    g_gpu.indices.clear();
+    if (g_gpu.white) {
+      GpuDeleteTexture(g_gpu.white);
+      g_gpu.white = nullptr;
     }
-    glDeleteSamplers(2, g.samplers);
-    glDeleteBuffers(1, &g.vbo);
-    glDeleteBuffers(1, &g.ibo);
-    glDeleteVertexArrays(1, &g.vao);
-    if (g.program) glDeleteProgram(g.program);
-    SDL_GL_DeleteContext(g.context);
+    glDeleteSamplers(2, g_gpu.samplers);
+    glDeleteBuffers(1, &g_gpu.vbo);
+    glDeleteBuffers(1, &g_gpu.ibo);
+    glDeleteVertexArrays(1, &g_gpu.vao);
+    if (g_gpu.program) glDeleteProgram(g_gpu.program);
+    SDL_GL_DeleteContext(g_gpu.context);
   }
-  g.context = nullptr;
-  g.program = g.vao = g.vbo = g.ibo = 0;
-  g.vertexStream = TStreamBuffer();
-  g.indexStream = TStreamBuffer();
-  g.samplers[0] = g.samplers[1] = 0;
-  g.wanted.texture = g.sent.texture = nullptr;
-  g.changed = 0;
-  g.target = nullptr;
-  g.generation = 0;
-  if (g.ownWindow) {
-    SDL_DestroyWindow(g.ownWindow);
-    if (g.window == g.ownWindow) g.window = nullptr;
-    g.ownWindow = nullptr;
+  g_gpu.context = nullptr;
+  g_gpu.program = g_gpu.vao = g_gpu.vbo = g_gpu.ibo = 0;
+  g_gpu.vertexStream = TStreamBuffer();
+  g_gpu.indexStream = TStreamBuffer();
+  g_gpu.samplers[0] = g_gpu.samplers[1] = 0;
+  g_gpu.wanted.texture = g_gpu.sent.texture = nullptr;
+  g_gpu.changed = 0;
+  g_gpu.target = nullptr;
+  g_gpu.generation = 0;
+  if (g_gpu.ownWindow) {
+    SDL_DestroyWindow(g_gpu.ownWindow);
+    if (g_gpu.window == g_gpu.ownWindow) g_gpu.window = nullptr;
+    g_gpu.ownWindow = nullptr;
   }
 }
 
@@ -447,39 +449,39 @@ bool GpuSwapWaitsForDisplay() { return Alive() && g_swapWaitsForDisplay; }
 
 void GpuBackBufferSize(int32_t* width, int32_t* height) {
   int w = 0, h = 0;
-  if (g.window) SDL_GL_GetDrawableSize(g.window, &w, &h);
+  if (g_gpu.window) SDL_GL_GetDrawableSize(g_gpu.window, &w, &h);
   *width = w;
   *height = h;
 }
 
 TGpuResult GpuPresent() {
   if (!Alive()) return TGpuResult::kOk;
-  if (g.loseAtNextPresent) {
-    g.loseAtNextPresent = false;
-    g.lost = true;
+  if (g_gpu.loseAtNextPresent) {
+    g_gpu.loseAtNextPresent = false;
+    g_gpu.lost = true;
   }
-  if (g.lost) {
-    g.vertices.clear();
-    g.indices.clear();
+  if (g_gpu.lost) {
+    g_gpu.vertices.clear();
+    g_gpu.indices.clear();
     return TGpuResult::kLost;
   }
   GpuFlush();
   CaptureFrameIfAsked();
-  SDL_GL_SwapWindow(g.window);
+  SDL_GL_SwapWindow(g_gpu.window);
   LimitFramesInFlight();
   ReportFirstFrameIfAsked();
   return TGpuResult::kOk;
 }
 
-TGpuResult GpuTestCooperativeLevel() { return g.lost ? TGpuResult::kNotReset : TGpuResult::kOk; }
+TGpuResult GpuTestCooperativeLevel() { return g_gpu.lost ? TGpuResult::kNotReset : TGpuResult::kOk; }
 
 void GpuReset() {
-  g.lost = false;
-  g.loseAtNextPresent = false;
+  g_gpu.lost = false;
+  g_gpu.loseAtNextPresent = false;
   if (Alive()) ApplyTarget();  // the window may have changed size
 }
 
-void GpuSimulateDeviceLost() { g.loseAtNextPresent = true; }
+void GpuSimulateDeviceLost() { g_gpu.loseAtNextPresent = true; }
 
 void GpuClear(uint32_t argb) {
   if (!BeginChange()) return;
@@ -488,17 +490,17 @@ void GpuClear(uint32_t argb) {
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void GpuBeginScene() { ++g.sceneDepth; }
+void GpuBeginScene() { ++g_gpu.sceneDepth; }
 void GpuEndScene() {
-  if (g.sceneDepth > 0) {
-    --g.sceneDepth;
-    ++g.sceneCount;
+  if (g_gpu.sceneDepth > 0) {
+    --g_gpu.sceneDepth;
+    ++g_gpu.sceneCount;
   }
 }
-int32_t GpuSceneCount() { return g.sceneCount; }
+int32_t GpuSceneCount() { return g_gpu.sceneCount; }
 
 void GpuSetTransforms(const float world[16], const float view[16], const float projection[16]) {
-  TDrawState& w = g.wanted;
+  TDrawState& w = g_gpu.wanted;
   if (std::memcmp(world, w.world, sizeof w.world) == 0 && std::memcmp(view, w.view, sizeof w.view) == 0 &&
       std::memcmp(projection, w.projection, sizeof w.projection) == 0) {
     return;
@@ -506,7 +508,7 @@ void GpuSetTransforms(const float world[16], const float view[16], const float p
   std::memcpy(w.world, world, sizeof w.world);
   std::memcpy(w.view, view, sizeof w.view);
   std::memcpy(w.projection, projection, sizeof w.projection);
-  g.changed |= kChangedTransforms;
+  g_gpu.changed |= kChangedTransforms;
 }
 
 void GpuSetClipPlanes(const float planes[16], uint32_t enabledMask) {
@@ -514,32 +516,32 @@ void GpuSetClipPlanes(const float planes[16], uint32_t enabledMask) {
   enabledMask &= 0xF;
   for (int i = 0; i < 4; ++i)
     if (planes && (enabledMask & (1u << i))) std::memcpy(wanted + i * 4, planes + i * 4, 4 * sizeof(float));
-  TDrawState& w = g.wanted;
+  TDrawState& w = g_gpu.wanted;
   if (enabledMask == w.planeMask && std::memcmp(wanted, w.planes, sizeof wanted) == 0) return;
   std::memcpy(w.planes, wanted, sizeof wanted);
   w.planeMask = enabledMask;
-  g.changed |= kChangedPlanes;
+  g_gpu.changed |= kChangedPlanes;
 }
 
 void GpuSetBlendMode(int32_t mode) {
-  if (mode == g.wanted.blend) return;
-  g.wanted.blend = mode;
-  g.changed |= kChangedBlend;
+  if (mode == g_gpu.wanted.blend) return;
+  g_gpu.wanted.blend = mode;
+  g_gpu.changed |= kChangedBlend;
 }
 
 void GpuSetFilterMode(int32_t mode) {
-  if (mode == g.wanted.filter) return;
-  g.wanted.filter = mode;
-  g.changed |= kChangedFilter;
+  if (mode == g_gpu.wanted.filter) return;
+  g_gpu.wanted.filter = mode;
+  g_gpu.changed |= kChangedFilter;
 }
 
 void GpuBindTexture(TGpuTexture* texture) {
-  if (texture == g.wanted.texture) return;
-  g.wanted.texture = texture;
-  g.changed |= kChangedTexture;
+  if (texture == g_gpu.wanted.texture) return;
+  g_gpu.wanted.texture = texture;
+  g_gpu.changed |= kChangedTexture;
 }
 
-TGpuTexture* GpuBoundTexture() { return g.wanted.texture; }
+TGpuTexture* GpuBoundTexture() { return g_gpu.wanted.texture; }
 
 namespace {
 
@@ -575,8 +577,8 @@ size_t Stream(GLenum target, TStreamBuffer* stream, size_t minBytes, const void*
 }
 
 GLint StreamVertices(const TGpuVertex* vertices, size_t count) {
-  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  const size_t offset = Stream(GL_ARRAY_BUFFER, &g.vertexStream, kMinStreamBytes[0], vertices,
+  glBindBuffer(GL_ARRAY_BUFFER, g_gpu.vbo);
+  const size_t offset = Stream(GL_ARRAY_BUFFER, &g_gpu.vertexStream, kMinStreamBytes[0], vertices,
                                count * sizeof(TGpuVertex), sizeof(TGpuVertex));
   return static_cast<GLint>(offset / sizeof(TGpuVertex));
 }
@@ -586,26 +588,26 @@ void DrawAlone(const TGpuVertex* vertices, size_t count, int32_t kind) {
   const GLint first = StreamVertices(vertices, count);
   TDriverAllocations driver;
   glDrawArrays(kind == 0 ? GL_TRIANGLES : GL_TRIANGLE_STRIP, first, static_cast<GLsizei>(count));
-  ++g.drawCalls;
+  ++g_gpu.drawCalls;
 }
 
 }  // namespace
 
 void GpuDraw(const TGpuVertex* vertices, int32_t first, int32_t kind, int32_t primitiveCount) {
-  if (!Alive() || g.lost || !vertices || primitiveCount <= 0 || first < 0) return;
+  if (!Alive() || g_gpu.lost || !vertices || primitiveCount <= 0 || first < 0) return;
   if (kind != 0 && kind != 1) return;
   SyncState();
   size_t used = kind == 0 ? size_t{3} * primitiveCount : size_t(primitiveCount) + 2;
-  if (g.vertices.size() + used > kMaxBatchVertices) GpuFlush();
+  if (g_gpu.vertices.size() + used > kMaxBatchVertices) GpuFlush();
   if (used > kMaxBatchVertices) {
     DrawAlone(vertices + first, used, kind);
     return;
   }
-  uint16_t base = static_cast<uint16_t>(g.vertices.size());
-  g.vertices.insert(g.vertices.end(), vertices + first, vertices + first + used);
-  size_t at = g.indices.size();
-  g.indices.resize(at + size_t{3} * primitiveCount);
-  uint16_t* out = g.indices.data() + at;
+  uint16_t base = static_cast<uint16_t>(g_gpu.vertices.size());
+  g_gpu.vertices.insert(g_gpu.vertices.end(), vertices + first, vertices + first + used);
+  size_t at = g_gpu.indices.size();
+  g_gpu.indices.resize(at + size_t{3} * primitiveCount);
+  uint16_t* out = g_gpu.indices.data() + at;
   if (kind == 0) {
     for (size_t i = 0; i < used; ++i) out[i] = static_cast<uint16_t>(base + i);
   } else {
@@ -619,40 +621,40 @@ void GpuDraw(const TGpuVertex* vertices, int32_t first, int32_t kind, int32_t pr
 }
 
 void GpuFlush() {
-  if (!Alive() || g.indices.empty()) return;
-  const GLint baseVertex = StreamVertices(g.vertices.data(), g.vertices.size());
+  if (!Alive() || g_gpu.indices.empty()) return;
+  const GLint baseVertex = StreamVertices(g_gpu.vertices.data(), g_gpu.vertices.size());
   // The element buffer belongs to the vertex array, which stays bound.
-  const size_t indexOffset = Stream(GL_ELEMENT_ARRAY_BUFFER, &g.indexStream, kMinStreamBytes[1], g.indices.data(),
-                                    g.indices.size() * sizeof(uint16_t), sizeof(uint32_t));
+  const size_t indexOffset = Stream(GL_ELEMENT_ARRAY_BUFFER, &g_gpu.indexStream, kMinStreamBytes[1],
+                                    g_gpu.indices.data(), g_gpu.indices.size() * sizeof(uint16_t), sizeof(uint32_t));
   {
     TDriverAllocations driver;
-    glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(g.indices.size()), GL_UNSIGNED_SHORT,
+    glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(g_gpu.indices.size()), GL_UNSIGNED_SHORT,
                              reinterpret_cast<const void*>(indexOffset), baseVertex);
   }
-  ++g.drawCalls;
-  g.vertices.clear();
-  g.indices.clear();
+  ++g_gpu.drawCalls;
+  g_gpu.vertices.clear();
+  g_gpu.indices.clear();
 }
 
-int32_t GpuDrawCallCount() { return g.drawCalls; }
+int32_t GpuDrawCallCount() { return g_gpu.drawCalls; }
 
 void GpuSetRenderTarget(TGpuTexture* texture) {
-  if (texture && texture->generation != g.generation) texture = nullptr;
-  if (texture == g.target) return;
+  if (texture && texture->generation != g_gpu.generation) texture = nullptr;
+  if (texture == g_gpu.target) return;
   bool alive = BeginChange();
-  g.target = texture;
+  g_gpu.target = texture;
   if (alive) ApplyTarget();
 }
 
-TGpuTexture* GpuRenderTarget() { return g.target; }
+TGpuTexture* GpuRenderTarget() { return g_gpu.target; }
 
 void GpuReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* argbOut) {
   if (!argbOut || width <= 0 || height <= 0) return;
   std::fill(argbOut, argbOut + size_t(width) * height, 0u);
   if (!Alive()) return;
   GpuFlush();
-  if (g.target) {
-    GpuReadTexture(g.target, x, y, width, height, argbOut);
+  if (g_gpu.target) {
+    GpuReadTexture(g_gpu.target, x, y, width, height, argbOut);
     return;
   }
   int32_t fullWidth = 0, fullHeight = 0;
@@ -672,23 +674,23 @@ void GpuReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t
 }
 
 void GpuFlushIfUses(const TGpuTexture* texture) {
-  if (!Alive() || g.indices.empty() || !texture) return;
-  if (texture == g.sent.texture || texture == g.target) GpuFlush();
+  if (!Alive() || g_gpu.indices.empty() || !texture) return;
+  if (texture == g_gpu.sent.texture || texture == g_gpu.target) GpuFlush();
 }
 
 void GpuForgetTexture(const TGpuTexture* texture) {
   if (!texture) return;
   GpuFlushIfUses(texture);
-  if (g.wanted.texture == texture) g.wanted.texture = nullptr;
-  if (g.sent.texture == texture) {
-    g.sent.texture = nullptr;
+  if (g_gpu.wanted.texture == texture) g_gpu.wanted.texture = nullptr;
+  if (g_gpu.sent.texture == texture) {
+    g_gpu.sent.texture = nullptr;
     if (Alive()) ApplyTexture();
   }
-  if (g.wanted.texture != g.sent.texture) g.changed |= kChangedTexture;
-  if (g.target == texture) {
-    g.target = nullptr;
+  if (g_gpu.wanted.texture != g_gpu.sent.texture) g_gpu.changed |= kChangedTexture;
+  if (g_gpu.target == texture) {
+    g_gpu.target = nullptr;
     if (Alive()) ApplyTarget();
   }
 }
 
-uint32_t GpuGeneration() { return g.generation; }
+uint32_t GpuGeneration() { return g_gpu.generation; }

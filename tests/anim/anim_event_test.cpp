@@ -130,6 +130,7 @@ TEST(AnimEvent, SelfRestartingAnimationKeepsLooping) {
   EXPECT_FALSE(e->fired);
 }
 
+// Mends: an animation that restarts itself at time 0 recursed without end.
 TEST(AnimEvent, TimeZeroRestartsCannotRecurse) {
   testing_support::LogCapture log;
   CAnimator animator;

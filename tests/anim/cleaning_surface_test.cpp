@@ -147,6 +147,7 @@ TEST(CleaningSurface, LimitCountsAMarkedPointOnce) {
   EXPECT_EQ(s.surface.doneCount, 2);
 }
 
+// Mends: a stage stroke put dirt back on a point already cleaned past the stage alpha.
 TEST(CleaningSurface, StageStrokesStopAtTheStageAlpha) {
   Surface s(4, 4, {{"staged", "true"}});
   s.surface.strength = 200;
@@ -238,6 +239,7 @@ TEST(CleaningSurface, ProgressGoalsAreStrict) {
   EXPECT_FLOAT_EQ(f, 1.025f);  // not clamped
 }
 
+// Mends: a surface with nothing to clean divided by 0 and was never done.
 TEST(CleaningSurface, ProgressWithoutActivePointsIsReachedNotNaN) {
   Surface s(4, 4, {{"staged", "true"}});
   s.ForEach([](TCellPoint& p) { p.maskColour = 0; });
@@ -315,6 +317,7 @@ TEST(CleaningSurface, SaveWritesTheNumbersAndEveryPoint) {
   EXPECT_EQ(table["other"], "kept");
 }
 
+// Mends: a reloaded stain came back half-scrubbed.
 TEST(CleaningSurface, ASavedSurfaceComesBackPointForPointWhateverThePattern) {
   // Strokes the replay of the two numbers would not make: the last points of the walk,
   // some with a light touch, some marked, on a staged surface.

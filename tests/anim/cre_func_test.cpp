@@ -203,6 +203,7 @@ TEST(CreationFunctions, CellRectangleBeforeItsGridGivesTheDrawnCell) {
 // Pictures need the device: the opaque-pixel test reads the decoded alpha.
 using TextureFunctionTest = anim_test::ReadbackTest;
 
+// Mends: texels read as fractions of the picture, and a spot's sparkles born in the screen's corner.
 TEST_F(TextureFunctionTest, TexRectSamplesOnlyOpaquePixelsAndGivesUpOnAnEmptyPicture) {
   // 4 x 4: only the texel (2, 1) is opaque; also the one (0, 0) of the second picture.
   Assets().Png("assets/dot.png", 4, 4, [](int x, int y) { return x == 2 && y == 1 ? 0xFFFFFFFFu : 0u; });

@@ -38,7 +38,7 @@ class DemoSnapshots : public anim_test::ReadbackTest {
     if (IsSkipped()) return;
     std::filesystem::create_directory_symlink(testing_support::SourceDir() / "assets", Assets().Root() / "assets");
     CreateFontManager();
-    gFontManager->LoadFonts("assets/fonts");
+    g_fontManager->LoadFonts("assets/fonts");
   }
   void TearDown() override {
     DestroyFontManager();

@@ -280,6 +280,7 @@ TEST(DynamicMesh, XmlWithoutSceneHasNoAnimationAndDoesNotStep) {
   EXPECT_EQ(FirstCornerX(animator, mesh, 0.01f, 3), (std::vector<float>{64, 74, 64}));
 }
 
+// Mends: a mesh name leading out of the game's folder opened any file.
 TEST(DynamicMesh, PathsAndDamagedFiles) {
   AssetFolder folder;
   DynBytes bytes(0, 0, 0, 0, 1);

@@ -17,7 +17,7 @@ class FontReadbackTest : public ReadbackTest {
     if (IsSkipped()) return;
     LinkAssets("fonts");
     CreateFontManager();
-    gFontManager->LoadFonts("assets/fonts");
+    g_fontManager->LoadFonts("assets/fonts");
   }
   void TearDown() override {
     DestroyFontManager();

@@ -64,6 +64,7 @@ TEST(TreeSway, BendsMostAtTheTopAndRedrawsTheAmplitudeEachSwing) {
   EXPECT_FLOAT_EQ(tree.amplitude, RandomFloat(0, 12));
 }
 
+// Mends: a leaf compared the grid's local points with screen positions and rode the wrong point.
 TEST(TreeSway, LeavesRideTheNearestPointAndTakeThePhase) {
   Grid grid(2, 4);  // points 50 apart across, 62 or 63 apart down, centred on (300, 400)
   TTreeSway tree;

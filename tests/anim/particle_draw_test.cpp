@@ -85,6 +85,7 @@ TEST_F(ParticleDrawTest, AdditiveParticlesBrightenEachOtherWhereNormalOnesCover)
   EXPECT_TRUE(Near(DrawOn(background, *additive)[8 * 16 + 8], background));
 }
 
+// Mends: a quad on an atlas item showed the whole page.
 TEST_F(ParticleDrawTest, AnAtlasItemTextureDrawsOnlyItsItem) {
   // Page 16 x 8: red left half, teal right half; the item "spark" is the right half.
   Assets().Png("assets/fx/page.png", 16, 8, [](int x, int) { return x < 8 ? 0xFFE4572Eu : 0xFF29A19Cu; });

@@ -15,6 +15,7 @@ using sprite_test::Edges;
 using sprite_test::ModelOf;
 using sprite_test::SpriteAssets;
 
+// Mends: a line sprite without a picture divided by a height of 0.
 TEST(LineSprite, SpansItsPointsInUnitsOfTheTextureHeight) {
   SpriteAssets assets;
   sprite_test::Picture(assets, "dot", 4, 10);
@@ -77,6 +78,7 @@ TEST_F(CellSpriteModelOnDevice, GridWaitsForDeferredLoadingAndCountsDefaultToTwo
   EXPECT_EQ(flex->sprite->position.x, 0.0f);  // its update never moves the sprite
 }
 
+// Mends: an empty or nearly empty bar turned its rectangle inside out.
 TEST(SpriteProgress, ShowsTheLeftPartOfItsTexture) {
   SpriteAssets assets;
   sprite_test::Picture(assets, "bar", 200, 20);

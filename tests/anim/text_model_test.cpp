@@ -138,6 +138,7 @@ TEST(TextModel, ReadsTheBinaryRecord) {
   EXPECT_EQ(truncated.scale.GetValue(), 1.0f);
 }
 
+// Mends: colour bytes written where fractions are read saturated every label's colour.
 TEST(TextModel, CreatorsWriteColourFractionsThatComeBackAsTheSameBytes) {
   for (uint32_t colour : {0x80FF8000u, 0x00010203u, 0xFF5B3A29u, 0xFFFEFDFCu}) {
     std::unique_ptr<CText> made(
@@ -242,14 +243,14 @@ TEST_F(TextDrawing, LineLengthsFollowTheLayoutAndTheRenderedSizeIsKept) {
   ASSERT_TRUE(model->Texture().IsSet());
   EXPECT_GT(model->Style().renderedSize, 0);
   EXPECT_LE(model->Style().renderedSize, 16);
-  const std::vector<int32_t> wrapped = gFontManager->LineLengths("Sweep the whole floor", model->Style());
+  const std::vector<int32_t> wrapped = g_fontManager->LineLengths("Sweep the whole floor", model->Style());
   ASSERT_EQ(wrapped.size(), 2u);
   EXPECT_GE(wrapped[0] + wrapped[1], 20);  // the trimmed space may go
-  EXPECT_EQ(gFontManager->LineLengths("Soup<br>Stew", model->Style()).size(), 2u);
-  EXPECT_EQ(gFontManager->LineLengths("Soup", model->Style()).size(), 1u);
+  EXPECT_EQ(g_fontManager->LineLengths("Soup<br>Stew", model->Style()).size(), 2u);
+  EXPECT_EQ(g_fontManager->LineLengths("Soup", model->Style()).size(), 1u);
   TTextStyle narrow = model->Style();
   narrow.boxWidth = 4;
-  EXPECT_TRUE(gFontManager->LineLengths("Soup", narrow).empty());
+  EXPECT_TRUE(g_fontManager->LineLengths("Soup", narrow).empty());
 }
 
 TEST_F(TextDrawing, BubbleLaidOutAroundATwoLineText) {

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <set>
 #include <vector>
 
@@ -119,8 +118,7 @@ TEST_F(DayMenuInTheEngine, PauseMenuCaptionsShareOneSizeInsideTheirButtons) {
   RunFramesUntil([] { return LiveDialog<CGameMenu>() != nullptr; });
   CGameMenu* menu = LiveDialog<CGameMenu>();
   ASSERT_NE(menu, nullptr);
-  const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
-  while (std::chrono::steady_clock::now() < settled) RunEngineFrame();
+  RunGameTime(800);
   const std::vector<uint32_t> screen = ui_test::ReadBackScreen("day_pause_menu");
 
   const TRect area = menu->GetAbsRect();

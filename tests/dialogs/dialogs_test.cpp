@@ -104,6 +104,7 @@ TEST_F(DialogTest, DeletingMovesToTheNextRowAndTheLastLeavesDefault) {
   EXPECT_EQ(Store().GetString("users", "", "default"), ";");
 }
 
+// Mends: the question did not say which player it would delete, and hid the list it asked about.
 TEST_F(DialogTest, DeleteAsksFirstWithoutHoldingAllInput) {
   TwoPlayers();
   CChoosePlayer* list = OpenChoosePlayer();
@@ -134,6 +135,7 @@ TEST_F(DialogTest, DeleteAsksFirstWithoutHoldingAllInput) {
   EXPECT_EQ(list->Rows().size(), 1u);
 }
 
+// Mends: "New" at five players did nothing and said nothing.
 TEST_F(DialogTest, AddingStopsAtFivePlayers) {
   for (const char* name : {"P1", "P2", "P3", "P4"}) ASSERT_TRUE(Store().AddUser(name));
   Store().SetCurrentUser("P1");

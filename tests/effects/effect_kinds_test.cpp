@@ -73,6 +73,7 @@ TEST_F(EffectKinds, ASoundThatCannotPlayFinishesAtOnce) {
   EXPECT_TRUE(missing.IsFinished());
 }
 
+// Mends: a burst whose emission had stopped never ended.
 TEST_F(EffectKinds, ABurstLivesAtLeastASecond) {
   assets_.Write("assets/effects/burst.xml",
                 R"(<ANIMATOR><MODEL type="float" id="x" value="0"/><ANIMATION name="start"/></ANIMATOR>)");

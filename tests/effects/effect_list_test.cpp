@@ -130,6 +130,7 @@ TEST(EffectList, RemovalsDuringAPassAreSkippedAndDeletedAfterIt) {
   EXPECT_EQ(list.Size(), 1u);
 }
 
+// Mends: an effect already finished ran its finishing side effects a second time.
 TEST(EffectList, FinishAllCallsOnFinishInOrderBeforeAnyDeletionAndKeepsTheKeptKinds) {
   Log log;
   CEffectList list(CEffectList::kFirstFinishedPerFrame);
@@ -148,6 +149,7 @@ TEST(EffectList, FinishAllCallsOnFinishInOrderBeforeAnyDeletionAndKeepsTheKeptKi
   list.DeleteAll();
 }
 
+// Mends: effects started while the list was finishing were lost.
 TEST(EffectList, FinishAllReachedFromOnFinishOrFromAnUpdateIsSafe) {
   Log log;
   CEffectList list(CEffectList::kFirstFinishedPerFrame);

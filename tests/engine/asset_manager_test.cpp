@@ -125,6 +125,7 @@ TEST(AssetManager, ReleasePassDeletesOnlyAssetsNobodyPointsAt) {
   EXPECT_EQ(pool.Find("a"), nullptr);
 }
 
+// Mends: a second asset of the same name was never freed.
 TEST(AssetManager, SameNamedAssetsAreReleasedByIdentity) {
   AssetTree tree;
   int deaths = 0;
@@ -214,6 +215,7 @@ TEST(AssetManager, AudioPauseIsRememberedOnce) {
   EXPECT_FALSE(AudioPaused());
 }
 
+// Mends: a name leading out of the asset folder opened any readable file as content.
 TEST(AssetManager, XmlDocumentsOutsideTheAssetFolderAreRefused) {
   AssetTree tree;
   tree.Write("outside.xml", "<ANIMATOR name=\"outside\"/>");

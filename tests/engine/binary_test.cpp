@@ -54,6 +54,7 @@ TEST(SBinary, ValuesAreLittleEndian) {
   EXPECT_EQ(b.ReadFloat(), 1.0f);
 }
 
+// Mends: a short or damaged file made the reader run past the end of its bytes.
 TEST(SBinary, ReadsPastTheEndFailSafely) {
   const uint8_t bytes[] = {0x10, 0x00, 'a', 'b', 0x00};  // text count 16, only 3 bytes follow
   SBinary b;
@@ -174,6 +175,7 @@ TEST(FileStream, TextsAndValuesRoundTripAndBadLengthsAreRefused) {
   }
 }
 
+// Mends: a text too long for its 16-bit count was read back past its end.
 TEST(SBinary, TextTooLongForItsCountIsRefused) {
   testing_support::LogCapture log;
   SBinary b;

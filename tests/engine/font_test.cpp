@@ -149,46 +149,46 @@ TEST_F(FontManagerTest, NamesFontsByTheFileNameUpToItsFirstDot) {
   WriteFont("cut.bft", good.File().substr(0, 30));
   WriteFont("short.bft", "\x01");
   LogCapture log;
-  gFontManager->LoadFonts(Folder());
+  g_fontManager->LoadFonts(Folder());
 
   std::vector<std::string> names;
-  for (const auto& [name, font] : gFontManager->fonts()) names.push_back(name);
+  for (const auto& [name, font] : g_fontManager->fonts()) names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"Upper", "a", "x"}));
-  EXPECT_EQ(gFontManager->FindFont("x")->sizes, (std::set<int32_t>{12, 20}));  // x.bft, not x.old.bft
+  EXPECT_EQ(g_fontManager->FindFont("x")->sizes, (std::set<int32_t>{12, 20}));  // x.bft, not x.old.bft
   EXPECT_TRUE(log.Contains("cut.bft"));
   EXPECT_TRUE(log.Contains("short.bft"));
 }
 
 TEST_F(FontManagerTest, MissingFolderLoadsNothing) {
-  gFontManager->LoadFonts(Folder());
-  EXPECT_TRUE(gFontManager->fonts().empty());
-  EXPECT_EQ(gFontManager->ChooseFont(TTextStyle{}), nullptr);
+  g_fontManager->LoadFonts(Folder());
+  EXPECT_TRUE(g_fontManager->fonts().empty());
+  EXPECT_EQ(g_fontManager->ChooseFont(TTextStyle{}), nullptr);
 }
 
 TEST_F(FontManagerTest, ChoosesCambriaOrItsBoldElseTheFirstFontByName) {
   TBftBuilder bft;
   bft.data = TwoSizes();
   for (const char* file : {"Zeta.bft", "Cambria.bft", "Beta.bft"}) WriteFont(file, bft.File());
-  gFontManager->LoadFonts(Folder());
+  g_fontManager->LoadFonts(Folder());
   TTextStyle plain, bold;
   bold.bold = 1;
   bold.font = "Zeta";  // the style's font name plays no part
-  EXPECT_EQ(gFontManager->ChooseFont(plain), gFontManager->FindFont("Cambria"));
-  EXPECT_EQ(gFontManager->ChooseFont(bold), gFontManager->FindFont("Beta"));
+  EXPECT_EQ(g_fontManager->ChooseFont(plain), g_fontManager->FindFont("Cambria"));
+  EXPECT_EQ(g_fontManager->ChooseFont(bold), g_fontManager->FindFont("Beta"));
 
   WriteFont("Cambria_b.bft", bft.File());
-  gFontManager->LoadFonts(Folder());
-  EXPECT_EQ(gFontManager->ChooseFont(bold), gFontManager->FindFont("Cambria_b"));
+  g_fontManager->LoadFonts(Folder());
+  EXPECT_EQ(g_fontManager->ChooseFont(bold), g_fontManager->FindFont("Cambria_b"));
 }
 
 TEST_F(FontManagerTest, HasGlyphLooksAtTheSmallestSizeOnly) {
   TBftBuilder bft;
   bft.data = TwoSizes();  // 'B' exists at 20 only
   WriteFont("Cambria.bft", bft.File());
-  gFontManager->LoadFonts(Folder());
-  EXPECT_TRUE(gFontManager->HasGlyph('A', "Cambria"));
-  EXPECT_FALSE(gFontManager->HasGlyph('B', "Cambria"));
-  EXPECT_FALSE(gFontManager->HasGlyph('A', "Nothing"));
+  g_fontManager->LoadFonts(Folder());
+  EXPECT_TRUE(g_fontManager->HasGlyph('A', "Cambria"));
+  EXPECT_FALSE(g_fontManager->HasGlyph('B', "Cambria"));
+  EXPECT_FALSE(g_fontManager->HasGlyph('A', "Nothing"));
 }
 
 TEST_F(FontManagerTest, FirstStyleOfANameStaysAndUnknownNamesGiveDefaults) {
@@ -196,12 +196,12 @@ TEST_F(FontManagerTest, FirstStyleOfANameStaysAndUnknownNamesGiveDefaults) {
   first.size = 20;
   first.font = "Calibri";
   second.size = 30;
-  gFontManager->AddTextStyle("default", first);
-  gFontManager->AddTextStyle("default", second);
-  EXPECT_EQ(gFontManager->GetTextStyle("default").size, 20);
-  EXPECT_EQ(gFontManager->GetTextStyle("default").font, "Calibri");
+  g_fontManager->AddTextStyle("default", first);
+  g_fontManager->AddTextStyle("default", second);
+  EXPECT_EQ(g_fontManager->GetTextStyle("default").size, 20);
+  EXPECT_EQ(g_fontManager->GetTextStyle("default").font, "Calibri");
 
-  TTextStyle unknown = gFontManager->GetTextStyle("nothing");
+  TTextStyle unknown = g_fontManager->GetTextStyle("nothing");
   EXPECT_EQ(unknown.verticalAlign, 1);
   EXPECT_EQ(unknown.horizontalAlign, 1);
   EXPECT_EQ(unknown.wrap, 1);
@@ -215,20 +215,20 @@ TEST_F(FontManagerTest, FirstStyleOfANameStaysAndUnknownNamesGiveDefaults) {
 }
 
 TEST(FontManagerLifetime, GlobalPointerFollowsCreateAndDestroy) {
-  EXPECT_EQ(gFontManager, nullptr);
+  EXPECT_EQ(g_fontManager, nullptr);
   CreateFontManager();
-  EXPECT_NE(gFontManager, nullptr);
+  EXPECT_NE(g_fontManager, nullptr);
   DestroyFontManager();
-  EXPECT_EQ(gFontManager, nullptr);
+  EXPECT_EQ(g_fontManager, nullptr);
 }
 
 // The fonts the game ships: the names the code asks for, several sizes each, and every
 // character the string table uses.
 TEST_F(FontManagerTest, ShippedFontsCoverLatin1AndTheStringTable) {
   const std::string folder = (testing_support::SourceDir() / "assets/fonts").string();
-  gFontManager->LoadFonts(folder);
+  g_fontManager->LoadFonts(folder);
   for (const char* name : {"Cambria", "Cambria_b", "Calibri"}) {
-    const TFont* font = gFontManager->FindFont(name);
+    const TFont* font = g_fontManager->FindFont(name);
     ASSERT_NE(font, nullptr) << name;
     EXPECT_GE(font->sizes.size(), 5u) << name;
     for (const auto& [size, record] : font->sizeRecords) {
@@ -245,7 +245,7 @@ TEST_F(FontManagerTest, ShippedFontsCoverLatin1AndTheStringTable) {
   if (std::filesystem::exists(strings)) {
     for (char16_t unit : Utf8ToWide(testing_support::ReadFile(strings).c_str())) {
       if (unit < 0x20) continue;
-      EXPECT_TRUE(gFontManager->HasGlyph(unit, "Cambria")) << int(unit);
+      EXPECT_TRUE(g_fontManager->HasGlyph(unit, "Cambria")) << int(unit);
     }
   }
 }

@@ -135,6 +135,7 @@ TEST_F(GameProgressTest, DailyIncomeFollowsScoresAndStaysWithinLimits) {
 
 // A run that ends without the proper exit leaves "save" = "no" in the file; the next
 // load rolls every listed value, money and scores included, back to the last game save.
+// Mends: values saved after the last game save survived a crash while the listed ones rolled back.
 TEST_F(GameProgressTest, LoadAfterACrashRollsBackToTheLastGameSave) {
   {
     TGameProgress& game = Load();

@@ -124,6 +124,7 @@ TEST_F(MusicPlayerTest, ReadsTheSoundLists) {
 }
 
 // A list of fifty thousand entries opens one file at a time: the one that plays.
+// Mends: a long list opened every file at once and ran out of file handles.
 TEST_F(MusicPlayerTest, ALongListKeepsOnlyThePlayingFileOpen) {
   std::string lists = "<FILELIST><FILE id=\"one\" name=\"music/one\"/><FILE id=\"two\" name=\"music/two\"/></FILELIST>"
                       "<MUSIC_LIST name=\"long\">";
@@ -155,6 +156,7 @@ TEST_F(MusicPlayerTest, AMissingListFileLeavesThePlayerEmpty) {
   EXPECT_EQ(GetMusicPlayer()->CurrentMusic(), nullptr);
 }
 
+// Mends: a list stopped after its first track (no entry told the list that it ended).
 TEST_F(MusicPlayerTest, AListPlaysItsTracksInOrderAndStartsOver) {
   player_->PlayMusic("three");
   MP_MusicPlaylist* list = player_->CurrentMusic();
@@ -162,6 +164,7 @@ TEST_F(MusicPlayerTest, AListPlaysItsTracksInOrderAndStartsOver) {
   EXPECT_EQ(Heard(list, 20), (std::vector<int>{0, 1, 2, 0, 1, 2, 0}));
 }
 
+// Mends: an entry whose file would not open stalled the whole list.
 TEST_F(MusicPlayerTest, BrokenFilesArePassedOver) {
   player_->PlayMusic("gappy");
   EXPECT_EQ(Heard(player_->CurrentMusic(), 15), (std::vector<int>{0, 3, 0, 3, 0}));

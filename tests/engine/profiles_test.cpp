@@ -145,6 +145,7 @@ TEST(Profiles, StartUpRestoresTheListAndTheCurrentProfile) {
   EXPECT_TRUE(cut.IsNewSection("bob"));
 }
 
+// Mends: a ';' in a name broke the ';'-separated player list.
 TEST(Profiles, NameWithSemicolonIsRefused) {
   SettingsFolder folder;
   TSettings settings;
@@ -156,6 +157,7 @@ TEST(Profiles, NameWithSemicolonIsRefused) {
   EXPECT_EQ(log.errors().size(), 1u);
 }
 
+// Mends: a new player got a file number in use and overwrote another player's save.
 TEST(Profiles, UnreadableProfileListHandsOutNoNumberTwice) {
   SettingsFolder folder;
   {
@@ -252,6 +254,7 @@ std::string SaveFiveProfiles(const SettingsFolder& folder) {
 
 }  // namespace
 
+// Mends: a damaged list lost players whose saves were still on the disk.
 TEST(Profiles, ADamagedByteNeitherShrinksTheListNorLosesTheFile) {
   // The key length of one record made far too large; each record in turn.
   for (const char* key : {"users", "cat_path", "musiclevel_cat", "user_counter"}) {

@@ -85,6 +85,7 @@ TEST_F(RenderDeviceModeTest, ChoosesTheModeClosestToTheWantedRatio) {
 
 // The whole logical screen fits the full screen: bars at the sides on a wide screen,
 // above and below on one narrower than 4:3.
+// Mends: on a screen narrower than 4:3 the picture lost both of its sides.
 TEST_F(RenderDeviceModeTest, LetterboxFitsTheWholeLogicalScreen) {
   struct Case {
     bool fullscreen;

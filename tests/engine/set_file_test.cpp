@@ -56,6 +56,7 @@ TEST(SetFile, GroupsRecordsByTypeThenOrdersKeysByUnsignedBytes) {
   EXPECT_EQ(BinaryBlockBytes(*back.binaries.at("z")), std::string("\x09\x00\x08", 3));
 }
 
+// Mends: one damaged record dropped every intact record after it.
 TEST(SetFile, ReaderKeepsWhatIsSoundAndRefusesBadLengths) {
   struct Case {
     const char* name;

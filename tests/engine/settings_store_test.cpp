@@ -45,6 +45,7 @@ TEST(SettingsStore, ValuesOfEveryTypeSurviveASaveAndTheMapsStayApart) {
   EXPECT_EQ(settings.GetBinary("absent", "default"), nullptr);
 }
 
+// Mends: a save file that could not be read was overwritten and lost for good.
 TEST(SettingsStore, UnreadableFileIsNeverSavedOver) {
   SettingsFolder folder;
   {
@@ -80,6 +81,7 @@ TEST(SettingsStore, ProfileFileNumberMustBeAPlainNumber) {
   EXPECT_FALSE(log.errors().empty());
 }
 
+// Mends: a player without a file number was saved to the bare ".set" and clobbered by the next.
 TEST(SettingsStore, ProfileWithoutFileNumberGetsANumberedFileNeverTheBareExtension) {
   EXPECT_FALSE(IsPlainNumber(""));
   EXPECT_FALSE(IsPlainNumber("1a"));

@@ -70,6 +70,7 @@ TEST(SoundHandle, StateTable) {
   }
 }
 
+// Mends: a handle without an end call-back stayed "playing" for ever.
 TEST(SoundHandle, EndsOnceOnTheMainThreadAndNeverWhileLooping) {
   SoundTree tree;
   tree.Tone("sounds/short", 0.1);

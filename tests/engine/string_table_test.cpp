@@ -98,6 +98,7 @@ TEST(StringTable, EveryRowOfTheShippedTableHoldsOneIdAndItsText) {
   }
 }
 
+// Mends: a valid workbook whose elements carry "ss:" loaded no text at all.
 TEST(StringTable, ReadsWorkbooksWhoseElementsCarryTheSpreadsheetPrefix) {
   // The form some spreadsheet programs save: every element named with "ss:".
   TempDir dir;

@@ -176,6 +176,7 @@ TEST_F(TextRenderTest, GlyphsOfOneTextGoInOneDraw) {
 
 // "auto" gives every target a texture of its own: two models showing the same text with
 // other colours or boxes keep their pictures, and the textures go once nothing holds them.
+// Mends: every text drew into one shared texture and overwrote the others.
 TEST_F(TextRenderTest, AutoNamedTexturesBelongToTheirTargetAndAreReleased) {
   TSafePointer<TTexture*> warm;
   TTextStyle warmStyle = Style(20, 10);
@@ -242,7 +243,7 @@ TEST_F(TextRenderTest, TextsThatDoNotRenderLeaveTargetAndStyleAlone) {
   CreateFontManager();
   TTextStyle unchanged = Style(20, 10);
   unchanged.size = 99;
-  gFontManager->RenderText(target, "B", unchanged);
+  g_fontManager->RenderText(target, "B", unchanged);
   EXPECT_EQ(target.Get(), texture);
   EXPECT_EQ(unchanged.size, 99);
   EXPECT_EQ(unchanged.measuredWidth, 0);
@@ -266,7 +267,7 @@ TEST(ShippedFontPicture, ParagraphInEverySize) {
   AudioSetManualMixing(true);
   CreateAssetManager();
   CreateFontManager();
-  gFontManager->LoadFonts("assets/fonts");
+  g_fontManager->LoadFonts("assets/fonts");
 
   const char* paragraph =
       "The café opens at dawn: crêpes, plum jam and iced tea for 3,50 €. "
@@ -276,7 +277,7 @@ TEST(ShippedFontPicture, ParagraphInEverySize) {
   picture.width = kWidth;
   picture.hasAlpha = false;
   for (const char* fontName : {"Cambria", "Cambria_b"}) {
-    const TFont* font = gFontManager->FindFont(fontName);
+    const TFont* font = g_fontManager->FindFont(fontName);
     ASSERT_NE(font, nullptr) << fontName;
     for (int32_t size : font->sizes) {
       TTextStyle style;
@@ -288,7 +289,7 @@ TEST(ShippedFontPicture, ParagraphInEverySize) {
       style.horizontalAlign = 0;
       style.verticalAlign = 0;
       TSafePointer<TTexture*> target;
-      gFontManager->RenderText(target, paragraph, style);
+      g_fontManager->RenderText(target, paragraph, style);
       ASSERT_TRUE(target.IsSet()) << fontName << " " << size;
       EXPECT_EQ(style.size, size);
       EXPECT_GT(style.measuredHeight, font->sizeRecords.at(size)->lineHeight) << "wraps";

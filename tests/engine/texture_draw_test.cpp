@@ -171,6 +171,7 @@ TEST_F(DeviceTest, HitTestsReadTheAlphaOfTheDecodedPicture) {
   EXPECT_FALSE(rgba->IsOpaqueAt(2, 1));  // no device texture
 }
 
+// Mends: a picture that would not decode drew the texture bound before it.
 TEST_F(DeviceTest, UndecodablePictureDrawsNothingAndWaitsForARestore) {
   Tree().Write("assets/good.png", PngBytes(MakeImage(4, 4, false, [](int, int) { return kTeal; })));
   Tree().Write("assets/broken.png", "\x89PNG\r\n\x1a\n not really");
@@ -217,6 +218,7 @@ TEST_F(DeviceTest, FileTexturesComeBackAfterAReset) {
   EXPECT_NE(panel->GetDeviceTexture(), nullptr);
 }
 
+// Mends: the region's corner landed at −x − w/2 instead of at the point asked for.
 TEST_F(DeviceTest, DrawRegionIntoPutsTheRegionsCornerAtThePoint) {
   Tree().Write("assets/quads.png", PngBytes(MakeImage(8, 8, false, [](int x, int y) {
     return x < 4 ? (y < 4 ? kRed : kTeal) : (y < 4 ? kMustard : kLeaf);

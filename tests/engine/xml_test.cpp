@@ -225,6 +225,7 @@ TEST(XmlLoad, PrefersThePrecompiledFileAndSurvivesMissingAndBrokenFiles) {
   EXPECT_TRUE(log.Contains("broken.xml"));
 }
 
+// Mends: a damaged precompiled document was read past its end.
 TEST(XmlLoad, DamagedPrecompiledFilesGiveAnEmptyTreeAndAnError) {
   TXmlNode tree("file");
   TXmlNode* a = tree.AddChild("a");
@@ -334,6 +335,7 @@ TEST(XmlLoad, DocumentTypeDeclarationsAreSkippedAndUnparsedTextIsAnError) {
   EXPECT_TRUE(log.Contains("trailing.xml"));
 }
 
+// Mends: a document nested deep enough overflowed the stack.
 TEST(XmlLoad, NestingPastTheLimitIsRefusedBeforeParsing) {
   TempDir dir;
   // Self-closed elements, comments, text with '<' and closing tags do not deepen it.
@@ -354,6 +356,7 @@ TEST(XmlLoad, NestingPastTheLimitIsRefusedBeforeParsing) {
   }
 }
 
+// Mends: a name with a second '.' loaded another document's precompiled twin.
 TEST(XmlLoad, PrecompiledTwinReplacesOnlyTheLastExtension) {
   EXPECT_EQ(PrecompiledXmlPath("assets/effects/fade.xml"), "assets/effects/fade.xmla");
   EXPECT_EQ(PrecompiledXmlPath("assets/x.en.xml"), "assets/x.en.xmla");

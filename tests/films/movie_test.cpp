@@ -227,18 +227,18 @@ TEST_F(FilmTest, TheEndLeadsToTheQuestTheMapOrTheWindowUnder) {
   enum Under { kMap, kOther };
   struct Case {
     const char* name;
-    const char* folder;
-    const char* returnName;
-    bool questFound;
-    Under under;
-    bool toQuest, mapActive, toMenu;
+    const char* folder = "movies/movie3/";
+    const char* returnName = "";
+    bool questFound = false;
+    Under under = kMap;
+    bool toQuest = false, mapActive = false, toMenu = false;
   } cases[] = {
-      {"return name", "movies/movie3/", "harbour", true, kMap, true, false, false},
-      {"unknown return name", "movies/movie3/", "nowhere", false, kMap, false, true, false},
-      {"back to the map", "movies/movie3/", "", false, kMap, false, true, false},
-      {"final film", "movies/movie8/", "", false, kMap, false, false, true},
-      {"final film, no slash", "movies/movie8", "", false, kMap, false, false, true},
-      {"another window", "movies/movie3/", "", false, kOther, false, false, false},
+      {.name = "return name", .returnName = "harbour", .questFound = true, .toQuest = true},
+      {.name = "unknown return name", .returnName = "nowhere", .mapActive = true},
+      {.name = "back to the map", .mapActive = true},
+      {.name = "final film", .folder = "movies/movie8/", .toMenu = true},
+      {.name = "final film, no slash", .folder = "movies/movie8", .toMenu = true},
+      {.name = "another window", .under = kOther},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -23,7 +23,7 @@ class CookDay : public anim_test::ReadbackTest {
     if (IsSkipped()) return;
     LinkAssets();
     CreateFontManager();
-    gFontManager->LoadFonts("assets/fonts");
+    g_fontManager->LoadFonts("assets/fonts");
     auto table = std::make_unique<TStringTable>();
     table->LoadStringsFrom((testing_support::SourceDir() / "assets" / "strings.xml").string());
     app_.SetStringTable(std::move(table));

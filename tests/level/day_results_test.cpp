@@ -139,6 +139,7 @@ TEST_F(DayResults, ARunningAlertLetsGoOfTheMouseWhenItsScreenGoesOrShowsResults)
   EXPECT_FALSE(IsMouseBlocked());
 }
 
+// Mends: a hop that could not stay in the area was redrawn for ever.
 TEST_F(DayResults, HopsInAnAreaTooSmallForThemEndInsideIt) {
   TDayRandom random;
   MultiClickAlert alert(random);

@@ -31,6 +31,7 @@ class HintFlight : public WaitingOrderDay {
   }
 };
 
+// Mends: the marker aimed by the card's whole back size and landed off the card.
 TEST_F(HintFlight, TheMarkerAimsAtTheCardsMiddleSelectsItOnArrivalAndEndsAtThree) {
   CEffectHint hint(game_.get(), order_, 100, 700);
   auto* path = CastByTag<CAnimFunction2D>(hint.GetAnimator().GetAnimation("go")->GetFunction("hint"));

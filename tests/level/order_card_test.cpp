@@ -25,20 +25,6 @@ class OrderCard : public OrdersDay {
     ASSERT_NE(order.GetMoney(), nullptr);
     ASSERT_TRUE(order.GetMoney()->IsReady());
   }
-  // The money the next payment of this card adds, its tip drawn from the scripted value.
-  int ExpectedPay(const COrder& order, int draw) {
-    TStreakCounter streaks = game_->GetStreaks();
-    ++streaks.c;
-    streaks.markC = true;
-    TDayRandom random;
-    random.Script({draw});
-    const TTip tip = streaks.ComputeTip(random);
-    game_->GetRandom().Script({draw});
-    const float T = order.GetPatience();
-    const float f = T > 0 ? std::max(0.0f, 1.0f - order.GetElapsed() / T) : 1.0f;
-    const int price = static_cast<int>((progress_.price - 50) * f + 50);
-    return tip.mode == 1 ? price : tip.mode == 0 || tip.mode == 2 ? price + static_cast<int>(tip.amount) : 0;
-  }
   int CountEffects(TClassTag tag) {
     int n = 0;
     for (CBaseEffect* effect : game_->GetEffects().Live())
@@ -71,9 +57,10 @@ TEST_F(OrderCard, ACardPaysOnceByThePatienceLeft) {
   card.SetElapsed(card.GetPatience() / 2);
   ReadyToPay(card);
   const int before = game_->GetMoney();
-  const int expected = ExpectedPay(card, 20000);
   EXPECT_TRUE(card.OnMouseDown(0, 0));
-  EXPECT_EQ(game_->GetMoney() - before, expected);  // (100 - 50) * 0.5 + 50 = 75 and the tip
+  // The first guest served: no tip. Half the patience used up: half of what the price
+  // holds above 50.
+  EXPECT_EQ(game_->GetMoney() - before, 75);
   EXPECT_EQ(game_->GetCustomersCounted(), 1);
   EXPECT_EQ(CountEffects(CMoneyString::ClassTag()), 1);
 
@@ -81,7 +68,7 @@ TEST_F(OrderCard, ACardPaysOnceByThePatienceLeft) {
   EXPECT_FALSE(card.OnMouseDown(0, 0));  // leaving (4)
   ForceState(card, 3);
   EXPECT_TRUE(card.OnMouseDown(0, 0));
-  EXPECT_EQ(game_->GetMoney() - before, expected);
+  EXPECT_EQ(game_->GetMoney() - before, 75);
   EXPECT_EQ(game_->GetCustomersCounted(), 1);
   // A paid card starts nothing.
   card.PlayEvent("open");
@@ -92,9 +79,8 @@ TEST_F(OrderCard, ACardPaysOnceByThePatienceLeft) {
   ForceState(late, 1);
   ReadyToPay(late);
   const int beforeLate = game_->GetMoney();
-  const int expectedLate = ExpectedPay(late, 30000);
   late.OnMouseDown(0, 0);
-  EXPECT_EQ(game_->GetMoney() - beforeLate, expectedLate);
+  EXPECT_EQ(game_->GetMoney() - beforeLate, 50);
 }
 
 TEST_F(OrderCard, WithoutAPatienceTimeNothingDrainsAndTheFullPriceIsPaid) {
@@ -105,9 +91,8 @@ TEST_F(OrderCard, WithoutAPatienceTimeNothingDrainsAndTheFullPriceIsPaid) {
   EXPECT_FLOAT_EQ(card.GetDegree(), 1.0f);
   ReadyToPay(card);
   const int before = game_->GetMoney();
-  const int expected = ExpectedPay(card, 20000);
   card.OnMouseDown(0, 0);
-  EXPECT_EQ(game_->GetMoney() - before, expected);
+  EXPECT_EQ(game_->GetMoney() - before, 100);
 }
 
 TEST_F(OrderCard, RelaxedPlayNeverDrainsPatience) {

@@ -119,6 +119,7 @@ TEST_F(OrderCardsSnapshot, ALongIngredientNameStaysOnItsCard) {
 // its items stand on a ring of icons, and no icon, label or count of theirs is drawn
 // outside the card, where it would run off the edge or onto the next card. Read back from
 // the card drawn alone; the last one left as "snapshots/order_card_hinted.png".
+// Mends: a hinted card's names and counts ran off the card and over each other.
 TEST_F(OrderCardsSnapshot, AHintedCardKeepsItsLabelsOnTheCard) {
   for (const char* level : {"joe", "western"}) {
     CGame day;

@@ -190,6 +190,7 @@ TEST_F(Planning, OpeningAnOrderPlansItsIngredientsBonusesAndFillers) {
 // Two open cards need bread and the table shows one: when the first takes it, the bread
 // comes back for the second, which could never be served otherwise. A card that is
 // closed gets its plan when it opens, as before.
+// Mends: a needed ingredient stayed off the table until the next pick.
 TEST_F(Planning, AnIngredientTakenComesBackWhileAnotherOpenCardNeedsIt) {
   for (const bool secondOpen : {true, false}) {
     SCOPED_TRACE(secondOpen ? "second card open" : "second card closed");

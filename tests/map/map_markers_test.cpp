@@ -111,6 +111,7 @@ TEST_F(WorldMapTest, StatesComeFromTheProgressOnceStored) {
   EXPECT_EQ(map_->GetValue("missing", "state"), "");
 }
 
+// Mends: a tile showed 0 money after a restart instead of what was saved.
 TEST_F(WorldMapTest, ARestaurantsDaysShareOneGamePerLevelAndKeepTheirSavedStates) {
   WriteMap(Marker("LOCATION", "joe", "joe", "active=\"true\"",
                   R"(<SUBLEVEL id="d1" level="lv" goal="100" people="5"/>

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -23,48 +22,40 @@
 
 namespace {
 
-constexpr int32_t kEscape = 27;
-
 class WorldMapPlay : public MapPlayStart {
  protected:
-  static void Key(int32_t code) { screen_input::Key(code); }
   static void Click(int x, int y) { screen_input::Click(x, y); }
-  // The welcome message goes with a click, the tutorial question with Escape ("no").
+  // The welcome message goes with a click, the tutorial question with Escape ("no"),
+  // each once it has settled: a key or click before that does not reach it.
   void AnswerFirstVisit() {
-    RunFramesUntil([] { return TopFader() && TopFader()->FindWindow("popup"); });
-    ASSERT_TRUE(TopFader() && TopFader()->FindWindow("popup")) << "no welcome message";
-    EXPECT_EQ(CastByTag<CPopup>(TopFader()->FindWindow("popup"))->GetPopupId(), "map_welcome");
-    RunFrames(0.6);
-    Click(100, 700);
-    RunFramesUntil([] { return TopFader() && CastByTag<CConfirmMenu>(TopFader()->FindWindow("popup")); });
-    ASSERT_TRUE(TopFader() && CastByTag<CConfirmMenu>(TopFader()->FindWindow("popup"))) << "no tutorial question";
-    RunFrames(0.6);
-    Key(kEscape);
+    RunFramesUntil([] { return ShowingPopup() != nullptr; });
+    auto* welcome = CastByTag<CPopup>(ShowingPopup());
+    ASSERT_NE(welcome, nullptr) << "no welcome message";
+    EXPECT_EQ(welcome->GetPopupId(), "map_welcome");
+    Dismiss(0, "the map's welcome");
+    RunFramesUntil([] { return CastByTag<CConfirmMenu>(ShowingPopup()) != nullptr; });
+    ASSERT_NE(CastByTag<CConfirmMenu>(ShowingPopup()), nullptr) << "no tutorial question";
+    Dismiss(kEscape, "the tutorial question");
     RunFramesUntil([] { return !TopFader(); });
     ASSERT_EQ(TopFader(), nullptr);
-    EXPECT_EQ(GetTopWindow(), CurrentGameMap);
-  }
-  // Frames for about `seconds` of the engine's clock.
-  static void RunFrames(double seconds) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < until) RunEngineFrame();
+    EXPECT_EQ(GetTopWindow(), g_currentGameMap);
   }
   static CQuest* TopQuest() { return CastByTag<CQuest>(GetTopWindow()); }
 };
 
 TEST_F(WorldMapPlay, AClickOnTheUncleEntersTheQuest) {
-  ASSERT_NE(CurrentGameMap, nullptr);
+  ASSERT_NE(g_currentGameMap, nullptr);
   AnswerFirstVisit();
   Click(715, 400);  // the uncle's house
   RunFramesUntil([] { return TopQuest() && !GetSwitchingFlag(); });
   ASSERT_NE(TopQuest(), nullptr);
   EXPECT_EQ(TopQuest()->GetName(), "uncle");
   EXPECT_FALSE(TopQuest()->IsKindOf(CBuild::ClassTag()));
-  EXPECT_EQ(CurrentGameMap->GetCurrentLocationWindow(), TopQuest());
+  EXPECT_EQ(g_currentGameMap->GetCurrentLocationWindow(), TopQuest());
 }
 
 TEST_F(WorldMapPlay, TheQuestsPauseMenuLeadsBackToTheMapWhereTheNextPlayStarts) {
-  ASSERT_NE(CurrentGameMap, nullptr);
+  ASSERT_NE(g_currentGameMap, nullptr);
   AnswerFirstVisit();
   Click(715, 400);  // the uncle's house
   RunFramesUntil([] { return TopQuest() && !GetSwitchingFlag(); });
@@ -78,8 +69,8 @@ TEST_F(WorldMapPlay, TheQuestsPauseMenuLeadsBackToTheMapWhereTheNextPlayStarts) 
   quest->OnCommand("menu");  // the panel's menu button
   RunFramesUntil([] { return live_dialogs::LiveDialog<CQuestMenu>() != nullptr; });
   live_dialogs::ClickButton(live_dialogs::LiveDialog<CQuestMenu>(), "map");
-  RunFramesUntil([] { return GetTopWindow() == CurrentGameMap && !GetSwitchingFlag(); });
-  EXPECT_EQ(GetTopWindow(), CurrentGameMap);
+  RunFramesUntil([] { return GetTopWindow() == g_currentGameMap && !GetSwitchingFlag(); });
+  EXPECT_EQ(GetTopWindow(), g_currentGameMap);
   EXPECT_TRUE(quest.IsNull());
   EXPECT_EQ(TopFader(), nullptr);
   // The main menu's Play starts on the map, not back in the quest, and the house left
@@ -96,7 +87,7 @@ TEST_F(WorldMapPlay, TheQuestsPauseMenuLeadsBackToTheMapWhereTheNextPlayStarts) 
 }
 
 TEST_F(WorldMapPlay, AClickOnJoeEntersItsRestaurant) {
-  ASSERT_NE(CurrentGameMap, nullptr);
+  ASSERT_NE(g_currentGameMap, nullptr);
   AnswerFirstVisit();
   Click(390, 430);  // Joe's restaurant
   RunFramesUntil([] { return TopQuest() && !GetSwitchingFlag(); });

@@ -81,6 +81,7 @@ TEST_F(GameStart, QuitRequestAsksFirstAndYesShutsDownAndEndsTheLoop) {
   EXPECT_EQ(message.message, WM_QUIT);
 }
 
+// Mends (the cursors): up arrows asked for a cursor "arrow_top" that did not exist.
 TEST_F(GameStart, LogoOpensAndQuitWaitsForAModalDialog) {
   Start(1920, 1080);
   ASSERT_FALSE(TopLevelWindows().empty());

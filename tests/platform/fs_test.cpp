@@ -68,6 +68,7 @@ TEST(Files, AtomicWriteReplacesWholeAndLeavesNoTemporary) {
   EXPECT_EQ(ListFolder(dir.path().string()), std::vector<std::string>{"0.set"});
 }
 
+// Mends: a save cut short left a half-written file in place of the old one.
 TEST(Files, FailedAtomicWriteKeepsTheOldFile) {
   TempDir dir;
   LogCapture log;

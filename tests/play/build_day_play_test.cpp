@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <vector>
 
 #include "engine/app/engine_frame.h"
@@ -31,7 +30,7 @@ namespace {
 using BuildDayPlay = JoeBuildEntry;
 
 TEST_F(BuildDayPlay, ADayStartedFromTheBuildsChooserComesBackToTheBuild) {
-  ASSERT_NE(CurrentGameMap, nullptr);
+  ASSERT_NE(g_currentGameMap, nullptr);
   CBuild* build = EnterJoesBuild();
   ASSERT_NE(build, nullptr);
   EXPECT_EQ(GetSettingsStore()->GetUserString("joe_visted", ""), "1");
@@ -71,7 +70,7 @@ TEST_F(BuildDayPlay, ADayStartedFromTheBuildsChooserComesBackToTheBuild) {
 // Each first play of one of Joe's days opens the next day only (the restaurant's script
 // opens it), which is then selected; each day brings more customers than the one before.
 TEST_F(BuildDayPlay, JoesDaysOpenOneAtATimeWithMoreCustomersEachDay) {
-  ASSERT_NE(CurrentGameMap, nullptr);
+  ASSERT_NE(g_currentGameMap, nullptr);
   CBuild* build = EnterJoesBuild();
   ASSERT_NE(build, nullptr);
   build->OnCommand("switch");
@@ -97,7 +96,7 @@ TEST_F(BuildDayPlay, JoesDaysOpenOneAtATimeWithMoreCustomersEachDay) {
 // The shared tools panel stays as the player left it across a day: closed stays closed,
 // open stays open, once the build is back.
 TEST_F(BuildDayPlay, TheToolsPanelComesBackFromADayAsThePlayerLeftIt) {
-  ASSERT_NE(CurrentGameMap, nullptr);
+  ASSERT_NE(g_currentGameMap, nullptr);
   CBuild* build = EnterJoesBuild();
   ASSERT_NE(build, nullptr);
   for (const bool leftOpen : {false, true}) {
@@ -112,8 +111,7 @@ TEST_F(BuildDayPlay, TheToolsPanelComesBackFromADayAsThePlayerLeftIt) {
     ASSERT_GT(PlaySelectedDay(build, chooser), 0);
     ASSERT_EQ(GetTopWindow(), build);
     // A while in the build: the panel must not come in late either.
-    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-    while (std::chrono::steady_clock::now() < settled) RunEngineFrame();
+    RunGameTime(1500);
     EXPECT_FALSE(GetSharedToolsPanel()->IsMoving());
     EXPECT_EQ(build->IsToolsPanelShown(), leftOpen);
   }

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "anim/models/sprite_anim_model.h"
@@ -47,10 +46,6 @@ constexpr float kSaloonPrice = 1400.0f;
 class SaloonPlay : public JoeBuildEntry {
  protected:
   static TGameProgress& Progress() { return *GetGameProgress(); }
-  static void Settle(double seconds) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < until) RunEngineFrame();
-  }
   // The welcome clicked away and the tutorial question answered "no": the map on top.
   static void AnswerFirstVisit() {
     Dismiss(0, "the map's welcome");
@@ -62,7 +57,7 @@ class SaloonPlay : public JoeBuildEntry {
   static CBuyRest* OpenPurchase() {
     screen_input::Click(155, 480);
     RunFramesUntil([] { return LiveDialog<CBuyRest>() != nullptr; });
-    Settle(0.6);
+    RunGameTime(600);
     return LiveDialog<CBuyRest>();
   }
   // Dark pixels inside a name plate, off its outline: the letters of the name.
@@ -75,7 +70,7 @@ class SaloonPlay : public JoeBuildEntry {
 };
 
 TEST_F(SaloonPlay, JoesThreeDaysBuyTheSaloonWhoseBuildThenPlaysItsTwoDays) {
-  ASSERT_NE(CurrentGameMap, nullptr);
+  ASSERT_NE(g_currentGameMap, nullptr);
   AnswerFirstVisit();
   EXPECT_EQ(Progress().GetRestaurantState("joe"), 1);
   EXPECT_EQ(Progress().GetRestaurantState("western"), 2);
@@ -122,7 +117,7 @@ TEST_F(SaloonPlay, JoesThreeDaysBuyTheSaloonWhoseBuildThenPlaysItsTwoDays) {
 
 // A new player's purse does not buy the saloon, whatever it held at the first offer.
 TEST_F(SaloonPlay, ANewPlayersPurseLeavesTheSaloonForSale) {
-  ASSERT_NE(CurrentGameMap, nullptr);
+  ASSERT_NE(g_currentGameMap, nullptr);
   AnswerFirstVisit();
   Progress().mMoney = kNewPurse;
   CBuyRest* dialog = OpenPurchase();
@@ -134,16 +129,16 @@ TEST_F(SaloonPlay, ANewPlayersPurseLeavesTheSaloonForSale) {
   screen_input::Click(100, 700);  // beside the button: the dialog closes
   RunFramesUntil([&gone] { return gone.IsNull() && !TopFader(); });
   ASSERT_TRUE(gone.IsNull());
-  EXPECT_EQ(GetTopWindow(), CurrentGameMap);
+  EXPECT_EQ(GetTopWindow(), g_currentGameMap);
   EXPECT_FLOAT_EQ(Progress().mMoney, kNewPurse);
   EXPECT_EQ(Progress().GetRestaurantState("western"), 2);
 }
 
 // A price below nothing from the map's script once paid the player for buying.
 TEST_F(SaloonPlay, APriceBelowNothingIsLoggedAndCostsNothing) {
-  ASSERT_NE(CurrentGameMap, nullptr);
+  ASSERT_NE(g_currentGameMap, nullptr);
   AnswerFirstVisit();
-  CurrentGameMap->FindElement("western")->SetValue("price", "-500");
+  g_currentGameMap->FindElement("western")->SetValue("price", "-500");
   Progress().mMoney = kNewPurse;
   testing_support::LogCapture log;
   CBuyRest* dialog = OpenPurchase();
@@ -156,7 +151,7 @@ TEST_F(SaloonPlay, APriceBelowNothingIsLoggedAndCostsNothing) {
 }
 
 TEST_F(SaloonPlay, TheMapNamesItsPlacesAndOnceBoughtTheChooserAndTheReportShowBothRestaurants) {
-  ASSERT_NE(CurrentGameMap, nullptr);
+  ASSERT_NE(g_currentGameMap, nullptr);
   AnswerFirstVisit();
   const struct {
     const char* place;
@@ -168,7 +163,7 @@ TEST_F(SaloonPlay, TheMapNamesItsPlacesAndOnceBoughtTheChooserAndTheReportShowBo
   }
 
   auto* chooser = new CLocationPanel;
-  CurrentGameMap->AddChild(chooser);
+  g_currentGameMap->AddChild(chooser);
   chooser->UpdateRect();
   chooser->MoveIn();
   RunFramesUntil([chooser] { return !chooser->IsMoving(); });
@@ -182,7 +177,7 @@ TEST_F(SaloonPlay, TheMapNamesItsPlacesAndOnceBoughtTheChooserAndTheReportShowBo
   RunEngineFrame();
   EXPECT_FALSE(Near(PixelAt(wallX, wallY), kWall));  // for sale: no button yet
 
-  RunMapScript(CurrentGameMap, "SetValue('western', 'sale', 'false')");  // what buying runs
+  RunMapScript(g_currentGameMap, "SetValue('western', 'sale', 'false')");  // what buying runs
   RunEngineFrame();
   EXPECT_TRUE(saloon->IsOwned());
   EXPECT_TRUE(Near(PixelAt(wallX, wallY), kWall));
@@ -190,7 +185,7 @@ TEST_F(SaloonPlay, TheMapNamesItsPlacesAndOnceBoughtTheChooserAndTheReportShowBo
   Progress().mBuildInfo["joe"].deposit = 300;
   Progress().mBuildInfo["western"].deposit = 150;
   const float money = Progress().mMoney;
-  RunMapScript(CurrentGameMap, "ShowResult('western')");
+  RunMapScript(g_currentGameMap, "ShowResult('western')");
   RunFramesUntil([] { return LiveDialog<CReportWindow>() != nullptr; });
   CReportWindow* report = LiveDialog<CReportWindow>();
   ASSERT_NE(report, nullptr);

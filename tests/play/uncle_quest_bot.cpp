@@ -471,7 +471,7 @@ TQuestPlayResult UncleQuestBot::PlayToCompletion(int frameBound) {
       }
       continue;
     }
-    if (GetTopWindow() == CurrentGameMap) {
+    if (GetTopWindow() == g_currentGameMap) {
       Frames(kSettleFrames);
       day_bot::Click(kHouseOnTheMap);
       frames_ += 3;

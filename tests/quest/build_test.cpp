@@ -42,39 +42,49 @@ class CHandCountingBuild : public CBuild {
 
 TEST_F(BuildModeTest, SwitchFollowsTheModeTheOpenPanelsTheTaskAndTheSlide) {
   struct Case {
-    const char* mode;
-    bool chooserOpen, panelOpen, taskOpen, sliding;
-    const char* allowPanel;
-    bool expectChooser, expectPanel;
-    const char* expectFade;
+    const char* mode = "";  // "" toggles
+    bool chooserOpen = false, panelOpen = false, taskOpen = true, sliding = false;
+    const char* allowPanel = "";
+    bool expectChooser = false, expectPanel = false;
+    const char* expectFade = "";
     // The tool in the hand ("tool_id"; none when null) and whether it stays there.
     const char* held = nullptr;
     bool expectHeld = false;
   } cases[] = {
       // toggling: the chooser comes up over the panel and darkens the scene
-      {"", false, true, true, false, "", true, false, "true"},
+      {.panelOpen = true, .expectChooser = true, .expectFade = "true"},
       // toggling back needs an open task
-      {"", true, false, true, false, "", false, true, "false"},
-      {"", true, false, false, false, "", true, false, "true"},
+      {.chooserOpen = true, .expectPanel = true, .expectFade = "false"},
+      {.chooserOpen = true, .taskOpen = false, .expectChooser = true, .expectFade = "true"},
       // a view that allows no panel keeps the chooser and its scene bright
-      {"", false, true, true, false, "false", true, false, ""},
-      {"", true, false, true, false, "false", true, false, "true"},
-      {"level", false, true, true, false, "", true, false, "true"},
-      {"level", true, false, true, false, "", true, false, "true"},
-      {"quest", true, false, true, false, "", false, true, "false"},
-      {"quest", true, false, false, false, "", true, false, "true"},
-      {"quest", false, true, true, false, "", false, true, ""},
+      {.panelOpen = true, .allowPanel = "false", .expectChooser = true},
+      {.chooserOpen = true, .allowPanel = "false", .expectChooser = true, .expectFade = "true"},
+      {.mode = "level", .panelOpen = true, .expectChooser = true, .expectFade = "true"},
+      {.mode = "level", .chooserOpen = true, .expectChooser = true, .expectFade = "true"},
+      {.mode = "quest", .chooserOpen = true, .expectPanel = true, .expectFade = "false"},
+      {.mode = "quest", .chooserOpen = true, .taskOpen = false, .expectChooser = true, .expectFade = "true"},
+      {.mode = "quest", .panelOpen = true, .expectPanel = true},
       // nothing moves while a panel slides, and other modes do nothing
-      {"", false, true, true, true, "", false, true, ""},
-      {"level", false, true, true, true, "", false, true, ""},
-      {"other", false, true, true, false, "", false, true, ""},
+      {.panelOpen = true, .sliding = true, .expectPanel = true},
+      {.mode = "level", .panelOpen = true, .sliding = true, .expectPanel = true},
+      {.mode = "other", .panelOpen = true, .expectPanel = true},
       // the paint stays in the hand when the chooser or the panel comes up; a toggle and
       // other tools empty the hand
-      {"level", false, true, true, false, "", true, false, "true", "paint:paint", true},
-      {"level", false, true, true, false, "", true, false, "true", "brush:brush", false},
-      {"quest", true, false, true, false, "", false, true, "false", "paint:paint", true},
-      {"quest", true, false, true, false, "", false, true, "false", "brush:brush", false},
-      {"", false, true, true, false, "", true, false, "true", "paint:paint", false},
+      {.mode = "level",
+       .panelOpen = true,
+       .expectChooser = true,
+       .expectFade = "true",
+       .held = "paint:paint",
+       .expectHeld = true},
+      {.mode = "level", .panelOpen = true, .expectChooser = true, .expectFade = "true", .held = "brush:brush"},
+      {.mode = "quest",
+       .chooserOpen = true,
+       .expectPanel = true,
+       .expectFade = "false",
+       .held = "paint:paint",
+       .expectHeld = true},
+      {.mode = "quest", .chooserOpen = true, .expectPanel = true, .expectFade = "false", .held = "brush:brush"},
+      {.panelOpen = true, .expectChooser = true, .expectFade = "true", .held = "paint:paint"},
   };
   WriteBuild("joe", kRoom);
   auto* counting = new CHandCountingBuild("joe");
@@ -492,6 +502,7 @@ TEST_F(BuildModeTest, TheSavedBuildComesBackWithItsViewsEventsTutorialChooserAnd
   EXPECT_EQ(OpenBuild("joe").GetCurrentView()->GetName(), "yard");
 }
 
+// Mends: a save asked for by an effect that the save finishes ran inside the save in progress.
 TEST_F(BuildModeTest, LeavingOrAMapAskedForDuringASaveComesAfterItAndASecondSaveIsRefused) {
   // The services note whether the save has written the current view yet.
   static TSettings* settings;

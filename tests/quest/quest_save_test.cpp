@@ -137,6 +137,7 @@ TEST_F(QuestTest, TheFirstLayerOfAKeyWinsAndAStoredViewNamingNoBaseViewShowsNone
   EXPECT_EQ(settings_.GetUserString("test_curView", "x"), "");
 }
 
+// Mends: a save asked for by an effect that the save finishes ran inside the save in progress.
 TEST_F(QuestTest, LeavingOrAMapAskedForDuringASaveComesAfterItAndASecondSaveIsRefused) {
   if (IsSkipped()) return;
   CQuest& quest = LoadLocation("test", kTwoRooms);

@@ -208,6 +208,7 @@ TEST_F(TaskManagerTest, TheSaveKeepsGroupStateSoAnAutoGroupNotYetStartedStartsAf
 
 // A task of a later group finished while another group was current (nothing was there
 // for its CheckTask) is found finished when its group starts, and is struck out.
+// Mends: a task done before its group started stayed on the card, never struck out.
 TEST_F(TaskManagerTest, ATaskFinishedBeforeItsGroupStartsIsStruckOutWhenTheGroupStarts) {
   if (IsSkipped()) return;
   auto manager = LoadList(R"(>

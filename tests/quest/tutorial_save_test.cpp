@@ -7,6 +7,7 @@
 namespace tutorial_test {
 namespace {
 
+// Mends: cutting the script at "Init" mangled "function InitX" and dropped the script's head.
 TEST_F(TutorialTest, AnArrowSavesTheCallThatMakesItAgain) {
   ITutorial* stage = StartStage(Area("a", R"(right="10" bottom="10")") +
                                 Script("function Init() CreateArrow('up', '90', '300.7', '200') "
@@ -121,6 +122,7 @@ TEST_F(TutorialTest, AVisualWithoutAnEndingFinishesWhenTold) {
   EXPECT_TRUE(stage->IsDone());
 }
 
+// Mends: a quote in a saved argument broke the whole saved script.
 TEST(LuaQuote, ReadsBackAsTheSameText) {
   EXPECT_EQ(LuaQuote("a'b\\c\nd\r\x01" "2"), "'a\\'b\\\\c\\nd\\r\\0012'");
   EXPECT_EQ(LuaCall("F", {"x", ""}), "F('x','');");

@@ -133,7 +133,7 @@ TEST_F(Buttons, ButtonWithItsOwnAnimator) {
   CButton<Owner> button(Pool(), &owner_, "ok", "");
   button.SetHandler(&Owner::OnButton);
   EXPECT_EQ(button.GetSize(), TVec2(64, 32));
-  if (!button.GetModel()) GTEST_SKIP() << "sprite models are not in the animation layer yet";
+  ASSERT_NE(button.GetModel(), nullptr);
   button.SetPos(100, 50);
   EXPECT_EQ(button.GetAnimator().GetHandleVector("button.pos"), TVec2(132, 66));
   EXPECT_FALSE(button.HitTest(P(100, 50)));

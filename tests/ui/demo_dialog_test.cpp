@@ -96,7 +96,7 @@ class DemoDialogTest : public anim_test::ReadbackTest {
     if (IsSkipped()) return;
     std::filesystem::current_path(testing_support::SourceDir());
     CreateFontManager();
-    gFontManager->LoadFonts();
+    g_fontManager->LoadFonts();
     InitWindows();
   }
   void TearDown() override {

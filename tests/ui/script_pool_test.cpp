@@ -160,6 +160,7 @@ TEST(ScriptHolder, NestedCallRunsInTheSecondStateWithItsOwnGlobals) {
   EXPECT_EQ(script.Pool()->Depth(), 0);
 }
 
+// Mends: a call nested deeper than the script states ran out of states to run in.
 TEST(ScriptHolder, CallNestedDeeperThanTheStatesIsRefused) {
   TTestHost host;
   std::string text = "function Outer() return CallInner('Outer') .. '!' end";
@@ -198,6 +199,7 @@ TEST(ScriptHolder, HostCallsPayForTheBytesTheyCopy) {
 }
 
 // A stop request ends a script that spends its time in host calls at its next one.
+// Mends: a script looping over host calls was never charged and never ended.
 TEST(ScriptHolder, AStopRequestEndsAScriptStuckInHostCalls) {
   InstallStopSignalHandlers();
   TTestHost host;

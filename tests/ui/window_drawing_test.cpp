@@ -112,6 +112,7 @@ TEST_F(WindowDrawing, CameraZoomInsideTheWindowsClip) {
   }
 }
 
+// Mends: two faders shared one texture and showed each other's picture.
 TEST_F(WindowDrawing, TwoFadersDrawIntoTextureOfTheirOwn) {
   InitWindows();
   auto* first = new TWindowFader("fx/none.xml", "fx/none.xml");

@@ -221,6 +221,7 @@ TEST_F(Manager, ExclusiveFaderTakesAllUpdatesAndInput) {
   EXPECT_EQ(screen->updates, 1);
 }
 
+// Mends: a closed exclusive fader went on taking all the input.
 TEST_F(Manager, ExclusiveFaderClosedByHandIsForgotten) {
   auto* fader = new TWindowFader("fx/phases.xml", "fx/phases.xml");
   SetExclusiveWindow(fader);
@@ -235,6 +236,7 @@ TEST_F(Manager, ExclusiveFaderClosedByHandIsForgotten) {
   EXPECT_EQ(screen->updates, 2);
 }
 
+// Mends: the mouse took the pixel's corner, so the last column and row could not be reached.
 TEST_F(Manager, MouseInputThroughTheLetterbox) {
   TRenderDevice* previous = GetRenderDevice();
   const TRenderDeviceHooks previousHooks = RenderDeviceHooks();
@@ -351,6 +353,7 @@ TEST_F(Manager, ActivePopupIdIsTheIdOfTheWrappedPopup) {
 
 // A proper quit saves the player's profile with "save" = "success", so that the next
 // load keeps its values instead of rolling them back to their backups.
+// Mends: a quit with a game loaded, outside the exit dialog, rolled the profile back.
 TEST_F(Manager, ProperQuitLeavesSuccessInTheProfileFile) {
   SettingsFolder folder;
   auto store = std::make_unique<TSettings>();

@@ -126,6 +126,7 @@ struct MissingCase {
 };
 class MissingPhase : public Switches, public ::testing::WithParamInterface<MissingCase> {};
 
+// Mends: a switch whose phase animation was missing hung, and the game could not be quit.
 TEST_P(MissingPhase, EndsThatPhaseAtOnce) {
   const MissingCase c = GetParam();
   tree_.Write("assets/effects/switcher.xml", PhaseFile(c.withStart, c.withEnd));

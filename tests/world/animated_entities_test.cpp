@@ -202,6 +202,7 @@ TEST_F(AnimatedEntities, TreeHandlersLinkFirstNameWinsFollowAndTurn) {
   EXPECT_EQ(children, 1);
 }
 
+// Mends: a tree saved before its first update lost its handlers.
 TEST_F(AnimatedEntities, TreeHandlersLinkAgainAfterSaveAndReload) {
   for (bool updated : {true, false}) {
     Load(R"(<ROTABLE id="apple" defModel="box"/>

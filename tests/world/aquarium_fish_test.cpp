@@ -130,6 +130,7 @@ TEST_F(AquariumTest, TheMouthBoxFollowsAHeadBetweenPixels) {
   }
 }
 
+// Mends: a target on the fish's head point gave it a NaN move.
 TEST_F(AquariumTest, TargetsThatGiveNoDirectionLeaveTheFishWhereItIs) {
   CAquarium& aqua = LoadAqua(R"(<FISH id="fish1" defModel="fishpic"/>)");
   auto* fish = static_cast<CFish*>(Entity("fish1"));

@@ -174,6 +174,7 @@ TEST_F(Buying, AClickOffTheButtonClosesWithoutBuyingAndFinishAllKeepsThePopup) {
   EXPECT_TRUE(popup->IsClosing());
 }
 
+// Mends: the hover fade jumped back to its start instead of going on from where it stood.
 TEST_F(Buying, TheHoverFadeRunsAtOneSpeedFromWhereverItStands) {
   LoadBuild(kOfferedSofa);
   CAnimator* animator = Sofa()->GetAnimator();
@@ -211,6 +212,7 @@ TEST_F(Buying, TheGrownRectangleReachesOneAndAHalfSizesAround) {
 // A bought object is drawn whole, whether or not the pointer faded it in before the
 // purchase, and again when the room is loaded from its save: the offer's animator it
 // keeps starts its picture transparent, and its hover fade runs no more once bought.
+// Mends: a bought object stayed half faded.
 TEST_F(Buying, ABoughtObjectShowsItsWholePictureAfterThePurchaseAndAfterALoad) {
   Assets().Write("assets/effects/buy_offer.xml", R"(<ANIMATOR>
   <MODEL type="sprite" id="entity" trans="0"/>

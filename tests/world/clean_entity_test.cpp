@@ -113,6 +113,7 @@ std::vector<int> Xs(const std::vector<TPoint>& points) {
 
 // Anything but "false" makes a staged spot, and its surface counts in stages from the
 // start as it does after a save and a reload.
+// Mends: a spot staged by default never read its stage table and stayed in one stage.
 TEST_F(CleaningSpots, ASpotIsStagedUnlessItSaysFalseAndItsSurfaceAgrees) {
   for (const char* staged : {"", "yes", "true", "false"}) {
     const std::string attribute = *staged ? std::string("staged=\"") + staged + "\"" : "";

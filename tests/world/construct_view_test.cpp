@@ -132,6 +132,7 @@ TEST_F(ConstructViews, ClosingDeletesTheEntitiesThePartsWereForInOrder) {
   EXPECT_EQ(quest_->deleted, (std::vector<std::string>{"y", "x"}));
 }
 
+// Mends: a reload lost the parts already placed, and each save added one more "done".
 TEST_F(ConstructViews, SavingReplacesTheProgressInTheLoadedElementSoTwoCyclesKeepOneDone) {
   // Before the mend the values were appended: the file's own "done" (the first of its
   // name) masked the progress on reload, and every save added another.

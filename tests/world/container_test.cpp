@@ -149,6 +149,7 @@ TEST_F(Containers, PutToContMovesAnEntityFromTheViewOrTheHandIntoTheContainer) {
   EXPECT_NE(container->FindChild("loose"), nullptr);
 }
 
+// Mends: the children of a closed container were hovered through its lid.
 TEST_F(Containers, TheCursorComesFromTheChildUnderItOnlyWhileOpened) {
   Assets().Write("assets/cursor/c.xml", "<ANIMATOR><ANIMATION name=\"default\"/></ANIMATOR>");
   InitCursors();

@@ -94,6 +94,7 @@ TEST_F(ActionTest, AToolPutBackWhileTheToolsPanelIsClosedFlies) {
   EXPECT_EQ(quest.tools.kept, (std::vector<CEntity*>{brush}));
 }
 
+// Mends: a flight went on with its tool deleted under it.
 TEST_F(ActionTest, AToolDeletedInFlightEndsItsFlightWithoutAHandOver) {
   auto& quest = LoadInto<FakeBuildHost>(R"(<ENTITY id="brush" defModel="wide"/>)");
   quest.tools.holds = {"brush"};

@@ -143,13 +143,13 @@ namespace {
 
 struct ClickCase {
   const char* name;
-  const char* element;  // the ENTITY clicked, id "box"
-  bool holdItem;        // an item "key" (with a Put hook) is in the hand
-  bool allowPick;       // the quest's answer to OnEntityPick
-  bool update;          // one frame between loading and the click
-  bool expected;
-  const char* picked;  // PickObj calls
-  const char* used;    // OnEntityUsed calls
+  const char* element;    // the ENTITY clicked, id "box"
+  bool holdItem = false;  // an item "key" (with a Put hook) is in the hand
+  bool allowPick = true;  // the quest's answer to OnEntityPick
+  bool update = true;     // one frame between loading and the click
+  bool expected = false;
+  const char* picked = "";  // PickObj calls
+  const char* used = "";    // OnEntityUsed calls
 };
 
 std::string Join(const std::vector<std::string>& items) {
@@ -165,23 +165,35 @@ const char kKeyScript[] =
 
 TEST_F(SceneTest, ClickTable) {
   const ClickCase cases[] = {
-      {"not pickable", R"(<ENTITY id="box" pick="false"/>)", false, true, true, false, "", ""},
-      {"blocked even with abs", R"(<ENTITY id="box" block="true" abs="true"/>)", false, true, true, false, "", ""},
-      {"fresh", R"(<ENTITY id="box" abs="true"/>)", false, true, false, false, "", ""},
-      {"Pick answers 'true'", R"(<ENTITY id="box"><SCRIPT>function Pick() return 'true' end</SCRIPT></ENTITY>)",
-       false, true, true, true, "", "box:Pick"},
-      {"Pick answers true, not 'true'", R"(<ENTITY id="box"><SCRIPT>function Pick() return true end</SCRIPT></ENTITY>)",
-       false, true, true, false, "", ""},
-      {"abs without Pick", R"(<ENTITY id="box" abs="true"/>)", false, false, true, true, "box", ""},
-      {"quest refuses", R"(<ENTITY id="box"/>)", false, false, true, false, "", ""},
-      {"quest allows", R"(<ENTITY id="box"/>)", false, true, true, true, "box", ""},
-      {"held, no Apply", R"(<ENTITY id="box"/>)", true, true, true, false, "", ""},
-      {"Apply 'true'",
-       R"(<ENTITY id="box"><SCRIPT>function Apply(held) if held == 'key' then return 'true' end end</SCRIPT></ENTITY>)",
-       true, true, true, true, "", "box:Apply,key:Put"},
-      {"Apply uses up the held item",
-       R"(<ENTITY id="box"><SCRIPT>function Apply(held) DeleteObj(held) return 'true' end</SCRIPT></ENTITY>)", true,
-       true, true, true, "", "box:Apply"},
+      {.name = "not pickable", .element = R"(<ENTITY id="box" pick="false"/>)"},
+      {.name = "blocked even with abs", .element = R"(<ENTITY id="box" block="true" abs="true"/>)"},
+      {.name = "fresh", .element = R"(<ENTITY id="box" abs="true"/>)", .update = false},
+      {.name = "Pick answers 'true'",
+       .element = R"(<ENTITY id="box"><SCRIPT>function Pick() return 'true' end</SCRIPT></ENTITY>)",
+       .expected = true,
+       .used = "box:Pick"},
+      {.name = "Pick answers true, not 'true'",
+       .element = R"(<ENTITY id="box"><SCRIPT>function Pick() return true end</SCRIPT></ENTITY>)"},
+      {.name = "abs without Pick",
+       .element = R"(<ENTITY id="box" abs="true"/>)",
+       .allowPick = false,
+       .expected = true,
+       .picked = "box"},
+      {.name = "quest refuses", .element = R"(<ENTITY id="box"/>)", .allowPick = false},
+      {.name = "quest allows", .element = R"(<ENTITY id="box"/>)", .expected = true, .picked = "box"},
+      {.name = "held, no Apply", .element = R"(<ENTITY id="box"/>)", .holdItem = true},
+      {.name = "Apply 'true'",
+       .element =
+           R"(<ENTITY id="box"><SCRIPT>function Apply(held) if held == 'key' then return 'true' end end</SCRIPT></ENTITY>)",
+       .holdItem = true,
+       .expected = true,
+       .used = "box:Apply,key:Put"},
+      {.name = "Apply uses up the held item",
+       .element =
+           R"(<ENTITY id="box"><SCRIPT>function Apply(held) DeleteObj(held) return 'true' end</SCRIPT></ENTITY>)",
+       .holdItem = true,
+       .expected = true,
+       .used = "box:Apply"},
   };
   for (const ClickCase& c : cases) {
     SCOPED_TRACE(c.name);

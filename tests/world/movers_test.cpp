@@ -15,18 +15,27 @@
 using world_test::ActionTest;
 using world_test::FakeBuildHost;
 
-TEST(ShardGrid, CellsOfEightPixelsCappedAtTwentyTwoSquare) {
+// A broken object's shards are cells of 8 pixels, a piece broken in the hand cells of 16;
+// both grids are capped at 22 × 22.
+TEST(ShardGrid, CellsOfEightOrSixteenPixelsCappedAtTwentyTwoSquare) {
+  constexpr double kBroken = 0.125, kInTheHand = 0.0625;
   struct Case {
+    double cellFactor;
     int w, h, columns, rows, records;
-  } cases[] = {{100, 60, 12, 7, 168}, {400, 400, 22, 22, 968}, {7, 60, 2, 7, 0}, {100, 10, 12, 2, 24}};
+  } cases[] = {
+      {kBroken, 100, 60, 12, 7, 168}, {kBroken, 400, 400, 22, 22, 968},    {kBroken, 7, 60, 2, 7, 0},
+      {kBroken, 100, 10, 12, 2, 24},  {kInTheHand, 400, 400, 22, 22, 968}, {kInTheHand, 20, 10, 2, 2, 0},
+  };
   for (const Case& c : cases) {
-    const TShardGrid grid = ShardGridFor(c.w, c.h, 0.125);
-    EXPECT_EQ(grid.columns, c.columns) << c.w << "x" << c.h;
-    EXPECT_EQ(grid.rows, c.rows) << c.w << "x" << c.h;
-    EXPECT_EQ(grid.records, c.records) << c.w << "x" << c.h;
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " cells of " << 1 / c.cellFactor);
+    const TShardGrid grid = ShardGridFor(c.w, c.h, c.cellFactor);
+    EXPECT_EQ(grid.columns, c.columns);
+    EXPECT_EQ(grid.rows, c.rows);
+    EXPECT_EQ(grid.records, c.records);
   }
 }
 
+// Mends: shard records sized for the grid before it was raised were overrun.
 TEST_F(ActionTest, ABreakReservesForItsGridAndATooSmallPictureEndsAtOnceWithoutItsHook) {
   const char* hook = "<SCRIPT>function Recycled() SetValue('log', myId, 'yes') end</SCRIPT>";
   auto& quest = LoadInto(std::string("<ENTITY id=\"log\" defModel=\"box\"/>") +

@@ -9,7 +9,6 @@
 #include "game/effects/entity_hint.h"
 #include "game/effects/hand_recycler.h"
 #include "game/effects/pricer.h"
-#include "game/effects/movers/recycle_mover.h"
 #include "game/effects/movers/tool_mover.h"
 #include "game/effects/view_arrow.h"
 #include "game/world/clean_entity.h"
@@ -81,16 +80,6 @@ TEST_F(ActionTest, AToolFlightFromFiveHundredPixelsAwayLastsOneSecond) {
   auto* flight = new CToolMover(brush);
   quest.AddEffect(flight);
   EXPECT_FLOAT_EQ(flight->GetFlightTime(), 1.0f);
-}
-
-TEST(ShardGrid, HandPiecesAreSixteenPixelsCappedAtTwentyTwoSquare) {
-  const TShardGrid big = ShardGridFor(400, 400, 0.0625);
-  EXPECT_EQ(big.columns, 22);
-  EXPECT_EQ(big.records, 968);
-  const TShardGrid small = ShardGridFor(20, 10, 0.0625);
-  EXPECT_EQ(small.columns, 2);
-  EXPECT_EQ(small.rows, 2);
-  EXPECT_EQ(small.records, 0);
 }
 
 TEST_F(ActionTest, BreakingInTheHandEmptiesTheHandThroughTheQuest) {
@@ -180,6 +169,7 @@ TEST(EntityHint, TheBubbleGrowsToEvenSizesAndStaysOnScreen) {
   EXPECT_EQ(ClampBubble(TPoint(500, 767), 102, 32), TPoint(500, 768 - 16));
 }
 
+// Mends: a hint or a break went on with an object already deleted.
 TEST_F(ActionTest, HintsAndBreaksWhoseObjectIsGoneEndWithoutTouchingIt) {
   Assets().Write("assets/effects/znak_voprosa.xml", R"(<ANIMATOR>
   <MODEL type="float" id="state" value="1"/><ANIMATION name="start"/><ANIMATION name="stop"/>

@@ -8,6 +8,7 @@
 
 using world_test::LoadsInLua;
 
+// Mends: "then" ran into the model call, and the marker's script did not compile.
 TEST(PlaceMarkerScripts, EveryFormLoadsWithAnyIdsAndModels) {
   for (const bool angled : {true, false}) {
     for (const std::string model : {"", "room.leg_placed", "it's"}) {

@@ -82,6 +82,7 @@ TEST_F(Structures, TurningTurnsOnlyAngledPartsAndADragKeepsLoadedPartsInPlace) {
   EXPECT_EQ(back->GetEntityPartPos().x - chair.GetEntityPartPos().x, backBefore.x + 4 - chairBefore.x);
 }
 
+// Mends: each reload added one more footprint.
 TEST_F(Structures, TheFootprintAloneIsNoHitAndIsNotSaved) {
   CStructure& chair = LoadChair();
   // The footprint spans the chair (300..340) and its parts (310..338, y 50..58).

@@ -63,6 +63,7 @@ TEST_F(ViewFrameTest, AChildViewIsAttachedExactlyAtFullStrengthAndLeavesAtZero) 
   EXPECT_EQ(Marker("close"), "x");
 }
 
+// Mends: a fade-out over within its first update left the frame stuck on screen.
 TEST_F(ViewFrameTest, AFadeOutOverWithinItsFirstUpdateStillDropsTheDecorationsAndLeaves) {
   // Before the mend the frame put the level back to 1 with nothing left to fade it, and
   // stayed on screen for good.

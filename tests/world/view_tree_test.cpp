@@ -56,6 +56,7 @@ TEST_F(ViewTrees, EachViewOnceUnderTheFirstArrowMetAndCyclesStop) {
   EXPECT_TRUE(root.Children().empty());
 }
 
+// Mends: the answer named an arrow in another view.
 TEST_F(ViewTrees, TheAnswerIsTheArrowOutOfTheCurrentViewAndNeverTheViewItself) {
   TViewTree root(quest_->GetView("room"), "root", nullptr);
   root.Build();

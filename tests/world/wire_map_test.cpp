@@ -187,6 +187,7 @@ TEST_F(WireMapTest, OnReadyIsHeardAtEveryUpdateWhileEveryWireIsConnected) {
   EXPECT_EQ(Entity("box")->GetValue("ready"), "3");
 }
 
+// Mends: corners lying on the map when the view saved were lost.
 TEST_F(WireMapTest, SavingWritesTheElementAsLoadedAndGivesEachCornerBackOnce) {
   CWireMap& map = LoadMap(R"(<WIRE type="red" row1="5" col1="3" row2="2" col2="8"/>)", {"corner_rd"});
   TXmlNode file;

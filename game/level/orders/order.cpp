@@ -91,10 +91,10 @@ COrder::COrder(COrderManager* owner, OrderTemplate* dish, float px, float py) : 
 
   animator_.SetAnimation("show");
   animator_.Update(0.1f);
-  x = px, y = py;
+  x_ = px, y_ = py;
   const TVec2 size = GetBackSize();
-  SetVector(animator_, "pos.h", TVec2(x + size.x / 2, y + size.y / 2));
-  SetVector(animator_, "flower_pos.h", TVec2(x, y));
+  SetVector(animator_, "pos.h", TVec2(x_ + size.x / 2, y_ + size.y / 2));
+  SetVector(animator_, "flower_pos.h", TVec2(x_, y_));
   const float iconSize = animator_.GetHandleFloat("ingr_icon_size");
 
   int k = 0;  // ingredient items so far: they appear 0.2 s apart down the card
@@ -363,13 +363,13 @@ void COrder::OnLeave() {
 }
 
 void COrder::SetPos(float px, float py) {
-  const float dx = px - x, dy = py - y;
+  const float dx = px - x_, dy = py - y_;
   if (dx != 0.0f || dy != 0.0f)
     for (auto& item : items_) item->MoveBy(dx, dy);
-  x = px, y = py;
+  x_ = px, y_ = py;
   const TVec2 size = GetBackSize();
-  SetVector(animator_, "pos.h", TVec2(x + size.x / 2, y + size.y / 2));
-  SetVector(animator_, "flower_pos.h", TVec2(x, y));
+  SetVector(animator_, "pos.h", TVec2(x_ + size.x / 2, y_ + size.y / 2));
+  SetVector(animator_, "flower_pos.h", TVec2(x_, y_));
   animator_.Update(0.0f);
 }
 
@@ -494,7 +494,7 @@ TVec2 COrder::GetItemPos(int k) const {
     stacked += item->h;
     ++counted;
   }
-  return TVec2(x + GetBackSize().x / 2 + start.x, y + start.y + stacked);
+  return TVec2(x_ + GetBackSize().x / 2 + start.x, y_ + start.y + stacked);
 }
 
 TVec2 COrder::GetHintedItemPos(int k) {

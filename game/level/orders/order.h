@@ -41,7 +41,7 @@ class COrder {
   void OnLeave();
 
   void SetPos(float px, float py);
-  TVec2 GetPos() const { return TVec2(x, y); }
+  TVec2 GetPos() const { return TVec2(x_, y_); }
   TVec2 GetBackSize() const;
 
   bool Select();
@@ -103,7 +103,7 @@ class COrder {
   std::list<std::unique_ptr<Item>> items_;
   Proc* cooking_ = nullptr;
   COrderManager* manager_ = nullptr;
-  float x = 0.0f, y = 0.0f;
+  float x_ = 0.0f, y_ = 0.0f;
   OrderTemplate* template_ = nullptr;
   CAnimator animator_;
   std::unique_ptr<COrderMoney> money_;

@@ -267,7 +267,7 @@ void StrikeThrough(CAnimator& animator, const std::string& text) {
   auto* line = CastByTag<CText>(animator.GetModel("line"));
   if (!line) return;
   std::vector<int32_t> lengths;
-  if (label && gFontManager) lengths = gFontManager->LineLengths(text.c_str(), label->Style());
+  if (label && g_fontManager) lengths = g_fontManager->LineLengths(text.c_str(), label->Style());
   if (lengths.empty()) lengths.push_back(static_cast<int32_t>(text.size()));
   std::string dashes;
   for (size_t i = 0; i < lengths.size(); ++i) {

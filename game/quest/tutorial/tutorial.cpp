@@ -16,7 +16,7 @@
 
 namespace {
 
-ITutorial* currentStage = nullptr;
+ITutorial* g_currentStage = nullptr;
 
 bool In(const TPoint& point, int32_t left, int32_t top, int32_t right, int32_t bottom) {
   return left <= point.x && point.x <= right && top <= point.y && point.y <= bottom;
@@ -38,7 +38,7 @@ std::unique_ptr<Item> TakeFirst(List& list, const std::string& id) {
 
 }  // namespace
 
-ITutorial* CurrentTutorialStage() { return currentStage; }
+ITutorial* CurrentTutorialStage() { return g_currentStage; }
 
 bool IsTutorialSwitchOn() {
   TGameProgress* progress = GetGameProgress();
@@ -48,7 +48,7 @@ bool IsTutorialSwitchOn() {
 ITutorial::ITutorial(TWindow* owner) : owner_(owner) { SetRect(TRect(0, 0, 1024, 768)); }
 
 ITutorial::~ITutorial() {
-  if (currentStage == this) currentStage = nullptr;
+  if (g_currentStage == this) g_currentStage = nullptr;
   if (TWindow* parent = GetParent()) parent->RemoveChild(this);
   // Areas and visuals go before the script their functions are bound to.
   visuals_.clear();
@@ -57,7 +57,7 @@ ITutorial::~ITutorial() {
   retired_.clear();
 }
 
-void ITutorial::Activate() { currentStage = this; }
+void ITutorial::Activate() { g_currentStage = this; }
 
 void ITutorial::LoadTutorial(TXmlNode& stage) {
   loaded_ = std::make_unique<TXmlNode>();
@@ -292,7 +292,7 @@ void ITutorial::PushArea(std::string id) {
 // ---- saving ----
 
 void ITutorial::SaveTutorial(TXmlNode& stage) {
-  if (currentStage != this) {
+  if (g_currentStage != this) {
     if (loaded_) WriteElementCopy(*loaded_, stage);
     return;
   }

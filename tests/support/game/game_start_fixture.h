@@ -49,6 +49,16 @@ class GameStart : public ::testing::Test {
     }
     return top;
   }
+  // Frames for `gameMs` of the game's clock: a count of fixed steps, so an animation has
+  // run as far on a loaded machine as on an idle one.
+  static void RunGameTime(int gameMs) {
+    const int step = FixedFrameStepMs();
+    if (step <= 0) {
+      ADD_FAILURE() << "game time needs the fixed frame step";
+      return;
+    }
+    for (int passed = 0; passed < gameMs; passed += step) RunEngineFrame();
+  }
   static void RunFramesWhileSwitching() {
     RunFramesUntil([] { return !GetSwitchingFlag(); });
   }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 
@@ -54,12 +53,7 @@ class MapPlayStart : public GameStart {
       auto* live = CastByTag<CPopup>(popup.Get());
       return popup.IsNull() || !live || live->IsStarted() || !live->GetAnimator().GetAnimation("start");
     });
-    if (const int step = FixedFrameStepMs()) {
-      for (int settled = 0; settled < 600; settled += step) RunEngineFrame();
-    } else {
-      const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
-      while (std::chrono::steady_clock::now() < settled) RunEngineFrame();
-    }
+    RunGameTime(600);
     // Input reaches the popup only once the fader has made it its child.
     RunFramesUntil([&popup] { return popup.IsNull() || (TopFader() && TopFader()->FindChild("popup") == popup.Get()); });
     if (key) {
