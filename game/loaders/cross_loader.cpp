@@ -96,11 +96,11 @@ void CCrossLoader::OnButton(const std::string& name) {
 void CCrossLoader::GoTo(const std::string& mapName) {
   chosen_ = true;
   mapName_ = mapName;
-  CGameMap* current = g_currentGameMap;
+  CGameMap* current = CurrentGameMap;
   map_ = std::make_unique<CGameMap>();
   map_->SetMap(mapName, 0);
   // The old map stays the current one until the new one is revealed.
-  g_currentGameMap = current;
+  CurrentGameMap = current;
   MoveAirplane();
 }
 
@@ -156,8 +156,8 @@ void CCrossLoader::Begin() {
   auto* oldMap = CastByTag<CGameMap>(oldMap_.Get());
   if (oldMap) {
     oldMap->RemoveChild(this);
-    if (g_currentLocationPanel && g_currentLocationPanel->GetParent() == oldMap)
-      oldMap->RemoveChild(g_currentLocationPanel);
+    if (CurrentLocationPanel && CurrentLocationPanel->GetParent() == oldMap)
+      oldMap->RemoveChild(CurrentLocationPanel);
   }
   DetachSharedToolsPanel();
   OpenWindow(this);
@@ -173,7 +173,7 @@ void CCrossLoader::Step() {
   if (!map_->LoadStage()) state_ = kRevealing;
   ++done_;
   if (done_ == 1) {
-    if (g_currentLocationPanel && !g_currentLocationPanel->GetParent()) map_->AddChild(g_currentLocationPanel);
+    if (CurrentLocationPanel && !CurrentLocationPanel->GetParent()) map_->AddChild(CurrentLocationPanel);
     DrawResult(map_.get(), {"all"});
   }
   MoveAirplane();
@@ -205,7 +205,7 @@ void CCrossLoader::Reveal() {
   }
   animator.SetAnimation("go");
   animator.Update(0.0f);
-  g_currentGameMap = map_.get();
+  CurrentGameMap = map_.get();
   SetCursor("default");
 }
 

@@ -173,9 +173,9 @@ void CLoader::StepMap() {
   if (!map_->LoadStage()) state_ = kRevealing;
   ++done_;
   if (done_ == 1) {
-    if (g_currentLocationPanel && g_currentLocationPanel->GetParent() != map_.get()) {
-      if (TWindow* parent = g_currentLocationPanel->GetParent()) parent->RemoveChild(g_currentLocationPanel);
-      map_->AddChild(g_currentLocationPanel);
+    if (CurrentLocationPanel && CurrentLocationPanel->GetParent() != map_.get()) {
+      if (TWindow* parent = CurrentLocationPanel->GetParent()) parent->RemoveChild(CurrentLocationPanel);
+      map_->AddChild(CurrentLocationPanel);
     }
     TWindow* shown = map_.get();
     if (!activeQuest_.empty()) {
@@ -245,8 +245,8 @@ CFinalLoader::CFinalLoader(CQuest* quest, const std::string& mapName) : CLoader(
                    AsFloatHandle(animator.GetHandle("camera.angle")));
   if (quest) quest->AddChild(this);
   if (TSettings* settings = GetSettingsStore()) settings->SetUserInt(mapName + "_stage", 1);
-  if (g_currentLocationPanel) {
-    if (TWindow* parent = g_currentLocationPanel->GetParent()) parent->RemoveChild(g_currentLocationPanel);
+  if (CurrentLocationPanel) {
+    if (TWindow* parent = CurrentLocationPanel->GetParent()) parent->RemoveChild(CurrentLocationPanel);
   }
   GetAnimator().Update(0.0f);
 }
@@ -254,7 +254,7 @@ CFinalLoader::CFinalLoader(CQuest* quest, const std::string& mapName) : CLoader(
 void CFinalLoader::Begin() {
   auto* quest = CastByTag<CQuest>(quest_.Get());
   if (GetParent()) GetParent()->RemoveChild(this);
-  CGameMap* oldMap = g_currentGameMap;
+  CGameMap* oldMap = CurrentGameMap;
   if (oldMap) oldMap->SaveState();
   if (quest) {
     quest->MarkLeft();

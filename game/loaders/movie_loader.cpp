@@ -23,7 +23,7 @@ CMovieLoader::CMovieLoader(const std::string& film, const std::string& quest)
   TWindow* top = GetTopWindow();
   DrawResult(top, {"all"});
   GetAnimator().Update(0.0f);
-  if (top && top == g_currentGameMap) {
+  if (top && top == CurrentGameMap) {
     OpenWindow(this);
     SuspendWindow(top);
   } else if (top) {
@@ -46,7 +46,7 @@ void CMovieLoader::Begin() {
   SetHandle("loading.degree", 0.0f);
   GetAnimator().Update(0.0f);
   SetSwitchingFlag(true);
-  if (g_currentGameMap) g_currentGameMap->SaveState();
+  if (CurrentGameMap) CurrentGameMap->SaveState();
 }
 
 void CMovieLoader::Step() {
@@ -56,7 +56,7 @@ void CMovieLoader::Step() {
     film_->SetReturnName(questName_);
     done_ = 1;
   } else if (done_ == 1 && !questName_.empty()) {
-    CBaseLocation* location = g_currentGameMap ? g_currentGameMap->FindElement(questName_) : nullptr;
+    CBaseLocation* location = CurrentGameMap ? CurrentGameMap->FindElement(questName_) : nullptr;
     if (location) location->Open();
     done_ = 2;
   }

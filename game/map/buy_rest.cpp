@@ -120,7 +120,7 @@ void CBuyRest::Update(float dt) {
   }
   if (fadeFinished_) timer_ += dt;
   if (timer_ <= kSwitchDelay) return;
-  CGameMap* map = g_currentGameMap;
+  CGameMap* map = CurrentGameMap;
   if (!map) return;
   map->CallHook("OnDoModal", GetPopupId(), "");
   switching_ = true;

@@ -21,7 +21,7 @@
 #include "ui/cursors.h"
 #include "ui/window_manager.h"
 
-CGameMap* g_currentGameMap = nullptr;
+CGameMap* CurrentGameMap = nullptr;
 
 namespace {
 
@@ -45,7 +45,7 @@ void SetUserString(const std::string& key, const std::string& value) {
 
 CGameMap::CGameMap() : events_(std::make_unique<MapEventQueue>(this)) {
   events_->SetHandler([this](const TEvent& event) { RunPendingAction(event); });
-  g_currentGameMap = this;
+  CurrentGameMap = this;
 }
 
 CGameMap::~CGameMap() {
@@ -58,7 +58,7 @@ CGameMap::~CGameMap() {
   atlas_.reset();
   pool_.reset();
   SetCursor("default");
-  if (g_currentGameMap == this) g_currentGameMap = nullptr;
+  if (CurrentGameMap == this) CurrentGameMap = nullptr;
   script_.reset();
   events_.reset();
 }
@@ -299,7 +299,7 @@ void CGameMap::GoToMainMenu() {
   }
   // The chooser leaves the map and waits: the menu's next game replaces it, and a quit
   // frees it with the windows.
-  if (g_currentLocationPanel && g_currentLocationPanel->GetParent() == this) RemoveChild(g_currentLocationPanel);
+  if (CurrentLocationPanel && CurrentLocationPanel->GetParent() == this) RemoveChild(CurrentLocationPanel);
   DetachSharedToolsPanel();
   auto* menu = new TMainMenu;
   OpenWindow(menu);

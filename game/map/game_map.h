@@ -140,7 +140,7 @@ class CGameMap : public TWindow {
 };
 
 // The newest map; null when none exists.
-extern CGameMap* g_currentGameMap;
+extern CGameMap* CurrentGameMap;
 
 // The map's script functions in every state of the pool, bound to the map.
 void RegisterHostScriptFunctions(TScriptPool& pool, CGameMap* map);

@@ -16,7 +16,7 @@
 #include "ui/buttons/button.h"
 #include "ui/window_manager.h"
 
-CLocationPanel* g_currentLocationPanel = nullptr;
+CLocationPanel* CurrentLocationPanel = nullptr;
 
 namespace {
 
@@ -41,7 +41,7 @@ std::string CityOfRestaurant(const std::string& restaurant) {
 }
 
 void DeleteCurrentLocationPanel() {
-  CLocationPanel* panel = g_currentLocationPanel;
+  CLocationPanel* panel = CurrentLocationPanel;
   if (!panel) return;
   if (TWindow* parent = panel->GetParent()) parent->RemoveChild(panel);
   delete panel;
@@ -85,7 +85,7 @@ bool TLocationButton::Contains(const TPoint& point) const {
 
 CLocationPanel::CLocationPanel() {
   SetName("locations");
-  g_currentLocationPanel = this;
+  CurrentLocationPanel = this;
   // A chooser that no window holds when the windows go is freed after them.
   AddWindowsShutdownHook(DeleteCurrentLocationPanel);
   SetRect(TRect(0, 646, 1024, 768));
@@ -119,7 +119,7 @@ CLocationPanel::CLocationPanel() {
 
 CLocationPanel::~CLocationPanel() {
   locations_.clear();
-  if (g_currentLocationPanel == this) g_currentLocationPanel = nullptr;
+  if (CurrentLocationPanel == this) CurrentLocationPanel = nullptr;
 }
 
 TBatchItem* CLocationPanel::GetSprite(const std::string& name) const {
@@ -214,11 +214,11 @@ bool CLocationPanel::OnMouseMove(const TPoint& point) {
 }
 
 void CLocationPanel::OnLocationClick(TLocationButton* button) {
-  if (LoaderRuns() || !g_currentGameMap) return;
-  if (button->GetMap() != g_currentGameMap->GetMapName()) {
-    g_currentGameMap->LoadMap(button->GetMap());
+  if (LoaderRuns() || !CurrentGameMap) return;
+  if (button->GetMap() != CurrentGameMap->GetMapName()) {
+    CurrentGameMap->LoadMap(button->GetMap());
   } else {
-    g_currentGameMap->OpenLocationByName(button->GetName());
+    CurrentGameMap->OpenLocationByName(button->GetName());
   }
 }
 
@@ -232,7 +232,7 @@ void CLocationPanel::OnStatsClick(TLocationButton* button) {
 
 void CLocationPanel::OnCommand(const std::string& name) {
   if (name == "map") {
-    if (g_currentGameMap) g_currentGameMap->LoadMap("");
+    if (CurrentGameMap) CurrentGameMap->LoadMap("");
   } else if (name == "menu") {
     OpenMapMenu();
   }

@@ -53,7 +53,7 @@ class CLocationPanel : public IPanel {
  public:
   KV_CLASS_TAG(CLocationPanel, IPanel)
 
-  // Becomes g_currentLocationPanel.
+  // Becomes CurrentLocationPanel.
   CLocationPanel();
   ~CLocationPanel() override;
 
@@ -89,7 +89,7 @@ class CLocationPanel : public IPanel {
 };
 
 // The chooser of the loaded game; null before the first one and after it is deleted.
-extern CLocationPanel* g_currentLocationPanel;
+extern CLocationPanel* CurrentLocationPanel;
 
 // Deletes the current chooser (out of its parent first), when there is one.
 void DeleteCurrentLocationPanel();

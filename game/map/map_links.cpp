@@ -21,7 +21,7 @@
 namespace {
 
 // Every location is entered from the current map, so it is the one to go back to.
-CGameMap* MapOf(CQuest*) { return g_currentGameMap; }
+CGameMap* MapOf(CQuest*) { return CurrentGameMap; }
 
 // The tile selected on the day chooser of the restaurant whose day is running.
 bool SelectedDayOf(CGame* game, TRestartDay* day) {
@@ -62,16 +62,16 @@ void InstallWorldMapLinks() {
 
   TPauseMenuLinks links;
   links.goToMainMenu = [] {
-    if (g_currentGameMap) g_currentGameMap->GoToMainMenu();
+    if (CurrentGameMap) CurrentGameMap->GoToMainMenu();
   };
-  links.currentMap = [] { return g_currentGameMap; };
+  links.currentMap = [] { return CurrentGameMap; };
   links.leaveLocation = [](CQuest* quest) { quest->LeaveLocation(); };
   links.selectedDay = [](CGame* game, TRestartDay* day) { return SelectedDayOf(game, day); };
   SetPauseMenuLinks(links);
 
   TMovieLinks movies;
   movies.findReturnQuest = [](const std::string& name) -> CQuest* {
-    CBaseLocation* location = g_currentGameMap ? g_currentGameMap->FindElement(name) : nullptr;
+    CBaseLocation* location = CurrentGameMap ? CurrentGameMap->FindElement(name) : nullptr;
     return location ? location->GetTarget() : nullptr;
   };
   movies.goToMainMenu = [](CGameMap* map) {
@@ -82,5 +82,5 @@ void InstallWorldMapLinks() {
   SetMenuGameStarter([](TMainMenu* menu, const std::string& map) { StartMenuLoader(menu, map); });
 
   SetRestaurantCompletedQuery(
-      [](const std::string& name) { return g_currentGameMap && g_currentGameMap->IsCompleted(name) == "true"; });
+      [](const std::string& name) { return CurrentGameMap && CurrentGameMap->IsCompleted(name) == "true"; });
 }

@@ -155,8 +155,8 @@ TEST_F(Loaders, TheMenuLoaderBuildsTheMapStepByStepAndHandsItOver) {
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(map->GetMapName(), "maldives");
   EXPECT_TRUE(map->IsActive());
-  ASSERT_NE(g_currentLocationPanel, nullptr);
-  EXPECT_EQ(g_currentLocationPanel->GetParent(), map);
+  ASSERT_NE(CurrentLocationPanel, nullptr);
+  EXPECT_EQ(CurrentLocationPanel->GetParent(), map);
   EXPECT_EQ(Store().GetUserString("active_map", ""), "maldives");
   EXPECT_FALSE(GetSwitchingFlag());
   for (TWindow* window : TopLevelWindows()) EXPECT_EQ(CastByTag<TMainMenu>(window), nullptr);
@@ -302,7 +302,7 @@ TEST_F(Loaders, ARestaurantOfAnotherCityStartsTheJourneyAndClicksWaitMeanwhile) 
   EXPECT_TRUE(journey->IsDestinationChosen());
   ASSERT_NE(journey->Map(), nullptr);
   EXPECT_EQ(journey->Map()->GetMapName(), "paris");
-  EXPECT_EQ(g_currentGameMap, map);  // until the new city is revealed
+  EXPECT_EQ(CurrentGameMap, map);  // until the new city is revealed
 
   chooser->OnMouseDown(TPoint(joe->x + 10, joe->y + 10));  // swallowed
   EXPECT_FALSE(GetSwitchingFlag());
@@ -340,10 +340,10 @@ TEST_F(Loaders, TheJourneyFliesInFourStepsAndOpensTheNewCity) {
   CGameMap* island = TopMap();
   ASSERT_NE(island, nullptr);
   EXPECT_EQ(island->GetMapName(), "maldives");
-  EXPECT_EQ(g_currentGameMap, island);
+  EXPECT_EQ(CurrentGameMap, island);
   EXPECT_EQ(Store().GetUserString("active_map", ""), "maldives");
-  ASSERT_NE(g_currentLocationPanel, nullptr);
-  EXPECT_EQ(g_currentLocationPanel->GetParent(), island);
+  ASSERT_NE(CurrentLocationPanel, nullptr);
+  EXPECT_EQ(CurrentLocationPanel->GetParent(), island);
   EXPECT_FALSE(GetSwitchingFlag());
 }
 
@@ -358,7 +358,7 @@ TEST_F(Loaders, CloseLeavesThePlayerOnTheOldMap) {
   RunWhileAlive(alive);
   EXPECT_FALSE(alive.IsSet());
   EXPECT_EQ(TopMap(), map);
-  EXPECT_EQ(g_currentGameMap, map);
+  EXPECT_EQ(CurrentGameMap, map);
   EXPECT_EQ(map->FindChild("loader"), nullptr);
 }
 
@@ -435,15 +435,15 @@ TEST_F(Loaders, TheMapsWayToTheMainMenuDetachesTheChooser) {
   map->AddChild(chooser);
   ASSERT_TRUE(static_cast<bool>(GetPauseMenuLinks().goToMainMenu));
   GetPauseMenuLinks().goToMainMenu();
-  EXPECT_EQ(g_currentLocationPanel, chooser);
+  EXPECT_EQ(CurrentLocationPanel, chooser);
   EXPECT_EQ(chooser->GetParent(), nullptr);
   auto* menu = CastByTag<TMainMenu>(GetTopWindow());
   ASSERT_NE(menu, nullptr);
   WindowLayerUpdate(0.0f);
   for (TWindow* window : TopLevelWindows()) EXPECT_EQ(CastByTag<CGameMap>(window), nullptr);
-  EXPECT_EQ(g_currentLocationPanel, chooser);
+  EXPECT_EQ(CurrentLocationPanel, chooser);
   DiscardWindows();
-  EXPECT_EQ(g_currentLocationPanel, nullptr);
+  EXPECT_EQ(CurrentLocationPanel, nullptr);
 }
 
 // While a loader runs over the map the way to the menu waits, and the map keeps its music.
@@ -476,7 +476,7 @@ TEST_F(WorldMapTest, AMapLeftHalfBuiltFreesItsFile) {
   ASSERT_EQ(map->LoadMapFile(), 2);
   EXPECT_TRUE(map->LoadStage());
   delete map;
-  EXPECT_EQ(g_currentGameMap, nullptr);
+  EXPECT_EQ(CurrentGameMap, nullptr);
 }
 
 }  // namespace map_test

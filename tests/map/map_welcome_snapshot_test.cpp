@@ -28,7 +28,7 @@ constexpr uint32_t kCream = 0xFFFFF3D6, kTomato = 0xFFE4572E, kChocolate = 0xFF5
 }  // namespace
 
 TEST_F(MapWelcomeSnapshot, TheWelcomeStandsOverTheDarkenedMap) {
-  ASSERT_NE(g_currentGameMap, nullptr);
+  ASSERT_NE(CurrentGameMap, nullptr);
   // The message becomes the fader's live child once it has faded in.
   RunFramesUntil([] { return TopFader() && TopFader()->FindChild("popup"); });
   ASSERT_TRUE(TopFader() && TopFader()->FindChild("popup")) << "no welcome message";

@@ -38,24 +38,24 @@ class WorldMapPlay : public MapPlayStart {
     Dismiss(kEscape, "the tutorial question");
     RunFramesUntil([] { return !TopFader(); });
     ASSERT_EQ(TopFader(), nullptr);
-    EXPECT_EQ(GetTopWindow(), g_currentGameMap);
+    EXPECT_EQ(GetTopWindow(), CurrentGameMap);
   }
   static CQuest* TopQuest() { return CastByTag<CQuest>(GetTopWindow()); }
 };
 
 TEST_F(WorldMapPlay, AClickOnTheUncleEntersTheQuest) {
-  ASSERT_NE(g_currentGameMap, nullptr);
+  ASSERT_NE(CurrentGameMap, nullptr);
   AnswerFirstVisit();
   Click(715, 400);  // the uncle's house
   RunFramesUntil([] { return TopQuest() && !GetSwitchingFlag(); });
   ASSERT_NE(TopQuest(), nullptr);
   EXPECT_EQ(TopQuest()->GetName(), "uncle");
   EXPECT_FALSE(TopQuest()->IsKindOf(CBuild::ClassTag()));
-  EXPECT_EQ(g_currentGameMap->GetCurrentLocationWindow(), TopQuest());
+  EXPECT_EQ(CurrentGameMap->GetCurrentLocationWindow(), TopQuest());
 }
 
 TEST_F(WorldMapPlay, TheQuestsPauseMenuLeadsBackToTheMapWhereTheNextPlayStarts) {
-  ASSERT_NE(g_currentGameMap, nullptr);
+  ASSERT_NE(CurrentGameMap, nullptr);
   AnswerFirstVisit();
   Click(715, 400);  // the uncle's house
   RunFramesUntil([] { return TopQuest() && !GetSwitchingFlag(); });
@@ -69,8 +69,8 @@ TEST_F(WorldMapPlay, TheQuestsPauseMenuLeadsBackToTheMapWhereTheNextPlayStarts) 
   quest->OnCommand("menu");  // the panel's menu button
   RunFramesUntil([] { return live_dialogs::LiveDialog<CQuestMenu>() != nullptr; });
   live_dialogs::ClickButton(live_dialogs::LiveDialog<CQuestMenu>(), "map");
-  RunFramesUntil([] { return GetTopWindow() == g_currentGameMap && !GetSwitchingFlag(); });
-  EXPECT_EQ(GetTopWindow(), g_currentGameMap);
+  RunFramesUntil([] { return GetTopWindow() == CurrentGameMap && !GetSwitchingFlag(); });
+  EXPECT_EQ(GetTopWindow(), CurrentGameMap);
   EXPECT_TRUE(quest.IsNull());
   EXPECT_EQ(TopFader(), nullptr);
   // The main menu's Play starts on the map, not back in the quest, and the house left
@@ -87,7 +87,7 @@ TEST_F(WorldMapPlay, TheQuestsPauseMenuLeadsBackToTheMapWhereTheNextPlayStarts) 
 }
 
 TEST_F(WorldMapPlay, AClickOnJoeEntersItsRestaurant) {
-  ASSERT_NE(g_currentGameMap, nullptr);
+  ASSERT_NE(CurrentGameMap, nullptr);
   AnswerFirstVisit();
   Click(390, 430);  // Joe's restaurant
   RunFramesUntil([] { return TopQuest() && !GetSwitchingFlag(); });

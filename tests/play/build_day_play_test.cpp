@@ -30,7 +30,7 @@ namespace {
 using BuildDayPlay = JoeBuildEntry;
 
 TEST_F(BuildDayPlay, ADayStartedFromTheBuildsChooserComesBackToTheBuild) {
-  ASSERT_NE(g_currentGameMap, nullptr);
+  ASSERT_NE(CurrentGameMap, nullptr);
   CBuild* build = EnterJoesBuild();
   ASSERT_NE(build, nullptr);
   EXPECT_EQ(GetSettingsStore()->GetUserString("joe_visted", ""), "1");
@@ -70,7 +70,7 @@ TEST_F(BuildDayPlay, ADayStartedFromTheBuildsChooserComesBackToTheBuild) {
 // Each first play of one of Joe's days opens the next day only (the restaurant's script
 // opens it), which is then selected; each day brings more customers than the one before.
 TEST_F(BuildDayPlay, JoesDaysOpenOneAtATimeWithMoreCustomersEachDay) {
-  ASSERT_NE(g_currentGameMap, nullptr);
+  ASSERT_NE(CurrentGameMap, nullptr);
   CBuild* build = EnterJoesBuild();
   ASSERT_NE(build, nullptr);
   build->OnCommand("switch");
@@ -96,7 +96,7 @@ TEST_F(BuildDayPlay, JoesDaysOpenOneAtATimeWithMoreCustomersEachDay) {
 // The shared tools panel stays as the player left it across a day: closed stays closed,
 // open stays open, once the build is back.
 TEST_F(BuildDayPlay, TheToolsPanelComesBackFromADayAsThePlayerLeftIt) {
-  ASSERT_NE(g_currentGameMap, nullptr);
+  ASSERT_NE(CurrentGameMap, nullptr);
   CBuild* build = EnterJoesBuild();
   ASSERT_NE(build, nullptr);
   for (const bool leftOpen : {false, true}) {

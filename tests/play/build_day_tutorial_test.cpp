@@ -40,7 +40,7 @@ class BuildDayTutorial : public JoeBuildEntry {
   // Joe's build entered from the map with the tutorial asked for, once its first stage
   // runs: the build (null when it did not come) and that stage in `first`.
   static CBuild* EnterAtTheFirstStage(ITutorial** first) {
-    CBuild* build = g_currentGameMap ? EnterJoesBuild(/*tutorial=*/true) : nullptr;
+    CBuild* build = CurrentGameMap ? EnterJoesBuild(/*tutorial=*/true) : nullptr;
     if (!build) return nullptr;
     RunFramesUntil([build] { return StageOf(build) != nullptr; });
     *first = StageOf(build);

@@ -36,7 +36,7 @@ class ChefStars : public JoesDaysByBot {
  protected:
   ChefStars() { frameStepMs_ = kFrameMs; }
   static TGameProgress& Progress() { return *GetGameProgress(); }
-  static bool MapOnTop() { return g_currentGameMap && GetTopWindow() == g_currentGameMap && !GetSwitchingFlag(); }
+  static bool MapOnTop() { return CurrentGameMap && GetTopWindow() == CurrentGameMap && !GetSwitchingFlag(); }
   static bool SaloonOnTop() { return TopBuild() && TopBuild()->GetName() == "western" && !GetSwitchingFlag(); }
   static void ClickPiece(CBuild* build, const std::string& id) {
     const TBatchImage* layer = build->GetLayer("room." + id);

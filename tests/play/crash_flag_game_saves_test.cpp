@@ -54,10 +54,10 @@ class CrashFlagInJoesBuild : public JoeBuildEntry {};
 TEST_F(CrashFlagInJoesBuild, TheMapTheBuildItsTutorialAndTheProgressSaveNothing) {
   CBuild* build = EnterJoesBuild(/*tutorial=*/true);
   ASSERT_NE(build, nullptr);
-  ASSERT_NE(g_currentGameMap, nullptr);
+  ASSERT_NE(CurrentGameMap, nullptr);
   ASSERT_NE(GetGameProgress(), nullptr);
   ExpectNothingSavedAfterACrash(data_.path(), {
-      {"the map with the build in it", [] { g_currentGameMap->SaveState(); }},
+      {"the map with the build in it", [] { CurrentGameMap->SaveState(); }},
       {"the build and its tutorial",
        [build] {
          build->SaveQuest();

@@ -35,7 +35,7 @@ class JoeTidyPlay : public MapPlayStart {
 };
 
 TEST_F(JoeTidyPlay, ABrushIsBoughtAndTheRubbishClickedAwayUntilTheFloorTaskIsStruckOut) {
-  ASSERT_NE(g_currentGameMap, nullptr);
+  ASSERT_NE(CurrentGameMap, nullptr);
   CBuild* build = EnterJoesBuild();
   ASSERT_NE(build, nullptr);
 

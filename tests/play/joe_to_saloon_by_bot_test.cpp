@@ -36,7 +36,7 @@ class JoeToSaloonByBot : public JoesDaysByBot, public testing::WithParamInterfac
   static constexpr int kScreenBound = 30 * 1000 / kFrameMs;
 
   static TGameProgress& Progress() { return *GetGameProgress(); }
-  static bool MapOnTop() { return GetTopWindow() == g_currentGameMap && !GetSwitchingFlag(); }
+  static bool MapOnTop() { return GetTopWindow() == CurrentGameMap && !GetSwitchingFlag(); }
 
   // Frames until done() holds; false when the bound came first.
   template <class Done>

@@ -62,7 +62,7 @@ std::vector<std::string> DescribeMap(CGameMap& map) {
 
 class MapSaveRoundTrip : public MapPlayStart {
  protected:
-  static bool MapOnTop() { return GetTopWindow() == g_currentGameMap && g_currentGameMap && !GetSwitchingFlag(); }
+  static bool MapOnTop() { return GetTopWindow() == CurrentGameMap && CurrentGameMap && !GetSwitchingFlag(); }
   static void WaitForTheMap() {
     RunFramesUntil([] { return MapOnTop() && !TopFader(); });
   }
@@ -137,8 +137,8 @@ TEST_F(MapSaveRoundTrip, TheMapComesBackWholeAfterRandomPlayAndANewStart) {
       for (const auto& entry : std::filesystem::directory_iterator(data_.path())) std::filesystem::remove_all(entry);
       StartEngine();
     }
-    RunFramesUntil([] { return g_currentGameMap != nullptr; });
-    ASSERT_NE(g_currentGameMap, nullptr);
+    RunFramesUntil([] { return CurrentGameMap != nullptr; });
+    ASSERT_NE(CurrentGameMap, nullptr);
     std::mt19937 random(seed);
     Dismiss(0, "the map's welcome");
     Dismiss(kEscape, "the tutorial question");
@@ -149,15 +149,15 @@ TEST_F(MapSaveRoundTrip, TheMapComesBackWholeAfterRandomPlayAndANewStart) {
       if (!PlayOneMove(random)) break;
     ASSERT_FALSE(HasFailure());
 
-    const std::vector<std::string> saved = DescribeMap(*g_currentGameMap);
+    const std::vector<std::string> saved = DescribeMap(*CurrentGameMap);
     // The program quits: the map saves as it goes, the store at the shutdown.
     ShutdownEngine();
     DestroyMainWindow();
     ClearWindowMessages();
     StartEngine();
-    RunFramesUntil([] { return g_currentGameMap != nullptr && g_currentGameMap->IsActive(); });
-    ASSERT_NE(g_currentGameMap, nullptr);
-    location_state::ExpectSame(saved, DescribeMap(*g_currentGameMap));
+    RunFramesUntil([] { return CurrentGameMap != nullptr && CurrentGameMap->IsActive(); });
+    ASSERT_NE(CurrentGameMap, nullptr);
+    location_state::ExpectSame(saved, DescribeMap(*CurrentGameMap));
   }
 }
 

@@ -48,8 +48,8 @@ TEST_P(NewPlayerRestaurant, OwnsJoesAfterTheFirstVisit) {
   menu->PlayIntro();
   for (int i = 0; i < 5; ++i) RunEngineFrame();
   menu->OnButton("play");  // as the main menu's "play" does: the loader builds the map
-  RunFramesUntil([] { return g_currentGameMap && !GetSwitchingFlag() && ShowingPopup(); });
-  CGameMap* map = g_currentGameMap;
+  RunFramesUntil([] { return CurrentGameMap && !GetSwitchingFlag() && ShowingPopup(); });
+  CGameMap* map = CurrentGameMap;
   ASSERT_NE(map, nullptr);
   Dismiss(0, "the map's welcome");
   Dismiss(kEscape, "the tutorial question");

@@ -41,7 +41,7 @@ class ProgressAfterRestart : public JoesDaysByBot {
     screen_input::Click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
     for (int frame = 0; frame < 100 && build->FindEntity(id); ++frame) day_bot::Frame();
   }
-  static bool MapOnTop() { return g_currentGameMap && GetTopWindow() == g_currentGameMap && !GetSwitchingFlag(); }
+  static bool MapOnTop() { return CurrentGameMap && GetTopWindow() == CurrentGameMap && !GetSwitchingFlag(); }
   // The program quits through its close button and starts again on the same data
   // folder, with the map open.
   void QuitAndStartAgain() {

@@ -46,7 +46,7 @@ TBox SpriteBox(CPopup& popup, const char* model) {
 class PurchaseDialogDrawn : public MapPlayStart {};
 
 TEST_F(PurchaseDialogDrawn, EveryPartSitsInsideThePanelWithoutOverlapping) {
-  ASSERT_NE(g_currentGameMap, nullptr);
+  ASSERT_NE(CurrentGameMap, nullptr);
   Dismiss(0, "the map's welcome");
   Dismiss(kEscape, "the tutorial question");
   RunFramesUntil([] { return !TopFader(); });

@@ -114,7 +114,7 @@ class RestartSessionBot : public JoesDaysByBot {
     for (int frame = 0; frame < bound && !done(); ++frame) day_bot::Frame();
     return done();
   }
-  static bool MapOnTop() { return g_currentGameMap && GetTopWindow() == g_currentGameMap && !GetSwitchingFlag(); }
+  static bool MapOnTop() { return CurrentGameMap && GetTopWindow() == CurrentGameMap && !GetSwitchingFlag(); }
   static TGameProgress& Progress() { return *GetGameProgress(); }
   static std::string Player() { return GetSettingsStore() ? GetSettingsStore()->GetCurrentUser() : ""; }
 
@@ -180,7 +180,7 @@ class RestartSessionBot : public JoesDaysByBot {
     menu->PlayIntro();
     day_bot::Frames(5);
     menu->OnButton("play");
-    if (!FramesUntil([] { return g_currentGameMap && GetTopWindow() == g_currentGameMap && !GetSwitchingFlag(); },
+    if (!FramesUntil([] { return CurrentGameMap && GetTopWindow() == CurrentGameMap && !GetSwitchingFlag(); },
                      3 * kScreenBound))
       return ::testing::AssertionFailure() << "the map did not open for " << Player() << "; on top: " << DescribeTop();
     return ::testing::AssertionSuccess();
@@ -559,8 +559,8 @@ class RestartSessionBot : public JoesDaysByBot {
   }
   static std::string PanelButtons() {
     std::string owned = "map panel:";
-    if (!g_currentLocationPanel) return owned + " none";
-    for (const auto& button : g_currentLocationPanel->LocationButtons())
+    if (!CurrentLocationPanel) return owned + " none";
+    for (const auto& button : CurrentLocationPanel->LocationButtons())
       if (button->IsOwned()) owned += " " + button->GetName();
     return owned;
   }
@@ -658,7 +658,7 @@ class RestartSessionBot : public JoesDaysByBot {
       std::map<std::string, long long> deposits;
       for (const auto& [name, info] : Progress().mBuildInfo)
         if (Progress().GetRestaurantState(name) == 1) deposits[name] = info.deposit;
-      const std::string panel = MapOnTop() || g_currentLocationPanel ? PanelButtons() : "";
+      const std::string panel = MapOnTop() || CurrentLocationPanel ? PanelButtons() : "";
       const float money = Progress().mMoney;
       ASSERT_TRUE(QuitThroughTheCloseButton(closeEvent)) << journal_.str();
       quitting_ = quitOnReport_ = quitMidScrub_ = false;

@@ -70,7 +70,7 @@ class SaloonPlay : public JoeBuildEntry {
 };
 
 TEST_F(SaloonPlay, JoesThreeDaysBuyTheSaloonWhoseBuildThenPlaysItsTwoDays) {
-  ASSERT_NE(g_currentGameMap, nullptr);
+  ASSERT_NE(CurrentGameMap, nullptr);
   AnswerFirstVisit();
   EXPECT_EQ(Progress().GetRestaurantState("joe"), 1);
   EXPECT_EQ(Progress().GetRestaurantState("western"), 2);
@@ -117,7 +117,7 @@ TEST_F(SaloonPlay, JoesThreeDaysBuyTheSaloonWhoseBuildThenPlaysItsTwoDays) {
 
 // A new player's purse does not buy the saloon, whatever it held at the first offer.
 TEST_F(SaloonPlay, ANewPlayersPurseLeavesTheSaloonForSale) {
-  ASSERT_NE(g_currentGameMap, nullptr);
+  ASSERT_NE(CurrentGameMap, nullptr);
   AnswerFirstVisit();
   Progress().mMoney = kNewPurse;
   CBuyRest* dialog = OpenPurchase();
@@ -129,16 +129,16 @@ TEST_F(SaloonPlay, ANewPlayersPurseLeavesTheSaloonForSale) {
   screen_input::Click(100, 700);  // beside the button: the dialog closes
   RunFramesUntil([&gone] { return gone.IsNull() && !TopFader(); });
   ASSERT_TRUE(gone.IsNull());
-  EXPECT_EQ(GetTopWindow(), g_currentGameMap);
+  EXPECT_EQ(GetTopWindow(), CurrentGameMap);
   EXPECT_FLOAT_EQ(Progress().mMoney, kNewPurse);
   EXPECT_EQ(Progress().GetRestaurantState("western"), 2);
 }
 
 // A price below nothing from the map's script once paid the player for buying.
 TEST_F(SaloonPlay, APriceBelowNothingIsLoggedAndCostsNothing) {
-  ASSERT_NE(g_currentGameMap, nullptr);
+  ASSERT_NE(CurrentGameMap, nullptr);
   AnswerFirstVisit();
-  g_currentGameMap->FindElement("western")->SetValue("price", "-500");
+  CurrentGameMap->FindElement("western")->SetValue("price", "-500");
   Progress().mMoney = kNewPurse;
   testing_support::LogCapture log;
   CBuyRest* dialog = OpenPurchase();
@@ -151,7 +151,7 @@ TEST_F(SaloonPlay, APriceBelowNothingIsLoggedAndCostsNothing) {
 }
 
 TEST_F(SaloonPlay, TheMapNamesItsPlacesAndOnceBoughtTheChooserAndTheReportShowBothRestaurants) {
-  ASSERT_NE(g_currentGameMap, nullptr);
+  ASSERT_NE(CurrentGameMap, nullptr);
   AnswerFirstVisit();
   const struct {
     const char* place;
@@ -163,7 +163,7 @@ TEST_F(SaloonPlay, TheMapNamesItsPlacesAndOnceBoughtTheChooserAndTheReportShowBo
   }
 
   auto* chooser = new CLocationPanel;
-  g_currentGameMap->AddChild(chooser);
+  CurrentGameMap->AddChild(chooser);
   chooser->UpdateRect();
   chooser->MoveIn();
   RunFramesUntil([chooser] { return !chooser->IsMoving(); });
@@ -177,7 +177,7 @@ TEST_F(SaloonPlay, TheMapNamesItsPlacesAndOnceBoughtTheChooserAndTheReportShowBo
   RunEngineFrame();
   EXPECT_FALSE(Near(PixelAt(wallX, wallY), kWall));  // for sale: no button yet
 
-  RunMapScript(g_currentGameMap, "SetValue('western', 'sale', 'false')");  // what buying runs
+  RunMapScript(CurrentGameMap, "SetValue('western', 'sale', 'false')");  // what buying runs
   RunEngineFrame();
   EXPECT_TRUE(saloon->IsOwned());
   EXPECT_TRUE(Near(PixelAt(wallX, wallY), kWall));
@@ -185,7 +185,7 @@ TEST_F(SaloonPlay, TheMapNamesItsPlacesAndOnceBoughtTheChooserAndTheReportShowBo
   Progress().mBuildInfo["joe"].deposit = 300;
   Progress().mBuildInfo["western"].deposit = 150;
   const float money = Progress().mMoney;
-  RunMapScript(g_currentGameMap, "ShowResult('western')");
+  RunMapScript(CurrentGameMap, "ShowResult('western')");
   RunFramesUntil([] { return LiveDialog<CReportWindow>() != nullptr; });
   CReportWindow* report = LiveDialog<CReportWindow>();
   ASSERT_NE(report, nullptr);

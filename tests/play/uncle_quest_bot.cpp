@@ -471,7 +471,7 @@ TQuestPlayResult UncleQuestBot::PlayToCompletion(int frameBound) {
       }
       continue;
     }
-    if (GetTopWindow() == g_currentGameMap) {
+    if (GetTopWindow() == CurrentGameMap) {
       Frames(kSettleFrames);
       day_bot::Click(kHouseOnTheMap);
       frames_ += 3;

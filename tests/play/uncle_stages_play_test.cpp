@@ -51,7 +51,7 @@ class UncleStagesInTheEngine : public MapPlayStart {
     ASSERT_EQ(GetTopWindow(), quest_);
   }
   void EnterTheHouse() {
-    ASSERT_NE(g_currentGameMap, nullptr);
+    ASSERT_NE(CurrentGameMap, nullptr);
     Click(715, 400);  // the uncle's house on the map
     RunFramesUntil([] { return CastByTag<CQuest>(GetTopWindow()) && !GetSwitchingFlag(); });
     quest_ = CastByTag<CQuest>(GetTopWindow());
@@ -97,7 +97,7 @@ class UncleStagesInTheEngine : public MapPlayStart {
     quest_ = nullptr;
     GameStart::TearDown();
     Start(1920, 1080);
-    RunFramesUntil([] { return g_currentGameMap && !TopFader() && !GetSwitchingFlag(); });
+    RunFramesUntil([] { return CurrentGameMap && !TopFader() && !GetSwitchingFlag(); });
     EnterTheHouse();
     RunEngineFrame();
   }
