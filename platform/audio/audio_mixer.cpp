@@ -17,12 +17,12 @@
 
 namespace {
 
-// A channel holds its file open only while it plays or is paused: a stopped channel (by
-// Stop or at its end) closes it and keeps where it stopped, and opens it again to play.
+// A channel holds its file open only while it plays: a paused or stopped channel (by
+// Pause, Stop or at its end) closes it and keeps where it stopped, and opens it again to play.
 struct TChannel {
   std::string path;
   double lengthSeconds = 0;
-  std::unique_ptr<TOggStream> source;  // null while stopped
+  std::unique_ptr<TOggStream> source;  // null unless playing
   double stoppedAt = 0;                // seconds, while the source is closed
   AudioChannelState state = AudioChannelState::Stopped;
   bool looping = false;
@@ -307,16 +307,9 @@ bool AudioChannelPlay(AudioStreamId stream, bool restart) {
   }
 }
 
-void AudioChannelPause(AudioStreamId stream) {
-  auto guard = LockMixer(Mixer());
-  if (!guard) return;
-  TChannel* channel = FindLocked(Mixer(), stream);
-  if (channel && channel->state == AudioChannelState::Playing) channel->state = AudioChannelState::Paused;
-}
-
 namespace {
 
-// Takes a stopped channel's source out, to be closed outside the lock; it goes on from
+// Takes a stopped or paused channel's source out, to be closed outside the lock; it goes on from
 // where it stopped (from the start when it had ended).
 std::unique_ptr<TOggStream> CloseStoppedLocked(TChannel& channel) {
   if (!channel.source) return nullptr;
@@ -325,6 +318,17 @@ std::unique_ptr<TOggStream> CloseStoppedLocked(TChannel& channel) {
 }
 
 }  // namespace
+
+void AudioChannelPause(AudioStreamId stream) {
+  std::unique_ptr<TOggStream> closed;  // closed after the lock is released
+  auto guard = LockMixer(Mixer());
+  if (!guard) return;
+  TChannel* channel = FindLocked(Mixer(), stream);
+  if (!channel || channel->state != AudioChannelState::Playing) return;
+  channel->state = AudioChannelState::Paused;
+  closed = CloseStoppedLocked(*channel);
+}
+
 
 void AudioChannelStop(AudioStreamId stream) {
   std::unique_ptr<TOggStream> closed;  // closed after the lock is released

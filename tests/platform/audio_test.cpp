@@ -199,15 +199,19 @@ TEST_F(AudioTest, AStreamHoldsItsFileOnlyWhileItPlays) {
   EXPECT_EQ(OpenDescriptorsOn(path), 1);
   MixSeconds(0.1);
   AudioChannelPause(stream);
-  EXPECT_EQ(OpenDescriptorsOn(path), 1) << "a pause keeps the file";
+  EXPECT_EQ(OpenDescriptorsOn(path), 0) << "a pause closes the file";
+  EXPECT_NEAR(AudioChannelPosition(stream), 0.1, 0.01);
+  AudioChannelPlay(stream, false);
+  EXPECT_EQ(OpenDescriptorsOn(path), 1);
+  MixSeconds(0.05);
   AudioChannelStop(stream);
   EXPECT_EQ(OpenDescriptorsOn(path), 0);
-  EXPECT_NEAR(AudioChannelPosition(stream), 0.1, 0.01);
+  EXPECT_NEAR(AudioChannelPosition(stream), 0.15, 0.01);
 
   // Played on from where it stopped, to its end: the end closes the file even when
   // nobody listens for it, and the next play starts from the beginning.
   AudioChannelPlay(stream, false);
-  EXPECT_NEAR(AudioChannelPosition(stream), 0.1, 0.01);
+  EXPECT_NEAR(AudioChannelPosition(stream), 0.15, 0.01);
   EXPECT_GT(LeftRms(MixSeconds(0.1)), 0.1);
   MixSeconds(0.3);
   AudioDeliverEndEvents();
