@@ -8,6 +8,7 @@
 #include "game/world/rotable_entity.h"
 #include "game/world/view.h"
 #include "platform/runtime/log.h"
+#include "ui/script/script_limits.h"
 
 void CQuest::CreateObj(std::string id, std::string view, std::string layerKey, std::string kind) {
   if (testFlag_) return;
@@ -16,6 +17,14 @@ void CQuest::CreateObj(std::string id, std::string view, std::string layerKey, s
   if (!target || !layer || (!kind.empty() && kind != "rotable")) {
     LogError("Quest '%s': CreateObj('%s') names no view, no layer or an unknown kind '%s'", GetName().c_str(),
              id.c_str(), kind.c_str());
+    return;
+  }
+  // What a script makes lives as long as the view: the view's entities are held to a cap.
+  size_t entityBytes = kScriptEntityBytes + id.size();
+  for (const CBaseEntity* placed : target->Entities()) entityBytes += kScriptEntityBytes + placed->GetId().size();
+  if (entityBytes > kScriptStoredValueCap) {
+    RefuseScriptRequest(FormatString("CreateObj('%.64s') refused: the view's entities would take %zu bytes, over their cap of %zu",
+                                     id.c_str(), entityBytes, kScriptStoredValueCap));
     return;
   }
   CEntity* entity = kind.empty() ? new CEntity(id, *layer, target) : new CRotableEntity(id, *layer, target);
@@ -71,7 +80,17 @@ void CQuest::ShiftLevel(std::string id, std::string referenceId, std::string del
 
 void CQuest::SetViewValue(std::string view, std::string key, std::string value) {
   if (testFlag_) return;
-  if (CView* target = GetView(view)) target->SetFlag(key, value);
+  CView* target = GetView(view);
+  if (!target) return;
+  // What the script stores in a view's flags is held to a cap, as its own memory is.
+  const std::string old = target->GetFlag(key);
+  const size_t after = StoredBytesAfterSet(target->FlagBytes(), key, old, value);
+  if (value.size() > old.size() && after > kScriptStoredValueCap) {
+    RefuseScriptRequest(FormatString("SetViewValue('%.64s', '%.64s') refused: the view would keep %zu bytes, over its cap of %zu",
+                                     view.c_str(), key.c_str(), after, kScriptStoredValueCap));
+    return;
+  }
+  target->SetFlag(key, value);
 }
 
 std::string CQuest::GetViewValue(std::string view, std::string key) {

@@ -245,7 +245,10 @@ CBaseEntity* CView::FindEntity(const std::string& id) const {
 // ---- flags and hooks --------------------------------------------------------------
 
 void CView::SetFlag(const std::string& name, const std::string& value) {
-  flags_[name] = value;
+  auto [flag, added] = flags_.try_emplace(name);
+  if (!added) flagBytes_ -= name.size() + flag->second.size();
+  flag->second = value;
+  flagBytes_ += name.size() + value.size();
   if (name == "allow_exit") SetAllowExit(value != "false");
 }
 

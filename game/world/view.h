@@ -97,6 +97,8 @@ class CView : public TWindow {
   const std::vector<CBaseEntity*>& Entities() const { return entities_; }
   std::vector<CEntity*> MouseOverEntities() const;
   const std::map<std::string, std::string>& Flags() const { return flags_; }
+  // The bytes of the flags' names and values.
+  size_t FlagBytes() const { return flagBytes_; }
   const std::string& GetScriptText() const { return scriptText_; }
   const TBatchImage* GetBackground() const { return background_.get(); }
   // A point of the view mapped through its camera and moved by its top-left corner.
@@ -138,6 +140,7 @@ class CView : public TWindow {
   std::unique_ptr<IScript> script_;
   std::string scriptText_;
   std::map<std::string, std::string> flags_;
+  size_t flagBytes_ = 0;
   std::vector<CEntity*> arrows_;
   int32_t unplacedCount_ = 0;
 };

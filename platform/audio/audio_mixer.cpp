@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -16,8 +17,13 @@
 
 namespace {
 
+// A channel holds its file open only while it plays: a paused or stopped channel (by
+// Pause, Stop or at its end) closes it and keeps where it stopped, and opens it again to play.
 struct TChannel {
-  std::unique_ptr<TOggStream> source;
+  std::string path;
+  double lengthSeconds = 0;
+  std::unique_ptr<TOggStream> source;  // null unless playing
+  double stoppedAt = 0;                // seconds, while the source is closed
   AudioChannelState state = AudioChannelState::Stopped;
   bool looping = false;
   float volume = 1.0f;
@@ -81,8 +87,9 @@ void MixChannelLocked(TMixer& mixer, AudioStreamId id, TChannel& channel, float*
     out[i * 2 + 1] += mixer.scratch[i * 2 + 1] * channel.volume;
   }
   if (produced < frames || channel.source->AtEnd()) {
+    // Queued even without a procedure: the main thread closes the ended file.
     channel.state = AudioChannelState::Stopped;
-    if (channel.endProc) mixer.endEvents.push_back({id, channel.playSerial});
+    mixer.endEvents.push_back({id, channel.playSerial});
   }
 }
 
@@ -216,18 +223,29 @@ bool AudioPaused() {
   return Mixer().paused;
 }
 
-AudioStreamId AudioStreamCreateFile(const std::string& path) {
+namespace {
+
+// File work is done outside the mixer's lock.
+std::unique_ptr<TOggStream> OpenSource(const std::string& path) {
   std::string error;
-  std::unique_ptr<TOggStream> source = TOggStream::Open(path, &error);  // file work outside the lock
-  if (!source) {
-    LogError("Audio: sound file '%s' %s", path.c_str(), error.c_str());
-    return 0;
-  }
+  std::unique_ptr<TOggStream> source = TOggStream::Open(path, &error);
+  if (!source) LogError("Audio: sound file '%s' %s", path.c_str(), error.c_str());
+  return source;
+}
+
+}  // namespace
+
+AudioStreamId AudioStreamCreateFile(const std::string& path) {
+  // Opened once to check the file and learn its length, then closed until it plays.
+  const std::unique_ptr<TOggStream> probe = OpenSource(path);
+  if (!probe) return 0;
   TMixer& mixer = Mixer();
   auto guard = LockMixer(mixer);
   if (!guard) return 0;
   AudioStreamId id = mixer.nextId++;
-  mixer.channels[id].source = std::move(source);
+  TChannel& channel = mixer.channels[id];
+  channel.path = path;
+  channel.lengthSeconds = probe->LengthSeconds();
   return id;
 }
 
@@ -252,39 +270,74 @@ double AudioChannelLength(AudioStreamId stream) {
   auto guard = LockMixer(Mixer());
   if (!guard) return 0.0;
   TChannel* channel = FindLocked(Mixer(), stream);
-  return channel ? channel->source->LengthSeconds() : 0.0;
+  return channel ? channel->lengthSeconds : 0.0;
 }
 
 double AudioChannelPosition(AudioStreamId stream) {
   auto guard = LockMixer(Mixer());
   if (!guard) return 0.0;
   TChannel* channel = FindLocked(Mixer(), stream);
-  return channel ? channel->source->PositionSeconds() : 0.0;
+  if (!channel) return 0.0;
+  return channel->source ? channel->source->PositionSeconds() : channel->stoppedAt;
 }
 
 bool AudioChannelPlay(AudioStreamId stream, bool restart) {
-  auto guard = LockMixer(Mixer());
-  if (!guard) return false;
-  TChannel* channel = FindLocked(Mixer(), stream);
-  if (!channel) return false;
-  if (restart || channel->source->AtEnd()) channel->source->Rewind();
-  channel->state = AudioChannelState::Playing;
-  ++channel->playSerial;
-  return true;
+  TMixer& mixer = Mixer();
+  std::unique_ptr<TOggStream> opened;  // declared first: closed (when unused) after the lock is released
+  for (;;) {
+    auto guard = LockMixer(mixer);
+    if (!guard) return false;
+    TChannel* channel = FindLocked(mixer, stream);
+    if (!channel) return false;
+    if (!channel->source && opened) {
+      if (!restart) opened->SeekSeconds(channel->stoppedAt);
+      channel->source = std::move(opened);
+      restart = false;
+    }
+    if (channel->source) {
+      if (restart || channel->source->AtEnd()) channel->source->Rewind();
+      channel->state = AudioChannelState::Playing;
+      ++channel->playSerial;
+      return true;
+    }
+    const std::string path = channel->path;
+    guard.unlock();
+    opened = OpenSource(path);
+    if (!opened) return false;
+  }
 }
+
+namespace {
+
+// Takes a stopped or paused channel's source out, to be closed outside the lock; it goes on from
+// where it stopped (from the start when it had ended).
+std::unique_ptr<TOggStream> CloseStoppedLocked(TChannel& channel) {
+  if (!channel.source) return nullptr;
+  channel.stoppedAt = channel.source->AtEnd() ? 0.0 : channel.source->PositionSeconds();
+  return std::move(channel.source);
+}
+
+}  // namespace
 
 void AudioChannelPause(AudioStreamId stream) {
+  std::unique_ptr<TOggStream> closed;  // closed after the lock is released
   auto guard = LockMixer(Mixer());
   if (!guard) return;
   TChannel* channel = FindLocked(Mixer(), stream);
-  if (channel && channel->state == AudioChannelState::Playing) channel->state = AudioChannelState::Paused;
+  if (!channel || channel->state != AudioChannelState::Playing) return;
+  channel->state = AudioChannelState::Paused;
+  closed = CloseStoppedLocked(*channel);
 }
 
+
 void AudioChannelStop(AudioStreamId stream) {
+  std::unique_ptr<TOggStream> closed;  // closed after the lock is released
   auto guard = LockMixer(Mixer());
   if (!guard) return;
   TChannel* channel = FindLocked(Mixer(), stream);
-  if (channel) channel->state = AudioChannelState::Stopped;
+  if (!channel) return;
+  channel->state = AudioChannelState::Stopped;
+  closed = CloseStoppedLocked(*channel);
 }
 
 AudioChannelState AudioChannelGetState(AudioStreamId stream) {
@@ -353,14 +406,17 @@ void AudioDeliverEndEvents() {
   for (const TEndEvent& event : events) {
     AudioEndProc proc = nullptr;
     void* user = nullptr;
+    std::unique_ptr<TOggStream> closed;  // the ended file, closed after the lock is released
     {
       auto guard = LockMixer(mixer);
       if (!guard) return;
       TChannel* channel = FindLocked(mixer, event.stream);
       if (!channel || channel->playSerial != event.playSerial) continue;
+      if (channel->state == AudioChannelState::Stopped) closed = CloseStoppedLocked(*channel);
       proc = channel->endProc;
       user = channel->endUser;
     }
+    closed.reset();
     if (proc) proc(event.stream, user);
   }
 }
@@ -372,7 +428,7 @@ void AudioMix(float* out, int frames) {
   if (!guard) return;
   if (mixer.paused) return;
   for (auto& [id, channel] : mixer.channels)
-    if (channel.state == AudioChannelState::Playing) MixChannelLocked(mixer, id, channel, out, frames);
+    if (channel.state == AudioChannelState::Playing && channel.source) MixChannelLocked(mixer, id, channel, out, frames);
   for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 

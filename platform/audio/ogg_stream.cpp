@@ -59,11 +59,17 @@ double TOggStream::PositionSeconds() const {
   return sourceRate_ > 0 ? static_cast<double>(consumed_) / sourceRate_ : 0.0;
 }
 
-void TOggStream::Rewind() {
-  ov_pcm_seek(&file_, 0);
+void TOggStream::SeekSeconds(double seconds) {
+  const ogg_int64_t total = ov_pcm_total(&file_, -1);
+  ogg_int64_t frame = seconds > 0 ? static_cast<ogg_int64_t>(seconds * sourceRate_ + 0.5) : 0;
+  if (total >= 0 && frame > total) frame = total;
+  if (ov_pcm_seek(&file_, frame) != 0) {
+    frame = 0;
+    ov_pcm_seek(&file_, 0);
+  }
   buffer_.clear();
   bufferPos_ = 0;
-  consumed_ = 0;
+  consumed_ = frame;
   frac_ = 0;
   primed_ = false;
   ended_ = false;

@@ -19,7 +19,9 @@ class TOggStream {
   double LengthSeconds() const { return lengthSeconds_; }
   double PositionSeconds() const;
   bool AtEnd() const { return ended_; }
-  void Rewind();
+  void Rewind() { SeekSeconds(0.0); }
+  // Goes on from that many seconds into the file (clamped to its length).
+  void SeekSeconds(double seconds);
 
   // Writes up to frames stereo frames at the output rate into out (not added: replaced).
   // Answers how many were written; fewer than asked means the file ended. When looping

@@ -1,6 +1,7 @@
 #include "platform/fs/files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -45,6 +46,35 @@ void SyncFolder(const std::string& folder) {
 constexpr char kTempMarker[] = ".tmp-";
 constexpr size_t kTempRandomLength = 6;  // the XXXXXX of mkstemp
 
+// A descriptor held from start-up so that a save never fails for want of one: when the
+// process has used up its descriptors, the save gives this one back, makes its
+// temporary file in its place and takes it again afterwards.
+int OpenReserve() { return open("/dev/null", O_RDONLY | O_CLOEXEC); }
+
+std::atomic<int> g_reserveDescriptor{OpenReserve()};
+
+int MakeTempFile(std::string& temp) {
+  const std::string pattern = temp;  // a failed mkstemp may leave its pattern filled in
+  int fd = mkstemp(temp.data());
+  if (fd >= 0 || (errno != EMFILE && errno != ENFILE)) return fd;
+  const int reserve = g_reserveDescriptor.exchange(-1);
+  if (reserve < 0) {
+    errno = EMFILE;
+    return -1;
+  }
+  close(reserve);
+  temp = pattern;
+  return mkstemp(temp.data());
+}
+
+// Takes the reserve again once the save has closed its files.
+void RestoreReserve() {
+  if (g_reserveDescriptor.load() >= 0) return;
+  const int fd = OpenReserve();
+  int none = -1;
+  if (fd >= 0 && !g_reserveDescriptor.compare_exchange_strong(none, fd)) close(fd);
+}
+
 }  // namespace
 
 EReadResult ReadWholeFile(const std::string& path, std::string& content) {
@@ -76,9 +106,11 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
   // Nothing is logged either: after a fatal fault the logger may be broken too.
   if (ProcessCrashed()) return false;
   std::string temp = path + kTempMarker + std::string(kTempRandomLength, 'X');
-  int fd = mkstemp(temp.data());
+  int fd = MakeTempFile(temp);
   if (fd < 0) {
-    LogError("cannot create a temporary file for %s: %s", path.c_str(), strerror(errno));
+    const int error = errno;
+    RestoreReserve();
+    LogError("cannot create a temporary file for %s: %s", path.c_str(), strerror(error));
     return false;
   }
   int error = 0;
@@ -86,11 +118,13 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
   if (close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && rename(temp.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) {
+    RestoreReserve();
     LogError("cannot write %s: %s", path.c_str(), strerror(error));
     unlink(temp.c_str());
     return false;
   }
   SyncFolder(ParentFolder(path));
+  RestoreReserve();
   return true;
 }
 

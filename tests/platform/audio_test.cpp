@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <vector>
 #include <thread>
 
 #include "platform/audio/audio.h"
@@ -171,6 +173,61 @@ TEST_F(AudioTest, StaleEndsAreDropped) {
   EXPECT_EQ(freedRecord.calls, 0);
   EXPECT_EQ(replayedRecord.calls, 0);
   EXPECT_EQ(AudioChannelGetState(replayed), AudioChannelState::Playing);
+}
+
+// How many of the process's descriptors are open on the file.
+int OpenDescriptorsOn(const std::filesystem::path& path) {
+  const std::filesystem::path file = std::filesystem::weakly_canonical(path);
+  int count = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+    std::error_code gone;
+    if (std::filesystem::read_symlink(entry.path(), gone) == file) ++count;
+  }
+  return count;
+}
+
+TEST_F(AudioTest, AStreamHoldsItsFileOnlyWhileItPlays) {
+  const std::string path = Tone("short.ogg", {.seconds = 0.3});
+  std::vector<AudioStreamId> streams;
+  for (int i = 0; i < 16; ++i) streams.push_back(AudioStreamCreateFile(path));
+  EXPECT_EQ(OpenDescriptorsOn(path), 0) << "made, not playing";
+  EXPECT_NEAR(AudioChannelLength(streams[0]), 0.3, 0.01);
+
+  AudioStreamId stream = streams[0];
+  AudioChannelPlay(stream, false);
+  EXPECT_EQ(OpenDescriptorsOn(path), 1);
+  MixSeconds(0.1);
+  AudioChannelPause(stream);
+  EXPECT_EQ(OpenDescriptorsOn(path), 0) << "a pause closes the file";
+  EXPECT_NEAR(AudioChannelPosition(stream), 0.1, 0.01);
+  AudioChannelPlay(stream, false);
+  EXPECT_EQ(OpenDescriptorsOn(path), 1);
+  MixSeconds(0.05);
+  AudioChannelStop(stream);
+  EXPECT_EQ(OpenDescriptorsOn(path), 0);
+  EXPECT_NEAR(AudioChannelPosition(stream), 0.15, 0.01);
+
+  // Played on from where it stopped, to its end: the end closes the file even when
+  // nobody listens for it, and the next play starts from the beginning.
+  AudioChannelPlay(stream, false);
+  EXPECT_NEAR(AudioChannelPosition(stream), 0.15, 0.01);
+  EXPECT_GT(LeftRms(MixSeconds(0.1)), 0.1);
+  MixSeconds(0.3);
+  AudioDeliverEndEvents();
+  EXPECT_EQ(AudioChannelGetState(stream), AudioChannelState::Stopped);
+  EXPECT_EQ(OpenDescriptorsOn(path), 0);
+  AudioChannelPlay(stream, false);
+  EXPECT_LT(AudioChannelPosition(stream), 0.01);
+  EXPECT_GT(LeftRms(MixSeconds(0.1)), 0.1);
+
+  // A file gone since the stream was made: the play is refused with a logged error.
+  AudioChannelStop(stream);
+  std::filesystem::remove(path);
+  LogCapture log;
+  EXPECT_FALSE(AudioChannelPlay(streams[1], true));
+  EXPECT_EQ(log.errors().size(), 1u);
+  EXPECT_EQ(AudioChannelGetState(streams[1]), AudioChannelState::Stopped);
 }
 
 TEST_F(AudioTest, VolumeScalesTheMixAndSlidesOverTime) {

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
 
 #include "platform/fs/files.h"
 #include "platform/fs/folders.h"
@@ -78,6 +84,48 @@ TEST(Files, FailedAtomicWriteKeepsTheOldFile) {
   EXPECT_FALSE(WriteFileAtomic((dir.path() / "busy.set").string(), std::string("x")));
   EXPECT_EQ(log.errors().size(), 2u);
   EXPECT_EQ(ListFolder(dir.path().string()), std::vector<std::string>{"busy.set"});
+}
+
+// Uses up the process's descriptors (under a lowered limit) while it lives.
+class TDescriptorsUsedUp {
+ public:
+  TDescriptorsUsedUp() {
+    getrlimit(RLIMIT_NOFILE, &saved_);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = std::min<rlim_t>(saved_.rlim_cur, 256);
+    setrlimit(RLIMIT_NOFILE, &lowered);
+    for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken_.push_back(fd);
+    error_ = errno;
+  }
+  ~TDescriptorsUsedUp() {
+    for (int fd : taken_) close(fd);
+    setrlimit(RLIMIT_NOFILE, &saved_);
+  }
+  bool UsedUp() const { return error_ == EMFILE; }
+
+ private:
+  rlimit saved_{};
+  std::vector<int> taken_;
+  int error_ = 0;
+};
+
+TEST(Files, AtomicWriteSucceedsWhenTheProcessHasNoDescriptorLeft) {
+  TempDir dir;
+  const std::string path = (dir.path() / "0.set").string();
+  dir.Write("0.set", "old content");
+  const std::string whole(100000, 'v');
+  {
+    TDescriptorsUsedUp usedUp;
+    ASSERT_TRUE(usedUp.UsedUp());
+    EXPECT_TRUE(WriteFileAtomic(path, whole));
+    // A failed save gives the reserve back as well: the next one still succeeds.
+    LogCapture log;
+    EXPECT_FALSE(WriteFileAtomic((dir.path() / "missing/0.set").string(), std::string("x")));
+    EXPECT_EQ(log.errors().size(), 1u);
+    EXPECT_TRUE(WriteFileAtomic(path, whole + "second"));
+  }
+  EXPECT_EQ(ReadFile(path), whole + "second");
+  EXPECT_EQ(ListFolder(dir.path().string()), std::vector<std::string>{"0.set"});
 }
 
 TEST(Files, FoldersAreMadeWithParentsAndListedSorted) {

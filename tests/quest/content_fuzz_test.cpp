@@ -13,6 +13,7 @@
 #include "game/quest/event_manager.h"
 #include "game/quest/quest.h"
 #include "game/world/entity_base.h"
+#include "game/world/view.h"
 #include "tests/quest/build_fixture.h"
 #include "tests/support/content_damage.h"
 #include "ui/script/script_limits.h"
@@ -109,7 +110,8 @@ TEST_F(ContentFuzz, DamagedBuildFilesLoadAndRun) {
 TEST_F(ContentFuzz, HostileQuestScriptsEndAsErrors) {
   LinkViews("quests/quest_uncle");
   Assets().Write("assets/quests/quest_uncle/uncle.xml", Shipped("quests/quest_uncle/uncle.xml"));
-  const std::string megabyte = "local s = 'x' for n = 1, 20 do s = s .. s end ";
+  // s: a megabyte; k: a kilobyte.
+  const std::string megabyte = "local s = 'x' for n = 1, 20 do s = s .. s end local k = 'x' for n = 1, 10 do k = k .. k end ";
   struct TCase {
     const char* loop;
     const char* logged;
@@ -120,6 +122,9 @@ TEST_F(ContentFuzz, HostileQuestScriptsEndAsErrors) {
       {"ModalTextMessage(s, 'close')", "ModalText event for 'close' refused"},
       {"QuestTalk(s, s, s)", "past its budget"},
       {"SetValue('teapot', 'key_' .. i, 'v')", "past its budget"},
+      {"SetViewValue('room', 'key_' .. i, k)", "SetViewValue('room', 'key_10"},
+      {"CreateObj(s .. i, 'room', 'room.lamp', '')", "CreateObj('xxxx"},
+      {"CreateObj('made_' .. i, 'room', 'room.lamp', 'rotable')", "CreateObj('made_"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.loop);
@@ -135,8 +140,15 @@ TEST_F(ContentFuzz, HostileQuestScriptsEndAsErrors) {
     EXPECT_EQ(teapot->GetValue("after"), "");
     EXPECT_LE(quest->Events().KeptBytes(), kScriptQueueCap);
     EXPECT_LE(teapot->StoredValueBytes(), kScriptStoredValueCap);
+    CView* room = quest->GetView("room");
+    ASSERT_NE(room, nullptr);
+    EXPECT_LE(room->FlagBytes(), kScriptStoredValueCap);
+    EXPECT_LE(room->Entities().size() * kScriptEntityBytes, kScriptStoredValueCap);
     if (std::string(c.loop).rfind("SetValue", 0) == 0) {
       EXPECT_EQ(teapot->GetValue("key_1000"), "v");
+    }
+    if (std::string(c.loop).rfind("SetViewValue", 0) == 0) {
+      EXPECT_EQ(room->GetFlag("key_1000").size(), 1024u);
     }
     CloseWindow(quest);
     GetWindowManager()->Update(0.0f);

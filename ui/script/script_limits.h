@@ -56,7 +56,11 @@ constexpr size_t kScriptQueuedItemBytes = 64;
 // Host functions that keep script data (values stored for an entity) hold it to a cap
 // of their own: what they refuse ends the script's call as a logged script error, as
 // the other limits do. The error is raised once the host function has returned.
-constexpr size_t kScriptStoredValueCap = size_t{1} * 1024 * 1024;  // per entity
+constexpr size_t kScriptStoredValueCap = size_t{1} * 1024 * 1024;  // per entity or view
+
+// A script may add entities to a view while the view's entities, each counted as its id
+// and this many bytes, stay within kScriptStoredValueCap (about a thousand entities).
+constexpr size_t kScriptEntityBytes = 1024;
 
 // The bytes of names and values a store keeps once `key` holds `value` instead of `old`
 // (an empty `old`: the key was not there).
