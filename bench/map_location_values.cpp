@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   AudioSetManualMixing(true);
   CreateAssetManager();
   CreateFontManager();
-  gFontManager->LoadFonts("assets/fonts");
+  g_fontManager->LoadFonts("assets/fonts");
   InitWindows();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
