@@ -6,15 +6,10 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
-#include "bench/bench_device.h"
-#include "engine/assets/asset_manager.h"
-#include "engine/text/font_manager.h"
+#include "bench/bench_windows.h"
 #include "game/map/game_map.h"
-#include "platform/audio/audio.h"
-#include "ui/window_manager.h"
 
 namespace {
 
@@ -59,26 +54,13 @@ void BM_BuildTheDemoMap(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildTheDemoMap)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  TRenderDevice* device = CreateBenchDevice();
-  std::filesystem::current_path(KV_BENCH_SOURCE_DIR);
-  AudioSetManualMixing(true);
-  CreateAssetManager();
-  CreateFontManager();
-  g_fontManager->LoadFonts("assets/fonts");
-  InitWindows();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+void PrintOneBuild() {
   std::string name;
   double longest = 0.0, total = 0.0;
   BuildOnce(&name, &longest, &total);
   std::printf("map build: longest step %s %.2f ms, total %.2f ms\n", name.c_str(), longest, total);
-  benchmark::Shutdown();
-  ShutdownWindows();
-  DestroyFontManager();
-  ShutdownAssetManager();
-  if (device) device->Destroy();
-  return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv, PrintOneBuild); }

@@ -3,16 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
-#include "bench/bench_device.h"
-#include "engine/assets/asset_manager.h"
-#include "engine/text/font_manager.h"
+#include "bench/bench_windows.h"
 #include "game/map/game_map.h"
 #include "game/map/map_location.h"
-#include "platform/audio/audio.h"
-#include "ui/window_manager.h"
 
 namespace {
 
@@ -49,20 +44,4 @@ BENCHMARK(BM_MapLocationSetValue)->Arg(10)->Arg(1000)->Arg(10000);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  TRenderDevice* device = CreateBenchDevice();
-  std::filesystem::current_path(KV_BENCH_SOURCE_DIR);
-  AudioSetManualMixing(true);
-  CreateAssetManager();
-  CreateFontManager();
-  g_fontManager->LoadFonts("assets/fonts");
-  InitWindows();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  ShutdownWindows();
-  DestroyFontManager();
-  ShutdownAssetManager();
-  if (device) device->Destroy();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv); }

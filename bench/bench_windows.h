@@ -1,0 +1,33 @@
+#pragma once
+// Starts what the map benchmarks need (device, assets, fonts and the window manager),
+// runs the registered benchmarks, then `afterRuns` (when given) while the windows still
+// stand, and shuts everything down again.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "bench/bench_device.h"
+#include "engine/assets/asset_manager.h"
+#include "engine/text/font_manager.h"
+#include "platform/audio/audio.h"
+#include "ui/window_manager.h"
+
+inline int RunWindowBenchmarks(int argc, char** argv, void (*afterRuns)() = nullptr) {
+  TRenderDevice* device = CreateBenchDevice();
+  std::filesystem::current_path(KV_BENCH_SOURCE_DIR);
+  AudioSetManualMixing(true);
+  CreateAssetManager();
+  CreateFontManager();
+  g_fontManager->LoadFonts("assets/fonts");
+  InitWindows();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  if (afterRuns) afterRuns();
+  benchmark::Shutdown();
+  ShutdownWindows();
+  DestroyFontManager();
+  ShutdownAssetManager();
+  if (device) device->Destroy();
+  return 0;
+}
