@@ -95,6 +95,17 @@ class ProgressAfterRestart : public JoesDaysByBot {
       day_bot::Frames(5);
     }
   }
+
+  // Joe's build room with both pieces of rubbish binned and the stain's task on the strip.
+  CBuild* BinTheRubbishUpToTheStain() {
+    CBuild* build = EnterJoesBuild();
+    if (!build) return nullptr;
+    day_bot::Frames(60);  // the room settles
+    for (const char* piece : {"paper", "peel"}) ClickPiece(build, piece);
+    CTaskManager* tasks = TasksOf(build);
+    RunFramesUntil([tasks] { return tasks->GetCurrentTask() && tasks->GetCurrentTask()->GetId() == "scrub_stain"; });
+    return build;
+  }
 };
 
 TEST_F(ProgressAfterRestart, AHalfClearedFloorIsFinishedAfterTheProgramStartsAgain) {
@@ -142,12 +153,8 @@ std::string StainAlphas(CBuild& build) {
 
 TEST_F(ProgressAfterRestart, AStainScrubbedCleanLooksCleanAfterTheProgramStartsAgain) {
   day_bot::FixedStepScope step(kFrameMs);
-  CBuild* build = EnterJoesBuild();
+  CBuild* build = BinTheRubbishUpToTheStain();
   ASSERT_NE(build, nullptr);
-  day_bot::Frames(60);  // the room settles
-  for (const char* piece : {"paper", "peel"}) ClickPiece(build, piece);
-  CTaskManager* tasks = TasksOf(build);
-  RunFramesUntil([tasks] { return tasks->GetCurrentTask() && tasks->GetCurrentTask()->GetId() == "scrub_stain"; });
   ScrubTheWholeStain(build);
   if (HasFatalFailure()) return;
   ASSERT_NE(build->FindEntity("stain"), nullptr);
@@ -183,12 +190,8 @@ std::string StainLook(CBuild& build) {
 // stain's last dirt was still fading out.
 TEST_F(ProgressAfterRestart, AStainScrubbedJustBeforeTheWindowClosesIsCleanAfterTheNewStart) {
   day_bot::FixedStepScope step(kFrameMs);
-  CBuild* build = EnterJoesBuild();
+  CBuild* build = BinTheRubbishUpToTheStain();
   ASSERT_NE(build, nullptr);
-  day_bot::Frames(60);  // the room settles
-  for (const char* piece : {"paper", "peel"}) ClickPiece(build, piece);
-  CTaskManager* tasks = TasksOf(build);
-  RunFramesUntil([tasks] { return tasks->GetCurrentTask() && tasks->GetCurrentTask()->GetId() == "scrub_stain"; });
   ScrubTheWholeStain(build, true);
   if (HasFatalFailure()) return;
   ASSERT_EQ(build->FindEntity("stain")->GetValue("clear"), "true");
