@@ -4,16 +4,7 @@
 # unless it exits with STATUS (0 when not given), its output matches EXPECT and, when
 # given, does not match REFUSE. FRESH is emptied first; PREPARE, when given, runs after
 # that (with the same environment) and must exit 0.
-if(DEFINED FRESH)
-  file(REMOVE_RECURSE ${FRESH})
-endif()
-if(DEFINED PREPARE)
-  string(REPLACE "," ";" prepare_command "${PREPARE}")
-  execute_process(COMMAND ${prepare_command} RESULT_VARIABLE prepared)
-  if(NOT prepared EQUAL 0)
-    message(FATAL_ERROR "preparing the run failed: ${prepared}")
-  endif()
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/prepare_run.cmake)
 execute_process(COMMAND ${PROGRAM} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 100)
 set(all "${out}${err}")
 message("${all}")
