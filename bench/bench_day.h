@@ -2,17 +2,13 @@
 // The cooking-day benchmarks' set-up: the bench device, the asset manager, the fonts, the
 // text table and the window layer started from the repository, and a host for Joe's days.
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "bench/bench_device.h"
+#include "bench/bench_windows.h"
 #include "engine/app/application.h"
-#include "engine/assets/asset_manager.h"
 #include "engine/strings/string_table.h"
-#include "engine/text/font_manager.h"
 #include "game/level/day_host.h"
-#include "platform/audio/audio.h"
 #include "ui/window_manager.h"
 
 class CBenchDayHost : public IDayHost {
@@ -28,12 +24,7 @@ class CBenchDayHost : public IDayHost {
 // Starts everything, runs the registered benchmarks and shuts down again; `afterRuns`
 // (when given) ends what the benchmarks started while the windows still stand.
 inline int RunDayBenchmarks(int argc, char** argv, void (*afterRuns)() = nullptr) {
-  TRenderDevice* device = CreateBenchDevice();
-  std::filesystem::current_path(KV_BENCH_SOURCE_DIR);
-  AudioSetManualMixing(true);
-  CreateAssetManager();
-  CreateFontManager();
-  g_fontManager->LoadFonts("assets/fonts");
+  TRenderDevice* device = StartBenchEngine();
   TApplication app;
   auto table = std::make_unique<TStringTable>();
   table->LoadStringsFrom("assets/strings.xml");
@@ -46,8 +37,6 @@ inline int RunDayBenchmarks(int argc, char** argv, void (*afterRuns)() = nullptr
   benchmark::Shutdown();
   ShutdownWindows();
   SetApplication(nullptr);
-  DestroyFontManager();
-  ShutdownAssetManager();
-  if (device) device->Destroy();
+  StopBenchEngine(device);
   return 0;
 }

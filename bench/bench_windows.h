@@ -13,21 +13,31 @@
 #include "platform/audio/audio.h"
 #include "ui/window_manager.h"
 
-inline int RunWindowBenchmarks(int argc, char** argv, void (*afterRuns)() = nullptr) {
+// The device (null where none can be made), the demo's assets and fonts, silent audio.
+inline TRenderDevice* StartBenchEngine() {
   TRenderDevice* device = CreateBenchDevice();
   std::filesystem::current_path(KV_BENCH_SOURCE_DIR);
   AudioSetManualMixing(true);
   CreateAssetManager();
   CreateFontManager();
   g_fontManager->LoadFonts("assets/fonts");
+  return device;
+}
+
+inline void StopBenchEngine(TRenderDevice* device) {
+  DestroyFontManager();
+  ShutdownAssetManager();
+  if (device) device->Destroy();
+}
+
+inline int RunWindowBenchmarks(int argc, char** argv, void (*afterRuns)() = nullptr) {
+  TRenderDevice* device = StartBenchEngine();
   InitWindows();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   if (afterRuns) afterRuns();
   benchmark::Shutdown();
   ShutdownWindows();
-  DestroyFontManager();
-  ShutdownAssetManager();
-  if (device) device->Destroy();
+  StopBenchEngine(device);
   return 0;
 }
