@@ -274,7 +274,7 @@ void CQuest::MultiClickAlert() {
   }
   int x = 0, y = 0;
   GetCursorPosition(&x, &y);
-  clickAlert_->OnClick(x, y, 0, 0, 1024, 646);  // the screen above the panel
+  clickAlert_->OnClick(x, y, 0, 0, 1024, kQuestPanelTop);
 }
 
 void CQuest::ReleaseClickAlert() {

@@ -18,6 +18,9 @@
 #include "game/quest/panel/panel.h"
 #include "game/world/script/quest_host.h"
 
+// The quest's views end here; the panel takes the strip below, down to 768.
+constexpr int kQuestPanelTop = 646;
+
 class CQuest : public CQuestHost {
  public:
   KV_CLASS_TAG(CQuest, CQuestHost)

@@ -21,9 +21,8 @@ bool QuestTutorial::OnMouseDown(const TPoint& point) {
 }
 
 void QuestTutorial::OnPressHeldBack(const TPoint& point) {
-  // The views end where the quest panel starts; a press there is the panel's.
-  constexpr int kPanelTop = 646;
-  if (build_ && !build_->GetHand() && point.y < kPanelTop) build_->MultiClickAlert();
+  // A press on the panel's strip is the panel's, not a click on nothing.
+  if (build_ && !build_->GetHand() && point.y < kQuestPanelTop) build_->MultiClickAlert();
 }
 
 void QuestTutorial::RegisterScriptFunctions(TScriptPool& pool) {
