@@ -12,7 +12,7 @@ std::string SystemName(const IParticleSystem* system) { return system ? system->
 }  // namespace
 
 TCreatorBase::TCreatorBase(IParticleSystem* system)
-    : lastCreationTime(static_cast<float>(GetTimeMs())), system_(system) {}
+    : lastCreationTime(GetTimeMs()), system_(system) {}
 
 std::unique_ptr<TCreFuncF> TCreatorBase::CreateFloatFunc(const std::string& type, const std::string& name) const {
   return CreateFloatCreFunc(type, name);
@@ -69,9 +69,10 @@ void TCreatorBase::BindSlots(CHandle& system, const std::vector<TCreFuncSlot>& s
   }
 }
 
-bool TCreatorBase::DelayPassed(float& now) const {
-  now = static_cast<float>(GetTimeMs());
-  return !(now - lastCreationTime < delay * 1000.0f);
+bool TCreatorBase::DelayPassed(uint32_t& now) const {
+  now = GetTimeMs();
+  const uint32_t elapsedMs = now - lastCreationTime;  // unsigned: right across the clock's wrap
+  return !(static_cast<double>(elapsedMs) < static_cast<double>(delay) * 1000.0);
 }
 
 template <class R>
@@ -88,7 +89,7 @@ std::vector<TCreFuncSlot> ParticleCreator<R>::Slots() {
 template <class R>
 bool ParticleCreator<R>::Create(R& record, float) {
   if (!ready_) return false;
-  float now = 0.0f;
+  uint32_t now = 0;
   if (!DelayPassed(now)) return false;
   record.age = 0.0f;
   record.scale = 0.0f;
@@ -149,7 +150,7 @@ bool BreakParticleCreator::Create(TexParticle& record, float) {
     started = true;
   }
   if (!ready_) return false;
-  float now = 0.0f;
+  uint32_t now = 0;
   if (!DelayPassed(now)) return false;
   if (row >= netY || netX <= 0) return false;
   record.age = 0.0f;

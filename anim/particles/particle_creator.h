@@ -17,6 +17,7 @@
 // (or names an unknown type for one) is skipped whole, with a logged error, and a
 // creator that never loaded a complete element creates nothing.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,8 +45,10 @@ class TCreatorBase {
   explicit TCreatorBase(IParticleSystem* system);
   virtual ~TCreatorBase() = default;
 
-  // Wall-clock milliseconds of the last accepted creation (construction at first).
-  float lastCreationTime = 0.0f;
+  // Wall-clock milliseconds of the last accepted creation (construction at first). Kept
+  // as the clock's own count: a float of it loses whole milliseconds once the machine has
+  // been up for hours, and the count wraps after 49.7 days.
+  uint32_t lastCreationTime = 0;
   // Seconds between creations.
   float delay = 0.0f;
 
@@ -61,7 +64,7 @@ class TCreatorBase {
   // Adds the defined functions of the slots as children of the system, in slot order.
   static void BindSlots(CHandle& system, const std::vector<TCreFuncSlot>& slots);
   // The delay test: true (and the time taken as now) when a creation may happen now.
-  bool DelayPassed(float& now) const;
+  bool DelayPassed(uint32_t& now) const;
 
   IParticleSystem* system_;
   bool ready_ = false;  // a complete CREATE element was loaded

@@ -185,15 +185,25 @@ TEST(ParticleUpdate, NoStepForZeroOrNegativeTimeAndARestartWaitsForOne) {
 }
 
 TEST(ParticleUpdate, DelayCountsWallClockTime) {
+  // The clock counts milliseconds since the machine started: the delay holds the same
+  // after ten days up (where a float of the count steps by 64 ms) and across the count's
+  // wrap after 49.7 days.
+  for (const uint32_t start : {1000u, 864000000u, 0xFFFFFFFFu - 700u}) {
+    FakeClock clock(start);
+    auto system = Plain(R"(max_particle="20" emission="20")", Create(R"(delay="0.5")", "", "100"));
+    int created = 0;
+    for (int frame = 0; frame < 120; ++frame) {  // two seconds at 60 updates per second
+      clock.Advance(frame % 3 == 0 ? 16 : 17);
+      system->Update(frame % 2 ? 0.001f : 0.5f);  // simulation time does not matter
+      created = system->GetParticleCount();
+    }
+    EXPECT_EQ(created, 4) << "clock started at " << start;  // at 500, 1000, 1500 and 2000 ms of wall time
+  }
   FakeClock clock;
   auto system = Plain(R"(max_particle="20" emission="20")", Create(R"(delay="0.5")", "", "100"));
-  int created = 0;
-  for (int frame = 0; frame < 120; ++frame) {  // two seconds at 60 updates per second
-    clock.Advance(frame % 3 == 0 ? 16 : 17);
-    system->Update(frame % 2 ? 0.001f : 0.5f);  // simulation time does not matter
-    created = system->GetParticleCount();
-  }
-  EXPECT_EQ(created, 4);  // at 500, 1000, 1500 and 2000 ms of wall time
+  clock.Advance(500);
+  system->Update(0.1f);
+  ASSERT_EQ(system->GetParticleCount(), 1);
   // A restart with a positive delay creates at most one particle in its step.
   clock.Advance(500);
   system->FirstInitHandle().SetValue(1);
