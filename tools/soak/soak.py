@@ -10,6 +10,11 @@ Release build, four at once:
 
     tools/soak/soak.py --program build/release/kestrivon2 --minutes 3 --runs 2 --jobs 4
 
+--heap-check runs the program on glibc's checking allocator (libc_malloc_debug.so with
+MALLOC_CHECK_=3 and MALLOC_PERTURB_): a write past a block or into a freed one aborts at
+the next free or allocation that meets it. Since glibc 2.34 MALLOC_CHECK_ alone does
+nothing; the library has to be preloaded, which this option does for the program only.
+
 Exit status 0 when no run crashed or reported anything, 1 otherwise.
 """
 
@@ -46,7 +51,22 @@ BUILD_ENTRY = """58 WM_MOUSEMOVE 100 700
 301 WM_LBUTTONUP 100 700
 """
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "WARNING: ThreadSanitizer", "ERROR: LeakSanitizer",
-                   "runtime error:")
+                   "runtime error:",
+                   # glibc's own heap checks (and those of its checking allocator)
+                   "free(): ", "malloc(): ", "realloc(): ", "double free or corruption", "corrupted size vs. prev_size",
+                   "malloc_consolidate(): ")
+HEAP_CHECK_LIBRARY = "libc_malloc_debug.so.0"
+HEAP_CHECK_FOLDERS = ("/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu", "/usr/lib64", "/usr/lib", "/lib64")
+
+
+def heap_check_environment():
+    """The variables that put the program on glibc's checking allocator; exits when the
+    library is missing rather than running unchecked."""
+    for folder in HEAP_CHECK_FOLDERS:
+        library = os.path.join(folder, HEAP_CHECK_LIBRARY)
+        if os.path.exists(library):
+            return {"LD_PRELOAD": library, "MALLOC_CHECK_": "3", "MALLOC_PERTURB_": "165"}
+    sys.exit(f"--heap-check: {HEAP_CHECK_LIBRARY} not found (glibc 2.34 or later has it)")
 
 
 def random_input(screen, frames, rng):
@@ -82,7 +102,7 @@ def resident_kb(pid):
     return None
 
 
-def soak_one(program, screen, minutes, seed, display):
+def soak_one(program, screen, minutes, seed, display, extra_env):
     rng = random.Random(seed)
     folder = tempfile.mkdtemp(prefix=f"soak-{screen}-{seed}-")
     frames = int(minutes * 60 * 1000 / FRAME_MS)
@@ -94,6 +114,7 @@ def soak_one(program, screen, minutes, seed, display):
     env.update({"KV_DATA_DIR": os.path.join(folder, "data"), "KV_DESKTOP_DIR": folder,
                 "KV_INPUT_SCRIPT": script, "KV_FRAME_STEP_MS": str(FRAME_MS), "KV_FORCE_FOREGROUND": "1",
                 "KV_NO_MESSAGE_BOX": "1", "KV_NO_CRASH_MESSAGE": "1"})
+    env.update(extra_env)
     if display:
         env["DISPLAY"] = display
     else:
@@ -140,12 +161,14 @@ def main():
     parser.add_argument("--screens", default=",".join(SCREENS))
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--display", default="", help="an X display; offscreen without one")
+    parser.add_argument("--heap-check", action="store_true", help="run the program on glibc's checking allocator")
     args = parser.parse_args()
     program = os.path.abspath(args.program)
+    extra_env = heap_check_environment() if args.heap_check else {}
     work = [(screen, args.seed + run) for screen in args.screens.split(",") for run in range(args.runs)]
     failed = False
     with ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        futures = [pool.submit(soak_one, program, screen, args.minutes, seed, args.display) for screen, seed in work]
+        futures = [pool.submit(soak_one, program, screen, args.minutes, seed, args.display, extra_env) for screen, seed in work]
         for future in futures:
             result = future.result()
             bad = result["crashed"] or result["reports"]
