@@ -9,6 +9,7 @@
 #include "engine/app/application.h"
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
+#include "engine/strings/flag_text.h"
 #include "engine/strings/money_text.h"
 #include "engine/util/string_util.h"
 #include "game/effects/movers/heart_mover.h"
@@ -570,9 +571,9 @@ void COrder::Flash(const std::string& part, bool on) {
 }
 
 void FlashHearts(COrderManager& orders, const std::string& on) {
-  if (COrder* order = orders.GetFirstOrder()) order->Flash("heart", on == "true");
+  if (COrder* order = orders.GetFirstOrder()) order->Flash("heart", FlagFromText(on, false));
 }
 
 void FlashOrder(COrderManager& orders, const std::string& on) {
-  if (COrder* order = orders.FindWaitingOrder()) order->Flash("back", on == "true");
+  if (COrder* order = orders.FindWaitingOrder()) order->Flash("back", FlagFromText(on, false));
 }
