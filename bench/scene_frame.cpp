@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/bench_room.h"
+#include "engine/strings/flag_text.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TBench& Bench() {
   g_bench = new TBench;
   StartRoomBench(*g_bench, AddEntities, {25, 40.0f, 34.0f});
   for (CBaseEntity* entity : g_bench->room->GetCurrentView()->Entities())
-    if (entity->GetValue("glow_effect") == "true") g_bench->glowing.push_back(CastByTag<CEntity>(entity));
+    if (FlagFromText(entity->GetValue("glow_effect"), false)) g_bench->glowing.push_back(CastByTag<CEntity>(entity));
   return *g_bench;
 }
 

@@ -1,6 +1,7 @@
 #include "anim/core/anim_event.h"
 
 #include "anim/core/animator.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 
@@ -102,7 +103,7 @@ static std::string FirstNonEmpty(TXmlNode& node, const char* a, const char* b, c
 void CAnimEvent::Load(TXmlNode& node) {
   id = node.GetAttribute("id");
   t = StringToFloat(node.GetAttribute("t"));
-  cycle = node.GetAttribute("cycle") == "true";
+  cycle = FlagFromText(node.GetAttribute("cycle"), false);
   cycle_time = StringToFloat(node.GetAttribute("cycle_time"));
   node.ResetChildren();
   TXmlNode* child = nullptr;
@@ -124,7 +125,7 @@ void CAnimEvent::Load(TXmlNode& node) {
       items.push_back(std::make_unique<CDeactivate_Anim>(itemName));
     } else if (child->IsName("PUSH_MODEL")) {
       items.push_back(std::make_unique<CPushFrontBackModel>(itemName, child->GetAttribute("model"),
-                                                            child->GetAttribute("front") == "true"));
+                                                            FlagFromText(child->GetAttribute("front"), false)));
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "anim/core/anim_function.h"
 
 #include "anim/core/animator.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 
@@ -49,8 +50,8 @@ void CAnimFunction1D::Update(float dt) {
 }
 
 void CAnimFunction1D::LoadFlags(TXmlNode& node) {
-  linear = node.GetAttribute("linear") == "true";
-  cycle = node.GetAttribute("cycle") == "true";
+  linear = FlagFromText(node.GetAttribute("linear"), false);
+  cycle = FlagFromText(node.GetAttribute("cycle"), false);
 }
 
 void CAnimFunction1D::AddKey(TXmlNode& point) {
@@ -67,7 +68,7 @@ void CAnimFunction2D::Update(float dt) {
 void CAnimFunction2D::LoadFlags(TXmlNode& node) {
   // Any text sets it here, "false" too.
   linear = !node.GetAttribute("linear").empty();
-  cycle = node.GetAttribute("cycle") == "true";
+  cycle = FlagFromText(node.GetAttribute("cycle"), false);
   if (cycle) spline.SetClosed(true);
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/sprite/cell_sprite.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/random.h"
 #include "engine/util/string_util.h"
 #include "engine/util/time_ms.h"
@@ -48,8 +49,8 @@ void TCleaningSurface::ReadElement(TXmlNode& node) {
   prec = precText.empty() ? 0.8f : StringToFloat(precText);
   const std::string radiusText = node.GetAttribute("radius");
   radius = radiusText.empty() ? 20.0f : static_cast<float>(StringToInt(radiusText));
-  if (node.GetAttribute("auto") == "true") autoFade = true;
-  up = node.GetAttribute("up") == "true";
+  if (FlagFromText(node.GetAttribute("auto"), false)) autoFade = true;
+  up = FlagFromText(node.GetAttribute("up"), false);
 }
 
 void TCleaningSurface::ReadTable(const TTable& table) {
@@ -57,13 +58,17 @@ void TCleaningSurface::ReadTable(const TTable& table) {
     auto it = table.find(key);
     return it == table.end() ? nullptr : &it->second;
   };
-  const std::string* v = find("up");
-  up = v && *v == "true";
+  auto flagOr = [&find](const char* key, bool fallback) {
+    const std::string* text = find(key);
+    return text ? FlagFromText(*text, fallback) : fallback;
+  };
+  up = flagOr("up", false);
   const std::pair<const char*, bool*> flags[] = {
       {"staged", &staged}, {"done", &done}, {"clear", &clear}, {"marked", &marked}, {"shining", &shining}};
   for (const auto& [key, flag] : flags) {
-    if ((v = find(key)) && *v == "true") *flag = true;
+    if (flagOr(key, false)) *flag = true;
   }
+  const std::string* v = nullptr;
   if ((v = find("sum"))) sumText = *v;
   if ((v = find("mark"))) markText = *v;
   if ((v = find("cells"))) cellsText = *v;
@@ -78,7 +83,7 @@ void TCleaningSurface::ReadTable(const TTable& table) {
   }
   radius = (v = find("radius")) ? static_cast<float>(StringToInt(*v)) : 20.0f;
   mode = (v = find("mode")) ? *v : "circle";
-  autoFade = !(v = find("auto")) || *v != "false";
+  autoFade = flagOr("auto", true);
 }
 
 // ---- Rebuild -----------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "engine/assets/texture_pool.h"
 #include "engine/binary/binary.h"
 #include "engine/math/float_math.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "platform/fs/case_lookup.h"
@@ -55,7 +56,7 @@ CDynamicObject::~CDynamicObject() = default;
 // ---- loading ----
 
 void CDynamicObject::Load(TXmlNode& node) {
-  if (node.GetAttribute("interpol") == "true") interpol_ = true;
+  if (FlagFromText(node.GetAttribute("interpol"), false)) interpol_ = true;
   const std::string speed = node.GetAttribute("anim_speed");
   if (!speed.empty()) animSpeed_ = StringToInt(speed);
   LoadMesh(node.GetAttribute("script"));

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "anim/mesh/dyn_mesh.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 
@@ -53,7 +54,7 @@ void ReadAnimation(const TXmlNode& node, TDynMesh& mesh) {
   animation.name = node.GetAttribute("name");
   animation.start = IntAttribute(node, "start");
   animation.end = IntAttribute(node, "end");
-  animation.loop = node.GetAttribute("loop") != "false";
+  animation.loop = FlagFromText(node.GetAttribute("loop"), true);
   animation.nextAnim = node.GetAttribute("next_anim");
   if (!HasAnimation(mesh, animation.name)) mesh.animations.push_back(std::move(animation));
 }

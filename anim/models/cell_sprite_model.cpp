@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "anim/core/animator.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
@@ -15,7 +16,7 @@ CCellSpriteModel::~CCellSpriteModel() = default;
 
 void CCellSpriteModel::Load(TXmlNode& node) {
   CSpriteAnimModel::Load(node);
-  if (node.GetAttribute("auto_load") == "true") {
+  if (FlagFromText(node.GetAttribute("auto_load"), false)) {
     auto_load = true;
     LoadCells(node);
   } else {

@@ -1,5 +1,6 @@
 #include "anim/models/plant.h"
 
+#include "engine/strings/flag_text.h"
 #include "engine/xml/xml_node.h"
 
 CPlant::CPlant(CAnimator* owner, const std::string& name) : CCellSpriteModel(owner, name) { sprite->SetLinearFilter(); }
@@ -19,12 +20,14 @@ void CPlant::Update(float dt) {
 void CPlant::LoadCells(TXmlNode& node) {
   CCellSpriteModel::LoadCells(node);
   wave_.speed = static_cast<float>(cells_y) * 0.25f;
-  replay = node.GetAttribute("replay") != "false";
+  replay = FlagFromText(node.GetAttribute("replay"), true);
 }
 
 void CPlant::LoadFromTable(const std::map<std::string, std::string>& table) {
   CCellSpriteModel::LoadFromTable(table);
   wave_.speed = static_cast<float>(cells_y) * 0.25f;
+  // Unlike the element, a saved table turns replay off with any word but "true";
+  // only a missing value leaves it on.
   auto it = table.find("replay");
-  replay = it == table.end() || it->second == "true";
+  replay = it == table.end() || FlagFromText(it->second, false);
 }

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 
 void CSpriteFader::Load(TXmlNode& node) {
   CSpriteAnimModel::Load(node);
-  if (node.GetAttribute("auto_load") == "true") {
+  if (FlagFromText(node.GetAttribute("auto_load"), false)) {
     auto_load = true;
     LoadCells(node);
   }

@@ -6,6 +6,7 @@
 #include "anim/core/binary_fields.h"
 #include "engine/app/application.h"
 #include "engine/binary/binary.h"
+#include "engine/strings/flag_text.h"
 #include "engine/text/font_manager.h"
 #include "engine/util/replace_all.h"
 #include "engine/util/string_util.h"
@@ -34,8 +35,7 @@ int16_t ToInt16(const std::string& text) {
 template <typename T>
 void ReadFlag(const TXmlNode& node, const char* name, T& flag) {
   const std::string value = node.GetAttribute(name);
-  if (value == "true") flag = 1;
-  if (value == "false") flag = 0;
+  if (IsFlagText(value)) flag = FlagFromText(value, false) ? 1 : 0;
 }
 
 template <typename T>

@@ -6,6 +6,7 @@
 #include "engine/app/application.h"
 #include "engine/math/float_math.h"
 #include "engine/settings/settings.h"
+#include "engine/strings/flag_text.h"
 #include "engine/strings/string_table.h"
 #include "engine/util/string_util.h"
 #include "platform/runtime/random.h"
@@ -48,7 +49,7 @@ void TGameProgress::LoadGame() {
   mMoney = 1000.0f;
   std::string money = mStore.GetUserString("money", "");
   if (!money.empty()) mMoney = StringToFloat(money);
-  mAllowTutor = mStore.GetUserString("allow_tutor", "") == "true";
+  mAllowTutor = FlagFromText(mStore.GetUserString("allow_tutor", ""), false);
   MarkSavePending(mStore);
 }
 
@@ -69,7 +70,7 @@ void TGameProgress::LoadRestaurant(const std::string& name) {
   info.price_max = EconomicValue(name + "_order_max");
   info.daily_min = EconomicValue(name + "_daily_min");
   info.daily_max = EconomicValue(name + "_daily_max");
-  info.completed = mStore.GetUserString(name + "_completed", "") == "true";
+  info.completed = FlagFromText(mStore.GetUserString(name + "_completed", ""), false);
   info.daily_money = mStore.GetUserInt(name + "_d_money", 0);
   info.deposit = mStore.GetUserInt(name + "_deposit", 0);
   mBuildInfo.emplace(name, info);

@@ -2,6 +2,7 @@
 
 #include "anim/core/engine_access.h"
 #include "anim/core/handle.h"
+#include "engine/strings/flag_text.h"
 #include "game/effects/entity_hint.h"
 #include "game/world/clean_entity.h"
 #include "game/world/script/quest_host.h"
@@ -38,7 +39,8 @@ std::string BeautyHintId(CEntity& entity) {
   CQuestHost* quest = entity.GetQuest();
   std::string id = (quest ? quest->GetName() : std::string()) + "_" + entity.GetId() + "_";
   if (CastByTag<CCleanEntity>(&entity)) {
-    if (entity.GetValue("shining") != "true" || entity.GetValue("clear") != "true") id += "shine";
+    if (!FlagFromText(entity.GetValue("shining"), false) || !FlagFromText(entity.GetValue("clear"), false))
+      id += "shine";
     return id;
   }
   const bool wasTesting = quest && quest->GetTestFlag();

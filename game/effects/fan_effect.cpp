@@ -1,5 +1,6 @@
 #include "game/effects/fan_effect.h"
 
+#include "engine/strings/flag_text.h"
 #include "game/effects/play_snd_effect.h"
 #include "game/effects/scene_objects.h"
 #include "game/world/entity.h"
@@ -102,7 +103,7 @@ void CFanEffect::Update(float dt) {
     finished_ = true;
     return;
   }
-  if (plug_->GetValue("fan_off") == "true") running_ = false;
+  if (FlagFromText(plug_->GetValue("fan_off"), false)) running_ = false;
   if (!running_ && !blurHidden_) HideBlurredBlades();
 
   if (running_) {

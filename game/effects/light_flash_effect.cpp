@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/strings/flag_text.h"
 #include "game/effects/scene_objects.h"
 #include "game/world/entity.h"
 #include "game/world/script/quest_host.h"
@@ -15,8 +16,8 @@ void CLightFlashEffect::Update(float dt) {
   if (finished_) return;
   CBaseEntity* place = quest_ ? quest_->FindEntity("zercalo_place") : nullptr;
   const std::string picked = place ? place->GetValue("pick") : std::string();
-  if (picked == "false") Flash(dt);
-  if (picked == "true") Brighten(dt);
+  if (!FlagFromText(picked, true)) Flash(dt);
+  if (FlagFromText(picked, false)) Brighten(dt);
 }
 
 void CLightFlashEffect::Flash(float dt) {

@@ -8,6 +8,7 @@
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "engine/math/float_math.h"
+#include "engine/strings/flag_text.h"
 #include "engine/strings/money_text.h"
 #include "engine/util/string_util.h"
 #include "game/world/entity.h"
@@ -33,7 +34,7 @@ CPricer::CPricer(CEntity* entity) : entity_(entity) {
 }
 
 void CPricer::Update(float) {
-  if (entity_.IsNull() || entity_->GetValue("placed") == "true") {
+  if (entity_.IsNull() || FlagFromText(entity_->GetValue("placed"), false)) {
     finished_ = true;
     return;
   }

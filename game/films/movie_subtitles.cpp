@@ -1,5 +1,6 @@
 #include "anim/core/engine_access.h"
 #include "engine/app/application.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "game/films/movie.h"
@@ -25,7 +26,7 @@ void CMovie::CSubtitles::Load(const std::string& path) {
   TXmlNode::LoadXml(path, file);
   // The TIMELINE may stand at the top or inside the file's root element.
   auto readTimeline = [this](TXmlNode& timeline) {
-    play = timeline.GetAttribute("load") == "true";
+    play = FlagFromText(timeline.GetAttribute("load"), false);
     TXmlNode* message = nullptr;
     while (timeline.NextChild(&message)) {
       if (!message->IsName("MSG")) continue;

@@ -4,6 +4,7 @@
 #include "engine/assets/asset_manager.h"
 #include "engine/assets/texture_pool.h"
 #include "engine/render/render_device.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "game/films/movie.h"
@@ -49,7 +50,7 @@ void CMovie::CMovieView::CFrame::Start() {
 }
 
 CMovie::CMovieView::CMovieView(CMovie* film, TXmlNode& node) : film_(film) {
-  cyclic_ = node.GetAttribute("cyclic") == "true";
+  cyclic_ = FlagFromText(node.GetAttribute("cyclic"), false);
   TXmlNode* child = nullptr;
   while (node.NextChild(&child)) {
     if (!child->IsName("FRAME")) continue;

@@ -260,12 +260,12 @@ void CGamePanel::OnHint(const std::string& name) {
   COrder* order = game_->GetOrderManager().FindWaitingOrder();
   if (!order) return;
   // One marker per order at a time: the screen passes each press on twice.
-  if (!order->selected && order->GetStateValue() == 1 && !IsHintFlyingTo(*game_, order)) {
+  if (!order->selected && order->GetStateValue() == TOrderState::kOpen && !IsHintFlyingTo(*game_, order)) {
     const TVec2 at = hintButton_->GetPos();
     game_->AddEffect(new CEffectHint(game_, order, float(int(at.x)), float(int(at.y))));
     hintButton_->DownHint();
   }
-  if (order->selected && order->GetStateValue() == 1) {
+  if (order->selected && order->GetStateValue() == TOrderState::kOpen) {
     game_->AddEffect(new CSpectaclesBlurEffect(game_));
     hintButton_->DownHint();
   }

@@ -180,7 +180,7 @@ TPick PickIngredient(CGame& game, CIngridient& ingredient, const TPoint& at) {
 
   int bonus = 0;
   // Only open orders offer items, so this pays nothing today; kept for closed ones.
-  if (item->order && item->order->GetStateValue() == 7) {
+  if (item->order && item->order->GetStateValue() == TOrderState::kClosed) {
     game.AddMoney(kClosedOrderBonus);
     bonus = kClosedOrderBonus;
   }

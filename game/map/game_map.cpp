@@ -1,5 +1,6 @@
 #include "game/map/game_map.h"
 
+#include "engine/strings/flag_text.h"
 #include "game/map/location_panel.h"
 #include "game/menus/main_menu.h"
 
@@ -153,7 +154,7 @@ void CGameMap::AddElement(TXmlNode& element) {
     elements_.push_back(location);
   } else {
     auto* place = new CQuestLocation(element, this);
-    place->SetValue("state", element.GetAttribute("active") == "true" ? "active" : "");
+    place->SetValue("state", FlagFromText(element.GetAttribute("active"), false) ? "active" : "");
     place->LoadModel("effects/quest_location.xml", "");
     locations_.push_back(place);
     elements_.push_back(place);

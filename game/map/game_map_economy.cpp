@@ -5,6 +5,7 @@
 #include "engine/app/engine_main.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "game/map/buy_rest.h"
 #include "game/map/game_map.h"
@@ -33,7 +34,7 @@ bool CGameMap::CanTravelTo(const std::string& target) const {
     return restaurant && restaurant->AllLevelsPassed();
   };
   if (mapName_ == "brooklin") {
-    if (target == "maldives") return UserString("maldives_map_visted") == "true";
+    if (target == "maldives") return FlagFromText(UserString("maldives_map_visted"), false);
     if (target == "paris") return completed("joe") && completed("western");
     return false;
   }

@@ -2,6 +2,7 @@
 #include "engine/app/engine_main.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "game/dialogs/confirm_menu.h"
 #include "game/map/game_map.h"
@@ -50,7 +51,7 @@ void RunMapScript(CGameMap* map, const std::string& text) {
 
 bool CGameMap::CallHook(const std::string& hook, const std::string& first, const std::string& second) {
   if (!script_) return false;
-  return script_->CallHook(hook, {first, second}) == "true";
+  return FlagFromText(script_->CallHook(hook, {first, second}), false);
 }
 
 bool CGameMap::QueueByWhen(const TEvent& event, const std::string& when, bool closersAllowed) {

@@ -2,6 +2,7 @@
 #include "game/map/map_links.h"
 
 #include "engine/settings/game_progress.h"
+#include "engine/strings/flag_text.h"
 #include "game/level/game.h"
 #include "game/map/game_map.h"
 #include "game/loaders/loader.h"
@@ -82,5 +83,5 @@ void InstallWorldMapLinks() {
   SetMenuGameStarter([](TMainMenu* menu, const std::string& map) { StartMenuLoader(menu, map); });
 
   SetRestaurantCompletedQuery(
-      [](const std::string& name) { return CurrentGameMap && CurrentGameMap->IsCompleted(name) == "true"; });
+      [](const std::string& name) { return CurrentGameMap && FlagFromText(CurrentGameMap->IsCompleted(name), false); });
 }

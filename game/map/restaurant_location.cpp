@@ -5,6 +5,7 @@
 #include "engine/app/engine_main.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "game/level/game.h"
@@ -47,7 +48,7 @@ CLocation::CLocation(TXmlNode& element, CGameMap* map, const std::string& animat
   if (RestaurantNumber(name_) == 0) {
     state_ = 0;
   } else if (stored < 0) {
-    state_ = element.GetAttribute("active") == "true" ? 1 : 0;
+    state_ = FlagFromText(element.GetAttribute("active"), false) ? 1 : 0;
   } else {
     state_ = stored;
     if (state_ == 2) {
@@ -95,7 +96,7 @@ CQuest* CLocation::GetTarget() const { return buildWatch_.Get() ? build_ : nullp
 void CLocation::SetValue(const std::string& key, const std::string& value) {
   CBaseLocation::SetValue(key, value);
   if (key == "arrow") {
-    if (value == "true") {
+    if (FlagFromText(value, false)) {
       SetFloatHandle(*animator_, "arrow.trans", 1.0f);
       animator_->SetAnimation("arrow");
     } else {
@@ -105,9 +106,9 @@ void CLocation::SetValue(const std::string& key, const std::string& value) {
   } else if (key == "price") {
     if (TSettings* settings = GetSettingsStore()) settings->SetUserString(name_ + "_price", value);
   } else if (key == "sale") {
-    state_ = value == "true" ? 2 : 1;
+    state_ = FlagFromText(value, false) ? 2 : 1;
     StoreProgressState(state_);
-    SetFloatHandle(*animator_, "sale.trans", value == "true" ? 1.0f : 0.0f);
+    SetFloatHandle(*animator_, "sale.trans", FlagFromText(value, false) ? 1.0f : 0.0f);
   }
 }
 

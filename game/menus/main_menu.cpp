@@ -10,6 +10,7 @@
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
 #include "engine/sound/music_player.h"
+#include "engine/strings/flag_text.h"
 #include "game/dialogs/choose_player.h"
 #include "game/dialogs/confirm_menu.h"
 #include "game/dialogs/credits.h"
@@ -145,7 +146,7 @@ void TMainMenu::Update(float dt) {
     if (welcomeName_->GetText() != shown) welcomeName_->SetText(shown);
   }
 
-  if (settings && settings->GetString("credits", "", "default") == "true") {
+  if (settings && FlagFromText(settings->GetString("credits", "", "default"), false)) {
     settings->SetString("credits", "", "default");
     OnButton("credits");
   }

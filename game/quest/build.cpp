@@ -6,6 +6,7 @@
 #include "engine/app/engine_main.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
+#include "engine/strings/flag_text.h"
 #include "game/effects/beauty_hint.h"
 #include "game/quest/build_tasks.h"
 #include "game/quest/build_tools.h"
@@ -128,7 +129,7 @@ void CBuild::EnterLocation() {
   if (CBuildPanel* panel = BuildPanel())
     if (auto* list = dynamic_cast<CBuildContent*>(panel->GetContent())) list->RecheckVisualTasks();
   if (chooser_ && chooser_->IsOpen()) chooser_->FlashPlay();
-  if (UserString(GetName() + "allow_tools") == "true") EnableToolsButton();
+  if (FlagFromText(UserString(GetName() + "allow_tools"), false)) EnableToolsButton();
   Events().Fire(false);
   ActivateTaskLists();
   PlayLocationSounds();

@@ -3,6 +3,7 @@
 #include "engine/app/engine_main.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
+#include "engine/strings/flag_text.h"
 #include "game/effects/item_hint.h"
 #include "game/effects/movers/star_mover2.h"
 #include "game/quest/build.h"
@@ -108,7 +109,7 @@ void CBuild::LevelPlayed(bool won) {
   if (progress) progress->UpdateDailyIncome();
   UpdateMiniStats();
   TSettings* settings = GetSettingsStore();
-  if (settings && settings->GetUserString(GetName() + "_allow_stats", "") == "true") {
+  if (settings && FlagFromText(settings->GetUserString(GetName() + "_allow_stats", ""), false)) {
     TEvent event("ShowResult");
     event.parameters.push_back(GetName() + "_stats_daily");
     Events().AddEvent(event, false);
@@ -135,7 +136,7 @@ bool CBuild::OnEntityPick(const std::string& id, const std::string& hook) {
   if (!tasks || tasks->IsListDone()) return true;
   if (!tasks->HasCurrentTask()) return false;
   std::string result;
-  return tasks->CallCurrentTaskScript("Do" + hook, id, &result) && result == "true";
+  return tasks->CallCurrentTaskScript("Do" + hook, id, &result) && FlagFromText(result, false);
 }
 
 // ---- modal messages and pending events ----------------------------------------------

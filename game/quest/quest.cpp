@@ -3,6 +3,7 @@
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
 #include "engine/sound/music_player.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/random.h"
 #include "engine/xml/xml_node.h"
 #include "game/effects/beauty_hint.h"
@@ -235,7 +236,7 @@ std::string CQuest::RunGlobal(std::string name, std::string argument1, std::stri
 }
 
 bool CQuest::RunGlobalTest(const std::string& name, const std::string& argument1, const std::string& argument2) {
-  return RunGlobal(name, argument1, argument2) == "true";
+  return FlagFromText(RunGlobal(name, argument1, argument2), false);
 }
 
 // ---- frame ------------------------------------------------------------------------

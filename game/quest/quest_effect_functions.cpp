@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "game/quest/delay.h"
 #include "game/quest/quest.h"
@@ -33,7 +34,7 @@ constexpr TMarkedShow kMarkedShows[] = {
 void CQuest::ShowEffect(const std::string& id, const std::string& name) {
   if (testFlag_) return;
   for (const TMarkedShow& show : kMarkedShows) {
-    if (name != show.name || GetValue(id, show.mark) == "true") continue;
+    if (name != show.name || FlagFromText(GetValue(id, show.mark), false)) continue;
     SetAnimator(id, show.file, show.animation);
     if (show.shows) Show(id, "true");
     SetValue(id, show.mark, "true");
@@ -42,7 +43,8 @@ void CQuest::ShowEffect(const std::string& id, const std::string& name) {
   }
   auto* entity = CastByTag<CEntity>(FindEntity(id));
   if (name == "glow" && entity)
-    entity->Glow(entity->GetValue("stars") == "true" ? "effects/entity_shine_and_star.xml" : "effects/entity_shine.xml");
+    entity->Glow(FlagFromText(entity->GetValue("stars"), false) ? "effects/entity_shine_and_star.xml"
+                                                                : "effects/entity_shine.xml");
   if (name == "stars" && entity) entity->ShowStarEffect();
   if (name == "star_mark") {
     if (entity) entity->ShowStarMarkEffect();

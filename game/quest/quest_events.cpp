@@ -5,6 +5,7 @@
 #include "engine/app/engine_main.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "game/quest/quest.h"
 #include "game/quest/quest_services.h"
@@ -100,5 +101,5 @@ void CQuest::AllowStatsWhenCompleted() {
   if (!progress || progress->GetDeposit(GetName()) == 0 || !progress->IsRestaurantCompleted(GetName())) return;
   TSettings* settings = GetSettingsStore();
   const std::string key = GetName() + "_allow_stats";
-  if (settings && settings->GetUserString(key, "") != "true") settings->SetUserString(key, "true");
+  if (settings && !FlagFromText(settings->GetUserString(key, ""), false)) settings->SetUserString(key, "true");
 }

@@ -6,6 +6,7 @@
 
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "game/quest/quest.h"
@@ -113,7 +114,7 @@ void CQuest::LoadPanelElement(TXmlNode& element) {
   if (element.IsName("PANEL")) {
     panelElement_ = std::make_unique<TXmlNode>();
     panelElement_->CopyFrom(element);
-    if (taskNumber_ == 0 && element.GetAttribute("auto_start") != "false") taskNumber_ = -1;
+    if (taskNumber_ == 0 && FlagFromText(element.GetAttribute("auto_start"), true)) taskNumber_ = -1;
   } else if (element.IsName("CURRENT_PANEL")) {
     if (tasks_) tasks_->LoadContent(element);
   }

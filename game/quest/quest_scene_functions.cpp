@@ -2,6 +2,7 @@
 // already have: making entities, their animations, visibility, levels and flags.
 // Those that change things do nothing while the dry-run (test) flag is set.
 
+#include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "game/quest/quest.h"
 #include "game/world/entity.h"
@@ -49,12 +50,12 @@ void CQuest::SetAnimation(std::string id, std::string animation) {
 
 std::string CQuest::Exist(std::string id) {
   auto* entity = CastByTag<CEntity>(FindEntity(id));
-  return entity && entity->GetValue("del") != "true" ? "true" : "false";
+  return FlagText(entity && !FlagFromText(entity->GetValue("del"), false));
 }
 
 void CQuest::SetPick(std::string id, std::string flag) {
   if (testFlag_) return;
-  if (auto* entity = CastByTag<CEntity>(FindEntity(id))) entity->SetPick(flag == "true");
+  if (auto* entity = CastByTag<CEntity>(FindEntity(id))) entity->SetPick(FlagFromText(flag, false));
 }
 
 void CQuest::SetClickMode(std::string id, std::string mode) {
@@ -64,7 +65,7 @@ void CQuest::SetClickMode(std::string id, std::string mode) {
 
 void CQuest::Show(std::string id, std::string flag) {
   if (testFlag_) return;
-  if (auto* entity = CastByTag<CDrawableEntity>(FindEntity(id))) entity->SetDraw(flag == "true");
+  if (auto* entity = CastByTag<CDrawableEntity>(FindEntity(id))) entity->SetDraw(FlagFromText(flag, false));
 }
 
 void CQuest::ShowShadow(std::string id, std::string flag) { Show(id + "_shad", flag); }

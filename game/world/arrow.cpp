@@ -1,6 +1,7 @@
 #include "game/world/arrow.h"
 
 #include "engine/math/float_math.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "game/world/lua_text.h"
@@ -41,7 +42,7 @@ void CArrow::LoadElements(TXmlNode& element) {
                         StringToInt(child->GetAttribute("right")), StringToInt(child->GetAttribute("bottom")));
   }
   element.ResetChildren();
-  SetPick(CDrawableEntity::GetValue("pick") != "false");
+  SetPick(FlagFromText(CDrawableEntity::GetValue("pick"), true));
   ApplyDrawValue();
 }
 

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/strings/flag_text.h"
 #include "game/world/arrow.h"
 #include "game/world/build_view.h"
 #include "game/world/buy_entity.h"
@@ -41,7 +42,7 @@ CBaseEntity* CreateBuildEntityByKeyword(const std::string& keyword, TXmlNode& el
 }
 
 bool CleanSpotNeedsCare(const CBaseEntity& spot) {
-  const auto is = [&](const char* name) { return spot.GetValue(name) == "true"; };
+  const auto is = [&](const char* name) { return FlagFromText(spot.GetValue(name), false); };
   if (is("staged")) return !is("clear") || (!is("shining") && !is("no_effect"));
   return !is("done");
 }

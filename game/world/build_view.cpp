@@ -4,6 +4,7 @@
 
 #include "anim/core/handle.h"
 #include "engine/assets/batch.h"
+#include "engine/strings/flag_text.h"
 #include "engine/xml/xml_node.h"
 #include "game/effects/beauty_hint.h"
 #include "game/world/arrow.h"
@@ -41,7 +42,7 @@ CBuildView::CBuildView(TXmlNode& element, CQuestHost* quest) {
   element.ResetAttributes();
   LoadView(element, quest);
 
-  if (GetFlag("fade") == "true") {
+  if (FlagFromText(GetFlag("fade"), false)) {
     if (CFloatHandle* trans = AsFloatHandle(fade_->GetHandle("trans.h"))) {
       trans->SafePointers().ClearAll();
       trans->SetValue(kDarkenedOpacity);
@@ -88,7 +89,7 @@ void CBuildView::CreateEntities(TXmlNode& element) {
   if (!full) return;
   bool needy = false;
   if (element.IsName("OBSERVER")) {
-    needy = full->GetValue("done") != "true";
+    needy = !FlagFromText(full->GetValue("done"), false);
   } else if (element.IsName("ENTITY")) {
     needy = full->GetId() == "rose4" && quest_ && quest_->GetName() == "joe";
   } else if (element.IsName("CLEANER")) {
@@ -119,7 +120,7 @@ void CBuildView::LoadView(TXmlNode& element, CQuestHost* quest) {
   }
   taskListElement_.reset();
   currentPanelElement_.reset();
-  SetAllowExit(GetFlag("allow_exit") != "false");
+  SetAllowExit(FlagFromText(GetFlag("allow_exit"), true));
   SortEntities();
   CBuildView::Update(0.0f);
 }
@@ -192,7 +193,7 @@ void CBuildView::ShowNextBeautyHint() {
   while (!beauty_.empty()) {
     TSafePointer<CEntity*> first = beauty_.front();
     beauty_.pop_front();
-    if (first.IsSet() && first->GetValue("beauty_done") == "true") continue;
+    if (first.IsSet() && FlagFromText(first->GetValue("beauty_done"), false)) continue;
     // A needy entity that has gone drops out here too: it cannot be cared for.
     if (first.IsNull()) continue;
     quest_->AddEffect(new CBeautyHint(first.Get()));
@@ -208,7 +209,7 @@ bool CBuildView::OnMouseDown(const TPoint& point) {
   if (clickedThisFrame_) return true;
   clickedThisFrame_ = true;
   if (quest_ && quest_->OfferToButtons(&IButton::OnMouseDown, ToScreenPoint(point))) return true;
-  if (GetFlag("fade") == "true" && quest_) quest_->Switch("quest");
+  if (FlagFromText(GetFlag("fade"), false) && quest_) quest_->Switch("quest");
   if (ClickEntities(point)) return true;
   if (!quest_) return true;
   if (!quest_->IsTutorialRunning() && quest_->IsToolsPanelShown()) quest_->HideToolsPanel();

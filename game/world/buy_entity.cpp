@@ -6,6 +6,7 @@
 #include "anim/core/spline.h"
 #include "engine/app/application.h"
 #include "engine/settings/game_progress.h"
+#include "engine/strings/flag_text.h"
 #include "engine/strings/money_text.h"
 #include "engine/util/string_util.h"
 #include "game/effects/confirm.h"
@@ -27,10 +28,10 @@ CBuyEntity::CBuyEntity(TXmlNode& element, CView* view) : CEntity(element, view) 
   kind_ = "BUY";
   draw_ = false;
   CDrawableEntity::SetValue("draw", "false");
-  if (GetValue("glow_effect") == "true") Glow(kBuyShine);
-  if (GetValue("placed") == "true") SetDraw(true);
+  if (FlagFromText(GetValue("glow_effect"), false)) Glow(kBuyShine);
+  if (FlagFromText(GetValue("placed"), false)) SetDraw(true);
   if (animator_) animator_->FinishAnimation();
-  if (GetValue("placed") == "true") ShowWholePicture();
+  if (FlagFromText(GetValue("placed"), false)) ShowWholePicture();
   auto* shadow = view ? CastByTag<CDrawableEntity>(view->FindEntity(GetId() + "_shad")) : nullptr;
   if (shadow && shadow->GetAnimator()) {
     shadow->GetAnimator()->FinishAnimation();
@@ -45,7 +46,7 @@ CBuyEntity::~CBuyEntity() {
 
 void CBuyEntity::Glow(const std::string&) {
   CEntity::Glow(kBuyShine);
-  if (GetValue("alpha_check") == "true") SetClickMode(false);
+  if (FlagFromText(GetValue("alpha_check"), false)) SetClickMode(false);
   SetDraw(true);
   PlayAnimation("show");
   Update(0.0f);
@@ -55,7 +56,8 @@ void CBuyEntity::Glow(const std::string&) {
 
 bool CBuyEntity::OnClick(const TPoint& point) {
   CQuestHost* quest = GetQuest();
-  const bool forSale = quest && !quest->GetHand() && GetValue("buy") != "true" && GetValue("glow_effect") == "true";
+  const bool forSale = quest && !quest->GetHand() && !FlagFromText(GetValue("buy"), false) &&
+                       FlagFromText(GetValue("glow_effect"), false);
   if (!forSale) return CEntity::OnClick(point);
   if (confirm_ && quest->GetModalEffect() == confirm_) return true;
   const std::string priceText = FormatMoneyText(Localize("money_template"), price_);
@@ -103,15 +105,16 @@ void CBuyEntity::Buy() {
 
 bool CBuyEntity::OnMouseOver(const TPoint& previous, const TPoint& current) {
   CQuestHost* quest = GetQuest();
-  if (GetValue("glow_effect") != "true" || !quest || quest->GetHand() || quest->IsToolsPanelShown()) return true;
+  if (!FlagFromText(GetValue("glow_effect"), false) || !quest || quest->GetHand() || quest->IsToolsPanelShown())
+    return true;
   if (!animator_) return true;
   if (HitTest(current) || HitTest(previous)) {
-    if (animator_->GetAnimation("show_main") && GetValue("show_main") != "true") {
+    if (animator_->GetAnimation("show_main") && !FlagFromText(GetValue("show_main"), false)) {
       FadePicture("show_main", "shows", true);
       SetValue("show_main", "true");
       SetValue("hide_main", "false");
     }
-  } else if (!confirm_ && animator_->GetAnimation("hide_main") && GetValue("hide_main") != "true" &&
+  } else if (!confirm_ && animator_->GetAnimation("hide_main") && !FlagFromText(GetValue("hide_main"), false) &&
              animator_->GetHandleFloat("trans.h") > 0.0f) {
     FadePicture("hide_main", "hides", false);
     SetValue("show_main", "false");

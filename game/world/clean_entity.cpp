@@ -7,6 +7,7 @@
 #include "anim/core/spline.h"
 #include "anim/particles/cre_func_texture.h"
 #include "engine/math/float_math.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "game/effects/play_snd_effect.h"
 #include "game/world/build_view.h"
@@ -21,7 +22,7 @@ float AtMostOne(float value) { return std::min(value, 1.0f); }
 
 CCleanEntity::CCleanEntity(TXmlNode& element, CView* view) : CDynEntity<CLayeredCleaner>(element, view, "") {
   kind_ = "CLEANER";
-  const bool stagedByDefault = GetValue("staged") != "false" && GetValue("staged") != "true";
+  const bool stagedByDefault = !IsFlagText(GetValue("staged"));
   if (stagedByDefault) SetValue("staged", "true");
   if (CLayeredCleaner* model = GetTypedModel()) {
     // The model has read its table before that default: it reads it again, or it would
@@ -40,7 +41,7 @@ CCleanEntity::CCleanEntity(TXmlNode& element, CView* view) : CDynEntity<CLayered
   }
   radius_ = StringToInt(GetValue("radius"));
   SetPick(false);
-  if (GetValue("no_effect") != "true") {
+  if (!FlagFromText(GetValue("no_effect"), false)) {
     SetAnimator("effects/cleaner_star_shine.xml", "");
     PlayAnimation("shine");
     SetValue("shine_effect", "true");
@@ -109,7 +110,8 @@ bool CCleanEntity::CleanStroke(const TPoint& from, const TPoint& to) {
   TSafePointer<CEntity*> tool(quest ? quest->GetHand() : nullptr);
   if (tool.IsNull()) return false;
   TSafePointer<CEntity*> self(this);
-  if (!CallScriptFunction("Check", tool->GetId(), GetValue("done") == "true") || self.IsNull() || tool.IsNull())
+  if (!CallScriptFunction("Check", tool->GetId(), FlagFromText(GetValue("done"), false)) || self.IsNull() ||
+      tool.IsNull())
     return false;
   if (hintWanted_ && view_) {
     view_->ClearCleanHints();
@@ -136,29 +138,29 @@ bool CCleanEntity::CleanStroke(const TPoint& from, const TPoint& to) {
 
   bool raised = false;
   const bool keepsTool = id_ == "roof_new";
-  if ((stageDone || stageProgress_ > 0.98f) && GetValue("done") != "true") {
+  if ((stageDone || stageProgress_ > 0.98f) && !FlagFromText(GetValue("done"), false)) {
     SetValue("done", "true");
     CallScriptFunction("OnReady", "", false);
     raised = true;
     if (self.IsNull()) return true;
     if (!keepsTool) PutToolBack();
-    if (GetValue("staged") != "true") TellBeautyDone();
+    if (!FlagFromText(GetValue("staged"), false)) TellBeautyDone();
     if (GetValue("mode") == "flat") model->Start();
   }
-  if (model->CheckProgress(total, -1) && GetValue("clear") != "true") {
+  if (model->CheckProgress(total, -1) && !FlagFromText(GetValue("clear"), false)) {
     SetValue("clear", "true");
     model->Start();
     CallScriptFunction("OnClear", "", true);
     raised = true;
     if (self.IsNull()) return true;
     if (!keepsTool) PutToolBack();
-    if (GetValue("no_effect") == "true") TellBeautyDone();
+    if (FlagFromText(GetValue("no_effect"), false)) TellBeautyDone();
   }
   float mark = 0;
   model->CheckMarkProgress(mark);
   mark = AtMostOne(mark);
-  if (model->IsMarkDone() && GetValue("clear") == "true") {
-    if (GetValue("shining") != "true") {
+  if (model->IsMarkDone() && FlagFromText(GetValue("clear"), false)) {
+    if (!FlagFromText(GetValue("shining"), false)) {
       TellBeautyDone();
       SetValue("shining", "true");
       model->Start();
@@ -167,14 +169,14 @@ bool CCleanEntity::CleanStroke(const TPoint& from, const TPoint& to) {
       if (self.IsNull()) return true;
       PutToolBack();
     }
-    if (GetValue("sound") != "true" && GetValue("shining") == "true") {
+    if (!FlagFromText(GetValue("sound"), false) && FlagFromText(GetValue("shining"), false)) {
       SetValue("sound", "true");
       if (quest) quest->AddEffect(new CPlaySndEffect("sounds/cleaner_done.ogg", false));
     }
   }
   if (tool.IsSet() && tool->GetValue("type") == "3") {
     if (!tool->GetValue("heal").empty()) {
-      if (model->IsClean() && GetValue("marked") != "true") {
+      if (model->IsClean() && !FlagFromText(GetValue("marked"), false)) {
         SetValue("marked", "true");
         model->marked = true;
         PutToolBack();
@@ -188,7 +190,7 @@ bool CCleanEntity::CleanStroke(const TPoint& from, const TPoint& to) {
 
 bool CCleanEntity::OnClick(const TPoint& point) {
   const bool taken = CEntity::OnClick(point);
-  if (GetValue("pointed") != "true") return taken;
+  if (!FlagFromText(GetValue("pointed"), false)) return taken;
   CQuestHost* quest = GetQuest();
   TSafePointer<CEntity*> tool(quest ? quest->GetHand() : nullptr);
   if (tool.IsNull() || !HitTest(point)) return taken;
@@ -198,7 +200,7 @@ bool CCleanEntity::OnClick(const TPoint& point) {
   float stage = 0;
   CLayeredCleaner* model = GetTypedModel();
   if (model && model->CheckStageProgress(stage)) {
-    if (GetValue("done") != "true") {
+    if (!FlagFromText(GetValue("done"), false)) {
       SetValue("done", "true");
       CallScriptFunction("OnReady", "", false);
     }
@@ -225,7 +227,7 @@ void CCleanEntity::FitStars() {
 }
 
 void CCleanEntity::RefreshShine() {
-  if (GetValue("clear") != "true" || GetValue("shining") != "true") hintWanted_ = true;
+  if (!FlagFromText(GetValue("clear"), false) || !FlagFromText(GetValue("shining"), false)) hintWanted_ = true;
 }
 
 void CCleanEntity::ShowHint() {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/math/float_math.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/random.h"
 #include "engine/util/string_util.h"
 #include "platform/runtime/log.h"
@@ -53,7 +54,8 @@ std::map<std::string, TSavedPart> ReadSavedParts(const std::string& text, const 
                record.c_str());
       continue;
     }
-    TSavedPart part{StringToInt(angle), TPoint(StringToInt(x), StringToInt(y)), placed == "true", TPoint(), false};
+    TSavedPart part{StringToInt(angle), TPoint(StringToInt(x), StringToInt(y)), FlagFromText(placed, false), TPoint(),
+                    false};
     std::string pictureX, pictureY;
     if (std::getline(fields, pictureX, ',') && std::getline(fields, pictureY, ',')) {
       part.picture = TPoint(StringToInt(pictureX), StringToInt(pictureY));
@@ -78,7 +80,7 @@ CConstruct::CConstruct(TXmlNode& element, CQuestHost* quest) {
   kind_ = "CONSTRUCT";
   resultModel_ = element.GetAttribute("resModel");
   resultName_ = element.GetAttribute("resName");
-  done_ = element.GetAttribute("done") == "true";
+  done_ = FlagFromText(element.GetAttribute("done"), false);
   atlas_ = quest_ ? quest_->GetBatch(GetName()) : nullptr;
   MakeBackground(element.GetAttribute("tex"));
 
@@ -126,7 +128,7 @@ void CConstruct::PrepareParts(const std::string& savedText) {
       partIds_.push_back(part->GetId());
       if (record != saved.end()) {
         SetPartAngle(*part, record->second.angle);
-      } else if (part->GetValue("rotate") != "false") {
+      } else if (FlagFromText(part->GetValue("rotate"), true)) {
         SetPartAngle(*part, 90 * TruncToInt(RandomFloat(0.0f, 3.0f)));
       }
       part->SetScript(kPartPickScript);
@@ -194,7 +196,7 @@ std::string CConstruct::DescribeParts() const {
     const TPoint at = part->GetPosition();
     if (!text.empty()) text += ";";
     text += id + "," + std::to_string(StringToInt(part->GetValue("angle"))) + "," + std::to_string(at.x) + "," +
-            std::to_string(at.y) + "," + (part->GetValue("placed") == "true" ? "true" : "false") + "," +
+            std::to_string(at.y) + "," + FlagText(FlagFromText(part->GetValue("placed"), false)) + "," +
             std::to_string(model.x) + "," + std::to_string(model.y);
   }
   return text;
@@ -223,7 +225,8 @@ bool CConstruct::OnRightDown(const TPoint&) {
   CEntity* held = quest_ ? quest_->GetHand() : nullptr;
   if (!held || held->GetValue("angle").empty()) return true;
   if (auto* structure = CastByTag<CStructure>(held)) {
-    if (!held->IsFresh() && held->GetValue("rotate") != "false") structure->SetAngle(structure->GetAngle() + 90);
+    if (!held->IsFresh() && FlagFromText(held->GetValue("rotate"), true))
+      structure->SetAngle(structure->GetAngle() + 90);
   } else if (auto* rotable = CastByTag<CRotableEntity>(held)) {
     rotable->Turn90();
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/strings/flag_text.h"
 #include "engine/xml/xml_node.h"
 #include "game/world/button_entity.h"
 #include "game/world/script/quest_host.h"
@@ -42,7 +43,7 @@ std::vector<TSafePointer<CBaseEntity*>> Snapshot(const std::vector<CBaseEntity*>
 
 CContainer::CContainer(TXmlNode& element, CView* view) : CEntity(element, view) {
   kind_ = "CONTAINER";
-  if (GetValue("opened") == "true") {
+  if (FlagFromText(GetValue("opened"), false)) {
     // Opened in the file: clicked over its whole rectangle. Opened by the player and
     // saved: the click mode it had then, or the reload would answer other clicks.
     wholeRect_ = SavedFlag(element, "clickmode") == "alpha" ? 0 : 1;
@@ -114,10 +115,10 @@ void CContainer::SortChildren() {
 void CContainer::SetValue(const std::string& name, const std::string& value) {
   CEntity::SetValue(name, value);
   if (!model_ || name != "opened" || !closedPicture_) return;
-  if (value == "true") {
+  if (FlagFromText(value, false)) {
     SetModel(openedPicture_.get(), true);
     if (!openedPicture_->textured) SetClickMode(true);
-  } else if (value == "false") {
+  } else if (!FlagFromText(value, true)) {
     SetModel(closedPicture_.get(), true);
     SetClickMode(GetValue("clickmode") == "full");
   }
@@ -182,7 +183,7 @@ void CContainer::Draw() {
   if (CAnimator* animator = GetAnimator()) {
     if (IsDrawn()) {
       animator->Draw();
-    } else if (GetValue("glow_effect") == "true" || GetValue("shine_effect") == "true") {
+    } else if (FlagFromText(GetValue("glow_effect"), false) || FlagFromText(GetValue("shine_effect"), false)) {
       animator->DrawModel("shine");
     }
   }
@@ -270,9 +271,10 @@ bool CContainer::HasPickableChild(std::vector<TSafePointer<CEntity*>>* found) {
       }
       continue;
     }
-    if (child->GetValue("block") == "true" || child->GetValue("pick") == "false") continue;
+    if (FlagFromText(child->GetValue("block"), false) || !FlagFromText(child->GetValue("pick"), true)) continue;
     TSafePointer<CEntity*> held(child);
-    const bool counts = DefinesHook(*child, "function Pick") ? child->CanPick() : child->GetValue("abs") == "true";
+    const bool counts =
+        DefinesHook(*child, "function Pick") ? child->CanPick() : FlagFromText(child->GetValue("abs"), false);
     if (!counts || held.IsNull()) continue;
     any = true;
     if (!found) return true;
@@ -293,7 +295,7 @@ bool CContainer::HasApplicableChild(const std::string& heldId, std::vector<TSafe
       }
       continue;
     }
-    if (child->GetValue("block") == "true") continue;
+    if (FlagFromText(child->GetValue("block"), false)) continue;
     TSafePointer<CEntity*> held(child);
     if (!DefinesHook(*child, "function Apply") || !child->CanApply(heldId) || held.IsNull()) continue;
     any = true;

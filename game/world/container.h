@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/strings/flag_text.h"
 #include "game/world/entity.h"
 
 class CContainer : public CEntity {
@@ -44,7 +45,7 @@ class CContainer : public CEntity {
   bool HasPickableChild(std::vector<TSafePointer<CEntity*>>* found);
   bool HasApplicableChild(const std::string& heldId, std::vector<TSafePointer<CEntity*>>* found);
 
-  bool IsOpened() const { return GetValue("opened") == "true"; }
+  bool IsOpened() const { return FlagFromText(GetValue("opened"), false); }
   const std::vector<CBaseEntity*>& Children() const { return children_; }
   const std::vector<CBaseEntity*>& Pending() const { return pending_; }
 

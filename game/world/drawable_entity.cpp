@@ -6,6 +6,7 @@
 #include "anim/models/sprite_anim_model.h"
 #include "engine/assets/texture.h"
 #include "engine/math/float_math.h"
+#include "engine/strings/flag_text.h"
 #include "engine/xml/xml_node.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/view.h"
@@ -39,7 +40,7 @@ void CDrawableEntity::TakePictureFromLayer() {
 }
 
 void CDrawableEntity::ApplyDrawValue() {
-  if (GetValue("draw") != "false") {
+  if (FlagFromText(GetValue("draw"), true)) {
     SetDraw(true);
   } else {
     draw_ = false;
@@ -157,11 +158,11 @@ void CDrawableEntity::Draw() {
     animator_->Draw();
     return;
   }
-  if (GetValue("glow_effect") == "true") {
+  if (FlagFromText(GetValue("glow_effect"), false)) {
     animator_->DrawModel("shine");
     animator_->DrawModel("stars");
   }
-  if (GetValue("shine_effect") == "true") {
+  if (FlagFromText(GetValue("shine_effect"), false)) {
     animator_->DrawModel("shine");
   }
 }
@@ -200,7 +201,7 @@ void CDrawableEntity::SetModel(const TBatchImage* image, bool keepPlace) {
   const TPoint oldCentre = ModelCentre();
   if (image) {
     model_ = std::make_unique<TBatchImage>(*image);
-    if (GetValue("draw_main") == "false") model_->textured = false;
+    if (!FlagFromText(GetValue("draw_main"), true)) model_->textured = false;
     if (!animator_) {
       animator_ = NewAnimator();
       animator_->Models().push_back(new CSpriteAnimModel(animator_.get(), "entity"));

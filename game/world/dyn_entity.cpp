@@ -5,6 +5,7 @@
 #include "anim/models/cell_tree.h"
 #include "anim/models/layered_cleaner.h"
 #include "anim/models/shine_ray.h"
+#include "engine/strings/flag_text.h"
 #include "engine/xml/xml_node.h"
 #include "game/world/lua_text.h"
 #include "game/world/script/quest_host.h"
@@ -87,23 +88,23 @@ void CDynEntity<T>::LoadElements(TXmlNode& element) {
   }
   element.ResetChildren();
 
-  SetPick(GetValue("pick") != "false");
+  SetPick(FlagFromText(GetValue("pick"), true));
   ApplyDrawValue();
   ApplyStateValue();
   const std::string cursor = GetValue("cursor");
   if (!cursor.empty() && cursor != "default" && view_) view_->AddEntity(this);
-  if (GetValue("glow_effect") == "true" && view_) view_->AddEntity(this);
-  if (GetValue("active") == "true" && view_) view_->AddEntity(this);
+  if (FlagFromText(GetValue("glow_effect"), false) && view_) view_->AddEntity(this);
+  if (FlagFromText(GetValue("active"), false) && view_) view_->AddEntity(this);
   ApplyAnimatorValues();
-  if (GetValue("glow_effect") == "true") Glow("effects/entity_shine.xml");
-  if (GetValue("shine_effect") == "true") FitStars();
+  if (FlagFromText(GetValue("glow_effect"), false)) Glow("effects/entity_shine.xml");
+  if (FlagFromText(GetValue("shine_effect"), false)) FitStars();
 }
 
 template <class T>
 void CDynEntity<T>::SetValue(const std::string& name, const std::string& value) {
   CEntity::SetValue(name, value);
   if (name != "active" || !view_) return;
-  if (value == "true") {
+  if (FlagFromText(value, false)) {
     view_->AddEntity(this);
   } else {
     view_->RemoveEntity(this);

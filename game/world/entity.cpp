@@ -3,6 +3,7 @@
 #include "anim/core/animation.h"
 #include "anim/models/sprite_anim_model.h"
 #include "engine/math/float_math.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
@@ -66,7 +67,7 @@ void CEntity::LoadElements(TXmlNode& element) {
   }
   element.ResetChildren();
 
-  SetPick(GetValue("pick") != "false");
+  SetPick(FlagFromText(GetValue("pick"), true));
   ApplyDrawValue();
   const std::string state = GetValue("state");
   if (state == "tools") location_ = kEntityInTools;
@@ -75,11 +76,11 @@ void CEntity::LoadElements(TXmlNode& element) {
   if (state == "panel") location_ = kEntityInPanel;
   const std::string cursor = GetValue("cursor");
   if (!cursor.empty() && cursor != "default" && view_) view_->AddEntity(this);
-  if (GetValue("glow_effect") == "true" && view_) view_->AddEntity(this);
+  if (FlagFromText(GetValue("glow_effect"), false) && view_) view_->AddEntity(this);
   ApplyAnimatorValues();
-  if (GetValue("glow_effect") == "true")
-    Glow(GetValue("stars") == "true" ? "effects/entity_shine_and_star.xml" : "effects/entity_shine.xml");
-  if (GetValue("shine_effect") == "true") FitStars();
+  if (FlagFromText(GetValue("glow_effect"), false))
+    Glow(FlagFromText(GetValue("stars"), false) ? "effects/entity_shine_and_star.xml" : "effects/entity_shine.xml");
+  if (FlagFromText(GetValue("shine_effect"), false)) FitStars();
   if (animator_ && animator_->GetCurrentAnimationName() == "show") animator_->FinishAnimation();
 }
 
@@ -95,8 +96,8 @@ void CEntity::ApplyAnimatorValues() {
   }
   const std::string animation = GetValue("animation");
   if (!animation.empty()) PlayAnimation(animation);
-  if (GetValue("star_effect") == "true") ShowStarEffect();
-  if (GetValue("star_mark_effect") == "true") ShowStarMarkEffect();
+  if (FlagFromText(GetValue("star_effect"), false)) ShowStarEffect();
+  if (FlagFromText(GetValue("star_mark_effect"), false)) ShowStarMarkEffect();
 }
 
 void CEntity::ReadModelElement(TXmlNode& element) {
@@ -112,7 +113,7 @@ std::unique_ptr<TBatchImage> CEntity::ReadModelRecord(TXmlNode& element) const {
   CView* owner = quest->GetView(layer->master);
   if (!owner) owner = quest->GetRecentView();
   TBatch* atlas = owner ? owner->GetAtlas() : nullptr;
-  const bool textured = element.GetAttribute("textured") == "true";
+  const bool textured = FlagFromText(element.GetAttribute("textured"), false);
   if (textured && !(atlas && atlas->FindItem(BatchImageId(layer->name)))) return nullptr;  // names no picture
   auto record = std::make_unique<TBatchImage>(atlas, layer->name, 0, 0, 0, 0);
   record->master = layer->master;
@@ -160,13 +161,13 @@ void CEntity::SetValue(const std::string& name, const std::string& value) {
       view_->RemoveEntity(this);
     }
   } else if (name == "glow_effect") {
-    if (value == "true") {
+    if (FlagFromText(value, false)) {
       view_->AddEntity(this);
-    } else if (GetValue("buy_ready") != "true") {
+    } else if (!FlagFromText(GetValue("buy_ready"), false)) {
       view_->RemoveEntity(this);
     }
   } else if (name == "buy_ready") {
-    if (value == "true") {
+    if (FlagFromText(value, false)) {
       view_->AddEntity(this);
     } else {
       view_->RemoveEntity(this);
@@ -196,7 +197,7 @@ void CEntity::SetPick(bool pick) {
 // ---- hooks ------------------------------------------------------------------------
 
 bool CEntity::MayRun(const std::string& hook) const {
-  if (GetValue("abs") == "true") return true;
+  if (FlagFromText(GetValue("abs"), false)) return true;
   CQuestHost* quest = GetQuest();
   return quest && quest->OnEntityPick(id_, hook);
 }
@@ -242,7 +243,7 @@ bool CEntity::Put(const std::string& argument) {
 
 bool CEntity::OnClick(const TPoint&) {
   if (fresh_) return false;
-  if (GetValue("block") == "true") return false;
+  if (FlagFromText(GetValue("block"), false)) return false;
   CQuestHost* quest = GetQuest();
   if (!quest) return false;
   TSafePointer<CEntity*> held(quest->GetHand());

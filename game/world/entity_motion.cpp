@@ -8,6 +8,7 @@
 #include "anim/models/sprite_anim_model.h"
 #include "anim/particles/cre_func_texture.h"
 #include "engine/math/float_math.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/random.h"
 #include "game/effects/mouse_over.h"
 #include "game/world/entity.h"
@@ -82,7 +83,7 @@ bool CEntity::OnMouseOver(const TPoint& previous, const TPoint& current) {
   if (applyOk_ && quest && !CMouseOver::AnyAlive() && HitTest(current)) {
     quest->AddEffect(new CMouseOver(this, "effects/mouse_over.xml"));
   }
-  if (GetValue("glow_effect") != "true") return HitTest(current);
+  if (!FlagFromText(GetValue("glow_effect"), false)) return HitTest(current);
   if (!animator_) return IntersectsRect(previous, current);
   if (!IntersectsRect(previous, current)) {
     CAnimator::CAnim* current_anim = animator_->GetCurrentAnimation();

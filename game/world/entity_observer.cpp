@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "game/world/build_view.h"
 #include "game/world/script/quest_host.h"
@@ -17,7 +18,7 @@ CEntityObserver::CEntityObserver(TXmlNode& element, CView* view) : CEntity(eleme
 bool CEntityObserver::OnMouseOver(const TPoint&, const TPoint&) {
   CQuestHost* quest = GetQuest();
   CEntity* held = quest ? quest->GetHand() : nullptr;
-  if (!held || GetValue("done") == "true") {
+  if (!held || FlagFromText(GetValue("done"), false)) {
     active_ = false;
     return true;
   }
@@ -39,7 +40,7 @@ bool CEntityObserver::OnMouseOver(const TPoint&, const TPoint&) {
 
 void CEntityObserver::Update(float dt) {
   CEntity::Update(dt);
-  if (GetValue("done") == "true") return;
+  if (FlagFromText(GetValue("done"), false)) return;
   if (active_) accumulated_ += dt;
   // Only a held item can be ready: "OnReady" is told which one.
   CQuestHost* quest = GetQuest();

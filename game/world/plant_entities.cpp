@@ -1,5 +1,7 @@
 #include "game/world/plant_entities.h"
 
+#include "engine/strings/flag_text.h"
+
 CGreen::CGreen(TXmlNode& element, CView* view) : CDynEntity<CPlant>(element, view, "") {
   kind_ = "PLANT";
   SetPick(false);
@@ -16,7 +18,7 @@ CShine::CShine(TXmlNode& element, CView* view) : CDynEntity<CShineRay>(element, 
 void CShine::Update(float dt) {
   CEntity::Update(dt);
   CShineRay* ray = GetTypedModel();
-  if (ray && GetValue("go") == "true" && !ray->Wave().active) ray->Start();
+  if (ray && FlagFromText(GetValue("go"), false) && !ray->Wave().active) ray->Start();
 }
 
 void CShine::SetAnimator(const std::string& file, const std::string& animation) {

@@ -7,6 +7,7 @@
 #include "anim/core/handle.h"
 #include "anim/models/sprite_anim_model.h"
 #include "engine/math/float_math.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 
 namespace {
@@ -50,7 +51,7 @@ void CRotableEntity::InitRotation() {
 void CRotableEntity::SetCenter(float x, float y) {
   SetSpritePivot(EntitySprite(), TVec2(x, y));
   pivot_ = TVec2(x, y);
-  if (GetValue("repos") == "true" && model_) {
+  if (FlagFromText(GetValue("repos"), false) && model_) {
     centreOffset_ = TVec2(static_cast<float>(model_->width / 2), static_cast<float>(model_->height / 2));
   } else {
     centreOffset_ = pivot_;
@@ -116,7 +117,7 @@ void CRotableEntity::RotateAround(float x, float y, int32_t degrees) {
 }
 
 void CRotableEntity::Turn90() {
-  if (fresh_ || GetValue("rotate") == "false") return;
+  if (fresh_ || !FlagFromText(GetValue("rotate"), true)) return;
   SetAngle(angle_ + 90);
 }
 

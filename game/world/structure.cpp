@@ -6,6 +6,7 @@
 
 #include "anim/models/sprite_anim_model.h"
 #include "engine/math/float_math.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/rotable_entity.h"
@@ -123,7 +124,7 @@ void CStructure::PreparePlaces(std::vector<CEntity*>& parts) {
   const std::vector<CBaseEntity*> children = children_;
   for (CBaseEntity* child : children) {
     auto* part = CastByTag<CEntity>(child);
-    if (!part || part->GetValue("placed") == "true" || !part->GetModel()) continue;
+    if (!part || FlagFromText(part->GetValue("placed"), false) || !part->GetModel()) continue;
     ++requiredCount_;
     if (auto* inner = CastByTag<CStructure>(part); inner && !part->GetValue("struct").empty())
       inner->PreparePlaces(parts);
@@ -158,7 +159,7 @@ bool CStructure::IsComplete() const {
   CQuestHost* quest = GetQuest();
   for (const std::string& id : awaited_) {
     CBaseEntity* part = quest ? quest->FindEntity(id) : nullptr;
-    if (!part || part->GetValue("placed") != "true") return false;
+    if (!part || !FlagFromText(part->GetValue("placed"), false)) return false;
     // A nested structure handed out counts wherever it was placed, with its own parts.
     if (auto* inner = CastByTag<CStructure>(part); inner && !inner->IsComplete()) return false;
   }

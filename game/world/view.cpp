@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/batch.h"
+#include "engine/strings/flag_text.h"
 #include "engine/xml/xml_node.h"
 #include "game/world/arrow.h"
 #include "game/world/clean_entity.h"
@@ -89,7 +90,7 @@ void CView::LoadView(TXmlNode& element, CQuestHost* quest) {
     }
   }
   element.ResetChildren();
-  SetAllowExit(GetFlag("allow_exit") != "false");
+  SetAllowExit(FlagFromText(GetFlag("allow_exit"), true));
   SortEntities();
 }
 
@@ -114,7 +115,7 @@ void CView::SaveView(TXmlNode& element) {
   if (back_) element.SetAttribute("back", back_->name);
   for (CBaseEntity* entity : entities_) {
     auto* full = CastByTag<CEntity>(entity);
-    if (full && full->GetValue("save") == "false") continue;
+    if (full && !FlagFromText(full->GetValue("save"), true)) continue;
     entity->Save(*element.AddChild(entity->GetKind()));
   }
   if (!scriptText_.empty()) element.AddChild("SCRIPT")->SetContent(SavedScriptText(scriptText_));
@@ -179,8 +180,8 @@ void CView::AppendEntity(CBaseEntity* entity) {
   entities_.push_back(entity);
   if (auto* drawable = CastByTag<CDrawableEntity>(entity)) drawable->SetView(this);
   const std::string cursor = entity->GetValue("cursor");
-  const bool activeSpot = CastByTag<CCleanEntity>(entity) && entity->GetValue("active") == "true";
-  if ((!cursor.empty() && cursor != "default") || activeSpot || entity->GetValue("glow_effect") == "true")
+  const bool activeSpot = CastByTag<CCleanEntity>(entity) && FlagFromText(entity->GetValue("active"), false);
+  if ((!cursor.empty() && cursor != "default") || activeSpot || FlagFromText(entity->GetValue("glow_effect"), false))
     AddEntity(CastByTag<CEntity>(entity));
 }
 
@@ -249,7 +250,7 @@ void CView::SetFlag(const std::string& name, const std::string& value) {
   if (!added) flagBytes_ -= name.size() + flag->second.size();
   flag->second = value;
   flagBytes_ += name.size() + value.size();
-  if (name == "allow_exit") SetAllowExit(value != "false");
+  if (name == "allow_exit") SetAllowExit(FlagFromText(value, true));
 }
 
 std::string CView::GetFlag(const std::string& name) const {
@@ -295,6 +296,6 @@ void CView::DrawScene() {
   for (CBaseEntity* entity : entities_) {
     auto* drawable = CastByTag<CDrawableEntity>(entity);
     if (!drawable) continue;
-    if (drawable->GetValue("to_hide") != "true" || revealing) drawable->Draw();
+    if (!FlagFromText(drawable->GetValue("to_hide"), false) || revealing) drawable->Draw();
   }
 }

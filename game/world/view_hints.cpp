@@ -4,6 +4,7 @@
 // so the hooks they run only answer.
 
 #include "engine/math/float_math.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/random.h"
 #include "game/effects/mouse_over.h"
 #include "game/effects/quest_hint_effect.h"
@@ -24,25 +25,25 @@ bool DefinesHook(const CEntity& entity, const char* hook) {
 }
 
 bool IsPickable(CEntity& entity) {
-  if (entity.GetValue("block") == "true" || entity.GetValue("pick") == "false") return false;
+  if (FlagFromText(entity.GetValue("block"), false) || !FlagFromText(entity.GetValue("pick"), true)) return false;
   if (DefinesHook(entity, "function Pick")) return entity.CanPick();
-  if (entity.GetValue("abs") == "true") return true;
+  if (FlagFromText(entity.GetValue("abs"), false)) return true;
   CQuestHost* quest = entity.GetQuest();
   return quest && quest->OnEntityPick(entity.GetId(), "Pick");
 }
 
 bool TakesItem(CEntity& entity, const std::string& heldId) {
-  if (entity.GetValue("block") == "true") return false;
+  if (FlagFromText(entity.GetValue("block"), false)) return false;
   return DefinesHook(entity, "function Apply") && entity.CanApply(heldId);
 }
 
 // A spot whose id is the held id takes it while its check may run and it still waits.
 bool HintTakesItem(CEntity& entity, const std::string& heldId) {
-  if (entity.GetValue("block") == "true") return false;
+  if (FlagFromText(entity.GetValue("block"), false)) return false;
   if (CastByTag<CCleanEntity>(&entity) && entity.GetId() == heldId) {
     CQuestHost* quest = entity.GetQuest();
-    return quest && quest->OnEntityPick(entity.GetId(), "Check") && entity.GetValue("active") == "true" &&
-           entity.GetValue("done") != "true";
+    return quest && quest->OnEntityPick(entity.GetId(), "Check") && FlagFromText(entity.GetValue("active"), false) &&
+           !FlagFromText(entity.GetValue("done"), false);
   }
   return TakesItem(entity, heldId);
 }
@@ -195,9 +196,9 @@ bool CView::CheckCleaners(const std::string& argument, const std::string& stage)
   for (const TSafePointer<CEntity*>& entry : snapshot) {
     auto* spot = CastByTag<CCleanEntity>(entry.Get());
     if (!spot) continue;
-    const bool force = spot->GetValue("done") == "true";
+    const bool force = FlagFromText(spot->GetValue("done"), false);
     if (!spot->CallScriptFunction("Check", argument, force) || entry.IsNull()) continue;
-    auto is = [&](const char* name) { return spot->GetValue(name) == "true"; };
+    auto is = [&](const char* name) { return FlagFromText(spot->GetValue(name), false); };
     bool fails = false;
     if (stage == "1" || stage == "2") {
       if (is("staged")) {
@@ -220,11 +221,11 @@ bool CView::IsToolDone(const std::string& toolId, const std::string& toolType) {
   for (const TSafePointer<CEntity*>& entry : snapshot) {
     auto* spot = CastByTag<CCleanEntity>(entry.Get());
     if (!spot) continue;
-    const bool hasWork = toolType == "3" ? spot->GetValue("marked") != "true" : CleanSpotNeedsCare(*spot);
+    const bool hasWork = toolType == "3" ? !FlagFromText(spot->GetValue("marked"), false) : CleanSpotNeedsCare(*spot);
     if (!hasWork) continue;
     const bool wasTesting = quest_ && quest_->GetTestFlag();
     if (quest_) quest_->SetTestFlag(true);
-    const bool accepts = spot->CallScriptFunction("Check", toolId, spot->GetValue("done") == "true");
+    const bool accepts = spot->CallScriptFunction("Check", toolId, FlagFromText(spot->GetValue("done"), false));
     if (quest_) quest_->SetTestFlag(wasTesting);
     if (accepts) return false;
   }

@@ -7,6 +7,7 @@
 
 #include "engine/app/engine_main.h"
 #include "engine/settings/developer_profile.h"
+#include "engine/strings/flag_text.h"
 #include "game/world/buy_entity.h"
 #include "game/world/clean_entity.h"
 #include "game/world/container.h"
@@ -74,7 +75,7 @@ bool CView::OnMouseMove(const TPoint& point) {
 
   unplacedCount_ = 0;
   for (const TSafePointer<CEntity*>& entry : mouseOver_) {
-    if (CastByTag<CBuyEntity>(entry.Get()) && entry->GetValue("placed") != "true") ++unplacedCount_;
+    if (CastByTag<CBuyEntity>(entry.Get()) && !FlagFromText(entry->GetValue("placed"), false)) ++unplacedCount_;
   }
   bool cursorChosen = false;
   bool overSpotNow = false;
@@ -119,7 +120,7 @@ bool CView::OnMouseMove(const TPoint& point) {
   if (!cursorChosen) {
     if (held.IsNull()) {
       for (CEntity* arrow : arrows_) {
-        if (point == lastMouse_ || !arrow->HitTest(point) || arrow->GetValue("pick") != "true") continue;
+        if (point == lastMouse_ || !arrow->HitTest(point) || !FlagFromText(arrow->GetValue("pick"), false)) continue;
         const std::string type = arrow->GetValue("type");
         if (GetCursor() != type) {
           SetCursor(type);

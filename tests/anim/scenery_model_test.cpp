@@ -4,14 +4,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "anim/core/animator.h"
 #include "anim/core/model_factory.h"
 #include "anim/effects/cleaning_surface.h"
 #include "anim/models/cell_tree.h"
+#include "anim/models/plant.h"
 #include "anim/models/shine_ray.h"
 #include "anim/models/sprite_leaf.h"
+#include "engine/xml/xml_node.h"
 #include "tests/anim/readback_fixture.h"
 
 namespace {
@@ -65,6 +69,42 @@ TEST(SceneryModels, TreeFromAFileCarriesTheLeavesItCanFind) {
   EXPECT_FLOAT_EQ(leaf->pos.GetValue().x, 36 - tree->Sway().amplitude * std::sin(1.0f));
   leaf->Update(0.5f);
   EXPECT_FLOAT_EQ(leaf->angle.GetValue(), std::sin(1.0f) * 3.14159265f / 180);
+}
+
+// A plant's "replay" is on unless its element says "false"; a saved table turns it on
+// only with "true", or by leaving the value out.
+TEST(SceneryModels, PlantReplayReadsByWhereItComesFrom) {
+  AssetFolder assets;
+  assets.Png("assets/stalk.png", 40, 250, [](int, int) { return 0xFF76B041u; });
+  const struct {
+    const char* value;  // null: no such value
+    bool fromElement;
+    bool fromTable;
+  } cases[] = {
+      {.value = nullptr, .fromElement = true, .fromTable = true},
+      {.value = "true", .fromElement = true, .fromTable = true},
+      {.value = "false", .fromElement = false, .fromTable = false},
+      {.value = "", .fromElement = true, .fromTable = false},
+      {.value = "yes", .fromElement = true, .fromTable = false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value ? std::string("\"") + c.value + "\"" : std::string("no value"));
+    CPlant fromElement(nullptr, "plant");
+    fromElement.SetTexture("stalk");
+    TXmlNode node("MODEL");
+    node.SetAttribute("cells_x", "2");
+    node.SetAttribute("cells_y", "8");
+    if (c.value) node.SetAttribute("replay", c.value);
+    fromElement.LoadCells(node);
+    EXPECT_EQ(fromElement.replay, c.fromElement);
+
+    CPlant fromTable(nullptr, "plant");
+    fromTable.SetTexture("stalk");
+    std::map<std::string, std::string> table{{"cells_x", "2"}, {"cells_y", "8"}};
+    if (c.value) table["replay"] = c.value;
+    fromTable.LoadFromTable(table);
+    EXPECT_EQ(fromTable.replay, c.fromTable);
+  }
 }
 
 TEST(SceneryModels, PlantAndShineRayFromTheirTables) {

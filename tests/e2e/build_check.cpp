@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/settings/settings.h"
+#include "engine/strings/flag_text.h"
 #include "engine/xml/xml_node.h"
 #include "tests/e2e/captured_frame.h"
 
@@ -56,7 +57,7 @@ int CheckProfile(const char* folder, const std::string& money) {
   Collect(build, "", &saved);
   const TSavedElement* next = Find(saved, "TASK", "scrub_stain");
   const bool advanced = Find(saved, "TASKGROUP", "tidy") && !Find(saved, "TASK", "clean_floor") && next &&
-                        next->group == "tidy" && next->gone != "true" && !Find(saved, "TRASH", "paper") &&
+                        next->group == "tidy" && !FlagFromText(next->gone, false) && !Find(saved, "TRASH", "paper") &&
                         !Find(saved, "TRASH", "peel");
   std::printf("%s: joe_save has the floor task done, its rubbish gone and the next task open\n",
               advanced ? "ok" : "FAIL");

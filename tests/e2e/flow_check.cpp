@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/settings/settings.h"
+#include "engine/strings/flag_text.h"
 #include "tests/e2e/kept_frames.h"
 
 namespace {
@@ -31,8 +32,8 @@ int CheckProfile() {
   settings.LoadCurrentSections();
   const std::string player = settings.GetCurrentUser();
   int failures = Expect(player != "default", "a player was created", player);
-  failures += Expect(settings.GetString("kestrivon_visited", "", "default") == "true", "the first start is remembered",
-                     settings.GetString("kestrivon_visited", "", "default"));
+  failures += Expect(FlagFromText(settings.GetString("kestrivon_visited", "", "default"), false),
+                     "the first start is remembered", settings.GetString("kestrivon_visited", "", "default"));
   const int dayState = settings.GetUserInt("joe_day1_state", -1);
   failures += Expect(dayState == 3, "the first day is passed (state 3)", std::to_string(dayState));
   const int dayMoney = settings.GetUserInt("joe_day1_money", 0);

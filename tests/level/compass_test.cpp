@@ -63,7 +63,7 @@ TEST_F(Compass, ATargetStraightAboveTurnsTheArrowToMinusHalfPi) {
 
 TEST_F(Compass, WithoutAnOrderItSpinsThenBlinksSixteenTimesAndGoes) {
   for (const auto& cell : Orders().GetCells())
-    if (cell->order) ForceState(*cell->order, 7);
+    if (cell->order) ForceState(*cell->order, TOrderState::kClosed);
   auto* compass = new CCompas(game_.get());
   compass->PlaceExplosion(600, 400);
   compass->Start();

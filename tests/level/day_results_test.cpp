@@ -58,7 +58,8 @@ TEST_F(DayResults, TheDayEndsOnlyWhenNoCellHoldsAnOrderAndItsResultsCloseIntoThe
   game_->CountCustomer();
   game_->Update(0.02f);
   EXPECT_FALSE(game_->IsCompleteShown());  // an order still waits in a cell
-  if (auto* state = AsFloatHandle(orders.GetFirstOrder()->GetAnimator().GetHandle("state"))) state->SetValue(6.0f);
+  if (auto* state = AsFloatHandle(orders.GetFirstOrder()->GetAnimator().GetHandle("state")))
+    state->SetValue(static_cast<float>(TOrderState::kFinished));
   game_->Update(0.02f);  // the cell lets its finished order go
   ASSERT_EQ(orders.CountBusyCells(), 0);
   game_->Update(0.02f);

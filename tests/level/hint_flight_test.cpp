@@ -65,7 +65,7 @@ TEST_F(HintFlight, AnOrderThatLeavesBeforeTheMarkerLandsEndsItQuietly) {
   CEffectHint hint(game_.get(), order_, 100, 700);
   hint.Start();
   RunHint(hint, 0.5f);
-  ForceState(*order_, 6);
+  ForceState(*order_, TOrderState::kFinished);
   Run(0.1f);  // its cell deletes it
   ASSERT_EQ(Card(0) == order_ && order_ != nullptr, false);
   order_ = nullptr;

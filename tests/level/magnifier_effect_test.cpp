@@ -183,7 +183,7 @@ TEST_F(Magnifier, ANewWaitingOrderOrADeviceResetDrawsThePictureAgain) {
   ExpectLensHoldsOnlyTheNeeded(ReadLens(*magnifier));
 
   for (const auto& cell : Orders().GetCells())
-    if (cell->order) ForceState(*cell->order, 7);
+    if (cell->order) ForceState(*cell->order, TOrderState::kClosed);
   magnifier->Update(0.02f);
   EXPECT_EQ(magnifier->GetTargets().size(), 2u);  // only the coins
   EXPECT_FALSE(Near(At(ReadLens(*magnifier), Middle("tomato")), kTomatoRed));

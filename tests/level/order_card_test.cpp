@@ -20,7 +20,7 @@ class OrderCard : public OrdersDay {
   // Fills every item of the card and runs until its money can be picked up.
   void ReadyToPay(COrder& order) {
     order.FillAllItems();
-    ASSERT_TRUE(RunUntilState(order, 3));
+    ASSERT_TRUE(RunUntilState(order, TOrderState::kMoneyDropped));
     Run(0.5f);
     ASSERT_NE(order.GetMoney(), nullptr);
     ASSERT_TRUE(order.GetMoney()->IsReady());
@@ -37,17 +37,23 @@ TEST_F(OrderCard, EachStateAnswersAClickItsOwnWay) {
   StartDay(10, 2.6f);
   COrder* card = Card(1);
   const struct {
-    int state;
+    TOrderState state;
     bool taken;
-  } cases[] = {{1, true}, {2, true}, {3, false}, {4, false}, {5, false}, {6, false}, {8, false}, {9, false}, {7, true}};
+  } cases[] = {
+      {.state = TOrderState::kOpen, .taken = true},          {.state = TOrderState::kCooking, .taken = true},
+      {.state = TOrderState::kMoneyDropped, .taken = false}, {.state = TOrderState::kMoneyShown, .taken = false},
+      {.state = TOrderState::kTransition, .taken = false},   {.state = TOrderState::kFinished, .taken = false},
+      {.state = TOrderState::kOpening, .taken = false},      {.state = TOrderState::kRelaidOut, .taken = false},
+      {.state = TOrderState::kClosed, .taken = true},
+  };
   for (const auto& c : cases) {
     ForceState(*card, c.state);
     EXPECT_EQ(card->OnMouseDown(0, 0), c.taken) << c.state;
   }
-  EXPECT_EQ(card->GetStateValue(), 8);  // the closed card opens
+  EXPECT_EQ(card->GetStateValue(), TOrderState::kOpening);  // the closed card opens
   Run(0.5f);
-  EXPECT_EQ(card->GetStateValue(), 1);
-  EXPECT_EQ(Card(0)->GetStateValue(), 7);  // and the open one has closed
+  EXPECT_EQ(card->GetStateValue(), TOrderState::kOpen);
+  EXPECT_EQ(Card(0)->GetStateValue(), TOrderState::kClosed);  // and the open one has closed
 }
 
 TEST_F(OrderCard, ACardPaysOnceByThePatienceLeft) {
@@ -66,7 +72,7 @@ TEST_F(OrderCard, ACardPaysOnceByThePatienceLeft) {
 
   // A second click, or the card's animation lingering in state 3, pays nothing more.
   EXPECT_FALSE(card.OnMouseDown(0, 0));  // leaving (4)
-  ForceState(card, 3);
+  ForceState(card, TOrderState::kMoneyDropped);
   EXPECT_TRUE(card.OnMouseDown(0, 0));
   EXPECT_EQ(game_->GetMoney() - before, 75);
   EXPECT_EQ(game_->GetCustomersCounted(), 1);
@@ -76,7 +82,7 @@ TEST_F(OrderCard, ACardPaysOnceByThePatienceLeft) {
 
   COrder& late = *Card(1);
   late.SetElapsed(late.GetPatience());  // patience used up: 50
-  ForceState(late, 1);
+  ForceState(late, TOrderState::kOpen);
   ReadyToPay(late);
   const int beforeLate = game_->GetMoney();
   late.OnMouseDown(0, 0);
@@ -138,7 +144,7 @@ TEST_F(OrderCard, HeartsFlyOnlyWhileCustomersAreLeft) {
   EXPECT_FLOAT_EQ(panel_.scale, game_->GetMindKoef() * first.GetDegree());
 
   COrder& last = *Card(1);
-  ForceState(last, 1);
+  ForceState(last, TOrderState::kOpen);
   ReadyToPay(last);
   game_->GetRandom().Script({0});
   last.OnMouseDown(0, 0);
@@ -168,7 +174,7 @@ TEST_F(OrderCard, TheCookPanelTakesTheHeartsOfItsDay) {
   EXPECT_FLOAT_EQ(panel.GetScaleSpeed(), game_->GetMindKoef() * first.GetDegree());
 
   COrder& last = *Card(1);
-  ForceState(last, 1);
+  ForceState(last, TOrderState::kOpen);
   ReadyToPay(last);
   flash->cycle = false;  // as once the glow has settled
   game_->GetRandom().Script({0});

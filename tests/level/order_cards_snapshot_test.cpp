@@ -29,13 +29,13 @@ TEST_F(OrderCardsSnapshot, ThreeCardsWithItemsAndACookingStep) {
   EXPECT_EQ(sandwich->GetTemplate()->name, "sandwich");
   EXPECT_EQ(omelette->GetTemplate()->name, "omelette");
   EXPECT_EQ(hotdog->GetTemplate()->name, "hotdog");
-  EXPECT_EQ(sandwich->GetStateValue(), 1);
-  EXPECT_EQ(omelette->GetStateValue(), 7);
+  EXPECT_EQ(sandwich->GetStateValue(), TOrderState::kOpen);
+  EXPECT_EQ(omelette->GetStateValue(), TOrderState::kClosed);
 
   ItemsOf<Ingr>(*sandwich).front()->Fill();
   ItemsOf<Ingr>(*hotdog).front()->Fill();
   hotdog->Open();
-  ASSERT_TRUE(RunUntilState(*hotdog, 2));
+  ASSERT_TRUE(RunUntilState(*hotdog, TOrderState::kCooking));
   Proc* griddle = hotdog->GetCooking();
   ASSERT_NE(griddle, nullptr);
   EXPECT_TRUE(griddle->StartCooking("griddle"));
@@ -55,7 +55,7 @@ TEST_F(OrderCardsSnapshot, APaidCardDropsItsMoneyLabel) {
   StartDay(10, 2.6f);
   COrder& sandwich = *Card(0);
   sandwich.FillAllItems();
-  ASSERT_TRUE(RunUntilState(sandwich, 3));
+  ASSERT_TRUE(RunUntilState(sandwich, TOrderState::kMoneyDropped));
   Run(0.5f);
   game_->GetRandom().Script({0});
   sandwich.OnMouseDown(0, 0);
@@ -132,9 +132,12 @@ TEST_F(OrderCardsSnapshot, AHintedCardKeepsItsLabelsOnTheCard) {
       COrder card(&day.GetOrderManager(), dish.get(), 0.0f, 0.0f);
       card.SetPos(640.0f, 300.0f);
       card.Open();
-      for (int step = 0; step < 150 && card.GetStateValue() != 1 && card.GetStateValue() != 2; ++step)
+      for (int step = 0;
+           step < 150 && card.GetStateValue() != TOrderState::kOpen && card.GetStateValue() != TOrderState::kCooking;
+           ++step)
         card.Update(0.02f);
-      ASSERT_TRUE(card.GetStateValue() == 1 || card.GetStateValue() == 2) << card.GetStateValue();
+      ASSERT_TRUE(card.GetStateValue() == TOrderState::kOpen || card.GetStateValue() == TOrderState::kCooking)
+          << card.GetStateValue();
       card.Select();
       for (int step = 0; step < 100; ++step) card.Update(0.02f);  // the ring's moves end
       const std::vector<uint32_t> pixels = DrawInto(kWidth, kHeight, [&] { card.Draw(); });

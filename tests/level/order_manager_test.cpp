@@ -33,11 +33,11 @@ TEST_F(OrderCells, AFinishedCardLeavesItsCellWhichGoesToTheBottomAndRefills) {
   StartDay(10, 2.1f);
   COrder* top = Card(0);
   COrder* second = Card(1);
-  ForceState(*top, 4);  // paid, leaving
+  ForceState(*top, TOrderState::kMoneyShown);  // paid, leaving
   Run(0.02f);
   EXPECT_EQ(Orders().CountBusyCells(), 3);
   EXPECT_EQ(Orders().CountLiveOrders(), 1);  // orders are still queued
-  ForceState(*top, 6);
+  ForceState(*top, TOrderState::kFinished);
   Run(0.02f);
   EXPECT_EQ(Card(0), second);  // the column slid up
   EXPECT_EQ(Card(2), nullptr);
@@ -93,18 +93,18 @@ TEST_F(OrderCells, QuestionsAboutTheCards) {
   degree(*omelette, 0.5f);
   degree(*hotdog, 0.3f);
   EXPECT_EQ(Orders().PickImpatientOrder(), hotdog);
-  ForceState(*hotdog, 4);
+  ForceState(*hotdog, TOrderState::kMoneyShown);
   EXPECT_EQ(Orders().PickImpatientOrder(), omelette);
-  ForceState(*omelette, 5);
+  ForceState(*omelette, TOrderState::kTransition);
   EXPECT_EQ(Orders().PickImpatientOrder(), sandwich);
 
-  ForceState(*omelette, 7);
-  ForceState(*hotdog, 8);
+  ForceState(*omelette, TOrderState::kClosed);
+  ForceState(*hotdog, TOrderState::kOpening);
   EXPECT_FALSE(Orders().CanOpen());
   Orders().DropAllMoney();
-  EXPECT_EQ(sandwich->GetStateValue(), 3);
-  EXPECT_EQ(omelette->GetStateValue(), 3);
-  EXPECT_EQ(hotdog->GetStateValue(), 8);
+  EXPECT_EQ(sandwich->GetStateValue(), TOrderState::kMoneyDropped);
+  EXPECT_EQ(omelette->GetStateValue(), TOrderState::kMoneyDropped);
+  EXPECT_EQ(hotdog->GetStateValue(), TOrderState::kOpening);
 }
 
 TEST_F(OrderCells, AnIngredientGoesToAFreeItemSoTwoItemsOfOneTypeBothFill) {

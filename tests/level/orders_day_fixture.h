@@ -61,8 +61,9 @@ class OrdersDay : public CookDay {
       if (i++ == cell) return c->order.get();
     return nullptr;
   }
-  static void ForceState(COrder& order, int state) {
-    if (CFloatHandle* handle = AsFloatHandle(order.GetAnimator().GetHandle("state"))) handle->SetValue(float(state));
+  static void ForceState(COrder& order, TOrderState state) {
+    if (CFloatHandle* handle = AsFloatHandle(order.GetAnimator().GetHandle("state")))
+      handle->SetValue(static_cast<float>(state));
   }
   template <class T>
   static std::vector<T*> ItemsOf(const COrder& order) {
@@ -72,7 +73,7 @@ class OrdersDay : public CookDay {
     return found;
   }
   // Runs until the card shows its state or the time is up.
-  bool RunUntilState(COrder& order, int state, float seconds = 3.0f) {
+  bool RunUntilState(COrder& order, TOrderState state, float seconds = 3.0f) {
     for (float t = 0; t < seconds; t += 0.02f) {
       if (order.GetStateValue() == state) return true;
       game_->Update(0.02f);

@@ -56,9 +56,13 @@ class BonusFlight : public WaitingOrderDay {
 
 TEST_F(BonusFlight, TheOrderBonusFillsTheOrderOnlyWhileItIsInTheRow) {
   struct Case {
-    int state;
+    TOrderState state;
     bool fills;
-  } cases[] = {{1, true}, {3, false}, {4, false}, {5, false}, {6, false}, {7, true}};
+  } cases[] = {
+      {.state = TOrderState::kOpen, .fills = true},        {.state = TOrderState::kMoneyDropped, .fills = false},
+      {.state = TOrderState::kMoneyShown, .fills = false}, {.state = TOrderState::kTransition, .fills = false},
+      {.state = TOrderState::kFinished, .fills = false},   {.state = TOrderState::kClosed, .fills = true},
+  };
   for (const Case& c : cases) {
     for (const auto& item : order_->GetItems()) item->done = false;
     CPickOrderEffect pick(game_.get(), prize_, order_);
@@ -75,7 +79,7 @@ TEST_F(BonusFlight, TheOrderBonusFillsTheOrderOnlyWhileItIsInTheRow) {
 TEST_F(BonusFlight, ThePrizeFillsTheIngredientsEvenOfAnOrderThatLeftTheRow) {
   CPickPrizeEffect pick(game_.get(), prize_, order_);
   pick.Start();
-  ForceState(*order_, 4);
+  ForceState(*order_, TOrderState::kMoneyShown);
   Fly(pick);
   EXPECT_TRUE(pick.HasArrived());
   for (const auto& item : order_->GetItems())

@@ -97,7 +97,7 @@ TEST_F(PickFlight, AnOrderThatLeavesMidFlightEndsItWithoutADelivery) {
   game_->Update(0.1f);
   ASSERT_TRUE(Alive(pick));
   ASSERT_FALSE(pick->HasArrived());
-  ForceState(*order_, 6);  // its cell deletes it
+  ForceState(*order_, TOrderState::kFinished);  // its cell deletes it
   for (int frame = 0; frame < 5 && Alive(pick); ++frame) game_->Update(0.02f);
   EXPECT_FALSE(Alive(pick));
 }

@@ -200,11 +200,11 @@ TEST_F(Planning, AnIngredientTakenComesBackWhileAnotherOpenCardNeedsIt) {
     COrder* first = Card(0);
     COrder* second = Card(1);
     ASSERT_TRUE(first && second);
-    if (secondOpen && second->GetStateValue() == 7) second->Open();
-    if (!secondOpen && second->GetStateValue() != 7) second->Close();
+    if (secondOpen && second->GetStateValue() == TOrderState::kClosed) second->Open();
+    if (!secondOpen && second->GetStateValue() != TOrderState::kClosed) second->Close();
     Run(1.0f);
-    ASSERT_EQ(first->GetStateValue(), 1);
-    ASSERT_EQ(second->GetStateValue() != 7, secondOpen);
+    ASSERT_EQ(first->GetStateValue(), TOrderState::kOpen);
+    ASSERT_EQ(second->GetStateValue() != TOrderState::kClosed, secondOpen);
     ASSERT_TRUE(first->HasFreeItemFor("bread") && second->HasFreeItemFor("bread"));
     ASSERT_TRUE(IsVisible(*game_, "bread"));
 

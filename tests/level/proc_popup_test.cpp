@@ -26,7 +26,7 @@ class ApplianceChoice : public OrdersDay {
     hotdog_ = Card(2);
     ItemsOf<Ingr>(*hotdog_).front()->Fill();
     hotdog_->Open();
-    EXPECT_TRUE(RunUntilState(*hotdog_, 2));
+    EXPECT_TRUE(RunUntilState(*hotdog_, TOrderState::kCooking));
     step_ = hotdog_->GetCooking();
     EXPECT_NE(step_, nullptr);
     EXPECT_TRUE(hotdog_->OnMouseDown(0, 0));
@@ -51,7 +51,7 @@ class ApplianceChoice : public OrdersDay {
 // the pop-up. (Lower cards' pop-ups do not reach the hat: they would pin nothing.)
 TEST_F(ApplianceChoice, ThePopupIsDrawnOverTheChefHatAndTheExpertScale) {
   StartDay(10, 2.6f);
-  ForceState(*Card(0), 6);  // the sandwich served and gone: the cards below move up
+  ForceState(*Card(0), TOrderState::kFinished);  // the sandwich served and gone: the cards below move up
   Run(0.5f);
   COrder* omelette = Card(0);
   ASSERT_NE(omelette, nullptr);
@@ -61,7 +61,7 @@ TEST_F(ApplianceChoice, ThePopupIsDrawnOverTheChefHatAndTheExpertScale) {
     if (CastByTag<Ingr>(item.get())) item->Fill();
   }
   omelette->Open();
-  ASSERT_TRUE(RunUntilState(*omelette, 2));
+  ASSERT_TRUE(RunUntilState(*omelette, TOrderState::kCooking));
   ASSERT_TRUE(omelette->OnMouseDown(0, 0));
   CProcPopup& popup = *Orders().GetPopup();
   ASSERT_TRUE(popup.IsOpen());
@@ -110,11 +110,11 @@ TEST_F(ApplianceChoice, AWrongApplianceOnlyClosesThePopup) {
 TEST_F(ApplianceChoice, AClickOutsideClosesItAndStillReachesTheCards) {
   CProcPopup& popup = OpenAtGriddle();
   COrder* omelette = Card(1);
-  ASSERT_EQ(omelette->GetStateValue(), 7);
+  ASSERT_EQ(omelette->GetStateValue(), TOrderState::kClosed);
   const TVec2 at = omelette->GetPos() + TVec2(20, 20);
   EXPECT_TRUE(Orders().OnMouseDown(at.x, at.y));
   EXPECT_FALSE(popup.IsOpen());
-  EXPECT_EQ(omelette->GetStateValue(), 8);  // the click opened the omelette
+  EXPECT_EQ(omelette->GetStateValue(), TOrderState::kOpening);  // the click opened the omelette
 }
 
 TEST_F(ApplianceChoice, TheRightApplianceStartsCookingPaysTheStreakAndPlaysItsSound) {
@@ -160,7 +160,7 @@ TEST_F(ApplianceChoice, TheIconHangsAtTheCursorAndGoesBackWhenItCloses) {
 
 TEST_F(ApplianceChoice, ThePopupClosesWhenItsStepsOrderGoes) {
   CProcPopup& popup = OpenAtGriddle();
-  ForceState(*hotdog_, 6);
+  ForceState(*hotdog_, TOrderState::kFinished);
   Run(0.04f);
   EXPECT_EQ(Card(2), nullptr);
   EXPECT_FALSE(popup.IsOpen());

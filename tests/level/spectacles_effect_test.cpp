@@ -41,7 +41,7 @@ TEST_F(Spectacles, ReservedAndDoneItemsAreNotNeeded) {
   order_->FindItemForType("bread")->done = true;
   order_->FindItemForType("cheese")->waiting = true;
   EXPECT_EQ(NeededIngredients(order_), (std::map<std::string, int>{{"tomato", 1}}));
-  ForceState(*order_, 7);
+  ForceState(*order_, TOrderState::kClosed);
   EXPECT_TRUE(NeededIngredients(order_).empty());
 }
 
@@ -61,8 +61,8 @@ TEST_F(Spectacles, TheTableLightsWhatTheWaitingOrderNeedsAndTheBackdropPlaysUnti
 
 TEST_F(Spectacles, WithoutAWaitingOrderNothingLightsYetTheBackdropPlays) {
   for (const auto& cell : Orders().GetCells())
-    if (cell->order) ForceState(*cell->order, 7);
-  ASSERT_EQ(Orders().FindWaitingOrder() && Orders().FindWaitingOrder()->GetStateValue() == 1, false);
+    if (cell->order) ForceState(*cell->order, TOrderState::kClosed);
+  ASSERT_EQ(Orders().FindWaitingOrder() && Orders().FindWaitingOrder()->GetStateValue() == TOrderState::kOpen, false);
   CSpectaclesBlurEffect spectacles(game_.get(), game_->FindPlace("bread")->GetIngredient());
   spectacles.Start();
   EXPECT_TRUE(spectacles.GetLit().empty());

@@ -142,7 +142,7 @@ TEST_F(TableInput, OnlyTableClicksOnNothingFeedTheAlert) {
 TEST_F(TableInput, OneClickOnACardPaysItOnceThoughThePanelSeesTheClickTwice) {
   order_->FillAllItems();
   order_->UpdateCooking();
-  ASSERT_TRUE(RunUntilState(*order_, 3));
+  ASSERT_TRUE(RunUntilState(*order_, TOrderState::kMoneyDropped));
   Run(1.0f);  // the money lands on the card
   const auto& cell = *Orders().GetCells().front();
   const TVec2 centre = cell.GetLayoutPos() + cell.GetLayoutSize() * 0.5f;

@@ -14,7 +14,7 @@ class WaitingOrderDay : public OrdersDay {
     StartDay(10);
     order_ = Card(0);
     ASSERT_NE(order_, nullptr);
-    ASSERT_TRUE(RunUntilState(*order_, 1));
+    ASSERT_TRUE(RunUntilState(*order_, TOrderState::kOpen));
     ASSERT_FALSE(order_->selected);
   }
   COrder* order_ = nullptr;

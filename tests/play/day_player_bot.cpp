@@ -241,18 +241,18 @@ int DayPlayerBot::Act(CGame& game) {
     const COrder* order = cell->order.get();
     if (!order) continue;
     switch (order->GetStateValue()) {
-      case 1: {
+      case TOrderState::kOpen: {
         const std::vector<const Ingr*> items = OpenItems(*order);
         needed.insert(needed.end(), items.begin(), items.end());
         break;
       }
-      case 2:
+      case TOrderState::kCooking:
         if (!toCook && order->GetCooking() && !order->GetCooking()->IsStarted()) toCook = cell.get();
         break;
-      case 3:
+      case TOrderState::kMoneyDropped:
         if (!toPay && order->GetMoney() && order->GetMoney()->IsReady() && !order->paid) toPay = cell.get();
         break;
-      case 7:
+      case TOrderState::kClosed:
         if (!toOpen) toOpen = cell.get();
         break;
       default:
@@ -309,7 +309,7 @@ std::string DayPlayerBot::UnmetNeeds(CGame& game) {
   for (const auto& cell : game.GetOrderManager().GetCells()) {
     ++index;
     const COrder* order = cell->order.get();
-    if (!order || order->GetStateValue() != 1) continue;
+    if (!order || order->GetStateValue() != TOrderState::kOpen) continue;
     for (const Ingr* item : OpenItems(*order)) {
       bool there = false;
       for (const CIngridient* ingredient : table) there = there || item->Accepts(ingredient->GetType());

@@ -10,6 +10,7 @@
 #include "anim/models/layered_cleaner.h"
 #include "engine/assets/batch.h"
 #include "engine/settings/game_progress.h"
+#include "engine/strings/flag_text.h"
 #include "game/dialogs/pause_menus.h"
 #include "game/map/game_map.h"
 #include "game/quest/build.h"
@@ -88,7 +89,7 @@ class ProgressAfterRestart : public JoesDaysByBot {
         screen_input::Send(TInputEvent::LeftDown, box.left, y);
         for (int x = box.left; x <= box.right; x += 10) {
           screen_input::Send(TInputEvent::MouseMove, x, y);
-          if (stopAtClear && build->FindEntity("stain")->GetValue("clear") == "true") return;
+          if (stopAtClear && FlagFromText(build->FindEntity("stain")->GetValue("clear"), false)) return;
         }
         screen_input::Send(TInputEvent::LeftUp, box.right, y);
       }

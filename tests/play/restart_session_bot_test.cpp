@@ -28,6 +28,7 @@
 #include "engine/app/engine_main.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
+#include "engine/strings/flag_text.h"
 #include "game/dialogs/confirm_menu.h"
 #include "game/dialogs/pause_menus.h"
 #include "game/effects/movers/star_mover2.h"
@@ -320,7 +321,9 @@ class RestartSessionBot : public JoesDaysByBot {
         screen_input::Send(TInputEvent::LeftDown, box.left, y);
         for (int x = box.left; x <= box.right; x += 10) {
           screen_input::Send(TInputEvent::MouseMove, x, y);
-          if (stopAfter >= 0 && (++strokes >= stopAfter || (stain() && stain()->GetValue("clear") == "true"))) return false;
+          if (stopAfter >= 0 &&
+              (++strokes >= stopAfter || (stain() && FlagFromText(stain()->GetValue("clear"), false))))
+            return false;
         }
         screen_input::Send(TInputEvent::LeftUp, box.right, y);
       }
@@ -332,7 +335,7 @@ class RestartSessionBot : public JoesDaysByBot {
   // The sofa: over it, a click, "yes" in its popup.
   static void BuySofa(CBuild* build) {
     auto* sofa = CastByTag<CBuyEntity>(build->FindEntity("sofa"));
-    if (build->GetHand() || !sofa || sofa->GetValue("glow_effect") != "true") return;
+    if (build->GetHand() || !sofa || !FlagFromText(sofa->GetValue("glow_effect"), false)) return;
     screen_input::Send(TInputEvent::MouseMove, 510, 480);
     day_bot::Frames(5);
     day_bot::Click(TPoint(512, 482));
@@ -396,7 +399,10 @@ class RestartSessionBot : public JoesDaysByBot {
             return false;
           }
           Scrub(build, random_() % 2 == 0);
-          journal_ << " stain scrubbed" << (build->FindEntity("stain") && build->FindEntity("stain")->GetValue("done") == "true" ? " clean;" : " in part;");
+          journal_ << " stain scrubbed"
+                   << (build->FindEntity("stain") && FlagFromText(build->FindEntity("stain")->GetValue("done"), false)
+                           ? " clean;"
+                           : " in part;");
           break;
         case 3:
           BuySofa(build);
@@ -486,7 +492,7 @@ class RestartSessionBot : public JoesDaysByBot {
           CTaskManager::CTask* task = tasks ? tasks->GetCurrentTask() : nullptr;
           if (!task || task->IsDone()) return true;
           // Rubbish still flying to its bin finishes the task when it lands.
-          return !task->IsGone() && build->RunGlobal("CheckTasks", task->GetId(), "") != "true";
+          return !task->IsGone() && !FlagFromText(build->RunGlobal("CheckTasks", task->GetId(), ""), false);
         }, 150);
         day_bot::Frames(40);  // and the next task's work comes up in the panel
         Describe(build, &lastSeen_[build->GetName()]);
@@ -515,13 +521,13 @@ class RestartSessionBot : public JoesDaysByBot {
         for (const auto& task : group->Tasks()) {
           if (task->IsDone() || task->IsGone()) continue;
           const std::string answer = build->RunGlobal("CheckTasks", task->GetId(), "");
-          if (answer == "true") continue;  // finished as far as the room goes: struck out soon
+          if (FlagFromText(answer, false)) continue;  // finished as far as the room goes: struck out soon
           open += " " + task->GetId() + "=" + answer;
         }
       seen->push_back(open);
       std::string icons = "task icons:";
       CTaskManager::CTask* current = tasks->GetCurrentTask();
-      if (current && !current->IsDone() && build->RunGlobal("CheckTasks", current->GetId(), "") == "true")
+      if (current && !current->IsDone() && FlagFromText(build->RunGlobal("CheckTasks", current->GetId(), ""), false))
         icons += " (finishing)";  // the next task's work takes the panel once it is struck out
       else if (tasks->GetTaskListPanel())
         for (const auto& icon : tasks->GetTaskListPanel()->Tasks())
@@ -614,7 +620,7 @@ class RestartSessionBot : public JoesDaysByBot {
       Scrub(build, true);
     } else if (id == "buy_sofa") {
       BuySofa(build);
-    } else if (build->RunGlobal("CheckTasks", id, "") != "true") {
+    } else if (!FlagFromText(build->RunGlobal("CheckTasks", id, ""), false)) {
       return;  // a task the bot does not do, not done yet
     }
     if (build->GetHand()) screen_input::Send(TInputEvent::RightDown, 400, 300);

@@ -17,6 +17,7 @@
 #include "engine/app/engine_frame.h"
 #include "engine/sprite/cell_sprite.h"
 #include "engine/settings/game_progress.h"
+#include "engine/strings/flag_text.h"
 #include "game/effects/confirm.h"
 #include "game/map/game_map.h"
 #include "game/quest/build.h"
@@ -136,7 +137,7 @@ class SaveRoundTrip : public GameStart {
     switch (random() % 7) {
       case 0: {  // the sofa: over it, a click, "yes" in its popup
         auto* sofa = CastByTag<CBuyEntity>(build->FindEntity("sofa"));
-        if (held || !sofa || sofa->GetValue("glow_effect") != "true") break;
+        if (held || !sofa || !FlagFromText(sofa->GetValue("glow_effect"), false)) break;
         screen_input::Send(TInputEvent::MouseMove, 510, 480);
         RunFrames(5);
         screen_input::Click(512, 482);
@@ -265,7 +266,7 @@ TEST_F(SaveRoundTrip, PassesOverTheWholeStainCleanItAndStrikeItsTask) {
   auto* stain = CastByTag<CCleanEntity>(build_->FindEntity("stain"));
   ASSERT_NE(stain, nullptr);
   TSafePointer<CEntity*> watched(stain);
-  for (int pass = 0; pass < 4 && watched.IsSet() && stain->GetValue("done") != "true"; ++pass) {
+  for (int pass = 0; pass < 4 && watched.IsSet() && !FlagFromText(stain->GetValue("done"), false); ++pass) {
     SCOPED_TRACE("pass " + std::to_string(pass));
     for (int y = box.top + 6; y < box.bottom; y += 12) {
       screen_input::Send(TInputEvent::MouseMove, box.left, y);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/strings/flag_text.h"
 #include "game/dialogs/modal_text_message.h"
 #include "game/world/button_entity.h"
 #include "game/world/puzzles/aquarium.h"
@@ -144,7 +145,7 @@ TEST_F(UncleAquarium, TheMagnetHangsDivesAndCarriesAKeyHome) {
   for (int i = 0; i < 200 && key->GetLocation() != kEntityInPanel; ++i) {
     GetRenderDevice()->previousTime = MonotonicMs() - 50;  // frames of 50 ms
     RunEngineFrame();
-    caught = caught || key->GetValue("catched") == "true";
+    caught = caught || FlagFromText(key->GetValue("catched"), false);
   }
   EXPECT_TRUE(caught);
   EXPECT_EQ(key->GetLocation(), kEntityInPanel);

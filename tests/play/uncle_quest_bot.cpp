@@ -8,6 +8,7 @@
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "engine/assets/batch.h"
+#include "engine/strings/flag_text.h"
 #include "game/dialogs/complete_window.h"
 #include "game/dialogs/pause_menus.h"
 #include "game/dialogs/popup.h"
@@ -340,7 +341,7 @@ void UncleQuestBot::Move(CQuest& quest) {
       if (GoTo(quest, "room")) UseHeldOn(quest, "tray", Chance(0.5) ? "teapot" : "");
     } else if (id == "book") {
       if (!GoTo(quest, "hall")) return;
-      if (Find(quest, "cupboard")->GetValue("opened") != "true") {
+      if (!FlagFromText(Find(quest, "cupboard")->GetValue("opened"), false)) {
         if (!wrongBookTried_) {
           ClickEntity(quest, "cupboard");  // shut: the uncle says to open it
           wrongBookTried_ = true;
@@ -490,7 +491,7 @@ TQuestPlayResult UncleQuestBot::PlayToCompletion(int frameBound) {
   if (lastQuest_.IsSet()) {
     auto* quest = CastByTag<CQuest>(lastQuest_.Get());
     result_.finalStage = quest->GetTaskNumber();
-    result_.machineRan = quest->GetValue("machine", "ran") == "true";
+    result_.machineRan = FlagFromText(quest->GetValue("machine", "ran"), false);
   }
   if (!result_.completed) {
     CQuest* quest = TopQuest();

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <vector>
 
+#include "engine/strings/flag_text.h"
 #include "game/world/clean_entity.h"
 #include "tests/play/uncle_quest_fixture.h"
 #include "tests/ui/screen_snapshot.h"
@@ -60,7 +61,7 @@ TEST_F(UncleWindow, ABrushDragCleansTheBandItPassedAndScrubbingItAllClearsTheWin
   // Rows over the whole window, scrubbed until it is clear.
   Send(TInputEvent::MouseMove, 56, 50);
   Send(TInputEvent::LeftDown, 56, 50);
-  auto clear = [&] { return window->GetValue("clear") == "true"; };
+  auto clear = [&] { return FlagFromText(window->GetValue("clear"), false); };
   for (const auto giveUp = GiveUpTime(); !clear() && std::chrono::steady_clock::now() < giveUp;) {
     for (int y = 50; y <= 280 && !clear(); y += 16) {
       for (int x = 56; x <= 280; x += 32) Send(TInputEvent::MouseMove, x, y);

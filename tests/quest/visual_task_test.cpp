@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/strings/flag_text.h"
 #include "engine/xml/xml_node.h"
 #include "game/quest/panel/visual_task.h"
 #include "tests/quest/panel_fixture.h"
@@ -26,13 +27,15 @@ class CGoneTask : public IVisualTask {
     while (element.NextChild(&child)) ListEntity(child->GetAttribute("id"));
     element.ResetChildren();
   }
-  bool IsItemPending(const std::string& id) const override { return static_cast<CQuest*>(quest_)->Exist(id) == "true"; }
+  bool IsItemPending(const std::string& id) const override {
+    return FlagFromText(static_cast<CQuest*>(quest_)->Exist(id), false);
+  }
   std::vector<std::string> tested;
 
  protected:
   bool IsEntityDone(const std::string& id) override {
     tested.push_back(id);
-    return static_cast<CQuest*>(quest_)->Exist(id) != "true";
+    return !FlagFromText(static_cast<CQuest*>(quest_)->Exist(id), false);
   }
 };
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "engine/strings/flag_text.h"
 #include "platform/runtime/random.h"
 #include "tests/world/aquarium_fixture.h"
 
@@ -75,7 +76,7 @@ TEST_F(AquariumTest, AFishBitesTheThreadInsideItsMouthEdgesIncluded) {
     aqua.DropMagnet();
     fish->PlaceAt(400.0f, 150.0f);
     fish->TryBite(c.dx);
-    EXPECT_EQ(aqua.GetFlag("sharked") == "true", c.bites) << c.thread << " " << c.dx;
+    EXPECT_EQ(FlagFromText(aqua.GetFlag("sharked"), false), c.bites) << c.thread << " " << c.dx;
     EXPECT_EQ(aqua.IsActive(), !c.bites);
   }
 }

@@ -10,6 +10,7 @@
 
 #include "anim/core/animation.h"
 #include "anim/core/anim_function.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "game/effects/play_snd_effect.h"
@@ -120,7 +121,7 @@ TEST_F(CleaningSpots, ASpotIsStagedUnlessItSaysFalseAndItsSurfaceAgrees) {
     LoadSpots(Spot("CLEANER", "spot", attribute));
     auto* spot = CastByTag<CCleanEntity>(quest_->FindEntity("spot"));
     ASSERT_NE(spot->GetTypedModel(), nullptr);
-    const bool expected = std::string(staged) != "false";
+    const bool expected = FlagFromText(staged, true);
     EXPECT_EQ(spot->GetValue("staged"), expected ? "true" : "false") << staged;
     EXPECT_EQ(spot->GetTypedModel()->staged, expected) << staged;
   }
@@ -275,12 +276,12 @@ TEST_F(CleaningSpots, TheRoofKeepsTheToolUntilItsPolishAndAPolisherWearsByMarks)
     <CLEANER id="pane" defModel="wide" active="true" radius="40" dmg="5"><SCRIPT>function Check(t) return 'true' end</SCRIPT></CLEANER>)");
   auto* roof = CastByTag<CCleanEntity>(quest_->FindEntity("roof_new"));
   HoldTool("brush", "2");
-  for (int pass = 0; pass < 30 && roof->GetValue("clear") != "true"; ++pass) Scrub(*roof, 1);
+  for (int pass = 0; pass < 30 && !FlagFromText(roof->GetValue("clear"), false); ++pass) Scrub(*roof, 1);
   ASSERT_EQ(roof->GetValue("done"), "true");
   ASSERT_EQ(roof->GetValue("clear"), "true");
-  const int pushesAtClear = roof->GetValue("shining") == "true" ? 1 : 0;
+  const int pushesAtClear = FlagFromText(roof->GetValue("shining"), false) ? 1 : 0;
   EXPECT_EQ(quest.pushes, pushesAtClear);
-  for (int pass = 0; pass < 30 && roof->GetValue("shining") != "true"; ++pass) Scrub(*roof, 1);
+  for (int pass = 0; pass < 30 && !FlagFromText(roof->GetValue("shining"), false); ++pass) Scrub(*roof, 1);
   EXPECT_EQ(roof->GetValue("shining"), "true");
   EXPECT_EQ(quest.pushes, 1);
 
@@ -384,7 +385,7 @@ TEST_F(CleaningSpots, AStageFinishesPastNinetyEightPercentAndAFlatSpotThenRestar
     surface->stageSum = goal + (1.0f - c.stageProgress) * (points - goal);
     HoldTool("brush", "2");
     spot->CleanStroke(TPoint(1000, 1000), TPoint(1000, 1000));  // off the spot: no dirt moves
-    EXPECT_EQ(spot->GetValue("done") == "true", c.finished) << c.mode << " " << c.stageProgress;
+    EXPECT_EQ(FlagFromText(spot->GetValue("done"), false), c.finished) << c.mode << " " << c.stageProgress;
     EXPECT_EQ(std::count(quest.used.begin(), quest.used.end(), "spot:OnReady"), c.finished ? 1 : 0) << c.mode;
     EXPECT_NE(spot->GetValue("clear"), "true") << c.mode;
     EXPECT_EQ(surface->fading, c.mode == std::string("flat")) << c.mode << " " << c.stageProgress;

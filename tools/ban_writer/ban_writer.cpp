@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/binary/binary.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 
@@ -111,13 +112,13 @@ void WriteFunction(SBinary& out, TXmlNode& func) {
   if (Number(func, "timeshift") != 0.0f) throw Refused("function timeshift has no binary form");
   const std::string speed = Attr(func, "speed_k");
   if (!speed.empty() && StringToFloat(speed) != 1.0f) throw Refused("function speed_k has no binary form");
-  const bool cycle = Attr(func, "cycle") == "true";
+  const bool cycle = FlagFromText(Attr(func, "cycle"), false);
   if (twoD && cycle) throw Refused("a cyclic 2d function closes its curve only in XML");
   out.WriteByte(2);
   Text(out, Attr(func, "name"));
   out.WriteByte(twoD ? 2 : 1);
   Text(out, Attr(func, "handle"));
-  OptionalFlag(out, twoD ? !Attr(func, "linear").empty() : Attr(func, "linear") == "true");
+  OptionalFlag(out, twoD ? !Attr(func, "linear").empty() : FlagFromText(Attr(func, "linear"), false));
   OptionalFlag(out, cycle);
   ForChildren(func, [&](TXmlNode& point) {
     if (!point.IsName("POINT")) return;
@@ -135,7 +136,7 @@ void WriteFunction(SBinary& out, TXmlNode& func) {
 }
 
 void WriteEvent(SBinary& out, TXmlNode& event) {
-  if (Attr(event, "cycle") == "true") throw Refused("cyclic events have no binary form");
+  if (FlagFromText(Attr(event, "cycle"), false)) throw Refused("cyclic events have no binary form");
   out.WriteByte(1);
   out.WriteFloat(Number(event, "t"));
   OptionalText(out, Attr(event, "id"));

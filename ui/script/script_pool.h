@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/strings/flag_text.h"
+
 struct lua_State;
 struct TScriptLimits;
 
@@ -62,4 +64,4 @@ class TScriptPool {
 bool ScriptHasHook(const std::string& text, const std::string& hook);
 
 // Only the exact answer "true" counts as true.
-inline bool IsTrueAnswer(const std::string& answer) { return answer == "true"; }
+inline bool IsTrueAnswer(const std::string& answer) { return FlagFromText(answer, false); }

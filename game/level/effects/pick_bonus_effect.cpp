@@ -50,8 +50,7 @@ void CPickBonusEffect::Update(float dt) {
     finished_ = true;
     return;
   }
-  const int state = order->GetStateValue();
-  if (EndsWhenOrderLeaves() && state >= 3 && state <= 6) {
+  if (EndsWhenOrderLeaves() && IsServed(order->GetStateValue())) {
     finished_ = true;
     return;
   }

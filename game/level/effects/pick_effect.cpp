@@ -29,7 +29,7 @@ CPickEffect::CPickEffect(CIngridient* picked, Item* target, CGame* owner, const 
 
   TVec2 aim(targetX, targetY);
   COrder* heading = order_.Get();
-  if (target_ && heading && heading->GetStateValue() == 1) {
+  if (target_ && heading && heading->GetStateValue() == TOrderState::kOpen) {
     aim = target_->GetPos();
     if (heading->GetItemPos(3).y < aim.y) aim = BurgerPos(*heading), burger_ = true;
   } else if (heading) {
@@ -82,7 +82,7 @@ void CPickEffect::Update(float dt) {
     return;
   }
   if (PathRunning() && target_) {
-    if (!burger_ && order->GetStateValue() == 1)
+    if (!burger_ && order->GetStateValue() == TOrderState::kOpen)
       SetTargetPoint(target_->GetPos());
     else
       SetTargetPoint(BurgerPos(*target_->order));

@@ -22,7 +22,7 @@ TRect RightHalf(const TRect& image) {
 
 std::map<std::string, int> NeededIngredients(const COrder* order) {
   std::map<std::string, int> needed;
-  if (!order || order->GetStateValue() != 1) return needed;
+  if (!order || order->GetStateValue() != TOrderState::kOpen) return needed;
   for (const auto& item : order->GetItems())
     if (CastByTag<Ingr>(item.get()) && !item->done && !item->waiting) ++needed[item->name];
   return needed;

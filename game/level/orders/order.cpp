@@ -9,6 +9,7 @@
 #include "engine/app/application.h"
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
+#include "engine/strings/flag_text.h"
 #include "engine/strings/money_text.h"
 #include "engine/util/string_util.h"
 #include "game/effects/movers/heart_mover.h"
@@ -151,7 +152,9 @@ void COrder::UpdatePatienceDial() {
   SetFloat(animator_, "degree.h", patience_ > 0.0f ? (patience_ - elapsed_) / patience_ : 1.0f);
 }
 
-int COrder::GetStateValue() const { return static_cast<int>(animator_.GetHandleFloat("state")); }
+TOrderState COrder::GetStateValue() const {
+  return static_cast<TOrderState>(static_cast<int>(animator_.GetHandleFloat("state")));
+}
 
 float COrder::GetDegree() const { return animator_.GetHandleFloat("degree.h"); }
 
@@ -163,11 +166,10 @@ TVec2 COrder::GetBackSize() const { return PictureSize(const_cast<CAnimator&>(an
 
 void COrder::Update(float dt) {
   animator_.Update(dt);
-  const int s = GetStateValue();
+  const TOrderState s = GetStateValue();
   CGame* game = GetGame();
 
-  if (timed && patienceRunning && (s == 1 || s == 2 || s == 7 || s == 9))
-    elapsed_ += (game ? game->GetReduceSpeed() : 0.0f) * dt;
+  if (timed && patienceRunning && PatienceRuns(s)) elapsed_ += (game ? game->GetReduceSpeed() : 0.0f) * dt;
   elapsed_ = std::min(elapsed_, patience_);
 
   const float heartMode = animator_.GetHandleFloat("heart_mode");
@@ -193,24 +195,22 @@ void COrder::Update(float dt) {
   for (auto& item : items_) {
     if (item->done) continue;
     anyUndone = true;
-    if (item->active && (CastByTag<Proc>(item.get()) || s == 1)) item->Update(dt);
+    if (item->active && (CastByTag<Proc>(item.get()) || s == TOrderState::kOpen)) item->Update(dt);
   }
   if (!anyUndone && animator_.GetCurrentAnimationName().find("money") == std::string::npos)
-    PlayEvent(s == 1 ? "drop_money" : "drop_money2");
+    PlayEvent(s == TOrderState::kOpen ? "drop_money" : "drop_money2");
 
   switch (s) {
-    case 1:
+    case TOrderState::kOpen:
       if (cooking_ && cooking_->active) {
         PlayEvent("cook");
       } else if (cooking_) {
         UpdateCooking();
       }
       break;
-    case 5:
-    case 8:
-      UpdateCooking();
-      break;
-    case 3:
+    case TOrderState::kTransition:
+    case TOrderState::kOpening: UpdateCooking(); break;
+    case TOrderState::kMoneyDropped:
       if (!money_) {
         money_ = std::make_unique<COrderMoney>(GetPool(), this, "game/money.xml");
         const TVec2 at = GetPos() + animator_.GetHandleVector("money_rel");
@@ -219,18 +219,16 @@ void COrder::Update(float dt) {
         money_->Update(dt);
       }
       break;
-    case 4:
+    case TOrderState::kMoneyShown:
       if (money_) money_->Update(dt);
       break;
-    case 6:
+    case TOrderState::kFinished:
       if (money_) {
         if (manager_) manager_->OpenNextOrder(this);
         money_.reset();
       }
       break;
-    case 9:
-      Relayout();
-      break;
+    case TOrderState::kRelaidOut: Relayout(); break;
     default:
       break;
   }
@@ -244,15 +242,15 @@ void COrder::Relayout() {
     item->MoveTo(at.x, at.y);
     ++i;
   }
-  if (!bonusFilled) SetFloat(animator_, "state", 7.0f);
+  if (!bonusFilled) SetFloat(animator_, "state", static_cast<float>(TOrderState::kClosed));
   animator_.Update(0.0f);
   if (manager_) manager_->OpenClosedOrders();
 }
 
 void COrder::Draw() {
   animator_.Draw();
-  const int s = GetStateValue();
-  if (s == 1 || s == 2) {
+  const TOrderState s = GetStateValue();
+  if (IsOpenCard(s)) {
     for (auto& item : items_)
       if (!item->done && item->active) item->Draw();
   }
@@ -262,9 +260,8 @@ void COrder::Draw() {
 bool COrder::OnMouseDown(float, float) {
   CGame* game = GetGame();
   switch (GetStateValue()) {
-    case 1:
-      return true;
-    case 2: {
+    case TOrderState::kOpen: return true;
+    case TOrderState::kCooking: {
       CProcPopup* popup = manager_ ? manager_->GetPopup() : nullptr;
       if (cooking_ && !cooking_->IsStarted() && popup && !popup->IsOpen() && !popup->IsJustToggled()) {
         popup->SetStep(cooking_);
@@ -275,14 +272,14 @@ bool COrder::OnMouseDown(float, float) {
       }
       return true;
     }
-    case 3:
+    case TOrderState::kMoneyDropped:
       if (paid) return true;  // one payment, however often the click comes
       if (money_ && money_->IsReady()) {
         Pay();
         return true;
       }
       return false;
-    case 7:
+    case TOrderState::kClosed:
       Open();
       if (manager_) manager_->CloseOpenOrders(this);
       return true;
@@ -351,15 +348,17 @@ void COrder::PayMoney(int price, int tip, int mode) {
 }
 
 void COrder::OnHover() {
-  const int s = GetStateValue();
-  if (s == 7 && animator_.GetCurrentAnimationName() != "on_move_mouse_burger") PlayEvent("on_move_mouse_burger");
-  if (s == 2 && cooking_) cooking_->Hover(true);
+  const TOrderState s = GetStateValue();
+  if (s == TOrderState::kClosed && animator_.GetCurrentAnimationName() != "on_move_mouse_burger")
+    PlayEvent("on_move_mouse_burger");
+  if (s == TOrderState::kCooking && cooking_) cooking_->Hover(true);
 }
 
 void COrder::OnLeave() {
-  const int s = GetStateValue();
-  if (s == 7 && animator_.GetCurrentAnimationName() != "leave_move_mouse_burger") PlayEvent("leave_move_mouse_burger");
-  if (s == 2 && cooking_) cooking_->Hover(false);
+  const TOrderState s = GetStateValue();
+  if (s == TOrderState::kClosed && animator_.GetCurrentAnimationName() != "leave_move_mouse_burger")
+    PlayEvent("leave_move_mouse_burger");
+  if (s == TOrderState::kCooking && cooking_) cooking_->Hover(false);
 }
 
 void COrder::SetPos(float px, float py) {
@@ -444,7 +443,7 @@ void COrder::Open() {
 }
 
 void COrder::UpdateCooking() {
-  const int s = GetStateValue();
+  const TOrderState s = GetStateValue();
   const int shownLimit = selected ? 8 : 4;
   int i = 0;
   bool stepFound = false;
@@ -468,7 +467,7 @@ void COrder::UpdateCooking() {
       if (!stepFound && !step->done) {
         stepFound = true;
         cooking_ = step;
-        if (!ingredientShown && !step->active && s == 1) {
+        if (!ingredientShown && !step->active && s == TOrderState::kOpen) {
           step->Show();
           PlayEvent("cook");
         }
@@ -570,9 +569,9 @@ void COrder::Flash(const std::string& part, bool on) {
 }
 
 void FlashHearts(COrderManager& orders, const std::string& on) {
-  if (COrder* order = orders.GetFirstOrder()) order->Flash("heart", on == "true");
+  if (COrder* order = orders.GetFirstOrder()) order->Flash("heart", FlagFromText(on, false));
 }
 
 void FlashOrder(COrderManager& orders, const std::string& on) {
-  if (COrder* order = orders.FindWaitingOrder()) order->Flash("back", on == "true");
+  if (COrder* order = orders.FindWaitingOrder()) order->Flash("back", FlagFromText(on, false));
 }

@@ -1,12 +1,7 @@
 #pragma once
 // One customer's order card: the dish, the customer's portrait, a patience dial and one
 // item per part of the dish. Its animation file "effects/order.xml" writes "state"
-// (the contract below) and the card reacts to it every frame:
-//   1 open, waiting for ingredients      6 finished (its cell deletes it)
-//   2 a cooking step waits or runs        7 closed, waiting to be opened
-//   3 all done, money dropped             8 opening
-//   4 money shown                         9 re-laid out
-//   5 transition
+// (TOrderState) and the card reacts to it every frame.
 
 #include <list>
 #include <memory>
@@ -16,6 +11,7 @@
 #include "anim/core/animator.h"
 #include "engine/math/vec.h"
 #include "engine/safe/safe_pointer.h"
+#include "game/level/orders/order_state.h"
 
 class CGame;
 class COrderManager;
@@ -63,8 +59,8 @@ class COrder {
   bool IsTypeNeeded(const std::string& type) const;
   void Flash(const std::string& part, bool on);
 
-  // The "state" value as an integer.
-  int GetStateValue() const;
+  // The "state" value, truncated to a whole state.
+  TOrderState GetStateValue() const;
   // Starts the animation unless the order is paid.
   void PlayEvent(const std::string& name);
   float GetDegree() const;

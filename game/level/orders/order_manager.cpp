@@ -14,8 +14,6 @@
 
 namespace {
 
-bool IsLeaving(int state) { return state == 4 || state == 5 || state == 6; }
-
 // Longer than 1: a position or size the order really has.
 bool IsSet(TVec2 v) { return v.x * v.x + v.y * v.y > 1.0f; }
 
@@ -48,7 +46,7 @@ void COrderManager::COrderCell::SetPos(float px, float py) {
 void COrderManager::COrderCell::Update(float dt) {
   if (order) {
     order->Update(dt);
-    if (order && order->GetStateValue() == 6) {
+    if (order && order->GetStateValue() == TOrderState::kFinished) {
       if (manager->hovered_ == this) manager->hovered_ = nullptr;
       order.reset();
       freed = true;
@@ -204,7 +202,7 @@ void COrderManager::OnMouseMove(float px, float py) {
   if (popup_) popup_->OnMouseMove(px, py);
   for (auto& cell : cells_) {
     if (!cell->Contains(px, py)) continue;
-    if (hovered_ != cell.get() && cell->order->GetStateValue() != 1) {
+    if (hovered_ != cell.get() && cell->order->GetStateValue() != TOrderState::kOpen) {
       if (hovered_ && hovered_->order) hovered_->order->OnLeave();
       cell->order->OnHover();
       hovered_ = cell.get();
@@ -219,7 +217,8 @@ void COrderManager::OnMouseMove(float px, float py) {
 Ingr* COrderManager::FindItemForIngredient(const std::string& type) const {
   for (const auto& cell : cells_) {
     COrder* order = cell->order.get();
-    if (order && order->GetStateValue() == 1 && order->HasFreeItemFor(type)) return order->FindItemForType(type);
+    if (order && order->GetStateValue() == TOrderState::kOpen && order->HasFreeItemFor(type))
+      return order->FindItemForType(type);
   }
   return nullptr;
 }
@@ -240,7 +239,7 @@ COrder* COrderManager::GetFirstOrder() const { return cells_.empty() ? nullptr :
 
 COrder* COrderManager::FindWaitingOrder() const {
   for (const auto& cell : cells_)
-    if (cell->order && cell->order->GetStateValue() == 1) return cell->order.get();
+    if (cell->order && cell->order->GetStateValue() == TOrderState::kOpen) return cell->order.get();
   return nullptr;
 }
 
@@ -259,8 +258,7 @@ void COrderManager::CloseOpenOrders(COrder* keep) {
   for (auto& cell : cells_) {
     COrder* order = cell->order.get();
     if (!order || order == keep) continue;
-    const int state = order->GetStateValue();
-    if (state == 1 || state == 2) order->Close();
+    if (IsOpenCard(order->GetStateValue())) order->Close();
   }
 }
 
@@ -273,8 +271,8 @@ void COrderManager::DropAllMoney() {
   for (auto& cell : cells_) {
     COrder* order = cell->order.get();
     if (!order) continue;
-    const int state = order->GetStateValue();
-    if (state == 1 || state == 2 || state == 7) order->PlayEvent("drop_money");
+    const TOrderState state = order->GetStateValue();
+    if (IsOpenCard(state) || state == TOrderState::kClosed) order->PlayEvent("drop_money");
   }
 }
 
@@ -287,7 +285,7 @@ int COrderManager::CountLiveOrders() const {
 
 bool COrderManager::CanOpen() const {
   for (const auto& cell : cells_)
-    if (cell->order && cell->order->GetStateValue() == 8) return false;
+    if (cell->order && cell->order->GetStateValue() == TOrderState::kOpening) return false;
   return true;
 }
 
@@ -295,7 +293,7 @@ namespace {
 
 // A step of an order in state 2 that still waits for its appliance.
 bool WaitsForAppliance(const COrder& order) {
-  return order.GetStateValue() == 2 && order.GetCooking() && !order.GetCooking()->IsStarted();
+  return order.GetStateValue() == TOrderState::kCooking && order.GetCooking() && !order.GetCooking()->IsStarted();
 }
 
 }  // namespace
@@ -303,20 +301,20 @@ bool WaitsForAppliance(const COrder& order) {
 void COrderManager::OpenClosedOrders() {
   for (const auto& cell : cells_) {
     COrder* order = cell->order.get();
-    if (order && (order->GetStateValue() == 1 || WaitsForAppliance(*order))) return;
+    if (order && (order->GetStateValue() == TOrderState::kOpen || WaitsForAppliance(*order))) return;
   }
   for (const auto& cell : cells_)
-    if (cell->order && cell->order->GetStateValue() == 7) cell->order->Open();
+    if (cell->order && cell->order->GetStateValue() == TOrderState::kClosed) cell->order->Open();
 }
 
 void COrderManager::OpenNextOrder(COrder* finished) {
   for (const auto& cell : cells_) {
     COrder* order = cell->order.get();
-    if (order && (order->GetStateValue() == 1 || WaitsForAppliance(*order))) return;
+    if (order && (order->GetStateValue() == TOrderState::kOpen || WaitsForAppliance(*order))) return;
   }
   for (const auto& cell : cells_) {
     COrder* order = cell->order.get();
-    if (order && order->GetStateValue() == 7 && order->GetCooking()) {
+    if (order && order->GetStateValue() == TOrderState::kClosed && order->GetCooking()) {
       order->Open();
       return;
     }
@@ -328,7 +326,7 @@ void COrderManager::OpenNextOrder(COrder* finished) {
     if (it == cells_.end()) it = cells_.begin();
     if (it == at) return;
     if (!(*it)->order) continue;
-    if ((*it)->order->GetStateValue() == 7) (*it)->order->Open();
+    if ((*it)->order->GetStateValue() == TOrderState::kClosed) (*it)->order->Open();
     return;
   }
 }

@@ -24,8 +24,7 @@ void PlanUnservedItems(COrderManager& manager) {
   TPlacePlan plan;
   for (const auto& cell : manager.GetCells()) {
     const COrder* order = cell->order.get();
-    const int state = order ? order->GetStateValue() : 0;
-    if (state != 1 && state != 2) continue;
+    if (!order || !IsOpenCard(order->GetStateValue())) continue;
     for (const auto& each : order->GetItems()) {
       const auto* item = CastByTag<Ingr>(each.get());
       if (!item || item->done || item->waiting || IsServedOnTable(*game, *item)) continue;

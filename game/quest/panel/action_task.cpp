@@ -4,6 +4,7 @@
 
 #include "engine/assets/batch.h"
 #include "anim/models/sprite_anim_model.h"
+#include "engine/strings/flag_text.h"
 #include "engine/xml/xml_node.h"
 #include "game/quest/panel/build_content.h"
 #include "game/quest/panel/trash_task.h"
@@ -65,7 +66,7 @@ float CActionTask::GetProgress() const {
     ++existing;
     if (const auto* spot = CastByTag<CCleanEntity>(entity)) {
       sum += std::min(spot->GetTotalProgress(), 1.0f);
-    } else if (entity->GetValue("done") == "true") {
+    } else if (FlagFromText(entity->GetValue("done"), false)) {
       sum += 1.0f;
     }
   }
@@ -107,7 +108,7 @@ bool CActionTask::OnMouseDown(const TPoint& point) {
 }
 
 bool CActionTask::IsItemPending(const std::string& entityId) const {
-  return !quest_ || quest_->GetValue(entityId, "done") != "true";
+  return !quest_ || !FlagFromText(quest_->GetValue(entityId, "done"), false);
 }
 
 void CActionTask::CollectDone(std::vector<std::string>*, std::vector<std::string>* second, const TPoint*) {

@@ -2,6 +2,7 @@
 
 #include "anim/models/sprite_anim_model.h"
 #include "engine/assets/batch.h"
+#include "engine/strings/flag_text.h"
 #include "engine/xml/xml_node.h"
 #include "game/world/entity.h"
 #include "game/world/script/quest_host.h"
@@ -37,7 +38,7 @@ void CEntityCompiler::SetResult(TXmlNode& element) {
 
 void CEntityCompiler::Load(TXmlNode& element) {
   LoadItems(element);
-  if (element.GetAttribute("done") == "true") {
+  if (FlagFromText(element.GetAttribute("done"), false)) {
     done_ = true;
     takeBackAllowed_ = true;
   }
@@ -47,14 +48,14 @@ void CEntityCompiler::Load(TXmlNode& element) {
     if (child->IsName("SCRIPT")) {
       SetScript(child->GetAttribute("content"));
     } else if (child->IsName("RESULT")) {
-      auto_ = element.GetAttribute("auto") == "true";
+      auto_ = FlagFromText(element.GetAttribute("auto"), false);
       if (done_) {
         result_ = items_.empty() ? nullptr : items_.front().get();
         continue;
       }
       SetResult(*child);
-      rotable_ = child->GetAttribute("rotable") == "true";
-      if (child->GetAttribute("done") != "true" || !quest_) continue;
+      rotable_ = FlagFromText(child->GetAttribute("rotable"), false);
+      if (!FlagFromText(child->GetAttribute("done"), false) || !quest_) continue;
       TXmlNode* held = nullptr;
       child->ResetChildren();
       while (child->NextChild(&held)) {

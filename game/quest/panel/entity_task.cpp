@@ -6,6 +6,7 @@
 #include "anim/models/common_handle.h"
 #include "anim/models/sprite_anim_model.h"
 #include "engine/assets/batch.h"
+#include "engine/strings/flag_text.h"
 #include "engine/xml/xml_node.h"
 #include "game/effects/carried_entity.h"
 #include "game/effects/item_hint.h"
@@ -433,18 +434,18 @@ bool CEntityTask::TakeBack(const TPoint& point) {
 }
 
 void CEntityTask::LoadItems(TXmlNode& element) {
-  margin_ = element.GetAttribute("no_space") == "true" ? 10 : 20;
+  margin_ = FlagFromText(element.GetAttribute("no_space"), false) ? 10 : 20;
   TXmlNode* child = nullptr;
   element.ResetChildren();
   while (element.NextChild(&child)) {
     if (!child->IsName("ITEM")) continue;
     TPanelItem* item = AddItem(child->GetAttribute("entity"), child->GetAttribute("model"),
                                child->GetAttribute("gray"), false);
-    if (child->GetAttribute("deleted") == "true") {
+    if (FlagFromText(child->GetAttribute("deleted"), false)) {
       item->usedUp = true;
       item->filled = true;
     }
-    if (child->GetAttribute("done") != "true" || !quest_) continue;
+    if (!FlagFromText(child->GetAttribute("done"), false) || !quest_) continue;
     TXmlNode* held = nullptr;
     child->ResetChildren();
     while (child->NextChild(&held)) {

@@ -4,6 +4,7 @@
 #include "anim/core/animation.h"
 #include "anim/core/spline.h"
 #include "anim/models/sprite_anim_model.h"
+#include "engine/strings/flag_text.h"
 #include "engine/xml/xml_node.h"
 #include "game/quest/panel/static_panel.h"
 #include "game/quest/quest.h"
@@ -83,7 +84,7 @@ int CTrashTask::ClearedCount() const {
   int cleared = 0;
   for (const auto& [id, entity] : items_) {
     const CBaseEntity* piece = entity.Get();
-    if (!piece || piece->GetLocation() == kEntityFlying || piece->GetValue("del") == "true") ++cleared;
+    if (!piece || piece->GetLocation() == kEntityFlying || FlagFromText(piece->GetValue("del"), false)) ++cleared;
   }
   return cleared;
 }
@@ -149,7 +150,7 @@ bool CTrashTask::IsAnimating() {
 
 bool CTrashTask::IsItemPending(const std::string& entityId) const {
   auto* quest = dynamic_cast<CQuest*>(quest_);
-  return quest && quest->Exist(entityId) == "true";
+  return quest && FlagFromText(quest->Exist(entityId), false);
 }
 
 bool CTrashTask::IsEntityDone(const std::string& entityId) { return !IsItemPending(entityId); }

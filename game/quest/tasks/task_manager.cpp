@@ -9,6 +9,7 @@
 #include "anim/core/spline.h"
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
+#include "engine/strings/flag_text.h"
 #include "engine/text/font_manager.h"
 #include "engine/math/float_math.h"
 #include "engine/util/string_util.h"
@@ -65,7 +66,7 @@ void CTaskManager::Load(TXmlNode& taskList, CView* view) {
   currentGroup_ = nullptr;
   currentTask_ = nullptr;
   done_ = false;
-  if (taskList.GetAttribute("done") == "true") {
+  if (FlagFromText(taskList.GetAttribute("done"), false)) {
     done_ = true;
     return;
   }
@@ -75,12 +76,13 @@ void CTaskManager::Load(TXmlNode& taskList, CView* view) {
   taskList.ResetChildren();
   while (taskList.NextChild(&child)) {
     if (child->IsName("TASKGROUP")) {
-      if (child->GetAttribute("done") != "true") groups_.push_back(std::make_unique<CTaskGroup>(*child, this));
+      if (!FlagFromText(child->GetAttribute("done"), false))
+        groups_.push_back(std::make_unique<CTaskGroup>(*child, this));
     } else if (child->IsName("CASH")) {
       TXmlNode* group = nullptr;
       child->ResetChildren();
       while (child->NextChild(&group))
-        if (group->IsName("TASKGROUP") && group->GetAttribute("done") != "true")
+        if (group->IsName("TASKGROUP") && !FlagFromText(group->GetAttribute("done"), false))
           cash_.push_back(std::make_unique<CTaskGroup>(*group, this));
       child->ResetChildren();
     }
@@ -295,7 +297,7 @@ CTaskManager::CTask::CTask(TXmlNode& element, CTaskManager* manager)
   element.ResetChildren();
   if (!scriptText_.empty())
     script_ = std::make_unique<TMScript<CQuestHost>>(quest, &scriptText_, 1, "task '" + id_ + "'");
-  gone_ = element.GetAttribute("gone") == "true";
+  gone_ = FlagFromText(element.GetAttribute("gone"), false);
 }
 
 CTaskManager::CTask::~CTask() = default;
@@ -363,7 +365,7 @@ std::string CTaskManager::CTask::AskCheckTasks() {
 }
 
 bool CTaskManager::CTask::IsTaskDone() {
-  if (AskCheckTasks() != "true") return false;
+  if (!FlagFromText(AskCheckTasks(), false)) return false;
   CQuest* quest = manager_->GetQuest();
   if (quest && quest->GetHand() && quest->GetHand()->GetValue("tool_id") != "paint:paint") quest->PushFromHand("", "");
   return true;
@@ -395,7 +397,7 @@ void CTaskManager::CTask::SaveInto(TXmlNode& group) const {
 
 CTaskManager::CMajorTask::CMajorTask(TXmlNode& element, CTaskManager* manager) : CTask(element, manager) {
   stages_ = WholeNumber(element.GetAttribute("stages"));
-  inverse_ = element.GetAttribute("inverse") == "true";
+  inverse_ = FlagFromText(element.GetAttribute("inverse"), false);
   stageFraction_ = stages_ != 0 ? 1.0f / static_cast<float>(stages_) : 0.0f;
 }
 
@@ -414,17 +416,17 @@ bool CTaskManager::CMajorTask::IsTaskDone() {
 
 CTaskManager::CTaskGroup::CTaskGroup(TXmlNode& element, CTaskManager* manager) : manager_(manager) {
   id_ = element.GetAttribute("id");
-  activated_ = element.GetAttribute("activated") == "true";
+  activated_ = FlagFromText(element.GetAttribute("activated"), false);
   needLevel_ = WholeNumber(element.GetAttribute("need_level"));
-  auto_ = element.GetAttribute("auto") == "true";
+  auto_ = FlagFromText(element.GetAttribute("auto"), false);
   int k = 0;
   TXmlNode* child = nullptr;
   element.ResetChildren();
   while (element.NextChild(&child)) {
     std::unique_ptr<CTask> task;
-    if (child->IsName("TASK") && child->GetAttribute("done") != "true") {
+    if (child->IsName("TASK") && !FlagFromText(child->GetAttribute("done"), false)) {
       task = std::make_unique<CTask>(*child, manager);
-    } else if (child->IsName("MAJORTASK") && child->GetAttribute("done") != "true") {
+    } else if (child->IsName("MAJORTASK") && !FlagFromText(child->GetAttribute("done"), false)) {
       task = std::make_unique<CMajorTask>(*child, manager);
     } else if (child->IsName("SCRIPT")) {
       scriptText_ = child->GetAttribute("content");

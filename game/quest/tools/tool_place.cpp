@@ -7,6 +7,7 @@
 #include "engine/assets/batch.h"
 #include "anim/models/sprite_anim_model.h"
 #include "engine/math/float_math.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "game/world/entity.h"
@@ -140,7 +141,7 @@ void CToolPlace::Update(float dt) {
   CEntity* held = quest_->GetHand();
   if (!item.filled || !held || item.entity.IsSet() || held->GetValue("tool_id") != name_) return;
   const int heal = WholeNumber(held->GetValue("heal"));
-  if (held->GetValue("immortal") == "true") held->SetValue("heal", std::to_string(referenceHeal_));
+  if (FlagFromText(held->GetValue("immortal"), false)) held->SetValue("heal", std::to_string(referenceHeal_));
   if (heal > 0 || referenceHeal_ == 0) return;
   Wear(held, heal);
 }

@@ -6,6 +6,7 @@
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
 #include "engine/math/float_math.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "game/effects/hand_recycler.h"
@@ -237,7 +238,7 @@ void CToolsContent::LoadTasks(TXmlNode& element) {
       }
     }
   }
-  if (settings && settings->GetUserString("tools_open", "") == "true" && panel_) panel_->MoveIn();
+  if (settings && FlagFromText(settings->GetUserString("tools_open", ""), false) && panel_) panel_->MoveIn();
   if (panel_)
     for (int i = 0; i < 16; ++i) panel_->Update(0.1f);
   Update(0.0f);

@@ -1,5 +1,6 @@
 #include "game/quest/tutorial/game_tutorial.h"
 
+#include "engine/strings/flag_text.h"
 #include "game/level/game.h"
 #include "game/level/game_panel.h"
 #include "game/level/orders/order.h"
@@ -34,11 +35,11 @@ std::string GameTutorial::IsEffective(std::string name) {
 }
 
 void GameTutorial::FlashMoney(std::string flag) {
-  if (game_) game_->GetPanel().FlashMoney(flag == "true");
+  if (game_) game_->GetPanel().FlashMoney(FlagFromText(flag, false));
 }
 
 void GameTutorial::FlashPeople(std::string flag) {
-  if (game_) game_->GetPanel().FlashPeople(flag == "true");
+  if (game_) game_->GetPanel().FlashPeople(FlagFromText(flag, false));
 }
 
 void GameTutorial::FlashOrder(std::string flag) {
@@ -50,5 +51,5 @@ void GameTutorial::FlashHearts(std::string flag) {
 }
 
 void GameTutorial::FlashScale(std::string flag) {
-  if (game_) game_->GetPanel().FlashScale(flag == "true");
+  if (game_) game_->GetPanel().FlashScale(FlagFromText(flag, false));
 }

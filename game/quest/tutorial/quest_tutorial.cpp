@@ -1,5 +1,6 @@
 #include "game/quest/tutorial/quest_tutorial.h"
 
+#include "engine/strings/flag_text.h"
 #include "game/effects/no_money.h"
 #include "game/quest/build.h"
 #include "game/quest/quest_functions.h"
@@ -16,7 +17,8 @@ void QuestTutorial::Activate() {
 
 bool QuestTutorial::OnMouseDown(const TPoint& point) {
   CView* view = build_ ? build_->GetCurrentView() : nullptr;
-  if (view && view->GetFlag("fade") == "true" && CNoMoney::LiveCount() == 0) build_->Switch(std::string("quest"));
+  if (view && FlagFromText(view->GetFlag("fade"), false) && CNoMoney::LiveCount() == 0)
+    build_->Switch(std::string("quest"));
   return ITutorial::OnMouseDown(point);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/math/float_math.h"
 #include "engine/settings/game_progress.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
 #include "game/level/game.h"
@@ -62,7 +63,7 @@ void ITutorial::Activate() { g_currentStage = this; }
 void ITutorial::LoadTutorial(TXmlNode& stage) {
   loaded_ = std::make_unique<TXmlNode>();
   loaded_->CopyFrom(stage);
-  static_ = stage.GetAttribute("static") == "true";
+  static_ = FlagFromText(stage.GetAttribute("static"), false);
   stage.ResetChildren();
   TXmlNode* child = nullptr;
   while (stage.NextChild(&child)) {
@@ -276,7 +277,7 @@ void ITutorial::ShowAnim(std::string id, std::string flag) {
   std::vector<IVisualTutor*> visuals;
   for (const auto& visual : visuals_) visuals.push_back(visual.get());
   for (IVisualTutor* visual : visuals)
-    if (visual->GetId() == id) visual->SetShown(flag == "true");
+    if (visual->GetId() == id) visual->SetShown(FlagFromText(flag, false));
 }
 
 void ITutorial::PopArea(std::string id) {

@@ -8,6 +8,7 @@
 #include "anim/models/sprite_anim_model.h"
 #include "engine/math/vec.h"
 #include "engine/sound/music_player.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/random.h"
 #include "engine/xml/xml_node.h"
 #include "game/effects/movers/aquarium_mover.h"
@@ -67,7 +68,7 @@ CAquarium::CAquarium(TXmlNode& element, CQuestHost* quest) {
     if (const TBatchImage* layer = GetLayer(back)) layer->CopyWithPic(back_);
   }
   buttonDown_ = false;
-  fed_ = GetFlag("fish_feeded") == "true";
+  fed_ = FlagFromText(GetFlag("fish_feeded"), false);
   active_ = false;
   threadAnimator_ = std::make_unique<CAnimator>();
   threadAnimator_->SetTexturePool(quest_ ? quest_->GetPool() : nullptr);
@@ -77,7 +78,7 @@ CAquarium::CAquarium(TXmlNode& element, CQuestHost* quest) {
   inited_ = false;
   meal_ = false;
   feeding_ = true;
-  if (playable_ && element.GetAttribute("inited") == "true") {
+  if (playable_ && FlagFromText(element.GetAttribute("inited"), false)) {
     lastMouse_ = start_;
     DropMagnet();
     inited_ = true;
@@ -213,7 +214,7 @@ void CAquarium::MagnetStep(float dt) {
   std::vector<TSafePointer<CEntity*>> caught;
   for (CBaseEntity* entity : entities_) {
     auto* full = CastByTag<CEntity>(entity);
-    if (full && full->GetValue("catched") == "true") caught.emplace_back(full);
+    if (full && FlagFromText(full->GetValue("catched"), false)) caught.emplace_back(full);
   }
   if (!active_) {
     magnetY_ += kMagnetSpeed * dt;
@@ -376,7 +377,7 @@ bool CAquarium::OnMouseDown(const TPoint& point) {
   lastMouse_ = point;
   CEntity* held = quest_->GetHand();
   if (!held) goingDown_ = !goingDown_;
-  if (GetFlag("sharked") == "true") quest_->QuestTalk("uncle_talk_aqua", "", "");
+  if (FlagFromText(GetFlag("sharked"), false)) quest_->QuestTalk("uncle_talk_aqua", "", "");
   if (!held) return true;
   const std::string id = held->GetId();
   const bool inWater = free_.left < point.x && point.x < free_.right;

@@ -1,6 +1,7 @@
 #include "game/world/puzzles/dark_view.h"
 
 #include "engine/assets/batch.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "game/world/entity.h"
@@ -74,7 +75,7 @@ void CDarkView::CreateEntities(TXmlNode& element) {
 
 void CDarkView::LoadView(TXmlNode& element, CQuestHost* quest) {
   CView::LoadView(element, quest);
-  if (GetFlag("done") == "true") return;
+  if (FlagFromText(GetFlag("done"), false)) return;
   const TBatchImage* torch = GetLayer("lampa");
   if (!torch) {
     LogError("Dark view '%s': no layer 'lampa' for its lamp; the view stays lit", GetName().c_str());

@@ -5,6 +5,7 @@
 
 #include "anim/core/handle.h"
 #include "anim/models/sprite_anim_model.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/random.h"
 #include "game/world/puzzles/aquarium.h"
 
@@ -57,11 +58,11 @@ CAquarium* CFish::Tank() const { return dynamic_cast<CAquarium*>(view_); }
 
 void CFish::TurnToward(float dx) {
   CSpriteAnimModel* body = EntitySprite();
-  if (dx < 0.0f && GetValue("flip") == "true") {
+  if (dx < 0.0f && FlagFromText(GetValue("flip"), false)) {
     if (body && body->GetSprite()) body->GetSprite()->SetFlipX(false);
     PlayAnimation("switch");
     CEntity::SetValue("flip", "");
-  } else if (dx >= 0.0f && GetValue("flip") != "true") {
+  } else if (dx >= 0.0f && !FlagFromText(GetValue("flip"), false)) {
     if (body && body->GetSprite()) body->GetSprite()->SetFlipX(true);
     PlayAnimation("switch");
     CEntity::SetValue("flip", "true");
@@ -167,10 +168,10 @@ void CFish::Update(float dt) {
   if (current && animator_->GetCurrentAnimationName() == "switch" && !current->IsPlaying()) {
     CSpriteAnimModel* cross = FindSpriteModel(animator_.get(), "cross");
     TSprite* sprite = cross ? cross->GetSprite() : nullptr;
-    if (dx < 0.0f && GetValue("flip") != "true") {
+    if (dx < 0.0f && !FlagFromText(GetValue("flip"), false)) {
       if (sprite) sprite->SetFlipX(false);
       CEntity::SetValue("flip", "");
-    } else if (dx >= 0.0f && GetValue("flip") == "true") {
+    } else if (dx >= 0.0f && FlagFromText(GetValue("flip"), false)) {
       if (sprite) sprite->SetFlipX(true);
       CEntity::SetValue("flip", "true");
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "anim/core/handle.h"
+#include "engine/strings/flag_text.h"
 #include "game/effects/apply_effect.h"
 #include "game/effects/deleter.h"
 #include "game/effects/movers/recycle_mover.h"
@@ -57,19 +58,19 @@ void CQuestHost::PushFromHand(std::string force, std::string reset) {
   if (force.empty()) force = "false";
   if (reset.empty()) reset = "false";
   const bool wasShown = IsToolsPanelShown();
-  if (reset == "true") SetToolsPanelShown(true);
+  if (FlagFromText(reset, false)) SetToolsPanelShown(true);
   if (CEntity* held = hand_) {
     // A tool that the view still has work for stays unless forced.
     const bool toolDone =
         currentView_ && currentView_->IsToolDone(held->GetId(), held->GetValue("type"));
-    if (!IsTool(held->GetId()) || force == "true" || toolDone) {
+    if (!IsTool(held->GetId()) || FlagFromText(force, false) || toolDone) {
       TSafePointer<CEntity*> entity(held);
       held->PlayAnimation("reset");
       if (entity.IsSet()) entity->Update(0.0f);
       if (entity.IsSet()) entity->PutBack();
     }
   }
-  if (reset == "true") SetCursor("default");
+  if (FlagFromText(reset, false)) SetCursor("default");
   SetToolsPanelShown(wasShown);
 }
 
@@ -118,7 +119,7 @@ void CQuestHost::AnimDeleteObj(std::string id, std::string mode) {
   auto* entity = CastByTag<CEntity>(FindEntity(id));
   if (!entity) return;
   if (mode.empty()) {
-    if (entity->GetValue("del") == "true") return;
+    if (FlagFromText(entity->GetValue("del"), false)) return;
     entity->SetAnimator("effects/entity_hide.xml", "hide");
     entity->SetValue("animator", "effects/entity_hide.xml!hide");
     AddEffect(new CDeleter(entity));

@@ -2,6 +2,7 @@
 // Every one takes and returns texts; those that change things do nothing while the
 // test flag is set.
 
+#include "engine/strings/flag_text.h"
 #include "game/effects/fan_effect.h"
 #include "game/effects/light_flash_effect.h"
 #include "game/effects/movers/mechanizm_mover.h"
@@ -81,7 +82,7 @@ void CQuestHost::SetModel(std::string id, std::string layerKey, std::string useL
   auto* entity = CastByTag<CDrawableEntity>(FindEntity(id));
   const TBatchImage* layer = GetLayer(layerKey);
   if (!entity || !layer) return;
-  entity->SetModel(layer, useLayerPosition != "false");
+  entity->SetModel(layer, FlagFromText(useLayerPosition, true));
 }
 
 void CQuestHost::PlaySound(std::string name) {

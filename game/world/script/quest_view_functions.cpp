@@ -1,6 +1,7 @@
 // The quest's script functions that open views, let the player leave them, fill
 // containers and set the pivot of rotatables.
 
+#include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "game/effects/view_arrow.h"
 #include "game/world/container.h"
@@ -16,7 +17,7 @@ void CQuestHost::OpenView(std::string view, std::string) {
 
 void CQuestHost::AllowExit(std::string view, std::string flag) {
   if (testFlag_) return;
-  if (CView* target = GetView(view)) target->SetFlag("allow_exit", flag == "true" ? "true" : "false");
+  if (CView* target = GetView(view)) target->SetFlag("allow_exit", FlagText(FlagFromText(flag, false)));
 }
 
 void CQuestHost::PutToCont(std::string containerId, std::string entityId) {
