@@ -6,6 +6,7 @@
 #include "engine/render/render_device.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/films/movie.h"
 #include "ui/model_bridge.h"
 
@@ -31,15 +32,13 @@ CMovie::CMovieView::CFrame::CFrame(CMovieView* owner, TXmlNode& node) : panel(ow
   animator.SetAtlas(owner->film_->Atlas());
   TXmlNode last;
   bool found = false;
-  TXmlNode* child = nullptr;
-  while (node.NextChild(&child)) {
-    if (!child->IsName("ANIMATOR")) continue;
-    last.CopyFrom(*child);
+  for (TXmlNode& child : ChildElements(node, "ANIMATOR")) {
+    last.CopyFrom(child);
     found = true;
   }
   if (found) animator.LoadAnimatorNode(last, false);
-  t = std::floor(StringToFloat(node.GetAttribute("t")));
-  timeStart = StringToFloat(node.GetAttribute("time_start"));
+  t = std::floor(FloatAttribute(node, "t"));
+  timeStart = FloatAttribute(node, "time_start");
 }
 
 void CMovie::CMovieView::CFrame::Start() {
@@ -50,11 +49,9 @@ void CMovie::CMovieView::CFrame::Start() {
 
 CMovie::CMovieView::CMovieView(CMovie* film, TXmlNode& node) : film_(film) {
   cyclic_ = node.GetAttribute("cyclic") == "true";
-  TXmlNode* child = nullptr;
-  while (node.NextChild(&child)) {
-    if (!child->IsName("FRAME")) continue;
+  for (TXmlNode& child : ChildElements(node, "FRAME")) {
     TXmlNode frame;
-    frame.CopyFrom(*child);
+    frame.CopyFrom(child);
     frames_.push_back(std::make_unique<CFrame>(this, frame));
   }
   finished_ = frames_.empty();  // a panel without framings has nothing to show

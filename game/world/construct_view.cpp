@@ -7,6 +7,7 @@
 #include "engine/math/float_math.h"
 #include "engine/util/random.h"
 #include "engine/util/string_util.h"
+#include "engine/xml/xml_reads.h"
 #include "platform/runtime/log.h"
 #include "game/world/entity.h"
 #include "game/world/script/quest_host.h"
@@ -24,9 +25,7 @@ void CopyElement(TXmlNode& from, TXmlNode& to, const std::set<std::string>& skip
   while (from.NextAttribute(name, value))
     if (!skipped.count(name)) to.SetAttribute(name, value);
   from.ResetAttributes();
-  TXmlNode* child = nullptr;
-  from.ResetChildren();
-  while (from.NextChild(&child)) CopyElement(*child, *to.AddChild(child->name), {});
+  for (TXmlNode& child : ChildElements(from)) CopyElement(child, *to.AddChild(child.name), {});
   from.ResetChildren();
 }
 

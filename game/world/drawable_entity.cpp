@@ -7,6 +7,7 @@
 #include "engine/assets/texture.h"
 #include "engine/math/float_math.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 
@@ -62,14 +63,7 @@ void CDrawableEntity::ReadAttributes(TXmlNode& element) {
 }
 
 void CDrawableEntity::ReadFlags(TXmlNode& element) {
-  TXmlNode* child = nullptr;
-  element.ResetChildren();
-  while (element.NextChild(&child)) {
-    if (!child->IsName("FLAGS")) continue;
-    std::string name, value;
-    child->ResetAttributes();
-    while (child->NextAttribute(name, value)) SetValue(name, value);
-  }
+  ForEachFlag(element, [this](const std::string& name, const std::string& value) { SetValue(name, value); });
   element.ResetChildren();
 }
 

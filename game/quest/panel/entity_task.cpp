@@ -7,6 +7,7 @@
 #include "anim/models/sprite_anim_model.h"
 #include "engine/assets/batch.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/effects/carried_entity.h"
 #include "game/effects/item_hint.h"
 #include "game/quest/build_tools.h"
@@ -434,21 +435,16 @@ bool CEntityTask::TakeBack(const TPoint& point) {
 
 void CEntityTask::LoadItems(TXmlNode& element) {
   margin_ = element.GetAttribute("no_space") == "true" ? 10 : 20;
-  TXmlNode* child = nullptr;
-  element.ResetChildren();
-  while (element.NextChild(&child)) {
-    if (!child->IsName("ITEM")) continue;
-    TPanelItem* item = AddItem(child->GetAttribute("entity"), child->GetAttribute("model"),
-                               child->GetAttribute("gray"), false);
-    if (child->GetAttribute("deleted") == "true") {
+  for (TXmlNode& child : ChildElements(element, "ITEM")) {
+    TPanelItem* item = AddItem(child.GetAttribute("entity"), child.GetAttribute("model"),
+                               child.GetAttribute("gray"), false);
+    if (child.GetAttribute("deleted") == "true") {
       item->usedUp = true;
       item->filled = true;
     }
-    if (child->GetAttribute("done") != "true" || !quest_) continue;
-    TXmlNode* held = nullptr;
-    child->ResetChildren();
-    while (child->NextChild(&held)) {
-      CEntity* entity = BuildHeldEntity(quest_, *held);
+    if (child.GetAttribute("done") != "true" || !quest_) continue;
+    for (TXmlNode& held : ChildElements(child)) {
+      CEntity* entity = BuildHeldEntity(quest_, held);
       entity->SetState(kEntityInPanel);
       CEntity* before = item->entity.Get();
       item->entity = entity;
