@@ -32,9 +32,7 @@ void TSplineAnimFunction<V, H>::Load(TXmlNode& node) {
   speedK_.SetValue(speed.empty() ? 1.0f : StringToFloat(speed));
   time = timeshift = FloatAttribute(node, "timeshift");
   LoadFlags(node);
-  for (TXmlNode& point : ChildElements(node, "POINT")) {
-    AddKey(point);
-  }
+  for (TXmlNode& point : ChildElements(node, "POINT")) AddKey(point);
 }
 
 template class TSplineAnimFunction<float, CFloatHandle>;

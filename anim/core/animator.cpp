@@ -296,9 +296,7 @@ void CAnimator::Load(const std::string& fileName, bool keep) {
   if (kind != "xml") return;
   TXmlNode* document = GetXmlDocument(fileName);
   if (document == nullptr) return;
-  for (TXmlNode& element : ChildElements(*document, "ANIMATOR")) {
-    LoadAnimatorNode(element, keep);
-  }
+  for (TXmlNode& element : ChildElements(*document, "ANIMATOR")) LoadAnimatorNode(element, keep);
 }
 
 void CAnimator::LoadBinaryFile(const std::string& fileName) {

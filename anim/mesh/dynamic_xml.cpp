@@ -24,9 +24,7 @@ TMeshVertex ReadVertex(const TXmlNode& node) {
 }
 
 void ReadVertices(TXmlNode& node, TVertexSet& set) {
-  for (TXmlNode& child : ChildElements(node, "VERTEX")) {
-    set.vertices.push_back(ReadVertex(child));
-  }
+  for (TXmlNode& child : ChildElements(node, "VERTEX")) set.vertices.push_back(ReadVertex(child));
 }
 
 bool HasAnimation(const TDynMesh& mesh, const std::string& name) {

@@ -8,9 +8,7 @@
 
 template <class H>
 void CCommonHandle<H>::LoadTargets(TXmlNode& node) {
-  for (TXmlNode& child : ChildElements(node, "HNDLE")) {
-    BindHandle(child.GetAttribute("name"));
-  }
+  for (TXmlNode& child : ChildElements(node, "HNDLE")) BindHandle(child.GetAttribute("name"));
 }
 
 template <>

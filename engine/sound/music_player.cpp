@@ -28,9 +28,7 @@ bool SwitchList(List*& current, List* requested, const std::string& name) {
 
 // Appends an entry for each "SOUND" child; an entry opens its stream now.
 void ReadEntries(TXmlNode& element, MP_Playlist& list) {
-  for (TXmlNode& sound : ChildElements(element, "SOUND")) {
-    list.AddEntry(sound.GetAttribute("id"));
-  }
+  for (TXmlNode& sound : ChildElements(element, "SOUND")) list.AddEntry(sound.GetAttribute("id"));
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ std::vector<TCreditLine> ReadCreditLines(const std::string& path) {
   for (TXmlNode& root : ChildElements(file)) {
     for (TXmlNode& section : ChildElements(root, "DEV")) {
       lines.push_back({section.GetAttribute("id"), true, kLineStep * n++ + kFirstOffset});
-      for (TXmlNode& line : ChildElements(section)) lines.push_back({line.GetAttribute("val"), false, kLineStep * n++ + kFirstOffset});
+      for (TXmlNode& line : ChildElements(section))
+        lines.push_back({line.GetAttribute("val"), false, kLineStep * n++ + kFirstOffset});
       ++n;  // an empty line after each section
     }
   }

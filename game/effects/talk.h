@@ -27,8 +27,7 @@ class CTalk : public CBaseEffect {
         LoadAnimator(top);
         continue;
       }
-      for (TXmlNode& node : ChildElements(top, "ANIMATOR"))
-        LoadAnimator(node);
+      for (TXmlNode& node : ChildElements(top, "ANIMATOR")) LoadAnimator(node);
     }
     if (!animator_) animator_ = std::make_unique<CAnimator>();
   }

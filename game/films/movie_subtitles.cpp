@@ -37,9 +37,7 @@ void CMovie::CSubtitles::Load(const std::string& path) {
       readTimeline(top);
       continue;
     }
-    for (TXmlNode& inner : ChildElements(top, "TIMELINE")) {
-      readTimeline(inner);
-    }
+    for (TXmlNode& inner : ChildElements(top, "TIMELINE")) readTimeline(inner);
   }
 }
 

@@ -159,8 +159,7 @@ void CLocationPanel::LoadLayers() {
       addLayer(top);
       continue;
     }
-    for (TXmlNode& child : ChildElements(top, "LAYER"))
-      addLayer(child);
+    for (TXmlNode& child : ChildElements(top, "LAYER")) addLayer(child);
   }
 }
 

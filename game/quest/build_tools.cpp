@@ -83,8 +83,7 @@ bool CBuild::LoadTools() {
     tools.panel = std::make_unique<CToolsPanel>(build, tools.view.get());
   }
   if (tools.panel) {
-    for (TXmlNode& child : ChildElements(document, "TOOLS"))
-      tools.panel->LoadContent(child);
+    for (TXmlNode& child : ChildElements(document, "TOOLS")) tools.panel->LoadContent(child);
   }
   LogInfo("Build '%s': tools loaded (%zu pictures)", build->GetName().c_str(), tools.layers.size());
   return true;

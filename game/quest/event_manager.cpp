@@ -9,8 +9,7 @@
 void TEvent::Load(TXmlNode& element) {
   type = element.GetAttribute("type");
   parameters.clear();
-  for (TXmlNode& child : ChildElements(element, "PARAM"))
-    parameters.push_back(child.GetAttribute("value"));
+  for (TXmlNode& child : ChildElements(element, "PARAM")) parameters.push_back(child.GetAttribute("value"));
 }
 
 void TEvent::Save(TXmlNode& element) const {

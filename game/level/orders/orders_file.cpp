@@ -30,8 +30,7 @@ void Preload(TTexturePool* pool, const std::string& name) {
 // The "id" of every TYPE child, in order.
 std::vector<std::string> TypeIds(TXmlNode& element) {
   std::vector<std::string> ids;
-  for (TXmlNode& child : ChildElements(element, "TYPE"))
-    ids.push_back(child.GetAttribute("id"));
+  for (TXmlNode& child : ChildElements(element, "TYPE")) ids.push_back(child.GetAttribute("id"));
   return ids;
 }
 
@@ -73,8 +72,7 @@ void COrderManager::LoadOrders(const std::string& levelFolder) {
       }
     } else if (element.IsName("FILTER")) {
       std::set<std::string> allowed;
-      for (TXmlNode& child : ChildElements(element, "ORD"))
-        allowed.insert(child.GetAttribute("type"));
+      for (TXmlNode& child : ChildElements(element, "ORD")) allowed.insert(child.GetAttribute("type"));
       if (game_) game_->LoadOrderFilters(std::move(allowed));
     } else if (element.IsName("PROC")) {
       const std::string type = element.GetAttribute("type");

@@ -50,8 +50,7 @@ CActionTask::CActionTask(TXmlNode& element, CStaticPanel& list)
 }
 
 void CActionTask::Load(TXmlNode& element) {
-  for (TXmlNode& child : ChildElements(element, "ITEM"))
-    ListEntity(child.GetAttribute("entity"));
+  for (TXmlNode& child : ChildElements(element, "ITEM")) ListEntity(child.GetAttribute("entity"));
   element.ResetChildren();
 }
 

@@ -48,8 +48,7 @@ void CTrashTask::Load(TXmlNode& element) {
       ListPiece(child.GetAttribute("entity"), std::string());
     } else if (child.IsName("TEXT")) {
       const std::string type = child.GetAttribute("trash_type");
-      for (TXmlNode& item : ChildElements(child, "ITEM"))
-        ListPiece(item.GetAttribute("entity"), type);
+      for (TXmlNode& item : ChildElements(child, "ITEM")) ListPiece(item.GetAttribute("entity"), type);
       child.ResetChildren();
     }
   }

@@ -285,8 +285,7 @@ CTaskManager::CTask::CTask(TXmlNode& element, CTaskManager* manager)
   animator_->SetTexturePool(quest ? quest->GetPool() : nullptr);
   animator_->Load(kTaskFile, false);
   element_->CopyFrom(element);
-  for (TXmlNode& child : ChildElements(element, "SCRIPT"))
-    scriptText_ = child.GetAttribute("content");
+  for (TXmlNode& child : ChildElements(element, "SCRIPT")) scriptText_ = child.GetAttribute("content");
   element.ResetChildren();
   if (!scriptText_.empty())
     script_ = std::make_unique<TMScript<CQuestHost>>(quest, &scriptText_, 1, "task '" + id_ + "'");

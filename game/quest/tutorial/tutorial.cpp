@@ -68,8 +68,7 @@ void ITutorial::LoadTutorial(TXmlNode& stage) {
     if (child.IsName("AREA")) {
       active_.push_back(std::make_unique<TArea>(child, this));
     } else if (child.IsName("CASH")) {
-      for (TXmlNode& area : ChildElements(child, "AREA"))
-        stash_.push_back(std::make_unique<TArea>(area, this));
+      for (TXmlNode& area : ChildElements(child, "AREA")) stash_.push_back(std::make_unique<TArea>(area, this));
     } else if (child.IsName("SCRIPT")) {
       script_.reset();
       scriptText_ = child.GetContent();
