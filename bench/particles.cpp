@@ -18,6 +18,7 @@
 #include "engine/render/render_device.h"
 #include "engine/xml/xml_document.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "platform/audio/audio.h"
 #include "platform/render/gpu_device.h"
 
@@ -76,8 +77,7 @@ TScene* Scene() {
   document.Parse(kModel, "bench");
   ConvertXml(document, root);
   root.FlushChildren();
-  TXmlNode* model = nullptr;
-  root.NextChild(&model);
+  TXmlNode* model = FirstChild(root);
   scene->system = new CParticleSystem(nullptr, "bench");
   scene->system->Load(*model);
   scene->system->Update(1.0f / 60.0f);  // creates them all

@@ -8,6 +8,7 @@
 
 #include "engine/binary/binary.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "platform/runtime/log.h"
 
 // Each target includes this header once. Damaged input is expected: its error messages
@@ -33,7 +34,5 @@ inline void WalkTree(TXmlNode& node, int depth = 0) {
   node.ResetAttributes();
   while (node.NextAttribute(name, value)) (void)node.GetAttribute(name);
   if (depth > 400) return;
-  node.ResetChildren();
-  TXmlNode* child;
-  while (node.NextChild(&child)) WalkTree(*child, depth + 1);
+  for (TXmlNode& child : ChildElements(node)) WalkTree(child, depth + 1);
 }

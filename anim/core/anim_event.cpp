@@ -4,6 +4,7 @@
 #include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 
 void CAnimEvent::CSetValue::Execute(CAnimator& animator) {
   if (CFloatHandle* h = AsFloatHandle(animator.GetHandle(path))) h->SetValue(value);
@@ -102,30 +103,28 @@ static std::string FirstNonEmpty(TXmlNode& node, const char* a, const char* b, c
 
 void CAnimEvent::Load(TXmlNode& node) {
   id = node.GetAttribute("id");
-  t = StringToFloat(node.GetAttribute("t"));
+  t = FloatAttribute(node, "t");
   cycle = FlagFromText(node.GetAttribute("cycle"), false);
-  cycle_time = StringToFloat(node.GetAttribute("cycle_time"));
-  node.ResetChildren();
-  TXmlNode* child = nullptr;
-  while (node.NextChild(&child)) {
-    const std::string itemName = child->GetAttribute("id");
-    if (child->IsName("SET_VALUE")) {
-      const std::string path = FirstNonEmpty(*child, "handler", "handle", "h");
-      if (child->GetAttribute("type") == "2d") {
-        AddSetValue2d(path, itemName, StringToFloat(child->GetAttribute("x")), StringToFloat(child->GetAttribute("y")));
+  cycle_time = FloatAttribute(node, "cycle_time");
+  for (TXmlNode& child : ChildElements(node)) {
+    const std::string itemName = child.GetAttribute("id");
+    if (child.IsName("SET_VALUE")) {
+      const std::string path = FirstNonEmpty(child, "handler", "handle", "h");
+      if (child.GetAttribute("type") == "2d") {
+        AddSetValue2d(path, itemName, FloatAttribute(child, "x"), FloatAttribute(child, "y"));
       } else {
-        AddSetValue(path, StringToFloat(child->GetAttribute("value")), itemName);
+        AddSetValue(path, FloatAttribute(child, "value"), itemName);
       }
-    } else if (child->IsName("SET_ANIMATION")) {
+    } else if (child.IsName("SET_ANIMATION")) {
       items.push_back(
-          std::make_unique<CSetAnimation>(itemName, child->GetAttribute("anim"), !child->GetAttribute("no_set").empty()));
-    } else if (child->IsName("UNHANDLE")) {
-      items.push_back(std::make_unique<CUnhandle>(itemName, child->GetAttribute("handler")));
-    } else if (child->IsName("DEACTIVATE_ANIM")) {
+          std::make_unique<CSetAnimation>(itemName, child.GetAttribute("anim"), !child.GetAttribute("no_set").empty()));
+    } else if (child.IsName("UNHANDLE")) {
+      items.push_back(std::make_unique<CUnhandle>(itemName, child.GetAttribute("handler")));
+    } else if (child.IsName("DEACTIVATE_ANIM")) {
       items.push_back(std::make_unique<CDeactivate_Anim>(itemName));
-    } else if (child->IsName("PUSH_MODEL")) {
-      items.push_back(std::make_unique<CPushFrontBackModel>(itemName, child->GetAttribute("model"),
-                                                            FlagFromText(child->GetAttribute("front"), false)));
+    } else if (child.IsName("PUSH_MODEL")) {
+      items.push_back(std::make_unique<CPushFrontBackModel>(itemName, child.GetAttribute("model"),
+                                                            FlagFromText(child.GetAttribute("front"), false)));
     }
   }
 }

@@ -4,6 +4,7 @@
 #include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 
 CAnimFunction::CAnimFunction(CAnimator* owner, const std::string& name) : CHandle(name), owner_(owner) {
   speedK_.SetValue(1.0f);
@@ -30,13 +31,9 @@ void TSplineAnimFunction<V, H>::Load(TXmlNode& node) {
   targetPath_ = node.GetAttribute("handle");
   const std::string speed = node.GetAttribute("speed_k");
   speedK_.SetValue(speed.empty() ? 1.0f : StringToFloat(speed));
-  time = timeshift = StringToFloat(node.GetAttribute("timeshift"));
+  time = timeshift = FloatAttribute(node, "timeshift");
   LoadFlags(node);
-  node.ResetChildren();
-  TXmlNode* point = nullptr;
-  while (node.NextChild(&point)) {
-    if (point->IsName("POINT")) AddKey(*point);
-  }
+  for (TXmlNode& point : ChildElements(node, "POINT")) AddKey(point);
 }
 
 template class TSplineAnimFunction<float, CFloatHandle>;
@@ -55,7 +52,7 @@ void CAnimFunction1D::LoadFlags(TXmlNode& node) {
 }
 
 void CAnimFunction1D::AddKey(TXmlNode& point) {
-  spline.AddPoint(StringToFloat(point.GetAttribute("t")), StringToFloat(point.GetAttribute("val")), PointWeight(point));
+  spline.AddPoint(FloatAttribute(point, "t"), FloatAttribute(point, "val"), PointWeight(point));
 }
 
 void CAnimFunction2D::Update(float dt) {
@@ -73,6 +70,6 @@ void CAnimFunction2D::LoadFlags(TXmlNode& node) {
 }
 
 void CAnimFunction2D::AddKey(TXmlNode& point) {
-  spline.AddPoint(StringToFloat(point.GetAttribute("t")), PointWeight(point), StringToFloat(point.GetAttribute("x")),
-                  StringToFloat(point.GetAttribute("y")));
+  spline.AddPoint(FloatAttribute(point, "t"), PointWeight(point), FloatAttribute(point, "x"),
+                  FloatAttribute(point, "y"));
 }

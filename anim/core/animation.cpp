@@ -5,6 +5,7 @@
 
 #include "engine/util/content_range.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 
 namespace {
 
@@ -102,16 +103,14 @@ void CAnimator::CAnim::Load(TXmlNode& node) {
   name_ = node.GetAttribute("name");
   activeName_ = node.GetAttribute("active_func");
   if (!node.GetAttribute("no_set_curr").empty()) noSetCurr_ = true;
-  node.ResetChildren();
-  TXmlNode* child = nullptr;
-  while (node.NextChild(&child)) {
-    if (child->IsName("FUNC")) {
-      if (CAnimFunction* function = AddFunction(child->GetAttribute("type"), child->GetAttribute("name"))) {
-        function->Load(*child);
+  for (TXmlNode& child : ChildElements(node)) {
+    if (child.IsName("FUNC")) {
+      if (CAnimFunction* function = AddFunction(child.GetAttribute("type"), child.GetAttribute("name"))) {
+        function->Load(child);
       }
-    } else if (child->IsName("EVENT")) {
+    } else if (child.IsName("EVENT")) {
       auto event = std::make_unique<CAnimEvent>();
-      event->Load(*child);
+      event->Load(child);
       // A period of 0 or below fires once; that is the event's own rule.
       if (event->cycle && event->cycle_time > 0.0f)
         event->cycle_time = ClampContentFloat(event->cycle_time, kMinEventPeriod, std::numeric_limits<float>::infinity(),

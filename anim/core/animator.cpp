@@ -10,6 +10,7 @@
 #include "anim/particles/particle_system.h"
 #include "engine/assets/asset_path.h"
 #include "engine/binary/binary.h"
+#include "engine/xml/xml_reads.h"
 #include "platform/fs/case_lookup.h"
 #include "platform/runtime/log.h"
 #include "engine/xml/xml_node.h"
@@ -295,11 +296,7 @@ void CAnimator::Load(const std::string& fileName, bool keep) {
   if (kind != "xml") return;
   TXmlNode* document = GetXmlDocument(fileName);
   if (document == nullptr) return;
-  document->ResetChildren();
-  TXmlNode* element = nullptr;
-  while (document->NextChild(&element)) {
-    if (element->IsName("ANIMATOR")) LoadAnimatorNode(*element, keep);
-  }
+  for (TXmlNode& element : ChildElements(*document, "ANIMATOR")) LoadAnimatorNode(element, keep);
 }
 
 void CAnimator::LoadBinaryFile(const std::string& fileName) {
@@ -324,26 +321,25 @@ void CAnimator::LoadAnimatorNodeSkipFirst(TXmlNode& node) {
 }
 
 void CAnimator::LoadChildren(TXmlNode& node, bool skipFirst) {
-  TXmlNode* child = nullptr;
   bool first = true;
-  while (node.NextChild(&child)) {
+  for (TXmlNode& child : ChildElements(node)) {
     if (first) {
       first = false;
       if (skipFirst) continue;
     }
-    if (child->IsName("MODEL")) {
-      CHandle* model = CreateModel(this, child->GetAttribute("type"), child->GetAttribute("id"));
+    if (child.IsName("MODEL")) {
+      CHandle* model = CreateModel(this, child.GetAttribute("type"), child.GetAttribute("id"));
       if (model == nullptr) continue;
       // In the list while it loads: paths it resolves reach itself and earlier models.
       AppendModel(model);
-      model->Load(*child);
-    } else if (child->IsName("ANIMATION")) {
-      const std::string name = child->GetAttribute("name");
+      model->Load(child);
+    } else if (child.IsName("ANIMATION")) {
+      const std::string name = child.GetAttribute("name");
       if (animations_.count(name) != 0) continue;
       auto anim = std::make_unique<CAnim>(this, name);
       CAnim* added = anim.get();
       animations_.emplace(name, std::move(anim));
-      added->Load(*child);
+      added->Load(child);
     }
   }
   MoveCommonHandlesToFront(models_);

@@ -9,11 +9,9 @@
 #include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 
 namespace {
-
-int32_t IntAttribute(const TXmlNode& node, const char* name) { return StringToInt(node.GetAttribute(name)); }
-float FloatAttribute(const TXmlNode& node, const char* name) { return StringToFloat(node.GetAttribute(name)); }
 
 TMeshVertex ReadVertex(const TXmlNode& node) {
   TMeshVertex vertex;
@@ -27,11 +25,7 @@ TMeshVertex ReadVertex(const TXmlNode& node) {
 }
 
 void ReadVertices(TXmlNode& node, TVertexSet& set) {
-  node.ResetChildren();
-  TXmlNode* child = nullptr;
-  while (node.NextChild(&child)) {
-    if (child->IsName("VERTEX")) set.vertices.push_back(ReadVertex(*child));
-  }
+  for (TXmlNode& child : ChildElements(node, "VERTEX")) set.vertices.push_back(ReadVertex(child));
 }
 
 bool HasAnimation(const TDynMesh& mesh, const std::string& name) {
@@ -40,8 +34,8 @@ bool HasAnimation(const TDynMesh& mesh, const std::string& name) {
 }
 
 void ReadScene(const TXmlNode& node, TDynMesh& mesh) {
-  if (!node.GetAttribute("first_frame").empty()) mesh.firstFrame = IntAttribute(node, "first_frame");
-  if (!node.GetAttribute("last_frame").empty()) mesh.lastFrame = IntAttribute(node, "last_frame");
+  mesh.firstFrame = IntAttribute(node, "first_frame", mesh.firstFrame);
+  mesh.lastFrame = IntAttribute(node, "last_frame", mesh.lastFrame);
   if (!node.GetAttribute("tick_per_frame").empty()) {
     mesh.tickPerFrame = IntAttribute(node, "tick_per_frame");
     mesh.hasTickPerFrame = true;
@@ -67,10 +61,8 @@ void ReadMaterial(TXmlNode& node, TDynMesh& mesh) {
   material.id = StringToInt(id);
   material.texture = texture;
   std::map<int32_t, int32_t> frames;  // a repeated frame id keeps its first value
-  node.ResetChildren();
-  TXmlNode* child = nullptr;
-  while (node.NextChild(&child)) {
-    if (child->IsName("FRAME")) frames.emplace(IntAttribute(*child, "id"), IntAttribute(*child, "trans"));
+  for (TXmlNode& child : ChildElements(node, "FRAME")) {
+    frames.emplace(IntAttribute(child, "id"), IntAttribute(child, "trans"));
   }
   for (const auto& [frame, alpha] : frames) material.frames.push_back({frame, alpha});
   const bool known = std::any_of(mesh.materials.begin(), mesh.materials.end(),
@@ -87,26 +79,22 @@ void ReadObject(TXmlNode& node, TDynMesh& mesh) {
   object.z = FloatAttribute(node, "z");
   std::map<int32_t, TFace> faces;       // by id; a repeated id keeps its first face
   std::map<int32_t, TVertexSet> frames;  // by id; likewise
-  node.ResetChildren();
-  TXmlNode* child = nullptr;
-  while (node.NextChild(&child)) {
-    if (child->IsName("OBJDEF")) {
-      TXmlNode* part = nullptr;
-      child->ResetChildren();
-      while (child->NextChild(&part)) {
-        if (part->IsName("FACE")) {
-          const int32_t id = IntAttribute(*part, "id");
-          faces.emplace(id, TFace{id, IntAttribute(*part, "a"), IntAttribute(*part, "b"), IntAttribute(*part, "c")});
-        } else if (part->IsName("VERTEX")) {
-          object.rest.vertices.push_back(ReadVertex(*part));
+  for (TXmlNode& child : ChildElements(node)) {
+    if (child.IsName("OBJDEF")) {
+      for (TXmlNode& part : ChildElements(child)) {
+        if (part.IsName("FACE")) {
+          const int32_t id = IntAttribute(part, "id");
+          faces.emplace(id, TFace{id, IntAttribute(part, "a"), IntAttribute(part, "b"), IntAttribute(part, "c")});
+        } else if (part.IsName("VERTEX")) {
+          object.rest.vertices.push_back(ReadVertex(part));
         }
       }
-    } else if (child->IsName("FRAME")) {
-      const int32_t id = IntAttribute(*child, "id");
+    } else if (child.IsName("FRAME")) {
+      const int32_t id = IntAttribute(child, "id");
       if (frames.count(id) != 0) continue;
       TVertexSet& set = frames[id];
       set.frame = id;
-      ReadVertices(*child, set);
+      ReadVertices(child, set);
     }
   }
   for (auto& [id, face] : faces) object.faces.push_back(face);
@@ -118,21 +106,16 @@ void ReadObject(TXmlNode& node, TDynMesh& mesh) {
 
 void ReadDynamicXml(TXmlNode& document, TDynMesh& mesh, const std::string& where) {
   mesh = TDynMesh();
-  document.ResetChildren();
-  TXmlNode* dynamic = nullptr;
-  while (document.NextChild(&dynamic)) {
-    if (!dynamic->IsName("DYNAMIC")) continue;
-    dynamic->ResetChildren();
-    TXmlNode* child = nullptr;
-    while (dynamic->NextChild(&child)) {
-      if (child->IsName("SCENE")) {
-        ReadScene(*child, mesh);
-      } else if (child->IsName("ANIMATION")) {
-        ReadAnimation(*child, mesh);
-      } else if (child->IsName("MATERIAL")) {
-        ReadMaterial(*child, mesh);
-      } else if (child->IsName("OBJECT")) {
-        ReadObject(*child, mesh);
+  for (TXmlNode& dynamic : ChildElements(document, "DYNAMIC")) {
+    for (TXmlNode& child : ChildElements(dynamic)) {
+      if (child.IsName("SCENE")) {
+        ReadScene(child, mesh);
+      } else if (child.IsName("ANIMATION")) {
+        ReadAnimation(child, mesh);
+      } else if (child.IsName("MATERIAL")) {
+        ReadMaterial(child, mesh);
+      } else if (child.IsName("OBJECT")) {
+        ReadObject(child, mesh);
       }
     }
   }

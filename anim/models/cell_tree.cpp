@@ -3,6 +3,7 @@
 #include "anim/core/animator.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 
 CCellTree::CCellTree(CAnimator* owner, const std::string& name) : CCellSpriteModel(owner, name) {
   sprite->SetLinearFilter();
@@ -17,19 +18,17 @@ void CCellTree::Update(float dt) {
 
 void CCellTree::LoadCells(TXmlNode& node) {
   CCellSpriteModel::LoadCells(node);
-  sway_.Begin(StringToFloat(node.GetAttribute("ampl")));
+  sway_.Begin(FloatAttribute(node, "ampl"));
   CAnimator* owner = GetOwner();
   if (!owner) return;
-  TXmlNode* child = nullptr;
-  node.ResetChildren();
-  while (node.NextChild(&child)) {
-    if (child->IsName("LEAF")) {
+  for (TXmlNode& child : ChildElements(node)) {
+    if (child.IsName("LEAF")) {
       TLeafRecord leaf;
-      leaf.position = CastByTag<CVectorHandle>(owner->GetHandle(child->GetAttribute("name")));
-      leaf.angleHandle = CastByTag<CFloatHandle>(owner->GetHandle(child->GetAttribute("angle")));
+      leaf.position = CastByTag<CVectorHandle>(owner->GetHandle(child.GetAttribute("name")));
+      leaf.angleHandle = CastByTag<CFloatHandle>(owner->GetHandle(child.GetAttribute("angle")));
       if (leaf.position.IsSet()) sway_.AttachLeaf(std::move(leaf), *GetCellSprite(), pos.GetValue());
-    } else if (child->IsName("FRONT")) {
-      owner->MoveModelToBack(child->GetAttribute("name"));
+    } else if (child.IsName("FRONT")) {
+      owner->MoveModelToBack(child.GetAttribute("name"));
     }
   }
 }

@@ -4,24 +4,11 @@
 #include "engine/math/vec.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
-
-namespace {
-
-float FloatAttribute(const TXmlNode& node, const char* name) { return StringToFloat(node.GetAttribute(name)); }
-
-TVec2 VectorAttributes(const TXmlNode& node, const char* x, const char* y) {
-  return TVec2(FloatAttribute(node, x), FloatAttribute(node, y));
-}
-
-}  // namespace
+#include "engine/xml/xml_reads.h"
 
 template <class H>
 void CCommonHandle<H>::LoadTargets(TXmlNode& node) {
-  node.ResetChildren();
-  TXmlNode* child = nullptr;
-  while (node.NextChild(&child)) {
-    if (child->IsName("HNDLE")) BindHandle(child->GetAttribute("name"));
-  }
+  for (TXmlNode& child : ChildElements(node, "HNDLE")) BindHandle(child.GetAttribute("name"));
 }
 
 template <>

@@ -5,11 +5,10 @@
 #include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "platform/runtime/random.h"
 
 namespace {
-
-float FloatAttribute(const TXmlNode& node, const char* name) { return StringToFloat(node.GetAttribute(name)); }
 
 // A draw of the run-time generator as a fraction 0..1.
 float RandFraction() { return static_cast<float>(Rand()) / static_cast<float>(kRandMax); }
@@ -104,25 +103,21 @@ void CFirework::Load(TXmlNode& node) {
   const std::string file = GetOwner() ? GetOwner()->GetFileName() : std::string("(no file)");
   const std::string element = "model " + GetName();
   // Each bullet is an animator of its own, and a burst count below 0 would never run out.
-  charges_ = ClampContentNumber(StringToInt(node.GetAttribute("count_charges")), 0, kMaxContentCount, file, element,
-                                "count_charges");
+  charges_ = ClampedIntAttribute(node, "count_charges", 0, kMaxContentCount, file, element);
   gravity = FloatAttribute(node, "gravity");
   explodeDelay_ = FloatAttribute(node, "explode_delay");
   soundName_ = node.GetAttribute("sound_name");
-  node.ResetChildren();
-  TXmlNode* child = nullptr;
-  while (node.NextChild(&child)) {
-    if (child->IsName("BULLET")) {
-      scriptName_ = child->GetAttribute("script_name");
-      bulletCount_ = ClampContentNumber(StringToInt(child->GetAttribute("count")), 0, kMaxContentCount, file,
-                                        element + " BULLET", "count");
-      deceleration = FloatAttribute(*child, "deceleration");
-      velocity = FloatAttribute(*child, "velocity");
-      fadeSpeed = FloatAttribute(*child, "fade_speed");
-    } else if (child->IsName("SPAWN_RECT")) {
-      ReadRectangle(*child, spawn_);
-    } else if (child->IsName("SPAWN_EXCLUDE_RECT")) {
-      ReadRectangle(*child, exclude_);
+  for (TXmlNode& child : ChildElements(node)) {
+    if (child.IsName("BULLET")) {
+      scriptName_ = child.GetAttribute("script_name");
+      bulletCount_ = ClampedIntAttribute(child, "count", 0, kMaxContentCount, file, element + " BULLET");
+      deceleration = FloatAttribute(child, "deceleration");
+      velocity = FloatAttribute(child, "velocity");
+      fadeSpeed = FloatAttribute(child, "fade_speed");
+    } else if (child.IsName("SPAWN_RECT")) {
+      ReadRectangle(child, spawn_);
+    } else if (child.IsName("SPAWN_EXCLUDE_RECT")) {
+      ReadRectangle(child, exclude_);
     }
   }
 }

@@ -6,10 +6,9 @@
 #include "engine/math/float_math.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 
 namespace {
-
-float FloatAttribute(const TXmlNode& node, const char* name) { return StringToFloat(node.GetAttribute(name)); }
 
 // Texture coordinates run past 0..1 and back by whole repeats; keep them within ±2.
 void WrapCoordinate(std::array<TVertex, CFog::kLayerVertices>& vertices, float TVertex::*coordinate) {
@@ -36,15 +35,15 @@ void CFog::Load(TXmlNode& node) {
   const std::string file = GetOwner() ? GetOwner()->GetFileName() : std::string("(no file)");
   // The count is the 16-bit integer part; none at or below 0. Each layer owns a buffer
   // and is drawn every frame, so a count beyond the content range is held to it.
-  const int16_t layers = static_cast<int16_t>(StringToInt(node.GetAttribute("layers")));
+  const int16_t layers = static_cast<int16_t>(IntAttribute(node, "layers"));
   layerCount_ = static_cast<int16_t>(
       layers <= 0 ? 0 : ClampContentNumber(layers, 0, kMaxFogLayers, file, "model " + GetName(), "layers"));
   borderX_ = FloatAttribute(node, "border_x");
   borderY_ = FloatAttribute(node, "border_y");
   trans_ = FloatAttribute(node, "trans");
-  const uint32_t red = static_cast<uint8_t>(StringToInt(node.GetAttribute("r")));
-  const uint32_t green = static_cast<uint8_t>(StringToInt(node.GetAttribute("g")));
-  const uint32_t blue = static_cast<uint8_t>(StringToInt(node.GetAttribute("b")));
+  const uint32_t red = static_cast<uint8_t>(IntAttribute(node, "r"));
+  const uint32_t green = static_cast<uint8_t>(IntAttribute(node, "g"));
+  const uint32_t blue = static_cast<uint8_t>(IntAttribute(node, "b"));
   const uint32_t rgb = (red << 16) | (green << 8) | blue;
 
   int32_t alpha = TruncToInt(trans_ * 255.0f);

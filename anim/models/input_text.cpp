@@ -6,6 +6,7 @@
 #include "engine/text/wide_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 
 CInputText::CInputText(CAnimator* owner, const std::string& name)
     : CSpriteTransformModel(owner, name),
@@ -23,7 +24,7 @@ void CInputText::Load(TXmlNode& node) {
   const std::string inactive = node.GetAttribute("texture_inactive");
   if (!active.empty()) activePicture_->SetTexture(active);
   if (!inactive.empty()) inactivePicture_->SetTexture(inactive);
-  maxLength_ = static_cast<int16_t>(std::clamp(StringToInt(node.GetAttribute("length")), -32768, 32767));
+  maxLength_ = static_cast<int16_t>(std::clamp(IntAttribute(node, "length"), -32768, 32767));
 }
 
 void CInputText::Draw() {

@@ -2,6 +2,7 @@
 
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 
 CLineSprite::CLineSprite(CAnimator* owner, const std::string& name) : CSpriteAnimModel(owner, name) {
   AddChild(&p1);
@@ -12,8 +13,8 @@ CLineSprite::~CLineSprite() = default;
 
 void CLineSprite::Load(TXmlNode& node) {
   CSpriteAnimModel::Load(node);
-  p1.SetValue(TVec2(StringToFloat(node.GetAttribute("p1_x")), StringToFloat(node.GetAttribute("p1_y"))));
-  p2.SetValue(TVec2(StringToFloat(node.GetAttribute("p2_x")), StringToFloat(node.GetAttribute("p2_y"))));
+  p1.SetValue(TVec2(FloatAttribute(node, "p1_x"), FloatAttribute(node, "p1_y")));
+  p2.SetValue(TVec2(FloatAttribute(node, "p2_x"), FloatAttribute(node, "p2_y")));
 }
 
 void CLineSprite::Update(float dt) {

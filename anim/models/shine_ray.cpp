@@ -2,6 +2,7 @@
 
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 
 void CShineRay::Update(float dt) {
   CSpriteAnimModel::Update(dt);
@@ -16,7 +17,7 @@ void CShineRay::LoadCells(TXmlNode& node) {
   CPlant::LoadCells(node);
   sweep_.Reset(wave_, *GetCellSprite());
   // Read for the files' sake: every update sets the speed from the band.
-  wave_.speed = StringToFloat(node.GetAttribute("speed"));
+  wave_.speed = FloatAttribute(node, "speed");
 }
 
 void CShineRay::LoadFromTable(const std::map<std::string, std::string>& table) {

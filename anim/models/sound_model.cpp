@@ -5,6 +5,7 @@
 #include "engine/assets/texture_pool.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "platform/runtime/log.h"
 
 CSoundModel::CSoundModel(CAnimator* owner, const std::string& name) : CAnimModel(owner, name) { AddChild(&state); }
@@ -26,7 +27,7 @@ void CSoundModel::SetSound(const std::string& name) {
 }
 
 void CSoundModel::Load(TXmlNode& node) {
-  state.SetValue(static_cast<float>(StringToInt(node.GetAttribute("state"))));
+  state.SetValue(static_cast<float>(IntAttribute(node, "state")));
   SetSound(node.GetAttribute("file"));
 }
 

@@ -8,6 +8,7 @@
 #include "engine/sprite/back_sprite.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 
 CSpriteAnimModel::CSpriteAnimModel(CAnimator* owner, const std::string& name, bool createSprite)
     : CSpriteTransformModel(owner, name) {
@@ -53,7 +54,7 @@ void CSpriteAnimModel::Load(TXmlNode& node) {
       SetTexture(texture);
     }
     const std::string cx = node.GetAttribute("cent_x");
-    if (!cx.empty()) SetPivot(StringToInt(cx), StringToInt(node.GetAttribute("cent_y")));
+    if (!cx.empty()) SetPivot(StringToInt(cx), IntAttribute(node, "cent_y"));
   }
   Update(0.0f);
 }

@@ -3,6 +3,7 @@
 #include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 
 CSpriteAnimatedModel::CSpriteAnimatedModel(CAnimator* owner, const std::string& name) : CSpriteAnimModel(owner, name) {
   AddChild(&state);
@@ -40,22 +41,14 @@ void CSpriteAnimatedModel::LoadFrames(const std::string& path) {
   TXmlNode list;
   TXmlNode::LoadXml(path, list);
   frames.clear();
-  list.ResetChildren();
-  TXmlNode* sequence = nullptr;
-  while (list.NextChild(&sequence)) {
-    if (!sequence->IsName("sequence")) continue;
-    sequence->ResetChildren();
-    TXmlNode* child = nullptr;
-    while (sequence->NextChild(&child)) {
-      if (child->IsName("img")) {
-        savedname = child->GetAttribute("savedname");
-      } else if (child->IsName("framelist")) {
-        child->ResetChildren();
-        TXmlNode* frame = nullptr;
-        while (child->NextChild(&frame)) {
-          if (!frame->IsName("frame")) continue;
+  for (TXmlNode& sequence : ChildElements(list, "sequence")) {
+    for (TXmlNode& child : ChildElements(sequence)) {
+      if (child.IsName("img")) {
+        savedname = child.GetAttribute("savedname");
+      } else if (child.IsName("framelist")) {
+        for (TXmlNode& frame : ChildElements(child, "frame")) {
           auto pixels = [&](const char* attribute) {
-            return ClampContentPixels(StringToInt(frame->GetAttribute(attribute)), path, "frame", attribute);
+            return PixelAttribute(frame, attribute, path, "frame");
           };
           const int32_t x = pixels("x");
           const int32_t y = pixels("y");

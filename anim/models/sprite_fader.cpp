@@ -6,6 +6,7 @@
 #include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 
 void CSpriteFader::Load(TXmlNode& node) {
   CSpriteAnimModel::Load(node);
@@ -13,8 +14,8 @@ void CSpriteFader::Load(TXmlNode& node) {
     auto_load = true;
     LoadCells(node);
   }
-  speed_fade = StringToFloat(node.GetAttribute("speed_fade"));
-  speed_move = StringToFloat(node.GetAttribute("speed_move"));
+  speed_fade = FloatAttribute(node, "speed_fade");
+  speed_move = FloatAttribute(node, "speed_move");
   BuildDiagonals();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/assets/texture_pool.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "platform/runtime/log.h"
 
 namespace {
@@ -40,7 +41,7 @@ void CTalkBubble::Load(TXmlNode& node) {
   const std::string tex = node.GetAttribute("tex");
   texture_ = nullptr;
   if (pool != nullptr && !tex.empty()) texture_ = pool->GetTexture(tex);
-  trans.SetValue(StringToFloat(node.GetAttribute("trans")));
+  trans.SetValue(FloatAttribute(node, "trans"));
 
   imageWidth_ = imageHeight_ = 0;
   pageLeft_ = pageTop_ = 0;
@@ -70,8 +71,8 @@ void CTalkBubble::Load(TXmlNode& node) {
     return;
   }
 
-  auto across = [&](const char* name) { return StringToFloat(node.GetAttribute(name)) / imageWidth_; };
-  auto down = [&](const char* name) { return StringToFloat(node.GetAttribute(name)) / imageHeight_; };
+  auto across = [&](const char* name) { return FloatAttribute(node, name) / imageWidth_; };
+  auto down = [&](const char* name) { return FloatAttribute(node, name) / imageHeight_; };
   const float lo = across("left_out"), lc = across("left_cent"), rc = across("right_cent"), ro = across("right_out");
   const float to = down("top_out"), tc = down("top_cent"), bc = down("bottom_cent"), bo = down("bottom_out");
   const float at = down("angle_top");

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "anim/particles/particle_xml.h"
+#include "engine/xml/xml_reads.h"
 #include "platform/runtime/random.h"
 
 uint32_t TCreFuncColor_Rnd::Generate() {
@@ -21,7 +21,7 @@ void TCreFuncColor_Rnd::Load(TXmlNode& node) {
   if (!last) return;
   ForEachChild(*last, [&](TXmlNode& colour) {
     if (!colour.IsName("COLOR")) return;
-    const auto byte = [&](const char* name) { return static_cast<uint32_t>(StringToInt(colour.GetAttribute(name))) & 0xFFu; };
+    const auto byte = [&](const char* name) { return static_cast<uint32_t>(IntAttribute(colour, name)) & 0xFFu; };
     colours.push_back((byte("r") << 16) | (byte("g") << 8) | byte("b"));
   });
 }

@@ -3,8 +3,9 @@
 #include "engine/util/random.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 
-void TCreFuncF::Load(TXmlNode& node) { SetValue(StringToFloat(node.GetAttribute("val"))); }
+void TCreFuncF::Load(TXmlNode& node) { SetValue(FloatAttribute(node, "val")); }
 
 TCreFuncF_Range::TCreFuncF_Range(const std::string& name) : TCreFuncF(name) {
   AddChild(&max);
@@ -12,8 +13,8 @@ TCreFuncF_Range::TCreFuncF_Range(const std::string& name) : TCreFuncF(name) {
 }
 
 void TCreFuncF_Range::Load(TXmlNode& node) {
-  min.SetValue(StringToFloat(node.GetAttribute("min")));
-  max.SetValue(StringToFloat(node.GetAttribute("max")));
+  min.SetValue(FloatAttribute(node, "min"));
+  max.SetValue(FloatAttribute(node, "max"));
 }
 
 float TCreFuncF_Range::Generate() {
@@ -28,9 +29,9 @@ TCreFuncF_Sequence::TCreFuncF_Sequence(const std::string& name) : TCreFuncF(name
 }
 
 void TCreFuncF_Sequence::Load(TXmlNode& node) {
-  min.SetValue(StringToFloat(node.GetAttribute("min")));
-  max.SetValue(StringToFloat(node.GetAttribute("max")));
-  stepCount.SetValue(StringToFloat(node.GetAttribute("step_count")));
+  min.SetValue(FloatAttribute(node, "min"));
+  max.SetValue(FloatAttribute(node, "max"));
+  stepCount.SetValue(FloatAttribute(node, "step_count"));
 }
 
 float TCreFuncF_Sequence::Generate() {

@@ -9,6 +9,7 @@
 #include "engine/util/random.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr uint32_t kFinishedCell = 4;
 }  // namespace
 
 void TCreFuncV2_RNDTex::Load(TXmlNode& node) {
-  pos.SetValue(TVec2(StringToFloat(node.GetAttribute("x")), StringToFloat(node.GetAttribute("y"))));
+  pos.SetValue(TVec2(FloatAttribute(node, "x"), FloatAttribute(node, "y")));
   const std::string name = node.GetAttribute("tex");
   if (!name.empty()) SetSprite(name);
 }

@@ -1,9 +1,10 @@
 #include "anim/particles/cre_func_vector.h"
 
 #include "anim/particles/cre_func_texture.h"
-#include "anim/particles/particle_xml.h"
 #include "engine/math/float_math.h"
 #include "engine/util/random.h"
+#include "engine/util/string_util.h"
+#include "engine/xml/xml_reads.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/random.h"
 
@@ -26,18 +27,15 @@ void TCreFuncV2::Load(TXmlNode& node) {
 }
 
 void TCreTimerFunc::Load(TXmlNode& node) {
-  switchCount_ = StringToInt(node.GetAttribute("switch_count"));
-  node.ResetChildren();
-  TXmlNode* child = nullptr;
-  while (node.NextChild(&child)) {
-    if (!child->IsName("CPOS")) continue;
-    const std::string type = child->GetAttribute("type");
+  switchCount_ = IntAttribute(node, "switch_count");
+  for (TXmlNode& child : ChildElements(node, "CPOS")) {
+    const std::string type = child.GetAttribute("type");
     std::unique_ptr<TCreFuncV2> inner = CreateVec2CreFunc(type, "cpos", GetSystem());
     if (!inner) {
       LogError("switch creation function '%s': CPOS of unknown type '%s' is skipped", GetName().c_str(), type.c_str());
       continue;
     }
-    inner->Load(*child);
+    inner->Load(child);
     inner_ = std::move(inner);
   }
   countdown_ = 0;

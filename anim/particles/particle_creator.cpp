@@ -1,8 +1,9 @@
 #include "anim/particles/particle_creator.h"
 
 #include "anim/particles/particle_system.h"
-#include "anim/particles/particle_xml.h"
+#include "engine/util/string_util.h"
 #include "engine/util/time_ms.h"
+#include "engine/xml/xml_reads.h"
 #include "platform/runtime/log.h"
 
 namespace {
@@ -135,8 +136,8 @@ std::vector<TCreFuncSlot> BreakParticleCreator::Slots() {
 void BreakParticleCreator::Load(TXmlNode& create) {
   if (!LoadSlots(create, Slots())) return;
   ready_ = true;
-  netX = StringToInt(create.GetAttribute("net_x"));
-  netY = StringToInt(create.GetAttribute("net_y"));
+  netX = IntAttribute(create, "net_x");
+  netY = IntAttribute(create, "net_y");
   if (netX <= 0 && netY > 0) {
     LogError("particle system '%s': a break grid of %d columns shows nothing", SystemName(system_).c_str(), netX);
   }

@@ -20,10 +20,11 @@
 #include "anim/particles/particle_geometry.h"
 #include "anim/particles/particle_system.h"
 #include "anim/particles/particle_updater.h"
-#include "anim/particles/particle_xml.h"
 #include "engine/assets/batch.h"
 #include "engine/assets/texture_pool.h"
 #include "engine/render/render_device.h"
+#include "engine/util/string_util.h"
+#include "engine/xml/xml_reads.h"
 #include "platform/runtime/log.h"
 
 template <class R, class Creator, class UpdateObject>

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "anim/particles/particle_xml.h"
+#include "engine/util/string_util.h"
+#include "engine/xml/xml_reads.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 
 namespace {
 
@@ -20,18 +21,14 @@ bool TBatch::Load(const std::string& folder) {
   TXmlNode::LoadXml(batchFile, document);
   const bool loaded = document.HasChildren();
 
-  TXmlNode* page = nullptr;
-  while (document.NextChild(&page)) {
-    if (!page->IsName("BATCH")) continue;
-    std::string pageName = page->GetAttribute("name");
+  for (TXmlNode& page : ChildElements(document, "BATCH")) {
+    std::string pageName = page.GetAttribute("name");
     if (pageName.find('.') == std::string::npos) pageName += ".png";
-    TXmlNode* element = nullptr;
-    while (page->NextChild(&element)) {
-      if (!element->IsName("ITEM")) continue;
-      const std::string id = element->GetAttribute("id");
+    for (TXmlNode& element : ChildElements(page, "ITEM")) {
+      const std::string id = element.GetAttribute("id");
       const std::string where = "ITEM " + id;
       auto pixels = [&](const char* attribute) {
-        return ClampContentPixels(StringToInt(element->GetAttribute(attribute)), batchFile, where, attribute);
+        return PixelAttribute(element, attribute, batchFile, where);
       };
       TRect rect(pixels("left"), pixels("top"), pixels("right"), pixels("bottom"));
       // Narrow items may not reach the page's far edges (the bottom follows the width).
@@ -51,15 +48,13 @@ bool TBatch::Load(const std::string& folder) {
   TXmlNode layers;
   const std::string layersFile = folder + "layers.xml";
   TXmlNode::LoadXml(layersFile, layers);
-  TXmlNode* element = nullptr;
-  while (layers.NextChild(&element)) {
-    if (!element->IsName("LAYER")) continue;
+  for (TXmlNode& element : ChildElements(layers, "LAYER")) {
     Layer layer;
-    layer.image = element->GetAttribute("tex");
+    layer.image = element.GetAttribute("tex");
     layer.index = static_cast<int32_t>(layers_.size());
     const std::string where = "LAYER " + layer.image;
     auto pixels = [&](const char* attribute) {
-      return ClampContentPixels(StringToInt(element->GetAttribute(attribute)), layersFile, where, attribute);
+      return PixelAttribute(element, attribute, layersFile, where);
     };
     layer.left = pixels("x");
     layer.top = pixels("y");

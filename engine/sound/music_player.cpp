@@ -3,6 +3,7 @@
 #include "engine/assets/texture_pool.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "platform/audio/audio.h"
 #include "platform/runtime/log.h"
 
@@ -26,11 +27,8 @@ bool SwitchList(List*& current, List* requested, const std::string& name) {
 }
 
 // Appends an entry for each "SOUND" child; an entry opens its stream now.
-void ReadEntries(TXmlNode* element, MP_Playlist& list) {
-  TXmlNode* sound = nullptr;
-  while (element->NextChild(&sound)) {
-    if (sound->IsName("SOUND")) list.AddEntry(sound->GetAttribute("id"));
-  }
+void ReadEntries(TXmlNode& element, MP_Playlist& list) {
+  for (TXmlNode& sound : ChildElements(element, "SOUND")) list.AddEntry(sound.GetAttribute("id"));
 }
 
 }  // namespace
@@ -65,23 +63,21 @@ void CMusicPlayer::LoadSoundConfig(const std::string& path) {
   TXmlNode document;
   if (!TXmlNode::LoadXml(path, document)) LogError("Sound lists: cannot read \"%s\"", path.c_str());
 
-  TXmlNode* element = nullptr;
-  while (document.NextChild(&element)) {
-    const std::string name = element->GetAttribute("name");
-    if (element->IsName("FILELIST")) {
-      TXmlNode* file = nullptr;
-      while (element->NextChild(&file)) {
-        if (file->IsName("FILE")) files_.emplace(file->GetAttribute("id"), file->GetAttribute("name"));
+  for (TXmlNode& element : ChildElements(document)) {
+    const std::string name = element.GetAttribute("name");
+    if (element.IsName("FILELIST")) {
+      for (TXmlNode& file : ChildElements(element, "FILE")) {
+        files_.emplace(file.GetAttribute("id"), file.GetAttribute("name"));
       }
-    } else if (element->IsName("MUSIC_LIST")) {
+    } else if (element.IsName("MUSIC_LIST")) {
       if (musicLists_.count(name)) continue;  // a repeated name keeps the first list
       auto list = std::make_unique<MP_MusicPlaylist>(name, this);
       ReadEntries(element, *list);
       musicLists_.emplace(name, std::move(list));
-    } else if (element->IsName("ENVIRONMENT_LIST")) {
+    } else if (element.IsName("ENVIRONMENT_LIST")) {
       if (environmentLists_.count(name)) continue;
-      auto list = std::make_unique<MP_EnvPlaylist>(name, this, StringToFloat(element->GetAttribute("duration")),
-                                                   StringToFloat(element->GetAttribute("period")));
+      auto list = std::make_unique<MP_EnvPlaylist>(name, this, FloatAttribute(element, "duration"),
+                                                   FloatAttribute(element, "period"));
       ReadEntries(element, *list);
       environmentLists_.emplace(name, std::move(list));
     }

@@ -1,6 +1,7 @@
 #include "engine/strings/string_table.h"
 
 #include "engine/xml/xml_document.h"
+#include "engine/xml/xml_reads.h"
 #include "platform/runtime/log.h"
 
 namespace {
@@ -14,12 +15,10 @@ bool IsSheetElement(const std::string& elementName, const std::string& name) {
 
 // Calls visit(child) for each child element of parent named name, in order.
 template <class Visit>
-void ForEachChild(XmlNode& parent, const char* name, Visit visit) {
-  std::string childName;
-  XmlNode* child = nullptr;
-  while (parent.NextChild(childName, &child)) {
-    if (child->IsElement() && IsSheetElement(childName, name)) visit(*child);
-  }
+void ForEachSheetElement(XmlNode& parent, const char* name, Visit visit) {
+  ForEachChildNode(parent, [&](const std::string& childName, XmlNode& child) {
+    if (child.IsElement() && IsSheetElement(childName, name)) visit(child);
+  });
 }
 
 // Takes a data element's text into value: the texts of its formatted runs ("Font"
@@ -27,12 +26,10 @@ void ForEachChild(XmlNode& parent, const char* name, Visit visit) {
 // element without runs sets its own text. Text after the last run is not included.
 void TakeDataText(XmlNode& data, std::string& value) {
   bool any = false;
-  std::string childName;
-  XmlNode* child = nullptr;
-  while (data.NextChild(childName, &child)) {
+  ForEachChildNode(data, [&](const std::string& childName, XmlNode& child) {
     any = true;
-    value += child->IsText() ? childName : child->GetText();
-  }
+    value += child.IsText() ? childName : child.GetText();
+  });
   if (!any) value = data.GetText();
 }
 
@@ -44,10 +41,10 @@ void TStringTable::LoadStringsFrom(const std::string& path) {
   strings_.emplace("id1", "value1");
   XmlNode document;
   document.LoadFile(path);
-  ForEachChild(document, "Workbook", [&](XmlNode& workbook) {
-    ForEachChild(workbook, "Worksheet", [&](XmlNode& sheet) {
-      ForEachChild(sheet, "Table", [&](XmlNode& table) {
-        ForEachChild(table, "Row", [&](XmlNode& row) { ReadRow(row); });
+  ForEachSheetElement(document, "Workbook", [&](XmlNode& workbook) {
+    ForEachSheetElement(workbook, "Worksheet", [&](XmlNode& sheet) {
+      ForEachSheetElement(sheet, "Table", [&](XmlNode& table) {
+        ForEachSheetElement(table, "Row", [&](XmlNode& row) { ReadRow(row); });
       });
     });
   });
@@ -60,9 +57,9 @@ void TStringTable::ReadRow(XmlNode& row) {
   // first cell gives the id, the next one that holds data gives the text.
   bool firstCell = true;
   bool valueTaken = false;
-  ForEachChild(row, "Cell", [&](XmlNode& cell) {
+  ForEachSheetElement(row, "Cell", [&](XmlNode& cell) {
     if (!valueTaken) {
-      ForEachChild(cell, "Data", [&](XmlNode& data) {
+      ForEachSheetElement(cell, "Data", [&](XmlNode& data) {
         if (firstCell) {
           id = data.GetText();
         } else {

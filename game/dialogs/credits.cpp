@@ -3,6 +3,7 @@
 #include "anim/core/engine_access.h"
 #include "anim/models/common_handle.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/dialogs/dialog_fader.h"
 #include "platform/runtime/log.h"
 #include "ui/model_bridge.h"
@@ -22,14 +23,11 @@ std::vector<TCreditLine> ReadCreditLines(const std::string& path) {
     return lines;
   }
   int n = 0;
-  TXmlNode* root = nullptr;
-  while (file.NextChild(&root)) {
-    TXmlNode* section = nullptr;
-    while (root->NextChild(&section)) {
-      if (!section->IsName("DEV")) continue;
-      lines.push_back({section->GetAttribute("id"), true, kLineStep * n++ + kFirstOffset});
-      TXmlNode* line = nullptr;
-      while (section->NextChild(&line)) lines.push_back({line->GetAttribute("val"), false, kLineStep * n++ + kFirstOffset});
+  for (TXmlNode& root : ChildElements(file)) {
+    for (TXmlNode& section : ChildElements(root, "DEV")) {
+      lines.push_back({section.GetAttribute("id"), true, kLineStep * n++ + kFirstOffset});
+      for (TXmlNode& line : ChildElements(section))
+        lines.push_back({line.GetAttribute("val"), false, kLineStep * n++ + kFirstOffset});
       ++n;  // an empty line after each section
     }
   }

@@ -9,6 +9,7 @@
 #include "anim/core/animation.h"
 #include "anim/core/animator.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/effects/base_effect.h"
 #include "platform/runtime/log.h"
 
@@ -21,15 +22,12 @@ class CTalk : public CBaseEffect {
     TXmlNode document;
     if (!TXmlNode::LoadXml(file, document)) LogError("talk bubble: cannot read %s", file.c_str());
     // The ANIMATOR elements at the top of the file or under its root element.
-    TXmlNode* top = nullptr;
-    while (document.NextChild(&top)) {
-      if (top->IsName("ANIMATOR")) {
-        LoadAnimator(*top);
+    for (TXmlNode& top : ChildElements(document)) {
+      if (top.IsName("ANIMATOR")) {
+        LoadAnimator(top);
         continue;
       }
-      TXmlNode* node = nullptr;
-      while (top->NextChild(&node))
-        if (node->IsName("ANIMATOR")) LoadAnimator(*node);
+      for (TXmlNode& node : ChildElements(top, "ANIMATOR")) LoadAnimator(node);
     }
     if (!animator_) animator_ = std::make_unique<CAnimator>();
   }

@@ -10,6 +10,7 @@
 #include "engine/settings/settings.h"
 #include "engine/sound/music_player.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/map/game_map.h"
 #include "game/quest/quest.h"
 #include "platform/runtime/log.h"
@@ -96,19 +97,16 @@ void CMovie::LoadPanels() {
     panel->SetRect(TRect(0, 0, 1024, 768));
   };
   // The WINDOW elements may stand at the top or inside the file's root element.
-  TXmlNode* top = nullptr;
-  while (file.NextChild(&top)) {
-    if (top->IsName("WINDOW")) {
+  for (TXmlNode& top : ChildElements(file)) {
+    if (top.IsName("WINDOW")) {
       TXmlNode window;
-      window.CopyFrom(*top);
+      window.CopyFrom(top);
       addPanel(window);
       continue;
     }
-    TXmlNode* inner = nullptr;
-    while (top->NextChild(&inner)) {
-      if (!inner->IsName("WINDOW")) continue;
+    for (TXmlNode& inner : ChildElements(top, "WINDOW")) {
       TXmlNode window;
-      window.CopyFrom(*inner);
+      window.CopyFrom(inner);
       addPanel(window);
     }
   }

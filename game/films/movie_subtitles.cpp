@@ -3,6 +3,7 @@
 #include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/films/movie.h"
 #include "ui/model_bridge.h"
 
@@ -27,23 +28,17 @@ void CMovie::CSubtitles::Load(const std::string& path) {
   // The TIMELINE may stand at the top or inside the file's root element.
   auto readTimeline = [this](TXmlNode& timeline) {
     play = FlagFromText(timeline.GetAttribute("load"), false);
-    TXmlNode* message = nullptr;
-    while (timeline.NextChild(&message)) {
-      if (!message->IsName("MSG")) continue;
-      entries.push_back({StringToFloat(message->GetAttribute("t1")), StringToFloat(message->GetAttribute("t2")),
-                         message->GetAttribute("label")});
+    for (TXmlNode& message : ChildElements(timeline, "MSG")) {
+      entries.push_back({FloatAttribute(message, "t1"), FloatAttribute(message, "t2"),
+                         message.GetAttribute("label")});
     }
   };
-  TXmlNode* top = nullptr;
-  while (file.NextChild(&top)) {
-    if (top->IsName("TIMELINE")) {
-      readTimeline(*top);
+  for (TXmlNode& top : ChildElements(file)) {
+    if (top.IsName("TIMELINE")) {
+      readTimeline(top);
       continue;
     }
-    TXmlNode* inner = nullptr;
-    while (top->NextChild(&inner)) {
-      if (inner->IsName("TIMELINE")) readTimeline(*inner);
-    }
+    for (TXmlNode& inner : ChildElements(top, "TIMELINE")) readTimeline(inner);
   }
 }
 

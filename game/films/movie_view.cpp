@@ -7,6 +7,7 @@
 #include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/films/movie.h"
 #include "ui/model_bridge.h"
 
@@ -32,15 +33,13 @@ CMovie::CMovieView::CFrame::CFrame(CMovieView* owner, TXmlNode& node) : panel(ow
   animator.SetAtlas(owner->film_->Atlas());
   TXmlNode last;
   bool found = false;
-  TXmlNode* child = nullptr;
-  while (node.NextChild(&child)) {
-    if (!child->IsName("ANIMATOR")) continue;
-    last.CopyFrom(*child);
+  for (TXmlNode& child : ChildElements(node, "ANIMATOR")) {
+    last.CopyFrom(child);
     found = true;
   }
   if (found) animator.LoadAnimatorNode(last, false);
-  t = std::floor(StringToFloat(node.GetAttribute("t")));
-  timeStart = StringToFloat(node.GetAttribute("time_start"));
+  t = std::floor(FloatAttribute(node, "t"));
+  timeStart = FloatAttribute(node, "time_start");
 }
 
 void CMovie::CMovieView::CFrame::Start() {
@@ -51,11 +50,9 @@ void CMovie::CMovieView::CFrame::Start() {
 
 CMovie::CMovieView::CMovieView(CMovie* film, TXmlNode& node) : film_(film) {
   cyclic_ = FlagFromText(node.GetAttribute("cyclic"), false);
-  TXmlNode* child = nullptr;
-  while (node.NextChild(&child)) {
-    if (!child->IsName("FRAME")) continue;
+  for (TXmlNode& child : ChildElements(node, "FRAME")) {
     TXmlNode frame;
-    frame.CopyFrom(*child);
+    frame.CopyFrom(child);
     frames_.push_back(std::make_unique<CFrame>(this, frame));
   }
   finished_ = frames_.empty();  // a panel without framings has nothing to show

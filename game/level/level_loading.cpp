@@ -6,16 +6,13 @@
 #include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/level/bonus_names.h"
 #include "game/level/drawable.h"
 #include "game/level/game_panel.h"
 #include "game/level/game.h"
 #include "game/level/place.h"
 #include "platform/runtime/log.h"
-
-namespace {
-int NumberAttribute(const TXmlNode& node, const char* name) { return StringToInt(node.GetAttribute(name)); }
-}  // namespace
 
 void CGame::LoadLevel(const std::string& levelName, IDayHost* host) {
   host_ = host;
@@ -27,30 +24,28 @@ void CGame::LoadLevel(const std::string& levelName, IDayHost* host) {
 
   TXmlNode file;
   if (!TXmlNode::LoadXml(folder + "level.xml", file)) LogError("level: no table in %slevel.xml", folder.c_str());
-  TXmlNode* child = nullptr;
-  while (file.NextChild(&child)) {
-    TXmlNode* root = child;
-    TXmlNode* node = nullptr;
-    while (root->NextChild(&node)) {
-      const std::string tex = node->GetAttribute("tex");
+  // The file holds one root element.
+  if (TXmlNode* root = FirstChild(file)) {
+    for (TXmlNode& node : ChildElements(*root)) {
+      const std::string tex = node.GetAttribute("tex");
       // The pictures' centres and hit tests add their size to the corner.
       auto corner = [&](const char* attribute) {
-        const std::string element = node->IsName("INGR") ? "INGR " + node->GetAttribute("id") : "IMAGE " + tex;
-        return ClampContentPixels(NumberAttribute(*node, attribute), folder + "level.xml", element, attribute);
+        const std::string element = node.IsName("INGR") ? "INGR " + node.GetAttribute("id") : "IMAGE " + tex;
+        return PixelAttribute(node, attribute, folder + "level.xml", element);
       };
       const int x = corner("x");
       const int y = corner("y");
-      const int level = NumberAttribute(*node, "level");
-      if (node->IsName("INGR")) {
-        const std::string id = node->GetAttribute("id");
-        const std::string type = node->GetAttribute("type");
+      const int level = IntAttribute(node, "level");
+      if (node.IsName("INGR")) {
+        const std::string id = node.GetAttribute("id");
+        const std::string type = node.GetAttribute("type");
         auto place = std::make_unique<CPlace>(float(x), float(y), level, type, id, tex, &atlas_, this);
         places_.emplace(id, place.get());
         placesByType_.emplace(type, place.get());
         allPlaces_.push_back(std::move(place));
-      } else if (node->IsName("IMAGE")) {
+      } else if (node.IsName("IMAGE")) {
         auto* picture = new CDrawable(x, y, level);
-        const std::string script = node->GetAttribute("script");
+        const std::string script = node.GetAttribute("script");
         if (script.empty())
           picture->SetPicture(tex, pool_.get(), &atlas_);
         else
@@ -58,7 +53,6 @@ void CGame::LoadLevel(const std::string& levelName, IDayHost* host) {
         AddTableObject(picture);
       }
     }
-    break;  // the file holds one root element
   }
   panel_->LoadLevelOrders(levelName);
 }

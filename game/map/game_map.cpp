@@ -1,6 +1,7 @@
 #include "game/map/game_map.h"
 
 #include "engine/strings/flag_text.h"
+#include "engine/xml/xml_reads.h"
 #include "game/map/location_panel.h"
 #include "game/menus/main_menu.h"
 
@@ -36,7 +37,7 @@ std::string GetGameMode() {
 }
 
 // A stage attribute: a decimal truncated toward zero, 0 when missing.
-int StageOf(TXmlNode& element) { return StringToInt(element.GetAttribute("stage")); }
+int StageOf(TXmlNode& element) { return IntAttribute(element, "stage"); }
 
 void SetUserString(const std::string& key, const std::string& value) {
   if (TSettings* settings = GetSettingsStore()) settings->SetUserString(key, value);
@@ -76,14 +77,13 @@ int CGameMap::LoadMapFile() {
   const std::string mode = GetGameMode();
   mapFilePath_ = "maps/" + mapName_ + "/map" + (mode == "timed" ? "_timed" : "") + ".xml";
   mapFile_ = std::make_unique<TXmlNode>();
-  mapRoot_ = nullptr;
-  if (!TXmlNode::LoadXml(mapFilePath_, *mapFile_) || !mapFile_->NextChild(&mapRoot_))
+  mapRoot_ = TXmlNode::LoadXml(mapFilePath_, *mapFile_) ? FirstChild(*mapFile_) : nullptr;
+  if (!mapRoot_)
     LogError("Map '%s': \"%s\" could not be read", mapName_.c_str(), mapFilePath_.c_str());
   locationCount_ = 0;
   if (TXmlNode* root = MapRoot()) {
-    TXmlNode* child = nullptr;
-    while (root->NextChild(&child))
-      if (child->IsName("LOCATION") && StageOf(*child) <= stage_) ++locationCount_;
+    for (TXmlNode& child : ChildElements(*root))
+      if (child.IsName("LOCATION") && StageOf(child) <= stage_) ++locationCount_;
     root->ResetChildren();
   }
   return locationCount_ + 1;
@@ -128,8 +128,7 @@ void CGameMap::LoadContent() {
     background_->MakePic();
   }
   if (TXmlNode* root = MapRoot()) {
-    TXmlNode* child = nullptr;
-    while (root->NextChild(&child)) AddElement(*child);
+    for (TXmlNode& child : ChildElements(*root)) AddElement(child);
     root->ResetChildren();
   }
   for (CMapElement* element : elements_) element->Update(0.0f);
@@ -170,8 +169,7 @@ void CGameMap::LoadSavedEvents() {
     LogError("Map '%s': the saved events are no XML tree; the map starts without them", mapName_.c_str());
     return;
   }
-  TXmlNode* element = nullptr;
-  while (saved.NextChild(&element)) events_->Load(*element);
+  for (TXmlNode& element : ChildElements(saved)) events_->Load(element);
 }
 
 bool CGameMap::AnyRestaurantOwnedOrForSale() const {

@@ -8,6 +8,7 @@
 #include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 
 namespace {
 
@@ -17,15 +18,6 @@ constexpr uint32_t kMarkedTextColour = 0xFF111F0C;
 constexpr int kMaxPeople = kMaxContentCount;
 // Patience factors: far beyond the tuned 0.5 .. 2.5.
 constexpr float kMaxPatienceFactor = 100.0f;
-
-float FactorAttribute(TXmlNode& element, const char* name, float fallback, const std::string& file) {
-  const std::string value = element.GetAttribute(name);
-  if (value.empty()) return fallback;
-  return ClampContentFloat(StringToFloat(value), 0.0f, kMaxPatienceFactor, file,
-                           "SUBLEVEL " + element.GetAttribute("id"), name);
-}
-
-int WholeAttribute(TXmlNode& element, const char* name) { return StringToInt(element.GetAttribute(name)); }
 
 void SetFloat(CAnimator& animator, const std::string& path, float value) {
   if (CFloatHandle* handle = AsFloatHandle(animator.GetHandle(path))) handle->SetValue(value);
@@ -40,14 +32,16 @@ void ShowSprite(CAnimator& animator, const std::string& model, bool shown) {
 CLevel::CLevel(TXmlNode& element, CGame* game, int index, int restaurantNumber, const std::string& file)
     : id_(element.GetAttribute("id")),
       level_(element.GetAttribute("level")),
-      sub_(WholeAttribute(element, "sub")),
+      sub_(IntAttribute(element, "sub")),
       index_(index),
-      mindKoef_(FactorAttribute(element, "mind_koef", 0.6f, file)),
-      reduceSpeed_(FactorAttribute(element, "reduce_speed", 2.0f, file)),
-      clientType_(WholeAttribute(element, "client_type")),
+      mindKoef_(ClampedFloatAttribute(element, "mind_koef", 0.0f, kMaxPatienceFactor, file,
+                                      "SUBLEVEL " + element.GetAttribute("id"), 0.6f)),
+      reduceSpeed_(ClampedFloatAttribute(element, "reduce_speed", 0.0f, kMaxPatienceFactor, file,
+                                         "SUBLEVEL " + element.GetAttribute("id"), 2.0f)),
+      clientType_(IntAttribute(element, "client_type")),
       game_(game),
-      goal_(WholeAttribute(element, "goal")),
-      people_(ClampContentNumber(WholeAttribute(element, "people"), 0, kMaxPeople, file, "SUBLEVEL " + id_, "people")) {
+      goal_(IntAttribute(element, "goal")),
+      people_(ClampedIntAttribute(element, "people", 0, kMaxPeople, file, "SUBLEVEL " + id_)) {
   caption_ = FormatString("Level %d-%d", restaurantNumber, index + 1);
   animator_.Load(index == 2 ? "effects/cook_level_minigame.xml" : "effects/cook_level.xml", false);
   x_ = static_cast<int>(129.0f * static_cast<float>(index) + 245.0f);

@@ -10,6 +10,7 @@
 #include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/map/game_map.h"
 #include "game/dialogs/pause_menus.h"
 #include "platform/runtime/log.h"
@@ -136,7 +137,7 @@ void CLocationPanel::LoadLayers() {
     const std::string name = layer.GetAttribute("tex");
     // The button's place and hit test add the panel's corner and the picture's size.
     auto offset = [&](const char* attribute) {
-      return ClampContentPixels(StringToInt(layer.GetAttribute(attribute)), kLayersFile, "LAYER " + name, attribute);
+      return PixelAttribute(layer, attribute, kLayersFile, "LAYER " + name);
     };
     const int x = area_.left + offset("x");
     const int y = area_.top + offset("y");
@@ -153,15 +154,12 @@ void CLocationPanel::LoadLayers() {
     locations_.push_back(std::move(button));
   };
   // The LAYER elements stand at the top or inside the file's root element.
-  TXmlNode* top = nullptr;
-  while (file.NextChild(&top)) {
-    if (top->IsName("LAYER")) {
-      addLayer(*top);
+  for (TXmlNode& top : ChildElements(file)) {
+    if (top.IsName("LAYER")) {
+      addLayer(top);
       continue;
     }
-    TXmlNode* child = nullptr;
-    while (top->NextChild(&child))
-      if (child->IsName("LAYER")) addLayer(*child);
+    for (TXmlNode& child : ChildElements(top, "LAYER")) addLayer(child);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/util/string_util.h"
 #include "engine/assets/texture.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/map/game_map.h"
 #include "platform/runtime/log.h"
 
@@ -93,12 +94,9 @@ CBaseLocation::CBaseLocation(TXmlNode& element, CGameMap* map)
   auto* sprite = new CSpriteAnimModel(animator_.get(), "location");
   animator_->Models().push_back(sprite);
   if (picture_->textured) picture_->ApplyTo(*sprite);
-  TXmlNode* child = nullptr;
-  element.ResetChildren();
-  while (element.NextChild(&child)) {
-    if (!child->IsName("SCRIPT")) continue;
+  for (TXmlNode& child : ChildElements(element, "SCRIPT")) {
     script_.reset();
-    scriptText_ = child->GetContent();
+    scriptText_ = child.GetContent();
     script_ = std::make_unique<TMScript<CGameMap>>(map_, &scriptText_, 1, "location '" + name_ + "'");
   }
   element.ResetChildren();

@@ -8,6 +8,7 @@
 #include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/level/game.h"
 #include "game/level/game_progress_link.h"
 #include "game/map/game_map.h"
@@ -160,19 +161,16 @@ void CLocation::Open() {
   TSettings* settings = GetSettingsStore();
   const std::string selection = UserString(name_ + "_selection");
   const int number = RestaurantNumber(name_);
-  TXmlNode* day = nullptr;
   int index = 0;
-  element_->ResetChildren();
-  while (element_->NextChild(&day)) {
-    if (!day->IsName("SUBLEVEL")) continue;
-    const std::string id = day->GetAttribute("id");
-    const std::string text = day->GetAttribute("text");
+  for (TXmlNode& day : ChildElements(*element_, "SUBLEVEL")) {
+    const std::string id = day.GetAttribute("id");
+    const std::string text = day.GetAttribute("text");
     if (settings && !text.empty() && UserString(id + "_new_msg").empty()) {
       settings->SetUserString(id + "_new_msg", "true");
       settings->SetUserString(id + "_msg_text", text);
-      settings->SetUserString(id + "_msg_pic", day->GetAttribute("pic"));
+      settings->SetUserString(id + "_msg_pic", day.GetAttribute("pic"));
     }
-    auto* tile = new CLevel(*day, GameForLevel(day->GetAttribute("level")), index++, number, map_->GetMapFilePath());
+    auto* tile = new CLevel(day, GameForLevel(day.GetAttribute("level")), index++, number, map_->GetMapFilePath());
     const int state = settings ? settings->GetUserInt(id + "_state", -1) : -1;
     if (state >= 0) {
       tile->SetMoney(settings->GetUserInt(id + "_money", -1));

@@ -6,6 +6,7 @@
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/quest/build.h"
 #include "game/quest/build_tools.h"
 #include "game/quest/panel/build_panel.h"
@@ -45,28 +46,23 @@ void CBuild::LoadBuild(const std::string& name) {
   if (TWindow* chooser = chooser_->GetWindow()) AddChild(chooser);
   GetPanel()->BringToFront();
 
-  TXmlNode* root = nullptr;
-  document.ResetChildren();
-  if (!document.NextChild(&root)) root = nullptr;
-  TXmlNode* child = nullptr;
+  TXmlNode* root = FirstChild(document);
   if (root) {
-    root->ResetChildren();
-    while (root->NextChild(&child))
-      if (IsBuildViewKind(*child)) LoadLayers(*child, "");
+    for (TXmlNode& child : ChildElements(*root))
+      if (IsBuildViewKind(child)) LoadLayers(child, "");
   }
   LoadTools();
   if (root) {
-    root->ResetChildren();
-    while (root->NextChild(&child)) {
-      if (child->IsName("SCRIPT")) {
-        LoadScript(child->GetAttribute("content").empty() ? child->GetContent() : child->GetAttribute("content"));
-      } else if (child->IsName("EVENT_MANAGER")) {
-        Events().Load(*child);
-      } else if (child->IsName("TUTORIAL")) {
+    for (TXmlNode& child : ChildElements(*root)) {
+      if (child.IsName("SCRIPT")) {
+        LoadScript(child.GetAttribute("content").empty() ? child.GetContent() : child.GetAttribute("content"));
+      } else if (child.IsName("EVENT_MANAGER")) {
+        Events().Load(child);
+      } else if (child.IsName("TUTORIAL")) {
         tutorial_->Clear();
-        LoadBuildTutorial(this, *child, *tutorial_);
+        LoadBuildTutorial(this, child, *tutorial_);
       }
-      CreateView(*child);
+      CreateView(child);
     }
     root->ResetChildren();
   }

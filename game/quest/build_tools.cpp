@@ -8,6 +8,7 @@
 #include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/quest/build.h"
 #include "game/quest/panel/panel.h"
 #include "game/quest/tools/tools_content.h"
@@ -46,15 +47,12 @@ TBatch* CBuild::LoadToolsLayers(TXmlNode& viewElement, const std::string& folder
   tools.atlas->Load(folder);
   TXmlNode document;
   TXmlNode::LoadXml(folder + "layers.xml", document);
-  TXmlNode* layer = nullptr;
   int32_t index = 0;
-  while (document.NextChild(&layer)) {
-    if (!layer->IsName("LAYER")) continue;
-    const std::string tex = layer->GetAttribute("tex");
+  for (TXmlNode& layer : ChildElements(document, "LAYER")) {
+    const std::string tex = layer.GetAttribute("tex");
     if (tools.layers.count(tex)) continue;
     auto pixels = [&](const char* attribute) {
-      return ClampContentPixels(StringToInt(layer->GetAttribute(attribute)), folder + "layers.xml", "LAYER " + tex,
-                                attribute);
+      return PixelAttribute(layer, attribute, folder + "layers.xml", "LAYER " + tex);
     };
     auto image = std::make_unique<TBatchImage>(tools.atlas.get(), tex, pixels("x"), pixels("y"), pixels("w"), pixels("h"));
     image->level = index++;
@@ -85,10 +83,7 @@ bool CBuild::LoadTools() {
     tools.panel = std::make_unique<CToolsPanel>(build, tools.view.get());
   }
   if (tools.panel) {
-    TXmlNode* child = nullptr;
-    document.ResetChildren();
-    while (document.NextChild(&child))
-      if (child->IsName("TOOLS")) tools.panel->LoadContent(*child);
+    for (TXmlNode& child : ChildElements(document, "TOOLS")) tools.panel->LoadContent(child);
   }
   LogInfo("Build '%s': tools loaded (%zu pictures)", build->GetName().c_str(), tools.layers.size());
   return true;

@@ -3,15 +3,13 @@
 #include <algorithm>
 
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "ui/script/script_limits.h"
 
 void TEvent::Load(TXmlNode& element) {
   type = element.GetAttribute("type");
   parameters.clear();
-  TXmlNode* child = nullptr;
-  element.ResetChildren();
-  while (element.NextChild(&child))
-    if (child->IsName("PARAM")) parameters.push_back(child->GetAttribute("value"));
+  for (TXmlNode& child : ChildElements(element, "PARAM")) parameters.push_back(child.GetAttribute("value"));
 }
 
 void TEvent::Save(TXmlNode& element) const {
@@ -42,17 +40,12 @@ void CEventManager::Fire(bool closers) {
 }
 
 void CEventManager::Load(TXmlNode& element) {
-  TXmlNode* list = nullptr;
-  element.ResetChildren();
-  while (element.NextChild(&list)) {
-    std::vector<TEvent>* into = list->IsName("OPENERS") ? &openers_ : list->IsName("CLOSERS") ? &closers_ : nullptr;
+  for (TXmlNode& list : ChildElements(element)) {
+    std::vector<TEvent>* into = list.IsName("OPENERS") ? &openers_ : list.IsName("CLOSERS") ? &closers_ : nullptr;
     if (!into) continue;
-    TXmlNode* child = nullptr;
-    list->ResetChildren();
-    while (list->NextChild(&child)) {
-      if (!child->IsName("EVENT")) continue;
+    for (TXmlNode& child : ChildElements(list, "EVENT")) {
       TEvent event;
-      event.Load(*child);
+      event.Load(child);
       keptBytes_ += QueuedEventBytes(event);
       into->push_back(event);
     }

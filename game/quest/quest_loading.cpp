@@ -9,6 +9,7 @@
 #include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/quest/quest.h"
 #include "game/quest/quest_services.h"
 #include "game/world/view.h"
@@ -37,9 +38,7 @@ void CopyElementInto(TXmlNode& from, TXmlNode& to) {
   std::string attribute, value;
   from.ResetAttributes();
   while (from.NextAttribute(attribute, value)) to.SetAttribute(attribute, value);
-  TXmlNode* child = nullptr;
-  from.ResetChildren();
-  while (from.NextChild(&child)) CopyElementInto(*child, *to.AddChild(child->name));
+  for (TXmlNode& child : ChildElements(from)) CopyElementInto(child, *to.AddChild(child.name));
   from.ResetChildren();
 }
 
@@ -61,9 +60,7 @@ void CQuest::LoadQuest(const std::string& name) {
   }
   currentView_ = nullptr;
   taskNumber_ = 0;
-  TXmlNode* root = nullptr;
-  document.ResetChildren();
-  if (document.NextChild(&root)) LoadQuestTree(*root);
+  if (TXmlNode* root = FirstChild(document)) LoadQuestTree(*root);
   if (taskNumber_ == -1) {
     taskNumber_ = 0;
     NextTask("");
@@ -74,25 +71,21 @@ void CQuest::LoadQuest(const std::string& name) {
 }
 
 void CQuest::LoadQuestTree(TXmlNode& quest) {
-  TXmlNode* child = nullptr;
-  quest.ResetChildren();
-  while (quest.NextChild(&child))
-    if (IsLoadedViewKind(*child)) LoadLayers(*child, "");
+  for (TXmlNode& child : ChildElements(quest))
+    if (IsLoadedViewKind(child)) LoadLayers(child, "");
 
-  quest.ResetChildren();
-  while (quest.NextChild(&child)) {
-    if (child->IsName("SCRIPT")) {
-      LoadScript(child->GetContent());
-    } else if (child->IsName("EVENT_MANAGER")) {
-      events_->Load(*child);
+  for (TXmlNode& child : ChildElements(quest)) {
+    if (child.IsName("SCRIPT")) {
+      LoadScript(child.GetContent());
+    } else if (child.IsName("EVENT_MANAGER")) {
+      events_->Load(child);
     }
-    LoadViews(*child);
+    LoadViews(child);
   }
 
   const std::string task = quest.GetAttribute("task");
   if (!task.empty()) taskNumber_ = StringToInt(task);
-  quest.ResetChildren();
-  while (quest.NextChild(&child)) LoadPanelElement(*child);
+  for (TXmlNode& child : ChildElements(quest)) LoadPanelElement(child);
   viewUnderConstruction_ = nullptr;
 }
 
@@ -123,10 +116,8 @@ void CQuest::LoadPanelElement(TXmlNode& element) {
 std::string CQuest::NextTask(std::string id) {
   if (testFlag_) return std::string();
   if (id.empty()) id = std::to_string(taskNumber_ + 1);
-  TXmlNode* stage = nullptr;
-  panelElement_->ResetChildren();
-  while (panelElement_->NextChild(&stage))
-    if (stage->IsName("TASK") && stage->GetAttribute("id") == id && tasks_) tasks_->LoadTasks(*stage);
+  for (TXmlNode& stage : ChildElements(*panelElement_))
+    if (stage.IsName("TASK") && stage.GetAttribute("id") == id && tasks_) tasks_->LoadTasks(stage);
   panelElement_->ResetChildren();
   taskNumber_ = StringToInt(id);
   return std::string();

@@ -4,6 +4,7 @@
 #include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/world/lua_text.h"
 #include "game/world/script/quest_host.h"
 
@@ -34,12 +35,9 @@ CArrow::~CArrow() { areas_.clear(); }
 
 void CArrow::LoadElements(TXmlNode& element) {
   areas_.clear();
-  TXmlNode* child = nullptr;
-  element.ResetChildren();
-  while (element.NextChild(&child)) {
-    if (!child->IsName("AREA")) continue;
-    areas_.emplace_back(StringToInt(child->GetAttribute("left")), StringToInt(child->GetAttribute("top")),
-                        StringToInt(child->GetAttribute("right")), StringToInt(child->GetAttribute("bottom")));
+  for (TXmlNode& child : ChildElements(element, "AREA")) {
+    areas_.emplace_back(IntAttribute(child, "left"), IntAttribute(child, "top"),
+                        IntAttribute(child, "right"), IntAttribute(child, "bottom"));
   }
   element.ResetChildren();
   SetPick(FlagFromText(CDrawableEntity::GetValue("pick"), true));

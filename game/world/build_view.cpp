@@ -6,6 +6,7 @@
 #include "engine/assets/batch.h"
 #include "engine/strings/flag_text.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/effects/beauty_hint.h"
 #include "game/world/arrow.h"
 #include "game/world/buy_entity.h"
@@ -99,16 +100,8 @@ void CBuildView::CreateEntities(TXmlNode& element) {
 }
 
 void CBuildView::LoadView(TXmlNode& element, CQuestHost* quest) {
-  TXmlNode* child = nullptr;
-  element.ResetChildren();
-  while (element.NextChild(&child)) {
-    if (!child->IsName("FLAGS")) continue;
-    std::string name, value;
-    child->ResetAttributes();
-    while (child->NextAttribute(name, value)) SetFlag(name, value);
-  }
-  element.ResetChildren();
-  while (element.NextChild(&child)) CreateEntities(*child);
+  ForEachFlag(element, [this](const std::string& name, const std::string& value) { SetFlag(name, value); });
+  for (TXmlNode& child : ChildElements(element)) CreateEntities(child);
   element.ResetChildren();
 
   if (taskListElement_) {

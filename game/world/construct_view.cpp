@@ -8,6 +8,7 @@
 #include "engine/strings/flag_text.h"
 #include "engine/util/random.h"
 #include "engine/util/string_util.h"
+#include "engine/xml/xml_reads.h"
 #include "platform/runtime/log.h"
 #include "game/world/entity.h"
 #include "game/world/script/quest_host.h"
@@ -25,9 +26,7 @@ void CopyElement(TXmlNode& from, TXmlNode& to, const std::set<std::string>& skip
   while (from.NextAttribute(name, value))
     if (!skipped.count(name)) to.SetAttribute(name, value);
   from.ResetAttributes();
-  TXmlNode* child = nullptr;
-  from.ResetChildren();
-  while (from.NextChild(&child)) CopyElement(*child, *to.AddChild(child->name), {});
+  for (TXmlNode& child : ChildElements(from)) CopyElement(child, *to.AddChild(child.name), {});
   from.ResetChildren();
 }
 

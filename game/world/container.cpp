@@ -4,6 +4,7 @@
 
 #include "engine/strings/flag_text.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/world/button_entity.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/view.h"
@@ -27,10 +28,8 @@ bool DefinesHook(const CEntity& entity, const char* hook) {
 // A value the element's FLAGS carry (a saved entity writes its values there).
 std::string SavedFlag(TXmlNode& element, const std::string& name) {
   std::string value;
-  TXmlNode* child = nullptr;
-  element.ResetChildren();
-  while (element.NextChild(&child))
-    if (child->IsName("FLAGS") && value.empty()) value = child->GetAttribute(name);
+  for (TXmlNode& child : ChildElements(element))
+    if (child.IsName("FLAGS") && value.empty()) value = child.GetAttribute(name);
   element.ResetChildren();
   return value;
 }
@@ -64,17 +63,15 @@ CContainer::~CContainer() {
 }
 
 void CContainer::LoadElements(TXmlNode& element) {
-  TXmlNode* child = nullptr;
-  element.ResetChildren();
-  while (element.NextChild(&child)) {
-    if (!IsChildKeyword(child->name)) continue;
+  for (TXmlNode& child : ChildElements(element)) {
+    if (!IsChildKeyword(child.name)) continue;
     // The child may walk its own children; the cursor object is this element's.
-    CBaseEntity* entity = child->IsName("BUTTON") ? new CButtonEntity(*child, view_)
-                                                  : CreateEntityByKeyword(child->name, *child, view_);
+    CBaseEntity* entity = child.IsName("BUTTON") ? new CButtonEntity(child, view_)
+                                                  : CreateEntityByKeyword(child.name, child, view_);
     if (!entity) continue;
     children_.push_back(entity);
     ReachThroughSelf(entity);
-    if (child->IsName("BUTTON") && view_) view_->AddEntity(this);
+    if (child.IsName("BUTTON") && view_) view_->AddEntity(this);
   }
   element.ResetChildren();
   SortChildren();

@@ -8,6 +8,7 @@
 #include "engine/math/float_math.h"
 #include "engine/strings/flag_text.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 
@@ -63,14 +64,7 @@ void CDrawableEntity::ReadAttributes(TXmlNode& element) {
 }
 
 void CDrawableEntity::ReadFlags(TXmlNode& element) {
-  TXmlNode* child = nullptr;
-  element.ResetChildren();
-  while (element.NextChild(&child)) {
-    if (!child->IsName("FLAGS")) continue;
-    std::string name, value;
-    child->ResetAttributes();
-    while (child->NextAttribute(name, value)) SetValue(name, value);
-  }
+  ForEachFlag(element, [this](const std::string& name, const std::string& value) { SetValue(name, value); });
   element.ResetChildren();
 }
 

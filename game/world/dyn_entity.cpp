@@ -7,6 +7,7 @@
 #include "anim/models/shine_ray.h"
 #include "engine/strings/flag_text.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/world/lua_text.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/view.h"
@@ -74,15 +75,13 @@ void CDynEntity<T>::CreateModel(const TBatchImage& layer, const std::string& fil
 
 template <class T>
 void CDynEntity<T>::LoadElements(TXmlNode& element) {
-  TXmlNode* child = nullptr;
-  element.ResetChildren();
-  while (element.NextChild(&child)) {
-    if (child->IsName("SCRIPT")) {
-      SetScriptText(EntityScriptPrefix(id_, view_ ? view_->GetName() : std::string()) + child->GetContent(), 2);
-    } else if (child->IsName("MODEL")) {
-      if (std::unique_ptr<TBatchImage> record = ReadModelRecord(*child)) {
+  for (TXmlNode& child : ChildElements(element)) {
+    if (child.IsName("SCRIPT")) {
+      SetScriptText(EntityScriptPrefix(id_, view_ ? view_->GetName() : std::string()) + child.GetContent(), 2);
+    } else if (child.IsName("MODEL")) {
+      if (std::unique_ptr<TBatchImage> record = ReadModelRecord(child)) {
         CreateModel(*record, GetValue("script"));
-        modelName_ = child->GetAttribute("tex_name");  // the layer defModel named at the first load
+        modelName_ = child.GetAttribute("tex_name");  // the layer defModel named at the first load
       }
     }
   }
@@ -116,10 +115,8 @@ void CDynEntity<T>::SetAnimator(const std::string& file, const std::string& anim
   TXmlNode* document = GetXmlDocument(file);
   bool found = false;
   if (document) {
-    TXmlNode* child = nullptr;
-    document->ResetChildren();
-    while (!found && document->NextChild(&child)) {
-      if (!child->IsName("ANIMATOR")) continue;
+    // The first ANIMATOR of the file.
+    if (TXmlNode* child = FirstChild(*document, "ANIMATOR")) {
       found = true;
       auto next = std::make_unique<CAnimator>();
       next->SetTexturePool(animator_ ? animator_->GetTexturePool() : nullptr);

@@ -7,6 +7,7 @@
 #include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/effects/mouse_over.h"
 #include "game/world/lua_text.h"
 #include "game/world/script/quest_host.h"
@@ -53,16 +54,14 @@ CEntity::~CEntity() {
 // ---- loading ----------------------------------------------------------------------
 
 void CEntity::LoadElements(TXmlNode& element) {
-  TXmlNode* child = nullptr;
-  element.ResetChildren();
-  while (element.NextChild(&child)) {
-    if (child->IsName("SCRIPT")) {
+  for (TXmlNode& child : ChildElements(element)) {
+    if (child.IsName("SCRIPT")) {
       script_.reset();
-      scriptText_ = EntityScriptPrefix(id_, view_ ? view_->GetName() : std::string()) + child->GetContent();
+      scriptText_ = EntityScriptPrefix(id_, view_ ? view_->GetName() : std::string()) + child.GetContent();
       if (scriptText_.find("function Apply") != std::string::npos && view_) view_->AddEntity(this);
       MakeScriptHolder();
-    } else if (child->IsName("MODEL")) {
-      ReadModelElement(*child);
+    } else if (child.IsName("MODEL")) {
+      ReadModelElement(child);
     }
   }
   element.ResetChildren();
@@ -122,7 +121,7 @@ std::unique_ptr<TBatchImage> CEntity::ReadModelRecord(TXmlNode& element) const {
   const std::string where = "entity '" + id_ + "' " + element.name;
   const std::string file = quest->GetFolder() + quest->GetName() + ".xml";
   auto pixels = [&](const char* attribute) {
-    return ClampContentPixels(StringToInt(element.GetAttribute(attribute)), file, where, attribute);
+    return PixelAttribute(element, attribute, file, where);
   };
   record->x = pixels("x");
   record->y = pixels("y");

@@ -1,15 +1,14 @@
 #include "game/world/task_state.h"
 
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 
 void WriteElementCopy(TXmlNode& source, TXmlNode& target) {
   std::string name, value;
   source.ResetAttributes();
   while (source.NextAttribute(name, value)) target.SetAttribute(name, value);
   source.ResetAttributes();
-  TXmlNode* child = nullptr;
-  source.ResetChildren();
-  while (source.NextChild(&child)) WriteElementCopy(*child, *target.AddChild(child->name));
+  for (TXmlNode& child : ChildElements(source)) WriteElementCopy(child, *target.AddChild(child.name));
   source.ResetChildren();
 }
 

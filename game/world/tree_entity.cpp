@@ -4,6 +4,7 @@
 
 #include "anim/core/handle.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/world/rotable_entity.h"
 #include "game/world/view.h"
 #include "platform/runtime/random.h"
@@ -26,13 +27,10 @@ CTree::~CTree() { handlers_.clear(); }
 
 void CTree::LinkHandlers() {
   linked_ = true;
-  TXmlNode* child = nullptr;
-  element_->ResetChildren();
-  while (element_->NextChild(&child)) {
-    if (!child->IsName("ENTITY")) continue;
-    const std::string handler = child->GetAttribute("handler");
+  for (TXmlNode& child : ChildElements(*element_, "ENTITY")) {
+    const std::string handler = child.GetAttribute("handler");
     if (handlers_.count(handler) != 0) continue;
-    CEntity* entity = view_ ? CastByTag<CEntity>(view_->FindEntity(child->GetAttribute("id"))) : nullptr;
+    CEntity* entity = view_ ? CastByTag<CEntity>(view_->FindEntity(child.GetAttribute("id"))) : nullptr;
     handlers_[handler] = TSafePointer<CEntity*>(entity);
   }
   element_->ResetChildren();
@@ -71,13 +69,10 @@ void CTree::Save(TXmlNode& node) {
   CEntity::Save(node);
   if (!linked_) {
     // Not updated yet: the handlers are still those of the element.
-    TXmlNode* child = nullptr;
-    element_->ResetChildren();
-    while (element_->NextChild(&child)) {
-      if (!child->IsName("ENTITY")) continue;
+    for (TXmlNode& child : ChildElements(*element_, "ENTITY")) {
       TXmlNode* copy = node.AddChild("ENTITY");
-      copy->SetAttribute("id", child->GetAttribute("id"));
-      copy->SetAttribute("handler", child->GetAttribute("handler"));
+      copy->SetAttribute("id", child.GetAttribute("id"));
+      copy->SetAttribute("handler", child.GetAttribute("handler"));
     }
     element_->ResetChildren();
     return;

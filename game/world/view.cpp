@@ -5,6 +5,7 @@
 #include "engine/assets/batch.h"
 #include "engine/strings/flag_text.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/world/arrow.h"
 #include "game/world/clean_entity.h"
 #include "game/world/container.h"
@@ -77,16 +78,14 @@ CView::~CView() {
 // ---- loading and saving -----------------------------------------------------------
 
 void CView::LoadView(TXmlNode& element, CQuestHost* quest) {
-  TXmlNode* child = nullptr;
-  element.ResetChildren();
-  while (element.NextChild(&child)) {
-    CreateEntities(*child);
-    if (child->IsName("SCRIPT")) {
-      LoadScript(*child, quest);
-    } else if (child->IsName("FLAGS")) {
+  for (TXmlNode& child : ChildElements(element)) {
+    CreateEntities(child);
+    if (child.IsName("SCRIPT")) {
+      LoadScript(child, quest);
+    } else if (child.IsName("FLAGS")) {
       std::string name, value;
-      child->ResetAttributes();
-      while (child->NextAttribute(name, value)) SetFlag(name, value);
+      child.ResetAttributes();
+      while (child.NextAttribute(name, value)) SetFlag(name, value);
     }
   }
   element.ResetChildren();

@@ -11,6 +11,7 @@
 #include "engine/binary/binary.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "platform/audio/audio.h"
 #include "tests/anim/sprite_fixtures.h"
 #include "tests/support/test_support.h"
@@ -135,13 +136,9 @@ std::vector<Twin> ListedTwins() {
       Twin twin{line, {}};
       TXmlNode document;
       TXmlNode::LoadXml(line, document);
-      document.ResetChildren();
-      TXmlNode* animator = nullptr;
-      while (document.NextChild(&animator)) {
-        animator->ResetChildren();
-        TXmlNode* child = nullptr;
-        while (animator->NextChild(&child)) {
-          if (child->IsName("ANIMATION")) twin.animations.push_back(child->GetAttribute("name"));
+      for (TXmlNode& animator : ChildElements(document)) {
+        for (TXmlNode& child : ChildElements(animator, "ANIMATION")) {
+          twin.animations.push_back(child.GetAttribute("name"));
         }
       }
       twins.push_back(twin);

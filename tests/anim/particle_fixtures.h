@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "platform/runtime/clock.h"
 #include "tests/anim/xml_text.h"
 
@@ -18,8 +19,8 @@ class Xml {
  public:
   explicit Xml(const std::string& text) { anim_test::ParseXmlText(text, root_); }
   TXmlNode& First() {
-    TXmlNode* child = nullptr;
-    EXPECT_TRUE(root_.NextChild(&child));
+    TXmlNode* child = FirstChild(root_);
+    EXPECT_NE(child, nullptr);
     return *child;
   }
 

@@ -16,6 +16,7 @@
 #include "engine/assets/batch.h"
 #include "engine/assets/image_file.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "platform/runtime/random.h"
 #include "tests/anim/readback_fixture.h"
 #include "tests/support/test_support.h"
@@ -30,12 +31,11 @@ std::map<std::string, std::string> SpotTable(const char* element) {
   TXmlNode file;
   std::map<std::string, std::string> table;
   if (!TXmlNode::LoadXml("scenery/window_spot.xml", file)) return table;
-  TXmlNode* child = nullptr;
-  while (file.NextChild(&child)) {
-    if (!child->IsName(element)) continue;
+  for (TXmlNode& child : ChildElements(file)) {
+    if (!child.IsName(element)) continue;
     std::string key, value;
-    child->ResetAttributes();
-    while (child->NextAttribute(key, value)) table[key] = value;
+    child.ResetAttributes();
+    while (child.NextAttribute(key, value)) table[key] = value;
   }
   return table;
 }

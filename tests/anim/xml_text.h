@@ -8,6 +8,7 @@
 
 #include "anim/core/animator.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "tests/support/test_support.h"
 
 namespace anim_test {
@@ -23,11 +24,7 @@ inline void ParseXmlText(const std::string& text, TXmlNode& document) {
 inline void LoadAnimatorText(CAnimator& animator, const std::string& text) {
   TXmlNode document;
   ParseXmlText(text, document);
-  document.ResetChildren();
-  TXmlNode* element = nullptr;
-  while (document.NextChild(&element)) {
-    if (element->IsName("ANIMATOR")) animator.LoadAnimatorNode(*element, true);
-  }
+  for (TXmlNode& element : ChildElements(document, "ANIMATOR")) animator.LoadAnimatorNode(element, true);
 }
 
 }  // namespace anim_test

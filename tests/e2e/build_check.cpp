@@ -15,6 +15,7 @@
 #include "engine/settings/settings.h"
 #include "engine/strings/flag_text.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "tests/e2e/captured_frame.h"
 
 namespace {
@@ -24,15 +25,13 @@ struct TSavedElement {
   std::string name, id, gone, group;
 };
 
-// Every element under parent, depth first. (A child handed out by NextChild lives only
-// until its parent's next walk, so the walk copies what it needs.)
+// Every element under parent, depth first. (A child shown by a walk lives only until
+// its parent's walk moves on, so the walk copies what it needs.)
 void Collect(TXmlNode& parent, const std::string& group, std::vector<TSavedElement>* out) {
-  TXmlNode* child = nullptr;
-  parent.ResetChildren();
-  while (parent.NextChild(&child)) {
-    TSavedElement element{child->name, child->GetAttribute("id"), child->GetAttribute("gone"), group};
+  for (TXmlNode& child : ChildElements(parent)) {
+    TSavedElement element{child.name, child.GetAttribute("id"), child.GetAttribute("gone"), group};
     out->push_back(element);
-    Collect(*child, element.name == "TASKGROUP" ? element.id : group, out);
+    Collect(child, element.name == "TASKGROUP" ? element.id : group, out);
   }
 }
 

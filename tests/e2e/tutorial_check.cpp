@@ -19,6 +19,7 @@
 
 #include "engine/settings/set_file.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "tests/e2e/captured_frame.h"
 
 namespace {
@@ -77,14 +78,13 @@ bool CheckUnchanged(const TCapturedFrame& before, const TCapturedFrame& after) {
 
 // The stage a saved build's TUTORIAL holds first.
 bool CheckSavedStage(TXmlNode& tutorial) {
-  TXmlNode* stage = nullptr;
-  if (!Expect(tutorial.NextChild(&stage) && stage->IsName("STAGE"), "the saved TUTORIAL holds a stage")) return false;
+  TXmlNode* stage = FirstChild(tutorial);
+  if (!Expect(stage && stage->IsName("STAGE"), "the saved TUTORIAL holds a stage")) return false;
   std::string script;
   bool toolsArea = false;
-  TXmlNode* part = nullptr;
-  while (stage->NextChild(&part)) {
-    if (part->IsName("SCRIPT")) script = part->GetContent();
-    if (part->IsName("AREA") && part->GetAttribute("id") == "tools") toolsArea = true;
+  for (TXmlNode& part : ChildElements(*stage)) {
+    if (part.IsName("SCRIPT")) script = part.GetContent();
+    if (part.IsName("AREA") && part.GetAttribute("id") == "tools") toolsArea = true;
   }
   bool ok = Expect(script.find("-- saved stage state --") != std::string::npos,
                    "its first stage was started (its state is saved)");
@@ -108,13 +108,11 @@ bool CheckSavedTutorial(const std::filesystem::path& folder) {
     const std::vector<uint8_t> build = saved->second->CopyOut();
     TXmlNode document;
     if (!Expect(TXmlNode::SetFileContent(document, build.size(), build.data()), "the saved build reads")) return false;
-    TXmlNode* root = nullptr;
-    if (!document.NextChild(&root)) continue;
-    TXmlNode* element = nullptr;
-    while (root->NextChild(&element)) {
-      if (!element->IsName("TUTORIAL")) continue;
+    TXmlNode* root = FirstChild(document);
+    if (!root) continue;
+    for (TXmlNode& element : ChildElements(*root, "TUTORIAL")) {
       ++tutorials;
-      ok &= CheckSavedStage(*element);
+      ok &= CheckSavedStage(element);
     }
   }
   return Expect(tutorials == 1, "the saved build holds a TUTORIAL") && ok;

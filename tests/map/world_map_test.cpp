@@ -5,6 +5,7 @@
 
 #include "engine/settings/developer_profile.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/map/map_element.h"
 #include "tests/map/world_map_fixture.h"
 #include "ui/window_fader.h"
@@ -94,8 +95,8 @@ TEST_F(WorldMapTest, OpenersSurviveASaveAndFireOnceAfterTheRebuild) {
   ASSERT_TRUE(settings_.GetUserBinary("brooklin_events", bytes));
   TXmlNode saved;
   ASSERT_TRUE(TXmlNode::SetFileContent(saved, bytes.size(), bytes.data()));
-  TXmlNode* manager = nullptr;
-  ASSERT_TRUE(saved.NextChild(&manager));
+  TXmlNode* manager = FirstChild(saved);
+  ASSERT_NE(manager, nullptr);
   MapEventQueue reloaded(nullptr);
   reloaded.Load(*manager);
   ASSERT_EQ(reloaded.Openers().size(), 1u);

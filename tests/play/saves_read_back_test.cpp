@@ -15,6 +15,7 @@
 #include "engine/settings/game_progress.h"
 #include "engine/settings/name_list.h"
 #include "engine/settings/settings.h"
+#include "engine/xml/xml_reads.h"
 #include "game/map/game_map.h"
 #include "game/quest/build.h"
 #include "game/quest/quest.h"
@@ -108,9 +109,7 @@ TEST_F(SavesReadBack, AtEveryStageOfTheBuildRoomAndTheDemoQuest) {
 
   // The quest through every task stage its panel holds.
   int stages = 0;
-  TXmlNode* stage = nullptr;
-  quest->GetPanelElement().ResetChildren();
-  while (quest->GetPanelElement().NextChild(&stage)) stages += stage->IsName("TASK") ? 1 : 0;
+  for (TXmlNode& stage : ChildElements(quest->GetPanelElement())) stages += stage.IsName("TASK") ? 1 : 0;
   quest->GetPanelElement().ResetChildren();
   SaveAndReadBack("the quest at stage " + std::to_string(quest->GetTaskNumber()));
   while (quest->GetTaskNumber() < stages) {

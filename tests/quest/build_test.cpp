@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/effects/confirm.h"
+#include "engine/xml/xml_reads.h"
 #include "game/effects/item_hint.h"
 #include "game/effects/movers/star_mover2.h"
 #include "game/quest/build_sounds.h"
@@ -387,9 +388,8 @@ TEST_F(BuildModeTest, EnteringChecksTheVisualTasksOfThePanelsListAgain) {
   CBuildContent list(build.GetPanel(), &build, TRect(250, 16, 873, 111));
   TXmlNode document;
   anim_test::ParseXmlText(R"(<TASK id="1"><TRASH id="litter"><ITEM entity="peel"/></TRASH></TASK>)", document);
-  TXmlNode* stage = nullptr;
-  document.ResetChildren();
-  ASSERT_TRUE(document.NextChild(&stage));
+  TXmlNode* stage = FirstChild(document);
+  ASSERT_NE(stage, nullptr);
   list.LoadTasks(*stage);
   ASSERT_EQ(list.Tasks().size(), 1u);
   build.BuildPanel()->AttachTaskList(&list);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/quest/panel/entity_task.h"
 #include "game/quest/panel/quest_panel.h"
 #include "game/quest/panel/static_panel.h"
@@ -80,11 +81,9 @@ inline std::string XmlText(TXmlNode& node) {
   while (node.NextAttribute(attribute, value)) text += " " + attribute + "=\"" + value + "\"";
   text += "\n";
   std::vector<std::unique_ptr<TXmlNode>> children;
-  TXmlNode* child = nullptr;
-  node.ResetChildren();
-  while (node.NextChild(&child)) {
+  for (TXmlNode& child : ChildElements(node)) {
     children.push_back(std::make_unique<TXmlNode>());
-    children.back()->CopyFrom(*child);
+    children.back()->CopyFrom(child);
   }
   for (auto& copy : children) text += XmlText(*copy);
   return text;
@@ -93,12 +92,10 @@ inline std::string XmlText(TXmlNode& node) {
 // A copy of the first child of that name; null when there is none.
 inline std::unique_ptr<TXmlNode> ChildCopy(TXmlNode& node, const char* name) {
   node.FlushChildren();
-  TXmlNode* child = nullptr;
-  node.ResetChildren();
-  while (node.NextChild(&child)) {
-    if (!child->IsName(name)) continue;
+  for (TXmlNode& child : ChildElements(node)) {
+    if (!child.IsName(name)) continue;
     auto copy = std::make_unique<TXmlNode>();
-    copy->CopyFrom(*child);
+    copy->CopyFrom(child);
     node.ResetChildren();
     return copy;
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/quest/quest_fixture.h"
+#include "engine/xml/xml_reads.h"
 #include "ui/window_fader.h"
 
 namespace {
@@ -105,10 +106,8 @@ TEST_F(QuestTest, AFadedMessageReportsItsTextOnceAndASaveMeanwhileKeepsItAsTheLa
   TXmlNode saved("QUEST");
   quest.SaveQuest(saved);
   saved.FlushChildren();
-  TXmlNode* child = nullptr;
   CEventManager reloaded(nullptr);
-  while (saved.NextChild(&child))
-    if (child->IsName("EVENT_MANAGER")) reloaded.Load(*child);
+  for (TXmlNode& child : ChildElements(saved, "EVENT_MANAGER")) reloaded.Load(child);
   EXPECT_EQ(Types(reloaded.Openers()), std::vector<std::string>{"ModalText:hello"});
 
   for (int frame = 0; frame < 20; ++frame) GetWindowManager()->Update(0.05f);

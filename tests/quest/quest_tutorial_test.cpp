@@ -2,6 +2,7 @@
 // TUTORIAL element read into a queue and written back.
 
 #include "game/effects/no_money.h"
+#include "engine/xml/xml_reads.h"
 #include "game/quest/build.h"
 #include "game/quest/tutorial/quest_tutorial.h"
 #include "game/world/view.h"
@@ -65,10 +66,9 @@ TEST_F(TutorialTest, TheBuildSavesItsTutorialOnlyWithAStageAndTheSwitchOn) {
   saved.FlushChildren();
   std::vector<std::string> areas;
   TXmlNode *child = nullptr, *stage = nullptr, *area = nullptr;
-  while (saved.NextChild(&child))
-    while (child->NextChild(&stage))
-      while (stage->NextChild(&area))
-        if (area->IsName("AREA")) areas.push_back(area->GetAttribute("id"));
+  for (TXmlNode& child : ChildElements(saved))
+    for (TXmlNode& stage : ChildElements(child))
+      for (TXmlNode& area : ChildElements(stage, "AREA")) areas.push_back(area.GetAttribute("id"));
   // The deleted area is gone before the save; the waiting stage is written as loaded.
   EXPECT_EQ(areas, std::vector<std::string>{"second"});
 

@@ -299,6 +299,27 @@ TEST_F(ToolsTest, SavedToolsAndTheOpenPanelComeBackInTheFirstFrame) {
   EXPECT_EQ(panel_->GetRect().left, CToolsPanel::kOpenLeft);
 }
 
+// The saved panel may also stand under another root element: it is read while the
+// walk shows it (a kept pointer to the walk's cursor outlived the walk).
+TEST_F(ToolsTest, SavedToolsUnderAnotherRootComeBack) {
+  if (IsSkipped()) return;
+  {
+    CToolsContent& shop = LoadShop();
+    progress_->mMoney = 500.0f;
+    CEntity* brush = BuyFirst(shop);
+    ASSERT_NE(brush, nullptr);
+    brush->SetValue("heal", "5");
+    TXmlNode saved("SAVED");
+    shop.SaveTasks(*saved.AddChild("TOOL_PANEL"));
+    const std::vector<uint8_t> bytes = saved.CopyOut();
+    settings_.SetUserBinary("tools", static_cast<uint32_t>(bytes.size()), bytes.data());
+    panel_.reset();
+  }
+  CToolsContent& shop = LoadShop();
+  ASSERT_EQ(shop.Places().size(), 1u);
+  EXPECT_EQ(Tool(shop, 0)->GetValue("heal"), "5");
+}
+
 TEST_F(ToolsTest, PressesWhileSlidingAreSwallowedAndAnUntakenPressSendsTheToolHome) {
   if (IsSkipped()) return;
   CToolsContent& shop = LoadShop();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/quest/panel/action_task.h"
 #include "game/quest/panel/build_content.h"
 #include "game/quest/panel/trash_task.h"
@@ -42,9 +43,7 @@ class BuildTaskTest : public PanelTest {
   std::unique_ptr<TXmlNode> Element(const std::string& text) {
     TXmlNode document;
     anim_test::ParseXmlText(text, document);
-    document.ResetChildren();
-    TXmlNode* first = nullptr;
-    document.NextChild(&first);
+    TXmlNode* first = FirstChild(document);
     auto copy = std::make_unique<TXmlNode>();
     if (first) copy->CopyFrom(*first);
     return copy;

@@ -12,6 +12,7 @@
 #include "engine/settings/settings.h"
 #include "engine/app/engine_main.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/quest/tutorial/tutorial.h"
 #include "game/quest/tutorial/tutorial_queue.h"
 #include "game/quest/tutorial/visual_tutor.h"
@@ -76,9 +77,7 @@ class TutorialTest : public anim_test::ReadbackTest {
     TXmlNode document;
     EXPECT_TRUE(TXmlNode::LoadXml(name, document));
     auto* stage = new OwnedStage(owner_);
-    TXmlNode* element = nullptr;
-    while (document.NextChild(&element))
-      if (element->IsName("STAGE")) stage->LoadTutorial(*element);
+    for (TXmlNode& element : ChildElements(document, "STAGE")) stage->LoadTutorial(element);
     return stage;
   }
   // A stage pushed into the fixture's queue and activated.
@@ -113,16 +112,12 @@ class TutorialTest : public anim_test::ReadbackTest {
     stage.SaveTutorial(*root.AddChild("STAGE"));
     root.FlushChildren();
     auto copy = std::make_unique<TXmlNode>();
-    TXmlNode* child = nullptr;
-    while (root.NextChild(&child)) copy->CopyFrom(*child);
+    for (TXmlNode& child : ChildElements(root)) copy->CopyFrom(child);
     return copy;
   }
   static std::string SavedScript(TXmlNode& stage) {
     std::string content;
-    TXmlNode* child = nullptr;
-    stage.ResetChildren();
-    while (stage.NextChild(&child))
-      if (child->IsName("SCRIPT")) content = child->GetContent();
+    for (TXmlNode& child : ChildElements(stage, "SCRIPT")) content = child.GetContent();
     stage.ResetChildren();
     return content;
   }

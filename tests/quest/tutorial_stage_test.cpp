@@ -2,6 +2,7 @@
 // order of stages.
 
 #include "game/level/game.h"
+#include "engine/xml/xml_reads.h"
 #include "game/quest/build.h"
 #include "tests/quest/tutorial_fixture.h"
 
@@ -157,14 +158,10 @@ TEST_F(TutorialTest, AStageThatIsNotCurrentSavesAsLoaded) {
   queue_.Save(root);
   root.FlushChildren();
   std::vector<std::string> seen;
-  TXmlNode* stage = nullptr;
-  while (root.NextChild(&stage)) {
-    TXmlNode* child = nullptr;
-    while (stage->NextChild(&child)) {
-      seen.push_back(child->name + ":" + child->GetAttribute("left") + ":" + child->GetContent());
-      TXmlNode* flags = nullptr;
-      while (child->NextChild(&flags))
-        if (flags->IsName("FLAGS")) seen.push_back("k=" + flags->GetAttribute("k"));
+  for (TXmlNode& stage : ChildElements(root)) {
+    for (TXmlNode& child : ChildElements(stage)) {
+      seen.push_back(child.name + ":" + child.GetAttribute("left") + ":" + child.GetContent());
+      for (TXmlNode& flags : ChildElements(child, "FLAGS")) seen.push_back("k=" + flags.GetAttribute("k"));
     }
   }
   EXPECT_EQ(first, CurrentTutorialStage());

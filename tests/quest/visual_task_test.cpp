@@ -8,6 +8,7 @@
 
 #include "engine/strings/flag_text.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/quest/panel/visual_task.h"
 #include "tests/quest/panel_fixture.h"
 
@@ -22,9 +23,7 @@ class CGoneTask : public IVisualTask {
     animator_->AddAnimation("hide");
   }
   void Load(TXmlNode& element) override {
-    TXmlNode* child = nullptr;
-    element.ResetChildren();
-    while (element.NextChild(&child)) ListEntity(child->GetAttribute("id"));
+    for (TXmlNode& child : ChildElements(element)) ListEntity(child.GetAttribute("id"));
     element.ResetChildren();
   }
   bool IsItemPending(const std::string& id) const override {

@@ -10,6 +10,7 @@
 #include "anim/models/sprite_anim_model.h"
 #include "anim/particles/cre_func_vector.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/world/particle_entity.h"
 #include "game/world/plant_entities.h"
 #include "game/world/rotable_entity.h"
@@ -191,13 +192,10 @@ TEST_F(AnimatedEntities, TreeHandlersLinkFirstNameWinsFollowAndTurn) {
   TXmlNode saved;
   saved.Attach(bytes.data(), bytes.size());
   int children = 0;
-  TXmlNode* child = nullptr;
-  saved.ResetChildren();
-  while (saved.NextChild(&child)) {
-    if (!child->IsName("ENTITY")) continue;
+  for (TXmlNode& child : ChildElements(saved, "ENTITY")) {
     ++children;
-    EXPECT_EQ(child->GetAttribute("handler"), "left");
-    EXPECT_EQ(child->GetAttribute("id"), "apple");
+    EXPECT_EQ(child.GetAttribute("handler"), "left");
+    EXPECT_EQ(child.GetAttribute("id"), "apple");
   }
   EXPECT_EQ(children, 1);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/math/rect_helpers.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "tests/world/lua_load.h"
 #include "tests/world/scene_fixture.h"
 
@@ -59,12 +60,10 @@ TEST_F(Arrows, AreasIncludeTheirLeftAndTopEdgesOnlyAndSaveInOrder) {
   arrow->Save(saved);
   saved.CopyOut();  // finishes the last child written
   std::vector<std::string> areas;
-  TXmlNode* child = nullptr;
-  saved.ResetChildren();
-  while (saved.NextChild(&child)) {
-    if (child->IsName("AREA"))
-      areas.push_back(child->GetAttribute("left") + " " + child->GetAttribute("top") + " " +
-                      child->GetAttribute("right") + " " + child->GetAttribute("bottom"));
+  for (TXmlNode& child : ChildElements(saved)) {
+    if (child.IsName("AREA"))
+      areas.push_back(child.GetAttribute("left") + " " + child.GetAttribute("top") + " " +
+                      child.GetAttribute("right") + " " + child.GetAttribute("bottom"));
   }
   EXPECT_EQ(areas, (std::vector<std::string>{"10 20 30 40", "500 0 510 5"}));
 }

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/world/rotable_entity.h"
 #include "game/world/structure.h"
 #include "platform/runtime/random.h"
@@ -43,12 +44,10 @@ class ConstructViews : public ViewFrameTest {
   static std::vector<std::string> SavedAttributes(const std::vector<uint8_t>& bytes) {
     TXmlNode saved;
     saved.Attach(bytes.data(), bytes.size());
-    TXmlNode* view = nullptr;
     std::vector<std::string> attributes;
-    while (saved.NextChild(&view)) {
-      if (!view->IsName("CONSTRUCT")) continue;
+    for (TXmlNode& view : ChildElements(saved, "CONSTRUCT")) {
       std::string name, value;
-      while (view->NextAttribute(name, value)) attributes.push_back(name + "=" + value);
+      while (view.NextAttribute(name, value)) attributes.push_back(name + "=" + value);
     }
     return attributes;
   }

@@ -5,6 +5,7 @@
 
 #include "anim/models/sprite_anim_model.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/effects/mouse_over.h"
 #include "tests/world/scene_fixture.h"
 
@@ -26,18 +27,17 @@ TSaved SaveOf(CBaseEntity& entity) {
   TXmlNode copy;
   copy.Attach(bytes.data(), bytes.size());
   TSaved saved;
-  TXmlNode* child = nullptr;
-  while (copy.NextChild(&child)) {
-    if (child->IsName("MODEL")) {
-      saved.modelW = child->GetAttribute("w");
-      saved.modelH = child->GetAttribute("h");
-      saved.textured = child->GetAttribute("textured");
-    } else if (child->IsName("FLAGS")) {
+  for (TXmlNode& child : ChildElements(copy)) {
+    if (child.IsName("MODEL")) {
+      saved.modelW = child.GetAttribute("w");
+      saved.modelH = child.GetAttribute("h");
+      saved.textured = child.GetAttribute("textured");
+    } else if (child.IsName("FLAGS")) {
       saved.hasFlags = true;
       std::string name, value;
-      while (child->NextAttribute(name, value)) saved.flags += name + "=" + value + ";";
-    } else if (child->IsName("SCRIPT")) {
-      saved.script = child->GetContent();
+      while (child.NextAttribute(name, value)) saved.flags += name + "=" + value + ";";
+    } else if (child.IsName("SCRIPT")) {
+      saved.script = child.GetContent();
     }
   }
   return saved;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/world/world_keywords.h"
 #include "tests/anim/xml_text.h"
 #include "tests/world/scene_fixture.h"
@@ -38,8 +39,8 @@ TEST_F(SceneTest, TheViewTypeGivesTheRectangle) {
     quest_ = std::make_unique<world_test::FakeQuest>("test");
     TXmlNode document;
     anim_test::ParseXmlText(std::string("<VIEW name=\"room\" type=\"") + c.type + "\"/>", document);
-    TXmlNode* element = nullptr;
-    ASSERT_TRUE(document.NextChild(&element));
+    TXmlNode* element = FirstChild(document);
+    ASSERT_NE(element, nullptr);
     CView view(*element, quest_.get());
     EXPECT_EQ(view.GetRect(), c.rect) << c.type;
     EXPECT_EQ(view.GetFlag("type"), c.type);
@@ -84,18 +85,17 @@ function OnOpen() end</SCRIPT>
   const std::vector<uint8_t> first = SavedQuest(quest);
   TXmlNode saved;
   saved.Attach(first.data(), first.size());
-  TXmlNode* view = nullptr;
-  ASSERT_TRUE(saved.NextChild(&view));
+  TXmlNode* view = FirstChild(saved);
+  ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->name, "VIEW");
   std::vector<std::string> children;
-  TXmlNode* child = nullptr;
   std::string script, flags;
-  while (view->NextChild(&child)) {
-    children.push_back(child->name + ":" + child->GetAttribute("id"));
-    if (child->IsName("SCRIPT")) script = child->GetContent();
-    if (child->IsName("FLAGS")) {
+  for (TXmlNode& child : ChildElements(*view)) {
+    children.push_back(child.name + ":" + child.GetAttribute("id"));
+    if (child.IsName("SCRIPT")) script = child.GetContent();
+    if (child.IsName("FLAGS")) {
       std::string name, value;
-      while (child->NextAttribute(name, value)) flags += name + ",";
+      while (child.NextAttribute(name, value)) flags += name + ",";
     }
   }
   EXPECT_EQ(children, (std::vector<std::string>{"ENTITY:box", "DRAW:kept", "SCRIPT:", "FLAGS:"}));

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/world/puzzles/wire_map.h"
 #include "tests/world/scene_fixture.h"
 
@@ -192,10 +193,12 @@ TEST_F(WireMapTest, SavingWritesTheElementAsLoadedAndGivesEachCornerBackOnce) {
   CWireMap& map = LoadMap(R"(<WIRE type="red" row1="5" col1="3" row2="2" col2="8"/>)", {"corner_rd"});
   TXmlNode file;
   ASSERT_TRUE(TXmlNode::LoadXml("quests/quest_test/test.xml", file));
-  TXmlNode *quest = nullptr, *view = nullptr, *original = nullptr;
-  file.NextChild(&quest);
-  quest->NextChild(&view);
-  view->NextChild(&original);
+  TXmlNode* quest = FirstChild(file);
+  ASSERT_NE(quest, nullptr);
+  TXmlNode* view = FirstChild(*quest);
+  ASSERT_NE(view, nullptr);
+  TXmlNode* original = FirstChild(*view);
+  ASSERT_NE(original, nullptr);
   ASSERT_TRUE(original->IsName("WIRES"));
 
   for (int round = 0; round < 2; ++round) {
@@ -210,14 +213,13 @@ TEST_F(WireMapTest, SavingWritesTheElementAsLoadedAndGivesEachCornerBackOnce) {
     const std::vector<uint8_t> bytes = saved.CopyOut();
     TXmlNode copy;
     copy.Attach(bytes.data(), bytes.size());
-    TXmlNode* savedView = nullptr;
-    ASSERT_TRUE(copy.NextChild(&savedView));
-    TXmlNode* child = nullptr;
+    TXmlNode* savedView = FirstChild(copy);
+    ASSERT_NE(savedView, nullptr);
     int corners = 0;
     bool wiresAsLoaded = false;
-    while (savedView->NextChild(&child)) {
-      if (child->IsName("WIRES")) wiresAsLoaded = child->CopyOut() == original->CopyOut();
-      if (child->GetAttribute("id") == "corner_rd") ++corners;
+    for (TXmlNode& child : ChildElements(*savedView)) {
+      if (child.IsName("WIRES")) wiresAsLoaded = child.CopyOut() == original->CopyOut();
+      if (child.GetAttribute("id") == "corner_rd") ++corners;
     }
     EXPECT_TRUE(wiresAsLoaded);
     EXPECT_EQ(corners, 1);

@@ -9,6 +9,7 @@
 #include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 
 namespace {
 
@@ -18,7 +19,6 @@ struct Refused : std::runtime_error {
 
 // The file's flags and numbers, read the way the XML loaders read them.
 std::string Attr(TXmlNode& node, const char* name) { return node.GetAttribute(name); }
-float Number(TXmlNode& node, const char* name) { return StringToFloat(node.GetAttribute(name)); }
 
 void Text(SBinary& out, const std::string& text) {
   if (!out.WriteString(text)) throw Refused("text too long: " + text.substr(0, 40));
@@ -33,7 +33,7 @@ void OptionalText(SBinary& out, const std::string& text) {
 void OptionalFloat(SBinary& out, TXmlNode& node, const char* name) {
   if (Attr(node, name).empty()) return Absent(out);
   out.WriteByte(0);
-  out.WriteFloat(Number(node, name));
+  out.WriteFloat(FloatAttribute(node, name));
 }
 void OptionalI16(SBinary& out, bool present, int value) {
   if (!present) return Absent(out);
@@ -45,13 +45,6 @@ void OptionalFlag(SBinary& out, bool set) {
   if (!set) return Absent(out);
   out.WriteByte(0);
   out.WriteByte(1);
-}
-
-template <class F>
-void ForChildren(TXmlNode& node, F each) {
-  node.ResetChildren();
-  TXmlNode* child = nullptr;
-  while (node.NextChild(&child)) each(*child);
 }
 
 void WriteSpriteModel(SBinary& out, TXmlNode& model) {
@@ -109,7 +102,7 @@ void WriteFunction(SBinary& out, TXmlNode& func) {
   const std::string type = Attr(func, "type");
   if (type != "1d" && type != "2d") return;  // creates nothing in XML either
   const bool twoD = type == "2d";
-  if (Number(func, "timeshift") != 0.0f) throw Refused("function timeshift has no binary form");
+  if (FloatAttribute(func, "timeshift") != 0.0f) throw Refused("function timeshift has no binary form");
   const std::string speed = Attr(func, "speed_k");
   if (!speed.empty() && StringToFloat(speed) != 1.0f) throw Refused("function speed_k has no binary form");
   const bool cycle = FlagFromText(Attr(func, "cycle"), false);
@@ -120,15 +113,15 @@ void WriteFunction(SBinary& out, TXmlNode& func) {
   Text(out, Attr(func, "handle"));
   OptionalFlag(out, twoD ? !Attr(func, "linear").empty() : FlagFromText(Attr(func, "linear"), false));
   OptionalFlag(out, cycle);
-  ForChildren(func, [&](TXmlNode& point) {
+  ForEachChild(func, [&](TXmlNode& point) {
     if (!point.IsName("POINT")) return;
     out.WriteByte(1);
-    out.WriteFloat(Number(point, "t"));
+    out.WriteFloat(FloatAttribute(point, "t"));
     if (twoD) {
-      out.WriteFloat(Number(point, "x"));
-      out.WriteFloat(Number(point, "y"));
+      out.WriteFloat(FloatAttribute(point, "x"));
+      out.WriteFloat(FloatAttribute(point, "y"));
     } else {
-      out.WriteFloat(Number(point, "val"));
+      out.WriteFloat(FloatAttribute(point, "val"));
     }
     OptionalFloat(out, point, "k");
   });
@@ -138,9 +131,9 @@ void WriteFunction(SBinary& out, TXmlNode& func) {
 void WriteEvent(SBinary& out, TXmlNode& event) {
   if (FlagFromText(Attr(event, "cycle"), false)) throw Refused("cyclic events have no binary form");
   out.WriteByte(1);
-  out.WriteFloat(Number(event, "t"));
+  out.WriteFloat(FloatAttribute(event, "t"));
   OptionalText(out, Attr(event, "id"));
-  ForChildren(event, [&](TXmlNode& item) {
+  ForEachChild(event, [&](TXmlNode& item) {
     const std::string name = Attr(item, "id");
     if (item.IsName("SET_VALUE")) {
       std::string path = Attr(item, "handler");
@@ -151,11 +144,11 @@ void WriteEvent(SBinary& out, TXmlNode& event) {
       OptionalText(out, name);
       if (Attr(item, "type") == "2d") {
         out.WriteByte(2);
-        out.WriteFloat(Number(item, "x"));
-        out.WriteFloat(Number(item, "y"));
+        out.WriteFloat(FloatAttribute(item, "x"));
+        out.WriteFloat(FloatAttribute(item, "y"));
       } else {
         out.WriteByte(1);
-        out.WriteFloat(Number(item, "value"));
+        out.WriteFloat(FloatAttribute(item, "value"));
       }
     } else if (item.IsName("SET_ANIMATION")) {
       out.WriteByte(2);
@@ -179,7 +172,7 @@ void WriteAnimation(SBinary& out, TXmlNode& anim) {
   Text(out, Attr(anim, "name"));
   OptionalText(out, Attr(anim, "active_func"));
   OptionalFlag(out, !Attr(anim, "no_set_curr").empty());
-  ForChildren(anim, [&](TXmlNode& child) {
+  ForEachChild(anim, [&](TXmlNode& child) {
     if (child.IsName("FUNC")) WriteFunction(out, child);
     if (child.IsName("EVENT")) WriteEvent(out, child);
   });
@@ -191,15 +184,15 @@ void WriteAnimation(SBinary& out, TXmlNode& anim) {
 bool WriteBinaryAnimation(TXmlNode& document, SBinary& payload, std::string& error) {
   try {
     int animators = 0;
-    ForChildren(document, [&](TXmlNode& element) { animators += element.IsName("ANIMATOR") ? 1 : 0; });
+    ForEachChild(document, [&](TXmlNode& element) { animators += element.IsName("ANIMATOR") ? 1 : 0; });
     if (animators == 0) throw Refused("no ANIMATOR element");
     if (animators > 1) throw Refused("more than one ANIMATOR element");
     // A child node lives only until the next one is taken: everything is written from
     // inside the walk.
-    ForChildren(document, [&](TXmlNode& animator) {
+    ForEachChild(document, [&](TXmlNode& animator) {
       if (!animator.IsName("ANIMATOR")) return;
       std::set<std::string> names;
-      ForChildren(animator, [&](TXmlNode& child) {
+      ForEachChild(animator, [&](TXmlNode& child) {
         if (child.IsName("MODEL")) WriteModel(payload, child);
         // A second animation of a name is skipped by both readers; it is left out.
         if (child.IsName("ANIMATION") && names.insert(Attr(child, "name")).second) WriteAnimation(payload, child);

@@ -5,6 +5,7 @@
 #include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/level/game.h"
 #include "game/level/orders/order.h"
 #include "game/level/orders/order_item.h"
@@ -77,12 +78,9 @@ COrderManager::~COrderManager() {
 void COrderManager::ReadLayout() {
   TXmlNode document;
   if (!TXmlNode::LoadXml("order_manager.xml", document)) return;
-  document.ResetChildren();
-  TXmlNode* element = nullptr;
-  while (document.NextChild(&element)) {
-    if (!element->IsName("ORDER_MANAGER")) continue;
-    const std::string x = element->GetAttribute("order_start_x");
-    const std::string y = element->GetAttribute("order_start_y");
+  for (TXmlNode& element : ChildElements(document, "ORDER_MANAGER")) {
+    const std::string x = element.GetAttribute("order_start_x");
+    const std::string y = element.GetAttribute("order_start_y");
     // The cards' places and hit tests are turned into whole pixels.
     if (!x.empty())
       startX_ = ClampContentFloat(StringToFloat(x), -kMaxContentPixels, kMaxContentPixels, "order_manager.xml",

@@ -9,6 +9,7 @@
 #include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/level/day_makers.h"
 #include "game/level/game.h"
 #include "game/level/orders/order_manager.h"
@@ -29,10 +30,7 @@ void Preload(TTexturePool* pool, const std::string& name) {
 // The "id" of every TYPE child, in order.
 std::vector<std::string> TypeIds(TXmlNode& element) {
   std::vector<std::string> ids;
-  element.ResetChildren();
-  TXmlNode* child = nullptr;
-  while (element.NextChild(&child))
-    if (child->IsName("TYPE")) ids.push_back(child->GetAttribute("id"));
+  for (TXmlNode& child : ChildElements(element, "TYPE")) ids.push_back(child.GetAttribute("id"));
   return ids;
 }
 
@@ -56,17 +54,15 @@ void COrderManager::LoadOrders(const std::string& levelFolder) {
   TTexturePool* pool = GetPool();
   int cellCount = kDefaultCells;
 
-  document.ResetChildren();
-  TXmlNode* element = nullptr;
-  while (document.NextChild(&element)) {
-    if (element->IsName("TUTORIAL")) {
-      const std::string level = element->GetAttribute("level");
-      if (PlayerString(level + "_game_tutor").empty()) MakeTutorial(level, *element);
-    } else if (element->IsName("FOTO")) {
-      portraits_.push_back("icons/" + element->GetAttribute("name"));
+  for (TXmlNode& element : ChildElements(document)) {
+    if (element.IsName("TUTORIAL")) {
+      const std::string level = element.GetAttribute("level");
+      if (PlayerString(level + "_game_tutor").empty()) MakeTutorial(level, element);
+    } else if (element.IsName("FOTO")) {
+      portraits_.push_back("icons/" + element.GetAttribute("name"));
       Preload(pool, portraits_.back());
-    } else if (element->IsName("ORDER_COUNT")) {
-      const std::string count = element->GetAttribute("count");
+    } else if (element.IsName("ORDER_COUNT")) {
+      const std::string count = element.GetAttribute("count");
       const int cells = TruncToInt(StringToFloat(count));
       if (cells >= 1) {
         cellCount = ClampContentNumber(cells, 1, kMaxOrderCells, path, "ORDER_COUNT", "count");
@@ -74,23 +70,20 @@ void COrderManager::LoadOrders(const std::string& levelFolder) {
         LogError("%s: ORDER_COUNT \"%s\" is no number of cells, keeping %d", path.c_str(), count.c_str(), kDefaultCells);
         cellCount = kDefaultCells;
       }
-    } else if (element->IsName("FILTER")) {
+    } else if (element.IsName("FILTER")) {
       std::set<std::string> allowed;
-      element->ResetChildren();
-      TXmlNode* child = nullptr;
-      while (element->NextChild(&child))
-        if (child->IsName("ORD")) allowed.insert(child->GetAttribute("type"));
+      for (TXmlNode& child : ChildElements(element, "ORD")) allowed.insert(child.GetAttribute("type"));
       if (game_) game_->LoadOrderFilters(std::move(allowed));
-    } else if (element->IsName("PROC")) {
-      const std::string type = element->GetAttribute("type");
-      const int seconds = TruncToInt(StringToFloat(element->GetAttribute("time")));
+    } else if (element.IsName("PROC")) {
+      const std::string type = element.GetAttribute("type");
+      const int seconds = TruncToInt(FloatAttribute(element, "time"));
       if (seconds <= 0) LogError("%s: appliance %s has no cooking time; its steps finish at once", path.c_str(), type.c_str());
       if (!library_.count(type)) {
         library_[type] = std::make_unique<CTemplate_Proc>(type, seconds);
         popup_->AddEntry(type);
       }
-    } else if (element->IsName("ORDER")) {
-      ReadOrder(*element);
+    } else if (element.IsName("ORDER")) {
+      ReadOrder(element);
     }
   }
 
@@ -115,45 +108,40 @@ void COrderManager::ReadOrder(TXmlNode& element) {
   auto dish = std::make_unique<OrderTemplate>(name, element.GetAttribute("icon"), key);
   Preload(pool, "orders/orders/" + dish->icon);
 
-  element.ResetChildren();
-  TXmlNode* child = nullptr;
-  while (element.NextChild(&child)) {
-    const std::string type = child->GetAttribute("type");
+  for (TXmlNode& child : ChildElements(element)) {
+    const std::string type = child.GetAttribute("type");
     auto known = library_.find(type);
     CTemplate_Item* shared = known == library_.end() ? nullptr : known->second.get();
-    if (child->IsName("PROC")) {
+    if (child.IsName("PROC")) {
       auto* appliance = CastByTag<CTemplate_Proc>(shared);
       if (!appliance) {
         LogError("orders: dish %s: %s is no appliance defined before it; step dropped", name.c_str(), type.c_str());
         continue;
       }
       auto step = std::make_unique<CTemplate_Proc>(appliance->name, appliance->time);
-      child->ResetChildren();
-      TXmlNode* input = nullptr;
-      while (child->NextChild(&input)) {
-        if (!input->IsName("INGR")) continue;
-        step->types.push_back(input->GetAttribute("type"));
+      for (TXmlNode& input : ChildElements(child, "INGR")) {
+        step->types.push_back(input.GetAttribute("type"));
         Preload(pool, "icons/" + step->types.back());
       }
       dish->items.push_back(step.get());
       dish->ownedSteps.push_back(std::move(step));
-    } else if (child->IsName("INGR")) {
+    } else if (child.IsName("INGR")) {
       if (!shared) {
-        std::string iconName = child->GetAttribute("iicon");
+        std::string iconName = child.GetAttribute("iicon");
         if (iconName.empty()) iconName = type;
         std::vector<std::string> accepted{type};
-        for (std::string& id : TypeIds(*child)) accepted.push_back(std::move(id));
+        for (std::string& id : TypeIds(child)) accepted.push_back(std::move(id));
         auto made = std::make_unique<CTemplate_Ingr>(type, iconName, std::move(accepted));
         shared = made.get();
         library_[type] = std::move(made);
       }
       dish->items.push_back(shared);
-    } else if (child->IsName("COLLECTOR")) {
+    } else if (child.IsName("COLLECTOR")) {
       if (!shared) {
-        std::string iconName = child->GetAttribute("icon");
+        std::string iconName = child.GetAttribute("icon");
         if (iconName.empty()) iconName = type;
         Preload(pool, "icons/" + iconName);
-        auto made = std::make_unique<CTemplate_Collector>(type, iconName, TypeIds(*child));
+        auto made = std::make_unique<CTemplate_Collector>(type, iconName, TypeIds(child));
         shared = made.get();
         library_[type] = std::move(made);
       }

@@ -6,6 +6,7 @@
 #include "anim/models/sprite_anim_model.h"
 #include "engine/strings/flag_text.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/quest/panel/build_content.h"
 #include "game/quest/panel/trash_task.h"
 #include "game/quest/quest.h"
@@ -50,10 +51,7 @@ CActionTask::CActionTask(TXmlNode& element, CStaticPanel& list)
 }
 
 void CActionTask::Load(TXmlNode& element) {
-  TXmlNode* child = nullptr;
-  element.ResetChildren();
-  while (element.NextChild(&child))
-    if (child->IsName("ITEM")) ListEntity(child->GetAttribute("entity"));
+  for (TXmlNode& child : ChildElements(element, "ITEM")) ListEntity(child.GetAttribute("entity"));
   element.ResetChildren();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/assets/batch.h"
 #include "engine/strings/flag_text.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/world/entity.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/rotable_entity.h"
@@ -42,24 +43,20 @@ void CEntityCompiler::Load(TXmlNode& element) {
     done_ = true;
     takeBackAllowed_ = true;
   }
-  TXmlNode* child = nullptr;
-  element.ResetChildren();
-  while (element.NextChild(&child)) {
-    if (child->IsName("SCRIPT")) {
-      SetScript(child->GetAttribute("content"));
-    } else if (child->IsName("RESULT")) {
+  for (TXmlNode& child : ChildElements(element)) {
+    if (child.IsName("SCRIPT")) {
+      SetScript(child.GetAttribute("content"));
+    } else if (child.IsName("RESULT")) {
       auto_ = FlagFromText(element.GetAttribute("auto"), false);
       if (done_) {
         result_ = items_.empty() ? nullptr : items_.front().get();
         continue;
       }
-      SetResult(*child);
-      rotable_ = FlagFromText(child->GetAttribute("rotable"), false);
-      if (!FlagFromText(child->GetAttribute("done"), false) || !quest_) continue;
-      TXmlNode* held = nullptr;
-      child->ResetChildren();
-      while (child->NextChild(&held)) {
-        auto* entity = new CEntity(*held, FindHeldEntityView(quest_, held->GetAttribute("master_view")));
+      SetResult(child);
+      rotable_ = FlagFromText(child.GetAttribute("rotable"), false);
+      if (!FlagFromText(child.GetAttribute("done"), false) || !quest_) continue;
+      for (TXmlNode& held : ChildElements(child)) {
+        auto* entity = new CEntity(held, FindHeldEntityView(quest_, held.GetAttribute("master_view")));
         entity->EraseValue("master_view");
         entity->SetState(kEntityInPanel);
         result_->entity = entity;

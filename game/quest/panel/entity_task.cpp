@@ -8,6 +8,7 @@
 #include "engine/assets/batch.h"
 #include "engine/strings/flag_text.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/effects/carried_entity.h"
 #include "game/effects/item_hint.h"
 #include "game/quest/build_tools.h"
@@ -435,21 +436,16 @@ bool CEntityTask::TakeBack(const TPoint& point) {
 
 void CEntityTask::LoadItems(TXmlNode& element) {
   margin_ = FlagFromText(element.GetAttribute("no_space"), false) ? 10 : 20;
-  TXmlNode* child = nullptr;
-  element.ResetChildren();
-  while (element.NextChild(&child)) {
-    if (!child->IsName("ITEM")) continue;
-    TPanelItem* item = AddItem(child->GetAttribute("entity"), child->GetAttribute("model"),
-                               child->GetAttribute("gray"), false);
-    if (FlagFromText(child->GetAttribute("deleted"), false)) {
+  for (TXmlNode& child : ChildElements(element, "ITEM")) {
+    TPanelItem* item = AddItem(child.GetAttribute("entity"), child.GetAttribute("model"),
+                               child.GetAttribute("gray"), false);
+    if (FlagFromText(child.GetAttribute("deleted"), false)) {
       item->usedUp = true;
       item->filled = true;
     }
-    if (!FlagFromText(child->GetAttribute("done"), false) || !quest_) continue;
-    TXmlNode* held = nullptr;
-    child->ResetChildren();
-    while (child->NextChild(&held)) {
-      CEntity* entity = BuildHeldEntity(quest_, *held);
+    if (!FlagFromText(child.GetAttribute("done"), false) || !quest_) continue;
+    for (TXmlNode& held : ChildElements(child)) {
+      CEntity* entity = BuildHeldEntity(quest_, held);
       entity->SetState(kEntityInPanel);
       CEntity* before = item->entity.Get();
       item->entity = entity;

@@ -4,6 +4,7 @@
 
 #include "engine/assets/batch.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/quest/panel/entity_compiler.h"
 #include "game/quest/panel/entity_task.h"
 #include "game/quest/panel/panel.h"
@@ -65,17 +66,13 @@ std::unique_ptr<IPanelTask> CStaticPanel::CreateTask(TXmlNode& element) {
 }
 
 void CStaticPanel::LoadTasks(TXmlNode& element) {
-  element.ResetChildren();
   ClearTasks();
-  TXmlNode* child = nullptr;
-  while (element.NextChild(&child)) {
-    if (auto task = CreateTask(*child)) tasks_.push_back(std::move(task));
-    if (!child->IsName("CASH")) continue;
-    TXmlNode* waiting = nullptr;
-    child->ResetChildren();
-    while (child->NextChild(&waiting))
-      if (auto task = CreateTask(*waiting)) cash_.push_back(std::move(task));
-    child->ResetChildren();
+  for (TXmlNode& child : ChildElements(element)) {
+    if (auto task = CreateTask(child)) tasks_.push_back(std::move(task));
+    if (!child.IsName("CASH")) continue;
+    for (TXmlNode& waiting : ChildElements(child))
+      if (auto task = CreateTask(waiting)) cash_.push_back(std::move(task));
+    child.ResetChildren();
   }
   element.ResetChildren();
   std::vector<TSafePointer<CEntity*>> pending;

@@ -6,6 +6,7 @@
 #include "anim/models/sprite_anim_model.h"
 #include "engine/strings/flag_text.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/quest/panel/static_panel.h"
 #include "game/quest/quest.h"
 #include "game/world/entity_base.h"
@@ -43,18 +44,13 @@ CTrashTask::CTrashTask(TXmlNode& element, CStaticPanel& list)
 CTrashTask::~CTrashTask() = default;
 
 void CTrashTask::Load(TXmlNode& element) {
-  TXmlNode* child = nullptr;
-  element.ResetChildren();
-  while (element.NextChild(&child)) {
-    if (child->IsName("ITEM")) {
-      ListPiece(child->GetAttribute("entity"), std::string());
-    } else if (child->IsName("TEXT")) {
-      const std::string type = child->GetAttribute("trash_type");
-      TXmlNode* item = nullptr;
-      child->ResetChildren();
-      while (child->NextChild(&item))
-        if (item->IsName("ITEM")) ListPiece(item->GetAttribute("entity"), type);
-      child->ResetChildren();
+  for (TXmlNode& child : ChildElements(element)) {
+    if (child.IsName("ITEM")) {
+      ListPiece(child.GetAttribute("entity"), std::string());
+    } else if (child.IsName("TEXT")) {
+      const std::string type = child.GetAttribute("trash_type");
+      for (TXmlNode& item : ChildElements(child, "ITEM")) ListPiece(item.GetAttribute("entity"), type);
+      child.ResetChildren();
     }
   }
   element.ResetChildren();

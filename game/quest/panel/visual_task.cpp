@@ -1,6 +1,7 @@
 #include "game/quest/panel/visual_task.h"
 
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/world/entity_base.h"
 #include "game/world/task_state.h"
 #include "game/world/script/quest_host.h"
@@ -33,9 +34,7 @@ void IVisualTask::SaveState(TXmlNode& element) {
   while (loaded_->NextAttribute(name, value))
     if (name != "type") element.SetAttribute(name, value);
   loaded_->ResetAttributes();
-  TXmlNode* child = nullptr;
-  loaded_->ResetChildren();
-  while (loaded_->NextChild(&child)) WriteElementCopy(*child, *element.AddChild(child->name));
+  for (TXmlNode& child : ChildElements(*loaded_)) WriteElementCopy(child, *element.AddChild(child.name));
   loaded_->ResetChildren();
 }
 

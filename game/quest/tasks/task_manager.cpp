@@ -14,6 +14,7 @@
 #include "engine/math/float_math.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/quest/panel/action_task.h"
 #include "game/quest/panel/build_content.h"
 #include "game/quest/panel/panel.h"
@@ -72,19 +73,14 @@ void CTaskManager::Load(TXmlNode& taskList, CView* view) {
   }
   const std::string curGroup = taskList.GetAttribute("curGroup");
   const std::string curTask = taskList.GetAttribute("curTask");
-  TXmlNode* child = nullptr;
-  taskList.ResetChildren();
-  while (taskList.NextChild(&child)) {
-    if (child->IsName("TASKGROUP")) {
-      if (!FlagFromText(child->GetAttribute("done"), false))
-        groups_.push_back(std::make_unique<CTaskGroup>(*child, this));
-    } else if (child->IsName("CASH")) {
-      TXmlNode* group = nullptr;
-      child->ResetChildren();
-      while (child->NextChild(&group))
-        if (group->IsName("TASKGROUP") && !FlagFromText(group->GetAttribute("done"), false))
-          cash_.push_back(std::make_unique<CTaskGroup>(*group, this));
-      child->ResetChildren();
+  for (TXmlNode& child : ChildElements(taskList)) {
+    if (child.IsName("TASKGROUP")) {
+      if (!FlagFromText(child.GetAttribute("done"), false)) groups_.push_back(std::make_unique<CTaskGroup>(child, this));
+    } else if (child.IsName("CASH")) {
+      for (TXmlNode& group : ChildElements(child))
+        if (group.IsName("TASKGROUP") && !FlagFromText(group.GetAttribute("done"), false))
+          cash_.push_back(std::make_unique<CTaskGroup>(group, this));
+      child.ResetChildren();
     }
   }
   taskList.ResetChildren();
@@ -290,10 +286,7 @@ CTaskManager::CTask::CTask(TXmlNode& element, CTaskManager* manager)
   animator_->SetTexturePool(quest ? quest->GetPool() : nullptr);
   animator_->Load(kTaskFile, false);
   element_->CopyFrom(element);
-  TXmlNode* child = nullptr;
-  element.ResetChildren();
-  while (element.NextChild(&child))
-    if (child->IsName("SCRIPT")) scriptText_ = child->GetAttribute("content");
+  for (TXmlNode& child : ChildElements(element, "SCRIPT")) scriptText_ = child.GetAttribute("content");
   element.ResetChildren();
   if (!scriptText_.empty())
     script_ = std::make_unique<TMScript<CQuestHost>>(quest, &scriptText_, 1, "task '" + id_ + "'");
@@ -387,9 +380,7 @@ void CTaskManager::CTask::SaveInto(TXmlNode& group) const {
     if (name != "gone") copy->SetAttribute(name, value);
   element_->ResetAttributes();
   copy->SetAttribute("gone", gone_ ? "true" : "false");
-  TXmlNode* child = nullptr;
-  element_->ResetChildren();
-  while (element_->NextChild(&child)) WriteElementCopy(*child, *copy->AddChild(child->name));
+  for (TXmlNode& child : ChildElements(*element_)) WriteElementCopy(child, *copy->AddChild(child.name));
   element_->ResetChildren();
 }
 
@@ -420,16 +411,14 @@ CTaskManager::CTaskGroup::CTaskGroup(TXmlNode& element, CTaskManager* manager) :
   needLevel_ = WholeNumber(element.GetAttribute("need_level"));
   auto_ = FlagFromText(element.GetAttribute("auto"), false);
   int k = 0;
-  TXmlNode* child = nullptr;
-  element.ResetChildren();
-  while (element.NextChild(&child)) {
+  for (TXmlNode& child : ChildElements(element)) {
     std::unique_ptr<CTask> task;
-    if (child->IsName("TASK") && !FlagFromText(child->GetAttribute("done"), false)) {
-      task = std::make_unique<CTask>(*child, manager);
-    } else if (child->IsName("MAJORTASK") && !FlagFromText(child->GetAttribute("done"), false)) {
-      task = std::make_unique<CMajorTask>(*child, manager);
-    } else if (child->IsName("SCRIPT")) {
-      scriptText_ = child->GetAttribute("content");
+    if (child.IsName("TASK") && !FlagFromText(child.GetAttribute("done"), false)) {
+      task = std::make_unique<CTask>(child, manager);
+    } else if (child.IsName("MAJORTASK") && !FlagFromText(child.GetAttribute("done"), false)) {
+      task = std::make_unique<CMajorTask>(child, manager);
+    } else if (child.IsName("SCRIPT")) {
+      scriptText_ = child.GetAttribute("content");
     }
     if (!task) continue;
     task->Place(0.2f * static_cast<float>(k), manager->GetSlotPos(k));

@@ -9,6 +9,7 @@
 #include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/effects/hand_recycler.h"
 #include "game/effects/particle_effect.h"
 #include "game/quest/panel/build_panel.h"
@@ -186,28 +187,23 @@ bool CToolsContent::BuyTool(CToolItem& item, const std::string& mode) {
 // ---- the list in its panel ----------------------------------------------------------
 
 void CToolsContent::LoadTasks(TXmlNode& element) {
-  TXmlNode* child = nullptr;
-  element.ResetChildren();
-  while (element.NextChild(&child)) {
-    if (!child->IsName("TOOL")) continue;
+  for (TXmlNode& child : ChildElements(element, "TOOL")) {
     auto kind = std::make_unique<TToolKind>();
-    TXmlNode* part = nullptr;
-    child->ResetChildren();
-    while (child->NextChild(&part)) {
-      if (part->IsName("SCRIPT")) {
-        kind->script = CopyOf(*part);
-      } else if (part->IsName("ENTITY") || part->IsName("ROTABLE")) {
+    for (TXmlNode& part : ChildElements(child)) {
+      if (part.IsName("SCRIPT")) {
+        kind->script = CopyOf(part);
+      } else if (part.IsName("ENTITY") || part.IsName("ROTABLE")) {
         auto variant = std::make_unique<TToolVariant>();
-        variant->type = part->GetAttribute("type");
-        variant->layerName = part->GetAttribute("defModel");
-        if (variant->layerName.empty()) variant->layerName = part->GetAttribute("id");
+        variant->type = part.GetAttribute("type");
+        variant->layerName = part.GetAttribute("defModel");
+        if (variant->layerName.empty()) variant->layerName = part.GetAttribute("id");
         variant->layer = quest_ ? quest_->GetLayer("tools." + variant->layerName) : nullptr;
-        variant->element = CopyOf(*part);
+        variant->element = CopyOf(part);
         variant->kind = kind.get();
         kind->variants.push_back(std::move(variant));
       }
     }
-    child->ResetChildren();
+    child.ResetChildren();
     kinds_.push_back(std::move(kind));
   }
   element.ResetChildren();
@@ -220,22 +216,17 @@ void CToolsContent::LoadTasks(TXmlNode& element) {
   if (settings && settings->GetUserBinary("tools", bytes) && !bytes.empty()) {
     TXmlNode saved;
     if (saved.Attach(bytes.data(), bytes.size())) {
-      std::vector<TXmlNode*> panels;
-      if (saved.IsName("TOOL_PANEL")) panels.push_back(&saved);
-      TXmlNode* node = nullptr;
-      saved.ResetChildren();
-      while (saved.NextChild(&node))
-        if (node->IsName("TOOL_PANEL")) panels.push_back(node);
-      for (TXmlNode* panel : panels) {
-        TXmlNode* tool = nullptr;
-        panel->ResetChildren();
-        while (panel->NextChild(&tool)) {
-          if (!tool->IsName("TOOL")) continue;
-          CToolItem* item = FindItem(tool->GetAttribute("id"));
+      // A child is shown through the walk's cursor, which ends with the walk: each
+      // panel is read while it is shown, never kept.
+      auto loadPanel = [this](TXmlNode& panel) {
+        for (TXmlNode& tool : ChildElements(panel, "TOOL")) {
+          CToolItem* item = FindItem(tool.GetAttribute("id"));
           if (!item || !BuyTool(*item, "load") || places_.empty()) continue;
-          places_.back()->SetVariant(tool->GetAttribute("model"), tool->GetAttribute("heal"));
+          places_.back()->SetVariant(tool.GetAttribute("model"), tool.GetAttribute("heal"));
         }
-      }
+      };
+      if (saved.IsName("TOOL_PANEL")) loadPanel(saved);
+      for (TXmlNode& panel : ChildElements(saved, "TOOL_PANEL")) loadPanel(panel);
     }
   }
   if (settings && FlagFromText(settings->GetUserString("tools_open", ""), false) && panel_) panel_->MoveIn();

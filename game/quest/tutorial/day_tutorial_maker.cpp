@@ -1,17 +1,15 @@
 #include "game/quest/tutorial/day_tutorial_maker.h"
 
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/quest/tutorial/game_tutorial.h"
 #include "game/quest/tutorial/tutorial_queue.h"
 
 TTutorialQueue* MakeDayTutorial(CGame& game, TXmlNode& tutorial) {
   auto* queue = new TTutorialQueue();
-  tutorial.ResetChildren();
-  TXmlNode* stage = nullptr;
-  while (tutorial.NextChild(&stage)) {
-    if (!stage->IsName("STAGE")) continue;
+  for (TXmlNode& stage : ChildElements(tutorial, "STAGE")) {
     auto* tutor = new GameTutorial(&game);
-    tutor->LoadTutorial(*stage);
+    tutor->LoadTutorial(stage);
     queue->Push(tutor);
   }
   tutorial.ResetChildren();

@@ -1,6 +1,7 @@
 #include "game/quest/tutorial/quest_tutorial.h"
 
 #include "engine/strings/flag_text.h"
+#include "engine/xml/xml_reads.h"
 #include "game/effects/no_money.h"
 #include "game/quest/build.h"
 #include "game/quest/quest_functions.h"
@@ -33,12 +34,9 @@ void QuestTutorial::RegisterScriptFunctions(TScriptPool& pool) {
 }
 
 void LoadBuildTutorial(CBuild* build, TXmlNode& tutorial, TTutorialQueue& queue) {
-  tutorial.ResetChildren();
-  TXmlNode* stage = nullptr;
-  while (tutorial.NextChild(&stage)) {
-    if (!stage->IsName("STAGE")) continue;
+  for (TXmlNode& stage : ChildElements(tutorial, "STAGE")) {
     auto* tutor = new QuestTutorial(build);
-    tutor->LoadTutorial(*stage);
+    tutor->LoadTutorial(stage);
     queue.Push(tutor);
   }
   tutorial.ResetChildren();

@@ -7,6 +7,7 @@
 #include "engine/strings/flag_text.h"
 #include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
+#include "engine/xml/xml_reads.h"
 #include "game/level/game.h"
 #include "game/quest/build.h"
 #include "game/quest/tutorial/saved_init.h"
@@ -64,19 +65,14 @@ void ITutorial::LoadTutorial(TXmlNode& stage) {
   loaded_ = std::make_unique<TXmlNode>();
   loaded_->CopyFrom(stage);
   static_ = FlagFromText(stage.GetAttribute("static"), false);
-  stage.ResetChildren();
-  TXmlNode* child = nullptr;
-  while (stage.NextChild(&child)) {
-    if (child->IsName("AREA")) {
-      active_.push_back(std::make_unique<TArea>(*child, this));
-    } else if (child->IsName("CASH")) {
-      TXmlNode* area = nullptr;
-      child->ResetChildren();
-      while (child->NextChild(&area))
-        if (area->IsName("AREA")) stash_.push_back(std::make_unique<TArea>(*area, this));
-    } else if (child->IsName("SCRIPT")) {
+  for (TXmlNode& child : ChildElements(stage)) {
+    if (child.IsName("AREA")) {
+      active_.push_back(std::make_unique<TArea>(child, this));
+    } else if (child.IsName("CASH")) {
+      for (TXmlNode& area : ChildElements(child, "AREA")) stash_.push_back(std::make_unique<TArea>(area, this));
+    } else if (child.IsName("SCRIPT")) {
       script_.reset();
-      scriptText_ = child->GetContent();
+      scriptText_ = child.GetContent();
       script_ = std::make_unique<TMScript<ITutorial>>(this, &scriptText_);
     }
   }

@@ -3,13 +3,14 @@
 #include "engine/math/float_math.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/quest/tutorial/tutorial.h"
 #include "game/quest/tutorial/tutorial_script.h"
 
 namespace {
 
 int32_t Coordinate(const TXmlNode& element, const char* name) {
-  return TruncToInt(StringToFloat(element.GetAttribute(name)));
+  return TruncToInt(FloatAttribute(element, name));
 }
 
 }  // namespace
@@ -20,16 +21,12 @@ ITutorialArea::ITutorialArea(TXmlNode& area, ITutorial* stage) : stage_(stage), 
   right = Coordinate(area, "right");
   bottom = Coordinate(area, "bottom");
   bool hasScript = false;
-  area.ResetChildren();
-  TXmlNode* child = nullptr;
-  while (area.NextChild(&child)) {
-    if (child->IsName("SCRIPT")) {
-      scriptText_ = child->GetContent();
+  for (TXmlNode& child : ChildElements(area)) {
+    if (child.IsName("SCRIPT")) {
+      scriptText_ = child.GetContent();
       hasScript = true;
-    } else if (child->IsName("FLAGS")) {
-      std::string name, value;
-      child->ResetAttributes();
-      while (child->NextAttribute(name, value)) values_[name] = value;
+    } else if (child.IsName("FLAGS")) {
+      ForEachAttribute(child, [this](const std::string& name, const std::string& value) { values_[name] = value; });
     }
   }
   area.ResetChildren();

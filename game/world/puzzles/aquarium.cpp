@@ -11,6 +11,7 @@
 #include "engine/strings/flag_text.h"
 #include "engine/util/random.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/effects/movers/aquarium_mover.h"
 #include "game/effects/play_snd_effect.h"
 #include "game/world/collect_panel.h"
@@ -136,18 +137,16 @@ void CAquarium::CreateEntities(TXmlNode& element) {
 }
 
 void CAquarium::LoadView(TXmlNode& element, CQuestHost* quest) {
-  TXmlNode* child = nullptr;
-  element.ResetChildren();
-  while (element.NextChild(&child)) {
-    CreateEntities(*child);
-    if (child->IsName("SCRIPT")) {
+  for (TXmlNode& child : ChildElements(element)) {
+    CreateEntities(child);
+    if (child.IsName("SCRIPT")) {
       script_.reset();
-      scriptText_ = child->GetContent();
+      scriptText_ = child.GetContent();
       script_ = std::make_unique<TMScript<CQuestHost>>(quest, &scriptText_, 1, "view '" + GetName() + "'");
-    } else if (child->IsName("FLAGS")) {
+    } else if (child.IsName("FLAGS")) {
       std::string name, value;
-      child->ResetAttributes();
-      while (child->NextAttribute(name, value)) SetFlag(name, value);
+      child.ResetAttributes();
+      while (child.NextAttribute(name, value)) SetFlag(name, value);
     }
   }
   element.ResetChildren();

@@ -5,6 +5,7 @@
 #include "engine/util/replace_all.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/world/container.h"
 #include "game/world/entity.h"
 #include "game/world/lua_text.h"
@@ -28,9 +29,7 @@ void WriteElementInto(TXmlNode& from, TXmlNode& to) {
   from.ResetAttributes();
   while (from.NextAttribute(name, value)) to.SetAttribute(name, value);
   from.ResetAttributes();
-  TXmlNode* child = nullptr;
-  from.ResetChildren();
-  while (from.NextChild(&child)) WriteElementInto(*child, *to.AddChild(child->name));
+  for (TXmlNode& child : ChildElements(from)) WriteElementInto(child, *to.AddChild(child.name));
   from.ResetChildren();
 }
 
@@ -325,25 +324,23 @@ CWireMap::CWireMap(TXmlNode& element, CView* view) : view_(view) {
   const TBatchImage* after = view_ ? view_->GetLayer(element.GetAttribute("after")) : nullptr;
   level_ = (after ? after->level : 0) + 1;
 
-  TXmlNode* child = nullptr;
-  element.ResetChildren();
-  while (element.NextChild(&child)) {
-    if (child->IsName("WIRE")) {
-      const int32_t row = WholeNumber(child->GetAttribute("row1"));
-      const int32_t column = WholeNumber(child->GetAttribute("col1"));
+  for (TXmlNode& child : ChildElements(element)) {
+    if (child.IsName("WIRE")) {
+      const int32_t row = WholeNumber(child.GetAttribute("row1"));
+      const int32_t column = WholeNumber(child.GetAttribute("col1"));
       // A wire runs from its source; one outside the grid could never be laid.
       if (!InGrid(row, column)) {
         LogError("%s: WIRES WIRE source row1=%d col1=%d is outside the %dx%d grid; the wire is skipped", file.c_str(),
                  row, column, kGridCells, kGridCells);
         continue;
       }
-      wires_.push_back(std::make_unique<CWire>(this, child->GetAttribute("type"), row, column,
-                                               WholeNumber(child->GetAttribute("row2")),
-                                               WholeNumber(child->GetAttribute("col2"))));
-    } else if (child->IsName("DOT")) {
-      ReadDot(*child);
-    } else if (child->IsName("SCRIPT")) {
-      std::string text = child->GetContent();
+      wires_.push_back(std::make_unique<CWire>(this, child.GetAttribute("type"), row, column,
+                                               WholeNumber(child.GetAttribute("row2")),
+                                               WholeNumber(child.GetAttribute("col2"))));
+    } else if (child.IsName("DOT")) {
+      ReadDot(child);
+    } else if (child.IsName("SCRIPT")) {
+      std::string text = child.GetContent();
       while (text.find("= =") != std::string::npos) ReplaceAll(text, "= =", "==");
       script_.reset();
       scriptText_ = EntityScriptPrefix(id_, view_ ? view_->GetName() : std::string()) + text;

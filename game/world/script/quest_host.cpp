@@ -6,6 +6,7 @@
 #include "engine/assets/texture_pool.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/effects/character_effect.h"
 #include "game/effects/confirm.h"
 #include "game/world/entity.h"
@@ -50,23 +51,19 @@ bool CQuestHost::LoadQuest() {
     LogError("Quest '%s': no quest file", GetName().c_str());
     return false;
   }
-  TXmlNode* root = nullptr;
-  document.ResetChildren();
-  if (!document.NextChild(&root)) return false;
+  TXmlNode* root = FirstChild(document);
+  if (!root) return false;
   LoadQuestElement(*root);
   return true;
 }
 
 void CQuestHost::LoadQuestElement(TXmlNode& quest) {
-  TXmlNode* child = nullptr;
-  quest.ResetChildren();
-  while (quest.NextChild(&child)) {
-    if (IsViewKeyword(child->name)) LoadLayers(*child, "");
+  for (TXmlNode& child : ChildElements(quest)) {
+    if (IsViewKeyword(child.name)) LoadLayers(child, "");
   }
-  quest.ResetChildren();
-  while (quest.NextChild(&child)) {
-    if (child->IsName("SCRIPT")) LoadScript(child->GetContent());
-    LoadViews(*child);
+  for (TXmlNode& child : ChildElements(quest)) {
+    if (child.IsName("SCRIPT")) LoadScript(child.GetContent());
+    LoadViews(child);
   }
   quest.ResetChildren();
   viewUnderConstruction_ = nullptr;
@@ -90,16 +87,14 @@ TBatch* CQuestHost::LoadLayers(TXmlNode& viewElement, const std::string& folder)
 
   TXmlNode document;
   TXmlNode::LoadXml(from + "layers.xml", document);
-  TXmlNode* layer = nullptr;
   int32_t index = 0;
-  while (document.NextChild(&layer)) {
-    if (!layer->IsName("LAYER")) continue;
-    const std::string tex = layer->GetAttribute("tex");
+  for (TXmlNode& layer : ChildElements(document, "LAYER")) {
+    const std::string tex = layer.GetAttribute("tex");
     const std::string key = viewName + "." + tex;
     if (layers_.count(key)) continue;
     auto image = std::make_unique<TBatchImage>(
-        made, tex, StringToInt(layer->GetAttribute("x")), StringToInt(layer->GetAttribute("y")),
-        StringToInt(layer->GetAttribute("w")), StringToInt(layer->GetAttribute("h")));
+        made, tex, IntAttribute(layer, "x"), IntAttribute(layer, "y"),
+        IntAttribute(layer, "w"), IntAttribute(layer, "h"));
     image->level = index++;
     image->master = viewName;
     layers_[key] = std::move(image);

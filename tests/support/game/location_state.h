@@ -18,6 +18,7 @@
 #include "anim/models/layered_cleaner.h"
 #include "engine/settings/game_progress.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/quest/build.h"
 #include "game/quest/quest.h"
 #include "game/quest/tools/tools_content.h"
@@ -78,9 +79,7 @@ inline void AppendTree(TXmlNode& node, const std::string& indent, std::vector<st
   }
   lines->push_back(line);
   const std::string name = node.name;
-  TXmlNode* child = nullptr;
-  node.ResetChildren();
-  while (node.NextChild(&child)) AppendTree(*child, indent + "  ", lines, name);
+  for (TXmlNode& child : ChildElements(node)) AppendTree(child, indent + "  ", lines, name);
   node.ResetChildren();
 }
 

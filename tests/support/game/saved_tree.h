@@ -8,6 +8,7 @@
 
 #include "engine/settings/settings.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 
 namespace saved_tree {
 
@@ -19,9 +20,8 @@ inline std::string RootOf(const TSettings& store, const std::string& key, TXmlNo
   TXmlNode local;
   TXmlNode& tree = document ? *document : local;
   if (!TXmlNode::SetFileContent(tree, bytes.size(), bytes.data())) return std::string();
-  TXmlNode* root = nullptr;
-  tree.ResetChildren();
-  return tree.NextChild(&root) ? root->name : std::string();
+  TXmlNode* root = FirstChild(tree);
+  return root ? root->name : std::string();
 }
 
 }  // namespace saved_tree
