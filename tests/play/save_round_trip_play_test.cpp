@@ -37,6 +37,7 @@
 #include "tests/support/game/screen_input.h"
 #include "ui/window_manager.h"
 
+using build_room::kJoesRubbish;
 using build_room::LayerBox;
 
 namespace {
@@ -102,7 +103,7 @@ class SaveRoundTrip : public GameStart {
       RunFrames(60);
     }
     ASSERT_EQ(GetTopFader(), nullptr);
-    for (const char* id : {"paper", "peel"}) {
+    for (const char* id : kJoesRubbish) {
       const TRect box = LayerBox(build_, id);
       screen_input::Click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
       RunFrames(5);
@@ -159,7 +160,7 @@ class SaveRoundTrip : public GameStart {
       case 3:
       case 6: {  // a piece of rubbish clicked into the bin
         if (held) break;
-        const std::string id = random() % 2 ? "paper" : "peel";
+        const std::string id = kJoesRubbish[random() % kJoesRubbish.size()];
         if (!build->FindEntity(id)) break;
         const TRect box = LayerBox(build, id);
         screen_input::Click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
