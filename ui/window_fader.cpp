@@ -6,6 +6,7 @@
 #include "anim/core/engine_access.h"
 #include "engine/assets/asset_manager.h"
 #include "engine/render/render_device.h"
+#include "platform/runtime/log.h"
 #include "ui/model_bridge.h"
 #include "ui/window_manager.h"
 
@@ -68,9 +69,12 @@ void TWindowFader::Update(float dt) {
     std::vector<TWindow*> wrapped;
     wrapped.swap(wrapped_);
     for (TWindow* window : wrapped) AddChild(window);
+    // The log says when a dialog starts to answer clicks and when it is gone.
+    if (HasChildren()) LogInfo("Screen: dialog \"%s\" takes clicks", Children().front()->GetName().c_str());
   } else if (HasEnded(GetAnimator(), "hide")) {
     GetAnimator().StopAnimation();
     finished_ = true;
+    LogInfo("Screen: dialog \"%s\" closed", wrapped_.empty() ? "" : wrapped_.front()->GetName().c_str());
   }
 }
 

@@ -55,9 +55,10 @@ int CheckProfile(const char* folder, const std::string& money) {
   std::vector<TSavedElement> saved;
   Collect(build, "", &saved);
   const TSavedElement* next = Find(saved, "TASK", "scrub_stain");
-  const bool advanced = Find(saved, "TASKGROUP", "tidy") && !Find(saved, "TASK", "clean_floor") && next &&
-                        next->group == "tidy" && !FlagFromText(next->gone, false) && !Find(saved, "TRASH", "paper") &&
-                        !Find(saved, "TRASH", "peel");
+  bool advanced = Find(saved, "TASKGROUP", "tidy") && !Find(saved, "TASK", "clean_floor") && next &&
+                  next->group == "tidy" && !FlagFromText(next->gone, false);
+  for (const char* piece : {"paper", "peel", "can", "cup", "wrapper"})
+    advanced = advanced && !Find(saved, "TRASH", piece);
   std::printf("%s: joe_save has the floor task done, its rubbish gone and the next task open\n",
               advanced ? "ok" : "FAIL");
   if (!advanced) {

@@ -23,6 +23,8 @@ namespace {
 
 constexpr const char* kAlertShown = "Multi-click alert: the mouse is blocked";
 constexpr const char* kPressDropped = "is dropped: the mouse is blocked";
+constexpr const char* kDialogTakesClicks = "\" takes clicks";
+constexpr const char* kDialogClosed = "\" closed";
 // A spot of the wall in the uncle's first room where no entity answers a click.
 constexpr int kQuestBareX = 640, kQuestBareY = 102;
 // A spot of the wall in Joe's room, left of the window.
@@ -45,16 +47,34 @@ class RealPointer : public testing::Test {
     program_ = std::make_unique<TChildProgram>(
         KV_PROGRAM,
         std::vector<std::string>{"DISPLAY=" + server_->Display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                                 "KV_FORCE_FOREGROUND=1", hook, "KV_DATA_DIR=" + data_.path().string(),
+                                 "KV_FORCE_FOREGROUND=1", "KV_REPORT_FIRST_FRAME=1", hook,
+                                 "KV_DATA_DIR=" + data_.path().string(),
                                  "KV_DESKTOP_DIR=" + data_.path().string()},
         KV_TEST_SOURCE_DIR);
-    if (!program_->WaitForOutput(ready, std::chrono::seconds(120))) return std::string();
+    if (!WaitForNext(ready, std::chrono::seconds(120))) return std::string();
     std::string window;
     x_server::Run({xdotool_, "search", "--sync", "--name", "Kestrivon"}, server_->Display(), &window);
     window = window.substr(0, window.find('\n'));
-    // A moment of frames: the screen's switch in, as a player would wait for it.
-    program_->KeepReading(std::chrono::seconds(3));
+    // The screen drawn on the window, as a player sees it before clicking.
+    if (!program_->WaitForOutput("frame 2 presented", std::chrono::seconds(60))) return std::string();
     return window;
+  }
+
+  // Waits for the fragment in what the program wrote after the last fragment found.
+  bool WaitForNext(const std::string& fragment, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    size_t at = std::string::npos;
+    while ((at = program_->output().find(fragment, seen_)) == std::string::npos) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      if (program_->WaitForExit(std::chrono::milliseconds(20))) return false;  // reads meanwhile
+    }
+    seen_ = at + fragment.size();
+    return true;
+  }
+  // A dialog that opens next, once it answers clicks; a click on it; and its closing.
+  bool ClickAwayTheNextDialog(const std::string& window, int x, int y) {
+    return WaitForNext(kDialogTakesClicks, std::chrono::seconds(60)) && Clicks(window, x, y, 1, 0) &&
+           WaitForNext(kDialogClosed, std::chrono::seconds(60));
   }
 
   // Presses and releases at one point of the window: `count` clicks `delayMs` apart.
@@ -78,6 +98,7 @@ class RealPointer : public testing::Test {
   std::unique_ptr<x_server::TXvfb> server_;
   testing_support::TempDir data_;
   std::unique_ptr<TChildProgram> program_;
+  size_t seen_ = 0;  // how far WaitForNext has read the program's output
 };
 
 TEST_F(RealPointer, ABurstOnTheBareTableBlocksTheMouse) {
@@ -91,8 +112,7 @@ TEST_F(RealPointer, ABurstOnABareSpotOfTheQuestBlocksTheMouse) {
   const std::string window = Start("KV_OPEN_LOCATION=uncle", "Location \"uncle\" opened");
   ASSERT_FALSE(window.empty()) << program_->output();
   // The uncle's welcome goes with a click, as a player would read it first.
-  ASSERT_TRUE(Clicks(window, 512, 700, 1, 0));
-  program_->KeepReading(std::chrono::seconds(2));
+  ASSERT_TRUE(ClickAwayTheNextDialog(window, 512, 700)) << program_->output();
   ExpectTheBurstBlocksTheMouse(window, kQuestBareX, kQuestBareY);
 }
 
@@ -101,15 +121,11 @@ TEST_F(RealPointer, ABurstOnABareSpotOfTheQuestBlocksTheMouse) {
 TEST_F(RealPointer, ABurstTheBuildTutorialHoldsBackBlocksTheMouse) {
   const std::string window = Start("KV_OPEN_MAP=brooklin", "Map \"brooklin\" opened");
   ASSERT_FALSE(window.empty()) << program_->output();
-  ASSERT_TRUE(Clicks(window, 100, 700, 1, 0));  // the map's welcome
-  program_->KeepReading(std::chrono::seconds(2));
-  ASSERT_TRUE(Clicks(window, 425, 446, 1, 0));  // "Yes" to the guide
-  program_->KeepReading(std::chrono::seconds(2));
+  ASSERT_TRUE(ClickAwayTheNextDialog(window, 100, 700)) << program_->output();  // the map's welcome
+  ASSERT_TRUE(ClickAwayTheNextDialog(window, 425, 446)) << program_->output();  // "Yes" to the guide
   ASSERT_TRUE(Clicks(window, 390, 430, 1, 0));  // Joe's Diner
-  ASSERT_TRUE(program_->WaitForOutput("Screen: location \"joe\"", std::chrono::seconds(60))) << program_->output();
-  program_->KeepReading(std::chrono::seconds(3));
-  ASSERT_TRUE(Clicks(window, 100, 700, 1, 0));  // Joe's welcome
-  program_->KeepReading(std::chrono::seconds(2));
+  ASSERT_TRUE(WaitForNext("Screen: location \"joe\"", std::chrono::seconds(60))) << program_->output();
+  ASSERT_TRUE(ClickAwayTheNextDialog(window, 100, 700)) << program_->output();  // Joe's welcome
   ExpectTheBurstBlocksTheMouse(window, kBuildBareX, kBuildBareY);
 }
 

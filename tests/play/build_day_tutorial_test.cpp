@@ -14,6 +14,7 @@
 #include "game/quest/tutorial/tutorial.h"
 #include "game/quest/tutorial/tutorial_queue.h"
 #include "tests/play/joe_build_entry.h"
+#include "tests/support/game/live_dialogs.h"
 #include "platform/runtime/frame_step.h"
 
 namespace {
@@ -104,6 +105,50 @@ TEST_F(BuildDayTutorial, TheFirstStagesClickOnTheToolsButtonOpensTheClosedPanel)
   EXPECT_TRUE(tools->IsShown());
   RunFramesUntil([build, first] { return StageOf(build) != first; });
   EXPECT_EQ(build->GetTutorial().Size(), 1u);
+}
+
+// The chooser's "Play" clicked as a player does, through the screen's input, while the
+// guide runs in the build: the day starts on the first click.
+// Mends: the stage dimmed the chooser away and held its "Play" back, so the first click
+// closed the chooser.
+class ChooserPlayUnderTheGuide : public BuildDayTutorial {
+ protected:
+  static TPoint PlayButtonCentre(CLevelPanel& chooser) {
+    return live_dialogs::ButtonCentre(*chooser.GetPlayButton(), chooser.GetAbsRect());
+  }
+  // The switch opens the chooser; a click on its Play button. The day on top, or null.
+  static CGame* OpenTheChooserAndPlay(CBuild* build) {
+    screen_input::Click(963, 739);
+    CLevelPanel* chooser = LevelPanelOf(build);
+    if (!chooser || !build->GetDayChooser()->IsOpen()) return nullptr;
+    RunFramesUntil([chooser] { return !chooser->IsMoving(); });
+    const TPoint play = PlayButtonCentre(*chooser);
+    screen_input::Click(play.x, play.y);
+    RunFramesUntil([] { return CastByTag<CGame>(GetTopWindow()) && !GetSwitchingFlag(); });
+    return CastByTag<CGame>(GetTopWindow());
+  }
+};
+
+TEST_F(ChooserPlayUnderTheGuide, TheFirstPlayClickStartsTheDayWhileTheFirstStageRuns) {
+  ITutorial* first = nullptr;
+  CBuild* build = EnterAtTheFirstStage(&first);
+  ASSERT_NE(build, nullptr);
+  ASSERT_NE(first, nullptr);
+  CGame* game = OpenTheChooserAndPlay(build);
+  ASSERT_NE(game, nullptr) << "the chooser is " << (build->GetDayChooser()->IsOpen() ? "open" : "closed");
+  EndDay(game, build);
+}
+
+TEST_F(ChooserPlayUnderTheGuide, TheFirstPlayClickStartsTheDayWhileTheSecondStageRuns) {
+  ITutorial* first = nullptr;
+  CBuild* build = EnterAtTheFirstStage(&first);
+  ASSERT_NE(build, nullptr);
+  screen_input::Click(950, 20);  // the tools button, the first stage's one click
+  RunFramesUntil([build, first] { return StageOf(build) && StageOf(build) != first; });
+  ASSERT_NE(StageOf(build), nullptr);
+  CGame* game = OpenTheChooserAndPlay(build);
+  ASSERT_NE(game, nullptr) << "the chooser is " << (build->GetDayChooser()->IsOpen() ? "open" : "closed");
+  EndDay(game, build);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // What the play tests read of a build room as the player sees it: its task list and where
 // a piece of the room is drawn.
 
+#include <array>
 #include <string>
 
 #include "engine/assets/batch.h"
@@ -10,6 +11,11 @@
 #include "game/world/build_view.h"
 
 namespace build_room {
+
+// The rubbish on the floor of Joe's room and of the saloon's hall, in the order the
+// rooms' trash tasks list it.
+inline constexpr std::array<const char*, 5> kJoesRubbish = {"paper", "peel", "can", "cup", "wrapper"};
+inline constexpr std::array<const char*, 5> kSaloonsRubbish = {"bottle", "hay", "tin", "rag", "card"};
 
 // The task list of the room on screen, or null when no build view is current.
 inline CTaskManager* TasksOf(CBuild* build) {

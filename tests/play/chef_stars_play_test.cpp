@@ -22,6 +22,7 @@
 #include "tests/play/quit_by_close_button.h"
 #include "tests/support/game/live_dialogs.h"
 
+using build_room::kSaloonsRubbish;
 using build_room::TasksOf;
 
 namespace {
@@ -65,15 +66,13 @@ class ChefStars : public JoesDaysByBot {
     day_bot::Frames(20);
     return TopBuild();
   }
-  // The bottle and the hay clicked into the bin: the floor task, the whole first group,
-  // is done.
+  // The rubbish clicked into the bin: the floor task, the whole first group, is done.
   static void SweepTheFloor(CBuild* build) {
     CTaskManager* tasks = TasksOf(build);
     ASSERT_TRUE(tasks && tasks->GetCurrentTask());
     CTaskManager::CTask* floor = tasks->GetCurrentTask();
     ASSERT_EQ(floor->GetId(), "sweep_floor");
-    ClickPiece(build, "bottle");
-    ClickPiece(build, "hay");
+    for (const char* piece : kSaloonsRubbish) ClickPiece(build, piece);
     RunFramesUntil([floor] { return floor->IsDone(); });
     ASSERT_TRUE(floor->IsDone());
   }

@@ -1,12 +1,13 @@
 // Joe's room tidied in the started engine by clicks alone: the welcome clicked away,
-// the tools panel opened, closed and opened again by its button, a brush bought in the shop and
-// sent back to its rack, and the rubbish clicked into the bin until the floor task is
-// struck out and the next task is current, whose line says that scrubbing the stain
-// is a drag (plain clicks with the brush leave it as it was).
+// the tools panel opened, closed and opened again by its button, a brush bought in the
+// shop and sent back to its rack, and the rubbish clicked into the bin, one green bin a
+// piece, until the floor task is struck out and the next task is current, whose line
+// says that scrubbing the stain is a drag (plain clicks with the brush leave it as it was).
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/app/application.h"
 #include "engine/app/engine_frame.h"
@@ -14,6 +15,8 @@
 #include "engine/settings/game_progress.h"
 #include "game/map/game_map.h"
 #include "game/quest/build.h"
+#include "game/quest/panel/build_content.h"
+#include "game/quest/panel/trash_task.h"
 #include "game/quest/tasks/task_manager.h"
 #include "game/quest/tools/tool_item.h"
 #include "game/quest/tools/tools_content.h"
@@ -21,6 +24,7 @@
 #include "game/world/build_view.h"
 #include "game/world/clean_entity.h"
 #include "game/world/entity.h"
+#include "tests/play/build_room_reads.h"
 #include "tests/support/game/map_play_fixture.h"
 #include "tests/support/game/screen_input.h"
 
@@ -76,21 +80,33 @@ TEST_F(JoeTidyPlay, ABrushIsBoughtAndTheRubbishClickedAwayUntilTheFloorTaskIsStr
   EXPECT_FALSE(tools->IsShown());
 
   // The rubbish and the stain lie above the build panel and clear of the open tools
-  // panel; each piece of rubbish goes to the bin on a click.
+  // panel; each piece of rubbish goes to the bin on a click and turns one of the five
+  // bins on the strip green, none of them half-way.
+  ASSERT_NE(tasks->GetTaskListPanel(), nullptr);
+  ASSERT_EQ(tasks->GetTaskListPanel()->Tasks().size(), 1u);
+  auto* bins = CastByTag<CTrashTask>(tasks->GetTaskListPanel()->Tasks()[0].get());
+  ASSERT_NE(bins, nullptr);
   const TRect panel = build->GetBuildPanel()->GetAbsRect();
   const TRect shop(CToolsPanel::kOpenLeft, CToolsPanel::kTop, 1024, tools->GetAbsRect().bottom);
-  for (const char* id : {"paper", "peel", "stain"}) {
+  std::vector<std::string> pieces(build_room::kJoesRubbish.begin(), build_room::kJoesRubbish.end());
+  pieces.push_back("stain");
+  int binned = 0;
+  for (const std::string& id : pieces) {
     SCOPED_TRACE(id);
-    const TBatchImage* layer = build->GetLayer(std::string("room.") + id);
+    const TBatchImage* layer = build->GetLayer("room." + id);
     ASSERT_NE(layer, nullptr);
     const TRect box(layer->x, layer->y, layer->x + layer->width, layer->y + layer->height);
     EXPECT_LT(box.bottom, panel.top);
     EXPECT_TRUE(box.right <= shop.left || box.top >= shop.bottom);
-    if (std::string(id) == "stain") continue;
+    if (id == "stain") continue;
     ASSERT_NE(build->FindEntity(id), nullptr);
     screen_input::Click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
     RunFramesUntil([build, id] { return !build->FindEntity(id); });
     EXPECT_EQ(build->FindEntity(id), nullptr);
+    ++binned;
+    std::string states;
+    for (int icon = 0; icon < CTrashTask::kIconCount; ++icon) states += std::to_string(bins->IconState(icon));
+    EXPECT_EQ(states, std::string(binned, '3') + std::string(CTrashTask::kIconCount - binned, '1'));
   }
   RunFramesUntil([floor] { return floor->IsDone(); });
   EXPECT_TRUE(floor->IsDone());

@@ -26,6 +26,7 @@
 #include "tests/play/quit_by_close_button.h"
 #include "tests/support/game/live_dialogs.h"
 
+using build_room::kJoesRubbish;
 using build_room::LayerBox;
 using build_room::TasksOf;
 
@@ -97,12 +98,12 @@ class ProgressAfterRestart : public JoesDaysByBot {
     }
   }
 
-  // Joe's build room with both pieces of rubbish binned and the stain's task on the strip.
+  // Joe's build room with all its rubbish binned and the stain's task on the strip.
   CBuild* BinTheRubbishUpToTheStain() {
     CBuild* build = EnterJoesBuild();
     if (!build) return nullptr;
     day_bot::Frames(60);  // the room settles
-    for (const char* piece : {"paper", "peel"}) ClickPiece(build, piece);
+    for (const char* piece : kJoesRubbish) ClickPiece(build, piece);
     CTaskManager* tasks = TasksOf(build);
     RunFramesUntil([tasks] { return tasks->GetCurrentTask() && tasks->GetCurrentTask()->GetId() == "scrub_stain"; });
     return build;
@@ -129,13 +130,16 @@ TEST_F(ProgressAfterRestart, AHalfClearedFloorIsFinishedAfterTheProgramStartsAga
   EXPECT_EQ(floor->GetId(), "clean_floor");
   EXPECT_EQ(build->FindEntity("paper"), nullptr);
   ASSERT_NE(build->FindEntity("peel"), nullptr);
-  // The panel still shows the bins, and the peel still goes into one.
+  // The panel still shows the bins, and the rest of the rubbish still goes into them.
   ASSERT_NE(tasks->GetTaskListPanel(), nullptr);
   bool bins = false;
   for (const auto& icon : tasks->GetTaskListPanel()->Tasks()) bins = bins || (icon && icon->GetKind() == "TRASH");
   EXPECT_TRUE(bins) << "the panel shows the rubbish task's bins";
-  ClickPiece(build, "peel");
-  EXPECT_EQ(build->FindEntity("peel"), nullptr) << "the peel goes into the bin";
+  for (const char* piece : kJoesRubbish) {
+    if (std::string(piece) == "paper") continue;
+    ClickPiece(build, piece);
+    EXPECT_EQ(build->FindEntity(piece), nullptr) << "the " << piece << " goes into the bin";
+  }
   RunFramesUntil([floor] { return floor->IsDone(); });
   EXPECT_TRUE(floor->IsDone());
 }

@@ -60,6 +60,13 @@ namespace {
 
 using live_dialogs::LiveDialog;
 
+// The rubbish of both rooms: the bot bins whatever lies in the room it is in.
+const std::vector<const char*> kAllRubbish = [] {
+  std::vector<const char*> pieces(build_room::kJoesRubbish.begin(), build_room::kJoesRubbish.end());
+  pieces.insert(pieces.end(), build_room::kSaloonsRubbish.begin(), build_room::kSaloonsRubbish.end());
+  return pieces;
+}();
+
 constexpr float kSaloonPrice = 1400.0f;
 
 // What a player sees, line by line, and what differed.
@@ -381,7 +388,7 @@ class RestartSessionBot : public JoesDaysByBot {
       switch (random_() % 6) {
         case 0:
         case 1:  // rubbish into the bin
-          for (const char* piece : {"paper", "peel", "bottle", "hay"})
+          for (const char* piece : kAllRubbish)
             if (build->FindEntity(piece) && (current == "clean_floor" || current == "sweep_floor")) {
               ClickPiece(build, piece);
               journal_ << " " << piece << " binned;";
@@ -534,7 +541,7 @@ class RestartSessionBot : public JoesDaysByBot {
           if (icon && !icon->IsHideRequested()) icons += " " + icon->GetKind() + ":" + icon->GetName();  // a finished one is going
       seen->push_back(icons);
     }
-    for (const char* piece : {"paper", "peel", "bottle", "hay"})
+    for (const char* piece : kAllRubbish)
       if (build->FindEntity(piece)) seen->push_back(std::string("rubbish ") + piece);
     if (auto* stain = CastByTag<CCleanEntity>(build->FindEntity("stain")))
       seen->push_back("stain done=" + stain->GetValue("done") + ", " + StainAsDrawn(*stain));
@@ -614,7 +621,7 @@ class RestartSessionBot : public JoesDaysByBot {
     CTaskManager::CTask* task = tasks->GetCurrentTask();
     const std::string id = task->GetId();
     if (id == "clean_floor" || id == "sweep_floor") {
-      for (const char* piece : {"paper", "peel", "bottle", "hay"})
+      for (const char* piece : kAllRubbish)
         if (build->FindEntity(piece)) ClickPiece(build, piece);
     } else if (id == "scrub_stain") {
       Scrub(build, true);

@@ -38,6 +38,7 @@
 #include "tests/support/game/screen_input.h"
 #include "ui/window_manager.h"
 
+using build_room::kJoesRubbish;
 using build_room::LayerBox;
 
 namespace {
@@ -103,7 +104,7 @@ class SaveRoundTrip : public GameStart {
       RunFrames(60);
     }
     ASSERT_EQ(GetTopFader(), nullptr);
-    for (const char* id : {"paper", "peel"}) {
+    for (const char* id : kJoesRubbish) {
       const TRect box = LayerBox(build_, id);
       screen_input::Click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
       RunFrames(5);
@@ -160,7 +161,7 @@ class SaveRoundTrip : public GameStart {
       case 3:
       case 6: {  // a piece of rubbish clicked into the bin
         if (held) break;
-        const std::string id = random() % 2 ? "paper" : "peel";
+        const std::string id = kJoesRubbish[random() % kJoesRubbish.size()];
         if (!build->FindEntity(id)) break;
         const TRect box = LayerBox(build, id);
         screen_input::Click((box.left + box.right) / 2, (box.top + box.bottom) / 2);

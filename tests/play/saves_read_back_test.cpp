@@ -21,6 +21,7 @@
 #include "game/quest/quest.h"
 #include "game/quest/quest_closers.h"
 #include "game/world/buy_entity.h"
+#include "tests/play/build_room_reads.h"
 #include "tests/support/game/game_start_fixture.h"
 #include "tests/support/game/saved_tree.h"
 #include "ui/window_manager.h"
@@ -93,8 +94,7 @@ TEST_F(SavesReadBack, AtEveryStageOfTheBuildRoomAndTheDemoQuest) {
   SaveAndReadBack("the build as it starts");
 
   // The room's stages as its script counts them: rubbish gone, stain scrubbed, furniture.
-  build->DeleteObj("paper");
-  build->DeleteObj("peel");
+  for (const char* piece : build_room::kJoesRubbish) build->DeleteObj(piece);
   build->CheckTask("clean_floor");
   SaveAndReadBack("the floor tidied");
   build->SetValue("stain", "done", "true");

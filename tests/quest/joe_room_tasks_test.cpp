@@ -1,17 +1,20 @@
 // Joe's room in the build mode with its own task list and the tools shop: the tidying
 // group starts by itself, a brush is bought, and once the rubbish is gone the trash task
-// is struck out and the next task comes up.
+// is struck out and the next task comes up. In both restaurants' rooms every piece of
+// rubbish fills whole bins.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/settings/game_progress.h"
 #include "engine/xml/xml_node.h"
 #include "game/quest/build.h"
 #include "game/quest/panel/build_content.h"
+#include "game/quest/panel/trash_task.h"
 #include "game/quest/tasks/task_manager.h"
 #include "game/quest/tools/tool_item.h"
 #include "game/quest/tools/tools_content.h"
@@ -41,11 +44,12 @@ class JoeRoomTest : public PanelTest {
          {"effects/task.xml", "effects/taskmanager.xml", "effects/trash_task.xml", "effects/action_task.xml",
           "effects/trash_empty.png", "effects/trash_half.png", "effects/trash_full.png", "effects/action_veil.png",
           "effects/tools_move.xml", "effects/fade_view.xml", "tools/batch_1.png", "tools/tools.xml",
-          "quests/build_joe/joe.xml"})
+          "quests/build_joe/joe.xml", "quests/build_western/western.xml"})
       Assets().Write(std::string("assets/") + file, testing_support::ReadFile(source / file));
-    for (const auto& entry : std::filesystem::directory_iterator(source / "quests/build_joe/room"))
-      Assets().Write("assets/quests/build_joe/room/" + entry.path().filename().string(),
-                     testing_support::ReadFile(entry.path()));
+    for (const char* room : {"quests/build_joe/room/", "quests/build_western/room/"})
+      for (const auto& entry : std::filesystem::directory_iterator(source / room))
+        Assets().Write("assets/" + std::string(room) + entry.path().filename().string(),
+                       testing_support::ReadFile(entry.path()));
     for (const char* file : {"page0.png", "batch.xml", "layers.xml"})
       Assets().Write(std::string("assets/tools/") + file, testing_support::ReadFile(source / "tools" / file));
     progress_ = StartGameProgress(settings_);
@@ -80,6 +84,9 @@ TEST_F(JoeRoomTest, ABrushIsBoughtAndTheTrashTaskIsStruckOutOnceTheRubbishIsGone
   // One card per task: the rubbish bins fill the strip.
   ASSERT_EQ(list.Tasks().size(), 1u);
   EXPECT_EQ(list.Tasks()[0]->GetKind(), "TRASH");
+  auto* rubbish = CastByTag<CTrashTask>(list.Tasks()[0].get());
+  ASSERT_NE(rubbish, nullptr);
+  const std::vector<std::string> pieces = rubbish->ListedIds();
 
   // The tools: their pictures are the build's layers "tools.<name>".
   TXmlNode viewElement("VIEW");
@@ -107,8 +114,7 @@ TEST_F(JoeRoomTest, ABrushIsBoughtAndTheTrashTaskIsStruckOutOnceTheRubbishIsGone
       "function CheckTasks(id) if id == 'clean_floor' and Exist('paper') ~= 'true' and Exist('peel') ~= 'true' "
       "then return 'true' end return 'false' end");
   EXPECT_FALSE(tasks->CheckTask("clean_floor"));
-  build_->DeleteObj("paper");
-  build_->DeleteObj("peel");
+  for (const std::string& piece : pieces) build_->DeleteObj(piece);
   room->Update(0.01f);
   ASSERT_TRUE(tasks->CheckTask("clean_floor"));
   CTaskManager::CTask* floor = tasks->GetCurrentTask();
@@ -122,6 +128,45 @@ TEST_F(JoeRoomTest, ABrushIsBoughtAndTheTrashTaskIsStruckOutOnceTheRubbishIsGone
   EXPECT_EQ(tasks->GetCurrentTask()->GetId(), "scrub_stain");
   ASSERT_EQ(list.Tasks().size(), 1u);
   EXPECT_EQ(list.Tasks()[0]->GetKind(), "ACTION");  // the stain's card
+}
+
+// Mends: one of a room's two pieces of rubbish turned two and a half bins of the five
+// green. Each room lists a number of pieces that shares the five bins out whole, so
+// every piece picked up turns the same whole number of bins green and none half-way.
+TEST_F(JoeRoomTest, EveryPieceOfEachRoomsRubbishFillsWholeBins) {
+  if (IsSkipped()) return;
+  for (const char* restaurant : {"joe", "western"}) {
+    SCOPED_TRACE(restaurant);
+    build_ = std::make_unique<CScriptedBuild>(restaurant);
+    build_->LoadQuest(restaurant);
+    auto* room = CastByTag<CBuildView>(build_->GetView("room"));
+    ASSERT_NE(room, nullptr);
+    CTaskManager* tasks = room->GetTaskManager();
+    ASSERT_NE(tasks, nullptr);
+    tasks->ActivateNextGroup();
+    CBuildContent& list = *tasks->GetTaskListPanel();
+    ASSERT_EQ(list.Tasks().size(), 1u);
+    auto* rubbish = CastByTag<CTrashTask>(list.Tasks()[0].get());
+    ASSERT_NE(rubbish, nullptr);
+    const std::vector<std::string> pieces = rubbish->ListedIds();
+    ASSERT_FALSE(pieces.empty());
+    size_t cleared = 0;
+    for (const std::string& piece : pieces) {
+      ASSERT_NE(build_->FindEntity(piece), nullptr) << piece;
+      build_->DeleteObj(piece);
+      room->Update(0.01f);
+      rubbish->Update(0.01f);
+      ++cleared;
+      size_t green = 0;
+      for (int icon = 0; icon < CTrashTask::kIconCount; ++icon) {
+        EXPECT_NE(rubbish->IconState(icon), 2) << "bin " << icon << " half full after " << piece;
+        if (rubbish->IconState(icon) == 3) ++green;
+      }
+      EXPECT_EQ(green * pieces.size(), cleared * CTrashTask::kIconCount)
+          << green << " green bins after " << cleared << " of " << pieces.size() << " pieces";
+    }
+    build_.reset();
+  }
 }
 
 }  // namespace

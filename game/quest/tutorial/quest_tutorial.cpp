@@ -4,6 +4,7 @@
 #include "engine/xml/xml_reads.h"
 #include "game/effects/no_money.h"
 #include "game/quest/build.h"
+#include "game/quest/day_chooser.h"
 #include "game/quest/quest_functions.h"
 #include "game/quest/tutorial/tutorial_queue.h"
 #include "game/world/view.h"
@@ -16,11 +17,25 @@ void QuestTutorial::Activate() {
   SetDrawSelf(false);
 }
 
+bool QuestTutorial::IsOnOpenDayChooser(const TPoint& point) const {
+  IDayChooser* chooser = build_ ? build_->GetDayChooser() : nullptr;
+  TWindow* panel = chooser && chooser->IsOpen() ? chooser->GetWindow() : nullptr;
+  return panel && panel->GetAbsRect().Contains(point);
+}
+
 bool QuestTutorial::OnMouseDown(const TPoint& point) {
+  // The chooser is reached through the switch the stage lets through; holding back its
+  // "Play" (or dimming it away) would leave the player a panel that answers nothing.
+  if (IsOnOpenDayChooser(point)) return false;
   CView* view = build_ ? build_->GetCurrentView() : nullptr;
   if (view && FlagFromText(view->GetFlag("fade"), false) && CNoMoney::LiveCount() == 0)
     build_->Switch(std::string("quest"));
   return ITutorial::OnMouseDown(point);
+}
+
+bool QuestTutorial::OnMouseUp(const TPoint& point) {
+  if (IsOnOpenDayChooser(point)) return false;
+  return ITutorial::OnMouseUp(point);
 }
 
 void QuestTutorial::OnPressHeldBack(const TPoint& point) {

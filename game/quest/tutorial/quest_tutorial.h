@@ -20,13 +20,17 @@ class QuestTutorial : public ITutorial {
 
   void Activate() override;
   // While the build's view is dimmed ("fade") and no not-enough-money popup is open, a
-  // press first brings the build back ("quest").
+  // press first brings the build back ("quest"). Presses on the open day chooser are the
+  // chooser's: they neither bring the build back nor are held back by the stage.
   bool OnMouseDown(const TPoint& point) override;
+  bool OnMouseUp(const TPoint& point) override;
   void RegisterScriptFunctions(TScriptPool& pool) override;
   // Counted by the build's alert where a press on its room with an empty hand would be.
   void OnPressHeldBack(const TPoint& point) override;
 
  private:
+  bool IsOnOpenDayChooser(const TPoint& point) const;
+
   CBuild* build_;
 };
 
