@@ -6,7 +6,7 @@
 #include "engine/app/engine_main.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
-#include "game/effects/beauty_hint.h"
+#include "game/world/effects/beauty_hint.h"
 #include "game/quest/build_tasks.h"
 #include "game/quest/build_tools.h"
 #include "game/quest/panel/build_content.h"

@@ -5,7 +5,7 @@
 #include "anim/core/handle.h"
 #include "engine/assets/batch.h"
 #include "engine/xml/xml_node.h"
-#include "game/effects/beauty_hint.h"
+#include "game/world/effects/beauty_hint.h"
 #include "game/world/arrow.h"
 #include "game/world/buy_entity.h"
 #include "game/world/entity_observer.h"

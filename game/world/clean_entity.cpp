@@ -8,7 +8,7 @@
 #include "anim/particles/cre_func_texture.h"
 #include "engine/math/float_math.h"
 #include "engine/util/string_util.h"
-#include "game/effects/play_snd_effect.h"
+#include "game/world/effects/play_snd_effect.h"
 #include "game/world/build_view.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/view.h"

@@ -6,7 +6,7 @@
 #include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
-#include "game/effects/mouse_over.h"
+#include "game/world/effects/mouse_over.h"
 #include "game/world/lua_text.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/view.h"

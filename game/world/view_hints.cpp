@@ -5,8 +5,8 @@
 
 #include "engine/math/float_math.h"
 #include "engine/util/random.h"
-#include "game/effects/mouse_over.h"
-#include "game/effects/quest_hint_effect.h"
+#include "game/world/effects/mouse_over.h"
+#include "game/world/effects/quest_hint_effect.h"
 #include "game/world/build_view.h"
 #include "game/world/clean_entity.h"
 #include "game/world/collect_panel.h"

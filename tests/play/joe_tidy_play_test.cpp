@@ -12,7 +12,7 @@
 #include "engine/app/engine_frame.h"
 #include "engine/assets/batch.h"
 #include "engine/settings/game_progress.h"
-#include "game/map/game_map.h"
+#include "game/screens/map/game_map.h"
 #include "game/quest/build.h"
 #include "game/quest/tasks/task_manager.h"
 #include "game/quest/tools/tool_item.h"

@@ -15,7 +15,7 @@
 #include "engine/settings/game_progress.h"
 #include "engine/settings/name_list.h"
 #include "engine/settings/settings.h"
-#include "game/map/game_map.h"
+#include "game/screens/map/game_map.h"
 #include "game/quest/build.h"
 #include "game/quest/quest.h"
 #include "game/quest/quest_closers.h"

@@ -12,7 +12,7 @@
 #include "anim/core/anim_function.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
-#include "game/effects/play_snd_effect.h"
+#include "game/world/effects/play_snd_effect.h"
 #include "game/world/clean_entity.h"
 #include "game/world/world_keywords.h"
 #include "platform/runtime/random.h"

@@ -9,7 +9,7 @@
 #include "engine/app/application.h"
 #include "engine/strings/money_text.h"
 #include "engine/util/random.h"
-#include "game/effects/money_string.h"
+#include "game/world/effects/money_string.h"
 #include "game/level/game.h"
 #include "game/level/orders/order.h"
 #include "game/level/orders/order_manager.h"

@@ -1,6 +1,6 @@
 #include "game/quest/tutorial/quest_tutorial.h"
 
-#include "game/effects/no_money.h"
+#include "game/world/effects/no_money.h"
 #include "game/quest/build.h"
 #include "game/quest/quest_functions.h"
 #include "game/quest/tutorial/tutorial_queue.h"

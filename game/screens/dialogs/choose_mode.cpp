@@ -1,4 +1,4 @@
-#include "game/dialogs/choose_mode.h"
+#include "game/screens/dialogs/choose_mode.h"
 
 #include "anim/core/engine_access.h"
 #include "engine/app/engine_main.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/dialogs/popup.h"
+#include "game/screens/dialogs/popup.h"
 
 // What the mode choice needs from its opener.
 class IModeOwner {

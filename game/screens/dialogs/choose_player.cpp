@@ -1,14 +1,14 @@
-#include "game/dialogs/choose_player.h"
+#include "game/screens/dialogs/choose_player.h"
 
 #include <algorithm>
 
 #include "anim/core/engine_access.h"
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
-#include "game/dialogs/confirm_menu.h"
-#include "game/dialogs/dialog_fader.h"
-#include "game/dialogs/enter_name.h"
-#include "game/dialogs/info.h"
+#include "game/screens/dialogs/confirm_menu.h"
+#include "game/screens/dialogs/dialog_fader.h"
+#include "game/screens/dialogs/enter_name.h"
+#include "game/screens/dialogs/info.h"
 
 namespace {
 

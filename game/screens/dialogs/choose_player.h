@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/dialogs/popup.h"
+#include "game/screens/dialogs/popup.h"
 #include "ui/buttons/button.h"
 
 class CChoosePlayer;

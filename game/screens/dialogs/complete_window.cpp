@@ -1,4 +1,4 @@
-#include "game/dialogs/complete_window.h"
+#include "game/screens/dialogs/complete_window.h"
 
 #include "anim/core/engine_access.h"
 #include "ui/cursors.h"

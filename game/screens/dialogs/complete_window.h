@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/dialogs/popup.h"
+#include "game/screens/dialogs/popup.h"
 
 class CCompleteWindow : public CPopup {
  public:

@@ -1,11 +1,11 @@
-#include "game/dialogs/confirm_menu.h"
+#include "game/screens/dialogs/confirm_menu.h"
 
 #include "anim/core/engine_access.h"
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "engine/util/replace_all.h"
 #include "engine/app/quit.h"
-#include "game/dialogs/dialog_fader.h"
+#include "game/screens/dialogs/dialog_fader.h"
 #include "ui/window_manager.h"
 
 CConfirmMenu::CConfirmMenu(EnterCallBack callback) : callback_(std::move(callback)) {}

@@ -1,9 +1,9 @@
-#include "game/dialogs/credits.h"
+#include "game/screens/dialogs/credits.h"
 
 #include "anim/core/engine_access.h"
 #include "anim/models/common_handle.h"
 #include "engine/xml/xml_node.h"
-#include "game/dialogs/dialog_fader.h"
+#include "game/screens/dialogs/dialog_fader.h"
 #include "platform/runtime/log.h"
 #include "ui/model_bridge.h"
 

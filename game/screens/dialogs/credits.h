@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/dialogs/popup.h"
+#include "game/screens/dialogs/popup.h"
 
 class CCredits : public CPopup {
  public:

@@ -1,4 +1,4 @@
-#include "game/dialogs/dialog_fader.h"
+#include "game/screens/dialogs/dialog_fader.h"
 
 #include "ui/window_manager.h"
 

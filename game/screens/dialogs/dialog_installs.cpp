@@ -1,9 +1,9 @@
-#include "game/dialogs/dialog_installs.h"
+#include "game/screens/dialogs/dialog_installs.h"
 
 #include "game/level/day_makers.h"
-#include "game/results/build_stats_dialogs.h"
-#include "game/dialogs/screen_dialogs.h"
-#include "game/results/statistic.h"
+#include "game/screens/results/build_stats_dialogs.h"
+#include "game/screens/dialogs/screen_dialogs.h"
+#include "game/screens/results/statistic.h"
 #include "game/quest/quest.h"
 #include "game/quest/quest_services.h"
 #include "game/quest/tutorial/day_tutorial_maker.h"

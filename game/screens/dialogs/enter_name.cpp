@@ -1,11 +1,11 @@
-#include "game/dialogs/enter_name.h"
+#include "game/screens/dialogs/enter_name.h"
 
 #include "anim/core/engine_access.h"
 #include "anim/models/text_model.h"
 #include "engine/text/font_manager.h"
 #include "engine/text/wide_text.h"
-#include "game/dialogs/dialog_fader.h"
-#include "game/dialogs/info.h"
+#include "game/screens/dialogs/dialog_fader.h"
+#include "game/screens/dialogs/info.h"
 
 namespace {
 

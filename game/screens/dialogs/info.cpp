@@ -1,7 +1,7 @@
-#include "game/dialogs/info.h"
+#include "game/screens/dialogs/info.h"
 
 #include "anim/core/engine_access.h"
-#include "game/dialogs/dialog_fader.h"
+#include "game/screens/dialogs/dialog_fader.h"
 
 void CInfo::Build() {
   GetAnimator().SetTexturePool(GlobalTexturePool());

@@ -1,4 +1,4 @@
-#include "game/dialogs/modal_text_message.h"
+#include "game/screens/dialogs/modal_text_message.h"
 
 #include "anim/core/engine_access.h"
 

@@ -1,12 +1,12 @@
-#include "game/dialogs/options.h"
+#include "game/screens/dialogs/options.h"
 
 #include "anim/core/engine_access.h"
 #include "engine/render/render_device.h"
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
 #include "engine/util/string_util.h"
-#include "game/dialogs/dialog_fader.h"
-#include "game/dialogs/info.h"
+#include "game/screens/dialogs/dialog_fader.h"
+#include "game/screens/dialogs/info.h"
 
 namespace {
 

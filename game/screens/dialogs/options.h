@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "game/dialogs/options_widgets.h"
-#include "game/dialogs/popup.h"
+#include "game/screens/dialogs/options_widgets.h"
+#include "game/screens/dialogs/popup.h"
 
 class COptions : public CPopup {
  public:

@@ -1,4 +1,4 @@
-#include "game/dialogs/options_widgets.h"
+#include "game/screens/dialogs/options_widgets.h"
 
 #include <cstdio>
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "game/dialogs/popup.h"
+#include "game/screens/dialogs/popup.h"
 
 class CGame;
 class CGameMap;

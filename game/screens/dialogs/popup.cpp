@@ -1,4 +1,4 @@
-#include "game/dialogs/popup.h"
+#include "game/screens/dialogs/popup.h"
 
 #include <filesystem>
 

@@ -1,9 +1,9 @@
-#include "game/dialogs/route_help_dialog.h"
+#include "game/screens/dialogs/route_help_dialog.h"
 
 #include <vector>
 
 #include "anim/models/text_model.h"
-#include "game/dialogs/modal_text_message.h"
+#include "game/screens/dialogs/modal_text_message.h"
 #include "ui/window_fader.h"
 #include "ui/window_manager.h"
 

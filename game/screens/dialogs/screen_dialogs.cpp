@@ -1,8 +1,8 @@
-#include "game/dialogs/screen_dialogs.h"
+#include "game/screens/dialogs/screen_dialogs.h"
 
-#include "game/dialogs/complete_window.h"
-#include "game/dialogs/modal_text_message.h"
-#include "game/dialogs/pause_menus.h"
+#include "game/screens/dialogs/complete_window.h"
+#include "game/screens/dialogs/modal_text_message.h"
+#include "game/screens/dialogs/pause_menus.h"
 #include "ui/window_fader.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/films/movie.h"
+#include "game/screens/films/movie.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 #include "engine/settings/settings.h"
 #include "engine/sound/music_player.h"
 #include "engine/xml/xml_node.h"
-#include "game/map/game_map.h"
+#include "game/screens/map/game_map.h"
 #include "game/quest/quest.h"
 #include "platform/runtime/log.h"
 #include "ui/switch/window_switcher.h"

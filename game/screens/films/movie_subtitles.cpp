@@ -2,7 +2,7 @@
 #include "engine/app/application.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
-#include "game/films/movie.h"
+#include "game/screens/films/movie.h"
 #include "ui/model_bridge.h"
 
 namespace {

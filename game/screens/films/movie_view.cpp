@@ -6,7 +6,7 @@
 #include "engine/render/render_device.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
-#include "game/films/movie.h"
+#include "game/screens/films/movie.h"
 #include "ui/model_bridge.h"
 
 namespace {

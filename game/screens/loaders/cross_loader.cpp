@@ -1,4 +1,4 @@
-#include "game/loaders/cross_loader.h"
+#include "game/screens/loaders/cross_loader.h"
 
 #include <cmath>
 
@@ -12,8 +12,8 @@
 #include "engine/assets/asset_manager.h"
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
-#include "game/map/game_map.h"
-#include "game/map/location_panel.h"
+#include "game/screens/map/game_map.h"
+#include "game/screens/map/location_panel.h"
 #include "game/quest/build_tools.h"
 #include "platform/runtime/log.h"
 #include "ui/cursors.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/loaders/loader.h"
+#include "game/screens/loaders/loader.h"
 #include "ui/buttons/base_button.h"
 
 class CCrossLoader : public CLoader {

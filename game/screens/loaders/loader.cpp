@@ -1,4 +1,4 @@
-#include "game/loaders/loader.h"
+#include "game/screens/loaders/loader.h"
 
 #include "anim/core/animator.h"
 #include "anim/core/engine_access.h"
@@ -10,9 +10,9 @@
 #include "engine/settings/game_progress.h"
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
-#include "game/map/game_map.h"
-#include "game/map/location_panel.h"
-#include "game/map/map_location.h"
+#include "game/screens/map/game_map.h"
+#include "game/screens/map/location_panel.h"
+#include "game/screens/map/map_location.h"
 #include "game/quest/quest.h"
 #include "platform/runtime/log.h"
 #include "ui/cursors.h"

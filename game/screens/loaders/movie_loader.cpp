@@ -1,10 +1,10 @@
-#include "game/loaders/movie_loader.h"
+#include "game/screens/loaders/movie_loader.h"
 
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
-#include "game/map/game_map.h"
-#include "game/map/map_location.h"
-#include "game/films/movie.h"
+#include "game/screens/map/game_map.h"
+#include "game/screens/map/map_location.h"
+#include "game/screens/films/movie.h"
 #include "ui/window_manager.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "game/loaders/loader.h"
+#include "game/screens/loaders/loader.h"
 
 class CMovie;
 

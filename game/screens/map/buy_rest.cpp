@@ -1,4 +1,4 @@
-#include "game/map/buy_rest.h"
+#include "game/screens/map/buy_rest.h"
 
 #include <algorithm>
 
@@ -11,9 +11,9 @@
 #include "engine/settings/game_progress.h"
 #include "engine/strings/money_text.h"
 #include "engine/util/string_util.h"
-#include "game/map/game_map.h"
-#include "game/map/loc_switcher.h"
-#include "game/map/map_location.h"
+#include "game/screens/map/game_map.h"
+#include "game/screens/map/loc_switcher.h"
+#include "game/screens/map/map_location.h"
 #include "platform/runtime/log.h"
 #include "ui/window_fader.h"
 

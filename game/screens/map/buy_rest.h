@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/assets/batch.h"
-#include "game/dialogs/popup.h"
+#include "game/screens/dialogs/popup.h"
 
 class CBuyRest : public CPopup {
  public:

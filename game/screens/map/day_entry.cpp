@@ -1,4 +1,4 @@
-#include "game/map/day_entry.h"
+#include "game/screens/map/day_entry.h"
 
 #include <cstdlib>
 #include <map>

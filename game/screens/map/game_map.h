@@ -13,7 +13,7 @@
 #include "engine/assets/batch.h"
 #include "engine/assets/texture_pool.h"
 #include "engine/safe/safe_pointer.h"
-#include "game/map/map_event_queue.h"
+#include "game/screens/map/map_event_queue.h"
 #include "ui/script/script_holder.h"
 #include "ui/window.h"
 

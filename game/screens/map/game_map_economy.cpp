@@ -6,9 +6,9 @@
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
 #include "engine/util/string_util.h"
-#include "game/map/buy_rest.h"
-#include "game/map/game_map.h"
-#include "game/map/map_location.h"
+#include "game/screens/map/buy_rest.h"
+#include "game/screens/map/game_map.h"
+#include "game/screens/map/map_location.h"
 #include "ui/window_fader.h"
 
 namespace {

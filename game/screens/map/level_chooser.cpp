@@ -1,7 +1,7 @@
-#include "game/map/level_chooser.h"
+#include "game/screens/map/level_chooser.h"
 
-#include "game/map/level_panel.h"
-#include "game/map/level_tile.h"
+#include "game/screens/map/level_panel.h"
+#include "game/screens/map/level_tile.h"
 #include "game/quest/build.h"
 #include "game/quest/tutorial/tutorial.h"
 

@@ -1,4 +1,4 @@
-#include "game/map/level_panel.h"
+#include "game/screens/map/level_panel.h"
 
 #include <algorithm>
 
@@ -11,10 +11,10 @@
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
 #include "engine/util/string_util.h"
-#include "game/effects/movers/star_mover2.h"
+#include "game/world/movers/star_mover2.h"
 #include "game/level/game.h"
-#include "game/map/level_tile.h"
-#include "game/dialogs/pause_menus.h"
+#include "game/screens/map/level_tile.h"
+#include "game/screens/dialogs/pause_menus.h"
 #include "game/quest/build.h"
 #include "game/quest/to_game_switcher.h"
 #include "platform/runtime/log.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "anim/core/animator.h"
-#include "game/map/panel_strip.h"
+#include "game/screens/map/panel_strip.h"
 #include "game/quest/panel/panel.h"
 #include "ui/buttons/button.h"
 

@@ -1,4 +1,4 @@
-#include "game/map/level_tile.h"
+#include "game/screens/map/level_tile.h"
 
 #include "anim/core/handle.h"
 #include "anim/models/sprite_anim_model.h"

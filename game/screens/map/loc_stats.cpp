@@ -1,4 +1,4 @@
-#include "game/map/loc_stats.h"
+#include "game/screens/map/loc_stats.h"
 
 #include "anim/core/engine_access.h"
 #include "anim/models/sprite_progress.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/dialogs/modal_text_message.h"
+#include "game/screens/dialogs/modal_text_message.h"
 
 class CLocStats : public CModalTextMessage {
  public:

@@ -1,4 +1,4 @@
-#include "game/map/loc_switcher.h"
+#include "game/screens/map/loc_switcher.h"
 
 #include "ui/window_manager.h"
 

@@ -3,7 +3,7 @@
 // then the location comes in. The map stays listed (suspended) and comes back with
 // OpenWindow later.
 
-#include "game/map/game_map.h"
+#include "game/screens/map/game_map.h"
 #include "game/quest/quest.h"
 #include "ui/switch/window_switcher.h"
 

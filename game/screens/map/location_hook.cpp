@@ -1,4 +1,4 @@
-#include "game/map/location_hook.h"
+#include "game/screens/map/location_hook.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "game/map/location_panel.h"
+#include "game/screens/map/location_panel.h"
 
 #include "anim/core/engine_access.h"
 #include "anim/models/sprite_anim_model.h"
@@ -10,8 +10,8 @@
 #include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
-#include "game/map/game_map.h"
-#include "game/dialogs/pause_menus.h"
+#include "game/screens/map/game_map.h"
+#include "game/screens/dialogs/pause_menus.h"
 #include "platform/runtime/log.h"
 #include "ui/buttons/button.h"
 #include "ui/window_manager.h"

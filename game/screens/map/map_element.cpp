@@ -1,9 +1,9 @@
-#include "game/map/map_element.h"
+#include "game/screens/map/map_element.h"
 
 #include "engine/assets/batch.h"
 #include "anim/models/sprite_anim_model.h"
 #include "engine/xml/xml_node.h"
-#include "game/map/game_map.h"
+#include "game/screens/map/game_map.h"
 #include "platform/runtime/log.h"
 
 CMapAnim::CMapAnim(TXmlNode& element, CGameMap* map)

@@ -1,6 +1,6 @@
-#include "game/map/map_event_queue.h"
+#include "game/screens/map/map_event_queue.h"
 
-#include "game/map/game_map.h"
+#include "game/screens/map/game_map.h"
 #include "ui/window_helpers.h"
 
 MapEventQueue::MapEventQueue(CGameMap* owner)

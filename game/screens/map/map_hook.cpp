@@ -1,11 +1,11 @@
-#include "game/map/map_hook.h"
+#include "game/screens/map/map_hook.h"
 
 #include <cstdlib>
 
 #include "engine/app/engine_main.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
-#include "game/map/game_map.h"
+#include "game/screens/map/game_map.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/stop_signals.h"
 #include "ui/window_manager.h"

@@ -1,4 +1,4 @@
-#include "game/map/map_location.h"
+#include "game/screens/map/map_location.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@
 #include "engine/util/string_util.h"
 #include "engine/assets/texture.h"
 #include "engine/xml/xml_node.h"
-#include "game/map/game_map.h"
+#include "game/screens/map/game_map.h"
 #include "platform/runtime/log.h"
 
 namespace {

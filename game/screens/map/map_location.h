@@ -13,7 +13,7 @@
 #include "engine/math/rect.h"
 #include "engine/safe/safe_pointer.h"
 #include "game/level/day_host.h"
-#include "game/map/map_element.h"
+#include "game/screens/map/map_element.h"
 #include "game/quest/quest_location.h"
 #include "ui/script/script_holder.h"
 #include "ui/window.h"

@@ -1,6 +1,6 @@
 // The switches that end on the map or that the map's layer starts.
-#include "game/map/game_map.h"
-#include "game/films/movie.h"
+#include "game/screens/map/game_map.h"
+#include "game/screens/films/movie.h"
 #include "game/quest/quest_closers.h"
 
 template class CQuestCloser<CGameMap>;

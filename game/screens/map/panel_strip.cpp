@@ -1,4 +1,4 @@
-#include "game/map/panel_strip.h"
+#include "game/screens/map/panel_strip.h"
 
 void TPanel::Draw() {
   auto drawOne = [&](const std::unique_ptr<IPlaceMover>& mover) {

@@ -1,11 +1,11 @@
-#include "game/menus/logo.h"
+#include "game/screens/menus/logo.h"
 
 #include "anim/models/sprite_anim_model.h"
 #include "engine/assets/asset_manager.h"
 #include "engine/assets/texture.h"
 #include "engine/assets/texture_pool.h"
-#include "game/menus/main_menu.h"
-#include "game/menus/menu_resources.h"
+#include "game/screens/menus/main_menu.h"
+#include "game/screens/menus/menu_resources.h"
 #include "ui/window_manager.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "engine/assets/texture.h"
 #include "engine/safe/safe_pointer.h"
-#include "game/dialogs/choose_mode.h"
+#include "game/screens/dialogs/choose_mode.h"
 #include "ui/buttons/button.h"
 #include "ui/window.h"
 

@@ -1,4 +1,4 @@
-#include "game/menus/menu_resources.h"
+#include "game/screens/menus/menu_resources.h"
 
 #include <chrono>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "game/menus/website_link.h"
+#include "game/screens/menus/website_link.h"
 
 #include <fstream>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "game/results/build_stats_dialogs.h"
+#include "game/screens/results/build_stats_dialogs.h"
 
-#include "game/results/mini_stats.h"
-#include "game/results/report_window.h"
+#include "game/screens/results/mini_stats.h"
+#include "game/screens/results/report_window.h"
 #include "game/quest/build.h"
 #include "ui/window_fader.h"
 

@@ -1,4 +1,4 @@
-#include "game/results/dialog_money.h"
+#include "game/screens/results/dialog_money.h"
 
 #include "engine/app/application.h"
 #include "engine/strings/money_text.h"

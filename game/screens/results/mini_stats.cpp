@@ -1,11 +1,11 @@
-#include "game/results/mini_stats.h"
+#include "game/screens/results/mini_stats.h"
 
 #include <cmath>
 
 #include "anim/core/animation.h"
 #include "anim/core/engine_access.h"
 #include "engine/settings/game_progress.h"
-#include "game/results/dialog_money.h"
+#include "game/screens/results/dialog_money.h"
 
 CMiniStats::~CMiniStats() {
   // The popup's models draw from the atlas: they go before it.

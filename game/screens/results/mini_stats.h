@@ -10,7 +10,7 @@
 
 #include "anim/core/animator.h"
 #include "engine/assets/batch.h"
-#include "game/dialogs/popup.h"
+#include "game/screens/dialogs/popup.h"
 
 class CMiniStats : public CPopup {
  public:

@@ -1,4 +1,4 @@
-#include "game/results/report_cell.h"
+#include "game/screens/results/report_cell.h"
 
 #include <cmath>
 
@@ -8,8 +8,8 @@
 #include "engine/assets/asset_manager.h"
 #include "engine/assets/texture_pool.h"
 #include "engine/settings/game_progress.h"
-#include "game/results/dialog_money.h"
-#include "game/dialogs/popup.h"
+#include "game/screens/results/dialog_money.h"
+#include "game/screens/dialogs/popup.h"
 #include "ui/model_bridge.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/results/report_window.h"
+#include "game/screens/results/report_window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "engine/app/application.h"
 #include "engine/assets/asset_manager.h"
 #include "engine/settings/game_progress.h"
-#include "game/results/dialog_money.h"
+#include "game/screens/results/dialog_money.h"
 #include "platform/runtime/log.h"
 #include "ui/window_fader.h"
 #include "ui/window_manager.h"

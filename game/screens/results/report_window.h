@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "game/dialogs/popup.h"
-#include "game/results/report_cell.h"
+#include "game/screens/dialogs/popup.h"
+#include "game/screens/results/report_cell.h"
 
 // How much one update counts: half the total per second, at least 1 so that a small
 // total or a high frame rate still ends the count.

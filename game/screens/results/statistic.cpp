@@ -1,4 +1,4 @@
-#include "game/results/statistic.h"
+#include "game/screens/results/statistic.h"
 
 #include <cmath>
 
@@ -7,8 +7,8 @@
 #include "engine/assets/texture_pool.h"
 #include "engine/settings/game_progress.h"
 #include "engine/sound/music_player.h"
-#include "game/effects/expert_complete_effect.h"
-#include "game/results/dialog_money.h"
+#include "game/world/effects/expert_complete_effect.h"
+#include "game/screens/results/dialog_money.h"
 #include "ui/window_fader.h"
 
 namespace {

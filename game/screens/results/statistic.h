@@ -10,7 +10,7 @@
 
 #include "engine/sound/sound_handle.h"
 #include "game/level/day_makers.h"
-#include "game/dialogs/popup.h"
+#include "game/screens/dialogs/popup.h"
 
 // The hat animation of the card: empty when none plays.
 std::string ResultsHatAnimation(bool passed, bool golden, int32_t hats);

@@ -1,4 +1,4 @@
-#include "game/effects/apply_effect.h"
+#include "game/world/effects/apply_effect.h"
 
 #include "game/world/entity.h"
 #include "game/world/script/quest_host.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/safe/safe_pointer.h"
-#include "game/effects/movers/script_mover.h"
+#include "game/world/movers/script_mover.h"
 
 class CEntity;
 class CQuestHost;

@@ -1,8 +1,8 @@
-#include "game/effects/beauty_hint.h"
+#include "game/world/effects/beauty_hint.h"
 
 #include "anim/core/engine_access.h"
 #include "anim/core/handle.h"
-#include "game/effects/entity_hint.h"
+#include "game/world/effects/entity_hint.h"
 #include "game/world/clean_entity.h"
 #include "game/world/script/quest_host.h"
 

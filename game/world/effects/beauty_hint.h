@@ -5,7 +5,7 @@
 
 #include "engine/math/rect.h"
 #include "engine/safe/safe_pointer.h"
-#include "game/effects/movers/script_mover.h"
+#include "game/world/movers/script_mover.h"
 
 class CEntity;
 

@@ -1,4 +1,4 @@
-#include "game/effects/carried_entity.h"
+#include "game/world/effects/carried_entity.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/effects/character_effect.h"
+#include "game/world/effects/character_effect.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "game/effects/close_modal_effect.h"
+#include "game/world/effects/close_modal_effect.h"
 
 #include "anim/core/animator.h"
-#include "game/effects/base_effect.h"
+#include "game/world/effects/base_effect.h"
 
 void CloseModalEffect(CBaseEffect* effect) {
   CAnimator* animator = effect ? effect->GetModalAnimator() : nullptr;

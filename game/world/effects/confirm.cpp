@@ -1,4 +1,4 @@
-#include "game/effects/confirm.h"
+#include "game/world/effects/confirm.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 
 #include "anim/core/animator.h"
 #include "engine/safe/safe_pointer.h"
-#include "game/effects/base_effect.h"
+#include "game/world/effects/base_effect.h"
 #include "ui/buttons/button.h"
 #include "ui/window.h"
 

@@ -1,6 +1,6 @@
-#include "game/effects/deleter.h"
+#include "game/world/effects/deleter.h"
 
-#include "game/effects/movers/script_mover.h"
+#include "game/world/movers/script_mover.h"
 #include "game/world/entity.h"
 
 void CDeleter::Update(float) {

@@ -2,7 +2,7 @@
 // Deletes an entity once the animation of its own animator has ended (its hide).
 
 #include "engine/safe/safe_pointer.h"
-#include "game/effects/base_effect.h"
+#include "game/world/effects/base_effect.h"
 
 class CEntity;
 

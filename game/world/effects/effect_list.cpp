@@ -1,4 +1,4 @@
-#include "game/effects/effect_list.h"
+#include "game/world/effects/effect_list.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "game/effects/base_effect.h"
+#include "game/world/effects/base_effect.h"
 
 class CEffectList {
  public:

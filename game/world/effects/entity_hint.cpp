@@ -1,4 +1,4 @@
-#include "game/effects/entity_hint.h"
+#include "game/world/effects/entity_hint.h"
 
 #include <algorithm>
 
@@ -8,8 +8,8 @@
 #include "anim/core/spline.h"
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
-#include "game/effects/bind_named_handle.h"
-#include "game/effects/movers/script_mover.h"
+#include "game/world/effects/bind_named_handle.h"
+#include "game/world/movers/script_mover.h"
 #include "game/world/entity.h"
 
 TPoint ClampBubble(TPoint at, int32_t w, int32_t h) {

@@ -1,4 +1,4 @@
-#include "game/effects/expert_complete_effect.h"
+#include "game/world/effects/expert_complete_effect.h"
 
 namespace {
 constexpr float kDuration = 4.0f;

@@ -3,7 +3,7 @@
 // animation. The results popup hides the current one when it opens.
 
 #include "anim/core/animator.h"
-#include "game/effects/base_effect.h"
+#include "game/world/effects/base_effect.h"
 
 class TTexturePool;
 

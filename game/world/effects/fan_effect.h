@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/safe/safe_pointer.h"
-#include "game/effects/base_effect.h"
+#include "game/world/effects/base_effect.h"
 
 class CPlaySndEffect;
 class CQuestHost;

@@ -3,7 +3,7 @@
 // pieces follow the cursor, and the object is deleted once the animation is over.
 
 #include "engine/safe/safe_pointer.h"
-#include "game/effects/movers/script_mover.h"
+#include "game/world/movers/script_mover.h"
 
 class CEntity;
 class CQuestHost;

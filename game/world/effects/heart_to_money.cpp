@@ -1,4 +1,4 @@
-#include "game/effects/heart_to_money.h"
+#include "game/world/effects/heart_to_money.h"
 
 CHeartToMoney::CHeartToMoney(TTexturePool* pool) {
   animator_.SetTexturePool(pool);

@@ -3,7 +3,7 @@
 // particle is gone.
 
 #include "anim/core/animator.h"
-#include "game/effects/base_effect.h"
+#include "game/world/effects/base_effect.h"
 
 class TTexturePool;
 

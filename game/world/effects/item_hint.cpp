@@ -1,9 +1,9 @@
-#include "game/effects/item_hint.h"
+#include "game/world/effects/item_hint.h"
 
 #include "anim/core/handle.h"
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
-#include "game/effects/entity_hint.h"
+#include "game/world/effects/entity_hint.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "game/effects/light_flash_effect.h"
+#include "game/world/effects/light_flash_effect.h"
 
 #include <string>
 
-#include "game/effects/scene_objects.h"
+#include "game/world/effects/scene_objects.h"
 #include "game/world/entity.h"
 #include "game/world/script/quest_host.h"
 #include "platform/runtime/random.h"

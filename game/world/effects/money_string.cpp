@@ -1,4 +1,4 @@
-#include "game/effects/money_string.h"
+#include "game/world/effects/money_string.h"
 
 #include <algorithm>
 #include <cstdio>

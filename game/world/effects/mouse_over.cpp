@@ -1,10 +1,10 @@
-#include "game/effects/mouse_over.h"
+#include "game/world/effects/mouse_over.h"
 
 #include <algorithm>
 
 #include "anim/core/animation.h"
 #include "anim/particles/cre_func_texture.h"
-#include "game/effects/movers/script_mover.h"
+#include "game/world/movers/script_mover.h"
 #include "game/world/entity.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/view.h"

@@ -2,7 +2,7 @@
 // The not-enough-money popup effect. So far it only counts its live instances, which
 // the build's tutorial asks before it runs the "fade" switch; nothing opens one yet.
 
-#include "game/effects/base_effect.h"
+#include "game/world/effects/base_effect.h"
 
 class CNoMoney : public CBaseEffect {
  public:

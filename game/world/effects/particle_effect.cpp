@@ -1,4 +1,4 @@
-#include "game/effects/particle_effect.h"
+#include "game/world/effects/particle_effect.h"
 
 #include "game/world/script/quest_host.h"
 

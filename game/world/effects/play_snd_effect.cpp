@@ -1,4 +1,4 @@
-#include "game/effects/play_snd_effect.h"
+#include "game/world/effects/play_snd_effect.h"
 
 #include "anim/models/sound_model.h"
 #include "engine/assets/asset_manager.h"

@@ -1,4 +1,4 @@
-#include "game/effects/pricer.h"
+#include "game/world/effects/pricer.h"
 
 #include <algorithm>
 

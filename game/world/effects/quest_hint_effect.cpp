@@ -1,4 +1,4 @@
-#include "game/effects/quest_hint_effect.h"
+#include "game/world/effects/quest_hint_effect.h"
 
 #include "anim/core/animation.h"
 #include "anim/core/handle.h"

@@ -5,7 +5,7 @@
 
 #include "anim/core/animator.h"
 #include "engine/math/rect.h"
-#include "game/effects/base_effect.h"
+#include "game/world/effects/base_effect.h"
 
 class CEntity;
 class TTexturePool;

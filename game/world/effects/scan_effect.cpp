@@ -1,6 +1,6 @@
-#include "game/effects/scan_effect.h"
+#include "game/world/effects/scan_effect.h"
 
-#include "game/effects/scene_objects.h"
+#include "game/world/effects/scene_objects.h"
 #include "game/world/entity.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/effects/base_effect.h"
+#include "game/world/effects/base_effect.h"
 
 class CQuestHost;
 

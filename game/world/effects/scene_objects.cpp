@@ -1,4 +1,4 @@
-#include "game/effects/scene_objects.h"
+#include "game/world/effects/scene_objects.h"
 
 #include "anim/core/handle.h"
 #include "game/world/entity.h"

@@ -1,4 +1,4 @@
-#include "game/effects/view_arrow.h"
+#include "game/world/effects/view_arrow.h"
 
 #include "anim/core/handle.h"
 

@@ -2,7 +2,7 @@
 // The hint arrow that points to a neighbouring view. One at most: the quest makes no
 // second while one is current, and sets its finished flag when it opens another view.
 
-#include "game/effects/movers/script_mover.h"
+#include "game/world/movers/script_mover.h"
 
 class CViewArrow : public CScriptMover {
  public:

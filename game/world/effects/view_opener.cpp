@@ -1,4 +1,4 @@
-#include "game/effects/view_opener.h"
+#include "game/world/effects/view_opener.h"
 
 #include "game/world/script/quest_host.h"
 #include "game/world/view.h"

@@ -3,7 +3,7 @@
 // quest queues no second opener while one is pending.
 
 #include "engine/safe/safe_pointer.h"
-#include "game/effects/base_effect.h"
+#include "game/world/effects/base_effect.h"
 
 class CQuestHost;
 class CView;

@@ -4,7 +4,7 @@
 // aquarium may end it early and take the box back.
 
 #include "engine/safe/safe_pointer.h"
-#include "game/effects/movers/mover.h"
+#include "game/world/movers/mover.h"
 
 class CAquarium;
 

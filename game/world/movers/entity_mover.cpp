@@ -1,9 +1,9 @@
-#include "game/effects/movers/entity_mover.h"
+#include "game/world/movers/entity_mover.h"
 
 #include "engine/util/random.h"
-#include "game/effects/play_snd_effect.h"
+#include "game/world/effects/play_snd_effect.h"
 #include "game/world/collect_panel.h"
-#include "game/effects/carried_entity.h"
+#include "game/world/effects/carried_entity.h"
 #include "game/world/entity.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/view.h"

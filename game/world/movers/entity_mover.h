@@ -4,7 +4,7 @@
 // its effects. The quest finds the carried entity by id while it flies.
 
 #include "engine/safe/safe_pointer.h"
-#include "game/effects/movers/mover.h"
+#include "game/world/movers/mover.h"
 
 class CQuestHost;
 class ICollectPanel;

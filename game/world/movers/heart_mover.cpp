@@ -1,4 +1,4 @@
-#include "game/effects/movers/heart_mover.h"
+#include "game/world/movers/heart_mover.h"
 
 #include "anim/core/anim_event.h"
 #include "anim/core/animation.h"

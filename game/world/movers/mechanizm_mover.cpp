@@ -1,7 +1,7 @@
-#include "game/effects/movers/mechanizm_mover.h"
+#include "game/world/movers/mechanizm_mover.h"
 
-#include "game/effects/play_snd_effect.h"
-#include "game/effects/scene_objects.h"
+#include "game/world/effects/play_snd_effect.h"
+#include "game/world/effects/scene_objects.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "anim/core/animator.h"
-#include "game/effects/base_effect.h"
+#include "game/world/effects/base_effect.h"
 
 class CEntity;
 class CQuestHost;

@@ -1,4 +1,4 @@
-#include "game/effects/movers/mover.h"
+#include "game/world/movers/mover.h"
 
 #include "anim/core/anim_function.h"
 #include "anim/core/animation.h"

@@ -10,7 +10,7 @@
 #include "anim/core/animator.h"
 #include "engine/assets/batch.h"
 #include "engine/math/rect.h"
-#include "game/effects/base_effect.h"
+#include "game/world/effects/base_effect.h"
 
 class CAnimFunction1D;
 class CAnimFunction2D;

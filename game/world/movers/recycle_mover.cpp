@@ -1,4 +1,4 @@
-#include "game/effects/movers/recycle_mover.h"
+#include "game/world/movers/recycle_mover.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "engine/util/random.h"
 #include "game/world/entity.h"
 #include "game/world/script/quest_host.h"
-#include "game/effects/carried_entity.h"
+#include "game/world/effects/carried_entity.h"
 
 TShardGrid ShardGridFor(int32_t width, int32_t height, double cellFactor) {
   TShardGrid grid;

@@ -1,4 +1,4 @@
-#include "game/effects/movers/script_mover.h"
+#include "game/world/movers/script_mover.h"
 
 #include "anim/core/animation.h"
 

@@ -1,8 +1,8 @@
-#include "game/effects/movers/star_mover.h"
+#include "game/world/movers/star_mover.h"
 
 #include <algorithm>
 
-#include "game/effects/carried_entity.h"
+#include "game/world/effects/carried_entity.h"
 #include "game/world/entity.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/view.h"

@@ -3,7 +3,7 @@
 // turns once on its way, then counts as a star and is used up.
 
 #include "engine/safe/safe_pointer.h"
-#include "game/effects/movers/mover.h"
+#include "game/world/movers/mover.h"
 
 class CQuestHost;
 

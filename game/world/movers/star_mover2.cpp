@@ -1,11 +1,11 @@
-#include "game/effects/movers/star_mover2.h"
+#include "game/world/movers/star_mover2.h"
 
 #include "anim/core/anim_function.h"
 #include "anim/core/animation.h"
 #include "anim/core/spline.h"
 #include "engine/math/float_math.h"
-#include "game/effects/play_snd_effect.h"
-#include "game/effects/movers/script_mover.h"
+#include "game/world/effects/play_snd_effect.h"
+#include "game/world/movers/script_mover.h"
 #include "game/world/script/quest_host.h"
 
 int CStarMover2::flying_ = 0;

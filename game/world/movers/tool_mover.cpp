@@ -1,4 +1,4 @@
-#include "game/effects/movers/tool_mover.h"
+#include "game/world/movers/tool_mover.h"
 
 #include <cmath>
 
@@ -7,7 +7,7 @@
 #include "anim/core/spline.h"
 #include "engine/assets/batch.h"
 #include "anim/models/sprite_anim_model.h"
-#include "game/effects/carried_entity.h"
+#include "game/world/effects/carried_entity.h"
 #include "game/world/collect_panel.h"
 #include "game/world/entity.h"
 #include "game/world/script/quest_host.h"

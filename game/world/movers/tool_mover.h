@@ -3,7 +3,7 @@
 // panel's corner (960, 15); on arrival the panel's content list takes it.
 
 #include "engine/safe/safe_pointer.h"
-#include "game/effects/movers/script_mover.h"
+#include "game/world/movers/script_mover.h"
 
 class CEntity;
 class CQuestHost;

@@ -2,7 +2,7 @@
 // containers and set the pivot of rotatables.
 
 #include "engine/util/string_util.h"
-#include "game/effects/view_arrow.h"
+#include "game/world/effects/view_arrow.h"
 #include "game/world/container.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/rotable_entity.h"

@@ -1,6 +1,6 @@
 // The pop-up base and the simple message dialogs on a started engine.
 
-#include "game/dialogs/popup.h"
+#include "game/screens/dialogs/popup.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include "anim/models/sprite_progress.h"
 #include "anim/models/text_model.h"
 #include "engine/assets/asset_manager.h"
-#include "game/dialogs/complete_window.h"
-#include "game/dialogs/dialog_fader.h"
-#include "game/map/loc_stats.h"
-#include "game/dialogs/modal_text_message.h"
+#include "game/screens/dialogs/complete_window.h"
+#include "game/screens/dialogs/dialog_fader.h"
+#include "game/screens/map/loc_stats.h"
+#include "game/screens/dialogs/modal_text_message.h"
 #include "tests/support/game/dialog_fixture.h"
 #include "ui/model_bridge.h"
 #include "ui/window_helpers.h"

@@ -7,15 +7,15 @@
 #include "anim/core/anim_function.h"
 #include "anim/core/animation.h"
 #include "engine/xml/xml_node.h"
-#include "game/effects/movers/star_mover2.h"
+#include "game/world/movers/star_mover2.h"
 #include "game/level/game.h"
-#include "game/map/level_chooser.h"
-#include "game/map/level_panel.h"
-#include "game/map/level_tile.h"
+#include "game/screens/map/level_chooser.h"
+#include "game/screens/map/level_panel.h"
+#include "game/screens/map/level_tile.h"
 #include "game/quest/day_chooser.h"
 #include "game/quest/tutorial/tutorial.h"
 #include "tests/anim/localised.h"
-#include "tests/map/world_map_fixture.h"
+#include "tests/screens/map/world_map_fixture.h"
 
 namespace map_test {
 namespace {

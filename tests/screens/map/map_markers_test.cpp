@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "anim/models/text_model.h"
-#include "game/map/level_panel.h"
-#include "game/map/level_tile.h"
-#include "tests/map/world_map_fixture.h"
+#include "game/screens/map/level_panel.h"
+#include "game/screens/map/level_tile.h"
+#include "tests/screens/map/world_map_fixture.h"
 
 namespace map_test {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/results/report_window.h"
-#include "tests/map/world_map_fixture.h"
+#include "game/screens/results/report_window.h"
+#include "tests/screens/map/world_map_fixture.h"
 #include "ui/window_fader.h"
 
 namespace map_test {

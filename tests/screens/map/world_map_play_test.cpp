@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/app/engine_frame.h"
-#include "game/dialogs/confirm_menu.h"
-#include "game/map/game_map.h"
-#include "game/dialogs/pause_menus.h"
+#include "game/screens/dialogs/confirm_menu.h"
+#include "game/screens/map/game_map.h"
+#include "game/screens/dialogs/pause_menus.h"
 #include "game/quest/build.h"
 #include "game/quest/quest.h"
 #include "tests/support/game/map_play_fixture.h"

@@ -5,8 +5,8 @@
 
 #include "engine/settings/developer_profile.h"
 #include "engine/xml/xml_node.h"
-#include "game/map/map_element.h"
-#include "tests/map/world_map_fixture.h"
+#include "game/screens/map/map_element.h"
+#include "tests/screens/map/world_map_fixture.h"
 #include "ui/window_fader.h"
 
 namespace map_test {

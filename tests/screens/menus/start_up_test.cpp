@@ -1,4 +1,4 @@
-#include "game/menus/start_up.h"
+#include "game/screens/menus/start_up.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The link behind the menu's logo: only the host of an "http://" address is opened, and
 // the file is read only up to its size limit.
 
-#include "game/menus/website_link.h"
+#include "game/screens/menus/website_link.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "anim/core/animation.h"
-#include "game/results/build_stats_dialogs.h"
-#include "game/results/mini_stats.h"
-#include "game/results/report_window.h"
-#include "tests/results/stats_dialog_fixture.h"
+#include "game/screens/results/build_stats_dialogs.h"
+#include "game/screens/results/mini_stats.h"
+#include "game/screens/results/report_window.h"
+#include "tests/screens/results/stats_dialog_fixture.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/dialogs/confirm_menu.h"
-#include "game/results/report_window.h"
-#include "tests/results/stats_dialog_fixture.h"
+#include "game/screens/dialogs/confirm_menu.h"
+#include "game/screens/results/report_window.h"
+#include "tests/screens/results/stats_dialog_fixture.h"
 #include "ui/window_fader.h"
 
 namespace {

@@ -7,10 +7,10 @@
 
 #include "anim/core/animation.h"
 #include "engine/sound/music_player.h"
-#include "game/effects/expert_complete_effect.h"
-#include "game/dialogs/popup.h"
-#include "game/results/statistic.h"
-#include "tests/results/stats_dialog_fixture.h"
+#include "game/world/effects/expert_complete_effect.h"
+#include "game/screens/dialogs/popup.h"
+#include "game/screens/results/statistic.h"
+#include "tests/screens/results/stats_dialog_fixture.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "engine/app/window_layer.h"
 #include "engine/render/render_device.h"
-#include "game/results/mini_stats.h"
-#include "game/results/report_window.h"
-#include "game/results/statistic.h"
-#include "tests/results/stats_dialog_fixture.h"
+#include "game/screens/results/mini_stats.h"
+#include "game/screens/results/report_window.h"
+#include "game/screens/results/statistic.h"
+#include "tests/screens/results/stats_dialog_fixture.h"
 #include "tests/ui/screen_snapshot.h"
 
 namespace {

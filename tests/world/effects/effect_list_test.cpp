@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/effects/effect_list.h"
+#include "game/world/effects/effect_list.h"
 
 namespace {
 

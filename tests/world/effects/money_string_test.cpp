@@ -9,7 +9,7 @@
 
 #include "anim/core/handle.h"
 #include "anim/models/sprite_animated_model.h"
-#include "game/effects/money_string.h"
+#include "game/world/effects/money_string.h"
 #include "tests/anim/readback_fixture.h"
 
 namespace {
