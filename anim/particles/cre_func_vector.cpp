@@ -3,7 +3,6 @@
 #include "anim/particles/cre_func_texture.h"
 #include "anim/particles/particle_xml.h"
 #include "engine/math/float_math.h"
-#include "engine/util/random.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/random.h"
 

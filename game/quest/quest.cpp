@@ -3,7 +3,6 @@
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
 #include "engine/sound/music_player.h"
-#include "engine/util/random.h"
 #include "engine/xml/xml_node.h"
 #include "game/world/effects/beauty_hint.h"
 #include "game/world/effects/close_modal_effect.h"
@@ -17,6 +16,7 @@
 #include "game/world/view.h"
 #include "game/world/view_tree.h"
 #include "platform/runtime/log.h"
+#include "platform/runtime/random.h"
 #include "ui/cursors.h"
 #include "ui/window_manager.h"
 

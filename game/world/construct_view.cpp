@@ -5,13 +5,13 @@
 #include <sstream>
 
 #include "engine/math/float_math.h"
-#include "engine/util/random.h"
 #include "engine/util/string_util.h"
 #include "platform/runtime/log.h"
 #include "game/world/entity.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/rotable_entity.h"
 #include "game/world/structure.h"
+#include "platform/runtime/random.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 // so the hooks they run only answer.
 
 #include "engine/math/float_math.h"
-#include "engine/util/random.h"
 #include "game/world/effects/mouse_over.h"
 #include "game/world/effects/quest_hint_effect.h"
 #include "game/world/build_view.h"
@@ -14,6 +13,7 @@
 #include "game/world/script/quest_host.h"
 #include "game/world/trash.h"
 #include "game/world/view.h"
+#include "platform/runtime/random.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "anim/core/anim_function.h"
 #include "anim/core/animation.h"
-#include "engine/util/random.h"
 #include "game/world/puzzles/aquarium.h"
 #include "game/world/entity.h"
+#include "platform/runtime/random.h"
 
 namespace {
 CAquariumMover* g_current = nullptr;

@@ -1,12 +1,12 @@
 #include "game/world/movers/entity_mover.h"
 
-#include "engine/util/random.h"
 #include "game/world/effects/play_snd_effect.h"
 #include "game/world/collect_panel.h"
 #include "game/world/effects/carried_entity.h"
 #include "game/world/entity.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/view.h"
+#include "platform/runtime/random.h"
 
 CEntityMover::CEntityMover(CEntity* entity, const std::string& file, TWindow* panel, ICollectPanel* content)
     : CMover(entity, file), entity_(entity), panel_(panel), content_(content) {

@@ -8,7 +8,6 @@
 #include "anim/models/sprite_anim_model.h"
 #include "engine/math/vec.h"
 #include "engine/sound/music_player.h"
-#include "engine/util/random.h"
 #include "engine/xml/xml_node.h"
 #include "game/world/movers/aquarium_mover.h"
 #include "game/world/effects/play_snd_effect.h"
@@ -18,6 +17,7 @@
 #include "game/world/script/quest_host.h"
 #include "game/world/rotable_entity.h"
 #include "platform/runtime/log.h"
+#include "platform/runtime/random.h"
 
 namespace {
 
