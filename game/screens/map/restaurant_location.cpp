@@ -150,12 +150,16 @@ CGame* CLocation::GameForLevel(const std::string& level) {
 }
 
 void CLocation::Open() {
-  InstallLevelChooser();
   build_ = new CBuild(name_, this);
   buildWatch_ = build_;
   build_->SetRect(TRect(0, 0, 1024, 768));
   levelPanel_ = LevelPanelOf(build_);
   build_->LoadBuild(name_);
+  if (!levelPanel_) {
+    // The day chooser comes from InstallWorldMapLinks at start-up.
+    LogError("Restaurant '%s': no day chooser is installed; its days are not listed", name_.c_str());
+    return;
+  }
   TSettings* settings = GetSettingsStore();
   const std::string selection = UserString(name_ + "_selection");
   const int number = RestaurantNumber(name_);
