@@ -4,9 +4,7 @@
 #include "game/level/game.h"
 #include "game/screens/dialogs/confirm_menu.h"
 #include "game/screens/dialogs/dialog_fader.h"
-#include "game/screens/map/game_map.h"
 #include "game/screens/dialogs/options.h"
-#include "game/quest/quest_closers.h"
 #include "game/quest/to_game_switcher.h"
 #include "platform/runtime/log.h"
 #include "ui/window_manager.h"
@@ -26,7 +24,7 @@ bool HasWayToMainMenu() {
     LogError("Pause menu: no way to the main menu is installed");
     return false;
   }
-  if (g_links.currentMap && !g_links.currentMap()) {
+  if (g_links.mapOpen && !g_links.mapOpen()) {
     LogError("Pause menu: no world map to leave for the main menu; the screen stays");
     return false;
   }
@@ -86,14 +84,13 @@ void CGameMenu::OnButton(const std::string& name) {
   CGame* game = CastByTag<CGame>(GetTopWindow());
   if (name == "map") {
     if (!game || game->IsDayOver()) return;
-    CGameMap* map = g_links.currentMap ? g_links.currentMap() : nullptr;
-    if (!map) {
+    if (!g_links.mapOpen || !g_links.mapOpen() || !g_links.dayToMap) {
       LogError("Pause menu: no map to go back to");
       return;
     }
     CloseNow();
     game->ClearEffects();
-    new CGameCloser<CGameMap>(game, map);
+    g_links.dayToMap(game);
   } else if (name == "menu") {
     if (!HasWayToMainMenu()) return;
     if (game) DetachWindow(game);

@@ -12,7 +12,6 @@
 #include "game/screens/dialogs/popup.h"
 
 class CGame;
-class CGameMap;
 class CQuest;
 
 // The values a day is started with again (the day chooser's selected tile).
@@ -26,8 +25,10 @@ struct TRestartDay {
 struct TPauseMenuLinks {
   // CGameMap::GoToMainMenu of the current map.
   std::function<void()> goToMainMenu;
-  // The current map, the target of a switch back to it; null when there is none.
-  std::function<CGameMap*()> currentMap;
+  // Whether a world map is open to go back to; unset: the way to the main menu needs none.
+  std::function<bool()> mapOpen;
+  // Switches from the cooking day back to the open world map.
+  std::function<void(CGame*)> dayToMap;
   // The selected day tile of the build screen of the day's location; false when no
   // tile is selected.
   std::function<bool(CGame*, TRestartDay*)> selectedDay;

@@ -10,7 +10,6 @@
 #include "engine/settings/settings.h"
 #include "engine/sound/music_player.h"
 #include "engine/xml/xml_node.h"
-#include "game/screens/map/game_map.h"
 #include "game/quest/quest.h"
 #include "platform/runtime/log.h"
 #include "ui/switch/window_switcher.h"
@@ -183,15 +182,8 @@ void CMovie::End() {
     TWindow* under = WindowUnder(this);
     if (under) OpenWindow(under);
     CloseWindow(this);
-    if (auto* map = CastByTag<CGameMap>(under)) {
-      if (!IsFinalFilm(folder_)) {
-        map->Activate();
-      } else if (g_links.goToMainMenu) {
-        g_links.goToMainMenu(map);
-      } else {
-        LogError("film: no way to the main menu is installed");
-        map->Activate();
-      }
+    if (under && g_links.backToMap) {
+      g_links.backToMap(under, IsFinalFilm(folder_));
     } else if (!under) {
       LogError("film: no window to return to");
     }

@@ -17,7 +17,6 @@
 #include "ui/buttons/button.h"
 #include "ui/window.h"
 
-class CGameMap;
 class CQuest;
 class TTexturePool;
 class TXmlNode;
@@ -26,8 +25,9 @@ class TXmlNode;
 struct TMovieLinks {
   // The quest window of the map element of that name; null when there is none.
   std::function<CQuest*(const std::string& name)> findReturnQuest;
-  // CGameMap::GoToMainMenu of that map.
-  std::function<void(CGameMap* map)> goToMainMenu;
+  // Brings back the world map the film ends over: its way to the main menu after the
+  // final film, else the map itself. False when the window is not the map.
+  std::function<bool(TWindow* under, bool finalFilm)> backToMap;
 };
 void SetMovieLinks(const TMovieLinks& links);
 

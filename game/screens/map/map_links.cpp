@@ -64,7 +64,8 @@ void InstallWorldMapLinks() {
   links.goToMainMenu = [] {
     if (CurrentGameMap) CurrentGameMap->GoToMainMenu();
   };
-  links.currentMap = [] { return CurrentGameMap; };
+  links.mapOpen = [] { return CurrentGameMap != nullptr; };
+  links.dayToMap = [](CGame* game) { new CGameCloser<CGameMap>(game, CurrentGameMap); };
   links.leaveLocation = [](CQuest* quest) { quest->LeaveLocation(); };
   links.selectedDay = [](CGame* game, TRestartDay* day) { return SelectedDayOf(game, day); };
   SetPauseMenuLinks(links);
@@ -74,8 +75,15 @@ void InstallWorldMapLinks() {
     CBaseLocation* location = CurrentGameMap ? CurrentGameMap->FindElement(name) : nullptr;
     return location ? location->GetTarget() : nullptr;
   };
-  movies.goToMainMenu = [](CGameMap* map) {
-    if (map) map->GoToMainMenu();
+  movies.backToMap = [](TWindow* under, bool finalFilm) {
+    auto* map = CastByTag<CGameMap>(under);
+    if (!map) return false;
+    if (finalFilm) {
+      map->GoToMainMenu();
+    } else {
+      map->Activate();
+    }
+    return true;
   };
   SetMovieLinks(movies);
 

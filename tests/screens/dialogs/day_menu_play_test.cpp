@@ -15,6 +15,7 @@
 #include "game/level/game_panel.h"
 #include "game/screens/map/game_map.h"
 #include "game/screens/dialogs/pause_menus.h"
+#include "game/quest/quest_closers.h"
 #include "tests/level/fake_day_host.h"
 #include "tests/support/game/game_start_fixture.h"
 #include "tests/support/game/live_dialogs.h"
@@ -46,7 +47,8 @@ class DayMenuInTheEngine : public GameStart {
     OpenWindow(game_);
     map_ = new CGameMap;
     TPauseMenuLinks links;
-    links.currentMap = [this] { return map_; };
+    links.mapOpen = [] { return true; };
+    links.dayToMap = [this](CGame* game) { new CGameCloser<CGameMap>(game, map_); };
     links.selectedDay = [](CGame*, TRestartDay* day) {
       *day = TRestartDay{2, 0, 300, 7};
       return true;

@@ -21,6 +21,7 @@
 #include "game/screens/dialogs/screen_dialogs.h"
 #include "game/screens/menus/start_up.h"
 #include "game/quest/build.h"
+#include "game/quest/quest_closers.h"
 #include "tests/support/game/dialog_fixture.h"
 #include "tests/support/test_support.h"
 #include "ui/window_helpers.h"
@@ -368,7 +369,8 @@ TEST_F(DialogTest, TheDayMenuGoesToTheMapOnlyWhileTheDayRunsAndRestartsTheSameDa
   auto* map = new CGameMap;
   TRestartDay restart{2, 40, 300, 7};
   TPauseMenuLinks links;
-  links.currentMap = [map] { return map; };
+  links.mapOpen = [] { return true; };
+  links.dayToMap = [map](CGame* day) { new CGameCloser<CGameMap>(day, map); };
   links.selectedDay = [&restart](CGame*, TRestartDay* day) {
     *day = restart;
     return true;

@@ -252,7 +252,15 @@ TEST_F(FilmTest, TheEndLeadsToTheQuestTheMapOrTheWindowUnder) {
     OpenWindow(under);
     CGameMap* menuFrom = nullptr;
     SetMovieLinks({[&](const std::string& name) { return c.questFound && name == "harbour" ? quest : nullptr; },
-                   [&](CGameMap* from) { menuFrom = from; }});
+                   [&](TWindow* window, bool finalFilm) {
+                     if (window != map) return false;
+                     if (finalFilm) {
+                       menuFrom = map;
+                     } else {
+                       map->Activate();
+                     }
+                     return true;
+                   }});
 
     CMovie* film = OpenFilm(c.folder);
     TSafePointer<TWindow*> watch(film);
