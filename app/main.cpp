@@ -2,7 +2,7 @@
 // the program knows is the crash filter's, which only shows the player's message.
 
 #include "engine/app/engine_main.h"
-#include "game/menus/start_up.h"
+#include "game/screens/menus/start_up.h"
 #include "engine/crash/crash_filter.h"
 #include "ui/window_manager.h"
 

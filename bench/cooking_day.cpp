@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_day.h"
-#include "game/effects/money_string.h"
+#include "game/world/effects/money_string.h"
 #include "game/level/effects/compass.h"
 #include "game/level/effects/free_pick_effect.h"
 #include "game/level/effects/magnifier_effect.h"

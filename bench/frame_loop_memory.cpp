@@ -14,7 +14,7 @@
 #include <malloc.h>
 
 #include "engine/app/engine_main.h"
-#include "game/menus/start_up.h"
+#include "game/screens/menus/start_up.h"
 #include "ui/window_manager.h"
 
 namespace {

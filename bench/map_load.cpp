@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench/bench_windows.h"
-#include "game/map/game_map.h"
+#include "game/screens/map/game_map.h"
 
 namespace {
 

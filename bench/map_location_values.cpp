@@ -6,8 +6,8 @@
 #include <string>
 
 #include "bench/bench_windows.h"
-#include "game/map/game_map.h"
-#include "game/map/map_location.h"
+#include "game/screens/map/game_map.h"
+#include "game/screens/map/map_location.h"
 
 namespace {
 

@@ -11,17 +11,21 @@ function(kv_layer target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# kv_test_suite(<name> DEPS <libs...> [COST <n>]): one GoogleTest program made of every
-# .cpp under tests/<name>, registered test by test with CTest and run headless
+# kv_test_suite(<name> [DIR <folder>] DEPS <libs...> [COST <n>]): one GoogleTest program
+# test_<name> made of every .cpp under tests/<folder> (tests/<name> by default), registered
+# test by test with CTest and run headless
 # (tests/support/environment/test_environment.cpp sets the environment every test program starts with).
 # COST tells CTest that its tests are long, so that a first run (with no timings kept
 # from an earlier one) starts them early instead of leaving them for the end.
 function(kv_test_suite name)
-  cmake_parse_arguments(ARG "" "COST" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST;DIR" "DEPS" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${name})
+  endif()
   if(NOT ARG_COST)
     set(ARG_COST 0)
   endif()
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()

@@ -6,10 +6,10 @@
 
 #include "engine/sprite/cell_sprite.h"
 #include "engine/strings/flag_text.h"
-#include "engine/util/random.h"
 #include "engine/util/string_util.h"
 #include "engine/util/time_ms.h"
 #include "engine/xml/xml_node.h"
+#include "platform/runtime/random.h"
 
 namespace {
 

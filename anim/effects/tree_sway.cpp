@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/sprite/cell_sprite.h"
-#include "engine/util/random.h"
+#include "platform/runtime/random.h"
 
 namespace {
 constexpr float kTwoPi = 6.28318530717958647692f;

@@ -1,8 +1,8 @@
 #include "anim/particles/cre_func_float.h"
 
-#include "engine/util/random.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "platform/runtime/random.h"
 #include "engine/xml/xml_reads.h"
 
 void TCreFuncF::Load(TXmlNode& node) { SetValue(FloatAttribute(node, "val")); }

@@ -6,9 +6,9 @@
 #include "anim/particles/particle_system.h"
 #include "engine/assets/batch.h"
 #include "engine/sprite/cell_sprite.h"
-#include "engine/util/random.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "platform/runtime/random.h"
 #include "engine/xml/xml_reads.h"
 
 namespace {

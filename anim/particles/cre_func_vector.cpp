@@ -2,7 +2,6 @@
 
 #include "anim/particles/cre_func_texture.h"
 #include "engine/math/float_math.h"
-#include "engine/util/random.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_reads.h"
 #include "platform/runtime/log.h"

@@ -7,7 +7,7 @@
 #include "engine/assets/asset_manager.h"
 #include "engine/assets/texture_pool.h"
 #include "engine/sound/music_player.h"
-#include "game/effects/expert_complete_effect.h"
+#include "game/world/effects/expert_complete_effect.h"
 #include "game/level/game_panel.h"
 #include "game/level/ingr_hint.h"
 #include "game/level/orders/unserved_items.h"

@@ -11,7 +11,7 @@
 
 #include "engine/assets/batch.h"
 #include "engine/safe/safe_pointer.h"
-#include "game/effects/effect_list.h"
+#include "game/world/effects/effect_list.h"
 #include "game/level/day_host.h"
 #include "game/level/day_random.h"
 #include "game/level/day_tutorial.h"

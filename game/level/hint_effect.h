@@ -5,7 +5,7 @@
 #include <string>
 
 #include "anim/core/animator.h"
-#include "game/effects/base_effect.h"
+#include "game/world/effects/base_effect.h"
 
 class CGame;
 class CIngridient;

@@ -6,8 +6,8 @@
 #include "anim/core/spline.h"
 #include "anim/models/common_handle.h"
 #include "anim/models/text_model.h"
-#include "game/effects/bind_named_handle.h"
-#include "game/effects/entity_hint.h"
+#include "game/world/effects/bind_named_handle.h"
+#include "game/world/effects/entity_hint.h"
 #include "game/level/game.h"
 
 TPoint ClampIngredientBubble(TPoint at, int32_t w, int32_t h) {

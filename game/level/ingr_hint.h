@@ -7,7 +7,7 @@
 
 #include "engine/math/rect.h"
 #include "engine/safe/safe_pointer.h"
-#include "game/effects/talk.h"
+#include "game/world/effects/talk.h"
 #include "game/level/ingredient.h"
 
 class CGame;

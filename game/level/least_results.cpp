@@ -3,7 +3,7 @@
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "engine/strings/money_text.h"
-#include "game/effects/expert_complete_effect.h"
+#include "game/world/effects/expert_complete_effect.h"
 #include "ui/model_bridge.h"
 #include "ui/window_fader.h"
 

@@ -5,8 +5,8 @@
 
 #include "engine/app/application.h"
 #include "engine/strings/money_text.h"
-#include "game/effects/money_string.h"
-#include "game/effects/play_snd_effect.h"
+#include "game/world/effects/money_string.h"
+#include "game/world/effects/play_snd_effect.h"
 #include "game/level/effects/compass.h"
 #include "game/level/effects/helper_effects.h"
 #include "game/level/effects/pick_bonus_effect.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "game/effects/base_effect.h"
-#include "game/effects/movers/star_mover2.h"
+#include "game/world/effects/base_effect.h"
+#include "game/world/movers/star_mover2.h"
 
 template <class Owner>
 class CModalEffect : public CBaseEffect {

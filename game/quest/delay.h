@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "game/effects/base_effect.h"
+#include "game/world/effects/base_effect.h"
 
 template <class TOwner>
 class CDelay : public CBaseEffect {

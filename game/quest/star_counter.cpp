@@ -9,7 +9,7 @@
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
 #include "engine/util/string_util.h"
-#include "game/effects/movers/star_mover2.h"
+#include "game/world/movers/star_mover2.h"
 #include "game/world/script/quest_host.h"
 
 namespace {

@@ -6,7 +6,6 @@
 
 #include "engine/math/float_math.h"
 #include "engine/strings/flag_text.h"
-#include "engine/util/random.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_reads.h"
 #include "platform/runtime/log.h"
@@ -14,6 +13,7 @@
 #include "game/world/script/quest_host.h"
 #include "game/world/rotable_entity.h"
 #include "game/world/structure.h"
+#include "platform/runtime/random.h"
 
 namespace {
 

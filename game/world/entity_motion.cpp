@@ -8,12 +8,12 @@
 #include "anim/models/sprite_anim_model.h"
 #include "anim/particles/cre_func_texture.h"
 #include "engine/math/float_math.h"
+#include "game/world/effects/mouse_over.h"
 #include "engine/strings/flag_text.h"
-#include "engine/util/random.h"
-#include "game/effects/mouse_over.h"
 #include "game/world/entity.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/view.h"
+#include "platform/runtime/random.h"
 
 namespace {
 

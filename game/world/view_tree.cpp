@@ -1,6 +1,6 @@
 #include "game/world/view_tree.h"
 
-#include "game/effects/view_arrow.h"
+#include "game/world/effects/view_arrow.h"
 
 #include "game/world/entity.h"
 #include "game/world/script/quest_host.h"

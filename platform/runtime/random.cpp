@@ -10,3 +10,10 @@ int Rand() {
 }
 
 void SeedRand(unsigned seed) { g_state = seed; }
+
+float RandomFloat(float lo, float hi) {
+  if (hi < lo) return hi;
+  return lo + static_cast<float>(Rand() % 10000) * ((hi - lo) / 10000.0f);
+}
+
+int RandomInt(int lo, int hi) { return static_cast<int>(RandomFloat(static_cast<float>(lo), static_cast<float>(hi))); }

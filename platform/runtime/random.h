@@ -7,3 +7,8 @@ constexpr int kRandMax = 32767;
 
 int Rand();
 void SeedRand(unsigned seed);
+
+// lo + (Rand() mod 10000) steps of (hi - lo) / 10000: a value in [lo, hi). hi < lo gives hi.
+float RandomFloat(float lo, float hi);
+// RandomFloat of the two values, truncated.
+int RandomInt(int lo, int hi);

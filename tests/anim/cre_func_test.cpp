@@ -9,7 +9,6 @@
 #include "anim/particles/cre_func_texture.h"
 #include "engine/assets/texture_pool.h"
 #include "engine/sprite/cell_sprite.h"
-#include "engine/util/random.h"
 #include "platform/runtime/random.h"
 #include "tests/anim/particle_fixtures.h"
 #include "tests/anim/readback_fixture.h"

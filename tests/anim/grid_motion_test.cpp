@@ -10,7 +10,6 @@
 #include "anim/effects/tree_sway.h"
 #include "engine/assets/texture.h"
 #include "engine/sprite/cell_sprite.h"
-#include "engine/util/random.h"
 #include "platform/runtime/random.h"
 
 namespace {

@@ -5,7 +5,6 @@
 
 #include "engine/strings/money_text.h"
 #include "engine/util/class_tag.h"
-#include "engine/util/random.h"
 #include "engine/util/string_util.h"
 #include "engine/util/time_ms.h"
 #include "platform/runtime/clock.h"

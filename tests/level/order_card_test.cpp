@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "anim/core/anim_function.h"
-#include "game/effects/movers/heart_mover.h"
-#include "game/effects/money_string.h"
+#include "game/world/movers/heart_mover.h"
+#include "game/world/effects/money_string.h"
 #include "game/level/game_panel.h"
 #include "game/level/orders/order_money.h"
 #include "tests/level/orders_day_fixture.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "anim/core/handle.h"
-#include "game/effects/money_string.h"
+#include "game/world/effects/money_string.h"
 #include "platform/runtime/log.h"
 #include "tests/level/orders_day_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "anim/models/text_model.h"
-#include "game/effects/talk.h"
+#include "game/world/effects/talk.h"
 #include "game/level/hint_effect.h"
 #include "game/level/ingr_hint.h"
 #include "game/level/place.h"

@@ -7,7 +7,7 @@
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "engine/strings/money_text.h"
-#include "game/effects/money_string.h"
+#include "game/world/effects/money_string.h"
 #include "game/level/effects/compass.h"
 #include "game/level/effects/free_pick_effect.h"
 #include "game/level/effects/magnifier_effect.h"

@@ -7,8 +7,8 @@
 
 #include "engine/app/application.h"
 #include "engine/settings/settings.h"
-#include "game/map/game_map.h"
-#include "game/map/level_chooser.h"
+#include "game/screens/map/game_map.h"
+#include "game/screens/map/level_chooser.h"
 #include "game/quest/build_tools.h"
 #include "game/quest/panel/panel.h"
 #include "game/quest/tutorial/tutorial.h"

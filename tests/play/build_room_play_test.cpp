@@ -12,7 +12,7 @@
 #include "engine/app/engine_frame.h"
 #include "engine/assets/image_file.h"
 #include "engine/settings/game_progress.h"
-#include "game/effects/confirm.h"
+#include "game/world/effects/confirm.h"
 #include "game/quest/build.h"
 #include "game/world/build_view.h"
 #include "game/world/entity.h"

@@ -13,7 +13,7 @@
 
 #include "engine/xml/xml_node.h"
 #include "engine/xml/xml_records.h"
-#include "tests/map/world_map_fixture.h"
+#include "tests/screens/map/world_map_fixture.h"
 #include "tests/support/content_damage.h"
 #include "ui/script/script_limits.h"
 

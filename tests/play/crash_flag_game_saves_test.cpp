@@ -8,7 +8,7 @@
 #include <map>
 
 #include "engine/settings/game_progress.h"
-#include "game/map/game_map.h"
+#include "game/screens/map/game_map.h"
 #include "platform/crash/crash_flag.h"
 #include "tests/play/joe_build_entry.h"
 #include "tests/play/uncle_quest_fixture.h"

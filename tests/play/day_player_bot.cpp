@@ -18,7 +18,7 @@
 #include "game/level/orders/proc_item.h"
 #include "game/level/orders/proc_popup.h"
 #include "game/level/place.h"
-#include "game/dialogs/popup.h"
+#include "game/screens/dialogs/popup.h"
 #include "platform/runtime/frame_step.h"
 #include "platform/window/main_window.h"
 #include "tests/level/table_helpers.h"

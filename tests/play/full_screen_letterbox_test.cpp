@@ -10,8 +10,8 @@
 
 #include "engine/assets/image_file.h"
 #include "engine/render/render_device.h"
-#include "game/map/level_panel.h"
-#include "game/dialogs/pause_menus.h"
+#include "game/screens/map/level_panel.h"
+#include "game/screens/dialogs/pause_menus.h"
 #include "platform/render/gpu_device.h"
 #include "tests/play/joe_build_entry.h"
 #include "tests/support/test_support.h"

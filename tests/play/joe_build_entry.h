@@ -10,7 +10,7 @@
 
 #include "engine/app/engine_frame.h"
 #include "game/level/game.h"
-#include "game/map/level_panel.h"
+#include "game/screens/map/level_panel.h"
 #include "game/quest/build.h"
 #include "tests/support/game/map_play_fixture.h"
 #include "tests/support/game/screen_input.h"

@@ -13,7 +13,7 @@
 #include "engine/app/engine_frame.h"
 #include "engine/assets/batch.h"
 #include "engine/settings/game_progress.h"
-#include "game/map/game_map.h"
+#include "game/screens/map/game_map.h"
 #include "game/quest/build.h"
 #include "game/quest/panel/build_content.h"
 #include "game/quest/panel/trash_task.h"

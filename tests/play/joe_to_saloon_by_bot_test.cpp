@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "engine/settings/game_progress.h"
-#include "game/dialogs/pause_menus.h"
-#include "game/effects/movers/star_mover2.h"
-#include "game/map/buy_rest.h"
-#include "game/map/game_map.h"
-#include "game/results/report_cell.h"
-#include "game/results/report_window.h"
+#include "game/screens/dialogs/pause_menus.h"
+#include "game/world/movers/star_mover2.h"
+#include "game/screens/map/buy_rest.h"
+#include "game/screens/map/game_map.h"
+#include "game/screens/results/report_cell.h"
+#include "game/screens/results/report_window.h"
 #include "tests/play/joes_days_by_bot.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/input_event.h"
-#include "game/menus/start_up.h"
+#include "game/screens/menus/start_up.h"
 #include "platform/window/main_window.h"
 #include "platform/window/sdl_window.h"
 #include "tests/play/day_player_bot.h"

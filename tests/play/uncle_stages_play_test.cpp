@@ -13,12 +13,12 @@
 #include <string>
 
 #include "anim/core/handle.h"
-#include "game/effects/fan_effect.h"
-#include "game/effects/light_flash_effect.h"
-#include "game/effects/movers/mechanizm_mover.h"
-#include "game/effects/scan_effect.h"
-#include "game/dialogs/complete_window.h"
-#include "game/map/game_map.h"
+#include "game/world/effects/fan_effect.h"
+#include "game/world/effects/light_flash_effect.h"
+#include "game/world/movers/mechanizm_mover.h"
+#include "game/world/effects/scan_effect.h"
+#include "game/screens/dialogs/complete_window.h"
+#include "game/screens/map/game_map.h"
 #include "game/quest/panel/entity_task.h"
 #include "game/quest/panel/quest_panel.h"
 #include "game/quest/panel/static_panel.h"

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "game/effects/confirm.h"
+#include "game/world/effects/confirm.h"
+#include "game/world/effects/item_hint.h"
+#include "game/world/movers/star_mover2.h"
 #include "engine/xml/xml_reads.h"
-#include "game/effects/item_hint.h"
-#include "game/effects/movers/star_mover2.h"
 #include "game/quest/build_sounds.h"
 #include "game/quest/panel/action_task.h"
 #include "game/quest/panel/build_content.h"

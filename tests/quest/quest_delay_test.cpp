@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "game/effects/pricer.h"
+#include "game/world/effects/pricer.h"
 #include "tests/quest/quest_fixture.h"
 
 namespace {

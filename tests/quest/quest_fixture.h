@@ -14,7 +14,7 @@
 #include "engine/settings/settings.h"
 #include "anim/models/text_model.h"
 #include "engine/xml/xml_node.h"
-#include "game/effects/character_effect.h"
+#include "game/world/effects/character_effect.h"
 #include "game/quest/quest.h"
 #include "game/quest/quest_services.h"
 #include "tests/support/test_support.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/xml/xml_node.h"
-#include "game/effects/item_hint.h"
-#include "game/effects/quest_hint_effect.h"
+#include "game/world/effects/item_hint.h"
+#include "game/world/effects/quest_hint_effect.h"
 #include "game/quest/panel/build_content.h"
 #include "game/quest/panel/entity_compiler.h"
 #include "game/quest/panel/visual_task.h"

@@ -6,7 +6,7 @@
 #include "anim/core/handle.h"
 #include "engine/app/input_event.h"
 #include "engine/xml/xml_node.h"
-#include "game/effects/beauty_hint.h"
+#include "game/world/effects/beauty_hint.h"
 #include "game/world/buy_entity.h"
 #include "game/world/container.h"
 #include "game/world/entity_observer.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "anim/models/text_model.h"
-#include "game/effects/character_effect.h"
+#include "game/world/effects/character_effect.h"
 #include "tests/anim/localised.h"
 #include "tests/world/scene_fixture.h"
 

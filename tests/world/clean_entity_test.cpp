@@ -13,7 +13,7 @@
 #include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
-#include "game/effects/play_snd_effect.h"
+#include "game/world/effects/play_snd_effect.h"
 #include "game/world/clean_entity.h"
 #include "game/world/world_keywords.h"
 #include "platform/runtime/random.h"

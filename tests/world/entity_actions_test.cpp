@@ -6,10 +6,10 @@
 
 #include "game/world/container.h"
 
-#include "game/effects/movers/entity_mover.h"
-#include "game/effects/movers/recycle_mover.h"
-#include "game/effects/movers/star_mover.h"
-#include "game/effects/movers/tool_mover.h"
+#include "game/world/movers/entity_mover.h"
+#include "game/world/movers/recycle_mover.h"
+#include "game/world/movers/star_mover.h"
+#include "game/world/movers/tool_mover.h"
 #include "tests/world/action_fixture.h"
 #include "ui/cursors.h"
 #include "ui/window_manager.h"

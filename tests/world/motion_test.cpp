@@ -5,7 +5,7 @@
 
 #include "anim/core/animation.h"
 #include "engine/xml/xml_node.h"
-#include "game/effects/mouse_over.h"
+#include "game/world/effects/mouse_over.h"
 #include "tests/world/scene_fixture.h"
 
 using world_test::FakeQuest;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/effects/particle_effect.h"
-#include "game/effects/play_snd_effect.h"
+#include "game/world/effects/particle_effect.h"
+#include "game/world/effects/play_snd_effect.h"
 #include "tests/world/scene_fixture.h"
 #include "ui/script/script_limits.h"
 

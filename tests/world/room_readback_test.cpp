@@ -9,7 +9,7 @@
 #include "anim/core/animation.h"
 #include "engine/assets/image_file.h"
 #include "engine/xml/xml_node.h"
-#include "game/effects/particle_effect.h"
+#include "game/world/effects/particle_effect.h"
 #include "game/world/clean_entity.h"
 #include "game/world/entity.h"
 #include "game/world/script/quest_host.h"

@@ -6,12 +6,12 @@
 #include <set>
 
 #include "anim/models/sound_model.h"
-#include "game/effects/fan_effect.h"
-#include "game/effects/light_flash_effect.h"
-#include "game/effects/movers/mechanizm_mover.h"
-#include "game/effects/particle_effect.h"
-#include "game/effects/play_snd_effect.h"
-#include "game/effects/scan_effect.h"
+#include "game/world/effects/fan_effect.h"
+#include "game/world/effects/light_flash_effect.h"
+#include "game/world/movers/mechanizm_mover.h"
+#include "game/world/effects/particle_effect.h"
+#include "game/world/effects/play_snd_effect.h"
+#include "game/world/effects/scan_effect.h"
 #include "platform/audio/audio.h"
 #include "platform/runtime/random.h"
 #include "tests/support/audio_probe.h"

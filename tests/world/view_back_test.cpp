@@ -11,7 +11,7 @@
 #include "engine/assets/texture.h"
 #include "engine/assets/texture_pool.h"
 #include "engine/math/float_math.h"
-#include "game/effects/view_opener.h"
+#include "game/world/effects/view_opener.h"
 #include "game/world/hint_button3.h"
 #include "tests/support/test_support.h"
 #include "tests/world/view_frame_fixture.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/effects/view_arrow.h"
+#include "game/world/effects/view_arrow.h"
 #include "tests/world/scene_fixture.h"
 
 using world_test::SceneTest;

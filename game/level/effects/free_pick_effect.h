@@ -9,7 +9,7 @@
 #include "anim/core/animator.h"
 #include "engine/math/vec.h"
 #include "engine/safe/safe_pointer.h"
-#include "game/effects/base_effect.h"
+#include "game/world/effects/base_effect.h"
 #include "game/level/effects/pick_particles.h"
 
 class CGame;

@@ -13,7 +13,7 @@
 #include "engine/math/vertex.h"
 #include "engine/render/render_device.h"
 #include "engine/safe/safe_pointer.h"
-#include "game/effects/base_effect.h"
+#include "game/world/effects/base_effect.h"
 #include "game/level/effects/effect_timer.h"
 #include "game/level/ingredient.h"
 #include "game/level/orders/order.h"

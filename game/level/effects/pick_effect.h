@@ -11,7 +11,7 @@
 #include "engine/math/rect.h"
 #include "engine/math/vec.h"
 #include "engine/safe/safe_pointer.h"
-#include "game/effects/base_effect.h"
+#include "game/world/effects/base_effect.h"
 #include "game/level/effects/pick_particles.h"
 #include "game/level/orders/order.h"
 

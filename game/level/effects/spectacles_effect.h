@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "anim/core/animator.h"
-#include "game/effects/base_effect.h"
+#include "game/world/effects/base_effect.h"
 
 class CGame;
 class CIngridient;

@@ -9,7 +9,7 @@
 
 #include "anim/core/animator.h"
 #include "engine/math/vec.h"
-#include "game/effects/money_string.h"
+#include "game/world/effects/money_string.h"
 
 class COrder;
 class CGame;

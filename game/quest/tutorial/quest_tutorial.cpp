@@ -1,8 +1,8 @@
 #include "game/quest/tutorial/quest_tutorial.h"
 
+#include "game/world/effects/no_money.h"
 #include "engine/strings/flag_text.h"
 #include "engine/xml/xml_reads.h"
-#include "game/effects/no_money.h"
 #include "game/quest/build.h"
 #include "game/quest/day_chooser.h"
 #include "game/quest/quest_functions.h"

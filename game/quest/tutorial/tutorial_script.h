@@ -24,6 +24,3 @@ class TMScript<ITutorial> : public IScript {
   std::optional<std::string> areaId_;
   bool initialised_ = false;
 };
-
-// Sets a string global in every state of the pool.
-void SetScriptGlobal(TScriptPool& pool, const char* name, const std::string& value);

@@ -7,7 +7,7 @@
 #include "engine/assets/asset_manager.h"
 #include "engine/math/float_math.h"
 #include "engine/util/string_util.h"
-#include "game/effects/movers/script_mover.h"
+#include "game/world/movers/script_mover.h"
 #include "game/quest/tutorial/saved_init.h"
 #include "game/quest/tutorial/tutorial.h"
 #include "platform/runtime/log.h"

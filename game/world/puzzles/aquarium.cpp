@@ -8,18 +8,18 @@
 #include "anim/models/sprite_anim_model.h"
 #include "engine/math/vec.h"
 #include "engine/sound/music_player.h"
-#include "engine/strings/flag_text.h"
-#include "engine/util/random.h"
 #include "engine/xml/xml_node.h"
+#include "game/world/movers/aquarium_mover.h"
+#include "game/world/effects/play_snd_effect.h"
+#include "engine/strings/flag_text.h"
 #include "engine/xml/xml_reads.h"
-#include "game/effects/movers/aquarium_mover.h"
-#include "game/effects/play_snd_effect.h"
 #include "game/world/collect_panel.h"
 #include "game/world/puzzles/crab.h"
 #include "game/world/puzzles/fish.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/rotable_entity.h"
 #include "platform/runtime/log.h"
+#include "platform/runtime/random.h"
 
 namespace {
 

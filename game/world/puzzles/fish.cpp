@@ -6,8 +6,8 @@
 #include "anim/core/handle.h"
 #include "anim/models/sprite_anim_model.h"
 #include "engine/strings/flag_text.h"
-#include "engine/util/random.h"
 #include "game/world/puzzles/aquarium.h"
+#include "platform/runtime/random.h"
 
 namespace {
 

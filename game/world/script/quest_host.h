@@ -13,7 +13,7 @@
 #include "anim/core/animator.h"
 #include "engine/assets/batch.h"
 #include "engine/safe/safe_pointer.h"
-#include "game/effects/effect_list.h"
+#include "game/world/effects/effect_list.h"
 #include "ui/script/script_holder.h"
 #include "ui/window.h"
 

@@ -1,9 +1,9 @@
 // How the host puts views on screen: base views in place of each other, child views in
 // the view frame, and the hint's arrow toward the next view.
 
-#include "game/effects/beauty_hint.h"
-#include "game/effects/view_arrow.h"
-#include "game/effects/view_opener.h"
+#include "game/world/effects/beauty_hint.h"
+#include "game/world/effects/view_arrow.h"
+#include "game/world/effects/view_opener.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 #include "game/world/view_back.h"

@@ -2,13 +2,13 @@
 // Every one takes and returns texts; those that change things do nothing while the
 // test flag is set.
 
+#include "game/world/effects/fan_effect.h"
+#include "game/world/effects/light_flash_effect.h"
+#include "game/world/movers/mechanizm_mover.h"
+#include "game/world/effects/particle_effect.h"
+#include "game/world/effects/scan_effect.h"
+#include "game/world/effects/play_snd_effect.h"
 #include "engine/strings/flag_text.h"
-#include "game/effects/fan_effect.h"
-#include "game/effects/light_flash_effect.h"
-#include "game/effects/movers/mechanizm_mover.h"
-#include "game/effects/particle_effect.h"
-#include "game/effects/scan_effect.h"
-#include "game/effects/play_snd_effect.h"
 #include "engine/util/string_util.h"
 #include "game/world/entity.h"
 #include "game/world/script/quest_host.h"

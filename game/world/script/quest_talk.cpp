@@ -1,7 +1,7 @@
 // The location's character and the quest's talk through it.
 
 #include "engine/util/string_util.h"
-#include "game/effects/character_effect.h"
+#include "game/world/effects/character_effect.h"
 #include "game/world/script/quest_host.h"
 #include "platform/runtime/log.h"
 

@@ -3,7 +3,7 @@
 
 #include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
-#include "game/effects/view_arrow.h"
+#include "game/world/effects/view_arrow.h"
 #include "game/world/container.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/rotable_entity.h"

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "game/dialogs/options.h"
-#include "game/dialogs/popup.h"
+#include "game/screens/dialogs/options.h"
+#include "game/screens/dialogs/popup.h"
 #include "tests/support/game/game_start_fixture.h"
 #include "tests/support/game/screen_input.h"
 #include "ui/window_fader.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "game/dialogs/popup.h"
+#include "game/screens/dialogs/popup.h"
 #include "game/quest/build.h"
 #include "tests/support/game/game_start_fixture.h"
 #include "tests/support/game/screen_input.h"

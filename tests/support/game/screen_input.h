@@ -8,7 +8,7 @@
 
 #include "engine/app/engine_frame.h"
 #include "engine/app/input_event.h"
-#include "game/menus/start_up.h"
+#include "game/screens/menus/start_up.h"
 #include "engine/math/rect.h"
 #include "engine/render/render_device.h"
 #include "platform/render/gpu_device.h"

@@ -1,9 +1,0 @@
-#include "game/effects/close_modal_effect.h"
-
-#include "anim/core/animator.h"
-#include "game/effects/base_effect.h"
-
-void CloseModalEffect(CBaseEffect* effect) {
-  CAnimator* animator = effect ? effect->GetModalAnimator() : nullptr;
-  if (animator && animator->GetCurrentAnimationName() != "close") animator->SetAnimation("close");
-}

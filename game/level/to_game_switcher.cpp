@@ -1,3 +1,0 @@
-#include "game/level/to_game_switcher.h"
-
-template class TToGameSwitcher<IGame>;

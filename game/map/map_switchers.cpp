@@ -1,8 +1,0 @@
-// The switches that end on the map or that the map's layer starts.
-#include "game/map/game_map.h"
-#include "game/films/movie.h"
-#include "game/quest/quest_closers.h"
-
-template class CQuestCloser<CGameMap>;
-template class CGameCloser<CGameMap>;
-template class CWindowSwitcher<CMovie, CQuest>;

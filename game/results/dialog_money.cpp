@@ -1,6 +1,0 @@
-#include "game/results/dialog_money.h"
-
-#include "engine/app/application.h"
-#include "engine/strings/money_text.h"
-
-std::string DialogMoneyText(int32_t amount) { return FormatMoneyText(Localize("money_template"), amount); }

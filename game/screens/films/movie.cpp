@@ -1,0 +1,241 @@
+#include "game/screens/films/movie.h"
+
+#include <algorithm>
+
+#include "anim/core/engine_access.h"
+#include "engine/app/application.h"
+#include "engine/app/engine_main.h"
+#include "engine/assets/asset_manager.h"
+#include "engine/assets/texture_pool.h"
+#include "engine/settings/settings.h"
+#include "engine/sound/music_player.h"
+#include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
+#include "game/quest/quest.h"
+#include "platform/runtime/log.h"
+#include "ui/switch/window_switcher.h"
+#include "ui/window_fader.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+constexpr char kShadowFile[] = "effects/movie_shadow.xml";
+constexpr char kCaptionFont[] = "fonts/buttons_fnt.mvec";
+constexpr int32_t kCaptionSize = 25;
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr float kButtonMargin = 10.0f;
+
+TMovieLinks g_links;
+
+// The listed window right under the given one that is not a fader, or null.
+TWindow* WindowUnder(TWindow* window) {
+  const std::vector<TWindow*>& listed = TopLevelWindows();
+  auto found = std::find(listed.begin(), listed.end(), window);
+  while (found != listed.begin()) {
+    --found;
+    if (!CastByTag<TWindowFader>(*found)) return *found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void SetMovieLinks(const TMovieLinks& links) { g_links = links; }
+
+bool IsFinalFilm(const std::string& folder) {
+  std::string trimmed = folder;
+  while (!trimmed.empty() && (trimmed.back() == '/' || trimmed.back() == '\\')) trimmed.pop_back();
+  const size_t slash = trimmed.find_last_of("/\\");
+  return trimmed.substr(slash == std::string::npos ? 0 : slash + 1) == "movie8";
+}
+
+CMovie::CMovie(TWindow* /*owner*/, const std::string& folder) : folder_(folder) {
+  if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
+  if (CMusicPlayer* music = GetMusicPlayer()) {
+    music->StopEnvironment();
+    music->StopAll();
+    music->suspended = true;
+  }
+  SetName("movie");
+  SetRect(TRect(0, 0, 1024, 768));
+  if (GetAssetManager()) pool_ = std::make_unique<TTexturePool>();
+  atlas_.pool = pool_.get();
+  atlas_.Load(folder_);
+
+  LoadPanels();
+
+  shadow_.SetTexturePool(pool_.get());
+  shadow_.Load(kShadowFile, false);
+  shadow_.SetAnimation("rise");
+  shadow_.Update(0.0f);
+
+  CreateButtons();
+
+  subtitles_.Load(folder_ + "subtitles.xml");
+
+  if (IsFinalFilm(folder_)) {
+    if (TSettings* settings = GetSettingsStore()) settings->SetString("credits", "true", "default");
+  }
+}
+
+CMovie::~CMovie() {
+  // Every panel goes before the pool and atlas its framings draw from.
+  for (CMovieView* panel : panels_) {
+    if (panel->GetParent() == this) RemoveChild(panel);
+    delete panel;
+  }
+}
+
+void CMovie::LoadPanels() {
+  TXmlNode file;
+  if (!TXmlNode::LoadXml(folder_ + "film.xml", file)) LogError("film: cannot read %sfilm.xml", folder_.c_str());
+  auto addPanel = [this](TXmlNode& window) {
+    auto* panel = new CMovieView(this, window);
+    panel->Update(0.0f);
+    panels_.push_back(panel);
+    panel->SetRect(TRect(0, 0, 1024, 768));
+  };
+  // The WINDOW elements may stand at the top or inside the file's root element.
+  for (TXmlNode& top : ChildElements(file)) {
+    if (top.IsName("WINDOW")) {
+      TXmlNode window;
+      window.CopyFrom(top);
+      addPanel(window);
+      continue;
+    }
+    for (TXmlNode& inner : ChildElements(top, "WINDOW")) {
+      TXmlNode window;
+      window.CopyFrom(inner);
+      addPanel(window);
+    }
+  }
+  if (panels_.empty()) {
+    LogError("film: %sfilm.xml has no WINDOW; the film ends as it starts", folder_.c_str());
+    return;
+  }
+  current_ = panels_.front();
+  AddChild(current_);
+}
+
+void CMovie::CreateButtons() {
+  close_ = std::make_unique<CButton<CMovie>>(pool_.get(), this, "close", "def");
+  close_->SetHandler(&CMovie::OnButton);
+  close_->SetPos(1024.0f - close_->GetSize().x - kButtonMargin, kButtonMargin);
+  close_->SetCaption(Localize("button_name_skip"), kCaptionFont, 1.0f, kCaptionSize, kWhite);
+
+  next_ = std::make_unique<CButton<CMovie>>(pool_.get(), this, "next", "def");
+  next_->SetHandler(&CMovie::OnButton);
+  next_->SetPos(kButtonMargin, kButtonMargin);
+  next_->SetCaption(Localize("button_name_next_frame"), kCaptionFont, 1.0f, kCaptionSize, kWhite);
+}
+
+void CMovie::ShowFirstPage() {
+  if (current_ && current_->GetParent() == this) RemoveChild(current_);
+  subtitles_.clock = 0.0f;
+  current_ = nullptr;
+  ended_ = false;
+  if (panels_.empty()) return;  // the next update ends the film
+  current_ = panels_.front();
+  const TRect& rect = current_->GetRect();
+  current_->SetRect(TRect(0, 0, rect.right - rect.left, rect.bottom - rect.top));
+  current_->Restart();
+  AddChild(current_);
+}
+
+void CMovie::OnButton(const std::string& name) {
+  if (name == "close") {
+    for (CMovieView* panel : panels_) {
+      if (panel->GetParent() == this) RemoveChild(panel);
+    }
+    End();
+  } else if (name == "next") {
+    if (!current_) return;
+    CMovieView::CFrame* frame = current_->CurrentFrame();
+    if (!frame) return;
+    subtitles_.FastForward(frame->t - frame->time);
+    frame->time = frame->t + 1.0f;
+  }
+}
+
+void CMovie::End() {
+  if (ended_) return;
+  ended_ = true;
+  if (current_ && current_->GetParent() == this) RemoveChild(current_);
+
+  CMusicPlayer* music = GetMusicPlayer();
+  CQuest* quest = nullptr;
+  if (!returnName_.empty()) {
+    if (g_links.findReturnQuest) quest = g_links.findReturnQuest(returnName_);
+    if (!quest) LogError("film: no map element \"%s\" to return to; back to the map", returnName_.c_str());
+  }
+  if (quest) {
+    new CWindowSwitcher<CMovie, CQuest>(this, quest);
+    // The switch only keeps the film's picture; the film itself is done.
+    CloseWindow(this);
+  } else {
+    if (music) {
+      music->PlayMusic("mainmenu");
+      music->StopEnvironment();
+    }
+    TWindow* under = WindowUnder(this);
+    if (under) OpenWindow(under);
+    CloseWindow(this);
+    if (under && g_links.backToMap) {
+      g_links.backToMap(under, IsFinalFilm(folder_));
+    } else if (!under) {
+      LogError("film: no window to return to");
+    }
+  }
+  if (music) music->suspended = false;
+}
+
+void CMovie::Update(float dt) {
+  shadow_.Update(dt);
+  subtitles_.Update(dt);
+  if (!ended_) {
+    if (!current_) {
+      End();  // a film without panels
+    } else if (current_->IsFinished()) {
+      auto found = std::find(panels_.begin(), panels_.end(), current_);
+      if (found == panels_.end() || std::next(found) == panels_.end()) {
+        End();
+      } else {
+        RemoveChild(current_);
+        current_ = *std::next(found);
+        AddChild(current_);
+      }
+    }
+  }
+  close_->Update(dt);
+  next_->Update(dt);
+}
+
+void CMovie::Draw() {
+  shadow_.DrawModel("back");
+  shadow_.DrawModel("shadow");
+}
+
+void CMovie::DrawOver() {
+  subtitles_.Draw();
+  close_->Draw();
+  next_->Draw();
+}
+
+// Each button hears every press and release, as it does every move.
+bool CMovie::OnMouseDown(const TPoint& point) {
+  next_->OnMouseDown(point);
+  close_->OnMouseDown(point);
+  return true;
+}
+
+bool CMovie::OnMouseUp(const TPoint& point) {
+  next_->OnMouseUp(point);
+  close_->OnMouseUp(point);
+  return true;
+}
+
+bool CMovie::OnMouseMove(const TPoint& point) {
+  next_->OnMouseMove(point);
+  close_->OnMouseMove(point);
+  return true;
+}

@@ -1,0 +1,284 @@
+#include "game/screens/loaders/loader.h"
+
+#include "anim/core/animator.h"
+#include "anim/core/engine_access.h"
+#include "anim/core/handle.h"
+#include "anim/models/sprite_anim_model.h"
+#include "engine/app/application.h"
+#include "engine/assets/asset_manager.h"
+#include "engine/render/render_device.h"
+#include "engine/settings/game_progress.h"
+#include "engine/app/engine_main.h"
+#include "engine/settings/settings.h"
+#include "game/screens/map/game_map.h"
+#include "game/screens/map/location_panel.h"
+#include "game/screens/map/map_location.h"
+#include "game/quest/quest.h"
+#include "platform/runtime/log.h"
+#include "ui/cursors.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+constexpr char kMenuLoaderFile[] = "mainmenu/menu_loader.xml";
+constexpr char kTextureName[] = "loader";
+constexpr char kActiveQuest[] = "active_quest";
+
+std::string UserString(const std::string& key) {
+  TSettings* settings = GetSettingsStore();
+  return settings ? settings->GetUserString(key, "") : std::string();
+}
+
+void SetUserString(const std::string& key, const std::string& value) {
+  if (TSettings* settings = GetSettingsStore()) settings->SetUserString(key, value);
+}
+
+}  // namespace
+
+// A table without the id answers the id itself, which names no location: the first
+// step then clears the player's quest and the game resumes on the map.
+std::string ChooseActiveQuest(const std::string& localized, const std::string& saved) {
+  return localized.empty() ? saved : localized;
+}
+
+// ---- CLoader ----------------------------------------------------------------------
+
+CLoader::CLoader(const std::string& animationFile) {
+  SetName("loader");
+  SetRect(TRect(0, 0, 1024, 768));
+  UpdateRect();
+  GetAnimator().SetTexturePool(GlobalTexturePool());
+  if (!animationFile.empty()) GetAnimator().Load(animationFile, false);
+}
+
+CLoader::CLoader(TWindow* menu, const std::string& mapName) : CLoader(kMenuLoaderFile) {
+  menu_ = menu;
+  if (menu) menu->AddChild(this);
+  mapName_ = mapName;
+  map_ = std::make_unique<CGameMap>();
+  map_->SetMap(mapName, 0);
+  activeQuest_ = ChooseActiveQuest(Localize(kActiveQuest), UserString(kActiveQuest));
+  GetAnimator().SetAnimation("reset");
+  GetAnimator().Update(0.0f);
+}
+
+CLoader::~CLoader() { texture_ = nullptr; }
+
+void CLoader::Draw() { GetAnimator().Draw(); }
+
+bool CLoader::AnimationDone() {
+  CAnimator::CAnim* current = GetAnimator().GetCurrentAnimation();
+  return !current || !current->IsPlaying();
+}
+
+void CLoader::SetHandle(const std::string& name, float value) {
+  if (CFloatHandle* handle = AsFloatHandle(GetAnimator().GetHandle(name))) handle->SetValue(value);
+}
+
+void CLoader::Update(float dt) {
+  GetAnimator().Update(dt);
+  switch (state_) {
+    case kCreated:
+      Start();
+      state_ = kIntro;
+      break;
+    case kIntro:
+      UpdateIntro();
+      break;
+    case kBuilding:
+      Step();
+      break;
+    case kRevealing:
+      if (RevealDone()) Finish();
+      break;
+  }
+}
+
+void CLoader::UpdateIntro() {
+  if (!AnimationDone() || NextIntro()) return;
+  state_ = kBuilding;
+  Begin();
+}
+
+void CLoader::Start() {
+  // "progress" fades the picture in; "load" follows once it has played.
+  PlayIntro({"progress", "load"});
+}
+
+void CLoader::PlayIntro(std::initializer_list<const char*> animations) {
+  intro_.assign(animations.begin(), animations.end());
+  NextIntro();
+}
+
+bool CLoader::NextIntro() {
+  if (intro_.empty()) return false;
+  GetAnimator().SetAnimation(intro_.front());
+  intro_.erase(intro_.begin());
+  GetAnimator().Update(0.0f);
+  return true;
+}
+
+void CLoader::Begin() {
+  TWindow* menu = menu_.Get();
+  if (GetParent()) GetParent()->RemoveChild(this);
+  OpenWindow(this);
+  if (menu) CloseWindow(menu);
+  total_ = map_ ? map_->LoadMapFile() : 0;
+  done_ = 0;
+  if (!activeQuest_.empty()) ++total_;
+  SetCursor("none");
+  SetSwitchingFlag(true);
+}
+
+void CLoader::DrawResult(TWindow* window, std::initializer_list<const char*> models) {
+  if (texture_.IsNull()) {
+    if (TAssetManager* assets = GetAssetManager())
+      texture_ = assets->CreateTexture(kTextureName, 1024, 768, TTexture::kRenderTarget);
+  }
+  TRenderDevice* device = GetRenderDevice();
+  if (window && !texture_.IsNull() && device && device->BeginRenderTarget(texture_.Get())) {
+    TWindow* drawing = GetCurrentWindow();
+    window->UpdateTree(0.0f);
+    window->DrawTree();
+    device->EndRenderTarget();
+    SetCurrentWindow(drawing);
+  }
+  for (const char* name : models) {
+    if (auto* model = CastByTag<CSpriteAnimModel>(GetAnimator().GetModel(name))) {
+      model->SetTexture(texture_);
+      // The picture is placed by its middle.
+      model->center.SetValue(TVec2(512.0f, 384.0f));
+      model->Update(0.0f);
+    }
+  }
+}
+
+CQuest* CLoader::ActiveQuestWindow() const {
+  if (activeQuest_.empty() || !map_) return nullptr;
+  CBaseLocation* location = map_->FindElement(activeQuest_);
+  return location ? location->GetTarget() : nullptr;
+}
+
+void CLoader::SettleFirstVisit() {
+  if (!map_) return;
+  const std::string name = map_->GetMapName();
+  if (UserString(name + "_map_visted").empty()) map_->CheckFirstVisit();
+  if (UserString(name + "_price_set").empty()) map_->SetPrices();
+}
+
+void CLoader::Step() { StepMap(); }
+
+void CLoader::StepMap() {
+  if (!map_) return;
+  if (!map_->LoadStage()) state_ = kRevealing;
+  ++done_;
+  if (done_ == 1) {
+    if (CurrentLocationPanel && CurrentLocationPanel->GetParent() != map_.get()) {
+      if (TWindow* parent = CurrentLocationPanel->GetParent()) parent->RemoveChild(CurrentLocationPanel);
+      map_->AddChild(CurrentLocationPanel);
+    }
+    TWindow* shown = map_.get();
+    if (!activeQuest_.empty()) {
+      CBaseLocation* location = map_->FindElement(activeQuest_);
+      if (location) {
+        location->Open();
+        if (CQuest* quest = location->GetTarget()) shown = quest;
+      } else {
+        LogInfo("Loader: the active quest \"%s\" is not on map \"%s\"; the map is shown", activeQuest_.c_str(),
+                map_->GetMapName().c_str());
+        activeQuest_.clear();
+        SetUserString(kActiveQuest, "");
+      }
+    }
+    DrawResult(shown, {"karta"});
+  }
+  SetHandle("karta.trans", 0.0f);
+  SetHandle("loading.degree", total_ > 0 ? std::min(1.0f, static_cast<float>(done_) / static_cast<float>(total_)) : 1.0f);
+  GetAnimator().Update(0.0f);
+  if (state_ == kRevealing) {
+    SetHandle("karta.trans", 1.0f);
+    GetAnimator().Update(0.0f);
+    Reveal();
+  }
+}
+
+void CLoader::Reveal() {
+  GetAnimator().SetAnimation("go");
+  GetAnimator().Update(0.0f);
+  CQuest* quest = ActiveQuestWindow();
+  DrawResult(quest ? static_cast<TWindow*>(quest) : map_.get(), {"karta", "all"});
+  SetCursor("default");
+}
+
+void CLoader::OpenMap() {
+  CGameMap* map = map_.get();
+  OpenWindow(map);
+  // After the map opens, so that the first visit's dialogs come above it.
+  SettleFirstVisit();
+  map_.release();
+  CloseWindow(this);
+  SetUserString("active_map", map->GetMapName());
+  LogInfo("Loader: map \"%s\" opened", map->GetMapName().c_str());
+  CBaseLocation* location = activeQuest_.empty() ? nullptr : map->FindElement(activeQuest_);
+  CQuest* quest = location ? location->GetTarget() : nullptr;
+  if (quest) {
+    OpenWindow(quest);
+    SuspendWindow(map);
+    quest->EnterLocation();
+  } else {
+    map->Activate();
+  }
+  SetSwitchingFlag(false);
+}
+
+void CLoader::Finish() {
+  if (map_) OpenMap();
+}
+
+// ---- CFinalLoader -------------------------------------------------------------------
+
+CFinalLoader::CFinalLoader(CQuest* quest, const std::string& mapName) : CLoader(kMenuLoaderFile) {
+  quest_ = quest;
+  mapName_ = mapName;
+  CAnimator& animator = GetAnimator();
+  SetCameraHandles(AsVectorHandle(animator.GetHandle("camera.pos")), AsFloatHandle(animator.GetHandle("camera.scale")),
+                   AsFloatHandle(animator.GetHandle("camera.angle")));
+  if (quest) quest->AddChild(this);
+  if (TSettings* settings = GetSettingsStore()) settings->SetUserInt(mapName + "_stage", 1);
+  if (CurrentLocationPanel) {
+    if (TWindow* parent = CurrentLocationPanel->GetParent()) parent->RemoveChild(CurrentLocationPanel);
+  }
+  GetAnimator().Update(0.0f);
+}
+
+void CFinalLoader::Begin() {
+  auto* quest = CastByTag<CQuest>(quest_.Get());
+  if (GetParent()) GetParent()->RemoveChild(this);
+  CGameMap* oldMap = CurrentGameMap;
+  if (oldMap) oldMap->SaveState();
+  if (quest) {
+    quest->MarkLeft();
+    CloseWindow(quest);
+  }
+  OpenWindow(this);
+  if (oldMap) CloseWindow(oldMap);
+  map_ = std::make_unique<CGameMap>();
+  map_->SetMap(mapName_, 1);
+  total_ = map_->LoadMapFile();
+  done_ = 0;
+  SetCursor("none");
+  SetSwitchingFlag(true);
+}
+
+void CFinalLoader::Reveal() {
+  CLoader::Reveal();
+  if (map_) map_->CallHook("Grand", "", "");
+}
+
+// ---- the menu's way into the game ---------------------------------------------------
+
+void StartMenuLoader(TWindow* menu, const std::string& mapName) {
+  DeleteCurrentLocationPanel();  // the last game's, when it still exists
+  new CLocationPanel;
+  new CLoader(menu, mapName);
+}

@@ -1,0 +1,83 @@
+#include "game/screens/loaders/movie_loader.h"
+
+#include "engine/app/engine_main.h"
+#include "engine/settings/settings.h"
+#include "game/screens/map/game_map.h"
+#include "game/screens/map/map_location.h"
+#include "game/screens/films/movie.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+constexpr char kMovieLoaderFile[] = "effects/movie_loader.xml";
+
+std::string FolderOf(const std::string& film) {
+  if (film.empty() || film.back() == '/') return film;
+  return film + "/";
+}
+
+}  // namespace
+
+CMovieLoader::CMovieLoader(const std::string& film, const std::string& quest)
+    : CLoader(kMovieLoaderFile), filmName_(FolderOf(film)), questName_(quest) {
+  TWindow* top = GetTopWindow();
+  DrawResult(top, {"all"});
+  GetAnimator().Update(0.0f);
+  if (top && top == CurrentGameMap) {
+    OpenWindow(this);
+    SuspendWindow(top);
+  } else if (top) {
+    ReplaceWindow(this, top, false);
+  } else {
+    OpenWindow(this);
+  }
+  if (!quest.empty()) {
+    if (TSettings* settings = GetSettingsStore()) settings->SetUserString("active_quest", quest);
+  }
+}
+
+CMovieLoader::~CMovieLoader() = default;
+
+void CMovieLoader::Start() { PlayIntro({"load"}); }
+
+void CMovieLoader::Begin() {
+  done_ = 0;
+  total_ = questName_.empty() ? 1 : 2;
+  SetHandle("loading.degree", 0.0f);
+  GetAnimator().Update(0.0f);
+  SetSwitchingFlag(true);
+  if (CurrentGameMap) CurrentGameMap->SaveState();
+}
+
+void CMovieLoader::Step() {
+  if (done_ == 0) {
+    film_ = std::make_unique<CMovie>(this, filmName_);
+    film_->ShowFirstPage();
+    film_->SetReturnName(questName_);
+    done_ = 1;
+  } else if (done_ == 1 && !questName_.empty()) {
+    CBaseLocation* location = CurrentGameMap ? CurrentGameMap->FindElement(questName_) : nullptr;
+    if (location) location->Open();
+    done_ = 2;
+  }
+  SetHandle("loading.degree", static_cast<float>(done_) / static_cast<float>(total_));
+  GetAnimator().Update(0.0f);
+  if (done_ >= total_) {
+    state_ = kRevealing;
+    Reveal();
+  }
+}
+
+void CMovieLoader::Reveal() {
+  GetAnimator().SetAnimation("go");
+  GetAnimator().Update(0.0f);
+  // A film without pages would end while it is drawn; it ends once it is opened.
+  DrawResult(film_ && film_->CurrentPanel() ? film_.get() : nullptr, {"all"});
+}
+
+void CMovieLoader::Finish() {
+  CMovie* film = film_.release();
+  if (film) OpenWindow(film);
+  CloseWindow(this);
+  SetSwitchingFlag(false);
+}

@@ -1,0 +1,59 @@
+#include "game/screens/map/day_entry.h"
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/application.h"
+#include "engine/settings/game_progress.h"
+#include "game/level/game.h"
+#include "game/level/game_progress_link.h"
+#include "platform/runtime/log.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+class CLoggingDayHost : public IDayHost {
+ public:
+  explicit CLoggingDayHost(const std::string& level) : location_(level) {
+    tile_.id = level + "_day1";
+    tile_.caption = Localize(tile_.id);
+  }
+  std::string GetLocationName() const override { return location_; }
+  TDayTile* GetSelectedTile() override { return &tile_; }
+  void LevelPlayed(bool passed) override { LogInfo("Day: played, %s", passed ? "passed" : "failed"); }
+  void SwitchBack(CGame*) override { LogInfo("Day: back to the location"); }
+  void SkipTutorial() override {}
+
+ private:
+  std::string location_;
+  TDayTile tile_;
+};
+
+}  // namespace
+
+void OpenFirstDay(const std::string& level) {
+  // The stand-in locations and progress links live for the rest of the run: the days
+  // reach them until the program ends.
+  static std::map<std::string, std::unique_ptr<CLoggingDayHost>> hosts;
+  static std::vector<std::unique_ptr<CGameProgressLink>> links;
+  std::unique_ptr<CLoggingDayHost>& host = hosts[level];
+  if (!host) host = std::make_unique<CLoggingDayHost>(level);
+  links.push_back(std::make_unique<CGameProgressLink>(GetGameProgress()));
+  auto* game = new CGame;
+  game->SetProgress(links.back().get());
+  game->LoadLevel(level, host.get());
+  game->StartLevel(0, 0, 150, 10);
+  OpenWindow(game);
+  game->StartAmbience();
+  LogInfo("Day: \"%s\" opened", level.c_str());
+}
+
+bool OpenDayFromEnvironment() {
+  const char* level = std::getenv("KV_START_DAY");
+  if (!level || !*level) return false;
+  OpenFirstDay(level);
+  return true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// A location's statistics card on the world map: its text, its map's name, its picture,
+// and two dials for the cook score (stars) and the builder score (hats).
+
+#include <string>
+
+#include "game/screens/dialogs/modal_text_message.h"
+
+class CLocStats : public CModalTextMessage {
+ public:
+  KV_CLASS_TAG(CLocStats, CModalTextMessage)
+
+  CLocStats(const std::string& locationName, const std::string& mapName);
+  // "effects/stats.xml" through the global pool.
+  void Build() override;
+  // Fills the card (texts, picture, the two dials) and places it without a fader under
+  // the name; the map adds it as its child and positions it.
+  void Show(const std::string& name);
+  const std::string& GetLocationName() const { return locationName_; }
+
+ private:
+  std::string locationName_;
+  std::string mapName_;
+};
+
+// The cook score's value divided by its maximum, and the builder score's value divided
+// by 5; both 0 for a restaurant the progress record does not hold (or without record).
+float CookScoreFraction(const std::string& location);
+float BuilderScoreFactor(const std::string& location);

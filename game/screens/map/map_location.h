@@ -1,0 +1,158 @@
+#pragma once
+// Location markers on the world map: restaurants (CLocation, whose window is the
+// restaurant's build mode) and quest places (CQuestLocation, whose window is a quest).
+// A marker has a state (0 inactive, 1 active or owned, 2 for sale), named values the
+// map script sets (kept in the player's settings, so they come back on the next start),
+// and a picture that is its hit area and its zoom target.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/rect.h"
+#include "engine/safe/safe_pointer.h"
+#include "game/level/day_host.h"
+#include "game/screens/map/map_element.h"
+#include "game/quest/quest_location.h"
+#include "ui/script/script_holder.h"
+#include "ui/window.h"
+
+class CBuild;
+class CGameProgressLink;
+class CGame;
+class CLevel;
+class CLevelPanel;
+class CQuest;
+
+class CBaseLocation : public CMapElement, public IQuestLocation {
+ public:
+  KV_CLASS_TAG(CBaseLocation, CMapElement)
+
+  // Name from id, the map picture tex (an empty one when the map lacks it) on a sprite
+  // model "location", and the SCRIPT children run once with the map's functions.
+  CBaseLocation(TXmlNode& element, CGameMap* map);
+  ~CBaseLocation() override;
+
+  void Draw() override { animator_->Draw(); }
+  // The animator, then busy is cleared.
+  void Update(float dt) override;
+  virtual void Reopen() {}
+  virtual void Open() {}
+  virtual bool OnMouseDown(const TPoint&) { return false; }
+  virtual bool OnMouseMove(const TPoint&) { return false; }
+  virtual void LoadModel(const std::string& file, const std::string& startAnimation);
+  // The location's window: the build mode or the quest.
+  virtual CQuest* GetTarget() const { return nullptr; }
+  // Stores the value; "state" "active" makes the state 1 (any other value 0), and the
+  // progress follows. The player's section gets the values at the next FlushValues.
+  virtual void SetValue(const std::string& key, const std::string& value);
+  // Writes the values into the player's section when they changed since the last time
+  // (the map does it every frame and before it saves): a script that stores many keys
+  // does not rewrite them all on every store.
+  void FlushValues();
+
+  const std::string& GetName() const { return name_; }
+  std::string GetValue(const std::string& key) const;
+  // Bytes of the names and values the location keeps (what the map script may add is capped).
+  size_t StoredValueBytes() const { return storedBytes_; }
+  const std::map<std::string, std::string>& Values() const { return values_; }
+  // Inside the picture rectangle (edges included) and on an opaque pixel.
+  bool HitTest(const TPoint& point) const;
+  void SetAnimation(const std::string& name);
+  int GetState() const { return state_; }
+  bool IsHovered() const { return hovered_; }
+  bool IsBusy() const { return busy_; }
+  const TBatchImage& GetPicture() const { return *picture_; }
+  CAnimator& GetAnimator() { return *animator_; }
+
+ protected:
+  // The map's progress record is told the state of a known restaurant.
+  void StoreProgressState(int state) const;
+  // The settings key under which the values are kept from one visit to the next.
+  std::string ValuesKey() const;
+  // Hover look for the states that answer: "show" on entering, "hide" on leaving.
+  bool HoverFor(const TPoint& point, bool answers);
+
+  CGameMap* map_;
+  std::string name_;
+  std::unique_ptr<TBatchImage> picture_;
+  int state_ = 0;
+  bool hovered_ = false;
+  std::unique_ptr<CAnimator> animator_;
+  bool busy_ = false;
+  std::unique_ptr<TMScript<CGameMap>> script_;
+  std::string scriptText_;
+  std::map<std::string, std::string> values_;
+  size_t storedBytes_ = 0;  // the names and values in values_
+  bool valuesChanged_ = false;
+};
+
+// A restaurant: entered when owned, offered for purchase when for sale. Its build mode,
+// its cooking days and its day tiles exist from Open until the marker goes.
+class CLocation : public CBaseLocation, public IDayHost {
+ public:
+  KV_CLASS_TAG(CLocation, CBaseLocation)
+
+  CLocation(TXmlNode& element, CGameMap* map, const std::string& animationFile);
+  ~CLocation() override;
+
+  void Reopen() override;
+  // The build window, a cooking day per level and the day tiles.
+  void Open() override;
+  bool OnMouseDown(const TPoint& point) override;
+  bool OnMouseMove(const TPoint& point) override;
+  void LoadModel(const std::string& file, const std::string& startAnimation) override;
+  CQuest* GetTarget() const override;
+  // Adds "arrow", "price" and "sale" to the base values.
+  void SetValue(const std::string& key, const std::string& value) override;
+
+  // The day chooser, made by Open; null before.
+  CLevelPanel* GetLevelPanel() const { return levelPanel_; }
+  const std::vector<CGame*>& Games() const { return games_; }
+  // True when every day tile is passed (an unopened restaurant has none).
+  bool AllLevelsPassed() const;
+
+  // ---- the cooking day's host ----
+  std::string GetLocationName() const override { return name_; }
+  TDayTile* GetSelectedTile() override;
+  void OnTileMoneyChanged() override;
+  void LevelPlayed(bool passed) override;
+  void SwitchBack(CGame* game) override;
+  // The build's stage that sent the player into the day is over.
+  void SkipTutorial() override;
+
+ private:
+  CGame* GameForLevel(const std::string& level);
+  void DeleteWindows();
+
+  std::unique_ptr<CGameProgressLink> progressLink_;
+  CBuild* build_ = nullptr;
+  TSafePointer<TWindow*> buildWatch_;
+  std::vector<CGame*> games_;
+  std::unique_ptr<TXmlNode> element_;
+  // The build's day chooser, owned by the build.
+  CLevelPanel* levelPanel_ = nullptr;
+};
+
+// A quest place: a new quest window on each click in state 1.
+class CQuestLocation : public CBaseLocation {
+ public:
+  KV_CLASS_TAG(CQuestLocation, CBaseLocation)
+
+  CQuestLocation(TXmlNode& element, CGameMap* map) : CBaseLocation(element, map) {}
+  // The quest window goes with the place unless the window tree or another owner took it.
+  ~CQuestLocation() override;
+
+  void Reopen() override;
+  void Open() override;
+  bool OnMouseDown(const TPoint& point) override;
+  bool OnMouseMove(const TPoint& point) override;
+  CQuest* GetTarget() const override;
+
+ private:
+  TSafePointer<TWindow*> quest_;
+};
+
+// The number a restaurant's day captions carry ("joe" 1 ... "grand_rest" 7); 0 else.
+int RestaurantNumber(const std::string& name);

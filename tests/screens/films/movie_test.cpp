@@ -1,0 +1,360 @@
+// The comic film player in the started engine: framing times, cyclic panels, the
+// "next" and "close" buttons (each hears every press), subtitles, where a film's end
+// leads, films with nothing to show, and the shipped first-run film drawn by the real
+// frame loop.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/app/application.h"
+#include "engine/app/engine_frame.h"
+#include "engine/assets/image_file.h"
+#include "engine/settings/settings.h"
+#include "engine/sound/music_player.h"
+#include "game/screens/map/game_map.h"
+#include "game/screens/films/movie.h"
+#include "game/quest/quest.h"
+#include "platform/render/gpu_device.h"
+#include "tests/support/game/game_start_fixture.h"
+#include "tests/quest/counting_quest.h"
+#include "tests/support/image_maker.h"
+#include "ui/switch/window_switcher.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One framing of a panel: the black back as its page, no camera.
+std::string Frame(const std::string& t, const std::string& timeStart) {
+  return "<FRAME t=\"" + t + "\" time_start=\"" + timeStart +
+         "\"><ANIMATOR><MODEL type=\"sprite\" id=\"page\" texture=\"backgrounds/black\" x=\"512\" y=\"384\"/>"
+         "</ANIMATOR></FRAME>";
+}
+std::string Window(const std::string& frames, bool cyclic = false) {
+  return std::string("<WINDOW cyclic=\"") + (cyclic ? "true" : "false") + "\">" + frames + "</WINDOW>";
+}
+std::string Film(const std::string& windows) { return "<FILM>" + windows + "</FILM>"; }
+
+// The engine started in a working folder whose "assets/" is the shipped one, but with a
+// "movies/" folder the test fills with films of its own (the shipped "movie1" included).
+class FilmTest : public GameStart {
+ protected:
+  void SetUp() override {
+    const fs::path source = testing_support::SourceDir() / "assets";
+    const fs::path assets = tree_.path() / "assets";
+    fs::create_directories(assets / "movies");
+    for (const fs::directory_entry& entry : fs::directory_iterator(source)) {
+      if (entry.path().filename() != "movies") fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+    }
+    fs::create_directory_symlink(source / "movies" / "movie1", assets / "movies" / "movie1");
+    previous_ = fs::current_path();
+    fs::current_path(tree_.path());
+    Start(1920, 1080);
+    const std::vector<TWindow*> opened = TopLevelWindows();
+    for (TWindow* window : opened) CloseWindow(window);
+    GetWindowManager()->Update(0.0f);
+  }
+  void TearDown() override {
+    SetMovieLinks({});
+    GameStart::TearDown();
+    SetSwitchingFlag(false);
+    fs::current_path(previous_);
+  }
+
+  void WriteFilm(const std::string& folder, const std::string& film, const std::string& subtitles = "") const {
+    tree_.Write("assets/" + folder + "film.xml", film);
+    if (!subtitles.empty()) tree_.Write("assets/" + folder + "subtitles.xml", subtitles);
+  }
+  // A started, opened film over the window under it.
+  static CMovie* OpenFilm(const std::string& folder) {
+    auto* film = new CMovie(nullptr, folder);
+    film->ShowFirstPage();
+    OpenWindow(film);
+    return film;
+  }
+  static void Run(CMovie* film, int updates, float dt) {
+    for (int i = 0; i < updates; ++i) film->UpdateTree(dt);
+  }
+  // Updates until the current panel's change between framings has ended.
+  static void SettleChange(CMovie* film) {
+    for (int i = 0; i < 100 && film->CurrentPanel() && film->CurrentPanel()->IsChanging(); ++i) film->UpdateTree(0.1f);
+  }
+  // A checksum of the screen; the picture is left in the build folder to look at.
+  static uint32_t ScreenSum(const std::string& picture) {
+    std::vector<uint32_t> pixels(1024 * 768);
+    GpuReadPixels(0, 0, 1024, 768, pixels.data());
+    WritePngFile((testing_support::BuildDir() / picture).string(),
+                 testing_support::MakeImage(1024, 768, false, [&](int x, int y) { return pixels[y * 1024 + x]; }));
+    uint32_t sum = 0;
+    for (uint32_t pixel : pixels) sum = sum * 31u + pixel;
+    return sum;
+  }
+
+  testing_support::TempDir tree_;
+  fs::path previous_;
+};
+
+TEST_F(FilmTest, AFramingChangesInTheFirstUpdateAfterItsWholeSeconds) {
+  // t 2.7 counts as 2 s; a framing that starts at 0.5 s is on screen 0.5 s less.
+  struct Case {
+    const char* timeStart;
+    int changingUpdate;  // of 0.125 s
+  } cases[] = {{"0", 17}, {"0.5", 13}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.timeStart);
+    WriteFilm("movies/timing/", Film(Window(Frame("2.7", c.timeStart) + Frame("3", "0"))));
+    CMovie* film = OpenFilm("movies/timing/");
+    CMovie::CMovieView* panel = film->CurrentPanel();
+    ASSERT_NE(panel, nullptr);
+    Run(film, c.changingUpdate - 1, 0.125f);
+    EXPECT_EQ(panel->CurrentIndex(), 0u);
+    Run(film, 1, 0.125f);
+    EXPECT_EQ(panel->CurrentIndex(), 1u);
+    EXPECT_TRUE(panel->IsChanging());
+    SettleChange(film);
+    EXPECT_FALSE(panel->IsChanging());
+    CloseWindow(film);
+    GetWindowManager()->Update(0.0f);
+  }
+}
+
+TEST_F(FilmTest, ACyclicPanelRunsUntilClosed) {
+  auto* map = new CGameMap;
+  OpenWindow(map);
+  WriteFilm("movies/cycle/", Film(Window(Frame("1", "0") + Frame("1", "0"), true)));
+  CMovie* film = OpenFilm("movies/cycle/");
+  TSafePointer<TWindow*> watch(film);
+  Run(film, 200, 0.25f);
+  EXPECT_FALSE(film->IsEnded());
+  EXPECT_FALSE(film->CurrentPanel()->IsFinished());
+
+  film->OnButton("close");
+  EXPECT_TRUE(film->IsEnded());
+  EXPECT_TRUE(film->Children().empty());
+  EXPECT_TRUE(map->IsActive());
+  GetWindowManager()->Update(0.0f);
+  EXPECT_TRUE(watch.IsNull());
+}
+
+TEST_F(FilmTest, NextSkipsFramingsAndTheLastOneFinishesThePanel) {
+  WriteFilm("movies/skip/", Film(Window(Frame("9", "0") + Frame("9", "0")) + Window(Frame("9", "0"))));
+  auto* map = new CGameMap;
+  OpenWindow(map);
+  CMovie* film = OpenFilm("movies/skip/");
+  CMovie::CMovieView* first = film->CurrentPanel();
+
+  film->OnButton("next");
+  Run(film, 1, 0.01f);
+  EXPECT_EQ(first->CurrentIndex(), 1u);
+  SettleChange(film);
+
+  film->OnButton("next");
+  Run(film, 1, 0.01f);
+  EXPECT_TRUE(first->IsFinished());
+  Run(film, 1, 0.01f);
+  ASSERT_EQ(film->CurrentPanel(), film->Panels()[1]);
+  EXPECT_EQ(film->Children().size(), 1u);
+  EXPECT_FALSE(film->IsEnded());
+
+  film->OnButton("next");
+  Run(film, 2, 0.01f);
+  EXPECT_TRUE(film->IsEnded());
+  EXPECT_TRUE(map->IsActive());
+}
+
+TEST_F(FilmTest, BothButtonsHearEveryPressAndRelease) {
+  WriteFilm("movies/press/", Film(Window(Frame("9", "0") + Frame("9", "0"))));
+  auto* map = new CGameMap;
+  OpenWindow(map);
+  CMovie* film = OpenFilm("movies/press/");
+  const TPoint onNext(15, 15), onClose(1024 - 15, 15);
+  ASSERT_TRUE(film->NextButton().HitTest(onNext));
+  ASSERT_TRUE(film->CloseButton().HitTest(onClose));
+
+  // Pressed on "close" and released on "next": "close" lets go of its press.
+  film->OnMouseDown(onClose);
+  EXPECT_TRUE(film->CloseButton().IsHover());
+  film->OnMouseUp(onNext);
+  EXPECT_FALSE(film->CloseButton().IsHover());
+  EXPECT_FALSE(film->IsEnded());
+
+  // And the other way round.
+  film->OnMouseDown(onNext);
+  EXPECT_TRUE(film->NextButton().IsHover());
+  film->OnMouseUp(onClose);
+  EXPECT_FALSE(film->NextButton().IsHover());
+  Run(film, 2, 0.01f);
+  EXPECT_TRUE(film->IsEnded());
+}
+
+TEST_F(FilmTest, SubtitlesPlayOnlyWhenLoadedAndNextFastForwardsThem) {
+  const std::string timeline = "<MSG t1=\"0.5\" t2=\"1\" label=\"film1_line1\"/><MSG t1=\"1.2\" t2=\"\" label=\"x\"/>"
+                               "<MSG t1=\"1.5\" t2=\"5\" label=\"film1_line2\"/>";
+  struct Case {
+    const char* load;
+    bool shows;
+  } cases[] = {{"true", true}, {"", false}, {"false", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.load);
+    WriteFilm("movies/subs/", Film(Window(Frame("3", "0") + Frame("3", "0"))),
+              std::string("<SUBS><TIMELINE load=\"") + c.load + "\">" + timeline + "</TIMELINE></SUBS>");
+    CMovie* film = OpenFilm("movies/subs/");
+    CMovie::CSubtitles& subtitles = film->Subtitles();
+    ASSERT_EQ(subtitles.entries.size(), 3u);
+    EXPECT_EQ(subtitles.entries[1].t2, 0.0f);  // empty counts as 0
+
+    Run(film, 6, 0.1f);  // 0.6 s: the first line shows
+    EXPECT_EQ(subtitles.Shown(), c.shows ? 1.0f : 0.0f);
+    // "next" at 0.6 s of a 3 s framing runs the clock on to 3 s in small steps: the
+    // first line goes, the one without end flashes, the third shows.
+    film->OnButton("next");
+    EXPECT_NEAR(subtitles.clock, 3.0f, 1e-3);
+    EXPECT_EQ(subtitles.Shown(), c.shows ? 1.0f : 0.0f);
+    EXPECT_EQ(subtitles.index, c.shows ? 2u : 0u);
+    if (c.shows) {
+      EXPECT_EQ(subtitles.ShownText(), Localize("film1_line2"));
+    }
+    CloseWindow(film);
+    GetWindowManager()->Update(0.0f);
+  }
+}
+
+TEST_F(FilmTest, TheEndLeadsToTheQuestTheMapOrTheWindowUnder) {
+  enum Under { kMap, kOther };
+  struct Case {
+    const char* name;
+    const char* folder = "movies/movie3/";
+    const char* returnName = "";
+    bool questFound = false;
+    Under under = kMap;
+    bool toQuest = false, mapActive = false, toMenu = false;
+  } cases[] = {
+      {.name = "return name", .returnName = "harbour", .questFound = true, .toQuest = true},
+      {.name = "unknown return name", .returnName = "nowhere", .mapActive = true},
+      {.name = "back to the map", .mapActive = true},
+      {.name = "final film", .folder = "movies/movie8/", .toMenu = true},
+      {.name = "final film, no slash", .folder = "movies/movie8", .toMenu = true},
+      {.name = "another window", .under = kOther},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GetSettingsStore()->SetString("credits", "", "default");
+    WriteFilm(std::string(c.folder) + (std::string(c.folder).back() == '/' ? "" : "/"),
+              Film(Window(Frame("1", "0"))));
+    auto* quest = new CCountingQuest("harbour");
+    TSafePointer<CCountingQuest*> questWatch(quest);
+    auto* map = new CGameMap;
+    TWindow* under = c.under == kMap ? map : new TWindow;
+    OpenWindow(under);
+    CGameMap* menuFrom = nullptr;
+    SetMovieLinks({[&](const std::string& name) { return c.questFound && name == "harbour" ? quest : nullptr; },
+                   [&](TWindow* window, bool finalFilm) {
+                     if (window != map) return false;
+                     if (finalFilm) {
+                       menuFrom = map;
+                     } else {
+                       map->Activate();
+                     }
+                     return true;
+                   }});
+
+    CMovie* film = OpenFilm(c.folder);
+    TSafePointer<TWindow*> watch(film);
+    film->SetReturnName(c.returnName);
+    EXPECT_TRUE(GetMusicPlayer()->suspended);
+    film->OnButton("close");
+    EXPECT_FALSE(GetMusicPlayer()->suspended);
+
+    EXPECT_EQ(GetSwitchingFlag(), c.toQuest);
+    for (int i = 0; i < 100 && GetSwitchingFlag(); ++i) GetWindowManager()->Update(0.1f);
+    GetWindowManager()->Update(0.0f);
+    EXPECT_TRUE(watch.IsNull());
+    EXPECT_EQ(quest->EnterCount(), c.toQuest ? 1 : 0);
+    EXPECT_EQ(quest->GetParent() != nullptr, c.toQuest);
+    EXPECT_EQ(map->IsActive(), c.mapActive);
+    EXPECT_EQ(menuFrom, c.toMenu ? map : nullptr);
+    EXPECT_EQ(GetSettingsStore()->GetString("credits", "", "default"), c.toMenu ? "true" : "");
+    if (!c.toQuest) {
+      EXPECT_EQ(GetTopWindow(), under);
+    }
+
+    for (TWindow* window : std::vector<TWindow*>(TopLevelWindows())) CloseWindow(window);
+    GetWindowManager()->Update(0.0f);
+    if (c.under != kMap) delete map;
+    if (questWatch.IsSet() && !c.toQuest) delete quest;
+    SetMovieLinks({});
+  }
+}
+
+TEST_F(FilmTest, AFilmWithNothingToShowEndsAtOnce) {
+  struct Case {
+    const char* name;
+    const char* content;  // null: no film.xml at all
+  } cases[] = {{"no WINDOW", "<FILM/>"}, {"missing file", nullptr}, {"WINDOW without FRAME", "<FILM><WINDOW/></FILM>"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = std::string("movies/empty_") + std::to_string(&c - cases) + "/";
+    if (c.content) WriteFilm(folder, c.content);
+    auto* map = new CGameMap;
+    OpenWindow(map);
+    CMovie* film = OpenFilm(folder);
+    TSafePointer<TWindow*> watch(film);
+    film->OnButton("next");
+    Run(film, 2, 0.1f);
+    EXPECT_TRUE(film->IsEnded());
+    EXPECT_TRUE(map->IsActive());
+    GetWindowManager()->Update(0.0f);
+    EXPECT_TRUE(watch.IsNull());
+    CloseWindow(map);
+    GetWindowManager()->Update(0.0f);
+  }
+}
+
+TEST(FinalFilm, IsNamedByTheFoldersLastName) {
+  struct Case {
+    const char* folder;
+    bool final;
+  } cases[] = {{"movies/movie8/", true},  {"movies/movie8", true},     {"movie8/", true},
+               {"movies/movie80/", false}, {"movies/movie8x/", false}, {"movies/old_movie8/", false},
+               {"movie8/extra/", false},   {"", false}};
+  for (const Case& c : cases) EXPECT_EQ(IsFinalFilm(c.folder), c.final) << c.folder;
+}
+
+TEST_F(FilmTest, TheFirstRunFilmDrawsItsFramingsAndSubtitles) {
+  CMovie* film = OpenFilm("movies/movie1/");
+  ASSERT_EQ(film->Panels().size(), 2u);
+  EXPECT_EQ(film->Panels()[0]->FrameCount(), 4u);
+  EXPECT_EQ(film->Subtitles().entries.size(), 3u);
+  EXPECT_TRUE(film->Subtitles().play);
+
+  RunEngineFrame();
+  RunEngineFrame();
+  const uint32_t firstFraming = ScreenSum("film_first_framing.png");
+  // The page is drawn: the centre is not the black back.
+  uint32_t centre = 0;
+  GpuReadPixels(512, 300, 1, 1, &centre);
+  EXPECT_NE(centre | 0xFF000000u, 0xFF000000u);
+  // The lower bar is black.
+  uint32_t bar = 0;
+  GpuReadPixels(512, 740, 1, 1, &bar);
+  EXPECT_EQ(bar | 0xFF000000u, 0xFF000000u);
+
+  film->OnButton("next");
+  film->UpdateTree(0.01f);
+  SettleChange(film);
+  RunEngineFrame();
+  RunEngineFrame();
+  EXPECT_NE(ScreenSum("film_second_framing.png"), firstFraming);
+  EXPECT_EQ(film->CurrentPanel()->CurrentIndex(), 1u);
+  // The zoomed framing leaves the bars where they were.
+  for (int y : {60, 740}) {
+    GpuReadPixels(512, y, 1, 1, &bar);
+    EXPECT_EQ(bar | 0xFF000000u, 0xFF000000u) << y;
+  }
+}
+
+}  // namespace

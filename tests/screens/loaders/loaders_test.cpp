@@ -1,0 +1,482 @@
+// The loaders and the location chooser in the started engine: the menu loader's steps
+// and hand-over (with and without an active quest), the chooser's buttons, clicks,
+// hovers and money, the journey to another city, the final loader out of a quest, the
+// film loader, and the way from the map back to the main menu.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "anim/core/animator.h"
+#include "engine/app/application.h"
+#include "engine/app/window_layer.h"
+#include "engine/settings/game_progress.h"
+#include "engine/settings/settings.h"
+#include "engine/sound/music_player.h"
+#include "game/screens/loaders/cross_loader.h"
+#include "game/screens/map/game_map.h"
+#include "game/screens/map/loc_stats.h"
+#include "game/screens/loaders/loader.h"
+#include "game/screens/map/location_panel.h"
+#include "game/screens/menus/main_menu.h"
+#include "game/screens/map/map_hook.h"
+#include "game/screens/map/map_location.h"
+#include "game/screens/films/movie.h"
+#include "game/screens/loaders/movie_loader.h"
+#include "game/screens/dialogs/pause_menus.h"
+#include "game/quest/quest.h"
+#include "tests/support/game/asset_mirror.h"
+#include "tests/support/game/game_start_fixture.h"
+#include "tests/screens/map/world_map_fixture.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The engine started in a working folder whose "assets/" mirrors the shipped one; the
+// folders "maps" and "locs" are real folders there, so a test can add a city or lay the
+// chooser out its own way.
+class Loaders : public GameStart {
+ protected:
+  void TearDown() override {
+    if (!started_) return;
+    started_ = false;
+    GameStart::TearDown();
+    SetSwitchingFlag(false);
+    fs::current_path(previous_);
+    fs::remove_all(tree_.path() / "assets");
+  }
+
+  void StartIn() {
+    testing_support::MirrorShippedAssets(tree_.path() / "assets", {}, {"maps", "locs"});
+    previous_ = fs::current_path();
+    fs::current_path(tree_.path());
+    started_ = true;
+  }
+  void Launch() {
+    Start(1920, 1080);
+    for (TWindow* window : std::vector<TWindow*>(TopLevelWindows())) CloseWindow(window);
+    WindowLayerUpdate(0.0f);
+    Store().AddUser("Ada");
+    Store().SetCurrentUser("Ada");
+    Store().SetString("kestrivon_visited", "true", "default");
+    Store().SetString("Ada_game_mode", "relax", "default");
+    StartGameProgress(Store());
+  }
+  void Write(const std::string& path, const std::string& text) const {
+    const fs::path file = tree_.path() / "assets" / path;
+    fs::create_directories(file.parent_path());
+    if (fs::is_symlink(file)) fs::remove(file);
+    std::ofstream(file) << text;
+  }
+  // A small city "maldives" drawn with the first city's atlas: the content and three
+  // restaurants, four build steps; its script answers the hook "Grand".
+  void WriteIslandCity() const {
+    const fs::path folder = tree_.path() / "assets/maps/maldives";
+    fs::create_directories(folder);
+    const fs::path brooklin = testing_support::SourceDir() / "assets/maps/brooklin";
+    for (const char* file : {"batch.xml", "layers.xml", "page0.png"}) fs::create_symlink(brooklin / file, folder / file);
+    Write("maps/maldives/map.xml", R"(<MAP>
+  <SCRIPT>function Grand() SetStr("grand_heard", "yes") end</SCRIPT>
+  <LOCATION id="tropic_bar" tex="joe" active="true" stage="0"/>
+  <LOCATION id="maldives" tex="joe" active="true" stage="0"/>
+  <LOCATION id="grand_rest" tex="joe" active="true" stage="0"/>
+</MAP>)");
+  }
+  // Window updates of 50 ms until the window has gone; a hang guard of 100 s of game
+  // time.
+  static void RunWhileAlive(const TSafePointer<TWindow*>& window, const std::function<void()>& each = {}) {
+    for (int i = 0; i < 2000 && window.IsSet(); ++i) {
+      WindowLayerUpdate(0.05f);
+      if (each && window.IsSet()) each();
+    }
+  }
+  template <class Done>
+  static void UpdateUntil(Done done) {
+    for (int i = 0; i < 2000 && !done(); ++i) WindowLayerUpdate(0.05f);
+  }
+  static TSettings& Store() { return *GetSettingsStore(); }
+  static CGameMap* TopMap() { return CastByTag<CGameMap>(GetTopWindow()); }
+
+  testing_support::TempDir tree_;
+  fs::path previous_;
+  bool started_ = false;
+};
+
+TEST(ActiveQuestChoice, AnEmptyTextKeepsThePlayersQuestAndAnyOtherForcesIt) {
+  struct TCase {
+    const char* localized;
+    const char* saved;
+    const char* chosen;
+  };
+  const TCase cases[] = {
+      {"active_quest", "uncle", "active_quest"},  // no such id: the id itself, no location
+      {"", "uncle", "uncle"},
+      {"", "", ""},
+      {"cellar", "uncle", "cellar"},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.localized);
+    EXPECT_EQ(ChooseActiveQuest(test.localized, test.saved), test.chosen);
+  }
+}
+
+TEST_F(Loaders, TheMenuLoaderBuildsTheMapStepByStepAndHandsItOver) {
+  StartIn();
+  WriteIslandCity();
+  Launch();
+  EXPECT_EQ(Localize("active_quest"), "");  // shipped empty: the player's quest counts
+  auto* menu = new TMainMenu;
+  OpenWindow(menu);
+  StartMenuLoader(menu, "maldives");
+  auto* loader = CastByTag<CLoader>(menu->FindChild("loader"));
+  ASSERT_NE(loader, nullptr);
+  TSafePointer<TWindow*> alive = loader;
+  std::vector<float> degrees;
+  int total = 0;
+  int lastDone = 0;
+  RunWhileAlive(alive, [&] {
+    if (loader->StepsDone() == lastDone) return;
+    lastDone = loader->StepsDone();
+    total = loader->TotalSteps();
+    degrees.push_back(loader->GetAnimator().GetHandleFloat("loading.degree"));
+  });
+  ASSERT_EQ(total, 4);
+  ASSERT_GE(degrees.size(), static_cast<size_t>(total));
+  for (int step = 1; step <= total; ++step)
+    EXPECT_FLOAT_EQ(degrees[step - 1], static_cast<float>(step) / static_cast<float>(total)) << step;
+  EXPECT_FLOAT_EQ(degrees.back(), 1.0f);
+
+  CGameMap* map = TopMap();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->GetMapName(), "maldives");
+  EXPECT_TRUE(map->IsActive());
+  ASSERT_NE(CurrentLocationPanel, nullptr);
+  EXPECT_EQ(CurrentLocationPanel->GetParent(), map);
+  EXPECT_EQ(Store().GetUserString("active_map", ""), "maldives");
+  EXPECT_FALSE(GetSwitchingFlag());
+  for (TWindow* window : TopLevelWindows()) EXPECT_EQ(CastByTag<TMainMenu>(window), nullptr);
+}
+
+TEST_F(Loaders, AnActiveQuestIsEnteredAfterTheMapAndOneNotOnTheMapIsCleared) {
+  struct TCase {
+    const char* saved;
+    const char* entered;  // the quest window on top, or empty for the map
+  };
+  for (const TCase& test : {TCase{"uncle", "uncle"}, TCase{"nowhere", ""}}) {
+    SCOPED_TRACE(test.saved);
+    StartIn();
+    Launch();
+    Store().SetUserString("active_quest", test.saved);
+    auto* menu = new TMainMenu;
+    OpenWindow(menu);
+    StartMenuLoader(menu, "brooklin");
+    auto* loader = CastByTag<CLoader>(menu->FindChild("loader"));
+    ASSERT_NE(loader, nullptr);
+    TSafePointer<TWindow*> alive = loader;
+    int total = 0;
+    int mapSteps = 0;
+    RunWhileAlive(alive, [&] {
+      if (total == 0 && loader->TotalSteps() > 0) {
+        total = loader->TotalSteps();
+        CGameMap probe;
+        probe.SetMap("brooklin", 0);
+        mapSteps = probe.LoadMapFile();
+      }
+    });
+    EXPECT_EQ(Store().GetUserString("active_quest", ""), test.entered);
+    if (*test.entered) {
+      EXPECT_EQ(total, mapSteps + 1);
+      auto* quest = CastByTag<CQuest>(GetTopWindow());
+      ASSERT_NE(quest, nullptr);
+      EXPECT_EQ(quest->GetName(), test.entered);
+    } else {
+      ASSERT_NE(TopMap(), nullptr);
+      EXPECT_TRUE(TopMap()->IsActive());
+    }
+    TearDown();
+  }
+}
+
+TEST_F(Loaders, TheChooserShowsOwnedRestaurantsEntersThisCityAndTravelsToAnother) {
+  StartIn();
+  Write("locs/layers.xml", R"(<LAYER tex="joe" x="10.7" y="20"/>
+<LAYER tex="nowhere" x="100" y="20"/>
+<LAYER tex="boncafe" x="200" y="20"/>)");
+  testing_support::LogCapture log;
+  Launch();
+  TGameProgress* progress = GetGameProgress();
+  progress->SetRestaurantState("joe", 1);
+  progress->SetRestaurantState("boncafe", 1);
+  Store().SetUserString("brooklin_map_visted", "true");
+  Store().SetUserString("brooklin_price_set", "true");
+  CGameMap* map = OpenWorldMap("brooklin", 0);
+  auto* chooser = new CLocationPanel;
+  map->AddChild(chooser);
+  chooser->UpdateRect();
+
+  ASSERT_EQ(chooser->LocationButtons().size(), 2u);
+  EXPECT_TRUE(log.Contains("\"nowhere\" is no restaurant"));
+  const TLocationButton& joe = *chooser->LocationButtons()[0];
+  EXPECT_EQ(joe.x, 257);
+  EXPECT_EQ(joe.y, 36);
+  EXPECT_EQ(joe.GetMap(), "brooklin");
+  EXPECT_EQ(chooser->LocationButtons()[1]->GetMap(), "paris");
+
+  // The statistics card stands above the panel, centred on the button.
+  chooser->OnMouseMove(TPoint(joe.x + 5, joe.y + 5));
+  auto* card = CastByTag<CLocStats>(map->FindChild("stats"));
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->GetRect().bottom, 662);
+  EXPECT_EQ((card->GetRect().left + card->GetRect().right) / 2, joe.x + joe.width / 2);
+
+  // The money is written when it changes only.
+  const int rewrites = chooser->MoneyRewriteCount();
+  progress->mMoney = 120.0f;
+  chooser->Update(0.0f);
+  chooser->Update(0.0f);
+  EXPECT_EQ(chooser->MoneyRewriteCount(), rewrites + 1);
+
+  // The left edge misses; inside, the restaurant of this city is entered.
+  chooser->OnMouseDown(TPoint(joe.x, joe.y + 10));
+  EXPECT_FALSE(GetSwitchingFlag());
+  chooser->OnMouseDown(TPoint(joe.x + 10, joe.y + 10));
+  EXPECT_TRUE(GetSwitchingFlag());
+  UpdateUntil([] { return !GetSwitchingFlag(); });
+  ASSERT_NE(CastByTag<CQuest>(GetTopWindow()), nullptr);
+}
+
+// A button's corner at the int limit overflowed the sum with the panel's corner.
+TEST_F(Loaders, AChooserButtonFarOutsideThePanelIsHeldToThePixelRange) {
+  StartIn();
+  Write("locs/layers.xml", R"(<LAYER tex="joe" x="2147483647" y="-2147483648"/>)");
+  testing_support::LogCapture log;
+  Launch();
+  GetGameProgress()->SetRestaurantState("joe", 1);
+  CLocationPanel chooser;
+  ASSERT_EQ(chooser.LocationButtons().size(), 1u);
+  EXPECT_EQ(chooser.LocationButtons()[0]->x, chooser.Area().left + 65536);
+  EXPECT_EQ(chooser.LocationButtons()[0]->y, chooser.Area().top - 65536);
+  EXPECT_TRUE(log.Contains("locs/layers.xml: LAYER joe x=2147483647 is outside -65536..65536"));
+  chooser.OnMouseMove(TPoint(300, 50));
+  chooser.OnMouseDown(TPoint(300, 50));
+}
+
+TEST_F(Loaders, WithoutTheChoosersAtlasNoRestaurantGetsAButton) {
+  StartIn();
+  fs::remove_all(tree_.path() / "assets/locs");
+  testing_support::LogCapture log;
+  Launch();
+  GetGameProgress()->SetRestaurantState("joe", 1);
+  CLocationPanel chooser;
+  EXPECT_TRUE(chooser.LocationButtons().empty());
+  EXPECT_TRUE(log.Contains("the atlas \"locs/\" is not loaded"));
+  chooser.OnMouseDown(TPoint(300, 50));  // nothing to hit, nothing breaks
+  chooser.Draw();
+}
+
+TEST_F(Loaders, ARestaurantOfAnotherCityStartsTheJourneyAndClicksWaitMeanwhile) {
+  StartIn();
+  Launch();
+  GetGameProgress()->SetRestaurantState("joe", 1);
+  GetGameProgress()->SetRestaurantState("boncafe", 1);
+  CGameMap* map = OpenWorldMap("brooklin", 0);
+  auto* chooser = new CLocationPanel;
+  map->AddChild(chooser);
+  TLocationButton* joe = nullptr;
+  TLocationButton* boncafe = nullptr;
+  for (auto& button : chooser->LocationButtons()) {
+    if (button->GetName() == "joe") joe = button.get();
+    if (button->GetName() == "boncafe") boncafe = button.get();
+  }
+  ASSERT_NE(joe, nullptr);
+  ASSERT_NE(boncafe, nullptr);
+
+  chooser->OnMouseDown(TPoint(boncafe->x + 10, boncafe->y + 10));
+  auto* journey = CastByTag<CCrossLoader>(map->FindChild("loader"));
+  ASSERT_NE(journey, nullptr);
+  EXPECT_TRUE(journey->IsDestinationChosen());
+  ASSERT_NE(journey->Map(), nullptr);
+  EXPECT_EQ(journey->Map()->GetMapName(), "paris");
+  EXPECT_EQ(CurrentGameMap, map);  // until the new city is revealed
+
+  chooser->OnMouseDown(TPoint(joe->x + 10, joe->y + 10));  // swallowed
+  EXPECT_FALSE(GetSwitchingFlag());
+  map->LoadMap("maldives");  // a second journey is refused
+  EXPECT_EQ(journey->Map()->GetMapName(), "paris");
+}
+
+TEST_F(Loaders, TheJourneyFliesInFourStepsAndOpensTheNewCity) {
+  StartIn();
+  WriteIslandCity();
+  Launch();
+  Store().SetUserString("maldives_map_visted", "true");  // the first city allows the island then
+  CGameMap* map = OpenWorldMap("brooklin", 0);
+  map->AddChild(new CLocationPanel);
+  auto* journey = new CCrossLoader(map);
+  TSafePointer<TWindow*> alive = journey;
+  for (auto& button : journey->CityButtons()) {
+    SCOPED_TRACE(button->GetName());
+    EXPECT_EQ(button->IsDisabled(), button->GetName() == "paris");  // Joe's days are not all won
+  }
+  journey->OnButton("maldives");
+  EXPECT_EQ(Store().GetUserString("fly_done", ""), "true");
+
+  std::vector<float> advances;
+  int lastDone = 0;
+  RunWhileAlive(alive, [&] {
+    if (journey->StepsDone() == lastDone) return;
+    lastDone = journey->StepsDone();
+    advances.push_back(journey->LastAdvance());
+  });
+  ASSERT_GE(advances.size(), 4u);
+  const float expected[] = {2.5f, 5.0f, 7.5f, 10.0f};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(advances[i], expected[i], 1e-4f) << i;
+
+  CGameMap* island = TopMap();
+  ASSERT_NE(island, nullptr);
+  EXPECT_EQ(island->GetMapName(), "maldives");
+  EXPECT_EQ(CurrentGameMap, island);
+  EXPECT_EQ(Store().GetUserString("active_map", ""), "maldives");
+  ASSERT_NE(CurrentLocationPanel, nullptr);
+  EXPECT_EQ(CurrentLocationPanel->GetParent(), island);
+  EXPECT_FALSE(GetSwitchingFlag());
+}
+
+TEST_F(Loaders, CloseLeavesThePlayerOnTheOldMap) {
+  StartIn();
+  Launch();
+  CGameMap* map = OpenWorldMap("brooklin", 0);
+  auto* journey = new CCrossLoader(map);
+  TSafePointer<TWindow*> alive = journey;
+  journey->OnButton("paris");  // not allowed: the journey closes
+  EXPECT_EQ(Store().GetUserString("fly_done", ""), "true");
+  RunWhileAlive(alive);
+  EXPECT_FALSE(alive.IsSet());
+  EXPECT_EQ(TopMap(), map);
+  EXPECT_EQ(CurrentGameMap, map);
+  EXPECT_EQ(map->FindChild("loader"), nullptr);
+}
+
+TEST_F(Loaders, TheFinalLoaderMarksTheQuestItLeavesDeletedAndCallsGrand) {
+  StartIn();
+  WriteIslandCity();
+  Launch();
+  CGameMap* map = OpenWorldMap("brooklin", 0);
+  CBaseLocation* uncle = map->FindElement("uncle");
+  ASSERT_NE(uncle, nullptr);
+  uncle->Open();
+  CQuest* quest = uncle->GetTarget();
+  ASSERT_NE(quest, nullptr);
+  OpenWindow(quest);
+  SuspendWindow(map);
+
+  auto* loader = new CFinalLoader(quest, "maldives");
+  EXPECT_EQ(Store().GetUserInt("maldives_stage", 0), 1);
+  TSafePointer<TWindow*> alive = loader;
+  std::vector<uint8_t> savedWhenBuilding;
+  RunWhileAlive(alive, [&] {
+    if (savedWhenBuilding.empty() && loader->StepsDone() == 1) Store().GetUserBinary("uncle_save", savedWhenBuilding);
+  });
+  EXPECT_EQ(std::string(savedWhenBuilding.begin(), savedWhenBuilding.end()), "deleted");
+  CGameMap* island = TopMap();
+  ASSERT_NE(island, nullptr);
+  EXPECT_EQ(island->GetMapName(), "maldives");
+  EXPECT_EQ(island->GetStage(), 1);
+  EXPECT_EQ(Store().GetUserString("grand_heard", ""), "yes");
+}
+
+TEST_F(Loaders, AFilmLoadedFromTheMapPlaysAndReturnsToTheMap) {
+  StartIn();
+  Launch();
+  CGameMap* map = OpenWorldMap("brooklin", 0);
+  map->ShowFilm("movies/movie1", "", "");
+  auto* loader = CastByTag<CMovieLoader>(GetTopWindow());
+  ASSERT_NE(loader, nullptr);
+  TSafePointer<TWindow*> alive = loader;
+  RunWhileAlive(alive);
+  auto* film = CastByTag<CMovie>(GetTopWindow());
+  ASSERT_NE(film, nullptr);
+  EXPECT_EQ(film->GetFolder(), "movies/movie1/");
+  EXPECT_FALSE(GetSwitchingFlag());
+  film->End();
+  WindowLayerUpdate(0.0f);
+  EXPECT_EQ(TopMap(), map);
+}
+
+TEST_F(Loaders, AFilmThatLeadsToAQuestStoresItAndReturnsIntoIt) {
+  StartIn();
+  Launch();
+  CGameMap* map = OpenWorldMap("brooklin", 0);
+  auto* loader = new CMovieLoader("movies/no_such_film/", "uncle");
+  EXPECT_EQ(Store().GetUserString("active_quest", ""), "uncle");
+  TSafePointer<TWindow*> alive = loader;
+  RunWhileAlive(alive);
+  // A film without pages ends at once and switches into the quest it leads to.
+  UpdateUntil([] { return CastByTag<CQuest>(GetTopWindow()) != nullptr; });
+  auto* quest = CastByTag<CQuest>(GetTopWindow());
+  ASSERT_NE(quest, nullptr);
+  EXPECT_EQ(quest->GetName(), "uncle");
+  EXPECT_NE(map, nullptr);
+}
+
+// The chooser leaves the map for the main menu and waits there, held by no window: the
+// map's deletion leaves it alone, and the windows' shutdown frees it (the leak check
+// would tell otherwise).
+TEST_F(Loaders, TheMapsWayToTheMainMenuDetachesTheChooser) {
+  StartIn();
+  Launch();
+  CGameMap* map = OpenWorldMap("brooklin", 0);
+  auto* chooser = new CLocationPanel;
+  map->AddChild(chooser);
+  ASSERT_TRUE(static_cast<bool>(GetPauseMenuLinks().goToMainMenu));
+  GetPauseMenuLinks().goToMainMenu();
+  EXPECT_EQ(CurrentLocationPanel, chooser);
+  EXPECT_EQ(chooser->GetParent(), nullptr);
+  auto* menu = CastByTag<TMainMenu>(GetTopWindow());
+  ASSERT_NE(menu, nullptr);
+  WindowLayerUpdate(0.0f);
+  for (TWindow* window : TopLevelWindows()) EXPECT_EQ(CastByTag<CGameMap>(window), nullptr);
+  EXPECT_EQ(CurrentLocationPanel, chooser);
+  DiscardWindows();
+  EXPECT_EQ(CurrentLocationPanel, nullptr);
+}
+
+// While a loader runs over the map the way to the menu waits, and the map keeps its music.
+TEST_F(Loaders, TheWayToTheMainMenuWaitsForALoaderAndKeepsTheMusic) {
+  StartIn();
+  Launch();
+  CGameMap* map = OpenWorldMap("brooklin", 0);
+  auto* loader = new TWindow;
+  loader->SetName("loader");
+  map->AddChild(loader);
+  CMusicPlayer* player = GetMusicPlayer();
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(player->FindMusicList("mainmenu"), nullptr);
+  MP_MusicPlaylist* before = player->CurrentMusic();
+  map->GoToMainMenu();
+  EXPECT_EQ(player->CurrentMusic(), before);
+  EXPECT_EQ(CastByTag<TMainMenu>(GetTopWindow()), nullptr);
+}
+
+}  // namespace
+
+namespace map_test {
+
+// A map left before its last build step (a journey closed, a program quit while
+// loading) frees the map file it still holds; the leak checker would report it.
+TEST_F(WorldMapTest, AMapLeftHalfBuiltFreesItsFile) {
+  WriteMap(Marker("LOCATION", "joe", "joe", "active=\"true\" stage=\"0\""));
+  auto* map = new CGameMap;
+  map->SetMap("brooklin", 0);
+  ASSERT_EQ(map->LoadMapFile(), 2);
+  EXPECT_TRUE(map->LoadStage());
+  delete map;
+  EXPECT_EQ(CurrentGameMap, nullptr);
+}
+
+}  // namespace map_test

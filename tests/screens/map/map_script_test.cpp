@@ -1,0 +1,155 @@
+// The map script in real Lua: its eleven functions, the when-argument, the hooks, the
+// tutorial question and the purchase dialog's answer.
+
+#include <gtest/gtest.h>
+
+#include "engine/app/window_layer.h"
+#include "engine/xml/xml_node.h"
+#include "game/screens/map/buy_rest.h"
+#include "game/screens/dialogs/confirm_menu.h"
+#include "game/screens/dialogs/modal_text_message.h"
+#include "anim/models/text_model.h"
+#include "tests/anim/localised.h"
+#include "tests/screens/map/world_map_fixture.h"
+#include "ui/script/script_limits.h"
+#include "ui/window_fader.h"
+#include "tests/support/test_support.h"
+
+namespace map_test {
+namespace {
+
+// A script that records every hook call as SetStr("calls", ...).
+const char* kRecorder = R"lua(<SCRIPT>calls = ""
+function Record(name, a, b) calls = calls .. name .. "(" .. (a or "nil") .. "," .. (b or "nil") .. ")" SetStr("calls", calls) end
+function OnDoModal(a, b) Record("OnDoModal", a, b) end
+function Grand(a, b) Record("Grand", a, b) return "true" end</SCRIPT>)lua";
+
+TEST_F(WorldMapTest, RegistersTheElevenFunctions) {
+  WriteMap("");
+  Build();
+  std::string script = "local found = 0 ";  // the script's Lua has no type()
+  for (const char* name : {"ShowFilm", "ShowResult", "SetValue", "SetStr", "GetValue", "News", "ModalTextMessage",
+                           "SetActor", "LoadMap", "IsCompleted", "RunWindow"})
+    script += std::string("if ") + name + " then found = found + 1 end ";
+  RunMapScript(map_, script + "SetStr('found', '' .. found)");
+  EXPECT_EQ(settings_.GetUserString("found", ""), "11");
+}
+
+TEST_F(WorldMapTest, TheWhenArgumentQueuesOpensCloseOrDrops) {
+  WriteMap("");
+  Build();
+  struct Case {
+    const char* call;
+    size_t openers, closers;
+  };
+  for (const Case& c : {Case{R"(ShowFilm("f", "", "open"))", 1, 0}, Case{R"(ShowFilm("f", "s", "close"))", 0, 1},
+                        Case{R"(ShowResult("joe", "open"))", 1, 0}, Case{R"(ShowResult("joe", "close"))", 0, 0},
+                        // one waiting report per restaurant, however many days asked for it
+                        Case{R"(ShowResult("joe", "open") ShowResult("joe", "open"))", 1, 0},
+                        Case{R"(ShowResult("joe", "open") ShowResult("maldives", "open"))", 2, 0},
+                        Case{R"(News("h", "t", "", "close"))", 0, 1}, Case{R"(ModalTextMessage("m", "later"))", 0, 0},
+                        Case{R"(RunWindow("tutor", "open"))", 1, 0}, Case{R"(RunWindow("tutor", "close"))", 0, 0}}) {
+    delete map_;  // its save would carry the last case's events over
+    map_ = nullptr;
+    const std::vector<uint8_t> none = TXmlNode("EVENT_MANAGER").CopyOut();
+    settings_.SetUserBinary("brooklin_events", static_cast<uint32_t>(none.size()), none.data());
+    Build();
+    RunMapScript(map_, c.call);
+    EXPECT_EQ(map_->Events().Openers().size(), c.openers) << c.call;
+    EXPECT_EQ(map_->Events().Closers().size(), c.closers) << c.call;
+  }
+}
+
+// A script that stores an 8 MB string again and again, for a location or in the player's
+// section, ends as a logged script error at the storage cap; nothing after it runs.
+TEST_F(WorldMapTest, StoringPastTheScriptCapEndsTheScriptCall) {
+  WriteMap(Marker("LOCATION", "joe", "joe"));
+  Build();
+  const std::string bomb = "local s = 'x' for n = 1, 23 do s = s .. s end ";
+  for (const char* store : {"SetValue('joe', 'k' .. i, s)", "SetStr('k' .. i, s)"}) {
+    SCOPED_TRACE(store);
+    testing_support::LogCapture log;
+    RunMapScript(map_, bomb + "for i = 1, 1000 do " + store + " end SetStr('after', 'reached')");
+    EXPECT_TRUE(log.Contains("over its cap"));
+    EXPECT_EQ(settings_.GetUserString("after", ""), "");
+  }
+  EXPECT_LE(Find("joe")->StoredValueBytes(), kScriptStoredValueCap);
+  EXPECT_EQ(Find("joe")->GetValue("k1"), "");
+  EXPECT_EQ(settings_.GetUserString("k1", ""), "");
+  RunMapScript(map_, "SetValue('joe', 'small', 'kept') SetStr('small', 'kept')");
+  EXPECT_EQ(Find("joe")->GetValue("small"), "kept");
+  EXPECT_EQ(settings_.GetUserString("small", ""), "kept");
+}
+
+TEST_F(WorldMapTest, HooksLeaveOutEmptyArgumentsAndAnswerTrueOnlyForTrue) {
+  WriteMap(kRecorder);
+  Build();
+  EXPECT_FALSE(map_->CallHook("OnDoModal", "", "second"));
+  EXPECT_TRUE(map_->CallHook("Grand", "", ""));
+  EXPECT_FALSE(map_->CallHook("OnFirstVisit", "0", ""));  // not defined: not called
+  EXPECT_EQ(settings_.GetUserString("calls", ""), "OnDoModal(second,nil)Grand(nil,nil)");
+}
+
+TEST_F(WorldMapTest, TheActorShowsInTheNextMessageOnly) {
+  WriteMap("");
+  Build();
+  OpenMapWindow();
+  RunMapScript(map_, R"(SetActor("chef") ModalTextMessage("one"))");
+  EXPECT_EQ(map_->GetActor(), "candy");
+  auto* first = CastByTag<TWindowFader>(GetTopFader());
+  ASSERT_NE(first, nullptr);
+  EXPECT_NE(first->FindWindow("popup"), nullptr);
+  EXPECT_EQ(map_->Events().GetPending().Param(0), "one");
+}
+
+TEST_F(WorldMapTest, ATutorialRefusedLeavesTheSwitchAndReportsTheDialog) {
+  WriteMap(kRecorder);
+  Build();
+  OpenMapWindow();
+  progress_->mAllowTutor = false;
+  map_->RunWindow("tutor", "");
+  auto* fader = CastByTag<TWindowFader>(GetTopFader());
+  ASSERT_NE(fader, nullptr);
+  auto* confirm = CastByTag<CConfirmMenu>(fader->FindWindow("popup"));
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_EQ(confirm->GetPopupId(), "tutorconfirm");
+  EXPECT_TRUE(map_->Events().GetPending().type.empty());
+  for (int i = 0; i < 20; ++i) GetWindowManager()->Update(0.05f);  // the dialog comes in
+  confirm->OnButton("no");
+  // The map's update closes the faded-out dialog and tells the script.
+  for (int i = 0; i < 200 && GetTopFader(); ++i) GetWindowManager()->Update(0.05f);
+  EXPECT_EQ(GetTopFader(), nullptr) << fader->IsHideRequested() << fader->IsFinished() << (GetTopWindow() == map_);
+  EXPECT_FALSE(progress_->mAllowTutor);
+  EXPECT_EQ(settings_.GetUserString("calls", ""), "OnDoModal(tutorconfirm,nil)");
+  EXPECT_TRUE(map_->OnTutorConfirm("yes"));
+  EXPECT_TRUE(progress_->mAllowTutor);
+}
+
+TEST_F(WorldMapTest, TheBuyDialogGraysOutAShortPurseAndAcceptsOneBuy) {
+  anim_test::Localised strings(Assets(), "money_template", "$#d");
+  WriteMap(std::string(kRecorder) + Marker("LOCATION", "joe", "joe"));
+  Build();
+  OpenMapWindow();
+  progress_->mMoney = 1200.0f;
+  map_->ShowBuyDialog("joe", "joe_buy", "1500");
+  auto* fader = CastByTag<TWindowFader>(GetTopFader());
+  ASSERT_NE(fader, nullptr);
+  auto* dialog = CastByTag<CBuyRest>(fader->FindWindow("popup"));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->GetBuyButton()->IsDisabled());
+  auto* money = CastByTag<CText>(dialog->GetAnimator().GetModel("money"));
+  auto* price = CastByTag<CText>(dialog->GetAnimator().GetModel("price"));
+  ASSERT_NE(money, nullptr);
+  ASSERT_NE(price, nullptr);
+  EXPECT_NE(money->GetText().find("1200"), std::string::npos) << money->GetText();
+  EXPECT_EQ(price->Style().colour, 0xFFFF0000u);
+
+  progress_->mMoney = 2000.0f;
+  dialog->OnButton("buy");
+  dialog->OnButton("buy");  // a second buy is ignored
+  EXPECT_EQ(progress_->mMoney, 500.0f);
+  EXPECT_EQ(dialog->GetPopupId(), "joe_buy:buy");
+}
+
+}  // namespace
+}  // namespace map_test
