@@ -12,9 +12,8 @@
 #include "engine/assets/asset_manager.h"
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
-#include "game/screens/map/game_map.h"
-#include "game/screens/map/location_panel.h"
 #include "game/quest/build_tools.h"
+#include "game/screens/loaders/map_access.h"
 #include "platform/runtime/log.h"
 #include "ui/cursors.h"
 #include "ui/window_manager.h"
@@ -37,9 +36,10 @@ TVec2 ModelCentre(CAnimator& animator, const std::string& model) {
 
 }  // namespace
 
-CCrossLoader::CCrossLoader(CGameMap* oldMap) : CLoader(std::string()) {
+CCrossLoader::CCrossLoader(TWindow* oldMap) : CLoader(std::string()) {
+  TMapAccess& access = MapAccess();
   oldMap_ = oldMap;
-  source_ = oldMap ? oldMap->GetMapName() : std::string();
+  source_ = oldMap ? access.Name(oldMap) : std::string();
   CAnimator& animator = GetAnimator();
   TAssetManager* assets = GetAssetManager();
   TBatch* atlas = assets ? assets->FindBatch(kAtlasFolder) : nullptr;
@@ -59,7 +59,7 @@ CCrossLoader::CCrossLoader(CGameMap* oldMap) : CLoader(std::string()) {
   for (auto& button : buttons_) {
     const std::string name = button->GetName();
     if (name != "paris" && name != "maldives") continue;
-    if (source_ != name && !(oldMap && oldMap->CanTravelTo(name))) {
+    if (source_ != name && !(oldMap && access.CanTravelTo(oldMap, name))) {
       button->Disable();
     } else {
       const TVec2 centre = ModelCentre(animator, name);
@@ -79,9 +79,9 @@ bool CCrossLoader::IsCurrent(const std::string& animation) {
 
 void CCrossLoader::OnButton(const std::string& name) {
   if (state_ != kCreated && state_ != kIntro) return;
-  auto* oldMap = CastByTag<CGameMap>(oldMap_.Get());
+  TWindow* oldMap = oldMap_.Get();
   if (name != "close") {
-    if (!chosen_ && oldMap && oldMap->CanTravelTo(name)) {
+    if (!chosen_ && oldMap && MapAccess().CanTravelTo(oldMap, name)) {
       for (auto& button : buttons_) button->OnMouseMove(TPoint(0, 0));
       GoTo(name);
     } else if (!chosen_) {
@@ -96,11 +96,11 @@ void CCrossLoader::OnButton(const std::string& name) {
 void CCrossLoader::GoTo(const std::string& mapName) {
   chosen_ = true;
   mapName_ = mapName;
-  CGameMap* current = CurrentGameMap;
-  map_ = std::make_unique<CGameMap>();
-  map_->SetMap(mapName, 0);
+  TMapAccess& access = MapAccess();
+  TWindow* current = access.CurrentMap();
+  map_ = access.Create(mapName, 0);
   // The old map stays the current one until the new one is revealed.
-  CurrentGameMap = current;
+  access.MakeCurrent(current);
   MoveAirplane();
 }
 
@@ -153,16 +153,17 @@ void CCrossLoader::UpdateIntro() {
 bool CCrossLoader::RevealDone() { return IsCurrent("go") && AnimationDone(); }
 
 void CCrossLoader::Begin() {
-  auto* oldMap = CastByTag<CGameMap>(oldMap_.Get());
+  TMapAccess& access = MapAccess();
+  TWindow* oldMap = oldMap_.Get();
   if (oldMap) {
     oldMap->RemoveChild(this);
-    if (CurrentLocationPanel && CurrentLocationPanel->GetParent() == oldMap)
-      oldMap->RemoveChild(CurrentLocationPanel);
+    TWindow* panel = access.LocationPanel();
+    if (panel && panel->GetParent() == oldMap) oldMap->RemoveChild(panel);
   }
   DetachSharedToolsPanel();
   OpenWindow(this);
   if (oldMap) CloseWindow(oldMap);
-  total_ = map_ ? map_->LoadMapFile() : 0;
+  total_ = map_ ? access.LoadFile(map_.get()) : 0;
   done_ = 0;
   GetAnimator().Update(0.0f);
   SetSwitchingFlag(true);
@@ -170,10 +171,12 @@ void CCrossLoader::Begin() {
 
 void CCrossLoader::Step() {
   if (!map_) return;
-  if (!map_->LoadStage()) state_ = kRevealing;
+  TMapAccess& access = MapAccess();
+  if (!access.LoadStage(map_.get())) state_ = kRevealing;
   ++done_;
   if (done_ == 1) {
-    if (CurrentLocationPanel && !CurrentLocationPanel->GetParent()) map_->AddChild(CurrentLocationPanel);
+    TWindow* panel = access.LocationPanel();
+    if (panel && !panel->GetParent()) map_->AddChild(panel);
     DrawResult(map_.get(), {"all"});
   }
   MoveAirplane();
@@ -205,7 +208,7 @@ void CCrossLoader::Reveal() {
   }
   animator.SetAnimation("go");
   animator.Update(0.0f);
-  CurrentGameMap = map_.get();
+  MapAccess().MakeCurrent(map_.get());
   SetCursor("default");
 }
 

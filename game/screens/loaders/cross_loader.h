@@ -16,7 +16,7 @@ class CCrossLoader : public CLoader {
   KV_CLASS_TAG(CCrossLoader, CLoader)
 
   // A child of the old map, named "loader".
-  explicit CCrossLoader(CGameMap* oldMap);
+  explicit CCrossLoader(TWindow* oldMap);
   ~CCrossLoader() override;
 
   bool OnMouseDown(const TPoint& point) override;

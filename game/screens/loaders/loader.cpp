@@ -10,10 +10,8 @@
 #include "engine/settings/game_progress.h"
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
-#include "game/screens/map/game_map.h"
-#include "game/screens/map/location_panel.h"
-#include "game/screens/map/map_location.h"
 #include "game/quest/quest.h"
+#include "game/screens/loaders/map_access.h"
 #include "platform/runtime/log.h"
 #include "ui/cursors.h"
 #include "ui/window_manager.h"
@@ -55,8 +53,7 @@ CLoader::CLoader(TWindow* menu, const std::string& mapName) : CLoader(kMenuLoade
   menu_ = menu;
   if (menu) menu->AddChild(this);
   mapName_ = mapName;
-  map_ = std::make_unique<CGameMap>();
-  map_->SetMap(mapName, 0);
+  map_ = MapAccess().Create(mapName, 0);
   activeQuest_ = ChooseActiveQuest(Localize(kActiveQuest), UserString(kActiveQuest));
   GetAnimator().SetAnimation("reset");
   GetAnimator().Update(0.0f);
@@ -123,7 +120,7 @@ void CLoader::Begin() {
   if (GetParent()) GetParent()->RemoveChild(this);
   OpenWindow(this);
   if (menu) CloseWindow(menu);
-  total_ = map_ ? map_->LoadMapFile() : 0;
+  total_ = map_ ? MapAccess().LoadFile(map_.get()) : 0;
   done_ = 0;
   if (!activeQuest_.empty()) ++total_;
   SetCursor("none");
@@ -155,37 +152,37 @@ void CLoader::DrawResult(TWindow* window, std::initializer_list<const char*> mod
 
 CQuest* CLoader::ActiveQuestWindow() const {
   if (activeQuest_.empty() || !map_) return nullptr;
-  CBaseLocation* location = map_->FindElement(activeQuest_);
-  return location ? location->GetTarget() : nullptr;
+  return MapAccess().LocationQuest(map_.get(), activeQuest_);
 }
 
 void CLoader::SettleFirstVisit() {
   if (!map_) return;
-  const std::string name = map_->GetMapName();
-  if (UserString(name + "_map_visted").empty()) map_->CheckFirstVisit();
-  if (UserString(name + "_price_set").empty()) map_->SetPrices();
+  TMapAccess& access = MapAccess();
+  const std::string name = access.Name(map_.get());
+  if (UserString(name + "_map_visted").empty()) access.CheckFirstVisit(map_.get());
+  if (UserString(name + "_price_set").empty()) access.SetPrices(map_.get());
 }
 
 void CLoader::Step() { StepMap(); }
 
 void CLoader::StepMap() {
   if (!map_) return;
-  if (!map_->LoadStage()) state_ = kRevealing;
+  TMapAccess& access = MapAccess();
+  if (!access.LoadStage(map_.get())) state_ = kRevealing;
   ++done_;
   if (done_ == 1) {
-    if (CurrentLocationPanel && CurrentLocationPanel->GetParent() != map_.get()) {
-      if (TWindow* parent = CurrentLocationPanel->GetParent()) parent->RemoveChild(CurrentLocationPanel);
-      map_->AddChild(CurrentLocationPanel);
+    TWindow* panel = access.LocationPanel();
+    if (panel && panel->GetParent() != map_.get()) {
+      if (TWindow* parent = panel->GetParent()) parent->RemoveChild(panel);
+      map_->AddChild(panel);
     }
     TWindow* shown = map_.get();
     if (!activeQuest_.empty()) {
-      CBaseLocation* location = map_->FindElement(activeQuest_);
-      if (location) {
-        location->Open();
-        if (CQuest* quest = location->GetTarget()) shown = quest;
+      if (access.OpenLocation(map_.get(), activeQuest_)) {
+        if (CQuest* quest = access.LocationQuest(map_.get(), activeQuest_)) shown = quest;
       } else {
         LogInfo("Loader: the active quest \"%s\" is not on map \"%s\"; the map is shown", activeQuest_.c_str(),
-                map_->GetMapName().c_str());
+                access.Name(map_.get()).c_str());
         activeQuest_.clear();
         SetUserString(kActiveQuest, "");
       }
@@ -211,22 +208,23 @@ void CLoader::Reveal() {
 }
 
 void CLoader::OpenMap() {
-  CGameMap* map = map_.get();
+  TMapAccess& access = MapAccess();
+  TWindow* map = map_.get();
   OpenWindow(map);
   // After the map opens, so that the first visit's dialogs come above it.
   SettleFirstVisit();
   map_.release();
   CloseWindow(this);
-  SetUserString("active_map", map->GetMapName());
-  LogInfo("Loader: map \"%s\" opened", map->GetMapName().c_str());
-  CBaseLocation* location = activeQuest_.empty() ? nullptr : map->FindElement(activeQuest_);
-  CQuest* quest = location ? location->GetTarget() : nullptr;
+  const std::string name = access.Name(map);
+  SetUserString("active_map", name);
+  LogInfo("Loader: map \"%s\" opened", name.c_str());
+  CQuest* quest = activeQuest_.empty() ? nullptr : access.LocationQuest(map, activeQuest_);
   if (quest) {
     OpenWindow(quest);
     SuspendWindow(map);
     quest->EnterLocation();
   } else {
-    map->Activate();
+    access.Activate(map);
   }
   SetSwitchingFlag(false);
 }
@@ -245,8 +243,8 @@ CFinalLoader::CFinalLoader(CQuest* quest, const std::string& mapName) : CLoader(
                    AsFloatHandle(animator.GetHandle("camera.angle")));
   if (quest) quest->AddChild(this);
   if (TSettings* settings = GetSettingsStore()) settings->SetUserInt(mapName + "_stage", 1);
-  if (CurrentLocationPanel) {
-    if (TWindow* parent = CurrentLocationPanel->GetParent()) parent->RemoveChild(CurrentLocationPanel);
+  if (TWindow* panel = MapAccess().LocationPanel()) {
+    if (TWindow* parent = panel->GetParent()) parent->RemoveChild(panel);
   }
   GetAnimator().Update(0.0f);
 }
@@ -254,17 +252,17 @@ CFinalLoader::CFinalLoader(CQuest* quest, const std::string& mapName) : CLoader(
 void CFinalLoader::Begin() {
   auto* quest = CastByTag<CQuest>(quest_.Get());
   if (GetParent()) GetParent()->RemoveChild(this);
-  CGameMap* oldMap = CurrentGameMap;
-  if (oldMap) oldMap->SaveState();
+  TMapAccess& access = MapAccess();
+  TWindow* oldMap = access.CurrentMap();
+  if (oldMap) access.SaveState(oldMap);
   if (quest) {
     quest->MarkLeft();
     CloseWindow(quest);
   }
   OpenWindow(this);
   if (oldMap) CloseWindow(oldMap);
-  map_ = std::make_unique<CGameMap>();
-  map_->SetMap(mapName_, 1);
-  total_ = map_->LoadMapFile();
+  map_ = access.Create(mapName_, 1);
+  total_ = access.LoadFile(map_.get());
   done_ = 0;
   SetCursor("none");
   SetSwitchingFlag(true);
@@ -272,13 +270,12 @@ void CFinalLoader::Begin() {
 
 void CFinalLoader::Reveal() {
   CLoader::Reveal();
-  if (map_) map_->CallHook("Grand", "", "");
+  if (map_) MapAccess().CallHook(map_.get(), "Grand");
 }
 
 // ---- the menu's way into the game ---------------------------------------------------
 
 void StartMenuLoader(TWindow* menu, const std::string& mapName) {
-  DeleteCurrentLocationPanel();  // the last game's, when it still exists
-  new CLocationPanel;
+  MapAccess().RenewLocationPanel();  // the last game's goes, when it still exists
   new CLoader(menu, mapName);
 }

@@ -15,7 +15,6 @@
 #include "engine/safe/safe_pointer.h"
 #include "ui/window.h"
 
-class CGameMap;
 class CQuest;
 
 class CLoader : public TWindow {
@@ -45,7 +44,7 @@ class CLoader : public TWindow {
   int StepsDone() const { return done_; }
   const std::string& ActiveQuest() const { return activeQuest_; }
   // The map under construction; null once handed over.
-  CGameMap* Map() const { return map_.get(); }
+  TWindow* Map() const { return map_.get(); }
 
  protected:
   // The animator on the global pool with the file (if any) loaded; named "loader".
@@ -74,7 +73,7 @@ class CLoader : public TWindow {
   void OpenMap();
 
   std::vector<std::string> intro_;
-  std::unique_ptr<CGameMap> map_;
+  std::unique_ptr<TWindow> map_;
   std::string mapName_;
   int state_ = kCreated;
   int total_ = 0;

@@ -2,9 +2,8 @@
 
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
-#include "game/screens/map/game_map.h"
-#include "game/screens/map/map_location.h"
 #include "game/screens/films/movie.h"
+#include "game/screens/loaders/map_access.h"
 #include "ui/window_manager.h"
 
 namespace {
@@ -23,7 +22,7 @@ CMovieLoader::CMovieLoader(const std::string& film, const std::string& quest)
   TWindow* top = GetTopWindow();
   DrawResult(top, {"all"});
   GetAnimator().Update(0.0f);
-  if (top && top == CurrentGameMap) {
+  if (top && top == MapAccess().CurrentMap()) {
     OpenWindow(this);
     SuspendWindow(top);
   } else if (top) {
@@ -46,7 +45,7 @@ void CMovieLoader::Begin() {
   SetHandle("loading.degree", 0.0f);
   GetAnimator().Update(0.0f);
   SetSwitchingFlag(true);
-  if (CurrentGameMap) CurrentGameMap->SaveState();
+  if (TWindow* map = MapAccess().CurrentMap()) MapAccess().SaveState(map);
 }
 
 void CMovieLoader::Step() {
@@ -56,8 +55,7 @@ void CMovieLoader::Step() {
     film_->SetReturnName(questName_);
     done_ = 1;
   } else if (done_ == 1 && !questName_.empty()) {
-    CBaseLocation* location = CurrentGameMap ? CurrentGameMap->FindElement(questName_) : nullptr;
-    if (location) location->Open();
+    if (TWindow* map = MapAccess().CurrentMap()) MapAccess().OpenLocation(map, questName_);
     done_ = 2;
   }
   SetHandle("loading.degree", static_cast<float>(done_) / static_cast<float>(total_));

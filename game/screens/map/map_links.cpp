@@ -10,6 +10,7 @@
 #include "game/screens/loaders/movie_loader.h"
 #include "game/screens/map/level_panel.h"
 #include "game/screens/map/level_tile.h"
+#include "game/screens/map/loader_map_access.h"
 #include "game/screens/map/map_location.h"
 #include "game/screens/films/movie.h"
 #include "game/screens/dialogs/pause_menus.h"
@@ -87,6 +88,8 @@ void InstallWorldMapLinks() {
     return true;
   };
   SetMovieLinks(movies);
+
+  SetMapAccess(MakeLoaderMapAccess());
 
   SetMenuGameStarter([](TMainMenu* menu, const std::string& map) { StartMenuLoader(menu, map); });
 

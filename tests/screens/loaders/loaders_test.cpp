@@ -300,14 +300,16 @@ TEST_F(Loaders, ARestaurantOfAnotherCityStartsTheJourneyAndClicksWaitMeanwhile) 
   auto* journey = CastByTag<CCrossLoader>(map->FindChild("loader"));
   ASSERT_NE(journey, nullptr);
   EXPECT_TRUE(journey->IsDestinationChosen());
-  ASSERT_NE(journey->Map(), nullptr);
-  EXPECT_EQ(journey->Map()->GetMapName(), "paris");
+  auto* paris = CastByTag<CGameMap>(journey->Map());
+  ASSERT_NE(paris, nullptr);
+  EXPECT_EQ(paris->GetMapName(), "paris");
   EXPECT_EQ(CurrentGameMap, map);  // until the new city is revealed
 
   chooser->OnMouseDown(TPoint(joe->x + 10, joe->y + 10));  // swallowed
   EXPECT_FALSE(GetSwitchingFlag());
   map->LoadMap("maldives");  // a second journey is refused
-  EXPECT_EQ(journey->Map()->GetMapName(), "paris");
+  ASSERT_EQ(journey->Map(), paris);
+  EXPECT_EQ(paris->GetMapName(), "paris");
 }
 
 TEST_F(Loaders, TheJourneyFliesInFourStepsAndOpensTheNewCity) {
