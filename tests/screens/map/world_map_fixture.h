@@ -12,7 +12,9 @@
 #include "engine/app/engine_main.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
+#include "game/quest/day_chooser.h"
 #include "game/screens/map/game_map.h"
+#include "game/screens/map/level_chooser.h"
 #include "game/screens/map/map_location.h"
 #include "tests/anim/readback_fixture.h"
 #include "tests/support/test_support.h"
@@ -59,6 +61,8 @@ class WorldMapTest : public anim_test::ReadbackTest {
     previousSettings_ = ReplaceSettingsStore(&settings_);
     progress_ = StartGameProgress(settings_);
     InitWindows();
+    // The program installs the restaurants' day chooser once at start-up.
+    InstallLevelChooser();
   }
   void TearDown() override {
     if (!mapOpened_) delete map_;
@@ -67,6 +71,7 @@ class WorldMapTest : public anim_test::ReadbackTest {
       ReplaceSettingsStore(nullptr);
       ShutdownWindows();
     }
+    SetDayChooserFactory(nullptr);
     EndGameProgress();
     ReplaceSettingsStore(previousSettings_);
     dataDir_.reset();
