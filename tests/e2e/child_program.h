@@ -50,11 +50,25 @@ class TChildProgram {
 
   // True once the output shows the fragment; false at the deadline or the exit.
   bool WaitForOutput(const std::string& fragment, std::chrono::milliseconds limit) {
+    size_t from = 0;
+    return WaitForOutputAfter(fragment, limit, from);
+  }
+
+  // The same, looking only at the output from offset `from` on; once found, `from` moves
+  // past the fragment, so the next wait looks for what the program writes after it.
+  bool WaitForOutputAfter(const std::string& fragment, std::chrono::milliseconds limit, size_t& from) {
     const auto deadline = Clock::now() + limit;
-    while (output_.find(fragment) == std::string::npos) {
-      if (Clock::now() >= deadline || Exited()) return output_.find(fragment) != std::string::npos;
+    size_t at = std::string::npos;
+    while ((at = output_.find(fragment, from)) == std::string::npos) {
+      if (Clock::now() >= deadline || Exited()) {
+        Drain(0);
+        at = output_.find(fragment, from);
+        break;
+      }
       Drain(20);
     }
+    if (at == std::string::npos) return false;
+    from = at + fragment.size();
     return true;
   }
 

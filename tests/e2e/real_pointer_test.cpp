@@ -62,14 +62,7 @@ class RealPointer : public testing::Test {
 
   // Waits for the fragment in what the program wrote after the last fragment found.
   bool WaitForNext(const std::string& fragment, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    size_t at = std::string::npos;
-    while ((at = program_->output().find(fragment, seen_)) == std::string::npos) {
-      if (std::chrono::steady_clock::now() >= deadline) return false;
-      if (program_->WaitForExit(std::chrono::milliseconds(20))) return false;  // reads meanwhile
-    }
-    seen_ = at + fragment.size();
-    return true;
+    return program_->WaitForOutputAfter(fragment, limit, seen_);
   }
   // A dialog that opens next, once it answers clicks; a click on it; and its closing.
   bool ClickAwayTheNextDialog(const std::string& window, int x, int y) {
