@@ -65,7 +65,6 @@ TEST_F(TutorialTest, TheBuildSavesItsTutorialOnlyWithAStageAndTheSwitchOn) {
   SaveBuildTutorial(queue_, saved);
   saved.FlushChildren();
   std::vector<std::string> areas;
-  TXmlNode *child = nullptr, *stage = nullptr, *area = nullptr;
   for (TXmlNode& child : ChildElements(saved))
     for (TXmlNode& stage : ChildElements(child))
       for (TXmlNode& area : ChildElements(stage, "AREA")) areas.push_back(area.GetAttribute("id"));

@@ -1,7 +1,7 @@
 #include "tests/support/content_damage.h"
 
+#include <optional>
 #include <random>
-#include <regex>
 
 namespace testing_support {
 
@@ -15,17 +15,34 @@ struct TAttributeSpan {
   size_t valueEnd = 0;
 };
 
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':'; }
+bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+// The attribute that starts with the blank at `at` (a blank, a name, '=', a quoted value,
+// blanks allowed around '='), or none.
+std::optional<TAttributeSpan> AttributeAt(const std::string& text, size_t at) {
+  size_t i = at;
+  if (!IsSpace(text[i++]) || i >= text.size() || !IsNameStart(text[i])) return std::nullopt;
+  while (i < text.size() && IsNameChar(text[i])) ++i;
+  while (i < text.size() && IsSpace(text[i])) ++i;
+  if (i >= text.size() || text[i++] != '=') return std::nullopt;
+  while (i < text.size() && IsSpace(text[i])) ++i;
+  if (i >= text.size() || text[i++] != '"') return std::nullopt;
+  const size_t close = text.find('"', i);
+  if (close == std::string::npos) return std::nullopt;
+  return TAttributeSpan{at, close + 1, i, close};
+}
+
 std::vector<TAttributeSpan> AttributeSpans(const std::string& text) {
-  static const std::regex attribute(R"re(\s[A-Za-z_:][-A-Za-z0-9_:.]*\s*=\s*"([^"]*)")re");
   std::vector<TAttributeSpan> spans;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), attribute); it != std::sregex_iterator(); ++it) {
-    const std::smatch& match = *it;
-    TAttributeSpan span;
-    span.start = static_cast<size_t>(match.position(0));
-    span.end = span.start + static_cast<size_t>(match.length(0));
-    span.valueStart = static_cast<size_t>(match.position(1));
-    span.valueEnd = span.valueStart + static_cast<size_t>(match.length(1));
-    spans.push_back(span);
+  for (size_t at = 0; at < text.size();) {
+    if (std::optional<TAttributeSpan> span = AttributeAt(text, at)) {
+      spans.push_back(*span);
+      at = span->end;
+    } else {
+      ++at;
+    }
   }
   return spans;
 }
