@@ -5,13 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_day.h"
-#include "game/world/effects/money_string.h"
 #include "game/level/effects/compass.h"
 #include "game/level/effects/free_pick_effect.h"
 #include "game/level/effects/magnifier_effect.h"
 #include "game/level/effects/spectacles_effect.h"
 #include "game/level/game.h"
 #include "game/level/place.h"
+#include "game/world/effects/money_string.h"
 
 namespace {
 

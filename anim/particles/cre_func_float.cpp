@@ -2,8 +2,8 @@
 
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
-#include "platform/runtime/random.h"
 #include "engine/xml/xml_reads.h"
+#include "platform/runtime/random.h"
 
 void TCreFuncF::Load(TXmlNode& node) { SetValue(FloatAttribute(node, "val")); }
 

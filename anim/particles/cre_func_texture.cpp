@@ -8,8 +8,8 @@
 #include "engine/sprite/cell_sprite.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
-#include "platform/runtime/random.h"
 #include "engine/xml/xml_reads.h"
+#include "platform/runtime/random.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 
 #include "engine/assets/batch.h"
 #include "engine/safe/safe_pointer.h"
-#include "game/world/effects/effect_list.h"
 #include "game/level/day_host.h"
 #include "game/level/day_random.h"
 #include "game/level/day_tutorial.h"
@@ -20,6 +19,7 @@
 #include "game/level/progress.h"
 #include "game/level/streak_counter.h"
 #include "game/level/table_object.h"
+#include "game/world/effects/effect_list.h"
 #include "ui/window.h"
 
 class CAnimator;

@@ -6,9 +6,9 @@
 #include "anim/core/spline.h"
 #include "anim/models/common_handle.h"
 #include "anim/models/text_model.h"
+#include "game/level/game.h"
 #include "game/world/effects/bind_named_handle.h"
 #include "game/world/effects/entity_hint.h"
-#include "game/level/game.h"
 
 TPoint ClampIngredientBubble(TPoint at, int32_t w, int32_t h) {
   at.x = std::min(std::max(at.x, 20 + w / 2), 770 - w / 2);

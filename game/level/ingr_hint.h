@@ -7,8 +7,8 @@
 
 #include "engine/math/rect.h"
 #include "engine/safe/safe_pointer.h"
-#include "game/world/effects/talk.h"
 #include "game/level/ingredient.h"
+#include "game/world/effects/talk.h"
 
 class CGame;
 

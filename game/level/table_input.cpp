@@ -5,8 +5,6 @@
 
 #include "engine/app/application.h"
 #include "engine/strings/money_text.h"
-#include "game/world/effects/money_string.h"
-#include "game/world/effects/play_snd_effect.h"
 #include "game/level/effects/compass.h"
 #include "game/level/effects/helper_effects.h"
 #include "game/level/effects/pick_bonus_effect.h"
@@ -17,6 +15,8 @@
 #include "game/level/orders/order_item.h"
 #include "game/level/orders/unserved_items.h"
 #include "game/level/place.h"
+#include "game/world/effects/money_string.h"
+#include "game/world/effects/play_snd_effect.h"
 #include "ui/cursors.h"
 
 namespace {

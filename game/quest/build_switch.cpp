@@ -3,8 +3,6 @@
 #include "engine/app/engine_main.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
-#include "game/world/effects/item_hint.h"
-#include "game/world/movers/star_mover2.h"
 #include "engine/strings/flag_text.h"
 #include "game/quest/build.h"
 #include "game/quest/build_modal_effect.h"
@@ -12,7 +10,9 @@
 #include "game/quest/panel/build_panel.h"
 #include "game/quest/quest_services.h"
 #include "game/world/build_view.h"
+#include "game/world/effects/item_hint.h"
 #include "game/world/entity.h"
+#include "game/world/movers/star_mover2.h"
 #include "platform/runtime/log.h"
 #include "ui/window_manager.h"
 

@@ -1,12 +1,12 @@
 // The quest's view switch for scripts: a base view comes with the animated switch,
 // zooming from the entity that opened it; a child view opens in the view frame.
 
+#include "game/quest/quest.h"
+#include "game/quest/view_switcher.h"
 #include "game/world/effects/confirm.h"
 #include "game/world/effects/entity_hint.h"
 #include "game/world/effects/quest_hint_effect.h"
 #include "game/world/effects/view_arrow.h"
-#include "game/quest/quest.h"
-#include "game/quest/view_switcher.h"
 #include "game/world/entity.h"
 #include "game/world/view.h"
 #include "game/world/view_back.h"

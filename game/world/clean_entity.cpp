@@ -9,8 +9,8 @@
 #include "engine/math/float_math.h"
 #include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
-#include "game/world/effects/play_snd_effect.h"
 #include "game/world/build_view.h"
+#include "game/world/effects/play_snd_effect.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 

@@ -3,13 +3,13 @@
 // in no view: the mover that carries it holds it and hands it over or uses it up.
 
 #include "engine/app/input_event.h"
+#include "game/world/collect_panel.h"
+#include "game/world/container.h"
+#include "game/world/entity.h"
 #include "game/world/movers/entity_mover.h"
 #include "game/world/movers/recycle_mover.h"
 #include "game/world/movers/star_mover.h"
 #include "game/world/movers/tool_mover.h"
-#include "game/world/collect_panel.h"
-#include "game/world/container.h"
-#include "game/world/entity.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 #include "platform/runtime/log.h"

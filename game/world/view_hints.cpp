@@ -4,13 +4,13 @@
 // so the hooks they run only answer.
 
 #include "engine/math/float_math.h"
-#include "game/world/effects/mouse_over.h"
-#include "game/world/effects/quest_hint_effect.h"
 #include "engine/strings/flag_text.h"
 #include "game/world/build_view.h"
 #include "game/world/clean_entity.h"
 #include "game/world/collect_panel.h"
 #include "game/world/container.h"
+#include "game/world/effects/mouse_over.h"
+#include "game/world/effects/quest_hint_effect.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/trash.h"
 #include "game/world/view.h"

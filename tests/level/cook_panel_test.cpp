@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "anim/models/text_model.h"
+#include "game/level/game_panel.h"
 #include "game/world/effects/expert_complete_effect.h"
 #include "game/world/effects/heart_to_money.h"
 #include "game/world/effects/money_string.h"
-#include "game/level/game_panel.h"
 #include "tests/level/cook_day_fixture.h"
 
 namespace {

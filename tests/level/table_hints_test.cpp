@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "anim/models/text_model.h"
-#include "game/world/effects/talk.h"
 #include "game/level/hint_effect.h"
 #include "game/level/ingr_hint.h"
 #include "game/level/place.h"
+#include "game/world/effects/talk.h"
 #include "tests/level/cook_day_fixture.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "engine/strings/money_text.h"
-#include "game/world/effects/money_string.h"
 #include "game/level/effects/compass.h"
 #include "game/level/effects/free_pick_effect.h"
 #include "game/level/effects/magnifier_effect.h"
@@ -15,6 +14,7 @@
 #include "game/level/effects/spectacles_effect.h"
 #include "game/level/game_panel.h"
 #include "game/level/ingr_hint.h"
+#include "game/world/effects/money_string.h"
 #include "tests/level/table_helpers.h"
 #include "tests/level/waiting_order_fixture.h"
 

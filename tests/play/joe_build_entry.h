@@ -10,8 +10,8 @@
 
 #include "engine/app/engine_frame.h"
 #include "game/level/game.h"
-#include "game/screens/map/level_panel.h"
 #include "game/quest/build.h"
+#include "game/screens/map/level_panel.h"
 #include "tests/support/game/map_play_fixture.h"
 #include "tests/support/game/screen_input.h"
 #include "ui/window_fader.h"

@@ -15,11 +15,11 @@
 
 #include "engine/settings/game_progress.h"
 #include "game/screens/dialogs/pause_menus.h"
-#include "game/world/movers/star_mover2.h"
 #include "game/screens/map/buy_rest.h"
 #include "game/screens/map/game_map.h"
 #include "game/screens/results/report_cell.h"
 #include "game/screens/results/report_window.h"
+#include "game/world/movers/star_mover2.h"
 #include "tests/play/joes_days_by_bot.h"
 
 namespace {

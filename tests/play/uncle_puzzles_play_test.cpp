@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/screens/dialogs/modal_text_message.h"
 #include "engine/strings/flag_text.h"
+#include "game/screens/dialogs/modal_text_message.h"
 #include "game/world/button_entity.h"
 #include "game/world/puzzles/aquarium.h"
 #include "game/world/puzzles/dark_view.h"

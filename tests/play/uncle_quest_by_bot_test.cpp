@@ -9,9 +9,9 @@
 
 #include <sstream>
 
+#include "game/quest/quest.h"
 #include "game/screens/dialogs/complete_window.h"
 #include "game/screens/map/game_map.h"
-#include "game/quest/quest.h"
 #include "tests/play/day_player_bot.h"
 #include "tests/play/uncle_quest_bot.h"
 #include "tests/support/game/live_dialogs.h"

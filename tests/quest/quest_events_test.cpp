@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/quest/quest_fixture.h"
 #include "engine/xml/xml_reads.h"
+#include "tests/quest/quest_fixture.h"
 #include "ui/window_fader.h"
 
 namespace {

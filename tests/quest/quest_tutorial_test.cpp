@@ -1,10 +1,10 @@
 // The build mode's tutorial stage: the "fade" switch on a press, and the build's
 // TUTORIAL element read into a queue and written back.
 
-#include "game/world/effects/no_money.h"
 #include "engine/xml/xml_reads.h"
 #include "game/quest/build.h"
 #include "game/quest/tutorial/quest_tutorial.h"
+#include "game/world/effects/no_money.h"
 #include "game/world/view.h"
 #include "tests/quest/tutorial_fixture.h"
 

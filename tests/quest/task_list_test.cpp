@@ -7,11 +7,11 @@
 #include <string>
 
 #include "engine/xml/xml_node.h"
-#include "game/world/effects/item_hint.h"
-#include "game/world/effects/quest_hint_effect.h"
 #include "game/quest/panel/build_content.h"
 #include "game/quest/panel/entity_compiler.h"
 #include "game/quest/panel/visual_task.h"
+#include "game/world/effects/item_hint.h"
+#include "game/world/effects/quest_hint_effect.h"
 #include "game/world/entity.h"
 #include "tests/quest/panel_fixture.h"
 #include "ui/cursors.h"

@@ -10,9 +10,9 @@
 
 #include "anim/models/text_model.h"
 #include "engine/xml/xml_node.h"
-#include "game/world/effects/play_snd_effect.h"
 #include "game/quest/panel/build_content.h"
 #include "game/quest/tasks/task_manager.h"
+#include "game/world/effects/play_snd_effect.h"
 #include "tests/anim/xml_text.h"
 #include "tests/quest/panel_fixture.h"
 

@@ -1,8 +1,8 @@
 // Tutorial stages and their queue: the click filter, the stage's passes and the queue's
 // order of stages.
 
-#include "game/level/game.h"
 #include "engine/xml/xml_reads.h"
+#include "game/level/game.h"
 #include "game/quest/build.h"
 #include "tests/quest/tutorial_fixture.h"
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "game/world/movers/aquarium_mover.h"
 #include "game/world/effects/play_snd_effect.h"
+#include "game/world/movers/aquarium_mover.h"
 #include "game/world/puzzles/aquarium.h"
 #include "game/world/puzzles/crab.h"
 #include "game/world/puzzles/fish.h"

@@ -8,9 +8,9 @@
 #include "anim/core/animation.h"
 #include "anim/core/handle.h"
 #include "anim/models/text_model.h"
+#include "game/world/buy_entity.h"
 #include "game/world/effects/confirm.h"
 #include "game/world/effects/particle_effect.h"
-#include "game/world/buy_entity.h"
 #include "tests/anim/localised.h"
 #include "tests/world/build_fixture.h"
 

@@ -5,8 +5,8 @@
 
 #include "anim/models/sprite_anim_model.h"
 #include "engine/xml/xml_node.h"
-#include "game/world/effects/mouse_over.h"
 #include "engine/xml/xml_reads.h"
+#include "game/world/effects/mouse_over.h"
 #include "tests/world/scene_fixture.h"
 
 using world_test::FakeQuest;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game/world/effects/carried_entity.h"
 #include "game/world/collect_panel.h"
+#include "game/world/effects/carried_entity.h"
 #include "game/world/entity.h"
 #include "tests/world/scene_fixture.h"
 

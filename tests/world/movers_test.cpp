@@ -6,10 +6,10 @@
 #include "anim/core/anim_function.h"
 #include "anim/core/animation.h"
 #include "anim/core/handle.h"
+#include "game/world/effects/view_opener.h"
 #include "game/world/movers/heart_mover.h"
 #include "game/world/movers/recycle_mover.h"
 #include "game/world/movers/star_mover2.h"
-#include "game/world/effects/view_opener.h"
 #include "tests/world/action_fixture.h"
 
 using world_test::ActionTest;

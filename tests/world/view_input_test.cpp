@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/xml/xml_node.h"
+#include "game/world/clean_entity.h"
 #include "game/world/effects/mouse_over.h"
 #include "game/world/effects/quest_hint_effect.h"
-#include "game/world/clean_entity.h"
 #include "game/world/trash.h"
 #include "tests/world/fake_panels.h"
 #include "ui/cursors.h"

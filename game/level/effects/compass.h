@@ -7,10 +7,10 @@
 
 #include "anim/core/animator.h"
 #include "engine/safe/safe_pointer.h"
-#include "game/world/effects/base_effect.h"
 #include "game/level/effects/effect_timer.h"
 #include "game/level/ingredient.h"
 #include "game/level/orders/order.h"
+#include "game/world/effects/base_effect.h"
 
 class CGame;
 class Item;

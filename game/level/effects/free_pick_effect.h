@@ -9,8 +9,8 @@
 #include "anim/core/animator.h"
 #include "engine/math/vec.h"
 #include "engine/safe/safe_pointer.h"
-#include "game/world/effects/base_effect.h"
 #include "game/level/effects/pick_particles.h"
+#include "game/world/effects/base_effect.h"
 
 class CGame;
 class CIngridient;

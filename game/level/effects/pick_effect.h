@@ -11,9 +11,9 @@
 #include "engine/math/rect.h"
 #include "engine/math/vec.h"
 #include "engine/safe/safe_pointer.h"
-#include "game/world/effects/base_effect.h"
 #include "game/level/effects/pick_particles.h"
 #include "game/level/orders/order.h"
+#include "game/world/effects/base_effect.h"
 
 class CAnimFunction2D;
 class CGame;

@@ -8,12 +8,12 @@
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "engine/strings/money_text.h"
-#include "game/world/effects/money_string.h"
 #include "game/level/game.h"
 #include "game/level/orders/order.h"
 #include "game/level/orders/order_manager.h"
 #include "game/level/orders/order_panel.h"
 #include "game/level/orders/proc_item.h"
+#include "game/world/effects/money_string.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/random.h"
 

@@ -1,12 +1,12 @@
 #include "game/quest/tutorial/quest_tutorial.h"
 
-#include "game/world/effects/no_money.h"
 #include "engine/strings/flag_text.h"
 #include "engine/xml/xml_reads.h"
 #include "game/quest/build.h"
 #include "game/quest/day_chooser.h"
 #include "game/quest/quest_functions.h"
 #include "game/quest/tutorial/tutorial_queue.h"
+#include "game/world/effects/no_money.h"
 #include "game/world/view.h"
 
 QuestTutorial::QuestTutorial(CBuild* build) : ITutorial(build), build_(build) {}

@@ -7,9 +7,9 @@
 #include "engine/assets/asset_manager.h"
 #include "engine/math/float_math.h"
 #include "engine/util/string_util.h"
-#include "game/world/movers/script_mover.h"
 #include "game/quest/tutorial/saved_init.h"
 #include "game/quest/tutorial/tutorial.h"
+#include "game/world/movers/script_mover.h"
 #include "platform/runtime/log.h"
 #include "ui/script/script_pool.h"
 

@@ -3,8 +3,8 @@
 #include "anim/core/engine_access.h"
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
-#include "engine/util/replace_all.h"
 #include "engine/app/quit.h"
+#include "engine/util/replace_all.h"
 #include "game/screens/dialogs/dialog_fader.h"
 #include "ui/window_manager.h"
 

@@ -3,8 +3,8 @@
 #include "anim/core/engine_access.h"
 #include "anim/models/common_handle.h"
 #include "engine/xml/xml_node.h"
-#include "game/screens/dialogs/dialog_fader.h"
 #include "engine/xml/xml_reads.h"
+#include "game/screens/dialogs/dialog_fader.h"
 #include "platform/runtime/log.h"
 #include "ui/model_bridge.h"
 

@@ -1,14 +1,14 @@
 #include "game/screens/dialogs/dialog_installs.h"
 
 #include "game/level/day_makers.h"
-#include "game/screens/results/build_stats_dialogs.h"
-#include "game/screens/dialogs/screen_dialogs.h"
-#include "game/screens/results/statistic.h"
 #include "game/quest/quest.h"
 #include "game/quest/quest_services.h"
 #include "game/quest/tutorial/day_tutorial_maker.h"
 #include "game/quest/tutorial/tutorial.h"
 #include "game/quest/tutorial/tutorial_queue.h"
+#include "game/screens/dialogs/screen_dialogs.h"
+#include "game/screens/results/build_stats_dialogs.h"
+#include "game/screens/results/statistic.h"
 
 void InstallCookingDayDialogs() {
   TDayMakers makers = GetDayMakers();

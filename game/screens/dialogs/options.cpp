@@ -1,8 +1,8 @@
 #include "game/screens/dialogs/options.h"
 
 #include "anim/core/engine_access.h"
-#include "engine/render/render_device.h"
 #include "engine/app/engine_main.h"
+#include "engine/render/render_device.h"
 #include "engine/settings/settings.h"
 #include "engine/util/string_util.h"
 #include "game/screens/dialogs/dialog_fader.h"

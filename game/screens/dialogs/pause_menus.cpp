@@ -2,10 +2,10 @@
 
 #include "anim/core/engine_access.h"
 #include "game/level/game.h"
+#include "game/quest/to_game_switcher.h"
 #include "game/screens/dialogs/confirm_menu.h"
 #include "game/screens/dialogs/dialog_fader.h"
 #include "game/screens/dialogs/options.h"
-#include "game/quest/to_game_switcher.h"
 #include "platform/runtime/log.h"
 #include "ui/window_manager.h"
 

@@ -3,8 +3,8 @@
 #include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
-#include "game/screens/films/movie.h"
 #include "engine/xml/xml_reads.h"
+#include "game/screens/films/movie.h"
 #include "ui/model_bridge.h"
 
 namespace {

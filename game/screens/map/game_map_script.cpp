@@ -7,10 +7,10 @@
 #include "game/screens/dialogs/confirm_menu.h"
 #include "game/screens/map/game_map.h"
 
+#include "game/screens/dialogs/modal_text_message.h"
 #include "game/screens/loaders/cross_loader.h"
 #include "game/screens/loaders/movie_loader.h"
 #include "game/screens/map/map_location.h"
-#include "game/screens/dialogs/modal_text_message.h"
 #include "game/screens/results/report_window.h"
 #include "platform/runtime/log.h"
 #include "ui/script/script_binding.h"

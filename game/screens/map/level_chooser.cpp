@@ -1,9 +1,9 @@
 #include "game/screens/map/level_chooser.h"
 
-#include "game/screens/map/level_panel.h"
-#include "game/screens/map/level_tile.h"
 #include "game/quest/build.h"
 #include "game/quest/tutorial/tutorial.h"
+#include "game/screens/map/level_panel.h"
+#include "game/screens/map/level_tile.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // then the location comes in. The map stays listed (suspended) and comes back with
 // OpenWindow later.
 
-#include "game/screens/map/game_map.h"
 #include "game/quest/quest.h"
+#include "game/screens/map/game_map.h"
 #include "ui/switch/window_switcher.h"
 
 class CLocSwitcher : public CWindowSwitcher<CGameMap, CQuest> {

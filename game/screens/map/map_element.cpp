@@ -1,7 +1,7 @@
 #include "game/screens/map/map_element.h"
 
-#include "engine/assets/batch.h"
 #include "anim/models/sprite_anim_model.h"
+#include "engine/assets/batch.h"
 #include "engine/xml/xml_node.h"
 #include "game/screens/map/game_map.h"
 #include "platform/runtime/log.h"

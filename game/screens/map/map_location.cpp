@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "engine/assets/batch.h"
-#include "anim/models/sprite_anim_model.h"
 #include "anim/core/handle.h"
+#include "anim/models/sprite_anim_model.h"
 #include "engine/app/engine_main.h"
+#include "engine/assets/batch.h"
+#include "engine/assets/texture.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
 #include "engine/util/string_util.h"
-#include "engine/assets/texture.h"
 #include "engine/xml/xml_node.h"
-#include "game/screens/map/game_map.h"
 #include "engine/xml/xml_reads.h"
+#include "game/screens/map/game_map.h"
 #include "platform/runtime/log.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "engine/math/rect.h"
 #include "engine/safe/safe_pointer.h"
 #include "game/level/day_host.h"
-#include "game/screens/map/map_element.h"
 #include "game/quest/quest_location.h"
+#include "game/screens/map/map_element.h"
 #include "ui/script/script_holder.h"
 #include "ui/window.h"
 

@@ -1,7 +1,7 @@
 // The quest place marker: a new quest window on each click while the place is open.
+#include "game/quest/quest.h"
 #include "game/screens/map/game_map.h"
 #include "game/screens/map/map_location.h"
-#include "game/quest/quest.h"
 #include "ui/window_manager.h"
 
 namespace {

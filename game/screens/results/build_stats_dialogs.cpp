@@ -1,8 +1,8 @@
 #include "game/screens/results/build_stats_dialogs.h"
 
+#include "game/quest/build.h"
 #include "game/screens/results/mini_stats.h"
 #include "game/screens/results/report_window.h"
-#include "game/quest/build.h"
 #include "ui/window_fader.h"
 
 namespace {

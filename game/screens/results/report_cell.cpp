@@ -8,8 +8,8 @@
 #include "engine/assets/asset_manager.h"
 #include "engine/assets/texture_pool.h"
 #include "engine/settings/game_progress.h"
-#include "game/screens/results/dialog_money.h"
 #include "game/screens/dialogs/popup.h"
+#include "game/screens/results/dialog_money.h"
 #include "ui/model_bridge.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "engine/assets/texture_pool.h"
 #include "engine/settings/game_progress.h"
 #include "engine/sound/music_player.h"
-#include "game/world/effects/expert_complete_effect.h"
 #include "game/screens/results/dialog_money.h"
+#include "game/world/effects/expert_complete_effect.h"
 #include "ui/window_fader.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include "anim/core/engine_access.h"
 #include "anim/core/handle.h"
-#include "game/world/effects/entity_hint.h"
 #include "engine/strings/flag_text.h"
 #include "game/world/clean_entity.h"
+#include "game/world/effects/entity_hint.h"
 #include "game/world/script/quest_host.h"
 
 CBeautyHint* CBeautyHint::current_ = nullptr;

@@ -1,7 +1,7 @@
 #include "game/world/effects/deleter.h"
 
-#include "game/world/movers/script_mover.h"
 #include "game/world/entity.h"
+#include "game/world/movers/script_mover.h"
 
 void CDeleter::Update(float) {
   if (entity_.IsNull()) {

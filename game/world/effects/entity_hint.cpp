@@ -9,8 +9,8 @@
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "game/world/effects/bind_named_handle.h"
-#include "game/world/movers/script_mover.h"
 #include "game/world/entity.h"
+#include "game/world/movers/script_mover.h"
 
 TPoint ClampBubble(TPoint at, int32_t w, int32_t h) {
   at.x = std::min(std::max(at.x, w / 2), 1024 - w / 2);

@@ -1,8 +1,8 @@
 #include "game/world/effects/fan_effect.h"
 
+#include "engine/strings/flag_text.h"
 #include "game/world/effects/play_snd_effect.h"
 #include "game/world/effects/scene_objects.h"
-#include "engine/strings/flag_text.h"
 #include "game/world/entity.h"
 #include "game/world/script/quest_host.h"
 

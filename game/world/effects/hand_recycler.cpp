@@ -1,11 +1,11 @@
 #include "game/world/effects/hand_recycler.h"
 
 #include "anim/core/handle.h"
-#include "engine/assets/batch.h"
 #include "anim/models/sprite_anim_model.h"
 #include "anim/particles/particle_models.h"
-#include "game/world/movers/recycle_mover.h"
+#include "engine/assets/batch.h"
 #include "game/world/entity.h"
+#include "game/world/movers/recycle_mover.h"
 #include "game/world/script/quest_host.h"
 #include "ui/cursors.h"
 

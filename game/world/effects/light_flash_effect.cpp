@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/world/effects/scene_objects.h"
 #include "engine/strings/flag_text.h"
+#include "game/world/effects/scene_objects.h"
 #include "game/world/entity.h"
 #include "game/world/script/quest_host.h"
 #include "platform/runtime/random.h"

@@ -4,8 +4,8 @@
 
 #include "anim/core/animation.h"
 #include "anim/particles/cre_func_texture.h"
-#include "game/world/movers/script_mover.h"
 #include "game/world/entity.h"
+#include "game/world/movers/script_mover.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "anim/core/handle.h"
 #include "anim/core/engine_access.h"
+#include "anim/core/handle.h"
 #include "anim/models/sprite_transform_model.h"
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"

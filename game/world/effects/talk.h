@@ -9,8 +9,8 @@
 #include "anim/core/animation.h"
 #include "anim/core/animator.h"
 #include "engine/xml/xml_node.h"
-#include "game/world/effects/base_effect.h"
 #include "engine/xml/xml_reads.h"
+#include "game/world/effects/base_effect.h"
 #include "platform/runtime/log.h"
 
 template <class TOwner>

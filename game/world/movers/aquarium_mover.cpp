@@ -2,8 +2,8 @@
 
 #include "anim/core/anim_function.h"
 #include "anim/core/animation.h"
-#include "game/world/puzzles/aquarium.h"
 #include "game/world/entity.h"
+#include "game/world/puzzles/aquarium.h"
 #include "platform/runtime/random.h"
 
 namespace {

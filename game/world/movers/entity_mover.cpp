@@ -1,8 +1,8 @@
 #include "game/world/movers/entity_mover.h"
 
-#include "game/world/effects/play_snd_effect.h"
 #include "game/world/collect_panel.h"
 #include "game/world/effects/carried_entity.h"
+#include "game/world/effects/play_snd_effect.h"
 #include "game/world/entity.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/view.h"

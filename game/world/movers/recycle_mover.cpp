@@ -6,9 +6,9 @@
 #include "anim/particles/particle_models.h"
 #include "engine/assets/texture.h"
 #include "engine/math/float_math.h"
+#include "game/world/effects/carried_entity.h"
 #include "game/world/entity.h"
 #include "game/world/script/quest_host.h"
-#include "game/world/effects/carried_entity.h"
 #include "platform/runtime/random.h"
 
 TShardGrid ShardGridFor(int32_t width, int32_t height, double cellFactor) {

@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "anim/core/handle.h"
+#include "engine/strings/flag_text.h"
 #include "game/world/effects/apply_effect.h"
 #include "game/world/effects/deleter.h"
-#include "game/world/movers/recycle_mover.h"
-#include "engine/strings/flag_text.h"
 #include "game/world/entity.h"
+#include "game/world/movers/recycle_mover.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 #include "ui/buttons/ibutton.h"

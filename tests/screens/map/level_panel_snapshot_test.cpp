@@ -14,9 +14,9 @@
 #include "engine/render/render_device.h"
 #include "engine/settings/game_progress.h"
 #include "engine/xml/xml_node.h"
+#include "game/quest/build.h"
 #include "game/screens/map/level_panel.h"
 #include "game/screens/map/level_tile.h"
-#include "game/quest/build.h"
 #include "tests/support/game/dialog_fixture.h"
 #include "tests/ui/screen_snapshot.h"
 

@@ -3,17 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include "anim/models/text_model.h"
 #include "engine/app/window_layer.h"
 #include "engine/xml/xml_node.h"
-#include "game/screens/map/buy_rest.h"
 #include "game/screens/dialogs/confirm_menu.h"
 #include "game/screens/dialogs/modal_text_message.h"
-#include "anim/models/text_model.h"
+#include "game/screens/map/buy_rest.h"
 #include "tests/anim/localised.h"
 #include "tests/screens/map/world_map_fixture.h"
+#include "tests/support/test_support.h"
 #include "ui/script/script_limits.h"
 #include "ui/window_fader.h"
-#include "tests/support/test_support.h"
 
 namespace map_test {
 namespace {

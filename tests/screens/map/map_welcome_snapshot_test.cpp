@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/app/engine_frame.h"
-#include "game/screens/map/game_map.h"
 #include "game/screens/dialogs/popup.h"
+#include "game/screens/map/game_map.h"
 #include "tests/support/game/map_play_fixture.h"
 #include "tests/ui/screen_snapshot.h"
 

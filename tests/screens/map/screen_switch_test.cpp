@@ -9,14 +9,14 @@
 #include "engine/app/engine_main.h"
 #include "engine/render/render_device.h"
 #include "engine/settings/settings.h"
+#include "game/quest/build.h"
+#include "game/quest/quest_closers.h"
 #include "game/screens/map/game_map.h"
 #include "game/screens/map/loc_switcher.h"
-#include "game/quest/build.h"
-#include "tests/quest/counting_quest.h"
-#include "game/quest/quest_closers.h"
 #include "platform/render/gpu_device.h"
-#include "ui/window_fader.h"
+#include "tests/quest/counting_quest.h"
 #include "tests/support/game/game_start_fixture.h"
+#include "ui/window_fader.h"
 #include "ui/window_manager.h"
 
 namespace {

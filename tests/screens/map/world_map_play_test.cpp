@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "engine/app/engine_frame.h"
-#include "game/screens/dialogs/confirm_menu.h"
-#include "game/screens/map/game_map.h"
-#include "game/screens/dialogs/pause_menus.h"
+#include "engine/settings/settings.h"
 #include "game/quest/build.h"
 #include "game/quest/quest.h"
+#include "game/screens/dialogs/confirm_menu.h"
+#include "game/screens/dialogs/pause_menus.h"
+#include "game/screens/map/game_map.h"
+#include "tests/support/game/live_dialogs.h"
 #include "tests/support/game/map_play_fixture.h"
 #include "tests/support/game/screen_input.h"
-#include "engine/settings/settings.h"
-#include "tests/support/game/live_dialogs.h"
 #include "ui/window_fader.h"
 #include "ui/window_manager.h"
 

@@ -5,9 +5,9 @@
 
 #include "engine/settings/developer_profile.h"
 #include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/screens/map/map_element.h"
 #include "tests/screens/map/world_map_fixture.h"
-#include "engine/xml/xml_reads.h"
 #include "ui/window_fader.h"
 
 namespace map_test {

@@ -7,9 +7,9 @@
 
 #include "anim/core/animation.h"
 #include "engine/sound/music_player.h"
-#include "game/world/effects/expert_complete_effect.h"
 #include "game/screens/dialogs/popup.h"
 #include "game/screens/results/statistic.h"
+#include "game/world/effects/expert_complete_effect.h"
 #include "tests/screens/results/stats_dialog_fixture.h"
 
 namespace {
