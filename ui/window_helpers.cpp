@@ -9,6 +9,8 @@ void BringWindowToFront(TWindow* window) {
   if (window) window->BringToFront();
 }
 
+void CloseWindowLater(TWindow* window) { CloseWindow(window); }
+
 void OpenAndCloseWindow(TWindow* newWindow, TWindow* oldWindow) {
   OpenWindow(newWindow);
   CloseWindow(oldWindow);

@@ -11,6 +11,8 @@ class TWindowFader;
 
 // The window becomes the last (topmost) child of its parent.
 void BringWindowToFront(TWindow* window);
+// CloseWindow: out of the tree now, deleted at the start of the next manager update.
+void CloseWindowLater(TWindow* window);
 // Opens the new window, then closes the old one.
 void OpenAndCloseWindow(TWindow* newWindow, TWindow* oldWindow);
 // A copy of the window's rectangle on the logical screen.
