@@ -5,9 +5,11 @@
 
 #include "engine/app/application.h"
 #include "engine/math/float_math.h"
+#include "engine/settings/money_limit.h"
 #include "engine/settings/settings.h"
 #include "engine/strings/flag_text.h"
 #include "engine/strings/string_table.h"
+#include "engine/util/number_in_range.h"
 #include "engine/util/string_util.h"
 #include "platform/runtime/random.h"
 
@@ -17,6 +19,12 @@ const char* const kRestaurants[] = {"joe", "western", "boncafe", "franz_rest", "
 
 std::unique_ptr<TGameProgress> g_progress;
 
+// The maxima of the score records. A cscore record stops at its maximum; a bscore
+// record has none, and kMaxBScore only keeps a damaged one a countable whole number.
+constexpr int kCScoreMax = 6;
+constexpr int kBScoreMax = 5;
+constexpr int kMaxBScore = 1 << 24;
+
 // A restaurant's economic figures come from the localisation table; a missing id is 0.
 int EconomicValue(const std::string& id) {
   TApplication* application = GetApplication();
@@ -25,9 +33,10 @@ int EconomicValue(const std::string& id) {
   return StringToInt(table->GetString(id));
 }
 
-float ScoreText(const TSettings& store, const std::string& key) {
+// A saved score: a whole number from 0 up to maximum.
+int ScoreText(const TSettings& store, const std::string& key, int maximum) {
   std::string text = store.GetUserString(key, "");
-  return text.empty() ? 0.0f : StringToFloat(text);
+  return text.empty() ? 0 : ReadWholeNumberInRange(text, 0, maximum, key.c_str());
 }
 
 std::string WholeNumberText(float value) { return FormatString("%.0f", static_cast<double>(value)); }
@@ -48,7 +57,7 @@ void TGameProgress::LoadGame() {
   for (const char* name : kRestaurants) LoadRestaurant(name);
   mMoney = 1000.0f;
   std::string money = mStore.GetUserString("money", "");
-  if (!money.empty()) mMoney = StringToFloat(money);
+  if (!money.empty()) mMoney = ReadNumberInRange(money, -float(kMoneyLimit), float(kMoneyLimit), "money");
   mAllowTutor = FlagFromText(mStore.GetUserString("allow_tutor", ""), false);
   MarkSavePending(mStore);
 }
@@ -56,10 +65,10 @@ void TGameProgress::LoadGame() {
 void TGameProgress::LoadRestaurant(const std::string& name) {
   // The cscore records live under the "_bscore" keys and the other way round; stored
   // profiles rely on this crossing.
-  float cValue = ScoreText(mStore, name + "_bscore");
-  float cLevel = ScoreText(mStore, name + "l_bscore");
-  float bValue = ScoreText(mStore, name + "_cscore");
-  float bLevel = ScoreText(mStore, name + "l_cscore");
+  int cValue = ScoreText(mStore, name + "_bscore", kCScoreMax);
+  int cLevel = ScoreText(mStore, name + "l_bscore", kCScoreMax);
+  int bValue = ScoreText(mStore, name + "_cscore", kMaxBScore);
+  int bLevel = ScoreText(mStore, name + "l_cscore", kMaxBScore);
   int state = -1;
   std::string stateText = mStore.GetUserString(name + "_state", "");
   if (!stateText.empty()) state = StringToInt(stateText);
@@ -76,8 +85,8 @@ void TGameProgress::LoadRestaurant(const std::string& name) {
   mBuildInfo.emplace(name, info);
 
   if (mCScores.count(name)) return;
-  mCScores[name] = TScoreRecord(int(cValue), int(cLevel), 6);
-  mBScores[name] = TScoreRecord(int(bValue), int(bLevel), 5);
+  mCScores[name] = TScoreRecord(cValue, cLevel, kCScoreMax);
+  mBScores[name] = TScoreRecord(bValue, bLevel, kBScoreMax);
   mStates[name] = state;
 }
 

@@ -6,9 +6,10 @@
 #include "anim/core/spline.h"
 #include "engine/app/application.h"
 #include "engine/settings/game_progress.h"
+#include "engine/settings/money_limit.h"
 #include "engine/strings/flag_text.h"
 #include "engine/strings/money_text.h"
-#include "engine/util/string_util.h"
+#include "engine/util/number_in_range.h"
 #include "game/world/effects/confirm.h"
 #include "game/world/effects/particle_effect.h"
 #include "game/world/effects/pricer.h"
@@ -23,7 +24,7 @@ constexpr float kHoverFadeSeconds = 0.1f;
 }  // namespace
 
 CBuyEntity::CBuyEntity(TXmlNode& element, CView* view) : CEntity(element, view) {
-  price_ = static_cast<int32_t>(StringToFloat(GetValue("price")));
+  price_ = ReadWholeNumberInRange(GetValue("price"), -kMoneyLimit, kMoneyLimit, "price");
   if (price_ == 0) price_ = kDefaultPrice;
   kind_ = "BUY";
   draw_ = false;

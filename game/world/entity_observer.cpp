@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/strings/flag_text.h"
+#include "engine/util/content_range.h"
+#include "engine/util/number_in_range.h"
 #include "engine/util/string_util.h"
 #include "game/world/build_view.h"
 #include "game/world/script/quest_host.h"
@@ -29,7 +31,9 @@ bool CEntityObserver::OnMouseOver(const TPoint&, const TPoint&) {
   if (held->GetValue("top").empty()) return true;
   int x = 0, y = 0;
   GetCursorPosition(&x, &y);
-  const auto offset = [&](const char* name) { return static_cast<int32_t>(StringToFloat(held->GetValue(name))); };
+  const auto offset = [&](const char* name) {
+    return ReadWholeNumberInRange(held->GetValue(name), -kMaxContentPixels, kMaxContentPixels, name);
+  };
   const int32_t left = std::max(x + offset("left"), model_->x);
   const int32_t top = std::max(y + offset("top"), model_->y);
   const int32_t right = std::min(x + offset("right"), model_->x + model_->width);

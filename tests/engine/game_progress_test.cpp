@@ -5,6 +5,7 @@
 #include "engine/app/application.h"
 #include "engine/settings/game_progress.h"
 #include "engine/strings/string_table.h"
+#include "engine/util/string_util.h"
 #include "platform/runtime/random.h"
 #include "tests/engine/settings_fixture.h"
 
@@ -169,6 +170,48 @@ TEST_F(GameProgressTest, LoadAfterACrashRollsBackToTheLastGameSave) {
   NewStore();
   Load();
   EXPECT_EQ(settings->GetUserString("quest_mill", ""), "done");
+}
+
+// Mends: a damaged score or money text ("nan", "1e30") reached an integer cast
+// (undefined) or loaded as NaN money that the next save wrote back.
+TEST_F(GameProgressTest, DamagedSavedNumbersAreLoggedAndHeldToTheirRanges) {
+  struct Case {
+    const char* text;
+    float money;  // money loaded from the text
+    int cscore;   // a cscore record's value, 0..6
+    int bscore;   // a bscore record's value, uncapped above 0
+  };
+  const Case cases[] = {
+      {.text = "nan", .money = 0, .cscore = 0, .bscore = 0},
+      {.text = "-nan", .money = 0, .cscore = 0, .bscore = 0},
+      {.text = "1e30", .money = 1e9f, .cscore = 6, .bscore = 1 << 24},
+      {.text = "inf", .money = 1e9f, .cscore = 6, .bscore = 1 << 24},
+      {.text = "-1e30", .money = -1e9f, .cscore = 0, .bscore = 0},
+      {.text = "-3", .money = -3, .cscore = 0, .bscore = 0},
+      {.text = "9.5", .money = 9.5f, .cscore = 6, .bscore = 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    settings->LoadSection("ann");
+    settings->SetUserString("money", c.text);
+    settings->SetUserString("joe_bscore", c.text);
+    settings->SetUserString("joel_bscore", c.text);
+    settings->SetUserString("joe_cscore", c.text);
+    MarkSaveSuccess(*settings);
+    settings->Save();
+    testing_support::LogCapture log;
+    TGameProgress& game = Load();
+    EXPECT_EQ(game.mMoney, c.money);
+    EXPECT_EQ(game.mCScores.at("joe").value, float(c.cscore));
+    EXPECT_EQ(game.mCScores.at("joe").lvalue, float(c.cscore));
+    EXPECT_EQ(game.mBScores.at("joe").value, float(c.bscore));
+    EXPECT_TRUE(log.Contains("joe_bscore=" + std::string(c.text) + " is damaged")) << "logged";
+    game.SaveGame();
+    EXPECT_EQ(settings->GetUserString("money", ""), FormatString("%.0f", double(c.money)));
+    EXPECT_EQ(settings->GetUserString("joe_bscore", ""), std::to_string(c.cscore));
+    EXPECT_EQ(settings->GetUserString("joe_cscore", ""), std::to_string(c.bscore));
+    EndGameProgress();
+  }
 }
 
 TEST_F(GameProgressTest, LoadingDiscardsUnsavedChangesAndSetsTheTutorialSwitch) {
