@@ -6,18 +6,19 @@
 
 namespace {
 
-// Spreadsheet programs write the workbook's elements either plain ("Row") or with the
-// SpreadsheetML prefix ("ss:Row"); both name the same thing.
-bool IsSheetElement(const std::string& elementName, const std::string& name) {
-  return elementName == name || (elementName.size() == name.size() + 3 && elementName.compare(0, 3, "ss:") == 0 &&
-                                 elementName.compare(3, std::string::npos, name) == 0);
-}
-
 // Calls visit(child) for each child element of parent named name, in order.
 template <class Visit>
 void ForEachSheetElement(XmlNode& parent, const char* name, Visit visit) {
   ForEachChildNode(parent, [&](const std::string& childName, XmlNode& child) {
-    if (child.IsElement() && IsSheetElement(childName, name)) visit(child);
+    if (child.IsElement() && childName == name) visit(child);
+  });
+}
+
+// A cell's data element is written "Data" or, with the SpreadsheetML prefix, "ss:Data".
+template <class Visit>
+void ForEachDataElement(XmlNode& cell, Visit visit) {
+  ForEachChildNode(cell, [&](const std::string& childName, XmlNode& child) {
+    if (child.IsElement() && (childName == "Data" || childName == "ss:Data")) visit(child);
   });
 }
 
@@ -59,7 +60,7 @@ void TStringTable::ReadRow(XmlNode& row) {
   bool valueTaken = false;
   ForEachSheetElement(row, "Cell", [&](XmlNode& cell) {
     if (!valueTaken) {
-      ForEachSheetElement(cell, "Data", [&](XmlNode& data) {
+      ForEachDataElement(cell, [&](XmlNode& data) {
         if (firstCell) {
           id = data.GetText();
         } else {
