@@ -42,6 +42,15 @@ TEST_F(Buying, APriceMissingOrZeroIsAHundredAndAnyOtherIsTruncated) {
   EXPECT_FALSE(Entity("a")->IsDrawn());  // hidden until offered
 }
 
+// Mends: a damaged price text reached an integer cast (undefined for "nan" or "1e30").
+TEST_F(Buying, ADamagedPriceIsHeldToTheMoneyRange) {
+  LoadBuild(R"(<BUY id="a" defModel="box" price="nan"/><BUY id="b" defModel="box" price="1e30"/>
+    <BUY id="c" defModel="box" price="-inf"/>)");
+  EXPECT_EQ(CastByTag<CBuyEntity>(Entity("a"))->GetPrice(), 100);  // no number: the default price
+  EXPECT_EQ(CastByTag<CBuyEntity>(Entity("b"))->GetPrice(), 1000000000);
+  EXPECT_EQ(CastByTag<CBuyEntity>(Entity("c"))->GetPrice(), -1000000000);
+}
+
 TEST_F(Buying, MoneyShortFailsAndEnoughPaysPlacesChecksTheTaskAndRunsTheHook) {
   LoadBuild(R"(<BUY id="sofa" defModel="wide" glow_effect="true" task="t_sofa">
     <SCRIPT>function Build() SetValue(myId, 'built', 'yes') return 'true' end</SCRIPT></BUY><DRAW id="sofa_shad" defModel="box"/>)");
