@@ -145,6 +145,18 @@ TEST(Profiles, StartUpRestoresTheListAndTheCurrentProfile) {
   EXPECT_TRUE(cut.IsNewSection("bob"));
 }
 
+// Mends: a damaged "cur_user" naming no listed profile was played as a profile without
+// a section or a file of its own.
+TEST(Profiles, ACurrentProfileMissingFromTheListFallsBackToDefault) {
+  SettingsFolder folder;
+  folder.Write("0.set", TextRecord("users", ";ann;") + TextRecord("ann_path", "1") + TextRecord("cur_user", "ghost"));
+  LogCapture log;
+  TSettings settings;
+  EXPECT_EQ(settings.GetCurrentUser(), "default");
+  EXPECT_EQ(settings.GetString("cur_user", "", "default"), "default");
+  EXPECT_TRUE(log.Contains("\"ghost\" is not in the profile list"));
+}
+
 // Mends: a ';' in a name broke the ';'-separated player list.
 TEST(Profiles, NameWithSemicolonIsRefused) {
   SettingsFolder folder;

@@ -196,3 +196,12 @@ TEST(CellSprite, GridSizesPositionsAndColours) {
   EXPECT_EQ(cells.GetPoint(0, 0)->colour, 0x7FFFFFFFu);
   EXPECT_EQ(cells.GetPoint(3, 4)->colour, 0xFFFFFFFFu);  // last row and column untouched
 }
+
+// Mends: a count of 0 divided by zero in the rebuild, and a damaged count asked for a
+// grid of billions of vertices.
+TEST(CellSprite, CellCountsAreHeldToOneTo256) {
+  TCellSprite cells;
+  cells.SetCells(0, 100000);
+  EXPECT_EQ(cells.GetCells(), TVec2(1, 256));
+  EXPECT_EQ(cells.BaseVertices().size(), 256u * 6);
+}
