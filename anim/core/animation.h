@@ -58,8 +58,8 @@ class CAnimator::CAnim {
   void SortEvents();
   // The first unfired event whose time lies in [from, to].
   CAnimEvent* FindDue(float from, float to) const;
-  // Marks a fired event (or moves a cyclic one on) before its items run, so an item
-  // that restarts this animation finds it armed again.
+  // Marks an event fired (or moves a cyclic one on) once its items have run; an item
+  // that restarted this animation therefore leaves the event fired for the new run.
   void MarkFired(CAnimEvent& event);
 
   CAnimator* owner_;

@@ -10,10 +10,10 @@
 #include "anim/particles/particle_system.h"
 #include "engine/assets/asset_path.h"
 #include "engine/binary/binary.h"
+#include "engine/xml/xml_node.h"
 #include "engine/xml/xml_reads.h"
 #include "platform/fs/case_lookup.h"
 #include "platform/runtime/log.h"
-#include "engine/xml/xml_node.h"
 
 CAnimator::CAnimator() = default;
 
@@ -55,8 +55,8 @@ void CAnimator::FireEvents(float dt) {
   while (CAnim* anim = current_) {
     CAnimEvent* event = anim->FindDue(from, anim->time_);
     if (event == nullptr) break;
-    anim->MarkFired(*event);
     event->Fire(*this);
+    anim->MarkFired(*event);
   }
 }
 
@@ -87,8 +87,8 @@ void CAnimator::FireStartEvents(CAnim& anim, bool followCurrent) {
   while (CAnim* list = followCurrent ? current_ : &anim) {
     CAnimEvent* event = list->FindDue(0.0f, 0.0f);
     if (event == nullptr) break;
-    list->MarkFired(*event);
     event->Fire(*this);
+    list->MarkFired(*event);
   }
   --anim.starting_;
 }
@@ -158,7 +158,9 @@ CAnimator::CAnim* CAnimator::GetAnimation(const std::string& name) const {
   return it == animations_.end() ? nullptr : it->second.get();
 }
 
-std::string CAnimator::GetCurrentAnimationName() const { return current_ != nullptr ? current_->GetName() : std::string(); }
+std::string CAnimator::GetCurrentAnimationName() const {
+  return current_ != nullptr ? current_->GetName() : std::string();
+}
 
 CAnimator::CAnim* CAnimator::AddAnimation(const std::string& name) {
   if (animations_.count(name) != 0) return nullptr;
@@ -279,7 +281,8 @@ void CAnimator::MoveCommonHandlesToFront(std::vector<CHandle*>& models) {
 }
 
 void CAnimator::MoveSpriteModelsToBack(std::vector<CHandle*>& models) {
-  std::stable_partition(models.begin(), models.end(), [](CHandle* m) { return !m->IsKindOf(CSpriteTransformModel::ClassTag()); });
+  std::stable_partition(models.begin(), models.end(),
+                        [](CHandle* m) { return !m->IsKindOf(CSpriteTransformModel::ClassTag()); });
 }
 
 // ---- loading ----

@@ -69,6 +69,8 @@ TEST(AnimEvent, CyclicEventFiresForEachPeriodInsideTheWindow) {
   EXPECT_EQ(count, 4);
 }
 
+// Mends: a period of 0 or below, or one too small to move the event's time, kept the
+// firing loop going for ever.
 TEST(AnimEvent, CyclicEventThatCannotMoveOnFiresOnce) {
   for (float period : {0.0f, -1.0f, 1e-9f}) {  // the last is below the time's precision
     CAnimator animator;
@@ -117,7 +119,9 @@ TEST(AnimEvent, DeactivateStopsPlayingButNotTheFunctions) {
   EXPECT_FLOAT_EQ(v->GetValue(), 5);
 }
 
-TEST(AnimEvent, SelfRestartingAnimationKeepsLooping) {
+// An event is marked fired after its items ran: one that restarts its own animation
+// stays fired for the new run, until the animation is started from outside again.
+TEST(AnimEvent, AnEventThatRestartsItsOwnAnimationStaysFired) {
   CAnimator animator;
   CAnimator::CAnim* loop = animator.AddAnimation("loop");
   int count = 0;
@@ -126,8 +130,12 @@ TEST(AnimEvent, SelfRestartingAnimationKeepsLooping) {
   e->AddItem(std::make_unique<CAnimEvent::CSetAnimation>("", "loop", false));
   animator.SetAnimation("loop");
   for (int i = 0; i < 4; ++i) animator.Update(1);
-  EXPECT_EQ(count, 4);
-  EXPECT_FALSE(e->fired);
+  EXPECT_EQ(count, 1);
+  EXPECT_TRUE(e->fired);
+  EXPECT_EQ(loop->GetTime(), 3.0f);
+  animator.SetAnimation("loop");
+  animator.Update(1);
+  EXPECT_EQ(count, 2);
 }
 
 // Mends: an animation that restarts itself at time 0 recursed without end.

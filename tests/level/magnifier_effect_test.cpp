@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 
 #include "anim/models/sprite_anim_model.h"
 #include "engine/assets/asset_manager.h"
@@ -105,7 +104,8 @@ class Magnifier : public level_test::WaitingOrderDay {
   void ExpectLensHoldsOnlyTheNeeded(const std::vector<uint32_t>& lens) {
     const std::vector<uint32_t> table = DrawDay();
     for (const char* shown : {"tomato", "cheese", "bread", "coin_left", "coin_right"})
-      EXPECT_TRUE(Near(At(lens, Middle(shown)), At(table, Middle(shown)))) << shown << std::hex << At(lens, Middle(shown));
+      EXPECT_TRUE(Near(At(lens, Middle(shown)), At(table, Middle(shown))))
+          << shown << std::hex << At(lens, Middle(shown));
     // (The lettuce left the table when the sandwich opened: the tomato serves its item.)
     for (const char* hidden : {"egg", "sausage", "dish"})
       EXPECT_FALSE(Near(At(lens, Middle(hidden)), At(table, Middle(hidden)))) << hidden;
@@ -147,29 +147,15 @@ TEST_F(Magnifier, TheLensOverTheDayShowsTheTableTwiceAsLargeAroundTheCursor) {
                            anim_test::OverBackground(pixels, kWidth, kHeight, 0xFF000000)));
 }
 
-// The cursor over the cards: the lens stops where its whole frame, ring and handle,
-// stays left of the cook panel, which is drawn over it. Read back: the mustard ring's
-// right side shows on the table.
-TEST_F(Magnifier, OverTheCardsTheFrameStaysWholeOnTheTable) {
+// Over the cards too the lens is centred on the cursor (the cook panel is drawn over
+// what reaches past its edge).
+TEST_F(Magnifier, OverTheCardsTheLensIsCentredOnTheCursor) {
   CMagnifierEffect* magnifier = AddMagnifier();
   game_->OnMouseMove(TPoint{790, 300});
   for (int step = 0; step < 25; ++step) game_->Update(0.02f);  // the frame has popped in
-  const TVec2 centre = magnifier->GetAnimator().GetHandleVector("pos.h");
-  auto* frame = CastByTag<CSpriteAnimModel>(magnifier->GetAnimator().GetModel("lupa"));
-  ASSERT_NE(frame, nullptr);
-  EXPECT_LE(centre.x + float(frame->GetWidth()) / 2.0f, 798.0f);
-  EXPECT_EQ(centre.y, 300.0f);
-  const std::vector<uint32_t> pixels = DrawDay();
-  const auto folder = testing_support::BuildDir() / "snapshots";
-  std::filesystem::create_directories(folder);
-  EXPECT_TRUE(WritePngFile((folder / "magnifier_edge.png").string(),
-                           anim_test::OverBackground(pixels, kWidth, kHeight, 0xFF000000)));
-  int ring = 0;
-  for (int x = int(centre.x) + 80; x < int(centre.x) + 100; ++x)
-    if (Near(At(pixels, TVec2(float(x), centre.y)), 0xFFF3A712, 24)) ++ring;
-  std::ostringstream row;
-  for (int x = int(centre.x) + 70; x < int(centre.x) + 110; x += 4) row << std::hex << At(pixels, TVec2(float(x), centre.y)) << " ";
-  EXPECT_GT(ring, 0) << "no mustard ring right of the lens centre at x " << centre.x << ": " << row.str();
+  EXPECT_EQ(magnifier->GetAnimator().GetHandleVector("pos.h"), TVec2(790.0f, 300.0f));
+  EXPECT_NEAR(magnifier->GetLens()[2].x, 790.0f, 1e-3f);  // a triangle's centre vertex
+  EXPECT_NEAR(magnifier->GetLens()[2].u, 790.0f / 1024.0f, 1e-6f);
 }
 
 TEST_F(Magnifier, ANewWaitingOrderOrADeviceResetDrawsThePictureAgain) {

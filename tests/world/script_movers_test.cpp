@@ -3,22 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "anim/core/handle.h"
+#include "game/world/clean_entity.h"
 #include "game/world/effects/apply_effect.h"
 #include "game/world/effects/beauty_hint.h"
 #include "game/world/effects/entity_hint.h"
 #include "game/world/effects/hand_recycler.h"
 #include "game/world/effects/pricer.h"
-#include "game/world/movers/tool_mover.h"
 #include "game/world/effects/view_arrow.h"
-#include "game/world/clean_entity.h"
+#include "game/world/movers/tool_mover.h"
 #include "tests/anim/localised.h"
 #include "tests/world/action_fixture.h"
 
 using world_test::ActionTest;
 
 namespace {
-
 
 TVec2 VectorOf(CAnimator& animator, const char* path) { return animator.GetHandleVector(path); }
 
@@ -37,7 +38,7 @@ TEST_F(ActionTest, ThePriceLabelShowsTheWholePriceAboveItsObjectAndStaysOnScreen
   sofa->SetAnimator("effects/owner.xml", "");
   auto* label = new CPricer(sofa);
   quest.AddEffect(label);
-  EXPECT_EQ(label->GetText(), "%s costs 12");  // a "%" in the template is only text
+  EXPECT_EQ(label->GetText(), "%s costs 12");                            // a "%" in the template is only text
   EXPECT_EQ(VectorOf(*label->GetAnimator(), "pos.h"), TVec2(320, 400));  // centre 410, half height 10 above
 
   auto* high = new CEntity("lamp", *sofa->GetModel(), &Room());
@@ -83,8 +84,8 @@ TEST_F(ActionTest, AToolFlightFromFiveHundredPixelsAwayLastsOneSecond) {
 }
 
 TEST_F(ActionTest, BreakingInTheHandEmptiesTheHandThroughTheQuest) {
-  Assets().Write("assets/effects/entity_show.xml", world_test::TimedAnimationFile(
-                                                        R"(<MODEL type="sprite" id="entity"/>)", "hide", 0.2f));
+  Assets().Write("assets/effects/entity_show.xml",
+                 world_test::TimedAnimationFile(R"(<MODEL type="sprite" id="entity"/>)", "hide", 0.2f));
   auto& quest = LoadInto(R"(<ENTITY id="cup" defModel="wide"/>)");
   Entity("cup")->TakeToHand();
   ASSERT_NE(quest.GetHand(), nullptr);
@@ -95,7 +96,7 @@ TEST_F(ActionTest, BreakingInTheHandEmptiesTheHandThroughTheQuest) {
   EXPECT_EQ(quest.FindEntity("cup"), nullptr);
 }
 
-TEST_F(ActionTest, TheBeautyHintAsksWhatTheObjectNeedsAndKeepsTheTestFlag) {
+TEST_F(ActionTest, TheBeautyHintAsksWhatTheObjectNeedsWithTheTestFlagAndThenClearsIt) {
   auto& quest = LoadInto(R"(
     <ENTITY id="pot" defModel="wide"><SCRIPT>function Apply(item) if item == 'roza' then return 'true' end return 'false' end</SCRIPT></ENTITY>
     <ENTITY id="tub" defModel="wide"><SCRIPT>function Apply(item) if item == 'chemic' then return 'true' end return 'false' end</SCRIPT></ENTITY>
@@ -119,7 +120,9 @@ TEST_F(ActionTest, TheBeautyHintAsksWhatTheObjectNeedsAndKeepsTheTestFlag) {
       entity->SetValue("clear", c.clear);
       quest.SetTestFlag(testing);
       EXPECT_EQ(BeautyHintId(*entity), c.hintId);
-      EXPECT_EQ(quest.GetTestFlag(), testing) << c.id;
+      // A cleaning spot asks no hook and leaves the flag alone.
+      const bool asked = std::string(c.id) != "spot";
+      EXPECT_EQ(quest.GetTestFlag(), asked ? false : testing) << c.id;
     }
   }
   quest.SetTestFlag(false);
@@ -129,7 +132,8 @@ TEST_F(ActionTest, AClickOnTheBeautyHintsObjectShowsItsBubbleOnlyWhileTheHintSho
   Assets().Write("assets/effects/znak_voprosa.xml", R"(<ANIMATOR>
   <MODEL type="float" id="state" value="1"/><ANIMATION name="start"/><ANIMATION name="stop"/>
 </ANIMATOR>)");
-  Assets().Write("assets/effects/ent_message.xml", R"(<ANIMATOR><ANIMATION name="activate"/><ANIMATION name="hide"/></ANIMATOR>)");
+  Assets().Write("assets/effects/ent_message.xml",
+                 R"(<ANIMATOR><ANIMATION name="activate"/><ANIMATION name="hide"/></ANIMATOR>)");
   auto& quest = LoadInto(R"(<ENTITY id="bed" defModel="wide" clickmode="full"/>)");
   CEntity* bed = Entity("bed");
   auto* hint = new CBeautyHint(bed);
@@ -144,7 +148,8 @@ TEST_F(ActionTest, AClickOnTheBeautyHintsObjectShowsItsBubbleOnlyWhileTheHintSho
 }
 
 TEST_F(ActionTest, AnApplyEffectUsesTheHeldItemUpAndRunsItsLuaOnce) {
-  auto& quest = LoadInto(R"(<ENTITY id="log" defModel="box"/><ENTITY id="key" defModel="wide"/><ENTITY id="lock" defModel="wide"/>)");
+  auto& quest = LoadInto(
+      R"(<ENTITY id="log" defModel="box"/><ENTITY id="key" defModel="wide"/><ENTITY id="lock" defModel="wide"/>)");
   const std::string lua = "SetValue('log', 'runs', GetValue('log', 'runs') .. 'x')";
   // Cut short by finish-all.
   Entity("key")->TakeToHand();

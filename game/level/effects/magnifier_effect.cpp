@@ -1,6 +1,5 @@
 #include "game/level/effects/magnifier_effect.h"
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -9,7 +8,7 @@
 #include "engine/assets/asset_manager.h"
 #include "engine/sprite/sprite.h"
 #include "game/level/game.h"
-#include "game/level/effects/spectacles_effect.h"
+#include "game/level/orders/order_item.h"
 #include "game/level/place.h"
 
 namespace {
@@ -18,7 +17,6 @@ const char* const kLensName = "magn";
 const char* const kCoinTypes[] = {"money1", "money2", "money3"};
 constexpr float kStep = 0.5235988f;  // 30 degrees
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr float kTableRight = 798.0f;  // the cook panel, drawn over the lens, starts here
 
 TVertex RimPoint(float radius, float angle) {
   TVertex vertex;
@@ -85,7 +83,12 @@ void CMagnifierEffect::SearchTargets() {
   targets_.clear();
   COrder* order = owner_->GetOrderManager().FindWaitingOrder();
   order_ = order;
-  for (const auto& needed : NeededIngredients(order)) AddTargets(needed.first);
+  if (order) {
+    for (const auto& owned : order->GetItems()) {
+      const Item* item = owned.get();
+      if (CastByTag<Ingr>(item) && !item->done && !item->waiting) AddTargets(item->name);
+    }
+  }
   for (const char* coin : kCoinTypes) AddTargets(coin);
 }
 
@@ -94,7 +97,8 @@ void CMagnifierEffect::RenderLens() {
   TAssetManager* assets = GetAssetManager();
   TRenderDevice* device = GetRenderDevice();
   if (!assets || !device) return;
-  if (lensTexture_.IsNull()) lensTexture_ = assets->CreateTexture(kLensName, kLensWidth, kLensHeight, kTextureRenderTarget);
+  if (lensTexture_.IsNull())
+    lensTexture_ = assets->CreateTexture(kLensName, kLensWidth, kLensHeight, kTextureRenderTarget);
   if (lensTexture_.IsNull() || !device->PushRenderTarget(lensTexture_.Get())) return;
   owner_->DrawDrawables();
   for (const auto& target : targets_)
@@ -108,12 +112,7 @@ void CMagnifierEffect::Update(float dt) {
   if (lensRendered_ && lensTexture_.IsNull()) RenderLens();
   if (TTexture* texture = lensTexture_.Get()) {
     const TPoint mouse = owner_->GetMousePos();
-    // The lens is a tool of the table: its frame stops at the cook panel's edge rather
-    // than slide under the cards.
-    float reach = 0.0f;
-    if (auto* frame = CastByTag<CSpriteAnimModel>(animator_.GetModel("lupa")))
-      reach = static_cast<float>(frame->GetWidth()) * 0.5f;
-    const TVec2 cursor(std::min(float(mouse.x), kTableRight - reach), float(mouse.y));
+    const TVec2 cursor(float(mouse.x), float(mouse.y));
     lens_ = PlaceLens(template_, sampleRadius_, cursor, float(texture->GetWidth()), float(texture->GetHeight()));
     if (CVectorHandle* pos = AsVectorHandle(animator_.GetHandle("pos.h"))) pos->SetValue(cursor);
     animator_.Update(dt);

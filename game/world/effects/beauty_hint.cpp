@@ -14,7 +14,8 @@ CBeautyHint::CBeautyHint(CEntity* entity)
   current_ = this;
   const TBatchImage* image = entity ? entity->GetModel() : nullptr;
   if (CVectorHandle* at = AsVectorHandle(animator_->GetHandle("main_part_sys.cpos.pos")); at && image)
-    at->SetValue(TVec2(static_cast<float>(image->x + image->width / 2), static_cast<float>(image->y + image->height / 2)));
+    at->SetValue(
+        TVec2(static_cast<float>(image->x + image->width / 2), static_cast<float>(image->y + image->height / 2)));
   animator_->Update(0.0f);
   finished_ = false;
 }
@@ -43,7 +44,6 @@ std::string BeautyHintId(CEntity& entity) {
       id += "shine";
     return id;
   }
-  const bool wasTesting = quest && quest->GetTestFlag();
   if (quest) quest->SetTestFlag(true);
   std::string suffix = "water";
   static const struct {
@@ -58,8 +58,7 @@ std::string BeautyHintId(CEntity& entity) {
       break;
     }
   }
-  // The caller's flag as it was: a hint asked during a search stays a search.
-  if (quest) quest->SetTestFlag(wasTesting);
+  if (quest) quest->SetTestFlag(false);
   return id + suffix;
 }
 

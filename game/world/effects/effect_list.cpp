@@ -58,9 +58,8 @@ void CEffectList::DrawOver(bool skipFinished) {
 
 void CEffectList::FinishAll() {
   ++passes_;
-  // Effects that OnFinish starts are new: they stay.
-  const size_t count = entries_.size();
-  for (size_t i = 0; i < count; ++i) {
+  // By index: effects that an OnFinish appends are reached by this walk and end too.
+  for (size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].removed) continue;
     CBaseEffect* effect = entries_[i].effect;
     if (effect->IsKeptByFinishAll()) continue;

@@ -31,8 +31,9 @@ class CEffectList {
   // Draw of every effect in order; with skipFinished only those not yet finished.
   void Draw(bool skipFinished);
   void DrawOver(bool skipFinished);
-  // Ends every effect not kept by finish-all: OnFinish in list order (not for one that
-  // has finished already), then the deletions, the kept ones staying in their order.
+  // Ends every effect not kept by finish-all, those appended during the walk included:
+  // OnFinish in list order (not for one that has finished already), then the
+  // deletions, the kept ones staying in their order.
   void FinishAll();
   // Deletes every effect without OnFinish.
   void DeleteAll();

@@ -149,7 +149,8 @@ TEST(EffectList, FinishAllCallsOnFinishInOrderBeforeAnyDeletionAndKeepsTheKeptKi
   list.DeleteAll();
 }
 
-// Mends: effects started while the list was finishing were lost.
+// Effects that an OnFinish starts are reached by the same walk: they end and go too.
+// Mends: a finish-all re-entered from an OnFinish or an update finished an effect twice.
 TEST(EffectList, FinishAllReachedFromOnFinishOrFromAnUpdateIsSafe) {
   Log log;
   CEffectList list(CEffectList::kFirstFinishedPerFrame);
@@ -157,19 +158,22 @@ TEST(EffectList, FinishAllReachedFromOnFinishOrFromAnUpdateIsSafe) {
   a->onFinish = [&] {
     list.FinishAll();  // re-entered: a is not finished twice
     list.Add(new FakeEffect("added", 0, log));
+    list.Add(new FakeEffect("kept", 0, log, true));
   };
   list.Add(a);
   list.Add(new FakeEffect("b", 0, log));
   list.FinishAll();
-  EXPECT_EQ(log, (Log{"finish a", "finish b", "delete a", "delete b"}));
-  EXPECT_EQ(list.Size(), 1u);  // what OnFinish started stays
+  EXPECT_EQ(log, (Log{"finish a", "finish b", "finish added", "delete a", "delete b", "delete added"}));
+  EXPECT_EQ(list.Size(), 1u);  // the kept kind started during the walk stays
 
   log.clear();
+  list.Add(new FakeEffect("c", 0, log));
   auto* runner = new FakeEffect("runner", 0, log);
   runner->onUpdate = [&] { list.FinishAll(); };
   list.Add(runner);
   list.Update(0.1f);
-  EXPECT_EQ(log, (Log{"update added", "update runner", "finish added", "finish runner", "delete added",
-                      "delete runner"}));
-  EXPECT_TRUE(list.Empty());
+  EXPECT_EQ(
+      log, (Log{"update kept", "update c", "update runner", "finish c", "finish runner", "delete c", "delete runner"}));
+  EXPECT_EQ(list.Size(), 1u);
+  list.DeleteAll();
 }
