@@ -41,8 +41,8 @@ bool CView::OnMouseDown(const TPoint& point) {
   if (clickedThisFrame_) return true;
   clickedThisFrame_ = true;
   if (quest_ && quest_->OfferToButtons(&IButton::OnMouseDown, ToScreenPoint(point))) return true;
-  const bool taken = ClickEntities(point);
-  if (!taken && quest_ && !quest_->GetHand()) quest_->MultiClickAlert();
+  if (ClickEntities(point)) return true;
+  if (quest_ && !quest_->GetHand()) quest_->MultiClickAlert();
   return type_ == "base";
 }
 

@@ -62,7 +62,7 @@ class UncleDrawn : public UncleInTheEngine {
   }
 };
 
-TEST_F(UncleDrawn, RouteHelpShowsItsLinesAtOneSizeAndItsButtonLabelledInsideThePanel) {
+TEST_F(UncleDrawn, RouteHelpShowsEachLineAtItsOwnSizeAndItsButtonLabelledInsideThePanel) {
   CEntity* signpost = Entity("route_btn");
   ASSERT_NE(signpost, nullptr);
   const TPoint at = quest_->GetCurrentView()->ToScreenPoint(signpost->ModelCentre());
@@ -79,9 +79,10 @@ TEST_F(UncleDrawn, RouteHelpShowsItsLinesAtOneSizeAndItsButtonLabelledInsideTheP
     EXPECT_EQ(text->GetText(), Localize(line));
     sizes.push_back(text->Style().renderedSize);
   }
-  EXPECT_GT(sizes[0], 0);
-  EXPECT_EQ(sizes[1], sizes[0]);
-  EXPECT_EQ(sizes[2], sizes[0]);
+  // Each line at its own size: the long third line shrinks to fit its box, the short
+  // second one keeps the larger size it fits at.
+  EXPECT_GT(sizes[2], 0);
+  EXPECT_GT(sizes[1], sizes[2]);
 
   auto* ok = CastByTag<TPopupButton>(help->FindButton("ok"));
   ASSERT_NE(ok, nullptr);

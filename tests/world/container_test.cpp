@@ -168,6 +168,33 @@ TEST_F(Containers, TheCursorComesFromTheChildUnderItOnlyWhileOpened) {
   EXPECT_NE(GetCursor(), "lupa");
 }
 
+// Mends: a child given a cursor or a glow later joined the view's hover list itself.
+TEST_F(Containers, AChildGivenACursorOrAGlowLaterIsStillHoveredOnlyThroughItsContainer) {
+  Assets().Write("assets/cursor/c.xml", "<ANIMATOR><ANIMATION name=\"default\"/></ANIMATOR>");
+  InitCursors();
+  for (const char* name : {"default", "hand", "lupa"}) LoadCursor("cursor/c.xml", name);
+  SetCursor("default");
+  Load(R"(<CONTAINER id="wide" cursor="hand"><CONTAINER id="box">)" + Child("lens", 1, "") +
+       "</CONTAINER></CONTAINER>");
+  CContainer* outer = Container("wide");
+  CEntity* lens = Entity("lens");
+  ASSERT_NE(lens, nullptr);
+  for (const char* value : {"cursor", "glow_effect"}) {
+    SCOPED_TRACE(value);
+    lens->SetValue(value, value == std::string("cursor") ? "lupa" : "true");
+    EXPECT_EQ(Room().MouseOverEntities(), (std::vector<CEntity*>{outer}));  // the outermost answers for it
+  }
+  Room().OnMouseMove(TPoint(301, 401));
+  Room().OnMouseMove(TPoint(302, 401));
+  EXPECT_NE(GetCursor(), "lupa");  // both closed: the child is out of reach
+  outer->SetValue("opened", "true");
+  Container("box")->SetValue("opened", "true");
+  Container("box")->SetValue("cursor", "lupa");
+  EXPECT_EQ(Room().MouseOverEntities(), (std::vector<CEntity*>{outer}));
+  Room().OnMouseMove(TPoint(301, 401));
+  EXPECT_EQ(GetCursor(), "lupa");
+}
+
 TEST_F(Containers, AGlowingContainerShowsItsShineButNeverTheStarsThatAnEntityShows) {
   Assets().Write("assets/effects/entity_shine_and_star.xml", R"(<ANIMATOR>
   <MODEL type="sprite" id="entity"/><MODEL type="sprite" id="shine"/><MODEL type="sprite" id="stars"/>

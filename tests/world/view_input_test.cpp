@@ -52,7 +52,8 @@ TEST_F(ViewInput, OnePressPerFrameAndAnEntityRefusingItPassesItDown) {
 TEST_F(ViewInput, APressThatNobodyTakesAlertsOnlyWithAnEmptyHandAndOnlyTheBaseSwallowsIt) {
   Assets().Write("assets/quests/quest_test/test.xml", R"(<QUEST>
   <VIEW name="room" type="base" tex="back"><ENTITY id="box"/></VIEW>
-  <VIEW name="room2" type="child" tex="back"/>
+  <VIEW name="room2" type="child" tex="back">)" + world_test::BoxPart("ENTITY", "lid", 0, "abs=\"true\"") +
+                                                          R"(</VIEW>
 </QUEST>)");
   Assets().Write("assets/quests/quest_test/room2/batch.xml", "<BATCH/>");
   quest_ = std::make_unique<world_test::FakeQuest>("test");
@@ -68,6 +69,10 @@ TEST_F(ViewInput, APressThatNobodyTakesAlertsOnlyWithAnEmptyHandAndOnlyTheBaseSw
   Frame(0.3f);
   EXPECT_FALSE(child->OnMouseDown(TPoint(5, 5)));  // a child view lets it through
   EXPECT_EQ(quest_->GetAlertCount(), 2);
+  // A press an entity of the child view takes stops there.
+  child->Update(0.02f);
+  EXPECT_TRUE(child->OnMouseDown(TPoint(2, 52)));
+  EXPECT_EQ(quest_->GetAlertCount(), 2);
 
   quest_->TakeIntoHand(new CEntity("held", *Entity("box")->GetModel(), &Room()));
   Frame(0.5f);
@@ -77,7 +82,8 @@ TEST_F(ViewInput, APressThatNobodyTakesAlertsOnlyWithAnEmptyHandAndOnlyTheBaseSw
 
 TEST_F(ViewInput, AHookThatChangesTheEntityListEndsThePressEvenWhenItRefuses) {
   // "top" deletes "middle" and refuses: the list has changed, so nothing below is asked.
-  Load(R"(<ENTITY id="low" defModel="wide" abs="true"><SCRIPT>function Pick() SetValue(myId, 'hit', 'yes') return 'true' end</SCRIPT></ENTITY>
+  Load(
+      R"(<ENTITY id="low" defModel="wide" abs="true"><SCRIPT>function Pick() SetValue(myId, 'hit', 'yes') return 'true' end</SCRIPT></ENTITY>
           <ENTITY id="middle" defModel="wide" abs="true"><SCRIPT>function Pick() SetValue('low', 'wrong', 'yes') return 'true' end</SCRIPT></ENTITY>
           <ENTITY id="top" defModel="wide" abs="true"><SCRIPT>function Pick() DeleteObj('middle') return 'false' end</SCRIPT></ENTITY>)");
   Frame();
@@ -125,7 +131,8 @@ TEST_F(ViewInput, RightClickSendsTheHeldItemHomeAndF9NeedsTheDeveloperProfile) {
     void DebugApplyAll() override { ++debugRuns; }
     int debugRuns = 0;
   };
-  Assets().Write("assets/quests/quest_test/test.xml", R"(<QUEST><VIEW name="room" type="base" tex="back"><ENTITY id="box"/></VIEW></QUEST>)");
+  Assets().Write("assets/quests/quest_test/test.xml",
+                 R"(<QUEST><VIEW name="room" type="base" tex="back"><ENTITY id="box"/></VIEW></QUEST>)");
   auto owned = std::make_unique<Quest>("test");
   Quest& quest = *owned;
   quest_ = std::move(owned);
@@ -172,7 +179,8 @@ TEST_F(ViewInput, APickHintMarksTheOnlyCandidateAndTheFirstOfTwo) {
 }
 
 TEST_F(ViewInput, AHintOnAnExitArrowMarksTheMiddleOfItsArea) {
-  auto& quest = Load(R"(<ARROW id="exit" dest="hall" type="arrow_right"><AREA left="960" top="150" right="1024" bottom="450"/></ARROW>)");
+  auto& quest = Load(
+      R"(<ARROW id="exit" dest="hall" type="arrow_right"><AREA left="960" top="150" right="1024" bottom="450"/></ARROW>)");
   Frame();
   ASSERT_NE(Entity("exit"), nullptr);
   quest.Effects().Add(new CQuestHintEffect(Entity("exit")));
@@ -187,7 +195,7 @@ TEST_F(ViewInput, ThePickAllHintClicksTheRubbishLast) {
   element.SetAttribute("defModel", "box");
   auto* peel = new CTrash(element, &Room());
   peel->SetScript("function Look() end");  // picked through the quest, as the others
-  Room().PlaceEntity(peel);  // listed between the box and the lamp
+  Room().PlaceEntity(peel);                // listed between the box and the lamp
   Frame();
   quest.SetTestFlag(true);
   EXPECT_TRUE(Room().ShowPickHint(true));
