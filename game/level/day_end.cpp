@@ -75,7 +75,7 @@ void CGame::LevelComplete(bool passed) {
 }
 
 bool CGame::OnKey(int32_t code) {
-  if (code == kKeyF9 && IsDeveloperProfile(GetSettingsStore())) orders_.DropAllMoney();
+  if (code == kKeyF9 && IsDeveloperProfile(GetSettingsStore())) GetOrderManager().DropAllMoney();
   return true;
 }
 

@@ -32,8 +32,11 @@ CGame::CGame() {
 
 CGame::~CGame() {
   ClearLevel();
+  // The panel takes the order manager with it; its cards hold the screen's item texts.
   panel_.reset();
 }
+
+COrderManager& CGame::GetOrderManager() { return panel_->GetOrderManager(); }
 
 void CGame::AddMoney(int amount) {
   money_ += amount;
@@ -104,8 +107,8 @@ void CGame::Update(float dt) {
   panel_->Update(dt);
   // What an open card needs comes back on its own: a card that opened, an ingredient
   // that faded away or a place that freed up all show here, not only after a pick.
-  PlanUnservedItems(orders_);
-  if (dayOver_ && !completeShown_ && orders_.CountBusyCells() == 0) LevelComplete(money_ >= moneyGoal_);
+  PlanUnservedItems(GetOrderManager());
+  if (dayOver_ && !completeShown_ && GetOrderManager().CountBusyCells() == 0) LevelComplete(money_ >= moneyGoal_);
 }
 
 void CGame::TakeClosedPopup() {

@@ -93,7 +93,8 @@ class CGame : public IGame {
   IDayHost* GetHost() const { return host_; }
   TDayRandom& GetRandom() { return random_; }
   TTexturePool* GetTexturePool() const { return pool_.get(); }
-  COrderManager& GetOrderManager() { return orders_; }
+  // The cook panel's order manager.
+  COrderManager& GetOrderManager();
   CGamePanel& GetPanel() { return *panel_; }
   MultiClickAlert& GetMultiClickAlert() { return alert_; }
 
@@ -238,8 +239,6 @@ class CGame : public IGame {
   std::unique_ptr<CAnimator> textOwner_;
   std::map<std::string, std::unique_ptr<CText>> hintTexts_;
   std::map<std::string, std::unique_ptr<CText>> itemTexts_;
-  // Last: its cards hold the shared item texts above and report to the screen as they go.
-  COrderManager orders_{this};
 };
 
 // A switch into a cooking screen activates nothing by itself; the switches into a day

@@ -13,6 +13,7 @@
 #include "game/level/effects/hint_flight.h"
 #include "game/level/effects/spectacles_effect.h"
 #include "game/level/game.h"
+#include "game/level/orders/order_manager.h"
 #include "game/world/effects/heart_to_money.h"
 #include "game/world/effects/money_string.h"
 #include "platform/runtime/log.h"
@@ -75,13 +76,13 @@ CGamePanel::CGamePanel(CGame* game, TTexturePool* pool) : game_(game), pool_(poo
   menuButton_->SetHandler(&CGamePanel::OnMenu);
   SetMenuCaption("panel_button_menu");
 
+  orders_ = std::make_unique<COrderManager>(game_);
+  orders_->SetPanel(this);
   animator_.Update(0.0f);
-  game_->GetOrderManager().SetPanel(this);
 }
 
 CGamePanel::~CGamePanel() {
-  COrderManager& orders = game_->GetOrderManager();
-  if (orders.GetPanel() == this) orders.SetPanel(nullptr);
+  orders_.reset();
   hintButton_.reset();
   menuButton_.reset();
 }
@@ -104,13 +105,11 @@ void CGamePanel::SetLevelCaption(const std::string& caption) {
   SetCounter("level", "<b>" + caption + "</b>");
   scaleValue_ = 0.0f;
   SetLooping(animator_, "flash", "flash", false);
-  game_->GetOrderManager().ResetOrders();
+  orders_->ResetOrders();
   UpdateCounters();
 }
 
-void CGamePanel::LoadLevelOrders(const std::string& levelName) {
-  game_->GetOrderManager().LoadOrders("levels/" + levelName + "/");
-}
+void CGamePanel::LoadLevelOrders(const std::string& levelName) { orders_->LoadOrders("levels/" + levelName + "/"); }
 
 void CGamePanel::GlowScale(float speed) {
   scaleSpeed_ = speed;
@@ -136,7 +135,7 @@ void CGamePanel::Update(float dt) {
   animator_.Update(dt);
   menuButton_->Update(dt);
   hintButton_->Update(dt);
-  game_->GetOrderManager().Update(dt);
+  orders_->Update(dt);
   UpdateHearts(dt);
 
   const bool stage = IsTutorialStageCurrent();
@@ -201,16 +200,14 @@ void CGamePanel::Draw() {
   animator_.DrawModel("back");
   menuButton_->Draw();
   hintButton_->Draw();
-  game_->GetOrderManager().Draw();
+  orders_->Draw();
   for (const char* model : {"top", "money", "goal", "people", "level", "expert", "man", "scale", "scale_glow",
                             "scale_glow2"})
     animator_.DrawModel(model);
-  // The appliance pop-up opens over the panel: the chef hat and the scale lie below it.
-  game_->GetOrderManager().DrawPopup();
 }
 
 bool CGamePanel::OnMouseDown(const TPoint& point) {
-  game_->GetOrderManager().OnMouseDown(point);
+  orders_->OnMouseDown(point);
   menuButton_->OnMouseDown(point);
   hintButton_->OnMouseDown(point);
   return false;
@@ -224,12 +221,10 @@ void CGamePanel::OnMouseUp(const TPoint& point) {
 void CGamePanel::OnMouseMove(const TPoint& point) {
   menuButton_->OnMouseMove(point);
   hintButton_->OnMouseMove(point);
-  game_->GetOrderManager().OnMouseMove(point);
+  orders_->OnMouseMove(point);
 }
 
-Ingr* CGamePanel::FindOrderItem(const std::string& type) const {
-  return game_->GetOrderManager().FindItemForIngredient(type);
-}
+Ingr* CGamePanel::FindOrderItem(const std::string& type) const { return orders_->FindItemForIngredient(type); }
 
 void CGamePanel::OnMenu(const std::string& name) {
   if (name != "menu") return;
@@ -245,22 +240,13 @@ void CGamePanel::OnMenu(const std::string& name) {
   }
 }
 
-namespace {
-bool IsHintFlyingTo(CGame& game, const COrder* order) {
-  for (CBaseEffect* effect : game.GetEffects().Live())
-    if (auto* hint = CastByTag<CEffectHint>(effect); hint && hint->GetTarget() == order) return true;
-  return false;
-}
-}  // namespace
-
 // The hint button: a marker flies to the first waiting order and selects it; once it
 // is selected, the spectacles light what it still needs.
 void CGamePanel::OnHint(const std::string& name) {
   if (name != "hint_on") return;
-  COrder* order = game_->GetOrderManager().FindWaitingOrder();
+  COrder* order = orders_->FindWaitingOrder();
   if (!order) return;
-  // One marker per order at a time: the screen passes each press on twice.
-  if (!order->selected && order->GetStateValue() == TOrderState::kOpen && !IsHintFlyingTo(*game_, order)) {
+  if (!order->selected && order->GetStateValue() == TOrderState::kOpen) {
     const TVec2 at = hintButton_->GetPos();
     game_->AddEffect(new CEffectHint(game_, order, float(int(at.x)), float(int(at.y))));
     hintButton_->DownHint();

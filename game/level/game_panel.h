@@ -1,7 +1,7 @@
 #pragma once
 // The cook panel: the strip on the right of the cooking-day screen with the day's money,
 // goal and customers, its caption, the expert scale and the bonus text, the menu and hint
-// buttons, and the order cells. It is no window: the screen updates, draws and feeds it.
+// buttons, and the order manager with its cells. It is no window: the screen updates, draws and feeds it.
 //
 // The expert scale rises with a glow and sinks slowly; reaching the top pays 200 once,
 // then hearts fly to the money and pay 15 more as the scale empties. The panel is its
@@ -17,6 +17,7 @@
 #include "ui/buttons/hint_button.h"
 
 class CGame;
+class COrderManager;
 class Ingr;
 class TTexturePool;
 
@@ -68,6 +69,7 @@ class CGamePanel : public IOrderPanel {
   CAnimator& GetAnimator() { return animator_; }
   CButton<CGamePanel>& GetMenuButton() { return *menuButton_; }
   CHintButton<CGamePanel>& GetHintButton() { return *hintButton_; }
+  COrderManager& GetOrderManager() { return *orders_; }
 
  private:
   void SetCounter(const std::string& model, const std::string& text);
@@ -81,6 +83,7 @@ class CGamePanel : public IOrderPanel {
   CAnimator animator_;
   float scaleSpeed_ = 0.0f;
   float scaleValue_ = 0.0f;
+  std::unique_ptr<COrderManager> orders_;
   std::unique_ptr<CHintButton<CGamePanel>> hintButton_;
   std::unique_ptr<CButton<CGamePanel>> menuButton_;
   float heartTimer_ = 0.0f;

@@ -40,8 +40,8 @@ void CIngridient::Draw() {
   TTexture* page = texture_.Get();
   if (!device || !page) return;
   device->SetBlendMode(0);
+  page->Bind();  // binding a page on a scaled screen turns linear filtering on
   device->SetFilterMode(0);
-  page->Bind();
   device->DrawVertexBuffer(&buffer_, kTriangleStrip, 0, 2);
 }
 

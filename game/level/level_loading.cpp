@@ -91,7 +91,8 @@ void CGame::StartLevel(int filterIndex, int /*tileMoney*/, int goal, int custome
 
   for (const auto& place : allPlaces_) {
     const std::string& type = place->GetType();
-    if (!orders_.IsOrderName(type) && !IsBonusName(type) && place->NeedsIngredient()) place->SpawnIngredient();
+    if (!GetOrderManager().IsOrderName(type) && !IsBonusName(type) && place->NeedsIngredient())
+      place->SpawnIngredient();
     place->spawnCount = 0;
   }
   ResetStreaks();
@@ -99,7 +100,7 @@ void CGame::StartLevel(int filterIndex, int /*tileMoney*/, int goal, int custome
     auto found = tutorials_.find(tile->id);
     if (found != tutorials_.end()) currentTutorial_ = found->second.get();
   }
-  orders_.PlanBonuses();
+  GetOrderManager().PlanBonuses();
 }
 
 bool CGame::IsInDayFilter(const std::string& type) const {

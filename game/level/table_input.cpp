@@ -274,5 +274,5 @@ void CGame::TakeIngredient(CIngridient* ingredient) {
       objects_.erase(it);
       break;
     }
-  PlanUnservedItems(orders_);
+  PlanUnservedItems(GetOrderManager());
 }

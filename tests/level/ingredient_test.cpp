@@ -55,6 +55,17 @@ TEST_F(Ingredients, DrawTheLeftHalfAtNaturalSize) {
   EXPECT_EQ(at(12, 14), 0u);  // nor anything below the picture
 }
 
+// Whatever scale the screen is drawn at, an ingredient is drawn point sampled.
+TEST_F(Ingredients, DrawPointSampled) {
+  TRenderDevice* device = GetRenderDevice();
+  ASSERT_NE(device, nullptr);
+  DrawInto(32, 32, [&] {
+    device->SetFilterMode(1);
+    ingredient_->Draw();
+    EXPECT_EQ(device->CurrentState().filterMode, 0);
+  });
+}
+
 TEST_F(Ingredients, HitOnlyOpaquePixelsOfTheLeftHalf) {
   struct Case {
     int x, y;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset_path.h"
+#include "engine/assets/texture_pool.h"
 #include "engine/xml/xml_node.h"
 #include "game/level/day_makers.h"
 #include "game/level/day_tutorial.h"
@@ -86,12 +88,23 @@ TEST_F(OrdersFile, DishesShareTheFirstIngredientTemplateAndOwnTheirSteps) {
   EXPECT_TRUE(late.UsesType("cherry"));
   EXPECT_FALSE(late.UsesType("griddle"));
 
-  EXPECT_EQ(orders.GetPopup()->GetEntries().size(), 1u);
+  // Every top-level step gives the appliance pop-up an entry, a repeated one too.
+  EXPECT_EQ(orders.GetPopup()->GetEntries().size(), 2u);
   EXPECT_TRUE(game_->HasOrderFilter());
   EXPECT_EQ(orders.NextPortrait(), "icons/mira");
   EXPECT_EQ(orders.NextPortrait(), "icons/otto");
   EXPECT_EQ(orders.NextPortrait(), "icons/mira");
   EXPECT_EQ(errors_.size(), 1u);  // the dropped step
+}
+
+TEST_F(OrdersFile, DishAndCollectorIconsArePreloadedByTheirOwnNames) {
+  for (const char* picture : {"assets/plate.png", "assets/basket.png"})
+    Assets().Png(picture, 4, 4, [](int, int) -> uint32_t { return 0xFFFFFFFFu; });
+  Load(R"(<ORDER name="d" icon="plate"><COLLECTOR type="eggs" icon="basket"/></ORDER>)");
+  TTexturePool* pool = game_->GetTexturePool();
+  ASSERT_NE(pool, nullptr);
+  EXPECT_NE(pool->Find(TexturePathFor("plate")), nullptr);
+  EXPECT_NE(pool->Find(TexturePathFor("basket")), nullptr);
 }
 
 TEST_F(OrdersFile, TheCellCountAndTheFirstDelays) {
@@ -100,8 +113,12 @@ TEST_F(OrdersFile, TheCellCountAndTheFirstDelays) {
     int cells;
     bool logged;
   } cases[] = {
-      {R"(<ORDER_COUNT count="2.9"/>)", 2, false}, {R"(<ORDER_COUNT/>)", 3, true},
-      {R"(<ORDER_COUNT count="0"/>)", 3, true},    {R"(<ORDER_COUNT count="many"/>)", 3, true},
+      {R"(<ORDER_COUNT count="2.9"/>)", 2, false},
+      {R"(<ORDER_COUNT/>)", 0, false},
+      {R"(<ORDER_COUNT count="0"/>)", 0, false},
+      {R"(<ORDER_COUNT count="many"/>)", 0, false},
+      // Mends: an absurd count made as many cells, and the day start hung building them.
+      {R"(<ORDER_COUNT count="5000"/>)", 8, true},
       {"<FILTER/>", 3, false},
   };
   for (const auto& c : cases) {

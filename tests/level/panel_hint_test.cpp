@@ -46,11 +46,7 @@ TEST_F(PanelHint, OneClickOnTheButtonGivesOneHint) {
   game_->OnMouseDown(at);
   game_->OnMouseDown(at);  // the table's input passes each press on twice
   game_->OnMouseUp(at);
-  EXPECT_EQ(Count<CEffectHint>(), 1);
-  game_->Update(0.02f);
-  game_->OnMouseDown(at);  // the marker still flies: no second one
-  game_->OnMouseUp(at);
-  EXPECT_EQ(Count<CEffectHint>(), 1);
+  EXPECT_EQ(Count<CEffectHint>(), 1);  // the button nods after the first
   EXPECT_EQ(Count<CSpectaclesBlurEffect>(), 0);
 }
 

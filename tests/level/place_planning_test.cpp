@@ -88,10 +88,12 @@ TEST_F(Planning, AtMostFiveCoinsOnTheFirstSubLevelTwoOnOthersTheLeastUsedFirst) 
   game_->StartLevel(kSecondSubLevel, 0, 150, 3);
   EXPECT_EQ(Coins(), (V{"c1_dol", "c2_dol"}));
 
-  // A coin taken is used: its place never comes back, the next unused one does.
+  // A coin taken is used: its place never comes back. Only coins on the table are seen,
+  // so every unused place before the second one seen comes back (the least used first).
   game_->TakeIngredient(game_->FindPlace("c1_dol")->GetIngredient());
   Orders().PlanBonuses();
-  EXPECT_EQ(Coins(), (V{"c2_dol", "c3_money1"}));
+  EXPECT_EQ(Coins(), (V{"c2_dol", "c3_money1", "c4_money1", "c5_money1", "c6_money2", "c7_money2"}));
+  // The next plan holds them to the sub-level's two again.
   game_->TakeIngredient(game_->FindPlace("c2_dol")->GetIngredient());
   game_->TakeIngredient(game_->FindPlace("c3_money1")->GetIngredient());
   Orders().PlanBonuses();

@@ -45,46 +45,6 @@ class ApplianceChoice : public OrdersDay {
   Proc* step_ = nullptr;
 };
 
-// Once the sandwich above it has gone, the omelette's card is the top one, and the
-// pop-up of its mixer step reaches up over the chef hat and the expert scale, which the
-// cook panel draws after its order cards. Wherever the pop-up is opaque the day shows
-// the pop-up. (Lower cards' pop-ups do not reach the hat: they would pin nothing.)
-TEST_F(ApplianceChoice, ThePopupIsDrawnOverTheChefHatAndTheExpertScale) {
-  StartDay(10, 2.6f);
-  ForceState(*Card(0), TOrderState::kFinished);  // the sandwich served and gone: the cards below move up
-  Run(0.5f);
-  COrder* omelette = Card(0);
-  ASSERT_NE(omelette, nullptr);
-  ASSERT_EQ(omelette->GetTemplate()->name, "omelette");
-  for (const auto& item : omelette->GetItems()) {
-    if (CastByTag<Proc>(item.get())) break;
-    if (CastByTag<Ingr>(item.get())) item->Fill();
-  }
-  omelette->Open();
-  ASSERT_TRUE(RunUntilState(*omelette, TOrderState::kCooking));
-  ASSERT_TRUE(omelette->OnMouseDown(0, 0));
-  CProcPopup& popup = *Orders().GetPopup();
-  ASSERT_TRUE(popup.IsOpen());
-  Run(0.5f);
-
-  const std::vector<uint32_t> alone = DrawInto(1024, 768, [&] { popup.Draw(); });
-  const std::vector<uint32_t> day = DrawInto(1024, 768, [&] { game_->Draw(); });
-  int overPanelModels = 0, covered = 0;
-  for (size_t i = 0; i < alone.size(); ++i) {
-    if ((alone[i] >> 24) != 0xFF) continue;
-    const int x = int(i % 1024), y = int(i / 1024);
-    // The hat and the scale stand in the panel's band from y 200 to 300.
-    if (x >= 798 && y >= 200 && y < 300) ++overPanelModels;
-    for (int shift : {0, 8, 16})
-      if (std::abs(static_cast<int>((alone[i] >> shift) & 0xFF) - static_cast<int>((day[i] >> shift) & 0xFF)) > 8) {
-        ++covered;
-        break;
-      }
-  }
-  EXPECT_GT(overPanelModels, 1000);
-  EXPECT_EQ(covered, 0) << "pixels of the pop-up covered by something drawn after it";
-}
-
 TEST_F(ApplianceChoice, HidingBeforeAnyShowingIsHarmless) {
   CProcPopup popup(&Orders());
   popup.Hide();

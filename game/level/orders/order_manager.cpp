@@ -182,9 +182,6 @@ void COrderManager::Update(float dt) {
 void COrderManager::Draw() {
   for (auto it = cells_.rbegin(); it != cells_.rend(); ++it)
     if ((*it)->order) (*it)->order->Draw();
-}
-
-void COrderManager::DrawPopup() {
   if (popup_) popup_->Draw();
 }
 

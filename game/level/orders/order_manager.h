@@ -75,9 +75,8 @@ class COrderManager {
   void ResetOrders();
 
   void Update(float dt);
-  // The order cards; the appliance pop-up separately, over the panel that holds them.
+  // The order cards from the bottom cell up, then the appliance pop-up.
   void Draw();
-  void DrawPopup();
   bool OnMouseDown(float px, float py);
   void OnMouseMove(float px, float py);
   bool OnMouseDown(const TPoint& point) { return OnMouseDown(static_cast<float>(point.x), static_cast<float>(point.y)); }

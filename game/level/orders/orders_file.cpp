@@ -62,14 +62,9 @@ void COrderManager::LoadOrders(const std::string& levelFolder) {
       portraits_.push_back("icons/" + element.GetAttribute("name"));
       Preload(pool, portraits_.back());
     } else if (element.IsName("ORDER_COUNT")) {
-      const std::string count = element.GetAttribute("count");
-      const int cells = TruncToInt(StringToFloat(count));
-      if (cells >= 1) {
-        cellCount = ClampContentNumber(cells, 1, kMaxOrderCells, path, "ORDER_COUNT", "count");
-      } else {
-        LogError("%s: ORDER_COUNT \"%s\" is no number of cells, keeping %d", path.c_str(), count.c_str(), kDefaultCells);
-        cellCount = kDefaultCells;
-      }
+      // Without a count (or with one below 1) the day has no cells at all.
+      const int cells = TruncToInt(StringToFloat(element.GetAttribute("count")));
+      cellCount = cells < 1 ? 0 : ClampContentNumber(cells, 1, kMaxOrderCells, path, "ORDER_COUNT", "count");
     } else if (element.IsName("FILTER")) {
       std::set<std::string> allowed;
       for (TXmlNode& child : ChildElements(element, "ORD")) allowed.insert(child.GetAttribute("type"));
@@ -78,10 +73,8 @@ void COrderManager::LoadOrders(const std::string& levelFolder) {
       const std::string type = element.GetAttribute("type");
       const int seconds = TruncToInt(FloatAttribute(element, "time"));
       if (seconds <= 0) LogError("%s: appliance %s has no cooking time; its steps finish at once", path.c_str(), type.c_str());
-      if (!library_.count(type)) {
-        library_[type] = std::make_unique<CTemplate_Proc>(type, seconds);
-        popup_->AddEntry(type);
-      }
+      if (!library_.count(type)) library_[type] = std::make_unique<CTemplate_Proc>(type, seconds);
+      popup_->AddEntry(type);
     } else if (element.IsName("ORDER")) {
       ReadOrder(element);
     }
@@ -106,7 +99,7 @@ void COrderManager::ReadOrder(TXmlNode& element) {
   if ((name == "3" && PlayerString("ff1_1_game_tutor").empty()) || (name == "9" && PlayerString("ff1_2_game_tutor").empty()))
     key = -100;
   auto dish = std::make_unique<OrderTemplate>(name, element.GetAttribute("icon"), key);
-  Preload(pool, "orders/orders/" + dish->icon);
+  Preload(pool, dish->icon);
 
   for (TXmlNode& child : ChildElements(element)) {
     const std::string type = child.GetAttribute("type");
@@ -140,7 +133,7 @@ void COrderManager::ReadOrder(TXmlNode& element) {
       if (!shared) {
         std::string iconName = child.GetAttribute("icon");
         if (iconName.empty()) iconName = type;
-        Preload(pool, "icons/" + iconName);
+        Preload(pool, iconName);
         auto made = std::make_unique<CTemplate_Collector>(type, iconName, TypeIds(child));
         shared = made.get();
         library_[type] = std::move(made);

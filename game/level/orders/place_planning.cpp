@@ -94,7 +94,6 @@ void COrderManager::PlanCoins(TPlacePlan& plan) const {
       if (++seen > limit) plan.hide.push_back(place);
     } else if (place->spawnCount == 0 && seen < 2) {
       plan.show.push_back(place);
-      ++seen;  // a coin put back counts, or every unused empty place would come back
     }
   }
 }

@@ -8,7 +8,6 @@
 #include "game/screens/dialogs/confirm_menu.h"
 #include "game/screens/dialogs/dialog_fader.h"
 #include "game/screens/dialogs/enter_name.h"
-#include "game/screens/dialogs/info.h"
 
 namespace {
 
@@ -16,8 +15,6 @@ constexpr char kRowSuffix[] = "_user";
 constexpr size_t kRowSuffixLength = sizeof(kRowSuffix) - 1;
 constexpr float kRowX = 46.0f;
 constexpr float kRowStep = 74.0f;
-// The delete confirmation stands this far right of the rows, so the list stays in sight.
-constexpr int32_t kBesideRowsGap = 10;
 
 }  // namespace
 
@@ -124,17 +121,14 @@ void CChoosePlayer::OnButton(const std::string& name) {
         CChoosePlayer* list = CastByTag<CChoosePlayer>(self.Get());
         return list && list->AddPlayer(typed);
       });
-    } else {
-      OpenInfo("playerlimit");  // a full list says why no name entry opens
     }
   } else if (name == "delete") {
+    // Only a listed player is deleted: "default" holds the options and the list.
     if (settings && RowOf(settings->GetCurrentUser())) {
-      CConfirmMenu* confirm = OpenConfirmation("deleteconfirm", [self = Self()](const std::string&) {
+      OpenConfirmation("deleteconfirm", [self = Self()](const std::string&) {
         CChoosePlayer* list = CastByTag<CChoosePlayer>(self.Get());
         return !list || list->DeleteCurrentPlayer();
       });
-      confirm->NameInText(settings->GetCurrentUser());
-      PlaceBesideRows(confirm);
     }
   } else {
     const std::string player = PlayerOfRowName(name);
@@ -153,7 +147,7 @@ bool CChoosePlayer::OnKey(int32_t code) {
 
 bool CChoosePlayer::AddPlayer(const std::string& name) {
   TSettings* settings = GetSettingsStore();
-  if (!settings || !settings->IsNewSection(name) || rows_.size() >= kMaxPlayers) return false;
+  if (!settings || !settings->IsNewSection(name)) return false;
   if (!settings->AddUser(name)) return false;
   SelectOnly(AddUserLabel(name));
   settings->SetCurrentUser(name);
@@ -208,18 +202,6 @@ void CChoosePlayer::SelectOnly(TUserLabel* row) {
     if (other != row) other->Deselect();
   }
   if (row) row->Select();
-}
-
-void CChoosePlayer::PlaceBesideRows(TWindow* dialog) const {
-  if (!dialog || rows_.empty()) return;
-  const TRect& own = GetAbsRect();
-  const TRect place = dialog->GetRect();
-  const int32_t width = place.right - place.left;
-  const TUserLabel* row = rows_.front();
-  int32_t left = own.left + static_cast<int32_t>(row->GetPos().x + row->GetSize().x) + kBesideRowsGap;
-  left = std::max(0, std::min(left, 1024 - width));
-  dialog->SetRect(TRect(left, place.top, left + width, place.bottom));
-  dialog->UpdateRect();
 }
 
 void CChoosePlayer::LayOutRows() {

@@ -67,8 +67,6 @@ class CChoosePlayer : public CPopup {
   TUserLabel* RowOf(const std::string& player) const;
   void SelectOnly(TUserLabel* row);
   void LayOutRows();
-  // Moves a dialog opened over the list to the right of its rows, inside the screen.
-  void PlaceBesideRows(TWindow* dialog) const;
 
   std::vector<TUserLabel*> rows_;  // owned by the button list
 };

@@ -1,10 +1,8 @@
 #include "game/screens/dialogs/confirm_menu.h"
 
 #include "anim/core/engine_access.h"
-#include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "engine/app/quit.h"
-#include "engine/util/replace_all.h"
 #include "game/screens/dialogs/dialog_fader.h"
 #include "ui/window_manager.h"
 
@@ -24,13 +22,6 @@ void CConfirmMenu::Setup(TWindowFader* fader, const std::string& textId) {
   PlaceButtons(fader, textId, 0, 0);
   SetName("confirm");
   if (!callback_ && fader) SetExclusiveWindow(fader);
-}
-
-void CConfirmMenu::NameInText(const std::string& value) {
-  std::string text = Localize(textId_);
-  ReplaceAll(text, "#", value);
-  if (auto* model = CastByTag<CText>(GetAnimator().GetModel("text"))) model->SetText(text);
-  GetAnimator().Update(0.0f);
 }
 
 void CConfirmMenu::OnButton(const std::string& name) {

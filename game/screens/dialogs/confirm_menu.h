@@ -24,10 +24,6 @@ class CConfirmMenu : public CPopup {
   // Enter is "yes", Escape is "no"; every key is taken.
   bool OnKey(int32_t code) override;
 
-  // Puts the localised text of the id into "text" with every "#" replaced by the value:
-  // a question that names what it is about.
-  void NameInText(const std::string& value);
-
   const std::string& GetTextId() const { return textId_; }
   bool HasCallback() const { return static_cast<bool>(callback_); }
 

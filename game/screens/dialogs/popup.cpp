@@ -101,7 +101,6 @@ void CPopup::PlaceButtons(TWindowFader* fader, const std::string& name, int32_t 
   SetHandleVector("pos.h", TVec2(static_cast<float>(width / 2), static_cast<float>(height / 2)));
   GetAnimator().Update(0.0f);
   SetName(name);
-  UniteCaptionSizes();
   // Panels placed without a fader (the build's statistics) are no dialog of their own.
   if (fader) LogOpened();
 
@@ -169,23 +168,6 @@ std::unique_ptr<IButton> CPopup::TakeButton(IButton* button) {
     return taken;
   }
   return nullptr;
-}
-
-void CPopup::UniteCaptionSizes() {
-  std::vector<CText*> captions;
-  int16_t common = 0;
-  for (const auto& button : buttons_) {
-    auto* placed = CastByTag<TPopupButton>(button.get());
-    CText* caption = placed ? CastByTag<CText>(placed->GetAnimator().GetModel("text")) : nullptr;
-    if (!caption || caption->Style().renderedSize <= 0) continue;
-    captions.push_back(caption);
-    if (common == 0 || caption->Style().renderedSize < common) common = caption->Style().renderedSize;
-  }
-  for (CText* caption : captions) {
-    if (caption->Style().renderedSize == common) continue;
-    caption->Style().size = common;
-    caption->SetText(caption->GetText());
-  }
 }
 
 IButton* CPopup::FindButton(const std::string& name) const {

@@ -76,9 +76,6 @@ class CPopup : public TWindow, public IPopupId {
   std::unique_ptr<IButton> TakeButton(IButton* button);
   const std::vector<std::unique_ptr<IButton>>& Buttons() const { return buttons_; }
   IButton* FindButton(const std::string& name) const;
-  // The captions of the dialog's buttons in one font size: the largest with which
-  // every one of them fits its button (each alone may fit a larger one).
-  void UniteCaptionSizes();
 
   TWindowFader* GetFader() const;
   // Asks the fader (when there is one) to fade the popup out.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "anim/core/engine_access.h"
 #include "anim/core/handle.h"
 #include "anim/models/sprite_anim_model.h"
 #include "anim/models/sprite_fader.h"
@@ -39,6 +40,8 @@ CBuyRest::CBuyRest(const std::string& restaurant) : restaurant_(restaurant) {
 CBuyRest::~CBuyRest() = default;
 
 void CBuyRest::Build() {
+  // The pictures and the dialog's animation come from the global pool, not the popups' one.
+  if (TTexturePool* global = GlobalTexturePool()) GetAnimator().SetTexturePool(global);
   atlas_ = std::make_unique<TBatch>();
   atlas_->pool = GetAnimator().GetTexturePool();
   atlas_->Load("images/buy_rest_texture/");
@@ -66,13 +69,12 @@ void CBuyRest::SetPictures(const std::string& restaurant) {
   GetAnimator().Update(0.0f);
 }
 
-// A price below nothing would pay the player for buying.
+// With little money and a high rating the price rule gives negative prices; paid as they
+// stand, they would pay the player for buying.
 int CBuyRest::PriceValue() const { return std::max(0, StringToInt(price_)); }
 
 void CBuyRest::SetPrice(const std::string& price) {
   price_ = price;
-  if (StringToInt(price) < 0)
-    LogError("Restaurant '%s': the price \"%s\" is below 0; 0 is used", restaurant_.c_str(), price.c_str());
   if (PlayerMoney() < PriceValue() && buy_) buy_->Disable();
 }
 
@@ -120,13 +122,24 @@ void CBuyRest::Update(float dt) {
   }
   if (fadeFinished_) timer_ += dt;
   if (timer_ <= kSwitchDelay) return;
-  CGameMap* map = CurrentGameMap;
-  if (!map) return;
-  map->CallHook("OnDoModal", GetPopupId(), "");
   switching_ = true;
-  CBaseLocation* location = map->FindElement(restaurant_);
+  CGameMap* map = CurrentGameMap;
+  if (map) map->CallHook("OnDoModal", GetPopupId(), "");
+  CBaseLocation* location = map ? map->FindElement(restaurant_) : nullptr;
   CQuest* window = location ? location->GetTarget() : nullptr;
-  if (!window) return;
+  if (!window) {
+    CloseWithoutSwitch();
+    return;
+  }
   auto* switcher = new CBuyLocSwitcher(map, window);
   switcher->SetZoomRect(287.0f, 258.0f, 460.0f, 300.0f);
+}
+
+// Nothing to zoom into: the dialog would otherwise swallow every click for ever. The
+// script has already heard the purchase, so the closing fader reports nothing more.
+void CBuyRest::CloseWithoutSwitch() {
+  LogError("Restaurant '%s': no map marker or window to open after the purchase; the dialog closes",
+           restaurant_.c_str());
+  SetResultName("");
+  RequestHide();
 }

@@ -36,6 +36,7 @@ class CBuyRest : public CPopup {
 
  private:
   int PriceValue() const;
+  void CloseWithoutSwitch();
 
   std::string price_;
   std::string restaurant_;

@@ -85,9 +85,6 @@ void CGameMap::SetPrices() {
     } else {
       continue;
     }
-    // No price below nothing: with little money and a high rating the rule gives
-    // negative prices, which would pay the player for buying.
-    if (price < 0) price = 0;
     const int stored = StringToInt(UserString(name + "_price"));
     if (!priced || price > stored) location->SetValue("price", FormatString("%d", price));
   }

@@ -124,6 +124,7 @@ class CLocation : public CBaseLocation, public IDayHost {
 
  private:
   CGame* GameForLevel(const std::string& level);
+  void DeleteBuild();
   void DeleteWindows();
 
   std::unique_ptr<CGameProgressLink> progressLink_;

@@ -63,13 +63,17 @@ CLocation::CLocation(TXmlNode& element, CGameMap* map, const std::string& animat
 
 CLocation::~CLocation() { DeleteWindows(); }
 
-void CLocation::DeleteWindows() {
+void CLocation::DeleteBuild() {
   levelPanel_ = nullptr;
   if (TWindow* build = buildWatch_.Get()) {
     if (!build->GetParent() && !IsOpenWindow(build)) delete build;
   }
   buildWatch_ = nullptr;
   build_ = nullptr;
+}
+
+void CLocation::DeleteWindows() {
+  DeleteBuild();
   for (CGame* game : games_)
     if (!IsOpenWindow(game) && !game->GetParent()) delete game;
   games_.clear();
@@ -187,8 +191,9 @@ void CLocation::Open() {
   if (selection.empty()) levelPanel_->DoLevel(nullptr);
 }
 
+// The cooking days stay: Open finds them again by their level names.
 void CLocation::Reopen() {
-  DeleteWindows();
+  DeleteBuild();
   Open();
 }
 

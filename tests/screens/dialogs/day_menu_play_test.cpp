@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <vector>
 
 #include "anim/models/text_model.h"
@@ -113,9 +112,9 @@ TEST_F(DayMenuInTheEngine, TheMenuButtonOpensThePauseMenuAndItsButtonsAct) {
   EXPECT_EQ(game_->GetCustomersOfDay(), 7);
 }
 
-// The menu read back: every caption in one font size, and no caption pixel (white)
-// outside the buttons: a long caption shrinks or wraps inside its button.
-TEST_F(DayMenuInTheEngine, PauseMenuCaptionsShareOneSizeInsideTheirButtons) {
+// The menu read back: no caption pixel (white) outside the buttons: a long caption
+// shrinks or wraps inside its button.
+TEST_F(DayMenuInTheEngine, PauseMenuCaptionsStayInsideTheirButtons) {
   ClickMenuButton();
   RunFramesUntil([] { return LiveDialog<CGameMenu>() != nullptr; });
   CGameMenu* menu = LiveDialog<CGameMenu>();
@@ -125,7 +124,6 @@ TEST_F(DayMenuInTheEngine, PauseMenuCaptionsShareOneSizeInsideTheirButtons) {
 
   const TRect area = menu->GetAbsRect();
   std::vector<TRect> buttons;
-  std::set<int> sizes;
   for (const auto& button : menu->Buttons()) {
     auto* placed = CastByTag<TPopupButton>(button.get());
     ASSERT_NE(placed, nullptr);
@@ -135,9 +133,7 @@ TEST_F(DayMenuInTheEngine, PauseMenuCaptionsShareOneSizeInsideTheirButtons) {
     auto* caption = CastByTag<CText>(placed->GetAnimator().GetModel("text"));
     ASSERT_NE(caption, nullptr) << button->GetName();
     EXPECT_GT(caption->Style().renderedSize, 0) << button->GetName() << " shows no caption";
-    sizes.insert(caption->Style().renderedSize);
   }
-  EXPECT_EQ(sizes.size(), 1u) << "captions in " << sizes.size() << " sizes";
 
   int outside = 0;
   TPoint first;

@@ -74,6 +74,24 @@ TEST_F(DialogTest, PlacingCentresOnTheScreenAndMovesButtonsToTheirHandles) {
   }
 }
 
+TEST_F(DialogTest, EachCaptionKeepsTheSizeItFitsItsButtonWith) {
+  auto* fader = new CDialogFader;
+  auto* popup = new SizedPopup(400, 300);
+  popup->Build();
+  TPopupButton* shortOne = popup->AddTextButton("short", "def", "ok");
+  TPopupButton* longOne = popup->AddTextButton("long", "def", "a_caption_far_too_long_to_fit_any_button_at_28");
+  auto size = [](TPopupButton* button) {
+    return CastByTag<CText>(button->GetAnimator().GetModel("text"))->Style().renderedSize;
+  };
+  const int16_t shortSize = size(shortOne);
+  const int16_t longSize = size(longOne);
+  ASSERT_GT(shortSize, longSize) << "the long caption should have shrunk to fit";
+  popup->PlaceButtons(fader, "dialog", 0, 0);
+  EXPECT_EQ(size(shortOne), shortSize);
+  EXPECT_EQ(size(longOne), longSize);
+  CloseWindow(fader);
+}
+
 TEST_F(DialogTest, ZeroSizeWithoutBackIsLoggedAndEmpty) {
   testing_support::LogCapture log;
   SizedPopup popup(0, 0);

@@ -35,7 +35,7 @@ TEST_F(WorldMapTest, WesternsFirstPriceFollowsTheMoneyAndIsKept) {
   }
 }
 
-TEST_F(WorldMapTest, PricesNeverGoBelowNothingAndOnlyRiseOnceSet) {
+TEST_F(WorldMapTest, PricesFollowMoneyAndRatingBelowNothingTooAndOnlyRiseOnceSet) {
   Assets().Write("assets/maps/paris/map.xml", "<MAP>" + Marker("LOCATION", "boncafe", "joe") + "</MAP>");
   Assets().Write("assets/maps/paris/batch.xml", "<BATCH/>");
   progress_->SetRestaurantState("joe", 1);
@@ -45,7 +45,7 @@ TEST_F(WorldMapTest, PricesNeverGoBelowNothingAndOnlyRiseOnceSet) {
   progress_->mMoney = 500.0f;
   Build("paris");
   map_->SetPrices();
-  EXPECT_EQ(Find("boncafe")->GetValue("price"), "0");  // 500 - 1200 would pay the buyer
+  EXPECT_EQ(Find("boncafe")->GetValue("price"), "-700");
   EXPECT_EQ(settings_.GetUserString("paris_price_set", ""), "1");
 
   progress_->mMoney = 5000.0f;
@@ -140,6 +140,15 @@ TEST_F(WorldMapTest, ARestaurantsDaysShareOneGamePerLevelAndKeepTheirSavedStates
   EXPECT_EQ(joe->GetLevelPanel()->GetSelected(), tiles[0]);
   EXPECT_EQ(map_->IsCompleted("joe"), "false");
   EXPECT_EQ(map_->IsCompleted("uncle"), "false");
+
+  // Reopening builds a new build window and its tiles over the same cooking days.
+  CGame* game = joe->Games().front();
+  joe->Reopen();
+  ASSERT_EQ(joe->Games().size(), 1u);
+  EXPECT_EQ(joe->Games().front(), game);
+  EXPECT_NE(joe->GetTarget(), nullptr);
+  ASSERT_EQ(joe->GetLevelPanel()->Tiles().size(), 3u);
+  EXPECT_EQ(joe->GetLevelPanel()->Tiles()[0]->GetGame(), game);
 }
 
 }  // namespace

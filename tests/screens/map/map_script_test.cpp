@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "anim/core/engine_access.h"
 #include "anim/models/text_model.h"
 #include "engine/app/window_layer.h"
 #include "engine/xml/xml_node.h"
@@ -149,6 +150,40 @@ TEST_F(WorldMapTest, TheBuyDialogGraysOutAShortPurseAndAcceptsOneBuy) {
   dialog->OnButton("buy");  // a second buy is ignored
   EXPECT_EQ(progress_->mMoney, 500.0f);
   EXPECT_EQ(dialog->GetPopupId(), "joe_buy:buy");
+}
+
+TEST_F(WorldMapTest, TheBuyDialogDrawsFromTheGlobalPoolAndNeverPaysTheBuyer) {
+  WriteMap(Marker("LOCATION", "joe", "joe"));
+  Build();
+  OpenMapWindow();
+  progress_->mMoney = 500.0f;
+  map_->ShowBuyDialog("joe", "joe_buy", "-700");
+  auto* dialog = CastByTag<CBuyRest>(GetTopFader()->FindWindow("popup"));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->GetAnimator().GetTexturePool(), GlobalTexturePool());
+  // Mends: a negative price, which the price rule gives, would pay the player for buying.
+  dialog->OnButton("buy");
+  EXPECT_EQ(progress_->mMoney, 500.0f);
+}
+
+// Mends: with no marker or window to zoom into, the bought dialog swallowed every click
+// and never closed.
+TEST_F(WorldMapTest, ABoughtDialogWithNothingToOpenClosesAndReportsOnce) {
+  WriteMap(std::string(kRecorder) + Marker("QUEST", "uncle", "uncle"));
+  Build();
+  OpenMapWindow();
+  progress_->mMoney = 2000.0f;
+  for (const char* restaurant : {"western", "uncle"}) {  // no marker; a marker with no window
+    SCOPED_TRACE(restaurant);
+    settings_.SetUserString("calls", "");
+    map_->ShowBuyDialog(restaurant, std::string(restaurant) + "_buy", "100");
+    auto* dialog = CastByTag<CBuyRest>(GetTopFader()->FindWindow("popup"));
+    ASSERT_NE(dialog, nullptr);
+    dialog->OnButton("buy");
+    for (int i = 0; i < 400 && GetTopFader(); ++i) GetWindowManager()->Update(0.05f);
+    EXPECT_EQ(GetTopFader(), nullptr);
+    EXPECT_EQ(settings_.GetUserString("calls", ""), "OnDoModal(" + std::string(restaurant) + "_buy:buy,)");
+  }
 }
 
 }  // namespace
