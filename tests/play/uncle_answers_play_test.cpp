@@ -136,6 +136,9 @@ TEST_F(UncleAnswers, SkipAfterTheCrankIsFittedStartsTheMachine) {
   PressSkip();
   RunFramesUntil([] { return LiveDialog<CCompleteWindow>() != nullptr; });
   EXPECT_EQ(quest_->GetValue("machine", "ran"), "true");
+  // The uncle's word about the start button has gone before the completion window.
+  CCharacterEffect* uncle = CCharacterEffect::GetCurrent();
+  EXPECT_TRUE(!uncle || !uncle->IsDrawn()) << "the uncle's bubble stays over the completion window";
 }
 
 TEST_F(UncleAnswers, HintMarksWhatToDoWithAnEmptyHandAndWithAnItemHeld) {
