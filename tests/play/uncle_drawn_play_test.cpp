@@ -2,8 +2,9 @@
 // the route help's three lines at one size and its labelled button inside the panel;
 // the mug's shadow gone with the mug; the broom above the quest panel; the panel's items
 // named in words, each name's bubble holding its word and gone once the pointer leaves
-// the item; and, while the uncle's machine runs, its lamps, gauges and fan still
-// on screen and the uncle's speech bubble clear of the close-up's skip tab.
+// the item; the safe's keys clear of its dial and its pressed digits on its display;
+// and, while the uncle's machine runs, its lamps, gauges and fan still on screen and the
+// uncle's speech bubble clear of the close-up's skip tab.
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,26 @@ TEST_F(UncleDrawn, ACardsItemNameBubbleHoldsItsWordAndGoesWhenThePointerLeaves) 
   Send(TInputEvent::MouseMove, 500, 300);
   Settle(3);
   EXPECT_EQ(liveHint(), nullptr) << "the name stayed after the pointer left its item";
+}
+
+TEST_F(UncleDrawn, TheSafesKeysClearItsDialAndItsPressedDigitsShow) {
+  quest_->SwitchView("safe");
+  Settle();
+  // Between the right column of keys and the dial, the safe's door shows.
+  const uint32_t door = 0xFFA7B3BC;
+  EXPECT_TRUE(Near(PixelAt(620, 368), door)) << std::hex << PixelAt(620, 368);
+  const uint32_t digit = 0xFF78E68C;  // the display's green
+  const auto greenOnTheDisplay = [&] {
+    int green = 0;
+    for (int y = 172; y < 226; ++y)
+      for (int x = 404; x < 620; ++x) green += Near(PixelAt(x, y), digit) ? 1 : 0;
+    return green;
+  };
+  Click(446, 274);  // 1
+  Click(578, 390);  // 9
+  Send(TInputEvent::MouseMove, 200, 300);
+  Settle(3);
+  EXPECT_GT(greenOnTheDisplay(), 40) << "the pressed digits do not show";
 }
 
 TEST_F(UncleDrawn, WhileTheMachineRunsItsLampsGaugesAndFanStayAndTheBubbleClearsTheSkipTab) {
