@@ -173,7 +173,7 @@ TEST_F(UncleDrawn, TheSafesKeysClearItsDialAndItsPressedDigitsShow) {
   Settle();
   // Between the right column of keys and the dial, the safe's door shows.
   const uint32_t door = 0xFFA7B3BC;
-  EXPECT_TRUE(Near(PixelAt(620, 368), door)) << std::hex << PixelAt(620, 368);
+  EXPECT_TRUE(Near(PixelAt(624, 368), door)) << std::hex << PixelAt(624, 368);
   const uint32_t digit = 0xFF78E68C;  // the display's green
   const auto greenOnTheDisplay = [&] {
     int green = 0;
