@@ -10,11 +10,12 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/settings/game_progress.h"
+#include "engine/settings/settings.h"
 #include "game/quest/build.h"
 #include "game/quest/quest.h"
 #include "game/world/arrow.h"
@@ -97,6 +98,11 @@ class QuestContentCheck : public GameStart {
   void SetUp() override {
     Start(1920, 1080);  // windowed 1024×768
     for (TWindow* window : TopLevelWindows()) CloseWindow(window);
+    StartGameProgress(*GetSettingsStore());  // a build room reads the player's progress
+  }
+  void TearDown() override {
+    EndGameProgress();
+    GameStart::TearDown();
   }
 
   // The views the player reaches from this one through switched-on arrows.
