@@ -1,8 +1,10 @@
 // What the demo quest "uncle" draws, read back from the screen in the started engine:
 // the route help's three lines at one size and its labelled button inside the panel;
 // the mug's shadow gone with the mug; the broom above the quest panel; the panel's items
-// named in words; and, while the uncle's machine runs, its lamps, gauges and fan still
-// on screen and the uncle's speech bubble clear of the close-up's skip tab.
+// named in words, each name's bubble holding its word and gone once the pointer leaves
+// the item; the safe's keys clear of its dial and its pressed digits on its display;
+// and, while the uncle's machine runs, its lamps, gauges and fan still on screen and the
+// uncle's speech bubble clear of the close-up's skip tab.
 
 #include <gtest/gtest.h>
 
@@ -13,10 +15,12 @@
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "engine/assets/batch.h"
+#include "game/quest/panel/entity_task.h"
 #include "game/quest/panel/quest_panel.h"
 #include "game/quest/panel/static_panel.h"
 #include "game/screens/dialogs/modal_text_message.h"
 #include "game/world/effects/character_effect.h"
+#include "game/world/effects/item_hint.h"
 #include "game/world/view_back.h"
 #include "tests/play/uncle_quest_fixture.h"
 #include "tests/support/game/dialog_readback.h"
@@ -129,6 +133,60 @@ TEST_F(UncleDrawn, ThePanelsItemsAreNamedInWords) {
     SCOPED_TRACE(item);
     EXPECT_NE(Localize(item), item) << "the item's hover bubble would show its bare id";
   }
+}
+
+TEST_F(UncleDrawn, ACardsItemNameBubbleHoldsItsWordAndGoesWhenThePointerLeaves) {
+  auto* panel = CastByTag<CQuestPanel>(quest_->GetPanel());
+  ASSERT_NE(panel, nullptr);
+  ASSERT_FALSE(panel->GetTaskList()->Tasks().empty());
+  auto* card = CastByTag<CEntityTask>(panel->GetTaskList()->Tasks()[0].get());
+  ASSERT_NE(card, nullptr);
+  const TVec2 pos = card->GetItemPos("cup"), size = card->GetItemSize("cup");
+  ASSERT_GT(size.x, 0.0f);
+  const TPoint item = panel->LocalToAbsolute(
+      TPoint(static_cast<int32_t>(pos.x + size.x * 0.5f), static_cast<int32_t>(pos.y + size.y * 0.5f)));
+  const auto liveHint = [this]() -> CItemHint* {
+    for (CBaseEffect* effect : quest_->Effects().Live())
+      if (auto* hint = CastByTag<CItemHint>(effect); hint && !hint->IsFinished()) return hint;
+    return nullptr;
+  };
+  Send(TInputEvent::MouseMove, item.x - 1, item.y);
+  Send(TInputEvent::MouseMove, item.x, item.y);
+  RunFramesUntil([&] { return liveHint() != nullptr; });
+  CItemHint* hint = liveHint();
+  ASSERT_NE(hint, nullptr);
+  Settle(10);
+  auto* word = CastByTag<CText>(hint->GetAnimator().GetModel("bubble_text"));
+  ASSERT_NE(word, nullptr);
+  EXPECT_EQ(word->GetText(), Localize("cup"));
+  const TVec2 bubble = hint->GetAnimator().GetHandleVector("bubble.size");
+  EXPECT_GE(bubble.x, static_cast<float>(word->Style().measuredWidth)) << "the word spills out of its bubble";
+  EXPECT_GE(bubble.y, static_cast<float>(word->Style().measuredHeight));
+
+  // The pointer goes up into the room, over nothing of the panel's.
+  Send(TInputEvent::MouseMove, 500, 300);
+  Settle(3);
+  EXPECT_EQ(liveHint(), nullptr) << "the name stayed after the pointer left its item";
+}
+
+TEST_F(UncleDrawn, TheSafesKeysClearItsDialAndItsPressedDigitsShow) {
+  quest_->SwitchView("safe");
+  Settle();
+  // Between the right column of keys and the dial, the safe's door shows.
+  const uint32_t door = 0xFFA7B3BC;
+  EXPECT_TRUE(Near(PixelAt(624, 368), door)) << std::hex << PixelAt(624, 368);
+  const uint32_t digit = 0xFF78E68C;  // the display's green
+  const auto greenOnTheDisplay = [&] {
+    int green = 0;
+    for (int y = 172; y < 226; ++y)
+      for (int x = 404; x < 620; ++x) green += Near(PixelAt(x, y), digit) ? 1 : 0;
+    return green;
+  };
+  Click(446, 274);  // 1
+  Click(578, 390);  // 9
+  Send(TInputEvent::MouseMove, 200, 300);
+  Settle(3);
+  EXPECT_GT(greenOnTheDisplay(), 40) << "the pressed digits do not show";
 }
 
 TEST_F(UncleDrawn, WhileTheMachineRunsItsLampsGaugesAndFanStayAndTheBubbleClearsTheSkipTab) {

@@ -39,10 +39,10 @@ namespace {
 
 using live_dialogs::LiveDialog;
 
-constexpr int kPanelTop = 646;             // the quest panel's strip starts here
+constexpr int kPanelTop = 646;          // the quest panel's strip starts here
 const TPoint kHouseOnTheMap(715, 400);  // the uncle's house on the city map
-constexpr int kSettleFrames = 12;           // a player's look before the next click
-constexpr int kHintBound = 8;               // a player gives up asking after a few
+constexpr int kSettleFrames = 12;       // a player's look before the next click
+constexpr int kHintBound = 8;           // a player gives up asking after a few
 
 // The right button goes down over the point: the held item goes back.
 void RightClick(const TPoint& logical) {
@@ -50,6 +50,13 @@ void RightClick(const TPoint& logical) {
   PostWindowMessage(WM_RBUTTONDOWN, MK_RBUTTON, MakeLParam(static_cast<uint32_t>(at.x), static_cast<uint32_t>(at.y)));
   day_bot::Frame();
   PostWindowMessage(WM_RBUTTONUP, 0, MakeLParam(static_cast<uint32_t>(at.x), static_cast<uint32_t>(at.y)));
+  day_bot::Frame();
+}
+
+// The pointer goes over the point, with no button down.
+void MoveOver(const TPoint& logical) {
+  const TPoint at = day_bot::ToWindow(logical);
+  PostWindowMessage(WM_MOUSEMOVE, 0, MakeLParam(static_cast<uint32_t>(at.x), static_cast<uint32_t>(at.y)));
   day_bot::Frame();
 }
 
@@ -307,6 +314,60 @@ void UncleQuestBot::TripToTheMap(CQuest& quest) {
   }
 }
 
+void UncleQuestBot::TourTheHouse(CQuest& quest) {
+  result_.toured = true;
+  const auto here = [&] { return quest.GetCurrentView() ? quest.GetCurrentView()->GetName() : std::string(); };
+  for (const char* room : {"hall", "dark", "safe", "wires", "aqua"}) {
+    if (!GoTo(quest, room) || here() != room) {
+      result_.faults.push_back(std::string("the tour found no way into '") + room + "' (stood in '" + here() + "')");
+      continue;
+    }
+    Frames(kSettleFrames);
+    if (!GoTo(quest, "room") || here() != "room") {
+      result_.faults.push_back(std::string("the tour found no way out of '") + room + "'");
+      return;  // the rest of the house is out of reach
+    }
+    result_.viewsLeft.push_back(room);
+  }
+  if (GoTo(quest, "hall") && !FlagFromText(Find(quest, "chair_pile")->GetValue("fixed"), false)) {
+    ClickEntity(quest, "chair_pile");
+    if (quest.GetChildView() && quest.GetChildView()->GetName() == "create_chair") {
+      ++result_.closeUps;
+      CloseCloseUp(quest);
+    }
+    if (quest.GetChildView()) result_.faults.push_back("the chair's close-up did not shut");
+  }
+  if (!GoTo(quest, "room")) return;
+  TakeAndPutBack(quest, "broom");
+  TakeAndPutBack(quest, "brush");
+}
+
+void UncleQuestBot::TakeAndPutBack(CQuest& quest, const std::string& tool) {
+  CEntity* entity = Find(quest, tool);
+  if (!entity) return;
+  const TPoint stood = entity->GetPosition();
+  ClickEntity(quest, tool);
+  if (quest.GetHand() != entity) {
+    result_.faults.push_back("the " + tool + " could not be taken up");
+    return;
+  }
+  // Swept about over the floor, then home with the right button.
+  MoveOver(TPoint(Between(300, 700), Between(420, 620)));
+  Frames(kSettleFrames);
+  RightClick(TPoint(600, 300));
+  Frames(kSettleFrames);
+  if (quest.GetHand() == entity) {
+    result_.faults.push_back("a right click left the " + tool + " in the hand");
+    RightClick(TPoint(600, 300));
+    return;
+  }
+  if (entity->GetLocation() != kEntityInView || !(entity->GetPosition() == stood)) {
+    result_.faults.push_back("the " + tool + " went home elsewhere than it stood");
+    return;
+  }
+  result_.toolsPutBack.push_back(tool);
+}
+
 // ---- play -------------------------------------------------------------------------
 
 void UncleQuestBot::Move(CQuest& quest) {
@@ -314,6 +375,10 @@ void UncleQuestBot::Move(CQuest& quest) {
   CEntity* held = quest.GetHand();
 
   // Detours a new player takes.
+  if (!result_.toured && stage >= tourAtStage_ && !held && !quest.GetChildView()) {
+    TourTheHouse(quest);
+    return;
+  }
   if (!tripTaken_ && stage >= tripAtStage_ && !held && Chance(0.2)) {
     TripToTheMap(quest);
     return;
@@ -383,7 +448,7 @@ void UncleQuestBot::Move(CQuest& quest) {
     CEntity* waiting = Find(quest, item);
     if (!waiting || waiting->GetLocation() != kEntityInPanel) continue;
     auto* cupboard = CastByTag<CContainer>(Find(quest, "cupboard"));
-    if (std::string(item) == "book" && cupboard && !cupboard->IsOpened()) continue;  // opened first
+    if (std::string(item) == "book" && cupboard && !cupboard->IsOpened()) continue;    // opened first
     if (std::string(item) == "ruchka" && !quest.GetChildView() && Chance(0.5)) break;  // the machine first
     TPoint at;
     if (CardPoint(quest, item, &at)) {
@@ -443,8 +508,7 @@ void UncleQuestBot::Move(CQuest& quest) {
       }
       for (int i = 0; i < 400 && quest.GetChildView(); ++i) Frames(1);  // the gears turn, then it shuts
       return;
-    default:
-      Frames(kSettleFrames);
+    default: Frames(kSettleFrames);
   }
 }
 
@@ -452,6 +516,7 @@ TQuestPlayResult UncleQuestBot::PlayToCompletion(int frameBound) {
   result_ = TQuestPlayResult();
   frames_ = 0;
   tripAtStage_ = Between(1, 5);
+  tourAtStage_ = Between(1, 3);
   int lastStage = 0;
   while (frames_ < frameBound) {
     if (LiveDialog<CCompleteWindow>()) {
@@ -495,8 +560,9 @@ TQuestPlayResult UncleQuestBot::PlayToCompletion(int frameBound) {
   }
   if (!result_.completed) {
     CQuest* quest = TopQuest();
-    result_.stuck = quest ? DescribeQuest(*quest) : "stage " + StageName(lastStage) + ", no quest on top (" +
-                                                         (GetTopWindow() ? GetTopWindow()->GetName() : "none") + ")";
+    result_.stuck = quest ? DescribeQuest(*quest)
+                          : "stage " + StageName(lastStage) + ", no quest on top (" +
+                                (GetTopWindow() ? GetTopWindow()->GetName() : "none") + ")";
   }
   return result_;
 }

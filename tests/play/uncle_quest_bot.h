@@ -6,7 +6,10 @@
 // the book in the cupboard, the crank on the machine's hub, the start button. Seeded,
 // it also tries what a new player tries: a held item on the wrong thing first, the
 // hint button, the close-up's skip and cross, a close-up opened early and shut again,
-// and a trip out to the city map and back in. Its clicks go through the window's
+// and a trip out to the city map and back in. Once a run, at a seeded stage, it tours
+// the house: each room the main room's arrows lead to, entered and left through its own
+// arrow, the chair's close-up opened and shut, and the broom and the brush taken up and
+// sent home with a right click. Its clicks go through the window's
 // message queue (day_bot::Click) with frames stepping by a fixed time.
 
 #include <cstdint>
@@ -24,13 +27,16 @@ class CView;
 namespace quest_bot {
 
 struct TQuestPlayResult {
-  bool completed = false;   // the completion window came up
+  bool completed = false;  // the completion window came up
   int frames = 0;
-  std::string stuck;        // the stage and what the bot saw, when it did not complete
+  std::string stuck;                // the stage and what the bot saw, when it did not complete
   std::vector<std::string> faults;  // what answered nothing on the way (a hint, a wrong move)
   int hints = 0, skips = 0, wrongMoves = 0, closeUps = 0, mapTrips = 0;
-  int finalStage = 0;          // the quest's stage when the run ended
-  bool machineRan = false;     // the quest's record that the machine ran
+  int finalStage = 0;                     // the quest's stage when the run ended
+  bool machineRan = false;                // the quest's record that the machine ran
+  bool toured = false;                    // the tour of the house was taken
+  std::vector<std::string> viewsLeft;     // the rooms entered and left through their arrows
+  std::vector<std::string> toolsPutBack;  // the tools a right click sent home
 };
 
 class UncleQuestBot {
@@ -63,13 +69,15 @@ class UncleQuestBot {
   void PressHint(CQuest& quest);
   void PressSkip(CQuest& quest);
   void TripToTheMap(CQuest& quest);
+  void TourTheHouse(CQuest& quest);
+  void TakeAndPutBack(CQuest& quest, const std::string& tool);
   bool ExpectTalk(CQuest& quest, const std::string& what);
 
   std::mt19937 random_;
   TQuestPlayResult result_;
   int frames_ = 0;
   bool wrongBookTried_ = false, wrongCrankTried_ = false, earlyCloseUpTried_ = false, tripTaken_ = false;
-  int tripAtStage_ = 0;
+  int tripAtStage_ = 0, tourAtStage_ = 0;
   TSafePointer<TWindow*> lastQuest_;
 };
 

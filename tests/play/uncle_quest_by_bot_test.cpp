@@ -1,9 +1,9 @@
 // The demo quest "uncle" played by the quest bot from a new player's start on the city
 // map to the quest's completion window, one seed per case: wrong items tried first,
 // hints and skips pressed, close-ups opened early and shut, a trip out to the map and
-// back in. A run that does not reach the completion window names the stage it stuck at;
-// a hint that shows nothing or a wrong move the uncle says nothing about fails the run
-// too.
+// back in, and a tour of every room of the house, each left through its own arrow, with
+// the broom and the brush sent home by a right click. A run that does not reach the completion window names the stage
+// it stuck at; a hint that shows nothing or a wrong move the uncle says nothing about fails the run too.
 
 #include <gtest/gtest.h>
 
@@ -34,12 +34,15 @@ TEST_P(UncleQuestByBot, PlaysTheQuestToItsCompletionWindow) {
   quest_bot::UncleQuestBot bot(GetParam());
   const quest_bot::TQuestPlayResult played = bot.PlayToCompletion(kFrameBound);
   std::ostringstream seen;
-  seen << "seed " << GetParam() << ", " << played.frames << " frames, " << played.hints << " hints, "
-       << played.skips << " skips, " << played.wrongMoves << " wrong moves, " << played.closeUps << " close-ups, "
-       << played.mapTrips << " trips to the map";
+  seen << "seed " << GetParam() << ", " << played.frames << " frames, " << played.hints << " hints, " << played.skips
+       << " skips, " << played.wrongMoves << " wrong moves, " << played.closeUps << " close-ups, " << played.mapTrips
+       << " trips to the map";
   SCOPED_TRACE(seen.str());
   EXPECT_TRUE(played.completed) << "stuck at " << played.stuck;
   for (const std::string& fault : played.faults) ADD_FAILURE() << fault;
+  EXPECT_TRUE(played.toured);
+  EXPECT_EQ(played.viewsLeft, (std::vector<std::string>{"hall", "dark", "safe", "wires", "aqua"}));
+  EXPECT_EQ(played.toolsPutBack, (std::vector<std::string>{"broom", "brush"}));
   if (played.completed) {
     EXPECT_TRUE(played.machineRan);
     EXPECT_EQ(played.finalStage, 5);

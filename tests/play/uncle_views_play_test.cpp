@@ -5,9 +5,9 @@
 // both parts are taken, turned upright with right clicks and put in place, and the
 // view's "OnSkip" mends the chair and closes the frame. The saved quest keeps it. The
 // close-up stays open under clicks beside it, on its border's corner too; its skip button
-// answers clicks on its face (the word beside the button does not); the brush taken from
-// the floor stays in the hand on a right click and goes back onto its spot with a click
-// there.
+// answers clicks on its face (the word beside the button does not); the brush and the
+// broom go back onto their spots with a right click as with a click there; and an exit
+// arrow's cursor does not outlive its room.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@
 #include "game/world/view_back.h"
 #include "platform/render/gpu_device.h"
 #include "tests/support/game/quest_engine_fixture.h"
+#include "ui/cursors.h"
 #include "ui/window_manager.h"
 
 namespace {
@@ -152,15 +153,16 @@ TEST_F(UncleViewsInTheEngine, TheChairCloseUpStaysOpenBesideItAndSkipsByItsButto
   EXPECT_EQ(quest_->GetChildView(), nullptr);
 }
 
-// The brush has no card in the quest panel and a plain quest has no tools panel: a right
-// click leaves it in the hand, and while it is held the exit arrows take no clicks. Its
-// spot on the floor takes it back, and the arrows answer again.
-TEST_F(UncleViewsInTheEngine, TheBrushStaysInTheHandOnARightClickAndGoesBackOntoItsSpot) {
+// The brush and the broom have no card in the quest panel and a plain quest has no tools
+// panel: each names its spot, and goes back onto it on a right click as on a click there.
+// While one is held the exit arrows take no clicks; taking the mug sends it home first.
+TEST_F(UncleViewsInTheEngine, TheBrushAndTheBroomGoBackOntoTheirSpotsOnARightClick) {
   ASSERT_EQ(Current(), "room");
   auto* brush = CastByTag<CEntity>(quest_->FindEntity("brush"));
-  ASSERT_NE(brush, nullptr);
-  const TPoint spot = brush->GetPosition();
-  Click(516, 630);
+  auto* broom = CastByTag<CEntity>(quest_->FindEntity("broom"));
+  ASSERT_TRUE(brush && broom);
+  const TPoint brushSpot = brush->GetPosition(), broomSpot = broom->GetPosition();
+  Click(516, 620);
   ASSERT_EQ(quest_->GetHand(), brush);
   Click(990, 384);  // the room's right edge, with the brush in the hand
   EXPECT_FALSE(GetSwitchingFlag());
@@ -169,15 +171,48 @@ TEST_F(UncleViewsInTheEngine, TheBrushStaysInTheHandOnARightClickAndGoesBackOnto
 
   Send(TInputEvent::MouseMove, 700, 300);
   Send(TInputEvent::RightDown, 700, 300);
-  EXPECT_EQ(quest_->GetHand(), brush);
-
-  Click(516, 630);  // its spot on the floor
   EXPECT_EQ(quest_->GetHand(), nullptr);
   EXPECT_EQ(brush->GetLocation(), kEntityInView);
-  EXPECT_EQ(brush->GetPosition(), spot);
+  EXPECT_EQ(brush->GetPosition(), brushSpot);
   EXPECT_EQ(quest_->GetView("room")->FindEntity("brush"), brush);
+
+  // The broom's spot is under its picture: a click there, a right click, or taking the
+  // mug each put it back where it stood.
+  Click(84, 474);
+  ASSERT_EQ(quest_->GetHand(), broom);
+  Send(TInputEvent::MouseMove, 640, 420);
+  Click(84, 474);
+  EXPECT_EQ(quest_->GetHand(), nullptr);
+  EXPECT_EQ(broom->GetPosition(), broomSpot);
+  Click(84, 474);
+  ASSERT_EQ(quest_->GetHand(), broom);
+  Send(TInputEvent::MouseMove, 640, 420);
+  Send(TInputEvent::RightDown, 640, 420);
+  EXPECT_EQ(quest_->GetHand(), nullptr);
+  EXPECT_EQ(broom->GetPosition(), broomSpot);
+  Click(84, 474);
+  ASSERT_EQ(quest_->GetHand(), broom);
+  Click(888, 230);  // the mug on its shelf
+  ASSERT_NE(quest_->GetHand(), nullptr);
+  EXPECT_EQ(quest_->GetHand()->GetId(), "cup");
+  EXPECT_EQ(broom->GetLocation(), kEntityInView);
+  EXPECT_EQ(broom->GetPosition(), broomSpot);
+  Send(TInputEvent::RightDown, 640, 420);  // the mug to its card
+  EXPECT_EQ(quest_->GetHand(), nullptr);
 
   Click(990, 384);
   RunSwitch();
   EXPECT_EQ(Current(), "hall");
+}
+
+// The room's right arrow shows its cursor; once the hall is on screen the cursor is the
+// hall's own at once, with the pointer not moved.
+TEST_F(UncleViewsInTheEngine, TheExitArrowsCursorGoesWithTheRoomItLeadsFrom) {
+  Send(TInputEvent::MouseMove, 990, 384);
+  EXPECT_EQ(GetCursor(), "arrow_right");
+  Send(TInputEvent::LeftDown, 990, 384);
+  Send(TInputEvent::LeftUp, 990, 384);
+  RunSwitch();
+  ASSERT_EQ(Current(), "hall");
+  EXPECT_EQ(GetCursor(), "default");
 }

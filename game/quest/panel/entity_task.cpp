@@ -387,15 +387,22 @@ void CEntityTask::Update(float dt) {
   if (panel && !panel->IsShown() && takeBackAllowed_) StopHover();
   removed_.clear();
   animator_->Update(dt);
-  if (!hovered_ || !hovering_) return;
-  hoverTime_ += dt;
-  if (hoverTime_ + 1e-6f < kHintDelay) return;
-  if (CItemHint* hint = hint_.Get()) hint->SetFinished();
-  hint_ = nullptr;
+  if (!hovered_) return;
   int mouseX = 0, mouseY = 0;
   GetCursorPosition(&mouseX, &mouseY);
   TPoint mouse(mouseX, mouseY);
   if (panel) mouse = panel->AbsoluteToLocal(mouse);
+  // The pointer has left the item (for the scene, another card, another room): its
+  // name goes with it.
+  if (!HitItem(*hovered_, mouse, false)) {
+    StopHover();
+    return;
+  }
+  if (!hovering_) return;
+  hoverTime_ += dt;
+  if (hoverTime_ + 1e-6f < kHintDelay) return;
+  if (CItemHint* hint = hint_.Get()) hint->SetFinished();
+  hint_ = nullptr;
   if (HitTest(mouse) && quest_) {
     const std::string text = hovered_->model == kLampModel ? kLampHint : hovered_->id;
     auto* hint = new CItemHint(text, quest_->GetPool(), mouseX, mouseY);

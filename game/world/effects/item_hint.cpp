@@ -18,8 +18,9 @@ CItemHint::CItemHint(const std::string& textId, TTexturePool* pool, int32_t x, i
   animator_.Load("effects/item_hint.xml", false);
   auto* text = CastByTag<CText>(animator_.GetModel("bubble_text"));
   if (text) text->SetText(Localize(textId));
-  const int32_t w = text ? EvenUp(text->GetWidth()) : 0;
-  const int32_t h = text ? EvenUp(text->GetHeight()) : 0;
+  // The size of the words as rendered: the bubble is cut to them.
+  const int32_t w = text ? EvenUp(text->Style().measuredWidth) : 0;
+  const int32_t h = text ? EvenUp(text->Style().measuredHeight) : 0;
   if (CVectorHandle* size = AsVectorHandle(animator_.GetHandle("bubble.size")))
     size->SetValue(TVec2(static_cast<float>(w), static_cast<float>(h)));
   SetFloat(animator_, "bubble.pos.x", static_cast<float>(x));

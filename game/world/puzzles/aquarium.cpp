@@ -372,7 +372,14 @@ void CAquarium::Update(float dt) {
 }
 
 bool CAquarium::OnMouseDown(const TPoint& point) {
-  if (!playable_ || !quest_) return true;
+  if (!quest_) return true;
+  // The way out comes first: a click on an exit arrow leaves the tank, whatever the
+  // magnet is doing.
+  if (!quest_->GetHand()) {
+    for (CEntity* arrow : Arrows())
+      if (arrow->HitTest(point) && arrow->OnClick(point)) return true;
+  }
+  if (!playable_) return true;
   lastMouse_ = point;
   CEntity* held = quest_->GetHand();
   if (!held) goingDown_ = !goingDown_;

@@ -21,8 +21,11 @@ CSafeScreen::CSafeScreen(TXmlNode& element, CView* view) : CEntity(element, view
   const uint32_t colour = 0xFF000000u | (uint32_t{ColourByte(GetValue("red"))} << 16) |
                           (uint32_t{ColourByte(GetValue("green"))} << 8) | ColourByte(GetValue("blue"));
   const auto size = static_cast<float>(static_cast<int32_t>(StringToFloat(GetValue("size"))));
+  // The digits are laid out in a box the display's size: a box of no size holds none.
+  const float boxWidth = model_ ? static_cast<float>(model_->width) : 0.0f;
+  const float boxHeight = model_ ? static_cast<float>(model_->height) : 0.0f;
   text_ = CreateTextModel(textAnimator_.get(), "text", "0", "fonts/arial.mvec", size, colour, "center", "center",
-                          0.0f, 0.0f, 0.0f);
+                          0.0f, boxWidth, boxHeight);
   textAnimator_->Models().push_back(text_);
   kind_ = "SAFE_SCREEN";
   digits_ = static_cast<int32_t>(StringToFloat(GetValue("numbers")));
@@ -56,7 +59,7 @@ void CSafeScreen::OnMessage(const std::string& message, const std::string& argum
 void CSafeScreen::RefreshDisplay() {
   text_->SetText(GetValue("code"));
   if (model_) {
-    const float textWidth = static_cast<float>(text_->Sprite().GetWidth());
+    const float textWidth = static_cast<float>(text_->Style().measuredWidth);
     text_->pos.SetValue(TVec2(model_->x + model_->width - (textWidth + 10.0f) * 0.5f - 5.0f,
                               static_cast<float>(model_->y + model_->height / 2)));
   }

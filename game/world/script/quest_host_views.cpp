@@ -8,6 +8,7 @@
 #include "game/world/view.h"
 #include "game/world/view_back.h"
 #include "game/world/view_tree.h"
+#include "ui/cursors.h"
 #include "ui/window_manager.h"
 
 CViewBack* CQuestHost::GetViewBack() {
@@ -23,6 +24,12 @@ void CQuestHost::SwitchView(const std::string& name) {
     if (currentView_) currentView_->OnClose();
     ShowView(view);
     view->OnOpen();
+    // The cursor is the new scene's at once (the old scene's exit arrow would otherwise
+    // stay until the pointer moves).
+    int x = 0, y = 0;
+    GetCursorPosition(&x, &y);
+    const TRect& placed = view->GetAbsRect();
+    view->OnMouseMove(TPoint(x - placed.left, y - placed.top));
     if (childView_ && viewBack_ && viewBack_->GetParent() == this) viewBack_->BringToFront();
   } else if (view->GetViewType() == "child") {
     // A child view opens only over a quest the player sees.
