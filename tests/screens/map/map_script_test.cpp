@@ -158,7 +158,7 @@ TEST_F(WorldMapTest, TheBuyDialogDrawsFromTheGlobalPoolAndNeverPaysTheBuyer) {
   OpenMapWindow();
   progress_->mMoney = 500.0f;
   map_->ShowBuyDialog("joe", "joe_buy", "-700");
-  auto* dialog = CastByTag<CBuyRest>(GetTopFader()->FindWindow("popup"));
+  auto* dialog = CastByTag<CBuyRest>(CastByTag<TWindowFader>(GetTopFader())->FindWindow("popup"));
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->GetAnimator().GetTexturePool(), GlobalTexturePool());
   // Mends: a negative price, which the price rule gives, would pay the player for buying.
@@ -173,16 +173,17 @@ TEST_F(WorldMapTest, ABoughtDialogWithNothingToOpenClosesAndReportsOnce) {
   Build();
   OpenMapWindow();
   progress_->mMoney = 2000.0f;
+  std::string heard;  // the script's record of its hook calls grows case by case
   for (const char* restaurant : {"western", "uncle"}) {  // no marker; a marker with no window
     SCOPED_TRACE(restaurant);
-    settings_.SetUserString("calls", "");
     map_->ShowBuyDialog(restaurant, std::string(restaurant) + "_buy", "100");
-    auto* dialog = CastByTag<CBuyRest>(GetTopFader()->FindWindow("popup"));
+    auto* dialog = CastByTag<CBuyRest>(CastByTag<TWindowFader>(GetTopFader())->FindWindow("popup"));
     ASSERT_NE(dialog, nullptr);
     dialog->OnButton("buy");
     for (int i = 0; i < 400 && GetTopFader(); ++i) GetWindowManager()->Update(0.05f);
     EXPECT_EQ(GetTopFader(), nullptr);
-    EXPECT_EQ(settings_.GetUserString("calls", ""), "OnDoModal(" + std::string(restaurant) + "_buy:buy,)");
+    heard += "OnDoModal(" + std::string(restaurant) + "_buy:buy,nil)";
+    EXPECT_EQ(settings_.GetUserString("calls", ""), heard);
   }
 }
 
