@@ -20,16 +20,13 @@ class OptionsDrawn : public GameStart {
  protected:
   void SetUp() override {
     Start(1920, 1080);  // windowed 1024×768: screen pixels are logical pixels
-    for (TWindow* window : TopLevelWindows()) CloseWindow(window);
   }
 };
 
 TEST_F(OptionsDrawn, KnobsAtFullVolumeStayInsideThePanel) {
   OpenOptions();
-  RunFramesUntil([] {
-    COptions* options = live_dialogs::LiveDialog<COptions>();
-    return options && options->IsStarted();
-  });
+  RunFramesUntil([] { return live_dialogs::LiveDialog<COptions>() != nullptr; });
+  for (int i = 0; i < 30; ++i) RunEngineFrame();  // faded in
   COptions* options = live_dialogs::LiveDialog<COptions>();
   ASSERT_NE(options, nullptr);
   for (COptionsSlider* slider : {options->GetVolumeSlider(), options->GetMusicSlider()}) slider->SetValue(1.0f);

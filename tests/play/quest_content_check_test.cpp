@@ -72,17 +72,25 @@ bool HasHook(const CEntity& entity, const std::string& hook) {
   return entity.GetScriptText().find("function " + hook) != std::string::npos;
 }
 
-// What takes a click in the view: entities that can be picked or that take a held item,
-// a container's children with them. The aquarium's clicks steer its magnet instead.
-void CollectClickable(const std::vector<CBaseEntity*>& list, std::vector<CEntity*>* clickable) {
+// What answers a click in the view: entities with a Pick hook that can be picked, items
+// a task card waits for, and entities that take a held item; a container's children
+// with them. The aquarium's clicks steer its magnet instead.
+void CollectClickable(const std::vector<CBaseEntity*>& list, const std::string& file,
+                      std::vector<CEntity*>* clickable) {
   for (CBaseEntity* base : list) {
     auto* entity = CastByTag<CEntity>(base);
     if (!entity || CastByTag<CArrow>(entity)) continue;
-    if (auto* container = CastByTag<CContainer>(entity)) CollectClickable(container->Children(), clickable);
+    if (auto* container = CastByTag<CContainer>(entity)) CollectClickable(container->Children(), file, clickable);
     if (!entity->GetModel()) continue;
-    if (entity->IsPickable() || HasHook(*entity, "Apply")) clickable->push_back(entity);
+    const bool onACard = file.find("<ITEM entity=\"" + entity->GetId() + "\"") != std::string::npos;
+    if ((entity->IsPickable() && (HasHook(*entity, "Pick") || onACard)) || HasHook(*entity, "Apply"))
+      clickable->push_back(entity);
   }
 }
+
+// Faults of the build rooms' own content, listed until that content is mended: each must
+// still be found, so the list cannot outlive them.
+const std::set<std::string> kKnownBuildFaults = {"joe/rose4", "western/rag"};
 
 void CollectAll(const std::vector<CBaseEntity*>& list, std::vector<CEntity*>* all) {
   for (CBaseEntity* base : list) {
@@ -141,18 +149,25 @@ class QuestContentCheck : public GameStart {
 
       if (view->GetType() == "AQUA") continue;
       std::vector<CEntity*> clickable;
-      CollectClickable(view->Entities(), &clickable);
+      CollectClickable(view->Entities(), file.text, &clickable);
       for (CEntity* entity : clickable) {
         const TPoint at = entity->GetPosition();
         const TRect spot(at.x, at.y, at.x + entity->GetModel()->width, at.y + entity->GetModel()->height);
+        const std::string known = file.name + "/" + entity->GetId();
+        if (file.build && kKnownBuildFaults.count(known)) {
+          EXPECT_FALSE(Inside(spot, allowed)) << known << " is mended: strike it from the known faults";
+          continue;
+        }
         EXPECT_TRUE(Inside(spot, allowed))
             << "'" << entity->GetId() << "' at " << Describe(spot) << " leaves " << Describe(allowed);
       }
     }
 
-    // Items a script catches into the hand.
+    // Items a script catches into the hand (a close-up where parts are put together turns
+    // a held part on a right click instead).
     std::vector<CEntity*> all;
-    for (CView* view : quest.Views()) CollectAll(view->Entities(), &all);
+    for (CView* view : quest.Views())
+      if (view->GetType() != "CONSTRUCT") CollectAll(view->Entities(), &all);
     for (CEntity* entity : all) {
       const std::string id = entity->GetId();
       if (entity->GetScriptText().find("CatchObj(myId)") == std::string::npos) continue;

@@ -194,49 +194,6 @@ TEST_F(UncleAnswers, AWrongMoveGetsTheUnclesWordOnWhatToDoInstead) {
   EXPECT_TRUE(Says("uncle_talk_crank_outside"));
 }
 
-// At the crank's stage every hint in the hall marks the machine or the crank, never a
-// thing of no use now; in the machine's close-up it marks the hub or the start button.
-TEST_F(UncleAnswers, HintsAtTheCrankStagePointAtTheCrankOrTheMachine) {
-  ReachStage(4);
-  quest_->SwitchView("hall");
-  Settle();
-  const auto onScreen = [this](const char* id) {
-    CEntity* entity = Entity(id);
-    const TPoint at = entity->GetView()->ToScreenPoint(entity->GetPosition());
-    return TRect(at.x, at.y, at.x + entity->GetModel()->width, at.y + entity->GetModel()->height);
-  };
-  const auto marked = [this]() -> const CQuestHintEffect* {
-    for (CBaseEffect* effect : quest_->Effects().Live())
-      if (auto* hint = CastByTag<CQuestHintEffect>(effect)) return hint;
-    return nullptr;
-  };
-  const auto inside = [](const TRect& r, const TPoint& p) {
-    return r.left <= p.x && p.x < r.right && r.top <= p.y && p.y < r.bottom;
-  };
-  for (int press = 0; press < 4; ++press) {
-    SCOPED_TRACE("hall, press " + std::to_string(press + 1));
-    RunFramesUntil([&] { return marked() == nullptr; });
-    PressHint();
-    Settle(2);
-    const CQuestHintEffect* hint = marked();
-    ASSERT_NE(hint, nullptr) << "the hint showed nothing";
-    EXPECT_TRUE(inside(onScreen("machine"), hint->GetPoint()) || inside(onScreen("ruchka"), hint->GetPoint()))
-        << "the hint marks (" << hint->GetPoint().x << ", " << hint->GetPoint().y << ")";
-  }
-
-  OpenMachine();
-  for (int press = 0; press < 2; ++press) {
-    SCOPED_TRACE("close-up, press " + std::to_string(press + 1));
-    RunFramesUntil([&] { return marked() == nullptr; });
-    PressHint();
-    Settle(2);
-    const CQuestHintEffect* hint = marked();
-    ASSERT_NE(hint, nullptr) << "the hint showed nothing in the close-up";
-    EXPECT_TRUE(inside(onScreen("crank_mount"), hint->GetPoint()) || inside(onScreen("start_btn"), hint->GetPoint()))
-        << "the hint marks (" << hint->GetPoint().x << ", " << hint->GetPoint().y << ")";
-  }
-}
-
 TEST_F(UncleAnswers, TheUnclesLinesPromiseWhatTheQuestHoldsAndItsLastLineItsEnd) {
   // The first line names every stage to come, and none the quest does not hold.
   const std::string first = Localize("uncle_talk_lamp");

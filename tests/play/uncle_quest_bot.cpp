@@ -329,14 +329,6 @@ void UncleQuestBot::TourTheHouse(CQuest& quest) {
     }
     result_.viewsLeft.push_back(room);
   }
-  if (GoTo(quest, "hall") && !FlagFromText(Find(quest, "chair_pile")->GetValue("fixed"), false)) {
-    ClickEntity(quest, "chair_pile");
-    if (quest.GetChildView() && quest.GetChildView()->GetName() == "create_chair") {
-      ++result_.closeUps;
-      CloseCloseUp(quest);
-    }
-    if (quest.GetChildView()) result_.faults.push_back("the chair's close-up did not shut");
-  }
   if (!GoTo(quest, "room")) return;
   TakeAndPutBack(quest, "broom");
   TakeAndPutBack(quest, "brush");

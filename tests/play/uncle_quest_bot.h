@@ -8,8 +8,7 @@
 // hint button, the close-up's skip and cross, a close-up opened early and shut again,
 // and a trip out to the city map and back in. Once a run, at a seeded stage, it tours
 // the house: each room the main room's arrows lead to, entered and left through its own
-// arrow, the chair's close-up opened and shut, and the broom and the brush taken up and
-// sent home with a right click. Its clicks go through the window's
+// arrow, and the broom and the brush taken up and sent home with a right click. Its clicks go through the window's
 // message queue (day_bot::Click) with frames stepping by a fixed time.
 
 #include <cstdint>

@@ -25,11 +25,12 @@ void CQuestHost::SwitchView(const std::string& name) {
     ShowView(view);
     view->OnOpen();
     // The cursor is the new scene's at once (the old scene's exit arrow would otherwise
-    // stay until the pointer moves).
+    // stay until the pointer moves). The view judges hover by the point before the
+    // move, so the pointer is shown to it twice: the second judges where it is now.
     int x = 0, y = 0;
     GetCursorPosition(&x, &y);
     const TRect& placed = view->GetAbsRect();
-    view->OnMouseMove(TPoint(x - placed.left, y - placed.top));
+    for (int look = 0; look < 2; ++look) view->OnMouseMove(TPoint(x - placed.left, y - placed.top));
     if (childView_ && viewBack_ && viewBack_->GetParent() == this) viewBack_->BringToFront();
   } else if (view->GetViewType() == "child") {
     // A child view opens only over a quest the player sees.
