@@ -137,6 +137,23 @@ TEST_F(QuestTest, TheFirstLayerOfAKeyWinsAndAStoredViewNamingNoBaseViewShowsNone
   EXPECT_EQ(settings_.GetUserString("test_curView", "x"), "");
 }
 
+// Mends: a second view of one name freed the first one's atlas under the layers that
+// point into it, and the first entity to copy such a layer read freed memory.
+TEST_F(QuestTest, ASecondViewOfOneNameKeepsTheFirstAtlasAndIsLogged) {
+  if (IsSkipped()) return;
+  testing_support::LogCapture log;
+  CQuest& quest = LoadLocation("test", R"(<VIEW name="room" type="base" tex="back"><ENTITY id="box"/></VIEW>
+<VIEW name="room" type="base" tex="back"><ENTITY id="box_b" defModel="box"/></VIEW>)");
+  const TBatchImage* box = quest.GetLayer("room.box");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->atlas, quest.GetBatch("room"));
+  CEntity* copy = Entity("box_b");
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->GetModel(), nullptr);
+  EXPECT_EQ(copy->GetModel()->name, "box");
+  EXPECT_TRUE(log.Contains("a second view named 'room'"));
+}
+
 // Mends: a save asked for by an effect that the save finishes ran inside the save in progress.
 TEST_F(QuestTest, LeavingOrAMapAskedForDuringASaveComesAfterItAndASecondSaveIsRefused) {
   if (IsSkipped()) return;
