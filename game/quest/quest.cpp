@@ -243,12 +243,6 @@ bool CQuest::RunGlobalTest(const std::string& name, const std::string& argument1
 
 void CQuest::Update(float dt) {
   CQuestHost::Update(dt);
-  // A close-up open at the save opens again once the player sees the quest.
-  if (!reopenChild_.empty() && GetTopWindow() == this && !GetSwitchingFlag()) {
-    const std::string name = reopenChild_;
-    reopenChild_.clear();
-    SwitchView(name);
-  }
   if (hand_) hand_->Update(dt);
   if (clickAlert_) clickAlert_->Update(dt);
   ShowModalWindow();

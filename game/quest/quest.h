@@ -180,7 +180,6 @@ class CQuest : public CQuestHost {
   bool saving_ = false;
   bool leaveAfterSave_ = false;
   std::string mapAfterSave_;
-  std::string reopenChild_;  // the close-up that was open when the quest was saved
   TDayRandom alertRandom_;
   std::unique_ptr<::MultiClickAlert> clickAlert_;
 };

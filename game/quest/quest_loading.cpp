@@ -52,12 +52,7 @@ bool IsLoadedViewKind(const TXmlNode& element) {
 void CQuest::LoadQuest(const std::string& name) {
   SetName(name);
   TXmlNode document;
-  reopenChild_.clear();
-  if (LoadSavedQuest(name, document)) {
-    if (TSettings* settings = GetSettingsStore()) reopenChild_ = settings->GetUserString(name + "_childView", "");
-  } else {
-    TXmlNode::LoadXml(GetFolder() + name + ".xml", document);
-  }
+  if (!LoadSavedQuest(name, document)) TXmlNode::LoadXml(GetFolder() + name + ".xml", document);
   currentView_ = nullptr;
   taskNumber_ = 0;
   if (TXmlNode* root = FirstChild(document)) LoadQuestTree(*root);
@@ -164,7 +159,6 @@ void CQuest::SaveQuest() {
   const std::vector<uint8_t> bytes = quest.CopyOut();
   if (TSettings* settings = GetSettingsStore()) {
     settings->SetUserString(GetName() + "_curView", currentView_ ? currentView_->GetName() : std::string());
-    settings->SetUserString(GetName() + "_childView", childView_ ? childView_->GetName() : std::string());
     settings->SetUserBinary(GetName() + "_save", static_cast<uint32_t>(bytes.size()), bytes.data());
   }
   EndSave();

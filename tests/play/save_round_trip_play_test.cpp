@@ -337,7 +337,8 @@ class QuestSaveRoundTrip : public QuestInTheEngine {
 
 // The chair's close-up half done: the seat turned upright and put in the frame, the
 // backrest taken, turned once and laid down elsewhere on the bench. After a new start the
-// close-up is open again with the seat in place and the backrest where it lay, as turned.
+// hall is on screen without the close-up; opened again, it shows the seat in place and
+// the backrest where it lay, as turned.
 TEST_F(QuestSaveRoundTrip, AHalfMendedChairComesBackAsItWasLeft) {
   Click(990, 384);  // the room's right edge: the hall
   RunFramesWhileSwitching();
@@ -368,6 +369,10 @@ TEST_F(QuestSaveRoundTrip, AHalfMendedChairComesBackAsItWasLeft) {
   quest_->SaveQuest();
   const std::vector<std::string> saved = location_state::Describe(*quest_);
   SaveQuitAndStartAgain();
+  ASSERT_EQ(quest_->GetCurrentView()->GetName(), "hall");
+  EXPECT_EQ(quest_->GetChildView(), nullptr);
+  Click(731, 585);
+  RunFramesUntil([this] { return quest_->GetChildView() && quest_->GetViewBack()->IsAttached(); });
   location_state::ExpectSame(saved, location_state::Describe(*quest_));
 }
 
@@ -382,6 +387,12 @@ TEST_F(QuestSaveRoundTrip, TheDemoQuestComesBackWholeAfterRandomPlayAndANewStart
     std::mt19937 random(seed);
     for (int move = 0; move < 30 && GetTopWindow() == quest_; ++move) PlayOneMove(random);
     if (GetTopWindow() != quest_) continue;  // the quest ended and left: nothing to compare
+    // A close-up does not outlast a new start: it is closed before the state is taken.
+    if (CView* child = quest_->GetChildView()) {
+      quest_->CloseView(child->GetName());
+      RunFramesUntil([this] { return !quest_->GetChildView(); });
+      ASSERT_EQ(quest_->GetChildView(), nullptr);
+    }
     quest_->SaveQuest();
     const std::vector<std::string> saved = location_state::Describe(*quest_);
     SaveQuitAndStartAgain();

@@ -87,6 +87,32 @@ TEST_F(QuestTest, ASaveBringsBackViewsCurrentViewTasksAndStagesStillToCome) {
   EXPECT_EQ(reloaded.RunGlobal("Second", "", ""), "two");
 }
 
+// The save keeps the base view on screen; a close-up open at the save is not, and the
+// quest comes back on its base view.
+TEST_F(QuestTest, AReloadShowsTheSavedBaseViewWithoutTheCloseUpThatWasOpen) {
+  if (IsSkipped()) return;
+  Assets().Write("assets/effects/view_back.xml",
+                 testing_support::ReadFile(testing_support::SourceDir() / "assets/effects/view_back.xml"));
+  CQuest& quest = LoadLocation("test", std::string(kTwoRooms) + R"(<VIEW name="drawer" type="child" tex="back"/>)");
+  Open();
+  quest.SwitchView("hall");
+  quest.SwitchView("drawer");
+  ASSERT_EQ(quest.GetChildView(), quest.GetView("drawer"));
+  quest.SaveQuest();
+  EXPECT_EQ(settings_.GetUserString("test_curView", ""), "hall");
+  EXPECT_EQ(settings_.GetUserString("test_childView", "none"), "none");
+
+  CloseWindow(&quest);
+  GetWindowManager()->Update(0.0f);
+  opened_ = nullptr;
+  CQuest& again = LoadLocation("test", "");
+  Open();
+  for (int frame = 0; frame < 3; ++frame) GetWindowManager()->Update(0.05f);
+  ASSERT_NE(again.GetCurrentView(), nullptr);
+  EXPECT_EQ(again.GetCurrentView()->GetName(), "hall");
+  EXPECT_EQ(again.GetChildView(), nullptr);
+}
+
 // The marker of a location the player left is not damage: it starts the location from
 // its file without a word. Damage is logged.
 TEST_F(QuestTest, ADamagedSaveOrTheLeftMarkerStartsFromTheFile) {
@@ -135,6 +161,23 @@ TEST_F(QuestTest, TheFirstLayerOfAKeyWinsAndAStoredViewNamingNoBaseViewShowsNone
   EXPECT_FALSE(quest.ShowHintArrow());  // no view: the hint finds nothing
   quest.SaveQuest();
   EXPECT_EQ(settings_.GetUserString("test_curView", "x"), "");
+}
+
+// Mends: a second view of one name freed the first one's atlas under the layers that
+// point into it, and the first entity to copy such a layer read freed memory.
+TEST_F(QuestTest, ASecondViewOfOneNameKeepsTheFirstAtlasAndIsLogged) {
+  if (IsSkipped()) return;
+  testing_support::LogCapture log;
+  CQuest& quest = LoadLocation("test", R"(<VIEW name="room" type="base" tex="back"><ENTITY id="box"/></VIEW>
+<VIEW name="room" type="base" tex="back"><ENTITY id="box_b" defModel="box"/></VIEW>)");
+  const TBatchImage* box = quest.GetLayer("room.box");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->atlas, quest.GetBatch("room"));
+  CEntity* copy = Entity("box_b");
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->GetModel(), nullptr);
+  EXPECT_EQ(copy->GetModel()->name, "box");
+  EXPECT_TRUE(log.Contains("a second view named 'room'"));
 }
 
 // Mends: a save asked for by an effect that the save finishes ran inside the save in progress.

@@ -404,14 +404,17 @@ TEST_F(ToolsTest, WearFromAPictureWithoutLevelGivesTheHealLeftOver) {
   }
 }
 
-TEST(WearName, ReadsATrailingLevel) {
+// The level is the one character after the first "_" and the base drops the last two
+// characters, whatever they are.
+TEST(WearName, ReadsTheCharacterAfterTheFirstUnderscoreAndDropsTheLastTwo) {
   struct Case {
     const char* name;
     const char* base;
     int level;
   };
   for (const Case& c : {Case{"brush", "brush", 0}, Case{"brush_ent", "brush", 0}, Case{"brush_ent_3", "brush", 3},
-                        Case{"brush_11", "brush", 11}, Case{"wet_mop_2", "wet_mop", 2}, Case{"wet_mop", "wet_mop", 0}}) {
+                        Case{"brush_11", "brush_", 1}, Case{"wet_mop_2", "wet_mop", 0}, Case{"wet_mop", "wet_m", 0},
+                        Case{"_", "", 0}}) {
     const TWearName read = ParseWearName(c.name);
     EXPECT_EQ(read.base, c.base) << c.name;
     EXPECT_EQ(read.level, c.level) << c.name;

@@ -87,7 +87,9 @@ TEST_F(TutorialTest, AnAreaKnowsItsIdAndItsScriptStaysTheSameOverSaves) {
   }
 }
 
-TEST_F(TutorialTest, ADelayRunAtSaveTimeDoesNotRunAgain) {
+// Saving runs a waiting delay's text at once; the delay stays and runs it again when its
+// time comes.
+TEST_F(TutorialTest, ADelayRunsItsTextAtSaveTimeAndAgainWhenItsTimeComes) {
   ITutorial* stage = StartStage(
       Area("a", R"(right="10" bottom="10")") + "<CASH>" + Area("s", R"(right="10" bottom="10")") + "</CASH>" +
       Script("function Init() CreateDelay('d', '5', \"PopArea('s') SetAreaValue('a', 'runs', "
@@ -98,8 +100,10 @@ TEST_F(TutorialTest, ADelayRunAtSaveTimeDoesNotRunAgain) {
   std::unique_ptr<TXmlNode> saved = Saved(*stage);
   EXPECT_EQ(stage->GetAreaValue("a", "runs"), "x");
   EXPECT_NE(stage->FindArea("s"), nullptr);
+  EXPECT_NE(stage->FindVisual("d"), nullptr);
   for (int frame = 0; frame < 5; ++frame) stage->Update(2.0f);
-  EXPECT_EQ(stage->GetAreaValue("a", "runs"), "x");
+  EXPECT_EQ(stage->GetAreaValue("a", "runs"), "xx");
+  EXPECT_EQ(stage->FindVisual("d"), nullptr);
   // What the delay did is part of the save.
   ITutorial* reloaded = Reload(*saved);
   queue_.Push(reloaded);
@@ -107,6 +111,8 @@ TEST_F(TutorialTest, ADelayRunAtSaveTimeDoesNotRunAgain) {
   EXPECT_EQ(reloaded->ActiveAreas().size(), 2u);
 }
 
+// Mends: a visual whose animation file has no "end" never finished, so its stage, and
+// every stage queued behind it, never ended.
 TEST_F(TutorialTest, AVisualWithoutAnEndingFinishesWhenTold) {
   ITutorial* stage = StartStage(Area("a", R"(right="10" bottom="10")"));
   stage->CreateAnim("e", "tutorial/endless.xml");

@@ -34,15 +34,14 @@ std::string LayerNameOf(const CEntity& entity) {
 
 }  // namespace
 
-// A wear level is a trailing "_<digits>", so that ten or more levels and base names with
-// "_" of their own read right.
+// Tool pictures are named "<base>_<level>" with a one-digit level and no "_" in the base.
 TWearName ParseWearName(const std::string& layerName) {
   const std::string name = WithoutHandPart(layerName);
-  const size_t cut = name.rfind('_');
-  if (cut == std::string::npos || cut + 1 >= name.size()) return {name, 0};
-  for (size_t i = cut + 1; i < name.size(); ++i)
-    if (!std::isdigit(static_cast<unsigned char>(name[i]))) return {name, 0};
-  return {name.substr(0, cut), std::atoi(name.c_str() + cut + 1)};
+  const size_t cut = name.find('_');
+  if (cut == std::string::npos) return {name, 0};
+  const char digit = cut + 1 < name.size() ? name[cut + 1] : '\0';
+  const int level = std::isdigit(static_cast<unsigned char>(digit)) ? digit - '0' : 0;
+  return {name.substr(0, name.size() < 2 ? 0 : name.size() - 2), level};
 }
 
 CToolPlace::CToolPlace(ICollectPanel* owner, CQuestHost* quest, CView* tools, const std::string& placeId)

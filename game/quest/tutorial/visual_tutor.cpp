@@ -134,12 +134,12 @@ std::string TAnim::SaveScript() const {
 void TDelay::Update(float dt) {
   if (finished_) return;
   elapsed_ += dt;
-  if (delay_ <= elapsed_) RunScript();
+  if (delay_ > elapsed_) return;
+  finished_ = true;
+  RunScript();
 }
 
 void TDelay::RunScript() {
-  if (finished_) return;
-  finished_ = true;
   ITutorial* stage = CurrentTutorialStage();
   if (text_.empty() || !stage) return;
   TScriptPool pool(1, "tutorial delay " + id_);

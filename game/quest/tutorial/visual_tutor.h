@@ -125,8 +125,8 @@ class TDelay : public IVisualTutor {
   void Update(float dt) override;
   bool OnMouseDown(const TPoint&) override { return false; }
   std::string SaveScript() const override { return std::string(); }
-  // Runs the text now in a fresh Lua state with the current stage's functions, then
-  // counts as finished, so the text runs once only.
+  // Runs the text now in a fresh Lua state with the current stage's functions. Saving
+  // calls it early; the delay still runs the text again when its time comes.
   void RunScript();
 
  private:

@@ -79,6 +79,13 @@ void CQuestHost::LoadScript(const std::string& text) {
 TBatch* CQuestHost::LoadLayers(TXmlNode& viewElement, const std::string& folder) {
   const std::string viewName = viewElement.GetAttribute("name");
   const std::string from = folder.empty() ? GetFolder() + viewName + "/" : folder;
+  // The layers already made point into the first atlas: replacing it would free it
+  // under them.
+  if (auto existing = atlases_.find(viewName); existing != atlases_.end()) {
+    LogError("Quest '%s': a second view named '%s'; it keeps the first view's atlas and layers", GetName().c_str(),
+             viewName.c_str());
+    return existing->second.get();
+  }
   auto atlas = std::make_unique<TBatch>();
   atlas->pool = pool_.get();
   atlas->Load(from);
