@@ -124,12 +124,12 @@ TEST_F(ContentFuzz, HostileMapScriptsEndAsErrors) {
     const char* logged;
   };
   const TCase cases[] = {
-      {"News(s, s, s, 'open')", "News refused"},
-      {"News(s, s, s, 'close')", "News refused"},
-      {"ModalTextMessage(s, 'open')", "ModalTextMessage refused"},
-      {"ModalTextMessage(s)", "ModalTextMessage refused"},
-      {"ShowFilm(s, s, 'open')", "ShowFilm refused"},
-      {"RunWindow(s, 'open')", "RunWindow refused"},
+      {"News(s, s, s, 'open')", "past its budget"},
+      {"News(s, s, s, 'close')", "past its budget"},
+      {"ModalTextMessage(s, 'open')", "past its budget"},
+      {"ModalTextMessage(s)", "past its budget"},
+      {"ShowFilm(s, s, 'open')", "ShowFilm event for 'open' refused"},
+      {"RunWindow(s, 'open')", "LuaWindow event for 'open' refused"},
       {"SetValue('joe', 'key_' .. i, 'v')", "past its budget"},
       // Small items, each cheap to call: the count of what the calls start ends them.
       {"News('k' .. i, 'v' .. i, 'w', 'open')", "News refused"},
