@@ -54,8 +54,10 @@ TSettings::TSettings() {
   std::string defaultFile = SectionFileName(kDefault);
   // Loading the list mends it from the files present; without a list file they are all
   // there is.
-  if (!defaultFile.empty() && PathExists(defaultFile)) LoadSection(kDefault);
-  else MendProfileList();
+  if (!defaultFile.empty() && PathExists(defaultFile))
+    LoadSection(kDefault);
+  else
+    MendProfileList();
 
   std::string current = GetString("cur_user", "", kDefault);
   if (!current.empty() && current != kDefault && !NameListContains(GetString("users", "", kDefault), current)) {
@@ -237,12 +239,12 @@ void TSettings::UnlistProfilesWithoutOwnFile() {
   std::string users = GetString("users", "", kDefault);
   for (const std::string& name : SplitNameList(users)) {
     const std::string number = GetString(name + "_path", "", kDefault);
-    // A name without a number that no file claims is a damaged copy of a name (the
+    // A name whose file is missing or does not read is a damaged copy of a name (the
     // real one is listed again from its file); a new number would make up a profile.
-    bool own = IsProfileFileNumber(number);
     const std::string file = folder + "/" + number + ".set";
     std::string bytes;
-    if (own && !folder.empty() && PathExists(file) && ReadWholeFile(file, bytes) == EReadResult::Ok) {
+    bool own = IsProfileFileNumber(number) && !folder.empty() && ReadWholeFile(file, bytes) == EReadResult::Ok;
+    if (own) {
       // A file that names another profile as its owner is that profile's.
       TSection scratch;
       TSetFileCheck check;

@@ -113,41 +113,93 @@ size_t RecordEnd(std::string_view bytes, size_t start) {
   std::string_view key, value;
   if (!reader.Block(&key)) return std::string_view::npos;
   bool complete = true;
-  if (tag == kTagInt || tag == kTagFloat) reader.U32(&complete);
-  else complete = reader.Block(&value);
+  if (tag == kTagInt || tag == kTagFloat)
+    reader.U32(&complete);
+  else
+    complete = reader.Block(&value);
   return complete ? reader.Position() : std::string_view::npos;
 }
 
 std::string CheckKeyField() { return std::string("\x09\x00\x00\x00", 4) + kCheckKey; }
 
-// The trailing check record's bytes up to its value.
-std::string TrailerHead() { return "\x04" + CheckKeyField() + std::string("\x08\x00\x00\x00", 4); }
+// The trailing check record's tag and key; its block size and value follow.
+std::string TrailerHead() { return "\x04" + CheckKeyField(); }
+constexpr size_t kTrailerHeadSize = 1 + 4 + 9;
 
-bool IsTrailerAt(std::string_view bytes, size_t at) {
+// Where a check record starting at `at` ends, or npos when none starts there.
+size_t TrailerEnd(std::string_view bytes, size_t at) {
   const std::string head = TrailerHead();
-  return at + head.size() + kCheckValueSize == bytes.size() && bytes.substr(at, head.size()) == head;
+  if (at + kTrailerHeadSize + 4 > bytes.size() || bytes.substr(at, head.size()) != head) return std::string_view::npos;
+  const uint64_t end = uint64_t(at) + kTrailerHeadSize + 4 + GetU32(bytes, at + kTrailerHeadSize);
+  return end <= bytes.size() ? static_cast<size_t>(end) : std::string_view::npos;
+}
+
+bool IsTrailerAt(std::string_view bytes, size_t at) { return TrailerEnd(bytes, at) == bytes.size(); }
+
+// The start of the last record that looks like the trailing check record, or npos.
+size_t FindTrailer(std::string_view bytes) {
+  const std::string head = TrailerHead();
+  for (size_t at = bytes.rfind(head); at != std::string_view::npos;
+       at = at ? bytes.rfind(head, at - 1) : std::string_view::npos)
+    if (TrailerEnd(bytes, at) != std::string_view::npos) return at;
+  return std::string_view::npos;
 }
 
 // True when the file looks written with check records: its first or its last record is
 // one. Such a file holds nothing but records and ends with the check record.
 bool HasCheckRecords(std::string_view bytes) {
   const std::string seal = "\x01" + CheckKeyField();
-  const size_t trailerSize = TrailerHead().size() + kCheckValueSize;
-  return bytes.substr(0, seal.size()) == seal ||
-         (bytes.size() >= trailerSize && IsTrailerAt(bytes, bytes.size() - trailerSize));
+  if (bytes.substr(0, seal.size()) == seal) return true;
+  const size_t trailer = FindTrailer(bytes);
+  return trailer != std::string_view::npos && IsTrailerAt(bytes, trailer);
 }
 
-// How far whole records reach from every position: from p, records follow one another
-// without a gap up to reach[p] (p itself when no whole record starts there). In a file
-// with check records only the check record ends the file: another record that runs to
-// its end (a damaged count that swallowed the rest) reaches nowhere.
+// The value of the trailing check record: the count of the bytes before it and their
+// CRC-32; then, for every record before it, its start and the CRC-32 of its bytes, so
+// that damage is found record by record; last, the CRC-32 of this table. Files saved
+// before the table was kept have the first two numbers only.
+struct TCheckTable {
+  uint32_t checkedBytes = 0;
+  uint32_t fileCrc = 0;
+  std::vector<std::pair<uint32_t, uint32_t>> records;  // start, CRC-32
+};
+
+// True for an older check value (two numbers) and for a table whose own checksum holds.
+bool IsCheckValueWhole(std::string_view value) {
+  if (value.size() == kCheckValueSize) return true;
+  return value.size() >= 12 && (value.size() - 12) % 8 == 0 &&
+         GetU32(value, value.size() - 4) == Crc32(value.substr(0, value.size() - 4));
+}
+
+// The table of the check record at `trailer`, when its own checksum and its starts hold.
+bool ReadCheckTable(std::string_view bytes, size_t trailer, TCheckTable* table) {
+  const size_t valueStart = trailer + kTrailerHeadSize + 4;
+  const std::string_view value = bytes.substr(valueStart, TrailerEnd(bytes, trailer) - valueStart);
+  if (value.size() == kCheckValueSize || !IsCheckValueWhole(value)) return false;
+  table->checkedBytes = GetU32(value, 0);
+  table->fileCrc = GetU32(value, 4);
+  if (table->checkedBytes != trailer) return false;
+  uint32_t previous = 0;
+  for (size_t at = 8; at + 4 < value.size(); at += 8) {
+    const uint32_t start = GetU32(value, at);
+    if ((at > 8 && start <= previous) || (at == 8 && start != 0) || start >= trailer) return false;
+    table->records.emplace_back(start, GetU32(value, at + 4));
+    previous = start;
+  }
+  return true;
+}
+
+// How many whole records follow one another without a gap from every position (0 where
+// none starts). In a file with check records only the check record ends the file:
+// another record that runs to its end (a damaged count that swallowed the rest)
+// counts for nothing.
 std::vector<size_t> RecordReach(std::string_view bytes, bool endsWithCheck) {
   const size_t size = bytes.size();
-  std::vector<size_t> reach(size + 1, size);
+  std::vector<size_t> reach(size + 1, 0);
   for (size_t p = size; p-- > 0;) {
     const size_t end = RecordEnd(bytes, p);
     const bool whole = end != std::string_view::npos && (end < size || !endsWithCheck || IsTrailerAt(bytes, p));
-    reach[p] = whole ? reach[end] : p;
+    reach[p] = whole ? 1 + reach[end] : 0;
   }
   return reach;
 }
@@ -160,14 +212,14 @@ size_t NextRecordStart(std::string_view bytes, size_t from) {
   return bytes.size();
 }
 
-// A record that parses but whose bytes hold the start of a run of whole records
-// reaching further than its own run (a damaged count that swallowed records after it)
-// is no record: the position of the furthest-reaching such run, else npos.
+// A record that parses but whose bytes hold the start of a run of more whole records
+// than its own run (a damaged count that swallowed records after it) is no record: the
+// position of the longest such run, else npos.
 size_t SwallowedRunStart(const std::vector<size_t>& reach, size_t start, size_t end) {
   size_t best = std::string_view::npos;
   size_t bestReach = reach[start];
   for (size_t p = start + 1; p < end; ++p) {
-    if (reach[p] > p && reach[p] > bestReach) {
+    if (reach[p] > bestReach) {
       bestReach = reach[p];
       best = p;
     }
@@ -221,18 +273,28 @@ std::string WriteSetFile(const TSettings::TSection& section) {
     PutText(out, section.name);
   }
   out += WriteSetRecords(section);
-  const auto checked = static_cast<uint32_t>(out.size());
-  const uint32_t crc = Crc32(out);
+  std::string table;
+  PutU32(table, static_cast<uint32_t>(out.size()));
+  PutU32(table, Crc32(out));
+  for (size_t start = 0; start < out.size();) {
+    const size_t end = RecordEnd(out, start);
+    PutU32(table, static_cast<uint32_t>(start));
+    PutU32(table, Crc32(std::string_view(out).substr(start, end - start)));
+    start = end;
+  }
+  PutU32(table, Crc32(table));
   out.push_back(kTagBinary);
   PutText(out, kCheckKey);
-  PutU32(out, kCheckValueSize);
-  PutU32(out, checked);
-  PutU32(out, crc);
+  PutText(out, table);
   return out;
 }
 
-bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const std::string& fileName,
-                    TSetFileCheck* check) {
+namespace {
+
+// Reads records in order, resynchronising after damage. With checkRecords false the
+// bytes are records cut from a file whose check records were read already.
+bool ReadRecordsInOrder(std::string_view bytes, TSettings::TSection& section, const std::string& fileName,
+                        TSetFileCheck* check, bool checkRecords) {
   RecordReader reader(bytes);
   size_t strayBytes = 0;
   bool cutShort = false;
@@ -240,7 +302,7 @@ bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const 
   bool sealed = false;
   bool checkRecordFound = false;
   bool checkMatches = false;
-  const bool strict = HasCheckRecords(bytes);
+  const bool strict = checkRecords && HasCheckRecords(bytes);
   // Reading resynchronises on record boundaries: after damage it goes on at the next
   // whole record, and a record that swallowed a longer run of whole records is skipped
   // to that run, so every intact record around the damage is kept.
@@ -267,7 +329,8 @@ bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const 
       damaged = true;
       const size_t resume = NextRecordStart(bytes, recordStart + 1);
       LogError("%s: damaged record at byte %zu; %s", fileName.c_str(), recordStart,
-               resume >= bytes.size() ? "no whole record follows" : FormatString("reading goes on at byte %zu", resume).c_str());
+               resume >= bytes.size() ? "no whole record follows"
+                                      : FormatString("reading goes on at byte %zu", resume).c_str());
       reader.Seek(resume);
       continue;
     }
@@ -285,7 +348,7 @@ bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const 
         sound = reader.SizedBlock(&block, &complete);
         if (sound && complete && reader.AtEnd()) {
           checkRecordFound = true;
-          checkMatches = block.size() == kCheckValueSize && GetU32(block, 0) == recordStart &&
+          checkMatches = IsCheckValueWhole(block) && GetU32(block, 0) == recordStart &&
                          GetU32(block, 4) == Crc32(bytes.substr(0, recordStart));
         }
       }
@@ -331,6 +394,7 @@ bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const 
     return false;
   }
   if (damaged) return false;
+  if (!checkRecords) return true;
   if (checkRecordFound && !checkMatches) {
     LogError("%s: the check record does not match the bytes before it; the file is damaged", fileName.c_str());
     return false;
@@ -340,4 +404,44 @@ bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const 
     return false;
   }
   return true;
+}
+
+// A file whose check record names the start and checksum of every record: a record whose
+// bytes do not match is dropped, unread, and the others are read as they stand.
+bool ReadCheckedRecords(std::string_view bytes, const TCheckTable& table, TSettings::TSection& section,
+                        const std::string& fileName, TSetFileCheck* check) {
+  bool whole = true;
+  for (size_t n = 0; n < table.records.size(); ++n) {
+    const size_t start = table.records[n].first;
+    const size_t end = n + 1 < table.records.size() ? table.records[n + 1].first : table.checkedBytes;
+    const std::string_view record = bytes.substr(start, end - start);
+    if (Crc32(record) != table.records[n].second || RecordEnd(bytes, start) != end) {
+      LogError("%s: the record at byte %zu does not match its checksum and is dropped", fileName.c_str(), start);
+      whole = false;
+      continue;
+    }
+    if (!ReadRecordsInOrder(record, section, fileName, check, false)) whole = false;
+  }
+  return whole;
+}
+
+}  // namespace
+
+bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const std::string& fileName,
+                    TSetFileCheck* check) {
+  const std::string seal = "\x01" + CheckKeyField();
+  const size_t trailer = bytes.substr(0, seal.size()) == seal ? FindTrailer(bytes) : std::string_view::npos;
+  TCheckTable table;
+  if (trailer == std::string_view::npos || !ReadCheckTable(bytes, trailer, &table))
+    return ReadRecordsInOrder(bytes, section, fileName, check, true);
+  // Bytes after the check record (a file grown by damage) are no part of it.
+  const size_t end = TrailerEnd(bytes, trailer);
+  const bool grown = end < bytes.size();
+  if (grown)
+    LogError("%s: damaged bytes %zu to %zu after the check record are ignored", fileName.c_str(), end, bytes.size());
+  if (Crc32(bytes.substr(0, trailer)) == table.fileCrc)
+    return ReadRecordsInOrder(bytes.substr(0, end), section, fileName, check, true) && !grown;
+  LogError("%s: the check record does not match the bytes before it; the file is damaged", fileName.c_str());
+  ReadCheckedRecords(bytes, table, section, fileName, check);
+  return false;
 }

@@ -19,8 +19,9 @@ std::string WriteSetRecords(const TSettings::TSection& section);
 // - then, for a profile's section, the text "set_owner" = the profile's name, so that
 //   the profile can be found from its own file when the profile list is lost;
 // - the section's records (WriteSetRecords);
-// - last, the binary "set_check": 8 bytes, the uint32 count of the bytes before this
-//   record and their CRC-32.
+// - last, the binary "set_check": the uint32 count of the bytes before this record and
+//   their CRC-32; then, for every record before it, its uint32 start and the CRC-32 of
+//   its bytes; then the CRC-32 of all these numbers.
 std::string WriteSetFile(const TSettings::TSection& section);
 
 // What the check records of a file said.
@@ -38,6 +39,8 @@ struct TSetFileCheck {
 // The check records of WriteSetFile are not stored as values. A file that begins with the
 // first one must end with the second, and the count and checksum must match what
 // precedes it; otherwise the file is damaged (false, logged) though every sound record
-// is kept. A file without check records (as older saves are) is not checked.
+// is kept. When the check record's table of record checksums holds, a record whose bytes
+// do not match their checksum is dropped unread, and bytes after the check record are
+// ignored as damage. A file without check records (as older saves are) is not checked.
 bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const std::string& fileName,
                     TSetFileCheck* check = nullptr);

@@ -55,6 +55,7 @@ void TSettings::TSection::Clear() {
   floats.clear();
   strings.clear();
   binaries.clear();
+  listedKeys.clear();
 }
 
 std::string GetUserDataFolder() { return AppDataFolder(); }
@@ -116,24 +117,33 @@ std::vector<uint8_t> TSettings::GetBinaryCopy(const std::string& key, const std:
 }
 
 void TSettings::SetInt(const std::string& key, int value, const std::string& section) {
-  if (TSection* s = FindSection(section)) s->ints[key] = value;
-  else LogError("settings: no section %s for %s", section.c_str(), key.c_str());
+  if (TSection* s = FindSection(section))
+    s->ints[key] = value;
+  else
+    LogError("settings: no section %s for %s", section.c_str(), key.c_str());
 }
 
 void TSettings::SetFloat(const std::string& key, float value, const std::string& section) {
-  if (TSection* s = FindSection(section)) s->floats[key] = value;
-  else LogError("settings: no section %s for %s", section.c_str(), key.c_str());
+  if (TSection* s = FindSection(section))
+    s->floats[key] = value;
+  else
+    LogError("settings: no section %s for %s", section.c_str(), key.c_str());
 }
 
 void TSettings::SetString(const std::string& key, const std::string& value, const std::string& section) {
-  if (TSection* s = FindSection(section)) s->strings[key] = value;
-  else LogError("settings: no section %s for %s", section.c_str(), key.c_str());
+  if (TSection* s = FindSection(section)) {
+    s->strings[key] = value;
+    s->listedKeys.erase(key);
+  } else
+    LogError("settings: no section %s for %s", section.c_str(), key.c_str());
 }
 
 void TSettings::SetBinary(const std::string& key, std::unique_ptr<SBinary> value, const std::string& section) {
   if (!value) return;
-  if (TSection* s = FindSection(section)) s->binaries[key] = std::move(value);
-  else LogError("settings: no section %s for %s", section.c_str(), key.c_str());
+  if (TSection* s = FindSection(section))
+    s->binaries[key] = std::move(value);
+  else
+    LogError("settings: no section %s for %s", section.c_str(), key.c_str());
 }
 
 void TSettings::SetBinaryCopy(const std::string& key, const void* bytes, uint32_t size, const std::string& section) {
@@ -166,7 +176,13 @@ void TSettings::LoadSection(const std::string& section) {
   s->Clear();
   s->loaded = true;
   s->readWhole = result != EReadResult::Ok || ReadSetRecords(bytes, *s, file);
+  // Every profile file the game saves holds records; an empty one lost them all.
+  if (result == EReadResult::Ok && bytes.empty() && section != kDefault) {
+    LogError("%s: the file is empty; the profile's game starts afresh", file.c_str());
+    s->readWhole = false;
+  }
   if (!s->readWhole) KeepDamagedFile(*s, file, bytes);
+  if (!s->readWhole && section != kDefault) RestoreLostUserValues(*s);
   if (section == kDefault) MendProfileList();
 }
 

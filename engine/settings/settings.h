@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/binary/binary.h"
@@ -25,6 +26,9 @@ class TSettings {
     std::map<std::string, float> floats;
     std::map<std::string, std::string> strings;
     std::map<std::string, std::unique_ptr<SBinary>> binaries;
+    // The entries of the key lists of the per-profile values, by list key, so that
+    // listing a key does not scan the list; dropped whenever the list's text is set.
+    std::map<std::string, std::unordered_set<std::string>> listedKeys;
     void Clear();
   };
 
@@ -102,6 +106,9 @@ class TSettings {
   TSection* FindSection(const std::string& name);
   const TSection* FindSection(const std::string& name) const;
   void RegisterUserKey(const char* listKey, const std::string& key);
+  // After a profile's file read with damage: a listed value that was lost with a
+  // damaged record takes its backup's value again, so the next save keeps the backup.
+  void RestoreLostUserValues(TSection& section);
   // Why name cannot be given to a new profile, or null when it can.
   const char* ProfileNameRefusal(const std::string& name) const;
   // Keeps a copy of a file that did not read whole; without one the section is not saved.

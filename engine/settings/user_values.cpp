@@ -1,6 +1,8 @@
 #include "engine/settings/settings.h"
 
+#include "engine/settings/binary_block.h"
 #include "engine/settings/name_list.h"
+#include "platform/runtime/log.h"
 
 namespace {
 const char* const kStringList = "str_val_list";
@@ -22,9 +24,52 @@ bool TSettings::GetUserBinary(const std::string& key, std::vector<uint8_t>& byte
 }
 
 void TSettings::RegisterUserKey(const char* listKey, const std::string& key) {
-  std::string list = GetUserString(listKey, "");
-  if (NameListContains(list, key)) return;
-  SetString(listKey, AppendToNameList(list, key), mCurrentUser);
+  TSection* s = FindSection(mCurrentUser);
+  if (!s) {
+    LogError("settings: no section %s for %s", mCurrentUser.c_str(), key.c_str());
+    return;
+  }
+  std::string& list = s->strings[listKey];
+  // A key holding ';' could match across entries; it is looked up in the text itself.
+  if (key.find(';') != std::string::npos) {
+    if (!NameListContains(list, key)) list = AppendToNameList(list, key);
+    return;
+  }
+  auto index = s->listedKeys.find(listKey);
+  if (index == s->listedKeys.end()) {
+    const std::vector<std::string> entries = SplitNameList(list);
+    index = s->listedKeys.emplace(listKey, std::unordered_set<std::string>(entries.begin(), entries.end())).first;
+  }
+  if (!index->second.insert(key).second) return;
+  if (list.empty()) list = ";";
+  list.append(key).push_back(';');
+}
+
+void TSettings::RestoreLostUserValues(TSection& s) {
+  auto listed = [&](const char* listKey) {
+    auto list = s.strings.find(listKey);
+    return list == s.strings.end() ? std::vector<std::string>() : SplitNameList(list->second);
+  };
+  int restored = 0;
+  for (const std::string& key : listed(kStringList)) {
+    auto backup = s.strings.find(key + "_backup");
+    if (!s.strings.count(key) && backup != s.strings.end()) s.strings[key] = backup->second, ++restored;
+  }
+  for (const std::string& key : listed(kIntList)) {
+    auto backup = s.ints.find(key + "_backup");
+    if (!s.ints.count(key) && backup != s.ints.end()) s.ints[key] = backup->second, ++restored;
+  }
+  for (const std::string& key : listed(kBinaryList)) {
+    auto backup = s.binaries.find(key + "_backup");
+    if (!s.binaries.count(key) && backup != s.binaries.end()) {
+      const std::string_view bytes = BinaryBlockBytes(*backup->second);
+      s.binaries[key] = MakeBinaryBlock(bytes.data(), static_cast<uint32_t>(bytes.size()));
+      ++restored;
+    }
+  }
+  if (restored)
+    LogError("settings: %d saved values of %s were lost with damaged records; their backups stand in", restored,
+             s.name.c_str());
 }
 
 void TSettings::SetUserString(const std::string& key, const std::string& value) {

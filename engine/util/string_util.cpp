@@ -57,3 +57,10 @@ TPathParts SplitPath(const std::string& path) {
   }
   return parts;
 }
+
+std::string Utf8Prefix(const std::string& text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  size_t end = maxBytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}

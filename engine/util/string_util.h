@@ -24,3 +24,6 @@ struct TPathParts {
 };
 // Only '/' separates; index 0 is never examined. A path without '/' has no name.
 TPathParts SplitPath(const std::string& path);
+
+// The text cut to at most maxBytes bytes, never inside a UTF-8 sequence.
+std::string Utf8Prefix(const std::string& text, size_t maxBytes);

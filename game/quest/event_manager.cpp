@@ -25,8 +25,9 @@ size_t QueuedEventBytes(const TEvent& event) {
 
 bool CEventManager::AddEvent(const TEvent& event, bool toClosers) {
   const size_t bytes = QueuedEventBytes(event);
-  if (keptBytes_ + bytes > kScriptQueueCap) return false;
-  (toClosers ? closers_ : openers_).push_back(event);
+  std::vector<TEvent>& list = toClosers ? closers_ : openers_;
+  if (keptBytes_ + bytes > kScriptQueueCap || list.size() >= kScriptQueueItemCap) return false;
+  list.push_back(event);
   keptBytes_ += bytes;
   return true;
 }
@@ -44,6 +45,7 @@ void CEventManager::Load(TXmlNode& element) {
     std::vector<TEvent>* into = list.IsName("OPENERS") ? &openers_ : list.IsName("CLOSERS") ? &closers_ : nullptr;
     if (!into) continue;
     for (TXmlNode& child : ChildElements(list, "EVENT")) {
+      if (into->size() >= kScriptQueueItemCap) break;  // the rest is no saved game's
       TEvent event;
       event.Load(child);
       keptBytes_ += QueuedEventBytes(event);

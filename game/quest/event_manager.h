@@ -30,7 +30,8 @@ class CEventManager {
   explicit CEventManager(THandler handler) : handler_(std::move(handler)) {}
 
   // Queues the event; false (nothing queued) when the lists would then keep more than
-  // the script queue cap, since scripts fill them.
+  // the script queue cap, or the list more than its item cap, since scripts fill them.
+  // A saved list is read to its item cap.
   bool AddEvent(const TEvent& event, bool toClosers);
   // The bytes the lists keep, as the cap counts them.
   size_t KeptBytes() const { return keptBytes_; }

@@ -46,6 +46,7 @@ void CQuest::ShowModalWindow() {
 
 void CQuest::ModalTextMessage(std::string text, std::string when) {
   if (testFlag_) return;
+  text = Utf8Prefix(text, kScriptMessageTextBytes);
   TEvent event("ModalText");
   event.parameters.push_back(text);
   // A message asked for while something covers the quest waits for the next entering.

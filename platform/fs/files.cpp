@@ -1,14 +1,14 @@
 #include "platform/fs/files.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/crash/crash_flag.h"
 #include "platform/runtime/log.h"
@@ -79,10 +79,18 @@ void RestoreReserve() {
 
 EReadResult ReadWholeFile(const std::string& path, std::string& content) {
   content.clear();
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without blocking: a pipe or device in a file's place must not stop the
+  // program in open() or read(); only regular files are read.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) return EReadResult::Missing;
     LogError("cannot open %s: %s", path.c_str(), strerror(errno));
+    return EReadResult::Unreadable;
+  }
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    LogError("cannot read %s: it is not a regular file", path.c_str());
+    close(fd);
     return EReadResult::Unreadable;
   }
   char buffer[16384];

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -76,16 +77,17 @@ TEST(Profiles, DeletingOrRenamingLeavesNoKeysOfTheOldNameInTheOptionsFile) {
       settings.SetString(std::string(name) + "_game_mode", "timed", "default");
     }
     settings.Save();
-    settings.DeleteUser("ann");                 // not the current profile
-    ASSERT_TRUE(settings.RenameUser("bob", "bo"));  // nor this one
+    settings.DeleteUser("ann");                      // not the current profile
+    ASSERT_TRUE(settings.RenameUser("bob", "bo"));   // nor this one
     ASSERT_TRUE(settings.RenameUser("cat", "kit"));  // the current one
     settings.Save();
   }
   const std::string saved = folder.Read("0.set");
   for (const char* gone : {"ann", "bob", "cat"}) {
     SCOPED_TRACE(gone);
-    for (const std::string& key : {std::string(gone) + "_path", std::string(gone) + "_game_mode", "musiclevel_" + std::string(gone),
-                                   "sfxlevel_" + std::string(gone), "mute_" + std::string(gone)})
+    for (const std::string& key :
+         {std::string(gone) + "_path", std::string(gone) + "_game_mode", "musiclevel_" + std::string(gone),
+          "sfxlevel_" + std::string(gone), "mute_" + std::string(gone)})
       EXPECT_EQ(saved.find(key), std::string::npos) << key;
   }
   TSettings settings;
@@ -309,8 +311,8 @@ TEST(Profiles, ADamagedByteNeitherShrinksTheListNorLosesTheFile) {
 TEST(Profiles, StartUpRemovesOnlyStaleTemporaryFilesOfSaves) {
   SettingsFolder folder;
   const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-  for (const char* name : {"0.set.tmp-Ab12Cd", "3.set.tmp-zzzzzz", "0.set.tmp-fresh1", "notes.txt.tmp-Ab12Cd",
-                           "0.set.tmp-short"}) {
+  for (const char* name :
+       {"0.set.tmp-Ab12Cd", "3.set.tmp-zzzzzz", "0.set.tmp-fresh1", "notes.txt.tmp-Ab12Cd", "0.set.tmp-short"}) {
     folder.Write(name, "partial");
     if (std::string(name) != "0.set.tmp-fresh1") std::filesystem::last_write_time(folder.File(name), old);
   }
@@ -320,4 +322,35 @@ TEST(Profiles, StartUpRemovesOnlyStaleTemporaryFilesOfSaves) {
   EXPECT_TRUE(std::filesystem::exists(folder.File("0.set.tmp-fresh1")));  // may be another run's save
   EXPECT_TRUE(std::filesystem::exists(folder.File("notes.txt.tmp-Ab12Cd")));
   EXPECT_TRUE(std::filesystem::exists(folder.File("0.set.tmp-short")));
+}
+
+// Mends: two flipped bits made "default_path" = "0" into "def!ult_path" = "8", and the
+// made-up profile "def!ult", which has no file, was listed and saved. Files saved with
+// a table of record checksums and older files with a check of the whole file only.
+TEST(Profiles, ADamagedNameListsNoProfileWithoutItsOwnFile) {
+  for (bool withTable : {true, false}) {
+    SCOPED_TRACE(withTable ? "record checksums" : "whole-file check");
+    SettingsFolder folder;
+    std::string damaged = SaveFiveProfiles(folder);
+    if (!withTable) {
+      const size_t trailer = damaged.rfind("set_check") - 5;
+      damaged = damaged.substr(0, trailer) + "\x04" + Counted("set_check") + U32(8) +
+                U32(static_cast<uint32_t>(trailer)) + U32(0);
+    }
+    const size_t at = damaged.find(Counted("default_path") + Counted("0"));
+    ASSERT_NE(at, std::string::npos);
+    damaged[at + 4 + 3] ^= 0x40;                                // 'a' -> '!'
+    damaged[at + 4 + std::strlen("default_path") + 4] ^= 0x08;  // '0' -> '8'
+    folder.Write("0.set", damaged);
+
+    LogCapture log;
+    {
+      TSettings settings;
+      EXPECT_EQ(settings.GetString("users", "", "default"), ";ann;bob;cat;dan;eve;");
+      EXPECT_TRUE(settings.IsNewSection("def!ult"));
+      settings.Save();
+    }
+    TSettings reread;
+    EXPECT_EQ(reread.GetString("users", "", "default"), ";ann;bob;cat;dan;eve;");
+  }
 }

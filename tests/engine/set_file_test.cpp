@@ -42,9 +42,8 @@ TEST(SetFile, GroupsRecordsByTypeThenOrdersKeysByUnsignedBytes) {
     if (tag >= 3) std::memcpy(&valueLength, bytes.data() + pos, 4), pos += 4;
     pos += valueLength;
   }
-  std::vector<std::pair<int, std::string>> expected = {{1, "A"}, {1, "B"},    {1, "a"}, {1, "abc"},
-                                                       {1, "abcd"}, {1, "abd"}, {1, "\xC3\xA9"}, {2, "f"},
-                                                       {3, "s"},    {4, "z"}};
+  std::vector<std::pair<int, std::string>> expected = {{1, "A"},   {1, "B"},        {1, "a"}, {1, "abc"}, {1, "abcd"},
+                                                       {1, "abd"}, {1, "\xC3\xA9"}, {2, "f"}, {3, "s"},   {4, "z"}};
   EXPECT_EQ(order, expected);
   EXPECT_EQ(bytes.substr(bytes.size() - 3), std::string("\x09\x00\x08", 3));
 
@@ -79,10 +78,19 @@ TEST(SetFile, ReaderKeepsWhatIsSoundAndRefusesBadLengths) {
       {"key count cut short", good + std::string("\x03\x02\x00", 3), {{"a", 5}}, {}, false},
       {"a damaged key length costs only its record",
        good + "\x01" + U32(0x40000003) + "key" + U32(7) + IntRecord("b", 6) + TextRecord("t", "x"),
-       {{"a", 5}, {"b", 6}}, {{"t", "x"}}, false},
-      {"a whole record between damage and a cut record", good + "\x03" + U32(0x40000001) + "k" + IntRecord("b", 6) + "\x01\x09",
-       {{"a", 5}, {"b", 6}}, {}, false},
-      {"block size cut short keeps the record", good + "\x04" + Counted("b") + "\x05", {{"a", 5}}, {}, false,
+       {{"a", 5}, {"b", 6}},
+       {{"t", "x"}},
+       false},
+      {"a whole record between damage and a cut record",
+       good + "\x03" + U32(0x40000001) + "k" + IntRecord("b", 6) + "\x01\x09",
+       {{"a", 5}, {"b", 6}},
+       {},
+       false},
+      {"block size cut short keeps the record",
+       good + "\x04" + Counted("b") + "\x05",
+       {{"a", 5}},
+       {},
+       false,
        {{"b", ""}}},
   };
   for (const Case& c : cases) {
@@ -119,10 +127,23 @@ TEST(SetFile, ReaderKeepsEveryIntactRecordAroundDamageAndABrokenCheckRecord) {
     std::vector<std::string> lost;
   };
   const Case cases[] = {
-      {"bad tag byte, check record's tag", [&](std::string& b) { b[middle] = 9; b[trailer] = 7; }, {"created_datafolder"}},
-      {"bad key length, check record cut", [&](std::string& b) { b[middle + 1] ^= 0x40; b.resize(b.size() - 3); },
+      {"bad tag byte, check record's tag",
+       [&](std::string& b) {
+         b[middle] = 9;
+         b[trailer] = 7;
+       },
        {"created_datafolder"}},
-      {"key length one longer, check record's length", [&](std::string& b) { b[middle + 1] += 1; b[trailer + 1] ^= 0x10; },
+      {"bad key length, check record cut",
+       [&](std::string& b) {
+         b[middle + 1] ^= 0x40;
+         b.resize(b.size() - 3);
+       },
+       {"created_datafolder"}},
+      {"key length one longer, check record's length",
+       [&](std::string& b) {
+         b[middle + 1] += 1;
+         b[trailer + 1] ^= 0x10;
+       },
        {"created_datafolder"}},
       {"check record's checksum only", [&](std::string& b) { b[b.size() - 1] ^= 1; }, {}},
       {"check record gone", [&](std::string& b) { b.resize(trailer); }, {}},
@@ -142,5 +163,87 @@ TEST(SetFile, ReaderKeepsEveryIntactRecordAroundDamageAndABrokenCheckRecord) {
       }
     }
     EXPECT_EQ(read.ints["fullscreen"], 1);
+  }
+}
+
+// Mends: damage running to the end of a saved file (20 MiB of zero bytes appended, or
+// the last records overwritten) lost every record, the intact ones before it too.
+TEST(SetFile, ReaderKeepsTheRecordsBeforeDamageThatRunsToTheEnd) {
+  TSettings::TSection section;
+  section.name = "default";
+  for (const char* key : {"cur_user", "users", "ann_path", "ann_game_mode"})
+    section.strings[key] = std::string(key) + "-v";
+  section.ints["fullscreen"] = 1;
+  section.floats["musiclevel_ann"] = 0.5f;
+  const std::string file = WriteSetFile(section);
+  const size_t trailer = file.rfind("set_check") - 5;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lost;
+  };
+  const Case cases[] = {
+      {"20 MiB of zero bytes appended", file + std::string(20u << 20, '\0'), {}},
+      {"the check record and the bytes after it zeroed", file.substr(0, trailer) + std::string(1u << 20, '\0'), {}},
+      {"the last text record zeroed and more appended",
+       file.substr(0, file.find("users") - 5) + std::string(file.size() + 4096, '\0'),
+       {"users"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    TSettings::TSection read;
+    EXPECT_FALSE(ReadSetRecords(c.bytes, read, "0.set"));
+    EXPECT_FALSE(log.errors().empty());
+    EXPECT_EQ(read.ints, section.ints);
+    EXPECT_EQ(read.floats, section.floats);
+    for (const auto& [key, value] : section.strings) {
+      const bool lost = std::find(c.lost.begin(), c.lost.end(), key) != c.lost.end();
+      EXPECT_EQ(read.strings.count(key) ? read.strings.at(key) : "(absent)", lost ? "(absent)" : value) << key;
+    }
+  }
+}
+
+// Mends: a record whose bytes the check record found damaged was still read, and the
+// game saved the damaged value back over its backup.
+TEST(SetFile, ARecordThatFailsItsChecksumIsDroppedUnread) {
+  TSettings::TSection section;
+  section.name = "ann";
+  section.strings["brooklin_joe_values"] = "state=active";
+  section.strings["brooklin_joe_values_backup"] = "state=active";
+  section.strings["money"] = "1200";
+  section.ints["level"] = 3;
+  const std::string file = WriteSetFile(section);
+  const size_t value = file.find(Counted("brooklin_joe_values") + Counted("state=active"));
+  ASSERT_NE(value, std::string::npos);
+  const size_t valueLength = value + 4 + std::strlen("brooklin_joe_values");
+  struct Case {
+    const char* name;
+    std::function<void(std::string&)> damage;
+  };
+  const Case cases[] = {
+      {"two bits flipped in the value",
+       [&](std::string& b) {
+         b[valueLength + 4 + 5] ^= 0x10;
+         b[valueLength + 4 + 1] ^= 0x01;
+       }},
+      {"one bit flipped in the value", [&](std::string& b) { b[valueLength + 4 + 5] ^= 0x10; }},
+      {"the value's length 0x10000000", [&](std::string& b) { b.replace(valueLength, 4, U32(0x10000000)); }},
+      {"the key's length one more", [&](std::string& b) { b[value] += 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string damaged = file;
+    c.damage(damaged);
+    LogCapture log;
+    TSettings::TSection read;
+    TSetFileCheck check;
+    EXPECT_FALSE(ReadSetRecords(damaged, read, "1.set", &check));
+    EXPECT_TRUE(log.Contains("dropped"));
+    EXPECT_EQ(read.strings.count("brooklin_joe_values"), 0u);
+    EXPECT_EQ(read.strings["brooklin_joe_values_backup"], "state=active");
+    EXPECT_EQ(read.strings["money"], "1200");
+    EXPECT_EQ(read.ints["level"], 3);
+    EXPECT_EQ(check.owner, "ann");
   }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "engine/util/int_to_string.h"
 #include "tests/engine/settings_fixture.h"
 
@@ -69,8 +71,8 @@ TEST(SettingsStore, UnreadableFileIsNeverSavedOver) {
 TEST(SettingsStore, ProfileFileNumberMustBeAPlainNumber) {
   SettingsFolder folder;
   folder.Write("victim.set", "precious");
-  folder.Write("0.set", TextRecord("users", ";eve;") + TextRecord("eve_path", "../x/victim") +
-                            TextRecord("cur_user", "eve"));
+  folder.Write("0.set",
+               TextRecord("users", ";eve;") + TextRecord("eve_path", "../x/victim") + TextRecord("cur_user", "eve"));
   LogCapture log;
   TSettings settings;
   settings.LoadSection("eve");
@@ -106,8 +108,9 @@ TEST(SettingsStore, ProfileWithoutFileNumberGetsANumberedFileNeverTheBareExtensi
 
 TEST(SettingsStore, DamagedFileLoadsItsSoundRecords) {
   SettingsFolder folder;
-  folder.Write("0.set", TextRecord("users", ";ann;") + TextRecord("ann_path", "4") +
-                            "\x03" + Counted("cur_user") + U32(1u << 30));
+  folder.Write("0.set", TextRecord("users", ";ann;") + TextRecord("ann_path", "4") + "\x03" + Counted("cur_user") +
+                            U32(1u << 30));
+  folder.Write("4.set", TextRecord("set_owner", "ann"));
   LogCapture log;
   TSettings settings;
   EXPECT_FALSE(log.errors().empty());
@@ -119,4 +122,88 @@ TEST(IntToString, PrintsPlainDecimal) {
   EXPECT_EQ(IntToString(-5), "-5");
   EXPECT_EQ(IntToString(0), "0");
   EXPECT_EQ(IntToString(1000000000), "1000000000");
+}
+
+// Mends: a value lost or changed by damage that the check record caught was saved over
+// its intact backup at the next game save.
+TEST(SettingsStore, DamagedRecordsNeverReachTheBackups) {
+  const std::string key = "brooklin_joe_values";
+  struct Case {
+    const char* name;
+    uint32_t valueLength;  // written over the value's length
+    char flip;             // xor-ed into the value's sixth byte
+  };
+  const Case cases[] = {{"length 0x10000000", 0x10000000, 0}, {"a flipped bit", 12, 0x10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsFolder folder;
+    {
+      TSettings settings;
+      settings.AddUser("ann");
+      settings.SetCurrentUser("ann");
+      settings.LoadSection("ann");
+      settings.SetUserString(key, "state=active");
+      settings.BackupUserValues();
+      settings.Save();
+    }
+    std::string bytes = folder.Read("1.set");
+    const size_t at = bytes.find(Counted(key) + Counted("state=active")) + 4 + key.size();
+    bytes.replace(at, 4, U32(c.valueLength));
+    bytes[at + 4 + 5] ^= c.flip;
+    folder.Write("1.set", bytes);
+
+    LogCapture log;
+    {
+      TSettings settings;
+      settings.LoadSection("ann");
+      EXPECT_EQ(settings.GetUserString(key, ""), "state=active");
+      settings.BackupUserValues();  // the next game save
+      settings.Save();
+    }
+    TSettings reread;
+    reread.LoadSection("ann");
+    EXPECT_EQ(reread.GetUserString(key, ""), "state=active");
+    EXPECT_EQ(reread.GetUserString(key + "_backup", ""), "state=active");
+  }
+}
+
+// Mends: a zero-length player file was taken as a new player without a word, and a pipe
+// in place of a save file stopped the start for ever.
+TEST(SettingsStore, EmptyOrNonRegularSaveFilesAreLoggedAndKeptAside) {
+  {
+    SettingsFolder folder;
+    {
+      TSettings settings;
+      settings.AddUser("ann");
+      settings.Save();
+    }
+    folder.Write("1.set", "");
+    LogCapture log;
+    TSettings settings;
+    settings.LoadSection("ann");
+    EXPECT_TRUE(log.Contains("did not read whole"));
+    bool kept = false;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+      kept |= entry.path().filename().string().rfind("1.set.damaged-", 0) == 0;
+    EXPECT_TRUE(kept);
+  }
+  for (const char* pipe : {"0.set", "1.set"}) {
+    SCOPED_TRACE(pipe);
+    SettingsFolder folder;
+    {
+      TSettings settings;
+      settings.AddUser("ann");
+      settings.SetCurrentUser("ann");
+      settings.LoadSection("ann");
+      settings.Save();
+    }
+    std::filesystem::remove(folder.File(pipe));
+    ASSERT_EQ(mkfifo(folder.File(pipe).c_str(), 0600), 0);
+    LogCapture log;
+    TSettings settings;
+    settings.LoadCurrentSections();
+    EXPECT_TRUE(log.Contains("not a regular file"));
+    settings.Save();
+    EXPECT_TRUE(std::filesystem::is_fifo(folder.File(pipe)));
+  }
 }

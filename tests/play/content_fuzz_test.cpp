@@ -48,8 +48,7 @@ class ContentFuzz : public map_test::WorldMapTest {
     map_->LoadMapFile();
     for (int step = 0; step < 10000 && map_->LoadStage(); ++step) {
     }
-    for (const TPoint& point : {TPoint(104, 204), TPoint(304, 204)})
-      map_->OnMouseMove(point);
+    for (const TPoint& point : {TPoint(104, 204), TPoint(304, 204)}) map_->OnMouseMove(point);
     for (int frame = 0; frame < kFrames; ++frame) map_->Update(0.02f);
   }
 };
@@ -67,8 +66,8 @@ TEST_F(ContentFuzz, DamagedMapsBuildAndRun) {
   const TFile files[] = {
       {"assets/maps/brooklin/map.xml",
        testing_support::ReadFile(testing_support::SourceDir() / "assets/maps/brooklin/map.xml"), 5108},
-      {"assets/maps/brooklin/layers.xml", testing_support::ReadFile(Assets().Root() / "assets/maps/brooklin/layers.xml"),
-       5109},
+      {"assets/maps/brooklin/layers.xml",
+       testing_support::ReadFile(Assets().Root() / "assets/maps/brooklin/layers.xml"), 5109},
   };
   struct TExtreme {
     const TFile& file;
@@ -102,8 +101,8 @@ TEST_F(ContentFuzz, DamagedMapsBuildAndRun) {
     const size_t at = extreme.file.original.find(extreme.from);
     ASSERT_NE(at, std::string::npos) << extreme.from;
     testing_support::LogCapture log;
-    build(extreme.file, extreme.file.original.substr(0, at) + extreme.to +
-                            extreme.file.original.substr(at + extreme.from.size()));
+    build(extreme.file,
+          extreme.file.original.substr(0, at) + extreme.to + extreme.file.original.substr(at + extreme.from.size()));
     EXPECT_TRUE(log.Contains(extreme.logged));
   }
 }
@@ -125,13 +124,17 @@ TEST_F(ContentFuzz, HostileMapScriptsEndAsErrors) {
     const char* logged;
   };
   const TCase cases[] = {
-      {"News(s, s, s, 'open')", "News event for 'open' refused"},
-      {"News(s, s, s, 'close')", "News event for 'close' refused"},
-      {"ModalTextMessage(s, 'open')", "ModalText event for 'open' refused"},
+      {"News(s, s, s, 'open')", "past its budget"},
+      {"News(s, s, s, 'close')", "past its budget"},
+      {"ModalTextMessage(s, 'open')", "past its budget"},
       {"ModalTextMessage(s)", "past its budget"},
       {"ShowFilm(s, s, 'open')", "ShowFilm event for 'open' refused"},
       {"RunWindow(s, 'open')", "LuaWindow event for 'open' refused"},
       {"SetValue('joe', 'key_' .. i, 'v')", "past its budget"},
+      // Small items, each cheap to call: the count of what the calls start ends them.
+      {"News('k' .. i, 'v' .. i, 'w', 'open')", "News refused"},
+      {"News('k' .. i, 'v' .. i, 'w')", "News refused"},
+      {"SetStr('k' .. i, 'value of ' .. i .. ' for the map')", "SetStr('k"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.loop);
@@ -145,6 +148,7 @@ TEST_F(ContentFuzz, HostileMapScriptsEndAsErrors) {
     EXPECT_TRUE(log.Contains(c.logged)) << (log.errors().empty() ? std::string() : log.errors().back());
     EXPECT_EQ(settings_.GetUserString("after", ""), "");
     EXPECT_LE(map_->Events().KeptBytes(), kScriptQueueCap);
+    EXPECT_LE(map_->Events().Openers().size(), static_cast<size_t>(kScriptQueuedItemsPerRun));
     if (std::string(c.loop).rfind("SetValue", 0) == 0) {
       ASSERT_NE(map_->FindElement("joe"), nullptr);
       EXPECT_EQ(map_->FindElement("joe")->GetValue("key_1000"), "v");

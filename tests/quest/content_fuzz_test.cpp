@@ -64,13 +64,13 @@ TEST_F(ContentFuzz, DamagedQuestFilesLoadAndRun) {
   std::vector<TDamagedCopy> copies = testing_support::DamagedCopies(original, 5101, kCopiesPerDamage);
   // A wire without its source row starts on the edge row: its first leg is one cell.
   copies.push_back({"wire without row1", Replaced(original, "<WIRE type=\"red\" row1=\"8\"", "<WIRE type=\"red\"")});
-  copies.push_back({"wire far outside the grid",
-                    Replaced(original, "<WIRE type=\"red\" row1=\"8\" col1=\"1\"",
-                             "<WIRE type=\"red\" row1=\"99999999999\" col1=\"-2147483648\"")});
+  copies.push_back(
+      {"wire far outside the grid", Replaced(original, "<WIRE type=\"red\" row1=\"8\" col1=\"1\"",
+                                             "<WIRE type=\"red\" row1=\"99999999999\" col1=\"-2147483648\"")});
   // A picture rectangle at the int limits overflowed the hit test's sums.
-  copies.push_back({"model at the int limits",
-                    Replaced(original, "x=\"714\" y=\"400\" w=\"80\" h=\"56\"",
-                             "x=\"2147483647\" y=\"-2147483648\" w=\"2147483647\" h=\"99999999999\"")});
+  copies.push_back(
+      {"model at the int limits", Replaced(original, "x=\"714\" y=\"400\" w=\"80\" h=\"56\"",
+                                           "x=\"2147483647\" y=\"-2147483648\" w=\"2147483647\" h=\"99999999999\"")});
   for (const TDamagedCopy& copy : copies) {
     SCOPED_TRACE(copy.what);
     testing_support::LogCapture quiet;
@@ -111,20 +111,24 @@ TEST_F(ContentFuzz, HostileQuestScriptsEndAsErrors) {
   LinkViews("quests/quest_uncle");
   Assets().Write("assets/quests/quest_uncle/uncle.xml", Shipped("quests/quest_uncle/uncle.xml"));
   // s: a megabyte; k: a kilobyte.
-  const std::string megabyte = "local s = 'x' for n = 1, 20 do s = s .. s end local k = 'x' for n = 1, 10 do k = k .. k end ";
+  const std::string megabyte =
+      "local s = 'x' for n = 1, 20 do s = s .. s end local k = 'x' for n = 1, 10 do k = k .. k end ";
   struct TCase {
     const char* loop;
     const char* logged;
   };
   const TCase cases[] = {
       {"DelayAction('1000', s)", "DelayAction refused"},
-      {"ModalTextMessage(s, '')", "past its budget"},  // each opens its dialog: the copies end it
-      {"ModalTextMessage(s, 'close')", "ModalText event for 'close' refused"},
-      {"QuestTalk(s, s, s)", "past its budget"},
+      {"ModalTextMessage(s, '')", "ModalTextMessage refused"},  // each opens its dialog
+      {"ModalTextMessage(s, 'close')", "ModalTextMessage refused"},
+      {"QuestTalk(s, s, s)", "QuestTalk refused"},
       {"SetValue('teapot', 'key_' .. i, 'v')", "past its budget"},
       {"SetViewValue('room', 'key_' .. i, k)", "SetViewValue('room', 'key_10"},
-      {"CreateObj(s .. i, 'room', 'room.lamp', '')", "CreateObj('xxxx"},
-      {"CreateObj('made_' .. i, 'room', 'room.lamp', 'rotable')", "CreateObj('made_"},
+      {"CreateObj(s .. i, 'room', 'room.lamp', '')", "CreateObj refused"},
+      {"CreateObj('made_' .. i, 'room', 'room.lamp', 'rotable')", "CreateObj refused"},
+      // Small items, each cheap to call: the count of what the calls start ends them.
+      {"AddTask('task_' .. i, '', '')", "AddTask refused"},
+      {"DelayAction('1000', 'x = ' .. i)", "DelayAction refused"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.loop);
@@ -133,7 +137,8 @@ TEST_F(ContentFuzz, HostileQuestScriptsEndAsErrors) {
     quest->LoadQuest("uncle");
     OpenWindow(quest);
     GetWindowManager()->Update(0.02f);
-    quest->RunScriptChunk(megabyte + "for i = 1, 1000000000 do " + c.loop + " end SetValue('teapot', 'after', 'reached')");
+    quest->RunScriptChunk(megabyte + "for i = 1, 1000000000 do " + c.loop +
+                          " end SetValue('teapot', 'after', 'reached')");
     EXPECT_TRUE(log.Contains(c.logged)) << (log.errors().empty() ? std::string() : log.errors().back());
     CBaseEntity* teapot = quest->FindEntity("teapot");
     ASSERT_NE(teapot, nullptr);

@@ -7,6 +7,7 @@
 // nothing. Leading Lua arguments are taken while they are strings; from the first
 // that is not (a number included) every parameter is "". Extra arguments are ignored.
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <lua.hpp>
@@ -26,6 +27,7 @@ template <class T, class Method>
 struct TBoundMethod {
   T* object;
   Method method;
+  const char* queuedName;  // the function's name when its calls queue work, else null
 };
 
 template <class T>
@@ -67,9 +69,21 @@ R Invoke(T* object, R (T::*method)(Args...), std::array<std::string, sizeof...(A
   return (object->*method)(values[I]...);
 }
 
+// The bytes a call that queues work is charged: the item and its string arguments,
+// each to at most what a host keeps of one.
+inline size_t QueuedWorkBytes(lua_State* state, size_t count) {
+  size_t bytes = kScriptQueuedItemBytes;
+  for (size_t k = 0; k < count; ++k) {
+    int index = static_cast<int>(k) + 1;
+    if (lua_type(state, index) != LUA_TSTRING) break;
+    bytes += std::min(lua_objlen(state, index), kScriptQueuedStringBytes);
+  }
+  return bytes;
+}
+
 // Calls the method with the Lua arguments and pushes its result; true when the call
-// could not pay its instructions or the method refused what the script asked
-// (RefuseScriptRequest), with the message pushed instead.
+// could not pay its instructions, went past the bounds of queued work, or the method
+// refused what the script asked (RefuseScriptRequest), with the message pushed instead.
 template <class T, class Method>
 bool MarshalStringCall(lua_State* state, TBoundMethod<T, Method>* bound) {
   using Traits = TMethodTraits<Method>;
@@ -79,12 +93,16 @@ bool MarshalStringCall(lua_State* state, TBoundMethod<T, Method>* bound) {
     lua_pushlstring(state, overBudget.data(), overBudget.size());
     return true;
   }
+  if (bound->queuedName &&
+      !ChargeQueuedWork(state, bound->queuedName, QueuedWorkBytes(state, Traits::kParameters), &overBudget)) {
+    lua_pushlstring(state, overBudget.data(), overBudget.size());
+    return true;
+  }
   // Lua errors must not unwind through this frame's strings: nothing here is refused.
   THostWorkInScript hostWork(state);
   auto values = ReadStringArguments<Traits::kParameters>(state);
   if constexpr (kReturnsString) {
-    std::string result =
-        Invoke(bound->object, bound->method, values, std::make_index_sequence<Traits::kParameters>());
+    std::string result = Invoke(bound->object, bound->method, values, std::make_index_sequence<Traits::kParameters>());
     lua_pushlstring(state, result.data(), result.size());
   } else {
     Invoke(bound->object, bound->method, values, std::make_index_sequence<Traits::kParameters>());
@@ -117,7 +135,7 @@ int CallThunk(lua_State* state) {
 
 // Pushes a new script function for (object, method) onto the state's stack.
 template <class T, class Method>
-void PushMethodClosure(lua_State* state, T* object, Method method) {
+void PushMethodClosure(lua_State* state, T* object, Method method, const char* queuedName = nullptr) {
   using namespace script_binding_detail;
   using Traits = TMethodTraits<Method>;
   static_assert(Traits::kParameters <= 4, "script functions take at most four strings");
@@ -126,7 +144,7 @@ void PushMethodClosure(lua_State* state, T* object, Method method) {
   using Bound = TBoundMethod<T, Method>;
   static_assert(std::is_trivially_copyable_v<Bound>);
   void* block = lua_newuserdata(state, sizeof(Bound));
-  new (block) Bound{object, method};
+  new (block) Bound{object, method, queuedName};
   lua_pushcclosure(state, &CallThunk<T, Method>, 1);
 }
 
@@ -138,6 +156,19 @@ void RegisterScriptFunction(TScriptPool& pool, const char* name, T* object, Meth
     lua_State* state = pool.CurrentState();
     if (!state) return;
     PushMethodClosure(state, object, method);
+    lua_setfield(state, LUA_GLOBALSINDEX, name);
+  } while (pool.NextState());
+}
+
+// The same for a function whose calls start or queue work for the host (a dialog, an
+// effect, a task, a delayed action, an entity): its calls count against the script's
+// bounds of queued work (ChargeQueuedWork).
+template <class T, class Method>
+void RegisterQueuingScriptFunction(TScriptPool& pool, const char* name, T* object, Method method) {
+  do {
+    lua_State* state = pool.CurrentState();
+    if (!state) return;
+    PushMethodClosure(state, object, method, name);
     lua_setfield(state, LUA_GLOBALSINDEX, name);
   } while (pool.NextState());
 }

@@ -63,6 +63,8 @@ int RunLimitedScript(lua_State* state, int arguments, int results) {
   if (!limits) return lua_pcall(state, arguments, results, 0);
   limits->instructionsLeft = kScriptInstructionBudget;
   limits->memoryRefused = false;
+  limits->queuedItems = 0;
+  limits->queuedBytes = 0;
   limits->scriptRunning = true;
   const int status = lua_pcall(state, arguments, results, 0);
   limits->scriptRunning = false;
@@ -76,11 +78,26 @@ bool ChargeHostCall(lua_State* state, size_t argumentBytes, std::string* why) {
     *why = kStoppedMessage;
     return false;
   }
-  const long cost = kHostCallInstructions + static_cast<long>(std::min<size_t>(argumentBytes, kScriptInstructionBudget));
+  const long cost =
+      kHostCallInstructions + static_cast<long>(std::min<size_t>(argumentBytes, kScriptInstructionBudget));
   limits->instructionsLeft -= cost;
   if (limits->instructionsLeft > 0) return true;
   *why = "the script ran past its budget of " + std::to_string(kScriptInstructionBudget) +
          " instructions (host calls count one per byte they copy)";
+  return false;
+}
+
+bool ChargeQueuedWork(lua_State* state, const char* function, size_t bytes, std::string* why) {
+  TScriptLimits* limits = ScriptLimitsOf(state);
+  if (!limits || !limits->scriptRunning) return true;
+  if (limits->queuedItems < kScriptQueuedItemsPerRun && limits->queuedBytes + bytes <= kScriptQueuedBytesPerRun) {
+    ++limits->queuedItems;
+    limits->queuedBytes += bytes;
+    return true;
+  }
+  *why = std::string(function) + " refused: the script's host calls started " + std::to_string(limits->queuedItems) +
+         " items of " + std::to_string(limits->queuedBytes) + " bytes in this run; the bound is " +
+         std::to_string(kScriptQueuedItemsPerRun) + " items and " + std::to_string(kScriptQueuedBytesPerRun) + " bytes";
   return false;
 }
 

@@ -14,7 +14,7 @@
 
 struct lua_State;
 
-constexpr long kScriptInstructionBudget = 10'000'000;        // per call into a state
+constexpr long kScriptInstructionBudget = 10'000'000;          // per call into a state
 constexpr size_t kScriptMemoryCap = size_t{32} * 1024 * 1024;  // per state
 
 struct TScriptLimits {
@@ -22,7 +22,9 @@ struct TScriptLimits {
   long instructionsLeft = 0;
   bool scriptRunning = false;
   bool memoryRefused = false;  // an allocation was refused since the run began
-  std::string hostRefusal;      // what a host function refused, until it is raised
+  int queuedItems = 0;         // work started or queued by host calls in this run
+  size_t queuedBytes = 0;
+  std::string hostRefusal;  // what a host function refused, until it is raised
 };
 
 // A bare state (no standard library) whose allocator and count hook use `limits`; the
@@ -47,11 +49,33 @@ constexpr long kHostCallInstructions = 100;
 // to stop (a script then ends at its next host call as it does at its next count step).
 bool ChargeHostCall(lua_State* state, size_t argumentBytes, std::string* why);
 
+// What a script's host calls start or queue (dialogs, news, films, windows, tasks,
+// effects, delayed actions, entities) is bounded per call into a state: at most this
+// many items and this many bytes of their strings, each string counted to at most
+// kScriptQueuedStringBytes (the hosts keep no more of one). The call that would go past
+// a bound is refused before the host starts its work, and the script's call ends with
+// that refusal as its logged error.
+constexpr int kScriptQueuedItemsPerRun = 32;
+constexpr size_t kScriptQueuedBytesPerRun = size_t{1} * 1024 * 1024;
+constexpr size_t kScriptQueuedStringBytes = size_t{64} * 1024;
+
+// Charges one item of `bytes` to the running script; false, with the refusal in `why`,
+// past a bound. Outside a script's run it always passes.
+bool ChargeQueuedWork(lua_State* state, const char* function, size_t bytes, std::string* why);
+
+// The most of a script's text that a message or news dialog shows, and so the most the
+// host keeps of it: a headline or picture name, and a message's text.
+constexpr size_t kScriptMessageNameBytes = 256;
+constexpr size_t kScriptMessageTextBytes = 4096;
+
 // What the host queues for later on a script's behalf (dialogs asked for "open" or
 // "close", delayed chunks) is held per queue to this many bytes, counting each queued
 // item's strings and kScriptQueuedItemBytes for the item itself.
 constexpr size_t kScriptQueueCap = size_t{4} * 1024 * 1024;
 constexpr size_t kScriptQueuedItemBytes = 64;
+// A queue also keeps at most this many items, so that running it at once (a screen's
+// openers) starts a bounded amount of work, whatever was saved in it.
+constexpr size_t kScriptQueueItemCap = 64;
 
 // Host functions that keep script data (values stored for an entity) hold it to a cap
 // of their own: what they refuse ends the script's call as a logged script error, as

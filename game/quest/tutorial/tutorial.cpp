@@ -214,15 +214,15 @@ void ITutorial::RegisterScriptFunctions(TScriptPool& pool) {
   RegisterScriptFunction(pool, "GetAreaValue", this, &ITutorial::GetAreaValue);
   RegisterScriptFunction(pool, "DeleteArea", this, &ITutorial::DeleteArea);
   RegisterScriptFunction(pool, "DeleteVisual", this, &ITutorial::DeleteVisual);
-  RegisterScriptFunction(pool, "CreateArrow", this, &ITutorial::CreateArrow);
-  RegisterScriptFunction(pool, "CreateText", this, &ITutorial::CreateText);
-  RegisterScriptFunction(pool, "CreateAnim", this, &ITutorial::CreateAnim);
+  RegisterQueuingScriptFunction(pool, "CreateArrow", this, &ITutorial::CreateArrow);
+  RegisterQueuingScriptFunction(pool, "CreateText", this, &ITutorial::CreateText);
+  RegisterQueuingScriptFunction(pool, "CreateAnim", this, &ITutorial::CreateAnim);
   RegisterScriptFunction(pool, "RunTutorGlobal", this, &ITutorial::RunTutorGlobal);
   RegisterScriptFunction(pool, "Check", this, &ITutorial::Check);
-  RegisterScriptFunction(pool, "CreateDelay", this, &ITutorial::CreateDelay);
-  RegisterScriptFunction(pool, "ShowAnim", this, &ITutorial::ShowAnim);
+  RegisterQueuingScriptFunction(pool, "CreateDelay", this, &ITutorial::CreateDelay);
+  RegisterQueuingScriptFunction(pool, "ShowAnim", this, &ITutorial::ShowAnim);
   RegisterScriptFunction(pool, "PopArea", this, &ITutorial::PopArea);
-  RegisterScriptFunction(pool, "PushArea", this, &ITutorial::PushArea);
+  RegisterQueuingScriptFunction(pool, "PushArea", this, &ITutorial::PushArea);
 }
 
 void ITutorial::SetAreaValue(std::string id, std::string name, std::string value) {

@@ -25,17 +25,17 @@ TWindowFader* NewFader(const char* windowFile) { return new TWindowFader(windowF
 }  // namespace
 
 void RegisterHostScriptFunctions(TScriptPool& pool, CGameMap* map) {
-  RegisterScriptFunction(pool, "ShowFilm", map, &CGameMap::ShowFilm);
-  RegisterScriptFunction(pool, "ShowResult", map, &CGameMap::ShowResult);
+  RegisterQueuingScriptFunction(pool, "ShowFilm", map, &CGameMap::ShowFilm);
+  RegisterQueuingScriptFunction(pool, "ShowResult", map, &CGameMap::ShowResult);
   RegisterScriptFunction(pool, "SetValue", map, &CGameMap::SetValue);
   RegisterScriptFunction(pool, "SetStr", map, &CGameMap::SetStr);
   RegisterScriptFunction(pool, "GetValue", map, &CGameMap::GetValue);
-  RegisterScriptFunction(pool, "News", map, &CGameMap::News);
-  RegisterScriptFunction(pool, "ModalTextMessage", map, &CGameMap::ModalTextMessage);
+  RegisterQueuingScriptFunction(pool, "News", map, &CGameMap::News);
+  RegisterQueuingScriptFunction(pool, "ModalTextMessage", map, &CGameMap::ModalTextMessage);
   RegisterScriptFunction(pool, "SetActor", map, &CGameMap::SetActor);
-  RegisterScriptFunction(pool, "LoadMap", map, &CGameMap::LoadMap);
+  RegisterQueuingScriptFunction(pool, "LoadMap", map, &CGameMap::LoadMap);
   RegisterScriptFunction(pool, "IsCompleted", map, &CGameMap::IsCompleted);
-  RegisterScriptFunction(pool, "RunWindow", map, &CGameMap::RunWindow);
+  RegisterQueuingScriptFunction(pool, "RunWindow", map, &CGameMap::RunWindow);
 }
 
 void RunMapScript(CGameMap* map, const std::string& text) {
@@ -59,8 +59,9 @@ bool CGameMap::QueueByWhen(const TEvent& event, const std::string& when, bool cl
   const bool toClosers = when == "close";
   if (when != "open" && !(toClosers && closersAllowed)) return true;
   if (!events_->Queue(event, toClosers))
-    RefuseScriptRequest(FormatString("%s event for '%s' refused: the map's queue keeps %zu bytes, its cap is %zu",
-                                     event.type.c_str(), when.c_str(), events_->KeptBytes(), kScriptQueueCap));
+    RefuseScriptRequest(
+        FormatString("%s event for '%s' refused: the map's queue keeps %zu bytes, its cap is %zu bytes and %zu events",
+                     event.type.c_str(), when.c_str(), events_->KeptBytes(), kScriptQueueCap, kScriptQueueItemCap));
   return true;
 }
 
@@ -120,8 +121,9 @@ void CGameMap::SetValue(std::string id, std::string key, std::string value) {
   const std::string old = location->GetValue(key);
   const size_t after = StoredBytesAfterSet(location->StoredValueBytes(), key, old, value);
   if (value.size() > old.size() && after > kScriptStoredValueCap) {
-    RefuseScriptRequest(FormatString("SetValue('%.64s', '%.64s') refused: the location would keep %zu bytes, over its cap of %zu",
-                                     id.c_str(), key.c_str(), after, kScriptStoredValueCap));
+    RefuseScriptRequest(
+        FormatString("SetValue('%.64s', '%.64s') refused: the location would keep %zu bytes, over its cap of %zu",
+                     id.c_str(), key.c_str(), after, kScriptStoredValueCap));
     return;
   }
   location->SetValue(key, value);
@@ -136,8 +138,9 @@ void CGameMap::SetStr(std::string key, std::string value) {
   const size_t before = stored == scriptStrings_.end() ? 0 : key.size() + stored->second;
   const size_t after = scriptStringBytes_ - before + key.size() + value.size();
   if (after > scriptStringBytes_ && after > kScriptStoredValueCap) {
-    RefuseScriptRequest(FormatString("SetStr('%.64s') refused: the map's script would keep %zu bytes, over its cap of %zu",
-                                     key.c_str(), after, kScriptStoredValueCap));
+    RefuseScriptRequest(
+        FormatString("SetStr('%.64s') refused: the map's script would keep %zu bytes, over its cap of %zu", key.c_str(),
+                     after, kScriptStoredValueCap));
     return;
   }
   scriptStrings_[key] = value.size();
@@ -151,6 +154,10 @@ std::string CGameMap::GetValue(std::string id, std::string key) {
 }
 
 void CGameMap::News(std::string head, std::string text, std::string pic, std::string when) {
+  // What a news dialog cannot show is neither kept in the queue nor laid out.
+  head = Utf8Prefix(head, kScriptMessageNameBytes);
+  text = Utf8Prefix(text, kScriptMessageTextBytes);
+  pic = Utf8Prefix(pic, kScriptMessageNameBytes);
   TEvent event("News");
   event.parameters = {head, text, pic};
   if (QueueByWhen(event, when, true)) return;
@@ -171,6 +178,7 @@ void CGameMap::News(std::string head, std::string text, std::string pic, std::st
 }
 
 void CGameMap::ModalTextMessage(std::string text, std::string when) {
+  text = Utf8Prefix(text, kScriptMessageTextBytes);
   TEvent event("ModalText");
   event.parameters.push_back(text);
   if (QueueByWhen(event, when, true)) return;

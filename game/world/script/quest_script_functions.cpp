@@ -2,15 +2,15 @@
 // Every one takes and returns texts; those that change things do nothing while the
 // test flag is set.
 
-#include "game/world/effects/fan_effect.h"
-#include "game/world/effects/light_flash_effect.h"
-#include "game/world/movers/mechanizm_mover.h"
-#include "game/world/effects/particle_effect.h"
-#include "game/world/effects/scan_effect.h"
-#include "game/world/effects/play_snd_effect.h"
 #include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
+#include "game/world/effects/fan_effect.h"
+#include "game/world/effects/light_flash_effect.h"
+#include "game/world/effects/particle_effect.h"
+#include "game/world/effects/play_snd_effect.h"
+#include "game/world/effects/scan_effect.h"
 #include "game/world/entity.h"
+#include "game/world/movers/mechanizm_mover.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 #include "ui/script/script_binding.h"
@@ -24,16 +24,16 @@ void CQuestHost::RegisterScriptFunctions(TScriptPool& pool) {
   RegisterScriptFunction(pool, "SetValue", this, &CQuestHost::SetValue);
   RegisterScriptFunction(pool, "GetValue", this, &CQuestHost::GetValue);
   RegisterScriptFunction(pool, "SetModel", this, &CQuestHost::SetModel);
-  RegisterScriptFunction(pool, "RunEffect", this, &CQuestHost::RunEffect);
+  RegisterQueuingScriptFunction(pool, "RunEffect", this, &CQuestHost::RunEffect);
   RegisterScriptFunction(pool, "RunFunction", this, &CQuestHost::RunFunction);
-  RegisterScriptFunction(pool, "PlaySound", this, &CQuestHost::PlaySound);
+  RegisterQueuingScriptFunction(pool, "PlaySound", this, &CQuestHost::PlaySound);
   RegisterScriptFunction(pool, "AnimDeleteObj", this, &CQuestHost::AnimDeleteObj);
   RegisterScriptFunction(pool, "PickObj", this, &CQuestHost::PickObj);
   RegisterScriptFunction(pool, "CatchObj", this, &CQuestHost::CatchObj);
   RegisterScriptFunction(pool, "PutObj", this, &CQuestHost::PutObj);
   RegisterScriptFunction(pool, "PlaceTo", this, &CQuestHost::PlaceTo);
   RegisterScriptFunction(pool, "MoveToRecycle", this, &CQuestHost::MoveToRecycle);
-  RegisterScriptFunction(pool, "ApplyEffect", this, &CQuestHost::ApplyEffect);
+  RegisterQueuingScriptFunction(pool, "ApplyEffect", this, &CQuestHost::ApplyEffect);
   RegisterScriptFunction(pool, "GlueOn", this, &CQuestHost::GlueOn);
   RegisterScriptFunction(pool, "PushFromHand", this, &CQuestHost::PushFromHand);
   RegisterScriptFunction(pool, "OpenView", this, &CQuestHost::OpenView);
@@ -42,7 +42,7 @@ void CQuestHost::RegisterScriptFunctions(TScriptPool& pool) {
   RegisterScriptFunction(pool, "PutToCont", this, &CQuestHost::PutToCont);
   RegisterScriptFunction(pool, "SetCenter", this, &CQuestHost::SetCenter);
   RegisterScriptFunction(pool, "DispatchMessage", this, &CQuestHost::DispatchMessage);
-  RegisterScriptFunction(pool, "QuestTalk", this, &CQuestHost::QuestTalk);
+  RegisterQueuingScriptFunction(pool, "QuestTalk", this, &CQuestHost::QuestTalk);
   RegisterScriptFunction(pool, "CheckTask", this, &CQuestHost::CheckTask);
 }
 
@@ -70,8 +70,9 @@ void CQuestHost::SetValue(std::string id, std::string key, std::string value) {
   const std::string old = entity->GetValue(key);
   const size_t after = StoredBytesAfterSet(entity->StoredValueBytes(), key, old, value);
   if (value.size() > old.size() && after > kScriptStoredValueCap) {
-    RefuseScriptRequest(FormatString("SetValue('%.64s', '%.64s') refused: the entity would keep %zu bytes, over its cap of %zu",
-                                     id.c_str(), key.c_str(), after, kScriptStoredValueCap));
+    RefuseScriptRequest(
+        FormatString("SetValue('%.64s', '%.64s') refused: the entity would keep %zu bytes, over its cap of %zu",
+                     id.c_str(), key.c_str(), after, kScriptStoredValueCap));
     return;
   }
   entity->SetValue(key, value);
