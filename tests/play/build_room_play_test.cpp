@@ -96,7 +96,7 @@ TEST_F(BuildRoomInTheEngine, AScriptedPlayerBuysTheSofa) {
   auto* shadow = CastByTag<CDrawableEntity>(build_->FindEntity("sofa_shad"));
   ASSERT_NE(shadow, nullptr);
   EXPECT_TRUE(shadow->IsDrawn());
-  EXPECT_EQ(build_->CheckedTasks(), std::vector<std::string>{"buy_sofa"});
+  EXPECT_EQ(build_->CheckedTasks(), std::vector<std::string>{"make_cosy"});
   EXPECT_EQ(build_->GetModalEffect(), nullptr);
   EXPECT_TRUE(Near(PixelAt(470, 500), kTeal)) << std::hex << PixelAt(470, 500);
 

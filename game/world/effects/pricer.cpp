@@ -7,6 +7,7 @@
 #include "anim/models/sprite_transform_model.h"
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
+#include "engine/assets/batch.h"
 #include "engine/math/float_math.h"
 #include "engine/settings/money_limit.h"
 #include "engine/strings/flag_text.h"
@@ -26,8 +27,15 @@ CPricer::CPricer(CEntity* entity) : entity_(entity) {
   auto* priceModel = CastByTag<CSpriteTransformModel>(animator_->GetModel("price"));
   const int32_t h = priceModel ? priceModel->GetHeight() : 0;
   const int32_t objectHeight = entity && entity->GetModel() ? entity->GetModel()->height : 0;
-  CVectorHandle* objectPos = entity && entity->GetAnimator() ? AsVectorHandle(entity->GetAnimator()->GetHandle("pos.h")) : nullptr;
-  const TVec2 at = objectPos ? objectPos->GetValue() : TVec2(0.0f, 0.0f);
+  CVectorHandle* objectPos =
+      entity && entity->GetAnimator() ? AsVectorHandle(entity->GetAnimator()->GetHandle("pos.h")) : nullptr;
+  // An object whose own animator has no "pos.h" (a glow animator replaced it) is placed
+  // by its picture's centre, or its label would stand in the screen's top-left corner.
+  const TBatchImage* picture = entity ? entity->GetModel() : nullptr;
+  const TVec2 at = objectPos ? objectPos->GetValue()
+                   : picture ? TVec2(static_cast<float>(picture->x) + static_cast<float>(picture->width) * 0.5f,
+                                     static_cast<float>(picture->y) + static_cast<float>(picture->height) * 0.5f)
+                             : TVec2(0.0f, 0.0f);
   const float y = std::max(at.y - static_cast<float>(h / 2 + objectHeight / 2), static_cast<float>(h / 4));
   if (CVectorHandle* pos = AsVectorHandle(animator_->GetHandle("pos.h"))) pos->SetValue(TVec2(at.x, y));
   animator_->Update(0.0f);

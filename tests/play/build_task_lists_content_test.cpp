@@ -1,0 +1,113 @@
+// The task lists of the demo's build rooms, read as a player meets them: group after group
+// in the order the list starts them, everything on sale by the time a group runs is
+// bought, and every task that counts purchases must then be finished. A task waiting for
+// an object that only a later group offers can never be finished by a player.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/app/engine_frame.h"
+#include "engine/settings/game_progress.h"
+#include "engine/strings/flag_text.h"
+#include "game/quest/build.h"
+#include "game/quest/tasks/task_manager.h"
+#include "game/world/buy_entity.h"
+#include "tests/play/build_room_reads.h"
+#include "tests/support/game/game_start_fixture.h"
+
+namespace {
+
+class BuildTaskLists : public GameStart, public testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    Start(1920, 1080);
+    for (TWindow* window : TopLevelWindows()) CloseWindow(window);
+    StartGameProgress(*GetSettingsStore());
+    build_ = new CBuild(GetParam());
+    ASSERT_TRUE(build_->LoadQuest());
+    OpenWindow(build_);
+    RunEngineFrame();
+  }
+  void TearDown() override {
+    EndGameProgress();
+    GameStart::TearDown();
+  }
+
+  std::vector<CBuyEntity*> Buyables() const {
+    std::vector<CBuyEntity*> found;
+    for (CBaseEntity* entity : build_->GetCurrentView()->Entities())
+      if (auto* buy = CastByTag<CBuyEntity>(entity)) found.push_back(buy);
+    return found;
+  }
+  static bool Placed(CBuyEntity* buy) { return FlagFromText(buy->GetValue("placed"), false); }
+  static bool Offered(CBuyEntity* buy) { return FlagFromText(buy->GetValue("glow_effect"), false); }
+  // CheckTasks' answer read as the strip reads it: a task in stages is finished once all
+  // its stages are.
+  bool Finished(CTaskManager::CTask& task) {
+    const std::string answer = build_->RunGlobal("CheckTasks", task.GetId(), "");
+    if (auto* major = CastByTag<CTaskManager::CMajorTask>(&task))
+      return std::atoi(answer.c_str()) == major->GetStages();
+    return answer == "true";
+  }
+  // Whether CheckTasks' answer for the task moves when every object of the room is bought.
+  bool CountsPurchases(CTaskManager::CTask& task) {
+    const std::string none = build_->RunGlobal("CheckTasks", task.GetId(), "");
+    std::vector<CBuyEntity*> flipped;
+    for (CBuyEntity* buy : Buyables())
+      if (!Placed(buy)) {
+        buy->SetValue("placed", "true");
+        flipped.push_back(buy);
+      }
+    const std::string all = build_->RunGlobal("CheckTasks", task.GetId(), "");
+    for (CBuyEntity* buy : flipped) buy->SetValue("placed", "false");
+    return none != all;
+  }
+
+  CBuild* build_ = nullptr;
+};
+
+TEST_P(BuildTaskLists, EveryTaskCanBeFinishedWithWhatIsOfferedByTheTimeItsGroupRuns) {
+  CTaskManager* tasks = build_room::TasksOf(build_);
+  ASSERT_NE(tasks, nullptr);
+  // The groups in the order they run: the list's own, then the cash groups as released.
+  std::vector<CTaskManager::CTaskGroup*> order;
+  for (const auto& group : tasks->Groups()) order.push_back(group.get());
+  for (const auto& group : tasks->CashGroups()) order.push_back(group.get());
+  ASSERT_FALSE(order.empty());
+  // Which tasks count purchases, asked before anything is bought.
+  std::vector<CTaskManager::CTask*> countsPurchases;
+  for (CTaskManager::CTaskGroup* group : order)
+    for (const auto& task : group->Tasks())
+      if (CountsPurchases(*task)) countsPurchases.push_back(task.get());
+  int checked = 0;
+  for (CTaskManager::CTaskGroup* group : order) {
+    SCOPED_TRACE("group " + group->GetId());
+    if (!group->IsActivated()) tasks->ActivateGroup(group->GetId(), true, std::string());
+    std::vector<CTaskManager::CTask*> buying;
+    for (const auto& task : group->Tasks())
+      if (std::find(countsPurchases.begin(), countsPurchases.end(), task.get()) != countsPurchases.end())
+        buying.push_back(task.get());
+    std::string offered;
+    for (CBuyEntity* buy : Buyables())
+      if (Offered(buy) && !Placed(buy)) {
+        offered += " " + buy->GetId();
+        buy->SetValue("placed", "true");  // bought
+      }
+    for (CTaskManager::CTask* task : buying) {
+      ++checked;
+      EXPECT_TRUE(Finished(*task)) << "\"" << task->GetId()
+                                   << "\" waits for an object not yet offered; bought:" << offered
+                                   << "; CheckTasks says " << build_->RunGlobal("CheckTasks", task->GetId(), "");
+    }
+  }
+  EXPECT_GT(checked, 0) << "the room's list has tasks that count purchases";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, BuildTaskLists, testing::Values("joe", "western"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+}  // namespace

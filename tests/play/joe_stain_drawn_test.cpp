@@ -1,0 +1,171 @@
+// The stain on the floor of Joe's room as the screen shows it, read back from the drawn
+// frame. Half scrubbed, it comes back after a new start in the pattern the brush left,
+// not evenly faded; scrubbed until its task is done, nothing of it is left on the floor.
+// Both still fail (the pattern after a new start, and a pale rest after the task) and are
+// disabled until the surface draws what it saved and what the task finished.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/strings/flag_text.h"
+#include "game/quest/tasks/task_manager.h"
+#include "game/quest/tools/tools_panel.h"
+#include "game/screens/map/game_map.h"
+#include "game/world/clean_entity.h"
+#include "platform/render/gpu_device.h"
+#include "tests/play/build_room_reads.h"
+#include "tests/play/joes_days_by_bot.h"
+#include "tests/play/quit_by_close_button.h"
+#include "tests/support/game/screen_input.h"
+
+namespace {
+
+using build_room::LayerBox;
+using build_room::TasksOf;
+
+constexpr int kSampleStep = 4;  // pixels between two samples of the stain's box
+
+// The drawn colours of the stain's box, every kSampleStep pixels.
+struct TDrawn {
+  TRect box;
+  std::vector<uint32_t> pixels;
+};
+
+bool Near(uint32_t a, uint32_t b) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 20) return false;
+  return true;
+}
+
+// Samples where the two read-backs differ.
+int Differences(const TDrawn& a, const TDrawn& b) {
+  int differ = 0;
+  for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i) differ += !Near(a.pixels[i], b.pixels[i]);
+  return differ;
+}
+
+class JoeStainDrawn : public JoesDaysByBot {
+ protected:
+  static constexpr int kScreenBound = 30 * 1000 / kFrameMs;
+
+  template <class Done>
+  static bool FramesUntil(Done done, int bound = kScreenBound) {
+    for (int frame = 0; frame < bound && !done(); ++frame) day_bot::Frame();
+    return done();
+  }
+  static CCleanEntity* Stain(CBuild* build) { return CastByTag<CCleanEntity>(build->FindEntity("stain")); }
+
+  // The stain's box as drawn now, the pointer away from it and nothing in the hand.
+  static TDrawn ReadStain(CBuild* build) {
+    if (build->GetHand()) screen_input::Send(TInputEvent::RightDown, 400, 300);
+    screen_input::Send(TInputEvent::MouseMove, 60, 300);
+    if (CCleanEntity* stain = Stain(build))
+      if (const CLayeredCleaner* surface = stain->GetTypedModel()) FramesUntil([surface] { return !surface->fading; });
+    day_bot::Frames(30);
+    TDrawn drawn;
+    drawn.box = LayerBox(build, "stain");
+    for (int y = drawn.box.top; y < drawn.box.bottom; y += kSampleStep)
+      for (int x = drawn.box.left; x < drawn.box.right; x += kSampleStep) {
+        uint32_t pixel = 0;
+        GpuReadPixels(x, y, 1, 1, &pixel);
+        drawn.pixels.push_back(pixel | 0xFF000000u);
+      }
+    return drawn;
+  }
+  // The floor alone: the stain left out of one drawn frame.
+  static TDrawn ReadFloor(CBuild* build) {
+    CCleanEntity* stain = Stain(build);
+    const bool drawn = stain && stain->IsDrawn();
+    if (stain) stain->SetDraw(false);
+    TDrawn floor = ReadStain(build);
+    if (stain) stain->SetDraw(drawn);
+    return floor;
+  }
+  static void BinTheRubbish(CBuild* build) {
+    for (const char* piece : build_room::kJoesRubbish) {
+      const TRect box = LayerBox(build, piece);
+      day_bot::Click(TPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2));
+      FramesUntil([build, piece] { return !build->FindEntity(piece); }, 60);
+    }
+  }
+  static bool TakeTheBrush(CBuild* build) {
+    if (build->GetHand()) return true;
+    auto* tools = CastByTag<CToolsPanel>(build->GetToolsPanel());
+    if (!tools) return false;
+    if (!tools->IsShown()) {
+      day_bot::Click(TPoint(950, 20));
+      FramesUntil([tools] { return !tools->IsMoving(); });
+    }
+    day_bot::Click(TPoint(700, 90));
+    day_bot::Frames(10);
+    return build->GetHand() != nullptr;
+  }
+  // Strokes along the rows of the stain from the top, rows apart.
+  static void ScrubRows(CBuild* build, int rows) {
+    ASSERT_TRUE(TakeTheBrush(build));
+    const TRect box = LayerBox(build, "stain");
+    int row = 0;
+    for (int y = box.top + 6; y < box.bottom && row < rows && build->GetHand(); y += 12, ++row) {
+      screen_input::Send(TInputEvent::MouseMove, box.left, y);
+      screen_input::Send(TInputEvent::LeftDown, box.left, y);
+      for (int x = box.left; x <= box.right; x += 10) screen_input::Send(TInputEvent::MouseMove, x, y);
+      screen_input::Send(TInputEvent::LeftUp, box.right, y);
+      day_bot::Frames(2);
+    }
+    day_bot::Frames(10);
+  }
+  // To the stain's task: the rubbish binned first.
+  CBuild* ToTheStain() {
+    CBuild* build = EnterJoesBuild();
+    if (!build) return nullptr;
+    day_bot::Frames(60);  // the room settles
+    BinTheRubbish(build);
+    CTaskManager* tasks = TasksOf(build);
+    FramesUntil(
+        [tasks] { return tasks && tasks->GetCurrentTask() && tasks->GetCurrentTask()->GetId() == "scrub_stain"; });
+    return build;
+  }
+};
+
+TEST_F(JoeStainDrawn, DISABLED_AHalfScrubbedStainComesBackInItsPatternAfterANewStart) {
+  day_bot::FixedStepScope step(kFrameMs);
+  CBuild* build = ToTheStain();
+  ASSERT_NE(build, nullptr);
+  const TDrawn dirty = ReadStain(build);
+  ScrubRows(build, 2);  // the top rows only
+  ASSERT_FALSE(FlagFromText(Stain(build)->GetValue("done"), false)) << "only a part is scrubbed";
+  const TDrawn before = ReadStain(build);
+  ASSERT_GT(Differences(dirty, before), 10) << "the strokes show";
+
+  ASSERT_TRUE(quit_by_close_button::Quit());
+  StartEngine();
+  RunFramesUntil([] { return CurrentGameMap && GetTopWindow() == CurrentGameMap && !GetSwitchingFlag(); });
+  day_bot::Click(TPoint(390, 430));  // Joe's front
+  RunFramesUntil([] { return TopBuild() && TopBuild()->GetName() == "joe" && !GetSwitchingFlag(); });
+  build = TopBuild();
+  ASSERT_NE(build, nullptr);
+  day_bot::Frames(20);
+  const TDrawn after = ReadStain(build);
+  EXPECT_LE(Differences(before, after), static_cast<int>(before.pixels.size()) / 50)
+      << "of " << before.pixels.size() << " samples of the stain, after the new start";
+}
+
+TEST_F(JoeStainDrawn, DISABLED_AScrubbedStainLeavesNothingOnTheFloorOnceItsTaskIsDone) {
+  day_bot::FixedStepScope step(kFrameMs);
+  CBuild* build = ToTheStain();
+  ASSERT_NE(build, nullptr);
+  const TDrawn floor = ReadFloor(build);
+  ASSERT_GT(Differences(floor, ReadStain(build)), 10) << "the stain shows on the floor";
+  CTaskManager::CTask* task = TasksOf(build)->GetCurrentTask();
+  for (int pass = 0; pass < 4 && !task->IsGone(); ++pass) ScrubRows(build, 100);
+  ASSERT_TRUE(FramesUntil([task] { return task->IsDone(); })) << "the stain's task is struck out";
+  const TDrawn scrubbed = ReadStain(build);
+  EXPECT_LE(Differences(floor, scrubbed), static_cast<int>(floor.pixels.size()) / 50)
+      << "of " << floor.pixels.size() << " samples of the stain's place";
+}
+
+}  // namespace
