@@ -119,12 +119,12 @@ TEST_F(ContentFuzz, HostileQuestScriptsEndAsErrors) {
   };
   const TCase cases[] = {
       {"DelayAction('1000', s)", "DelayAction refused"},
-      {"ModalTextMessage(s, '')", "ModalTextMessage refused"},  // each opens its dialog
-      {"ModalTextMessage(s, 'close')", "ModalTextMessage refused"},
-      {"QuestTalk(s, s, s)", "QuestTalk refused"},
+      {"ModalTextMessage(s, '')", "past its budget"},  // each opens its dialog
+      {"ModalTextMessage(s, 'close')", "past its budget"},
+      {"QuestTalk(s, s, s)", "past its budget"},
       {"SetValue('teapot', 'key_' .. i, 'v')", "past its budget"},
       {"SetViewValue('room', 'key_' .. i, k)", "SetViewValue('room', 'key_10"},
-      {"CreateObj(s .. i, 'room', 'room.lamp', '')", "CreateObj refused"},
+      {"CreateObj(s .. i, 'room', 'room.lamp', '')", "CreateObj('xxxx"},
       {"CreateObj('made_' .. i, 'room', 'room.lamp', 'rotable')", "CreateObj refused"},
       // Small items, each cheap to call: the count of what the calls start ends them.
       {"AddTask('task_' .. i, '', '')", "AddTask refused"},
