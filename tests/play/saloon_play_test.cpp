@@ -134,16 +134,15 @@ TEST_F(SaloonPlay, ANewPlayersPurseLeavesTheSaloonForSale) {
   EXPECT_EQ(Progress().GetRestaurantState("western"), 2);
 }
 
-// A price below nothing from the map's script once paid the player for buying.
-TEST_F(SaloonPlay, APriceBelowNothingIsLoggedAndCostsNothing) {
+// A price below nothing (the price rule gives them with little money and a high rating)
+// once paid the player for buying.
+TEST_F(SaloonPlay, APriceBelowNothingCostsNothing) {
   ASSERT_NE(CurrentGameMap, nullptr);
   AnswerFirstVisit();
   CurrentGameMap->FindElement("western")->SetValue("price", "-500");
   Progress().mMoney = kNewPurse;
-  testing_support::LogCapture log;
   CBuyRest* dialog = OpenPurchase();
   ASSERT_NE(dialog, nullptr);
-  EXPECT_TRUE(log.Contains("Restaurant 'western': the price \"-500\" is below 0; 0 is used"));
   live_dialogs::ClickButton(dialog, "buy");
   EXPECT_TRUE(dialog->IsBought());
   EXPECT_FLOAT_EQ(Progress().mMoney, kNewPurse);

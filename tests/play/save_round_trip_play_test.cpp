@@ -281,7 +281,11 @@ TEST_F(SaveRoundTrip, PassesOverTheWholeStainCleanItAndStrikeItsTask) {
   ASSERT_TRUE(watched.IsSet());
   EXPECT_EQ(stain->GetValue("done"), "true") << "dirt left " << stain->GetTypedModel()->dirtSum;
   CTaskManager* tasks = CastByTag<CBuildView>(build_->GetCurrentView())->GetTaskManager();
-  RunFramesUntil([tasks] { return !tasks->GetCurrentTask() || tasks->GetCurrentTask()->GetId() != "scrub_stain"; });
+  // The last task of its group: it stays current, struck out, until the next group starts.
+  RunFramesUntil([tasks] {
+    CTaskManager::CTask* task = tasks->GetCurrentTask();
+    return !task || task->GetId() != "scrub_stain" || task->IsDone();
+  });
 }
 
 }  // namespace
