@@ -1,8 +1,8 @@
 // The stain on the floor of Joe's room as the screen shows it, read back from the drawn
 // frame. Half scrubbed, it comes back after a new start in the pattern the brush left,
 // not evenly faded; scrubbed until its task is done, nothing of it is left on the floor.
-// Both still fail (the pattern after a new start, and a pale rest after the task) and are
-// disabled until the surface draws what it saved and what the task finished.
+// Both read the stain with the brush put back: the hint shine that lit the stain while
+// the brush was held (a lit copy of the dirt, even over clean cells) has gone with it.
 
 #include <gtest/gtest.h>
 
@@ -131,7 +131,7 @@ class JoeStainDrawn : public JoesDaysByBot {
   }
 };
 
-TEST_F(JoeStainDrawn, DISABLED_AHalfScrubbedStainComesBackInItsPatternAfterANewStart) {
+TEST_F(JoeStainDrawn, AHalfScrubbedStainComesBackInItsPatternAfterANewStart) {
   day_bot::FixedStepScope step(kFrameMs);
   CBuild* build = ToTheStain();
   ASSERT_NE(build, nullptr);
@@ -154,7 +154,7 @@ TEST_F(JoeStainDrawn, DISABLED_AHalfScrubbedStainComesBackInItsPatternAfterANewS
       << "of " << before.pixels.size() << " samples of the stain, after the new start";
 }
 
-TEST_F(JoeStainDrawn, DISABLED_AScrubbedStainLeavesNothingOnTheFloorOnceItsTaskIsDone) {
+TEST_F(JoeStainDrawn, AScrubbedStainLeavesNothingOnTheFloorOnceItsTaskIsDone) {
   day_bot::FixedStepScope step(kFrameMs);
   CBuild* build = ToTheStain();
   ASSERT_NE(build, nullptr);

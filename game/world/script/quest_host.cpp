@@ -99,9 +99,8 @@ TBatch* CQuestHost::LoadLayers(TXmlNode& viewElement, const std::string& folder)
     const std::string tex = layer.GetAttribute("tex");
     const std::string key = viewName + "." + tex;
     if (layers_.count(key)) continue;
-    auto image = std::make_unique<TBatchImage>(
-        made, tex, IntAttribute(layer, "x"), IntAttribute(layer, "y"),
-        IntAttribute(layer, "w"), IntAttribute(layer, "h"));
+    auto image = std::make_unique<TBatchImage>(made, tex, IntAttribute(layer, "x"), IntAttribute(layer, "y"),
+                                               IntAttribute(layer, "w"), IntAttribute(layer, "h"));
     image->level = index++;
     image->master = viewName;
     layers_[key] = std::move(image);
@@ -187,6 +186,10 @@ void CQuestHost::TakeIntoHand(CEntity* entity) {
 CEntity* CQuestHost::ReleaseHand() {
   CEntity* held = hand_;
   hand_ = nullptr;
+  // The cleaning spots' hint shine points the held tool at its work: with the tool gone
+  // it goes too, or its lit copy of the dirt would stay over the spot, finished or not,
+  // until the next start.
+  if (held && currentView_ && !tearingDown_) currentView_->ClearCleanHints();
   return held;
 }
 

@@ -106,7 +106,8 @@ class CQuestHost : public TWindow {
   CEntity* GetHand() const { return hand_; }
   // The entity becomes the held one (the hand owns it); a held one is put back first.
   void TakeIntoHand(CEntity* entity);
-  // Empties the hand without deleting; the caller owns the entity.
+  // Empties the hand without deleting; the caller owns the entity. The current view's
+  // clean hints go with the tool.
   CEntity* ReleaseHand();
   // Empties the hand and clears every safe pointer to the entity at once; the entity is
   // freed at the next update, as its own hook may still be running.
@@ -230,9 +231,9 @@ class CQuestHost : public TWindow {
   std::unique_ptr<TTexturePool> pool_;
   bool testFlag_ = false;
   bool tearingDown_ = false;
-  CEntity* hand_ = nullptr;                  // owned
-  std::vector<CBaseEntity*> condemned_;       // owned; freed at the next update
-  std::vector<CView*> views_;                 // owned, in load order
+  CEntity* hand_ = nullptr;              // owned
+  std::vector<CBaseEntity*> condemned_;  // owned; freed at the next update
+  std::vector<CView*> views_;            // owned, in load order
   CView* currentView_ = nullptr;
   CView* childView_ = nullptr;
   CView* viewUnderConstruction_ = nullptr;
