@@ -74,8 +74,19 @@ void TWindowFader::Update(float dt) {
   } else if (HasEnded(GetAnimator(), "hide")) {
     GetAnimator().StopAnimation();
     finished_ = true;
-    LogInfo("Screen: dialog \"%s\" closed", wrapped_.empty() ? "" : wrapped_.front()->GetName().c_str());
+    // Still on top and taking presses until its owner closes it.
+    LogInfo("Screen: dialog \"%s\" faded out", DialogName().c_str());
   }
+}
+
+void TWindowFader::OnLeftList(bool belowTop) {
+  leftListBelowTop_ = belowTop;
+  LogInfo("Screen: dialog \"%s\" closed", DialogName().c_str());
+}
+
+std::string TWindowFader::DialogName() const {
+  if (HasChildren()) return Children().front()->GetName();
+  return wrapped_.empty() ? std::string() : wrapped_.front()->GetName();
 }
 
 bool TWindowFader::OnMouseDown(const TPoint& point) {

@@ -43,6 +43,9 @@ class TWindowFader : public TWindow {
   // or goes with the whole list at shutdown, never gets it.
   bool LeftListBelowTop() const { return leftListBelowTop_; }
   void SetLeftListBelowTop(bool below) { leftListBelowTop_ = below; }
+  // The window manager calls this when the fader leaves the window list: only from then
+  // on do presses reach the windows beneath, so only then is the dialog logged closed.
+  void OnLeftList(bool belowTop);
   const std::vector<TWindow*>& Wrapped() const { return wrapped_; }
   const TSafePointer<TTexture*>& GetTexture() const { return texture_; }
   CAnimator& GetFadeAnimator() { return fade_; }
@@ -50,6 +53,8 @@ class TWindowFader : public TWindow {
  private:
   // Draws the wrapped windows into the fader's texture and shows it on "window".
   void RenderWrapped();
+  // The name of the dialog, live or wrapped; empty without one.
+  std::string DialogName() const;
 
   std::vector<TWindow*> wrapped_;  // owned
   TSafePointer<TTexture*> texture_;

@@ -17,8 +17,8 @@
 namespace {
 
 TWindowManager* g_manager = nullptr;
-std::vector<TWindow*> g_topLevel;  // owned
-std::vector<TWindow*> g_closed;    // deleted at the next update
+std::vector<TWindow*> g_topLevel;               // owned
+std::vector<TWindow*> g_closed;                 // deleted at the next update
 std::vector<TWindow*>* g_discarding = nullptr;  // the windows a shutdown is deleting now
 TSafePointer<TWindow*> g_exclusive;
 std::vector<void (*)()> g_shutdownHooks;
@@ -29,7 +29,7 @@ bool IsListed(TWindow* window) { return std::find(g_topLevel.begin(), g_topLevel
 bool Unlist(TWindow* window) {
   auto found = std::find(g_topLevel.begin(), g_topLevel.end(), window);
   if (found == g_topLevel.end()) return false;
-  if (auto* fader = CastByTag<TWindowFader>(window)) fader->SetLeftListBelowTop(window != g_topLevel.back());
+  if (auto* fader = CastByTag<TWindowFader>(window)) fader->OnLeftList(window != g_topLevel.back());
   if (g_manager) g_manager->RemoveChild(window);
   g_topLevel.erase(found);
   if (g_manager) g_manager->MarkChanged();
@@ -196,9 +196,7 @@ TWindow* GetTopWindow() { return TopNonFaderBelow(g_topLevel.size()); }
 
 TWindow* GetPrevTopWindow() { return g_topLevel.size() < 2 ? nullptr : TopNonFaderBelow(g_topLevel.size() - 1); }
 
-TWindow* GetTopFader() {
-  return g_topLevel.empty() ? nullptr : CastByTag<TWindowFader>(g_topLevel.back());
-}
+TWindow* GetTopFader() { return g_topLevel.empty() ? nullptr : CastByTag<TWindowFader>(g_topLevel.back()); }
 
 TWindow* GetExclusiveWindow() { return g_exclusive.Get(); }
 

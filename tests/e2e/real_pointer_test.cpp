@@ -64,7 +64,8 @@ class RealPointer : public testing::Test {
   bool WaitForNext(const std::string& fragment, std::chrono::milliseconds limit) {
     return program_->WaitForOutputAfter(fragment, limit, seen_);
   }
-  // A dialog that opens next, once it answers clicks; a click on it; and its closing.
+  // A dialog that opens next, once it answers clicks; a click on it; and its closing,
+  // after which the screen beneath takes clicks again.
   bool ClickAwayTheNextDialog(const std::string& window, int x, int y) {
     return WaitForNext(kDialogTakesClicks, std::chrono::seconds(60)) && Clicks(window, x, y, 1, 0) &&
            WaitForNext(kDialogClosed, std::chrono::seconds(60));

@@ -9,13 +9,14 @@
 
 #include "anim/core/anim_model.h"
 #include "anim/core/model_factory.h"
-#include "engine/app/input_event.h"
 #include "engine/app/engine_main.h"
+#include "engine/app/input_event.h"
 #include "engine/render/render_device.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/set_file.h"
-#include "tests/engine/settings_fixture.h"
 #include "tests/engine/asset_fixture.h"
+#include "tests/engine/settings_fixture.h"
+#include "tests/support/test_support.h"
 #include "tests/ui/input_events.h"
 #include "ui/cursors.h"
 #include "ui/popup_id.h"
@@ -33,7 +34,10 @@ class Screen : public TWindow {
   ~Screen() override {
     if (deleted_) *deleted_ = true;
   }
-  void Update(float dt) override { ++updates; }
+  void Update(float dt) override {
+    ++updates;
+    if (onUpdate) onUpdate();
+  }
   bool OnMouseDown(const TPoint& p) override {
     ++downs;
     last = p;
@@ -51,12 +55,11 @@ class Screen : public TWindow {
   }
   int updates = 0, downs = 0, ups = 0, keys = 0;
   TPoint last;
-  std::function<void()> onDown, onUp;
+  std::function<void()> onDown, onUp, onUpdate;
 
  private:
   bool* deleted_;
 };
-
 
 // A picture phase of 0.5 s for "show" and "hide" on a plain float.
 constexpr char kPhases[] =
@@ -236,6 +239,34 @@ TEST_F(Manager, ExclusiveFaderClosedByHandIsForgotten) {
   EXPECT_EQ(screen->updates, 2);
 }
 
+// Mends: the log said a dialog was closed while its finished fader, still on top until
+// its owner's next update, took the next press; a player clicking the screen beneath
+// right after the message lost that click.
+TEST_F(Manager, DialogIsLoggedClosedOnlyOnceTheScreenBeneathTakesClicks) {
+  testing_support::LogCapture log;
+  auto* screen = new Screen;
+  // Like the map, the owner closes a faded-out dialog on top at the end of its update.
+  screen->onUpdate = [] { CloseFinishedTopFader(nullptr); };
+  OpenWindow(screen);
+  auto* fader = new TWindowFader("fx/phases.xml", "fx/phases.xml");
+  auto* dialog = new Screen;
+  dialog->SetName("popup");
+  dialog->SetRect(TRect(300, 200, 700, 500));
+  fader->AddWrapped(dialog);
+  fader->Show();
+  GetWindowManager()->Update(0.6f);  // "show" has ended: the dialog is live
+  ASSERT_TRUE(log.Contains("Screen: dialog \"popup\" takes clicks"));
+  DispatchInput(InputAt(TInputEvent::LeftDown, 10, 10), GetWindowManager());  // beside it: hides
+  ASSERT_EQ(screen->downs, 0);
+
+  for (int frame = 0; frame < 10 && !log.Contains("Screen: dialog \"popup\" closed"); ++frame)
+    GetWindowManager()->Update(0.2f);
+  ASSERT_TRUE(log.Contains("Screen: dialog \"popup\" closed"));
+  EXPECT_EQ(GetTopFader(), nullptr);
+  DispatchInput(InputAt(TInputEvent::LeftDown, 400, 300), GetWindowManager());
+  EXPECT_EQ(screen->downs, 1);
+}
+
 // Mends: the mouse took the pixel's corner, so the last column and row could not be reached.
 TEST_F(Manager, MouseInputThroughTheLetterbox) {
   TRenderDevice* previous = GetRenderDevice();
@@ -256,9 +287,12 @@ TEST_F(Manager, MouseInputThroughTheLetterbox) {
     TPoint device, logical;
   };
   const Case cases[] = {
-      {false, 1024, 768, {0, 0}, {0, 0}},          {false, 1024, 768, {1023, 767}, {1023, 767}},
-      {true, 1280, 768, {128, 0}, {0, 0}},         {true, 1280, 768, {1151, 767}, {1023, 767}},
-      {true, 1366, 768, {171, 0}, {0, 0}},         {true, 1366, 768, {1194, 767}, {1023, 767}},
+      {false, 1024, 768, {0, 0}, {0, 0}},
+      {false, 1024, 768, {1023, 767}, {1023, 767}},
+      {true, 1280, 768, {128, 0}, {0, 0}},
+      {true, 1280, 768, {1151, 767}, {1023, 767}},
+      {true, 1366, 768, {171, 0}, {0, 0}},
+      {true, 1366, 768, {1194, 767}, {1023, 767}},
       {true, 1920, 1080, {240 + 141, 540}, {100, 384}},
   };
   for (const Case& c : cases) {
