@@ -371,7 +371,9 @@ void UncleQuestBot::Move(CQuest& quest) {
     TourTheHouse(quest);
     return;
   }
-  if (!tripTaken_ && stage >= tripAtStage_ && !held && Chance(0.2)) {
+  // Once the machine runs, the quest is closing into its completion window: no detour.
+  const bool finishing = FlagFromText(quest.GetValue("machine", "ran"), false);
+  if (!tripTaken_ && stage >= tripAtStage_ && !held && !finishing && Chance(0.2)) {
     TripToTheMap(quest);
     return;
   }

@@ -76,7 +76,7 @@ TEST_F(JoeRoomTest, ABrushIsBoughtAndTheTrashTaskIsStruckOutOnceTheRubbishIsGone
   CTaskManager* tasks = room->GetTaskManager();
   ASSERT_NE(tasks, nullptr);
   ASSERT_EQ(tasks->Groups().size(), 2u);
-  ASSERT_EQ(tasks->CashGroups().size(), 1u);
+  EXPECT_TRUE(tasks->CashGroups().empty()) << "the room has no group held back for cash";
   tasks->ActivateNextGroup();
   ASSERT_NE(tasks->GetCurrentTask(), nullptr);
   EXPECT_EQ(tasks->GetCurrentTask()->GetId(), "clean_floor");
