@@ -13,7 +13,8 @@ namespace {
 
 TPauseMenuLinks g_links;
 
-constexpr char kMenuPictureSet[] = "big";
+// The cook panel's big button drawn wide enough for every caption on one line.
+constexpr char kMenuPictureSet[] = "menu_wide";
 
 // Asked before a menu takes its screen away for the main menu, so that without a way
 // there the screen stays. The way leads through the world map: a screen opened without
