@@ -30,6 +30,7 @@
 #include "game/world/effects/confirm.h"
 #include "game/world/movers/star_mover2.h"
 #include "tests/play/build_room_reads.h"
+#include "tests/play/build_room_tools.h"
 #include "tests/play/joes_days_by_bot.h"
 #include "tests/support/game/live_dialogs.h"
 #include "tests/support/game/screen_input.h"
@@ -90,23 +91,9 @@ class BuildRoomsByBot : public JoesDaysByBot, public testing::WithParamInterface
       }
     return clicked;
   }
-  // The brush from the tools panel (opened by its button when closed).
-  static bool TakeTheBrush(CBuild* build) {
-    if (build->GetHand()) return true;
-    auto* tools = CastByTag<CToolsPanel>(build->GetToolsPanel());
-    if (!tools) return false;
-    if (!tools->IsShown()) {
-      day_bot::Click(TPoint(950, 20));
-      FramesUntil([tools] { return !tools->IsMoving(); });
-    }
-    if (!tools->IsShown()) return false;
-    day_bot::Click(TPoint(700, 90));
-    day_bot::Frames(10);
-    return build->GetHand() != nullptr;
-  }
   // Strokes row by row over the stain, four passes at most.
   static bool Scrub(CBuild* build) {
-    if (!build->FindEntity("stain") || !TakeTheBrush(build)) return false;
+    if (!build->FindEntity("stain") || !build_room::TakeTheBrush(build, kScreenBound)) return false;
     const TRect box = LayerBox(build, "stain");
     for (int pass = 0; pass < 4 && build->GetHand(); ++pass) {
       for (int y = box.top + 6; y < box.bottom && build->GetHand(); y += 12) {

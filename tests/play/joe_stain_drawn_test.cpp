@@ -18,6 +18,7 @@
 #include "game/world/clean_entity.h"
 #include "platform/render/gpu_device.h"
 #include "tests/play/build_room_reads.h"
+#include "tests/play/build_room_tools.h"
 #include "tests/play/joes_days_by_bot.h"
 #include "tests/play/quit_by_close_button.h"
 #include "tests/support/game/screen_input.h"
@@ -92,21 +93,9 @@ class JoeStainDrawn : public JoesDaysByBot {
       FramesUntil([build, piece] { return !build->FindEntity(piece); }, 60);
     }
   }
-  static bool TakeTheBrush(CBuild* build) {
-    if (build->GetHand()) return true;
-    auto* tools = CastByTag<CToolsPanel>(build->GetToolsPanel());
-    if (!tools) return false;
-    if (!tools->IsShown()) {
-      day_bot::Click(TPoint(950, 20));
-      FramesUntil([tools] { return !tools->IsMoving(); });
-    }
-    day_bot::Click(TPoint(700, 90));
-    day_bot::Frames(10);
-    return build->GetHand() != nullptr;
-  }
   // Strokes along the rows of the stain from the top, rows apart.
   static void ScrubRows(CBuild* build, int rows) {
-    ASSERT_TRUE(TakeTheBrush(build));
+    ASSERT_TRUE(build_room::TakeTheBrush(build, kScreenBound));
     const TRect box = LayerBox(build, "stain");
     int row = 0;
     for (int y = box.top + 6; y < box.bottom && row < rows && build->GetHand(); y += 12, ++row) {

@@ -48,6 +48,7 @@
 #include "game/world/movers/star_mover2.h"
 #include "platform/window/main_window.h"
 #include "tests/play/build_room_reads.h"
+#include "tests/play/build_room_tools.h"
 #include "tests/play/joes_days_by_bot.h"
 #include "tests/play/quit_by_close_button.h"
 #include "tests/support/game/live_dialogs.h"
@@ -297,25 +298,11 @@ class RestartSessionBot : public JoesDaysByBot {
     day_bot::Click(TPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2));
     FramesUntil([build, id] { return !build->FindEntity(id); }, 60);
   }
-  // The brush from the tools panel (opened by its button when closed).
-  static bool TakeTheBrush(CBuild* build) {
-    if (build->GetHand()) return true;
-    auto* tools = CastByTag<CToolsPanel>(build->GetToolsPanel());
-    if (!tools) return false;
-    if (!tools->IsShown()) {
-      day_bot::Click(TPoint(950, 20));
-      FramesUntil([tools] { return !tools->IsMoving(); });
-    }
-    if (!tools->IsShown()) return false;
-    day_bot::Click(TPoint(700, 90));
-    day_bot::Frames(10);
-    return build->GetHand() != nullptr;
-  }
   // Strokes over the stain: some rows of it, or passes over the whole of it. With
   // stopAfter, the player lets go of the program after that many brush moves (or at the
   // move that leaves the stain clean), with the button still held: false when it did.
   bool Scrub(CBuild* build, bool whole, int stopAfter = -1) {
-    if (!build->FindEntity("stain") || !TakeTheBrush(build)) return true;
+    if (!build->FindEntity("stain") || !build_room::TakeTheBrush(build, kScreenBound)) return true;
     const TRect box = LayerBox(build, "stain");
     const int passes = whole ? 4 : 1;
     auto stain = [build] { return build->FindEntity("stain"); };
