@@ -38,7 +38,7 @@ bool SizeAllowed(uint32_t width, uint32_t height, int maxSide) {
   return true;
 }
 
-bool DecodePng(const std::vector<uint8_t>& bytes, TImage* image, int maxSide) {
+bool DecodePng(const std::vector<uint8_t>& bytes, TImage* image, int maxSide, TPixelOrder order) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
@@ -48,7 +48,7 @@ bool DecodePng(const std::vector<uint8_t>& bytes, TImage* image, int maxSide) {
     return false;
   }
   const bool hasAlpha = (png.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-  png.format = PNG_FORMAT_RGBA;
+  png.format = order == TPixelOrder::kBgra ? PNG_FORMAT_BGRA : PNG_FORMAT_RGBA;
   std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
   if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
     png_image_free(&png);
@@ -72,7 +72,7 @@ void OnJpegError(j_common_ptr info) {
 
 void OnJpegMessage(j_common_ptr) {}
 
-bool DecodeJpeg(const std::vector<uint8_t>& bytes, TImage* image, int maxSide) {
+bool DecodeJpeg(const std::vector<uint8_t>& bytes, TImage* image, int maxSide, TPixelOrder order) {
   jpeg_decompress_struct info;
   JpegError error;
   info.err = jpeg_std_error(&error.manager);
@@ -102,10 +102,11 @@ bool DecodeJpeg(const std::vector<uint8_t>& bytes, TImage* image, int maxSide) {
     const size_t y = info.output_scanline;
     jpeg_read_scanlines(&info, &row, 1);
     uint8_t* out = image->rgba.data() + y * width * 4;
+    const size_t red = order == TPixelOrder::kBgra ? 2 : 0;
     for (size_t x = 0; x < width; ++x) {
-      out[x * 4 + 0] = (*rows)[x * 3 + 0];
+      out[x * 4 + red] = (*rows)[x * 3 + 0];
       out[x * 4 + 1] = (*rows)[x * 3 + 1];
-      out[x * 4 + 2] = (*rows)[x * 3 + 2];
+      out[x * 4 + 2 - red] = (*rows)[x * 3 + 2];
     }
   }
   jpeg_finish_decompress(&info);
@@ -132,16 +133,16 @@ TImageFormat SniffImageFormat(FILE* file) {
   return SniffImageFormat(head, count);
 }
 
-bool DecodeImage(const std::vector<uint8_t>& bytes, TImage* image, int maxSide) {
+bool DecodeImage(const std::vector<uint8_t>& bytes, TImage* image, int maxSide, TPixelOrder order) {
   switch (SniffImageFormat(bytes.data(), bytes.size())) {
-    case TImageFormat::Png: return DecodePng(bytes, image, maxSide);
-    case TImageFormat::Jpeg: return DecodeJpeg(bytes, image, maxSide);
+    case TImageFormat::Png: return DecodePng(bytes, image, maxSide, order);
+    case TImageFormat::Jpeg: return DecodeJpeg(bytes, image, maxSide, order);
     case TImageFormat::Unknown: break;
   }
   return false;
 }
 
-bool DecodeImageFile(const std::string& path, TImage* image, int maxSide) {
+bool DecodeImageFile(const std::string& path, TImage* image, int maxSide, TPixelOrder order) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
   std::vector<uint8_t> bytes;
@@ -149,7 +150,7 @@ bool DecodeImageFile(const std::string& path, TImage* image, int maxSide) {
   size_t got;
   while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
   std::fclose(file);
-  if (DecodeImage(bytes, image, maxSide)) return true;
+  if (DecodeImage(bytes, image, maxSide, order)) return true;
   LogError("Picture \"%s\" could not be decoded", path.c_str());
   return false;
 }

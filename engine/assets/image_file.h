@@ -9,7 +9,12 @@
 
 enum class TImageFormat { Unknown, Png, Jpeg };
 
-// A decoded picture: rows from the top, 4 bytes per pixel in the order R, G, B, A.
+// The order of a decoded pixel's 4 bytes. kBgra is what a texture upload takes: read as a
+// little-endian 32-bit word it is A8R8G8B8, so the decoded bytes go up without a copy.
+enum class TPixelOrder { kRgba, kBgra };
+
+// A decoded picture: rows from the top, 4 bytes per pixel in the order R, G, B, A
+// (B, G, R, A when decoded with TPixelOrder::kBgra).
 struct TImage {
   int width = 0;
   int height = 0;
@@ -29,8 +34,10 @@ constexpr int64_t kMaxImagePixels = int64_t{4096} * 4096;
 // Sizes are checked from the header, before any pixel is decoded: a side over maxSide
 // (at most kMaxImageSide) or more than kMaxImagePixels pixels is refused with a logged
 // error.
-bool DecodeImage(const std::vector<uint8_t>& bytes, TImage* image, int maxSide = kMaxImageSide);
-bool DecodeImageFile(const std::string& path, TImage* image, int maxSide = kMaxImageSide);
+bool DecodeImage(const std::vector<uint8_t>& bytes, TImage* image, int maxSide = kMaxImageSide,
+                 TPixelOrder order = TPixelOrder::kRgba);
+bool DecodeImageFile(const std::string& path, TImage* image, int maxSide = kMaxImageSide,
+                     TPixelOrder order = TPixelOrder::kRgba);
 
 // Header sizes. Both read from the start of the file and answer 0 and 0 when the
 // header is missing or the file ends before it is complete.

@@ -1,6 +1,7 @@
 #include "engine/assets/texture.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -76,7 +77,7 @@ void TTexture::Create() {
 
 bool TTexture::DecodeAndUpload() {
   TImage image;
-  if (!DecodeImageFile(filePath_, &image, GpuMaxTextureSide())) {
+  if (!DecodeImageFile(filePath_, &image, GpuMaxTextureSide(), TPixelOrder::kBgra)) {
     // Stand in with one transparent texel, so that binding shows nothing rather than the
     // previous picture, and the file is not decoded again at every bind.
     const uint32_t clear = 0;
@@ -86,20 +87,18 @@ bool TTexture::DecodeAndUpload() {
     alphaWidth_ = alphaHeight_ = 1;
     return false;
   }
-  std::vector<uint32_t> argb(static_cast<size_t>(image.width) * image.height);
-  for (size_t i = 0; i < argb.size(); ++i) {
-    const uint8_t* p = &image.rgba[i * 4];
-    argb[i] = (static_cast<uint32_t>(p[3]) << 24) | (static_cast<uint32_t>(p[0]) << 16) |
-              (static_cast<uint32_t>(p[1]) << 8) | p[2];
-  }
+  static_assert(std::endian::native == std::endian::little, "B, G, R, A bytes read as A8R8G8B8 words");
+  // The vector's storage comes from operator new, aligned for any word.
+  const auto* argb = reinterpret_cast<const uint32_t*>(image.rgba.data());
   gpu_ = GpuCreateTexture(image.width, image.height,
-                          image.hasAlpha ? TGpuTextureFormat::kArgb : TGpuTextureFormat::kXrgb, false, argb.data());
+                          image.hasAlpha ? TGpuTextureFormat::kArgb : TGpuTextureFormat::kXrgb, false, argb);
   if (!gpu_) return false;
   flags_ |= kHoldsDeviceResource;
   alpha_.clear();
   if (image.hasAlpha) {
-    alpha_.resize(argb.size());
-    for (size_t i = 0; i < argb.size(); ++i) alpha_[i] = image.rgba[i * 4 + 3];
+    const size_t pixels = static_cast<size_t>(image.width) * image.height;
+    alpha_.resize(pixels);
+    for (size_t i = 0; i < pixels; ++i) alpha_[i] = image.rgba[i * 4 + 3];
   }
   alphaWidth_ = image.width;
   alphaHeight_ = image.height;

@@ -122,6 +122,14 @@ TEST(ImageFile, DecodesByContentWithAlphaKnowledge) {
   EXPECT_NEAR(out.rgba[2], 0x29, 3);
   EXPECT_EQ(out.rgba[3], 0xFF);
 
+  // Decoded for upload, blue comes first and red third, from either format.
+  ASSERT_TRUE(DecodeImage(Bytes(PngBytes(rgba)), &out, kMaxImageSide, TPixelOrder::kBgra));
+  EXPECT_EQ((std::vector<uint8_t>(out.rgba.begin(), out.rgba.begin() + 4)),
+            (std::vector<uint8_t>{rgba.rgba[2], rgba.rgba[1], rgba.rgba[0], rgba.rgba[3]}));
+  ASSERT_TRUE(DecodeImage(Bytes(JpegBytes(flat)), &out, kMaxImageSide, TPixelOrder::kBgra));
+  EXPECT_NEAR(out.rgba[0], 0x29, 3);
+  EXPECT_NEAR(out.rgba[2], 0x5B, 3);
+
   // The name does not matter: a PNG stored as "x.jpg" decodes as PNG.
   testing_support::TempDir dir;
   const auto path = dir.Write("x.jpg", PngBytes(rgba));
