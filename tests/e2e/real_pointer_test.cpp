@@ -48,8 +48,7 @@ class RealPointer : public testing::Test {
         KV_PROGRAM,
         std::vector<std::string>{"DISPLAY=" + server_->Display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
                                  "KV_FORCE_FOREGROUND=1", "KV_REPORT_FIRST_FRAME=1", hook,
-                                 "KV_DATA_DIR=" + data_.path().string(),
-                                 "KV_DESKTOP_DIR=" + data_.path().string()},
+                                 "KV_DATA_DIR=" + data_.path().string(), "KV_DESKTOP_DIR=" + data_.path().string()},
         KV_TEST_SOURCE_DIR);
     if (!WaitForNext(ready, std::chrono::seconds(120))) return std::string();
     std::string window;
@@ -78,14 +77,27 @@ class RealPointer : public testing::Test {
                          server_->Display());
   }
 
-  // The burst of a wild player, then one more click a moment later: the alert shows and
-  // that click is dropped.
+  // A wild player's clicks, 50 ms between them, until the alert shows; then one more
+  // click a moment later, a little to the side, is dropped. A screen takes one press a
+  // frame: the presses that reach it before its next frame make one click. Where frames
+  // take longer than the clicks' spacing (a sanitizer build on a busy machine), a fixed
+  // burst can make fewer clicks than the four the alert needs, so the player clicks on
+  // until it shows.
   void ExpectTheBurstBlocksTheMouse(const std::string& window, int x, int y) {
-    ASSERT_TRUE(Clicks(window, x, y, 25, 50));
-    EXPECT_TRUE(program_->WaitForOutput(kAlertShown, std::chrono::seconds(20))) << program_->output();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool shown = false;
+    while (!shown && std::chrono::steady_clock::now() < deadline) {
+      ASSERT_TRUE(Clicks(window, x, y, 1, 0));
+      shown = WaitForNext(kAlertShown, std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(shown) << program_->output();
     program_->KeepReading(std::chrono::milliseconds(200));
-    ASSERT_TRUE(Clicks(window, x, y, 1, 0));
-    EXPECT_TRUE(program_->WaitForOutput(kPressDropped, std::chrono::seconds(20))) << program_->output();
+    // Its own spot, so that its line tells it from the burst's last presses.
+    const int lastX = x + 5;
+    ASSERT_TRUE(Clicks(window, lastX, y, 1, 0));
+    const std::string dropped =
+        "a press at (" + std::to_string(lastX) + ", " + std::to_string(y) + ") " + kPressDropped;
+    EXPECT_TRUE(WaitForNext(dropped, std::chrono::seconds(20))) << program_->output();
   }
 
   std::string xvfb_, xdotool_;
@@ -117,7 +129,7 @@ TEST_F(RealPointer, ABurstTheBuildTutorialHoldsBackBlocksTheMouse) {
   ASSERT_FALSE(window.empty()) << program_->output();
   ASSERT_TRUE(ClickAwayTheNextDialog(window, 100, 700)) << program_->output();  // the map's welcome
   ASSERT_TRUE(ClickAwayTheNextDialog(window, 425, 446)) << program_->output();  // "Yes" to the guide
-  ASSERT_TRUE(Clicks(window, 390, 430, 1, 0));  // Joe's Diner
+  ASSERT_TRUE(Clicks(window, 390, 430, 1, 0));                                  // Joe's Diner
   ASSERT_TRUE(WaitForNext("Screen: location \"joe\"", std::chrono::seconds(60))) << program_->output();
   ASSERT_TRUE(ClickAwayTheNextDialog(window, 100, 700)) << program_->output();  // Joe's welcome
   ExpectTheBurstBlocksTheMouse(window, kBuildBareX, kBuildBareY);

@@ -51,6 +51,20 @@ TEST_F(QuestClickAlert, FourQuickMissesHoldTheMouseUntilTheAlertsTimeIsUp) {
   EXPECT_FALSE(IsMouseBlocked());
 }
 
+// The room takes one press a frame: however many presses reach it before its next
+// update, they cost the budget one click.
+TEST_F(QuestClickAlert, PressesBeforeTheNextFrameAreOneMiss) {
+  if (IsSkipped()) return;
+  for (int frame = 0; frame < 3; ++frame) {
+    for (int press = 0; press < 8; ++press) Quest().GetCurrentView()->OnMouseDown(TPoint(700, 600));
+    Quest().UpdateTree(0.05f);
+  }
+  EXPECT_FALSE(IsMouseBlocked());
+  EXPECT_NEAR(Quest().GetClickAlert()->GetBudget(), 0.1f, 0.02f);
+  Miss(0.05f);
+  EXPECT_TRUE(IsMouseBlocked());
+}
+
 TEST_F(QuestClickAlert, SlowMissesRefillTheBudget) {
   if (IsSkipped()) return;
   for (int miss = 0; miss < 12; ++miss) Miss(3.0f);
