@@ -24,8 +24,7 @@ constexpr float kCountDelay = 1.0f;
 
 int32_t ReportCountStep(int32_t total, float dt) {
   const int32_t half = total / 2;
-  const auto step = static_cast<int32_t>(std::trunc(static_cast<float>(half) * dt));
-  return std::max(step, 1);
+  return static_cast<int32_t>(std::trunc(static_cast<float>(half) * dt));
 }
 
 CReportWindow::CReportWindow(const std::string& name) { SetResultName(name); }
