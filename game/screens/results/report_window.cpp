@@ -24,7 +24,8 @@ constexpr float kCountDelay = 1.0f;
 
 int32_t ReportCountStep(int32_t total, float dt) {
   const int32_t half = total / 2;
-  return static_cast<int32_t>(std::trunc(static_cast<float>(half) * dt));
+  const auto step = static_cast<int32_t>(std::trunc(static_cast<float>(half) * dt));
+  return std::max(step, 1);
 }
 
 CReportWindow::CReportWindow(const std::string& name) { SetResultName(name); }

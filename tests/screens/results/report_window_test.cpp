@@ -21,14 +21,13 @@ CReportWindow* OpenReport(const std::string& name = "joe") {
 
 }  // namespace
 
-// A small total at a high frame rate counts nothing per update; closing pays it whole.
-TEST(ReportCountStep, CountsHalfTheTotalASecondTruncatedPerUpdate) {
+TEST(ReportCountStep, CountsHalfTheTotalASecondAndNeverStalls) {
   struct Case {
     int32_t total;
     float dt;
     int32_t step;
   };
-  const Case cases[] = {{1000, 1.0f / 60.0f, 8}, {100, 1.0f / 60.0f, 0}, {1, 1.0f / 240.0f, 0}, {4000, 0.5f, 1000}};
+  const Case cases[] = {{1000, 1.0f / 60.0f, 8}, {100, 1.0f / 60.0f, 1}, {1, 1.0f / 240.0f, 1}, {4000, 0.5f, 1000}};
   for (const Case& c : cases) EXPECT_EQ(ReportCountStep(c.total, c.dt), c.step) << c.total << " at " << c.dt;
 }
 
