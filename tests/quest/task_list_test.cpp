@@ -286,6 +286,22 @@ function OnClick() SetValue('lamp', 'clicked', 'yes') end"/>)";
   }
 }
 
+// The result waits with its model's "_gray" picture, as every item does.
+TEST_F(PanelTest, ACompilersResultWaitsWithItsGrayPicture) {
+  if (IsSkipped()) return;
+  LoadPanelLocation(SmallEntity("seat"),
+                    Stage(Place("chair", Item("seat", "room.a") + R"(<RESULT entity="chair" model="room.small"/>)",
+                                R"(type="create")")));
+  auto* compiler = CastByTag<CEntityCompiler>(List().Tasks()[0].get());
+  ASSERT_NE(compiler, nullptr);
+  const TPanelItem* result = compiler->GetResult();
+  ASSERT_NE(result, nullptr);
+  ASSERT_TRUE(result->normal && result->gray);
+  EXPECT_EQ(result->grayName, "room.small_gray");
+  EXPECT_EQ(result->gray->source, TRect(32, 0, 40, 8));
+  EXPECT_EQ(result->normal->source, TRect(0, 8, 40, 28));
+}
+
 // The hint asks for the items that wait in the list, filled, and points at the target
 // of one of them and at the item itself.
 TEST_F(PanelTest, TheQuestHintShowsWhereAnItemWaitingInTheListGoes) {

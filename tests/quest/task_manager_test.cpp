@@ -182,13 +182,16 @@ TEST_F(TaskManagerTest, TasksSharingAnIdAreTestedFirstNotDoneFirst) {
   EXPECT_TRUE(manager->VisibleTasks()[1]->IsGone());
 }
 
+// Mends: a reloaded build whose next automatic group had not started never started it.
+// The unused need_level is not written back.
 TEST_F(TaskManagerTest, TheSaveKeepsGroupStateSoAnAutoGroupNotYetStartedStartsAfterAReload) {
   if (IsSkipped()) return;
   auto manager = LoadList(R"(>
     <TASKGROUP id="a" auto="true" need_level="2"><TASK id="t" label="x" gone="true"/>
       <SCRIPT content="function OnActivate() RunGlobal('Mark', 'start;', '') end"/></TASKGROUP></TASKLIST>)");
   const std::string saved = SavedText(*manager);
-  EXPECT_NE(saved.find("TASKGROUP id=\"a\" auto=\"true\" need_level=\"2\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("TASKGROUP id=\"a\" auto=\"true\""), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("need_level"), std::string::npos) << saved;
   EXPECT_NE(saved.find("TASK id=\"t\" label=\"x\" gone=\"true\""), std::string::npos) << saved;
   ASSERT_NE(saved.find("SCRIPT"), std::string::npos) << saved;
   EXPECT_NE(saved.find("CASH"), std::string::npos);  // written also without cash groups
@@ -204,6 +207,11 @@ TEST_F(TaskManagerTest, TheSaveKeepsGroupStateSoAnAutoGroupNotYetStartedStartsAf
   // A started group that is not complete holds the walk: nothing else starts.
   reloaded->ActivateNextGroup();
   EXPECT_EQ(Marks(), "start;");
+  // Saved once started, it comes back started and current: the walk does not start it again.
+  auto again = Reloaded(*reloaded);
+  again->ActivateNextGroup();
+  EXPECT_EQ(Marks(), "start;");
+  EXPECT_EQ(again->GetCurrentGroup(), again->Groups()[0].get());
 }
 
 // A task of a later group finished while another group was current (nothing was there

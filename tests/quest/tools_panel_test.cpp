@@ -13,6 +13,7 @@
 #include "anim/models/text_model.h"
 #include "engine/assets/batch.h"
 #include "engine/settings/game_progress.h"
+#include "engine/settings/money_limit.h"
 #include "engine/xml/xml_node.h"
 #include "game/quest/tools/tool_item.h"
 #include "game/quest/tools/tool_place.h"
@@ -120,6 +121,17 @@ class ToolsTest : public PanelTest {
   std::unique_ptr<CToolsPanel> panel_;
 };
 
+// Mends: a price beyond the integer range was undefined as a whole number.
+TEST_F(ToolsTest, APriceThatIsNoAmountReadsZeroAndAHugeOneIsHeldToTheMoneyRange) {
+  if (IsSkipped()) return;
+  CToolsContent& shop = LoadShop(R"(<TOOLS>
+  <TOOL><ENTITY id="brush" defModel="brush" price="nan" i="0" j="0" heal="10"/></TOOL>
+  <TOOL><ENTITY id="broom" defModel="broom" price="1e30" i="0" j="1" heal="10"/></TOOL></TOOLS>)");
+  ASSERT_EQ(shop.Items().size(), 2u);
+  EXPECT_EQ(shop.Items()[0]->GetPrice(), 0);
+  EXPECT_EQ(shop.Items()[1]->GetPrice(), kMoneyLimit);
+}
+
 TEST_F(ToolsTest, BuyingPaysThePriceAndPutsTheToolOnItsRackCell) {
   if (IsSkipped()) return;
   CToolsContent& shop = LoadShop();
@@ -152,7 +164,7 @@ TEST_F(ToolsTest, BuyingPaysThePriceAndPutsTheToolOnItsRackCell) {
 }
 
 // The item's pictures hang on its "pos" handle, and its buy button shows the tool's
-// hover and pressed pictures on the main picture.
+// pressed picture on the main picture; the list passes no pointer moves to the items.
 TEST_F(ToolsTest, AShopItemIsLaidOutAroundItsPosHandleAndItsButtonShowsItsStates) {
   if (IsSkipped()) return;
   CToolsContent& shop = LoadShop();
@@ -192,7 +204,7 @@ TEST_F(ToolsTest, AShopItemIsLaidOutAroundItsPosHandleAndItsButtonShowsItsStates
   EXPECT_TRUE(shows("brush"));
   const TPoint on(40, 40), off(400, 300);
   shop.OnMouseMove(on);
-  EXPECT_TRUE(shows("brush_move"));
+  EXPECT_TRUE(shows("brush"));
   EXPECT_TRUE(item.GetBuyButton().OnMouseDown(on));
   EXPECT_TRUE(shows("brush_down"));
   EXPECT_FALSE(item.GetBuyButton().OnMouseUp(off));

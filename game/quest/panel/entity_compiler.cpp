@@ -29,7 +29,7 @@ void CEntityCompiler::SetScript(const std::string& text) {
 
 void CEntityCompiler::SetResult(TXmlNode& element) {
   const std::string model = element.GetAttribute("model");
-  AddItem(element.GetAttribute("entity"), model, model, false);
+  AddItem(element.GetAttribute("entity"), model, std::string(), false);
   ownResult_ = std::move(items_.back());
   items_.pop_back();
   result_ = ownResult_.get();

@@ -63,6 +63,8 @@ class IPanel : public TWindow {
   void SetBackPicture(const std::string& file, float centreX, float centreY);
   // For a subclass with a slide of its own.
   void MarkSlidable(bool canSlide) { canSlide_ = canSlide; }
+  // For a subclass that handles the pointer's moves without IPanel::OnMouseMove.
+  void SetLastMousePoint(const TPoint& point) { lastMouse_ = point; }
 
   bool shown_ = false;
 

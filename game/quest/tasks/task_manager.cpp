@@ -1,6 +1,5 @@
 #include "game/quest/tasks/task_manager.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -317,8 +316,7 @@ void CTaskManager::CTask::MoveTo(TVec2 point) {
     EditSplineKeys(path->spline, [&](std::vector<TSplineKey<TVec2>>& keys) {
       keys.front().val = from;
       keys.back().val = point;
-      // 100 units a second; a key at the first one's time would end the move at once.
-      keys.back().t = std::max(std::hypot(point.x - from.x, point.y - from.y) / 100.0f, keys.front().t + 0.001f);
+      keys.back().t = std::hypot(point.x - from.x, point.y - from.y) / 100.0f;  // 100 units a second
     });
   x_ = point.x;
   y_ = point.y;
@@ -453,13 +451,13 @@ void CTaskManager::CTaskGroup::RefreshTasks() {
     if (!task->IsDone() && task->IsTaskDone()) task->SetGone(true);
 }
 
-// The group's state is saved whole: a group that is not yet started keeps "auto" and
-// starts by itself after a reload.
+// A group keeps whether it was started and whether it starts by itself: without them a
+// reloaded current group was started a second time, or passed over for the next one,
+// and a later automatic group never started.
 void CTaskManager::CTaskGroup::Save(TXmlNode& element) const {
   element.SetAttribute("id", id_);
   if (activated_) element.SetAttribute("activated", "true");
   if (auto_) element.SetAttribute("auto", "true");
-  if (needLevel_ != 0) element.SetAttribute("need_level", std::to_string(needLevel_));
   for (const auto& task : tasks_)
     if (!task->IsDone()) task->SaveInto(element);
   if (!scriptText_.empty()) element.AddChild("SCRIPT")->SetAttribute("content", scriptText_);

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/assets/batch.h"
 #include "anim/models/common_handle.h"
 #include "anim/models/sprite_anim_model.h"
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
+#include "engine/assets/batch.h"
+#include "engine/settings/money_limit.h"
 #include "engine/strings/money_text.h"
 #include "engine/xml/xml_node.h"
 #include "game/quest/tools/tools_content.h"
@@ -162,24 +163,30 @@ CToolItem::CToolItem(CToolsContent* list, TToolVariant* variant, TXmlNode* scrip
 
 CToolItem::~CToolItem() = default;
 
-// A price that is not a whole number of at least 0 would pay the player: it reads 0.
+// A price that is no number of at least 0 would pay the player: it reads 0. One beyond
+// the money range is held to it (a larger one is undefined as an integer).
 int32_t CToolItem::GetPrice() const {
   const std::string text = variant_->element->GetAttribute("price");
   char* end = nullptr;
   const double price = std::strtod(text.c_str(), &end);
-  if (text.empty() || end == text.c_str() || price < 0.0) {
+  if (text.empty() || end == text.c_str() || !(price >= 0.0)) {
     LogError("Tool '%s': the price '%s' is no amount; it is read as 0", name_.c_str(), text.c_str());
     return 0;
+  }
+  if (price > kMoneyLimit) {
+    LogError("Tool '%s': the price '%s' is beyond the money range; %d is used", name_.c_str(), text.c_str(),
+             kMoneyLimit);
+    return kMoneyLimit;
   }
   return static_cast<int32_t>(price);
 }
 
 void CToolItem::SetVisible(bool on) {
-  // The main picture comes first; the name and price texts follow.
-  for (size_t i = 0; i < pictures_.size(); ++i) {
-    auto* sprite = CastByTag<CSpriteTransformModel>(pictures_[i]);
+  // The main picture is named like its layer, without "_"; the texts are "_" and "__" + it.
+  for (CAnimModel* picture : pictures_) {
+    auto* sprite = CastByTag<CSpriteTransformModel>(picture);
     if (!sprite) continue;
-    const bool main = i == 0 && !CastByTag<CText>(pictures_[i]);
+    const bool main = sprite->GetName().find('_') == std::string::npos;
     sprite->trans.SetValue(main ? (on ? 0.5f : 0.0f) : (on ? 1.0f : 0.0f));
     sprite->Update(0.0f);
   }

@@ -273,9 +273,6 @@ bool CToolsContent::OnMouseDown(const TPoint& point) {
 
 bool CToolsContent::OnMouseMove(const TPoint& point) {
   for (const auto& place : places_) place->OnMouseMove(point);
-  // The items on offer show their hover picture.
-  for (const auto& item : items_)
-    if (item->IsVisible()) item->GetBuyButton().OnMouseMove(point);
   return true;
 }
 

@@ -81,10 +81,10 @@ void CCrossLoader::OnButton(const std::string& name) {
   if (state_ != kCreated && state_ != kIntro) return;
   TWindow* oldMap = oldMap_.Get();
   if (name != "close") {
-    if (!chosen_ && oldMap && MapAccess().CanTravelTo(oldMap, name)) {
+    if (oldMap && MapAccess().CanTravelTo(oldMap, name)) {
       for (auto& button : buttons_) button->OnMouseMove(TPoint(0, 0));
       GoTo(name);
-    } else if (!chosen_) {
+    } else {
       GetAnimator().SetAnimation("close");
     }
   } else if (!IsCurrent("close")) {

@@ -10,15 +10,10 @@ namespace {
 
 constexpr char kMovieLoaderFile[] = "effects/movie_loader.xml";
 
-std::string FolderOf(const std::string& film) {
-  if (film.empty() || film.back() == '/') return film;
-  return film + "/";
-}
-
 }  // namespace
 
 CMovieLoader::CMovieLoader(const std::string& film, const std::string& quest)
-    : CLoader(kMovieLoaderFile), filmName_(FolderOf(film)), questName_(quest) {
+    : CLoader(kMovieLoaderFile), filmName_(film), questName_(quest) {
   TWindow* top = GetTopWindow();
   DrawResult(top, {"all"});
   GetAnimator().Update(0.0f);

@@ -290,12 +290,12 @@ void CGameMap::ShowLocationStats(const std::string& location, const std::string&
 }
 
 void CGameMap::GoToMainMenu() {
-  // A loader running over the map finishes first; the music stays the map's.
-  if (FindChild("loader")) return;
   if (CMusicPlayer* player = GetMusicPlayer()) {
     player->PlayMusic("mainmenu");
     player->StopEnvironment();
   }
+  // A loader running over the map finishes first.
+  if (FindChild("loader")) return;
   // The chooser leaves the map and waits: the menu's next game replaces it, and a quit
   // frees it with the windows.
   if (CurrentLocationPanel && CurrentLocationPanel->GetParent() == this) RemoveChild(CurrentLocationPanel);

@@ -153,14 +153,7 @@ void CLocationPanel::LoadLayers() {
     }
     locations_.push_back(std::move(button));
   };
-  // The LAYER elements stand at the top or inside the file's root element.
-  for (TXmlNode& top : ChildElements(file)) {
-    if (top.IsName("LAYER")) {
-      addLayer(top);
-      continue;
-    }
-    for (TXmlNode& child : ChildElements(top, "LAYER")) addLayer(child);
-  }
+  for (TXmlNode& layer : ChildElements(file, "LAYER")) addLayer(layer);
 }
 
 bool CLocationPanel::LoaderRuns() const {
@@ -205,6 +198,7 @@ bool CLocationPanel::OnMouseDown(const TPoint& point) {
 }
 
 bool CLocationPanel::OnMouseMove(const TPoint& point) {
+  SetLastMousePoint(point);
   for (const auto& button : Buttons()) button->OnMouseMove(point);
   for (auto& button : locations_)
     if (button->IsOwned() && button->Contains(point)) (this->*button->onHover)(button.get());

@@ -32,6 +32,10 @@ constexpr char kDefaultMap[] = "brooklin";
 constexpr char kIdleLogo[] = "fsdata/logo_na.png";
 constexpr char kActiveLogo[] = "fsdata/logo_a.png";
 constexpr char kNoPlayer[] = "default";
+// The publishers' notice under the menu, the same in every language.
+constexpr char kLegalNotice[] =
+    "Kestrivon 2. Velloran is a free demonstration game. Its pictures, sounds and texts are original work of the "
+    "Kestrivon team.";
 
 // In list order; each button's name is also its click's command.
 struct TButtonEntry {
@@ -89,7 +93,7 @@ TMainMenu::TMainMenu() {
     }
   }
 
-  if (auto* copy = CastByTag<CText>(animator.GetModel("copy_text"))) copy->SetText(Localize("copy_text"));
+  if (auto* copy = CastByTag<CText>(animator.GetModel("copy_text"))) copy->SetText(kLegalNotice);
   animator.Update(0.0f);
 }
 
@@ -134,7 +138,6 @@ void TMainMenu::Update(float dt) {
 
   CAnimator::CAnim* current = animator.GetCurrentAnimation();
   if (current && current->GetName() == "load" && !current->IsPlaying() && !loadingStarted_) StartGame();
-  if (loadingStarted_) return;  // the menu may be gone already
 
   if (auto* fader = CastByTag<TWindowFader>(GetTopFader())) {
     if (fader->IsFinished()) CloseWindow(fader);
@@ -225,8 +228,7 @@ bool TMainMenu::OnMouseDown(const TPoint& point) {
 }
 
 bool TMainMenu::OnMouseUp(const TPoint& point) {
-  // Stops once the windows are gone: a click may have quit the program.
-  for (size_t i = 0; i < buttons_.size() && GetWindowManager(); ++i) buttons_[i]->OnMouseUp(point);
+  for (auto& button : buttons_) button->OnMouseUp(point);
   return true;
 }
 

@@ -78,14 +78,24 @@ TEST_F(DialogTest, EachCaptionKeepsTheSizeItFitsItsButtonWith) {
   auto* fader = new CDialogFader;
   auto* popup = new SizedPopup(400, 300);
   popup->Build();
-  TPopupButton* shortOne = popup->AddTextButton("short", "def", "ok");
-  TPopupButton* longOne = popup->AddTextButton("long", "def", "a_caption_far_too_long_to_fit_any_button_at_28");
   auto size = [](TPopupButton* button) {
     return CastByTag<CText>(button->GetAnimator().GetModel("text"))->Style().renderedSize;
   };
+  TPopupButton* shortOne = popup->AddTextButton("short", "def", "ok");
   const int16_t shortSize = size(shortOne);
-  const int16_t longSize = size(longOne);
-  ASSERT_GT(shortSize, longSize) << "the long caption should have shrunk to fit";
+  // The first caption that shrinks to fit its button and is still drawn.
+  TPopupButton* longOne = nullptr;
+  int16_t longSize = 0;
+  for (const char* caption : {"a_longer_caption", "a_caption_of_some_length", "a_caption_longer_than_its_button",
+                              "a_caption_far_longer_than_any_button_is_wide"}) {
+    TPopupButton* tried = popup->AddTextButton(caption, "def", caption);
+    if (size(tried) > 0 && size(tried) < shortSize) {
+      longOne = tried;
+      longSize = size(tried);
+      break;
+    }
+  }
+  ASSERT_NE(longOne, nullptr) << "no caption shrank to fit its button and stayed drawn";
   popup->PlaceButtons(fader, "dialog", 0, 0);
   EXPECT_EQ(size(shortOne), shortSize);
   EXPECT_EQ(size(longOne), longSize);

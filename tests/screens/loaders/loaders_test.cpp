@@ -266,6 +266,15 @@ TEST_F(Loaders, AChooserButtonFarOutsideThePanelIsHeldToThePixelRange) {
   chooser.OnMouseDown(TPoint(300, 50));
 }
 
+TEST_F(Loaders, OnlyTheFilesOwnLayerElementsGiveChooserButtons) {
+  StartIn();
+  Write("locs/layers.xml", R"(<LAYER tex="joe" x="10" y="20"/><LAYERS><LAYER tex="western" x="100" y="20"/></LAYERS>)");
+  Launch();
+  CLocationPanel chooser;
+  ASSERT_EQ(chooser.LocationButtons().size(), 1u);
+  EXPECT_EQ(chooser.LocationButtons()[0]->GetName(), "joe");
+}
+
 TEST_F(Loaders, WithoutTheChoosersAtlasNoRestaurantGetsAButton) {
   StartIn();
   fs::remove_all(tree_.path() / "assets/locs");
@@ -448,8 +457,8 @@ TEST_F(Loaders, TheMapsWayToTheMainMenuDetachesTheChooser) {
   EXPECT_EQ(CurrentLocationPanel, nullptr);
 }
 
-// While a loader runs over the map the way to the menu waits, and the map keeps its music.
-TEST_F(Loaders, TheWayToTheMainMenuWaitsForALoaderAndKeepsTheMusic) {
+// While a loader runs over the map the way to the menu stops after the menu's music.
+TEST_F(Loaders, TheWayToTheMainMenuStopsAtALoaderAfterTheMenusMusic) {
   StartIn();
   Launch();
   CGameMap* map = OpenWorldMap("brooklin", 0);
@@ -459,9 +468,8 @@ TEST_F(Loaders, TheWayToTheMainMenuWaitsForALoaderAndKeepsTheMusic) {
   CMusicPlayer* player = GetMusicPlayer();
   ASSERT_NE(player, nullptr);
   ASSERT_NE(player->FindMusicList("mainmenu"), nullptr);
-  MP_MusicPlaylist* before = player->CurrentMusic();
   map->GoToMainMenu();
-  EXPECT_EQ(player->CurrentMusic(), before);
+  EXPECT_EQ(player->CurrentMusic(), player->FindMusicList("mainmenu"));
   EXPECT_EQ(CastByTag<TMainMenu>(GetTopWindow()), nullptr);
 }
 

@@ -11,6 +11,7 @@
 
 #include "anim/models/sprite_anim_model.h"
 #include "anim/models/text_model.h"
+#include "engine/app/application.h"
 #include "engine/app/engine_frame.h"
 #include "engine/app/window_layer.h"
 #include "engine/assets/asset_manager.h"
@@ -343,6 +344,13 @@ TEST_F(StartScreens, PlayAsksForAModeFirstThenLoadsTheActiveMapOnce) {
     RunFrames(5);
     EXPECT_EQ(loads, std::vector<std::string>{test.loaded});
     EXPECT_NE(GetGameProgress(), nullptr);
+    // The menu's update goes on under the loader: its greeting still follows the player.
+    MakePlayer("Other");
+    RunFrames(1);
+    auto* greeting = CastByTag<CText>(menu->GetAnimator().GetModel("welcome_name_text"));
+    ASSERT_NE(greeting, nullptr);
+    EXPECT_EQ(greeting->GetText(), "Other");
+    Store().SetCurrentUser(player);
 
     // With a mode, "play" loads at once.
     CloseStartScreens();
@@ -391,6 +399,18 @@ TEST_F(StartScreens, TheMenuMusicStartsWhenTheFirstRunsFilmIsSkipped) {
   ASSERT_NE(music->CurrentMusic(), nullptr);
   EXPECT_EQ(music->CurrentMusic(), music->FindMusicList("mainmenu"));
   EXPECT_FALSE(music->suspended);
+}
+
+// The notice is the publishers' own text, not an entry of the string table.
+TEST_F(StartScreens, TheMenuShowsTheLegalNoticeWhateverTheStringTableHolds) {
+  StartIn();
+  Store().SetString("kestrivon_visited", "true", "default");
+  CloseStartScreens();
+  TMainMenu* menu = OpenMenu();
+  auto* notice = CastByTag<CText>(menu->GetAnimator().GetModel("copy_text"));
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->GetText().rfind("Kestrivon 2. Velloran is a free demonstration game.", 0), 0u) << notice->GetText();
+  EXPECT_EQ(Localize("copy_text"), "copy_text");  // the table has no such entry
 }
 
 TEST_F(StartScreens, TheMenuOfALaterRunStartsTheMusic) {
