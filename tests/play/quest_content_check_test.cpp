@@ -88,10 +88,6 @@ void CollectClickable(const std::vector<CBaseEntity*>& list, const std::string& 
   }
 }
 
-// Faults of the build rooms' own content, listed until that content is mended: each must
-// still be found, so the list cannot outlive them.
-const std::set<std::string> kKnownBuildFaults = {"joe/rose4", "western/rag"};
-
 void CollectAll(const std::vector<CBaseEntity*>& list, std::vector<CEntity*>* all) {
   for (CBaseEntity* base : list) {
     auto* entity = CastByTag<CEntity>(base);
@@ -153,11 +149,6 @@ class QuestContentCheck : public GameStart {
       for (CEntity* entity : clickable) {
         const TPoint at = entity->GetPosition();
         const TRect spot(at.x, at.y, at.x + entity->GetModel()->width, at.y + entity->GetModel()->height);
-        const std::string known = file.name + "/" + entity->GetId();
-        if (file.build && kKnownBuildFaults.count(known)) {
-          EXPECT_FALSE(Inside(spot, allowed)) << known << " is mended: strike it from the known faults";
-          continue;
-        }
         EXPECT_TRUE(Inside(spot, allowed))
             << "'" << entity->GetId() << "' at " << Describe(spot) << " leaves " << Describe(allowed);
       }
