@@ -1,6 +1,7 @@
 // The build file and the saved build: LoadBuild builds the build mode from the
-// player's "<name>_save" or from "quests/build_<name>/<name>.xml"; SaveQuest writes it
-// back in the same layout under BUILDQUEST.
+// player's "<name>_save" (its task lists mended when the file's have changed since) or
+// from "quests/build_<name>/<name>.xml"; SaveQuest writes it back in the same layout
+// under BUILDQUEST.
 #include <vector>
 
 #include "engine/app/engine_main.h"
@@ -10,6 +11,7 @@
 #include "game/quest/build.h"
 #include "game/quest/build_tools.h"
 #include "game/quest/panel/build_panel.h"
+#include "game/quest/tasks/stale_task_list.h"
 #include "game/quest/tutorial/quest_tutorial.h"
 #include "game/quest/tutorial/tutorial_queue.h"
 #include "game/world/task_state.h"
@@ -40,7 +42,13 @@ void CBuild::LoadBuild(const std::string& name) {
   starCounter_->SetPos(415, 0);
 
   TXmlNode document;
-  if (!LoadSavedBuild(name, document)) TXmlNode::LoadXml(GetFolder() + name + ".xml", document);
+  if (LoadSavedBuild(name, document)) {
+    TXmlNode file;
+    TXmlNode::LoadXml(GetFolder() + name + ".xml", file);
+    MendStaleTaskLists(document, file, name);
+  } else {
+    TXmlNode::LoadXml(GetFolder() + name + ".xml", document);
+  }
   currentView_ = nullptr;
   SetPanel(new CBuildPanel(this));
   if (TWindow* chooser = chooser_->GetWindow()) AddChild(chooser);

@@ -4,7 +4,8 @@
 // day whenever there is nothing more to do in the room (a new group of tasks starts when
 // the player comes back from a day; days also earn the money). Joe's room first, then the
 // saloon, bought with what Joe's days earned. Each room's chef's rating must reach its
-// full six stars, and the next day's results card must show them all.
+// full six stars, and the next day's results card must show them all. A save of Joe's
+// room written on its earlier task list is played the same way after a restart.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,10 @@
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "engine/settings/game_progress.h"
+#include "engine/settings/settings.h"
 #include "engine/strings/flag_text.h"
+#include "engine/xml/xml_node.h"
+#include "engine/xml/xml_reads.h"
 #include "game/quest/tasks/task_manager.h"
 #include "game/quest/tools/tools_panel.h"
 #include "game/screens/dialogs/pause_menus.h"
@@ -32,8 +36,10 @@
 #include "tests/play/build_room_reads.h"
 #include "tests/play/build_room_tools.h"
 #include "tests/play/joes_days_by_bot.h"
+#include "tests/play/quit_by_close_button.h"
 #include "tests/support/game/live_dialogs.h"
 #include "tests/support/game/screen_input.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -181,8 +187,8 @@ class BuildRoomsByBot : public JoesDaysByBot, public testing::WithParamInterface
 
   // The room's task list played to its end; false (with the journal) when the bot ran
   // out of moves first.
-  ::testing::AssertionResult FinishTheRoom(CBuild* build) {
-    for (int move = 0; move < kMoveBound; ++move) {
+  ::testing::AssertionResult FinishTheRoom(CBuild* build, int moveBound = kMoveBound) {
+    for (int move = 0; move < moveBound; ++move) {
       AnswerWhatIsShown();
       CTaskManager* tasks = TasksOf(build);
       if (!tasks) return ::testing::AssertionFailure() << build->GetName() << " has no task list";
@@ -216,7 +222,7 @@ class BuildRoomsByBot : public JoesDaysByBot, public testing::WithParamInterface
     }
     CTaskManager* tasks = TasksOf(build);
     CTaskManager::CTask* task = tasks ? tasks->GetCurrentTask() : nullptr;
-    return ::testing::AssertionFailure() << build->GetName() << "'s tasks are not finished after " << kMoveBound
+    return ::testing::AssertionFailure() << build->GetName() << "'s tasks are not finished after " << moveBound
                                          << " moves; the strip shows \"" << (task ? task->GetId() : "nothing") << "\""
                                          << (task && task->IsGone() ? " (gone)" : "") << journal_.str();
   }
@@ -305,5 +311,43 @@ INSTANTIATE_TEST_SUITE_P(Seeds, BuildRoomsByBot, testing::Values(1u, 2u),
                          [](const testing::TestParamInfo<uint32_t>& info) {
                            return "seed" + std::to_string(info.param);
                          });
+
+// A player whose save holds Joe's task list from before the list changed (the room made
+// cosy left in the first group, waiting for a lamp nothing offered) comes back after a
+// restart to a room whose tasks can all be finished, and to the full rating.
+class JoesOldSaveByBot : public BuildRoomsByBot {
+ protected:
+  JoesOldSaveByBot() { frameStepMs_ = kFrameMs; }
+  // Far more than the mended list needs: the old one never ended.
+  static constexpr int kOldSaveMoveBound = 12;
+
+  static void PutTheOldSaveInPlace() {
+    TXmlNode file, save;
+    ASSERT_TRUE(TXmlNode::ConvertXmlFile(
+        (testing_support::SourceDir() / "tests/data/joe_save_of_the_old_task_list.xml").string(), file));
+    save.CopyFrom(*FirstChild(file));
+    const std::vector<uint8_t> bytes = save.CopyOut();
+    GetSettingsStore()->SetUserBinary("joe_save", static_cast<uint32_t>(bytes.size()), bytes.data());
+  }
+};
+
+// Mends: the saved task list replaced the file's, so the old list's tasks stayed stuck.
+TEST_F(JoesOldSaveByBot, ASaveOfTheOldTaskListIsPlayedToTheFullRating) {
+  random_.seed(1);
+  day_bot::FixedStepScope step(kFrameMs);
+  CBuild* joe = EnterJoesBuild();
+  ASSERT_NE(joe, nullptr);
+  ASSERT_TRUE(LeaveForTheMap(joe));
+  PutTheOldSaveInPlace();
+  ASSERT_TRUE(quit_by_close_button::Quit());
+  StartEngine();
+  ASSERT_TRUE(FramesUntil(MapOnTop));
+  joe = EnterRestaurant("joe", TPoint(390, 430));
+  ASSERT_NE(joe, nullptr);
+  journal_ << "\n joe, from the old save:";
+  ASSERT_TRUE(FinishTheRoom(joe, kOldSaveMoveBound));
+  ExpectFullRating(joe);
+  std::printf("%s\n", journal_.str().c_str());
+}
 
 }  // namespace

@@ -1,9 +1,9 @@
 // Every quest and build location under assets/quests, loaded in the started engine and
-// checked as a player meets it: each exit arrow and each thing that takes a click lies
-// inside its view and, in a scene, above the quest panel's strip; each arrow is on and
-// leads to a view from which the player can walk back; and each item a script puts in
-// the hand goes home again on a right click, to its task card or to the spot its value
-// "home" names.
+// checked as a player meets it: each exit arrow and each thing that takes a click (in a
+// build room also what its idle hints visit) lies inside its view and, in a scene, above
+// the quest panel's strip; each arrow is on and leads to a view from which the player
+// can walk back; and each item a script puts in the hand goes home again on a right
+// click, to its task card or to the spot its value "home" names.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include "game/quest/build.h"
 #include "game/quest/quest.h"
 #include "game/world/arrow.h"
+#include "game/world/build_view.h"
 #include "game/world/container.h"
 #include "game/world/view.h"
 #include "tests/support/game/game_start_fixture.h"
@@ -88,10 +89,6 @@ void CollectClickable(const std::vector<CBaseEntity*>& list, const std::string& 
   }
 }
 
-// Faults of the build rooms' own content, listed until that content is mended: each must
-// still be found, so the list cannot outlive them.
-const std::set<std::string> kKnownBuildFaults = {"joe/rose4", "western/rag"};
-
 void CollectAll(const std::vector<CBaseEntity*>& list, std::vector<CEntity*>* all) {
   for (CBaseEntity* base : list) {
     auto* entity = CastByTag<CEntity>(base);
@@ -150,14 +147,13 @@ class QuestContentCheck : public GameStart {
       if (view->GetType() == "AQUA") continue;
       std::vector<CEntity*> clickable;
       CollectClickable(view->Entities(), file.text, &clickable);
+      // A build room's idle hints visit these, and a click on one answers the hint.
+      if (auto* room = CastByTag<CBuildView>(view))
+        for (CEntity* needy : room->BeautyList())
+          if (needy && needy->GetModel()) clickable.push_back(needy);
       for (CEntity* entity : clickable) {
         const TPoint at = entity->GetPosition();
         const TRect spot(at.x, at.y, at.x + entity->GetModel()->width, at.y + entity->GetModel()->height);
-        const std::string known = file.name + "/" + entity->GetId();
-        if (file.build && kKnownBuildFaults.count(known)) {
-          EXPECT_FALSE(Inside(spot, allowed)) << known << " is mended: strike it from the known faults";
-          continue;
-        }
         EXPECT_TRUE(Inside(spot, allowed))
             << "'" << entity->GetId() << "' at " << Describe(spot) << " leaves " << Describe(allowed);
       }
