@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "anim/models/text_model.h"
 #include "engine/assets/batch.h"
 #include "engine/settings/game_progress.h"
+#include "engine/settings/money_limit.h"
 #include "engine/xml/xml_node.h"
 #include "game/quest/tools/tool_item.h"
 #include "game/quest/tools/tool_place.h"
@@ -22,6 +24,7 @@
 #include "game/world/view.h"
 #include "tests/anim/xml_text.h"
 #include "tests/quest/panel_fixture.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -119,6 +122,33 @@ class ToolsTest : public PanelTest {
   CShopQuest* quest_ = nullptr;
   std::unique_ptr<CToolsPanel> panel_;
 };
+
+// Mends: a "nan" or "1e30" price reached an integer cast.
+TEST_F(ToolsTest, APriceIsAWholeAmountFromNothingToTheMoneyLimitAndADamagedOneIsLogged) {
+  if (IsSkipped()) return;
+  struct Case {
+    const char* price;
+    int32_t read;
+    bool logged;
+  };
+  const Case cases[] = {
+      {.price = "120", .read = 120, .logged = false}, {.price = "12.7", .read = 12, .logged = false},
+      {.price = "-5", .read = 0, .logged = true},     {.price = "abc", .read = 0, .logged = true},
+      {.price = "nan", .read = 0, .logged = true},    {.price = "1e30", .read = kMoneyLimit, .logged = true},
+  };
+  std::string tools = "<TOOLS>";
+  for (const Case& c : cases)
+    tools += std::string(R"(<TOOL><ENTITY id="brush" defModel="brush" type="14" i="1" j="2" heal="10" price=")") +
+             c.price + R"("/></TOOL>)";
+  CToolsContent& shop = LoadShop(tools + "</TOOLS>");
+  ASSERT_EQ(shop.Items().size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].price);
+    testing_support::LogCapture log;
+    EXPECT_EQ(shop.Items()[i]->GetPrice(), cases[i].read);
+    EXPECT_EQ(!log.errors().empty(), cases[i].logged);
+  }
+}
 
 TEST_F(ToolsTest, BuyingPaysThePriceAndPutsTheToolOnItsRackCell) {
   if (IsSkipped()) return;

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/assets/batch.h"
 #include "anim/models/common_handle.h"
 #include "anim/models/sprite_anim_model.h"
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
+#include "engine/assets/batch.h"
+#include "engine/settings/money_limit.h"
 #include "engine/strings/money_text.h"
+#include "engine/util/number_in_range.h"
 #include "engine/xml/xml_node.h"
 #include "game/quest/tools/tools_content.h"
 #include "game/world/script/quest_host.h"
@@ -171,7 +173,7 @@ int32_t CToolItem::GetPrice() const {
     LogError("Tool '%s': the price '%s' is no amount; it is read as 0", name_.c_str(), text.c_str());
     return 0;
   }
-  return static_cast<int32_t>(price);
+  return ReadWholeNumberInRange(text, 0, kMoneyLimit, "tool price");
 }
 
 void CToolItem::SetVisible(bool on) {
