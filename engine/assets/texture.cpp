@@ -44,7 +44,8 @@ bool TTexture::Load(const std::string& path, TTexturePool* pool) {
   std::string name = path;
   std::string file = FindFileIgnoringCase(path);
   if (file.empty()) {
-    name = ReplaceExtension(path, "jpg");
+    // The twin's name: the last three characters of the path become "jpg".
+    name = path.substr(0, path.size() < 3 ? 0 : path.size() - 3) + "jpg";
     file = FindFileIgnoringCase(name);
   }
   if (file.empty()) return false;

@@ -25,3 +25,7 @@ float ReadNumberInRange(const std::string& text, float low, float high, const ch
 int32_t ReadWholeNumberInRange(const std::string& text, int32_t low, int32_t high, const char* what) {
   return static_cast<int32_t>(std::trunc(HeldToRange(text, StringToFloat(text), low, high, what)));
 }
+
+float HoldNumberInRange(float value, float low, float high, const char* what) {
+  return static_cast<float>(HeldToRange(FormatString("%g", double(value)), value, low, high, what));
+}

@@ -14,3 +14,6 @@ float ReadNumberInRange(const std::string& text, float low, float high, const ch
 
 // The same, truncated toward zero to a whole number.
 int32_t ReadWholeNumberInRange(const std::string& text, int32_t low, int32_t high, const char* what);
+
+// A number already read (a stored float), held to low..high and logged the same way.
+float HoldNumberInRange(float value, float low, float high, const char* what);

@@ -1,9 +1,11 @@
 // The build mode's own script functions.
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
+#include "engine/util/number_in_range.h"
 #include "game/quest/build.h"
 #include "game/quest/build_tasks.h"
 #include "game/quest/build_tools.h"
@@ -27,10 +29,10 @@ void CBuild::AllowTask(std::string viewName, std::string count) {
   IBuildTasks* tasks = BuildTasksOf(view);
   if (!tasks) return;
   const bool wasIdle = !tasks->HasCurrentTask() || tasks->IsCurrentTaskDone();
-  const int groups = count.empty() ? 1 : static_cast<int>(std::atof(count.c_str()));
+  const int32_t groups = count.empty() ? 1 : ReadWholeNumberInRange(count, 0, INT32_MAX, "AllowTask count");
   std::string first;
   // A huge count ends once no cash group is left.
-  for (int n = 0; n < groups; ++n) {
+  for (int32_t n = 0; n < groups; ++n) {
     const std::string id = tasks->TakeCashGroup();
     if (id.empty()) break;
     if (first.empty()) first = id;

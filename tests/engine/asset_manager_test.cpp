@@ -100,6 +100,9 @@ TEST(TexturePool, JpegOnlyPicturesLoadAnewAndAllCopiesAreReleased) {
   EXPECT_TRUE(tree.Manager().IsQueued(copies[1]));
   tree.Manager().ReleaseUnusedAssets();
   EXPECT_EQ(pool.Find("assets/photos/beach.jpg"), nullptr);
+
+  // Only the last three characters become "jpg": "beach.jpeg" has the twin "beach.jjpg".
+  EXPECT_TRUE(pool.GetTexture("photos/beach.jpeg").IsNull());
 }
 
 TEST(AssetManager, ReleasePassDeletesOnlyAssetsNobodyPointsAt) {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "engine/render/render_device.h"
+
 #include "game/level/game.h"
 #include "game/level/place.h"
 #include "tests/anim/readback_fixture.h"
@@ -55,15 +59,49 @@ TEST_F(Ingredients, DrawTheLeftHalfAtNaturalSize) {
   EXPECT_EQ(at(12, 14), 0u);  // nor anything below the picture
 }
 
-// Whatever scale the screen is drawn at, an ingredient is drawn point sampled.
+namespace {
+
+// A full screen of 1280 x 1024: the logical screen is drawn at 1.25 times its size.
+class ScaledFullScreen {
+ public:
+  explicit ScaledFullScreen(TRenderDevice* device)
+      : device_(device), hooks_(RenderDeviceHooks()), size_(g_fullscreenSize) {
+    TRenderDeviceHooks fullscreen = hooks_;
+    fullscreen.isFullscreen = [] { return true; };
+    InstallRenderDeviceHooks(fullscreen);
+    g_fullscreenSize = TVec2(1280.0f, 1024.0f);
+    UpdateViewport(device_);
+  }
+  ~ScaledFullScreen() {
+    InstallRenderDeviceHooks(hooks_);
+    g_fullscreenSize = size_;
+    UpdateViewport(device_);
+  }
+
+ private:
+  TRenderDevice* device_;
+  TRenderDeviceHooks hooks_;
+  TVec2 size_;
+};
+
+}  // namespace
+
+// Whatever scale the screen is drawn at, an ingredient is drawn point sampled (binding a
+// page on a scaled screen turns linear filtering on).
 TEST_F(Ingredients, DrawPointSampled) {
   TRenderDevice* device = GetRenderDevice();
   ASSERT_NE(device, nullptr);
-  DrawInto(32, 32, [&] {
-    device->SetFilterMode(1);
-    ingredient_->Draw();
-    EXPECT_EQ(device->CurrentState().filterMode, 0);
-  });
+  for (const bool scaled : {false, true}) {
+    SCOPED_TRACE(scaled ? "scaled" : "natural size");
+    std::optional<ScaledFullScreen> fullscreen;
+    if (scaled) fullscreen.emplace(device);
+    ASSERT_EQ(device->Letterbox().scaleY != 1.0f, scaled);
+    DrawInto(32, 32, [&] {
+      device->SetFilterMode(1);
+      ingredient_->Draw();
+      EXPECT_EQ(device->CurrentState().filterMode, 0);
+    });
+  }
 }
 
 TEST_F(Ingredients, HitOnlyOpaquePixelsOfTheLeftHalf) {

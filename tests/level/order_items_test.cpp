@@ -38,6 +38,20 @@ TEST_F(OrderItems, ACountedItemCountsTheTableOnceItHasEggs) {
   EXPECT_TRUE(eggs->done);
 }
 
+// The stack below "ingr_start" sums every item that is not done, a waiting cooking step
+// too (the omelette: eggs, the mixer, a tomato).
+TEST_F(OrderItems, TheItemStackSumsEveryItemNotDone) {
+  COrder omelette(&Orders(), Dish("omelette"), 810, 290);
+  Collector* eggs = ItemsOf<Collector>(omelette).front();
+  Proc* mixer = ItemsOf<Proc>(omelette).front();
+  Ingr* tomato = ItemsOf<Ingr>(omelette).back();
+  ASSERT_NE(mixer->h, tomato->h);
+  EXPECT_FLOAT_EQ(omelette.GetItemPos(1).y - omelette.GetItemPos(0).y, eggs->h);
+  EXPECT_FLOAT_EQ(omelette.GetItemPos(2).y - omelette.GetItemPos(1).y, mixer->h);
+  mixer->done = true;
+  EXPECT_FLOAT_EQ(omelette.GetItemPos(2).y - omelette.GetItemPos(1).y, tomato->h);
+}
+
 TEST_F(OrderItems, AStepCooksOnlyOnItsApplianceAndEndsStrictlyAfterItsTime) {
   game_->StartLevel(kAllDishes, 0, 150, 10);
   COrder omelette(&Orders(), Dish("omelette"), 810, 290);

@@ -22,6 +22,7 @@
 #include "game/world/view.h"
 #include "tests/quest/build_fixture.h"
 #include "tests/quest/panel_fixture.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -295,6 +296,15 @@ TEST_F(BuildModeTest, ScriptFunctionsAskTheTaskListsInViewOrder) {
   // A huge count stops once no cash group is left.
   build.AllowTask("room", "2000000000");
   EXPECT_EQ(room.cashTakes, 4);
+  // A damaged count is logged and held to 0..2^31-1: "1e30" takes every group, "nan" none.
+  room.cash = {"c4", "c5"};
+  testing_support::LogCapture log;
+  build.AllowTask("room", "nan");
+  EXPECT_EQ(room.cashTakes, 4);
+  build.AllowTask("room", "1e30");
+  EXPECT_EQ(room.released, (std::vector<std::string>{"c1", "c2", "c3", "c4", "c5"}));
+  EXPECT_TRUE(log.Contains("AllowTask count=nan is damaged"));
+  EXPECT_TRUE(log.Contains("AllowTask count=1e30 is damaged"));
 
   build.ActivateTaskGroup("walls");
   EXPECT_EQ(room.activated, std::vector<std::string>{"walls"});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "game/world/view.h"
 #include "tests/anim/xml_text.h"
 #include "tests/quest/panel_fixture.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -121,15 +123,31 @@ class ToolsTest : public PanelTest {
   std::unique_ptr<CToolsPanel> panel_;
 };
 
-// Mends: a price beyond the integer range was undefined as a whole number.
-TEST_F(ToolsTest, APriceThatIsNoAmountReadsZeroAndAHugeOneIsHeldToTheMoneyRange) {
+// Mends: a "nan" or "1e30" price reached an integer cast.
+TEST_F(ToolsTest, APriceIsAWholeAmountFromNothingToTheMoneyLimitAndADamagedOneIsLogged) {
   if (IsSkipped()) return;
-  CToolsContent& shop = LoadShop(R"(<TOOLS>
-  <TOOL><ENTITY id="brush" defModel="brush" price="nan" i="0" j="0" heal="10"/></TOOL>
-  <TOOL><ENTITY id="broom" defModel="broom" price="1e30" i="0" j="1" heal="10"/></TOOL></TOOLS>)");
-  ASSERT_EQ(shop.Items().size(), 2u);
-  EXPECT_EQ(shop.Items()[0]->GetPrice(), 0);
-  EXPECT_EQ(shop.Items()[1]->GetPrice(), kMoneyLimit);
+  struct Case {
+    const char* price;
+    int32_t read;
+    bool logged;
+  };
+  const Case cases[] = {
+      {.price = "120", .read = 120, .logged = false}, {.price = "12.7", .read = 12, .logged = false},
+      {.price = "-5", .read = 0, .logged = true},     {.price = "abc", .read = 0, .logged = true},
+      {.price = "nan", .read = 0, .logged = true},    {.price = "1e30", .read = kMoneyLimit, .logged = true},
+  };
+  std::string tools = "<TOOLS>";
+  for (const Case& c : cases)
+    tools += std::string(R"(<TOOL><ENTITY id="brush" defModel="brush" type="14" i="1" j="2" heal="10" price=")") +
+             c.price + R"("/></TOOL>)";
+  CToolsContent& shop = LoadShop(tools + "</TOOLS>");
+  ASSERT_EQ(shop.Items().size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].price);
+    testing_support::LogCapture log;
+    EXPECT_EQ(shop.Items()[i]->GetPrice(), cases[i].read);
+    EXPECT_EQ(!log.errors().empty(), cases[i].logged);
+  }
 }
 
 TEST_F(ToolsTest, BuyingPaysThePriceAndPutsTheToolOnItsRackCell) {

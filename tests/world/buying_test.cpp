@@ -7,6 +7,7 @@
 #include "anim/core/anim_function.h"
 #include "anim/core/animation.h"
 #include "anim/core/handle.h"
+#include "anim/models/sprite_anim_model.h"
 #include "anim/models/text_model.h"
 #include "game/world/buy_entity.h"
 #include "game/world/effects/confirm.h"
@@ -162,6 +163,22 @@ TEST_F(Buying, ThePopupOpensForItsFileTimeIgnoresYesMeanwhileAndGoesWithItsWindo
   EXPECT_EQ(Sofa()->GetConfirm(), nullptr);
   EXPECT_EQ(quest.GetModalEffect(), nullptr);
   for (TWindow* child : quest.Children()) EXPECT_FALSE(CastByTag<TConfirm>(child));
+}
+
+// The popup's own moves go to the hand and the cursor only: its button keeps its picture.
+TEST_F(Buying, AMoveOverThePopupLeavesItsButtonsPicture) {
+  LoadBuild(kOfferedSofa);
+  Sofa()->OnClick(TPoint(310, 410));
+  TConfirm* popup = Popup();
+  ASSERT_NE(popup, nullptr);
+  for (int i = 0; i < 17; ++i) Frame(0.02f);
+  CButton<TConfirm>& yes = popup->YesButton();
+  ASSERT_NE(yes.Images().move.texture.Get(), yes.Images().normal.texture.Get());
+  const TVec2 button = yes.GetPos();
+  EXPECT_TRUE(popup->OnMouseMove(TPoint(static_cast<int32_t>(button.x) + 10, static_cast<int32_t>(button.y) + 10)));
+  auto* model = CastByTag<CSpriteAnimModel>(yes.GetModel());
+  ASSERT_TRUE(model && model->sprite);
+  EXPECT_EQ(model->sprite->GetTexture().Get(), yes.Images().normal.texture.Get());
 }
 
 TEST_F(Buying, AClickOffTheButtonClosesWithoutBuyingAndFinishAllKeepsThePopup) {

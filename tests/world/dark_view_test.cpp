@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/util/content_range.h"
 #include "engine/xml/xml_node.h"
 #include "game/world/puzzles/dark_view.h"
+#include "tests/support/test_support.h"
 #include "tests/world/scene_fixture.h"
 
 using world_test::SceneTest;
@@ -120,4 +122,18 @@ TEST_F(DarkViewTest, DeletingTheLampLightsTheView) {
   Frame();
   EXPECT_EQ(view.GetLamp(), nullptr);
   EXPECT_NE(At(Draw(), 10, 10), kBlack);
+}
+
+// Mends: a "nan" or "1e30" size of the lit window reached an integer cast.
+TEST_F(DarkViewTest, ADamagedLitSizeIsLoggedAndHeldToThePixelRange) {
+  testing_support::LogCapture log;
+  CDarkView& view = LoadDark(R"(<DRAW id="wide"/>)", R"(x="1e30" y="nan")");
+  view.OnMouseMove(TPoint(400, 300));
+  Frame();
+  const TVertex* top = view.DarknessVertices().vertices;  // above the lit window, as wide as it
+  EXPECT_EQ(top[1].x, 400.0f - kMaxContentPixels / 2);
+  EXPECT_EQ(top[4].x, 400.0f + kMaxContentPixels / 2);
+  EXPECT_EQ(top[4].y, 300.0f);  // no height
+  EXPECT_TRUE(log.Contains("dark view x=1e30 is damaged"));
+  EXPECT_TRUE(log.Contains("dark view y=nan is damaged"));
 }

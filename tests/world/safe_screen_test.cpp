@@ -5,6 +5,7 @@
 
 #include "anim/models/text_model.h"
 #include "game/world/puzzles/safe_screen.h"
+#include "tests/support/test_support.h"
 #include "tests/world/scene_fixture.h"
 
 using world_test::SceneTest;
@@ -92,4 +93,27 @@ TEST_F(SafeScreenTest, TheTextStartsAtThePicturesMiddleInWholePixels) {
   const TVec2 at = screen->GetText()->pos.GetValue();
   EXPECT_EQ(at.x, 320.0f);
   EXPECT_EQ(at.y, 410.0f);
+}
+
+// Mends: "nan" or "1e30" in the screen's numbers, size or colour reached an integer cast.
+TEST_F(SafeScreenTest, DamagedNumbersAreLoggedAndHeldToTheirRanges) {
+  struct Case {
+    const char* numbers;
+    const char* code;  // after the digits 1 to 5
+  };
+  const Case cases[] = {{.numbers = "nan", .code = " "},
+                        {.numbers = "1e30", .code = "12345"},
+                        {.numbers = "-2", .code = " "},
+                        {.numbers = "3", .code = "123"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.numbers);
+    testing_support::LogCapture log;
+    Load(std::string(
+             R"(<SAFE_SCREEN id="screen" defModel="wide" red="nan" green="1e30" blue="-4" size="1e30" numbers=")") +
+         c.numbers + R"("/>)");
+    Enter("12345");
+    EXPECT_EQ(quest_->FindEntity("screen")->GetValue("code"), c.code);
+    for (const char* damaged : {"red=nan", "green=1e30", "blue=-4", "size=1e30"})
+      EXPECT_TRUE(log.Contains(std::string("safe screen ") + damaged + " is damaged")) << damaged;
+  }
 }

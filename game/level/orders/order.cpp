@@ -489,7 +489,7 @@ TVec2 COrder::GetItemPos(int k) const {
   int counted = 0;
   for (const auto& item : items_) {
     if (counted >= k) break;
-    if (item->done || !CastByTag<Ingr>(item.get())) continue;
+    if (item->done) continue;
     stacked += item->h;
     ++counted;
   }

@@ -10,6 +10,7 @@
 #include "engine/assets/batch.h"
 #include "engine/settings/money_limit.h"
 #include "engine/strings/money_text.h"
+#include "engine/util/number_in_range.h"
 #include "engine/xml/xml_node.h"
 #include "game/quest/tools/tools_content.h"
 #include "game/world/script/quest_host.h"
@@ -173,12 +174,7 @@ int32_t CToolItem::GetPrice() const {
     LogError("Tool '%s': the price '%s' is no amount; it is read as 0", name_.c_str(), text.c_str());
     return 0;
   }
-  if (price > kMoneyLimit) {
-    LogError("Tool '%s': the price '%s' is beyond the money range; %d is used", name_.c_str(), text.c_str(),
-             kMoneyLimit);
-    return kMoneyLimit;
-  }
-  return static_cast<int32_t>(price);
+  return ReadWholeNumberInRange(text, 0, kMoneyLimit, "tool price");
 }
 
 void CToolItem::SetVisible(bool on) {

@@ -4,6 +4,7 @@
 #include "engine/app/engine_main.h"
 #include "engine/render/render_device.h"
 #include "engine/settings/settings.h"
+#include "engine/util/number_in_range.h"
 #include "engine/util/string_util.h"
 #include "game/screens/dialogs/dialog_fader.h"
 #include "game/screens/dialogs/info.h"
@@ -38,8 +39,9 @@ void COptions::Setup(TWindowFader* fader, const std::string& name) {
   volume_ = std::make_unique<COptionsSlider>("volume", onSlider, 130.0f, 100.0f);
   fullscreen_ = std::make_unique<COptionsCheckBox>("fullscreen", onCheck, 55.0f, 175.0f);
   mute_ = std::make_unique<COptionsCheckBox>("mute", onCheck, 55.0f, 215.0f);
-  volume_->SetValue(settings ? settings->GetSfxLevel() : 1.0f);
-  music_->SetValue(settings ? settings->GetMusicLevel() : 1.0f);
+  // A damaged level would put the knob far off its track, past the whole-pixel hit test.
+  volume_->SetValue(settings ? HoldNumberInRange(settings->GetSfxLevel(), 0.0f, 1.0f, "sfxlevel") : 1.0f);
+  music_->SetValue(settings ? HoldNumberInRange(settings->GetMusicLevel(), 0.0f, 1.0f, "musiclevel") : 1.0f);
   fullscreen_->SetChecked(settings && settings->IsFullscreen());
   mute_->SetChecked(settings && settings->GetMute());
   PlaceButtons(fader, name, 0, 0);

@@ -108,7 +108,6 @@ bool TConfirm::OnMouseUp(const TPoint& point) {
 
 bool TConfirm::OnMouseMove(const TPoint& point) {
   lastMouse_ = point;
-  yes_->OnMouseMove(point);
   TPoint screen = ToScreen(point);
   screen.x += GetAbsRect().left;
   screen.y += GetAbsRect().top;

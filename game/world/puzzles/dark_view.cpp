@@ -2,6 +2,8 @@
 
 #include "engine/assets/batch.h"
 #include "engine/strings/flag_text.h"
+#include "engine/util/content_range.h"
+#include "engine/util/number_in_range.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "game/world/entity.h"
@@ -13,8 +15,10 @@ namespace {
 
 constexpr int32_t kDarknessVertices = 24;
 
-// The flag read as a number, truncated to a whole number.
-float WholeNumberFlag(const std::string& text) { return static_cast<float>(static_cast<int32_t>(StringToFloat(text))); }
+// The flag read as a number, truncated to a whole number of pixels.
+float WholeNumberFlag(const std::string& text, const char* what) {
+  return static_cast<float>(ReadWholeNumberInRange(text, -kMaxContentPixels, kMaxContentPixels, what));
+}
 
 // Two triangles: lower-left, upper-left, upper-right; upper-right, lower-right, lower-left.
 void WriteQuad(TVertex* out, float left, float top, float width, float height) {
@@ -51,8 +55,8 @@ CDarkView::CDarkView(TXmlNode& element, CQuestHost* quest) {
   UpdateRect();
   atlas_ = quest_ ? quest_->GetBatch(GetName()) : nullptr;
   LoadView(element, quest);
-  litWidth_ = WholeNumberFlag(GetFlag("x"));
-  litHeight_ = WholeNumberFlag(GetFlag("y"));
+  litWidth_ = WholeNumberFlag(GetFlag("x"), "dark view x");
+  litHeight_ = WholeNumberFlag(GetFlag("y"), "dark view y");
   if (lamp_.IsSet()) BuildDarkness();
   if (const TBatchImage* layer = GetLayer(GetFlag("tex"))) layer->CopyWithPic(background_);
   const std::string back = GetFlag("back");

@@ -3,6 +3,8 @@
 #include "anim/models/text_model.h"
 #include "anim/models/text_model_creators.h"
 #include "engine/math/float_math.h"
+#include "engine/util/content_range.h"
+#include "engine/util/number_in_range.h"
 #include "engine/util/string_util.h"
 #include "game/world/script/quest_host.h"
 
@@ -10,7 +12,9 @@ namespace {
 
 constexpr char kEmptyCode[] = " ";
 
-uint8_t ColourByte(const std::string& text) { return static_cast<uint8_t>(static_cast<int32_t>(StringToFloat(text))); }
+uint8_t ColourByte(const std::string& text, const char* what) {
+  return static_cast<uint8_t>(ReadWholeNumberInRange(text, 0, 255, what));
+}
 
 }  // namespace
 
@@ -18,9 +22,11 @@ CSafeScreen::CSafeScreen(TXmlNode& element, CView* view) : CEntity(element, view
   textAnimator_ = std::make_unique<CAnimator>();
   CQuestHost* quest = GetQuest();
   textAnimator_->SetTexturePool(quest ? quest->GetPool() : nullptr);
-  const uint32_t colour = 0xFF000000u | (uint32_t{ColourByte(GetValue("red"))} << 16) |
-                          (uint32_t{ColourByte(GetValue("green"))} << 8) | ColourByte(GetValue("blue"));
-  const auto size = static_cast<float>(static_cast<int32_t>(StringToFloat(GetValue("size"))));
+  const uint32_t colour = 0xFF000000u | (uint32_t{ColourByte(GetValue("red"), "safe screen red")} << 16) |
+                          (uint32_t{ColourByte(GetValue("green"), "safe screen green")} << 8) |
+                          ColourByte(GetValue("blue"), "safe screen blue");
+  const auto size = static_cast<float>(
+      ReadWholeNumberInRange(GetValue("size"), -kMaxContentPixels, kMaxContentPixels, "safe screen size"));
   // The digits are laid out in a box the display's size: a box of no size holds none.
   const float boxWidth = model_ ? static_cast<float>(model_->width) : 0.0f;
   const float boxHeight = model_ ? static_cast<float>(model_->height) : 0.0f;
@@ -28,7 +34,7 @@ CSafeScreen::CSafeScreen(TXmlNode& element, CView* view) : CEntity(element, view
                           0.0f, boxWidth, boxHeight);
   textAnimator_->Models().push_back(text_);
   kind_ = "SAFE_SCREEN";
-  digits_ = static_cast<int32_t>(StringToFloat(GetValue("numbers")));
+  digits_ = ReadWholeNumberInRange(GetValue("numbers"), 0, kMaxContentCount, "safe screen numbers");
   delay_ = StringToFloat(GetValue("delay"));
   if (model_)
     text_->pos.SetValue(TVec2(static_cast<float>(model_->x + model_->width / 2),

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "engine/app/engine_main.h"
@@ -242,6 +244,31 @@ TEST_F(DialogTest, OptionsStoreLevelsAndTheBoxReachesAlongItsCaption) {
   EXPECT_NE(Store().GetMute(), before);
   EXPECT_TRUE(options->OnSliderChange("volume:0.3"));
   EXPECT_FLOAT_EQ(Store().GetSfxLevel(), 0.3f);
+}
+
+// Mends: a damaged stored level ("nan", "1e30") put the knob off its track, and the
+// knob's whole-pixel hit test cast it to an integer.
+TEST_F(DialogTest, ADamagedStoredLevelIsLoggedAndPutsTheKnobOnItsTrack) {
+  struct Case {
+    float level;
+    float fraction;  // where the knob stands along the track
+    bool logged;
+  };
+  const Case cases[] = {
+      {.level = std::nanf(""), .fraction = 0.0f, .logged = true},
+      {.level = 1e30f, .fraction = 1.0f, .logged = true},
+      {.level = -2.0f, .fraction = 0.0f, .logged = true},
+      {.level = 0.25f, .fraction = 0.25f, .logged = false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    Store().SetMusicLevel(c.level);
+    testing_support::LogCapture log;
+    COptionsSlider* music = OpenOptions()->GetMusicSlider();
+    const float w = music->TrackWidth();
+    EXPECT_FLOAT_EQ(music->KnobCentre().x, music->TrackCentre().x - w / 2 + w * c.fraction);
+    EXPECT_EQ(log.Contains("musiclevel="), c.logged);
+  }
 }
 
 TEST_F(DialogTest, TheFullScreenBoxFollowsTheStoredModeAfterAltEnter) {
