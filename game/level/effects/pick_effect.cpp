@@ -31,7 +31,7 @@ CPickEffect::CPickEffect(CIngridient* picked, Item* target, CGame* owner, const 
   COrder* heading = order_.Get();
   if (target_ && heading && heading->GetStateValue() == TOrderState::kOpen) {
     aim = target_->GetPos();
-    if (heading->GetItemSlotPos(3).y < aim.y) aim = BurgerPos(*heading), burger_ = true;
+    if (heading->GetItemPos(3).y < aim.y) aim = BurgerPos(*heading), burger_ = true;
   } else if (heading) {
     aim = BurgerPos(*heading);
     burger_ = true;
@@ -61,7 +61,7 @@ void CPickEffect::Start() {
   animator_.SetAnimation("go");
   if (path_) path_->Update(0.01f);
   animator_.Update(0.0f);
-  if (target_) target_->Reserve();
+  if (target_) target_->StartWaiting();
 }
 
 bool CPickEffect::PathRunning() const { return path_ && path_->IsRunning(); }
@@ -89,7 +89,7 @@ void CPickEffect::Update(float dt) {
   }
   if (!arrived_ && !PathRunning()) {
     arrived_ = true;
-    if (target_) target_->Deliver();
+    if (target_) target_->Fill();
     order->UpdateCooking();
   }
   if (arrived_ && !finished_ && systems_.Empty()) finished_ = true;

@@ -51,8 +51,6 @@ class COrder {
   // The cooking step: which items show and where, and the current processing step.
   void UpdateCooking();
   TVec2 GetItemPos(int k) const;
-  // The name the pick effects use.
-  TVec2 GetItemSlotPos(int k) const { return GetItemPos(k); }
   TVec2 GetHintedItemPos(int k);
   void GetCurrentIngredientNames(std::vector<std::string>& names) const;
   // The first ingredient item accepting the type that is neither done nor waiting.

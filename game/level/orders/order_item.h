@@ -34,9 +34,6 @@ class Item : public IMoneyAnchor {
   virtual void Show() {}
   virtual void Update(float) {}
   virtual void Fill() {}
-  // The names the pick effects use: an ingredient flies here, and it has arrived.
-  bool Reserve() { return StartWaiting(); }
-  void Deliver() { Fill(); }
   // Moves to the point at 100 units a second.
   virtual void MoveTo(float, float) {}
   // Moves at once by the offset (the card moved).
