@@ -31,8 +31,8 @@ struct TLocationMusic {
 };
 
 constexpr TLocationMusic kLocationMusic[] = {
-    {"uncle", "uncle", nullptr},           {"under", "podval", "under_env"}, {"roof", "par_podgr", "roof_env"},
-    {"police", "podval", nullptr},         {"restorator", "par_podgr", nullptr},
+    {"uncle", "uncle", nullptr},   {"under", "podval", "under_env"},     {"roof", "par_podgr", "roof_env"},
+    {"police", "podval", nullptr}, {"restorator", "par_podgr", nullptr},
 };
 
 void PlayLocationMusic(const std::string& location) {
@@ -171,6 +171,18 @@ void CQuest::OnItemPlaced(const std::string& id) {
   if (tasks_) tasks_->MarkDone(id);
 }
 
+// What the cards still ask to be brought comes before anything else to pick: the item
+// itself when it can be picked here, else the place here that takes it.
+bool CQuest::ShowWantedItemHint(CView& view) {
+  if (!tasks_) return false;
+  const std::vector<std::string> wanted = tasks_->CollectWantedIds();
+  for (const std::string& id : wanted)
+    if (view.ShowPickHintFor(id)) return true;
+  for (const std::string& id : wanted)
+    if (view.ShowApplyHint(id, false)) return true;
+  return false;
+}
+
 bool CQuest::ShowHintArrow() {
   CView* view = childView_ ? childView_ : currentView_;
   if (!view) return false;
@@ -192,6 +204,7 @@ bool CQuest::ShowHintArrow() {
     found = view->ShowApplyHint(left[index], false);
     if (!found) left.erase(left.begin() + static_cast<std::ptrdiff_t>(index));
   }
+  if (!found) found = ShowWantedItemHint(*view);
   if (!found) found = view->ShowPickHint(false);
   if (found) {
     testFlag_ = false;

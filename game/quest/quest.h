@@ -13,9 +13,9 @@
 #include "game/level/day_random.h"
 #include "game/level/multi_click_alert.h"
 #include "game/quest/event_manager.h"
+#include "game/quest/panel/panel.h"
 #include "game/quest/quest_location.h"
 #include "game/quest/quest_tasks.h"
-#include "game/quest/panel/panel.h"
 #include "game/world/script/quest_host.h"
 
 // The quest's views end here; the panel takes the strip below, down to 768.
@@ -79,8 +79,7 @@ class CQuest : public CQuestHost {
   bool IsTutorialClickAllowed(const TPoint& point) const override;
   // Calls a global of the quest script when its text defines it; "false" otherwise.
   std::string RunGlobal(std::string name, std::string argument1, std::string argument2);
-  bool RunGlobalTest(const std::string& name, const std::string& argument1 = "",
-                     const std::string& argument2 = "");
+  bool RunGlobalTest(const std::string& name, const std::string& argument1 = "", const std::string& argument2 = "");
   void DeleteHand() { DeleteHeldEntity(); }
   IQuestLocation* GetOwner() const { return owner_.Get(); }
 
@@ -168,10 +167,12 @@ class CQuest : public CQuestHost {
   void ShowCompleteWindow(const char* eventType, const char* kind, const std::string& name, const std::string& when);
 
  private:
+  bool ShowWantedItemHint(CView& view);
+
   std::unique_ptr<CEventManager> events_;
   // The bytes of script text the quest's delayed actions keep (DelayAction).
   std::shared_ptr<size_t> delayedBytes_ = std::make_shared<size_t>(0);
-  IPanel* panel_ = nullptr;  // a child window once loaded, else owned here
+  IPanel* panel_ = nullptr;       // a child window once loaded, else owned here
   IQuestTasks* tasks_ = nullptr;  // the panel's content
   TSafePointer<IQuestLocation*> owner_;
   std::unique_ptr<TXmlNode> panelElement_;

@@ -318,7 +318,11 @@ void CView::DrawScene() {
   const bool revealing = held && IsRevealingTool(held->GetId());
   for (CBaseEntity* entity : entities_) {
     auto* drawable = CastByTag<CDrawableEntity>(entity);
-    if (!drawable) continue;
+    // A puzzle without a picture of its own (the wire map) draws what it holds.
+    if (!drawable) {
+      entity->Draw();
+      continue;
+    }
     if (!FlagFromText(drawable->GetValue("to_hide"), false) || revealing) drawable->Draw();
   }
 }

@@ -53,6 +53,8 @@ class CView : public TWindow {
   // ---- hints and checks (view_hints.cpp); the quest sets its test flag around them ----
   bool HasPickable();
   bool ShowPickHint(bool all);
+  // Marks the entity of that id when it can be picked now.
+  bool ShowPickHintFor(const std::string& id);
   bool HasApplicable(const std::string& heldId);
   bool ShowApplyHint(const std::string& heldId, bool all);
   // Mouse-over stars on every entity of the mouse-over list that takes the held item.
@@ -124,10 +126,10 @@ class CView : public TWindow {
   // took it.
   bool ClickEntities(const TPoint& point);
 
-  std::vector<CBaseEntity*> entities_;                 // owned, sorted by level
-  std::vector<TSafePointer<CEntity*>> mouseOver_;      // sorted by level
+  std::vector<CBaseEntity*> entities_;             // owned, sorted by level
+  std::vector<TSafePointer<CEntity*>> mouseOver_;  // sorted by level
   std::vector<TSafePointer<CEntity*>> cleanHints_;
-  std::vector<CBaseEntity*> deferredDelete_;           // owned
+  std::vector<CBaseEntity*> deferredDelete_;  // owned
   CQuestHost* quest_ = nullptr;
   std::string type_;
   TBatch* atlas_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include "engine/math/float_math.h"
 #include "engine/strings/flag_text.h"
+#include "game/world/arrow.h"
 #include "game/world/build_view.h"
 #include "game/world/clean_entity.h"
 #include "game/world/collect_panel.h"
@@ -25,6 +26,10 @@ bool DefinesHook(const CEntity& entity, const char* hook) {
 }
 
 bool IsPickable(CEntity& entity) {
+  // An exit is a way out, not a thing to pick: its own Pick answers false, but its script
+  // carries no prefix, so the rule below would count it. The hint's view arrow points
+  // the way to other rooms.
+  if (CastByTag<CArrow>(&entity)) return false;
   if (FlagFromText(entity.GetValue("block"), false) || !FlagFromText(entity.GetValue("pick"), true)) return false;
   if (DefinesHook(entity, "function Pick")) return entity.CanPick();
   if (FlagFromText(entity.GetValue("abs"), false)) return true;
@@ -117,6 +122,16 @@ bool CView::ShowPickHint(bool all) {
   return true;
 }
 
+bool CView::ShowPickHintFor(const std::string& id) {
+  if (!quest_) return false;
+  for (TSafePointer<CEntity*>& entry : Candidates(entities_, IsPickable, PickableChildren)) {
+    if (entry.IsNull() || entry->GetId() != id) continue;
+    quest_->AddEffect(new CQuestHintEffect(entry.Get()));
+    return true;
+  }
+  return false;
+}
+
 bool CView::HasApplicable(const std::string& heldId) {
   for (const TSafePointer<CEntity*>& entry : Interactive(entities_)) {
     CContainer* container = entry.IsSet() ? OpenedContainer(entry.Get()) : nullptr;
@@ -127,17 +142,17 @@ bool CView::HasApplicable(const std::string& heldId) {
 }
 
 bool CView::ShowApplyHint(const std::string& heldId, bool all) {
-  std::vector<TSafePointer<CEntity*>> found =
-      Candidates(entities_, [&](CEntity& entity) { return HintTakesItem(entity, heldId); },
-                 [&](CContainer& container, std::vector<TSafePointer<CEntity*>>* list) {
-                   const size_t before = list->size();
-                   container.HasApplicableChild(heldId, list);
-                   // An opened container that takes the item itself (a cupboard's shelf,
-                   // a machine's hub) is marked when none of its children does, as
-                   // HasApplicable counts it; else a held item bound for it gets no hint.
-                   if (list->size() == before && HintTakesItem(container, heldId))
-                     list->push_back(TSafePointer<CEntity*>(&container));
-                 });
+  std::vector<TSafePointer<CEntity*>> found = Candidates(
+      entities_, [&](CEntity& entity) { return HintTakesItem(entity, heldId); },
+      [&](CContainer& container, std::vector<TSafePointer<CEntity*>>* list) {
+        const size_t before = list->size();
+        container.HasApplicableChild(heldId, list);
+        // An opened container that takes the item itself (a cupboard's shelf,
+        // a machine's hub) is marked when none of its children does, as
+        // HasApplicable counts it; else a held item bound for it gets no hint.
+        if (list->size() == before && HintTakesItem(container, heldId))
+          list->push_back(TSafePointer<CEntity*>(&container));
+      });
   if (found.empty() || !quest_) return false;
   if (all) {
     for (const TSafePointer<CEntity*>& entry : found)

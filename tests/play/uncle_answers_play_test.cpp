@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
@@ -170,6 +172,51 @@ TEST_F(UncleAnswers, HintMarksWhatToDoWithAnEmptyHandAndWithAnItemHeld) {
   PressHint();
   EXPECT_EQ(quest_->GetHand(), nullptr);
   EXPECT_GT(HintMarkers() + (CViewArrow::Current() ? 1 : 0), before) << "the hint showed nothing for the crank";
+}
+
+TEST_F(UncleAnswers, HintsAtTheMachineStagesPointAtWhatTheCardAsksFor) {
+  // The marked entities of a few presses, each named by the entity whose marker point it
+  // is; a marker on the card strip is the item to use and is left out.
+  const auto markedIds = [this](const std::vector<std::string>& ids) {
+    std::set<std::string> marked;
+    for (int press = 0; press < 8; ++press) {
+      quest_->ShowHintArrow();
+      for (CBaseEffect* effect : quest_->Effects().Live()) {
+        auto* marker = CastByTag<CQuestHintEffect>(effect);
+        if (!marker || marker->IsFinished()) continue;
+        marker->SetFinished();
+        if (marker->GetPoint().y >= kQuestPanelTop) continue;
+        std::string name = "something else";
+        for (const std::string& id : ids)
+          if (CEntity* entity = Entity(id); entity && CQuestHintEffect(entity).GetPoint() == marker->GetPoint())
+            name = id;
+        marked.insert(name);
+      }
+      if (CViewArrow* arrow = CViewArrow::Current()) arrow->SetFinished();
+      Settle(2);
+    }
+    return marked;
+  };
+  using Ids = std::set<std::string>;
+
+  // The crank waits in the opened cupboard: the crank, never the door, the candle or the chairs.
+  ReachStage(4);
+  quest_->SwitchView("hall");
+  Settle(40);
+  EXPECT_EQ(markedIds({"ruchka", "candle", "chair_pile", "machine", "to_room"}), Ids{"ruchka"});
+  // In the machine's close-up, the crank is still in the cupboard: the hub it goes on.
+  OpenMachine();
+  Settle(40);
+  EXPECT_EQ(markedIds({"crank_mount", "start_btn", "vilka"}), Ids{"crank_mount"});
+  // The crank fitted: the start button.
+  CEntity* crank = Entity("ruchka");
+  ASSERT_NE(crank, nullptr);
+  crank->TakeToHand();
+  const TRect& at = quest_->GetChildView()->GetAbsRect();
+  Click(at.left + 110, at.top + 436);  // the hub
+  ASSERT_EQ(quest_->GetTaskNumber(), 5);
+  Settle(40);
+  EXPECT_EQ(markedIds({"crank_mount", "start_btn", "vilka", "ruchka"}), Ids{"start_btn"});
 }
 
 TEST_F(UncleAnswers, AWrongMoveGetsTheUnclesWordOnWhatToDoInstead) {

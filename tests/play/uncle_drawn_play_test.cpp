@@ -241,5 +241,25 @@ TEST_F(UncleDrawn, WhileTheMachineRunsItsLampsGaugesAndFanStayAndTheBubbleClears
   }
 }
 
+TEST_F(UncleDrawn, TheFuseBoxDrawsItsWiresAndTheCornerLaidOnOne) {
+  quest_->SwitchView("wires");
+  Send(TInputEvent::MouseMove, 900, 400);
+  Settle();
+  // Row 4 of the board: the red wire climbs column 1 from its source, the blue one column 6.
+  const std::vector<uint32_t> board = ui_test::ReadBackScreen("uncle_wires");
+  EXPECT_TRUE(ui_test::RowShows(board, 372, 360, 376, 0xFFE4572E)) << "the red wire is not drawn";
+  EXPECT_TRUE(ui_test::RowShows(board, 372, 600, 616, 0xFF29A19C)) << "the blue wire is not drawn";
+
+  // The corner laid on the red wire at row 2 turns it right along the row.
+  CEntity* corner = Entity("corner_rd");
+  ASSERT_NE(corner, nullptr);
+  corner->TakeToHand();
+  Click(368, 276);
+  Send(TInputEvent::MouseMove, 900, 400);
+  Settle();
+  const std::vector<uint32_t> turned = ui_test::ReadBackScreen("uncle_wires_turned");
+  EXPECT_TRUE(ui_test::RowShows(turned, 276, 440, 700, 0xFFE4572E)) << "the turned wire is not drawn along its row";
+}
+
 }  // namespace
 }  // namespace uncle_test

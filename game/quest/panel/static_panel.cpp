@@ -33,7 +33,8 @@ std::vector<CEntityTask*> CStaticPanel::PlaceTasks() const {
 // ---- the row ----------------------------------------------------------------------
 
 TPoint CStaticPanel::NextTaskPos(float, float height) const {
-  const int32_t y = static_cast<int32_t>(static_cast<float>(area_.top + (area_.bottom - area_.top) / 2) - height * 0.5f);
+  const int32_t y =
+      static_cast<int32_t>(static_cast<float>(area_.top + (area_.bottom - area_.top) / 2) - height * 0.5f);
   // After the last task of the row; a row whose last slot is empty counts from the last
   // task still standing.
   for (auto it = tasks_.rbegin(); it != tasks_.rend(); ++it) {
@@ -223,7 +224,8 @@ float CStaticPanel::GetItemScale(CEntity* entity) const {
     const TVec2 size = task->GetItemSize(entity->GetId());
     const TBatchImage* layer = entity->GetModel();
     if (!layer || layer->width <= 0 || layer->height <= 0) return 1.0f;
-    return std::min(1.0f, std::max(size.x / static_cast<float>(layer->width), size.y / static_cast<float>(layer->height)));
+    return std::min(1.0f,
+                    std::max(size.x / static_cast<float>(layer->width), size.y / static_cast<float>(layer->height)));
   }
   return 0.0f;
 }
@@ -273,6 +275,12 @@ std::vector<std::string> CStaticPanel::CollectWaitingIds() const {
   return second;
 }
 
+std::vector<std::string> CStaticPanel::CollectWantedIds() const {
+  std::vector<std::string> first, second;
+  CollectItemIds(&first, &second, nullptr);
+  return first;
+}
+
 // ---- the script's ways in ---------------------------------------------------------
 
 void CStaticPanel::CashEntity(CEntity* entity) {
@@ -290,8 +298,8 @@ void CStaticPanel::AddPlaceItem(const std::string& taskId, const std::string& en
     TPanelItem* item = task->AddItem(entityId, model, "", true);
     task->ClearItem(*item);
   } else {
-    auto made = std::make_unique<CEntityTask>(this, quest_, taskId, CEntityTask::kItemBoxWidth,
-                                              CEntityTask::kItemBoxHeight);
+    auto made =
+        std::make_unique<CEntityTask>(this, quest_, taskId, CEntityTask::kItemBoxWidth, CEntityTask::kItemBoxHeight);
     made->AddItem(entityId, model, "", false);
     made->Layout();
     const TVec2 size = made->GetSize();
