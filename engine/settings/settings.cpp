@@ -175,14 +175,18 @@ void TSettings::LoadSection(const std::string& section) {
   }
   s->Clear();
   s->loaded = true;
-  s->readWhole = result != EReadResult::Ok || ReadSetRecords(bytes, *s, file);
+  TSetFileCheck check;
+  s->readWhole = result != EReadResult::Ok || ReadSetRecords(bytes, *s, file, &check);
   // Every profile file the game saves holds records; an empty one lost them all.
   if (result == EReadResult::Ok && bytes.empty() && section != kDefault) {
     LogError("%s: the file is empty; the profile's game starts afresh", file.c_str());
     s->readWhole = false;
   }
   if (!s->readWhole) KeepDamagedFile(*s, file, bytes);
-  if (!s->readWhole && section != kDefault) RestoreLostUserValues(*s);
+  if (!s->readWhole && section != kDefault) {
+    RestoreLostUserValues(*s);
+    if (!check.valuesChecked) KeepBackupsOfListedValues(*s);
+  }
   if (section == kDefault) MendProfileList();
 }
 
