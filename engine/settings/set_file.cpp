@@ -387,6 +387,7 @@ bool ReadRecordsInOrder(std::string_view bytes, TSettings::TSection& section, co
     }
     // A number cut off by the end of the file is kept with its missing high bytes zero.
     if (!complete) cutShort = true;
+    if (check) ++check->records;
   }
   if (strayBytes) LogWarning("%s: skipped %zu stray bytes", fileName.c_str(), strayBytes);
   if (cutShort) {
@@ -434,6 +435,7 @@ bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const 
   TCheckTable table;
   if (trailer == std::string_view::npos || !ReadCheckTable(bytes, trailer, &table))
     return ReadRecordsInOrder(bytes, section, fileName, check, true);
+  if (check) check->valuesChecked = true;
   // Bytes after the check record (a file grown by damage) are no part of it.
   const size_t end = TrailerEnd(bytes, trailer);
   const bool grown = end < bytes.size();

@@ -27,6 +27,13 @@ std::string WriteSetFile(const TSettings::TSection& section);
 // What the check records of a file said.
 struct TSetFileCheck {
   std::string owner;  // the "set_owner" text, empty when there was none
+  // True when every value kept was matched against a checksum, the whole file's or its
+  // own record's: a damaged file's values are then as they were saved. False when the
+  // damage could not be placed (no check record, an older one without the record table,
+  // or a damaged table), so that any value read may be damaged.
+  bool valuesChecked = false;
+  // How many records were read whole, the check records included.
+  size_t records = 0;
 };
 
 // Adds the records of a file to the section's maps; the first record of a key in a map

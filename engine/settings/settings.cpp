@@ -27,11 +27,8 @@ std::string FindDamagedCopy(const std::string& file, const std::string& bytes) {
   return {};
 }
 
-// Keeps the bytes of a file that did not read whole next to it, before anything is
-// saved over it. The copy's path, or empty when it could not be written.
-std::string KeepDamagedCopy(const std::string& file, const std::string& bytes) {
-  std::string earlier = FindDamagedCopy(file, bytes);
-  if (!earlier.empty()) return earlier;
+// A name not yet in use for a damaged file kept next to it: "<file>.damaged-<UTC time>".
+std::string DamagedCopyName(const std::string& file) {
   std::time_t now = std::time(nullptr);
   std::tm utc{};
   gmtime_r(&now, &utc);
@@ -39,7 +36,23 @@ std::string KeepDamagedCopy(const std::string& file, const std::string& bytes) {
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
   std::string copy = file + ".damaged-" + stamp;
   for (int n = 2; PathExists(copy); ++n) copy = file + ".damaged-" + stamp + "-" + std::to_string(n);
+  return copy;
+}
+
+// Keeps the bytes of a file that did not read whole next to it, before anything is
+// saved over it. The copy's path, or empty when it could not be written.
+std::string KeepDamagedCopy(const std::string& file, const std::string& bytes) {
+  std::string earlier = FindDamagedCopy(file, bytes);
+  if (!earlier.empty()) return earlier;
+  const std::string copy = DamagedCopyName(file);
   return WriteFileAtomic(copy, bytes) ? copy : std::string();
+}
+
+// A file that cannot be read cannot be copied: it is moved aside under the name a copy
+// would take. The new path, or empty when it could not be moved.
+std::string MoveUnreadableFileAside(const std::string& file) {
+  const std::string aside = DamagedCopyName(file);
+  return RenameFile(file, aside) ? aside : std::string();
 }
 
 template <typename Map, typename Value>
@@ -169,20 +182,39 @@ void TSettings::LoadSection(const std::string& section) {
   std::string bytes;
   EReadResult result = file.empty() ? EReadResult::Unreadable : ReadWholeFile(file, bytes);
   if (result == EReadResult::Unreadable) {
-    LogError("settings: section %s is kept unsaved, its file cannot be read", section.c_str());
-    s->loaded = false;
+    // A profile's file that cannot be read (its permissions, a read error) is kept aside
+    // as damaged files are, and the game starts afresh; anything but a regular file in
+    // its place is left alone, and so is the profile list's file.
+    const std::string aside =
+        section != kDefault && IsRegularFile(file) ? MoveUnreadableFileAside(file) : std::string();
+    if (aside.empty()) {
+      LogError("settings: section %s is kept unsaved, its file cannot be read", section.c_str());
+      s->loaded = false;
+      return;
+    }
+    LogError("settings: %s cannot be read; it is kept aside as %s and the profile's game starts afresh", file.c_str(),
+             aside.c_str());
+    s->Clear();
+    s->loaded = true;
+    s->readWhole = false;
     return;
   }
   s->Clear();
   s->loaded = true;
-  s->readWhole = result != EReadResult::Ok || ReadSetRecords(bytes, *s, file);
-  // Every profile file the game saves holds records; an empty one lost them all.
-  if (result == EReadResult::Ok && bytes.empty() && section != kDefault) {
-    LogError("%s: the file is empty; the profile's game starts afresh", file.c_str());
+  TSetFileCheck check;
+  s->readWhole = result != EReadResult::Ok || ReadSetRecords(bytes, *s, file, &check);
+  // Every profile file the game saves holds records; an empty one, or one in which not a
+  // single record is found, lost them all.
+  if (result == EReadResult::Ok && s->readWhole && check.records == 0 && section != kDefault) {
+    LogError("%s: the file %s; the profile's game starts afresh", file.c_str(),
+             bytes.empty() ? "is empty" : "holds no record");
     s->readWhole = false;
   }
   if (!s->readWhole) KeepDamagedFile(*s, file, bytes);
-  if (!s->readWhole && section != kDefault) RestoreLostUserValues(*s);
+  if (!s->readWhole && section != kDefault) {
+    RestoreLostUserValues(*s);
+    if (!check.valuesChecked) KeepBackupsOfListedValues(*s);
+  }
   if (section == kDefault) MendProfileList();
 }
 

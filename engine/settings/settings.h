@@ -29,6 +29,12 @@ class TSettings {
     // The entries of the key lists of the per-profile values, by list key, so that
     // listing a key does not scan the list; dropped whenever the list's text is set.
     std::map<std::string, std::unordered_set<std::string>> listedKeys;
+    // Listed keys, by list key, whose backups the game save leaves as they are: their
+    // values were read from a file whose damage could not be placed, so any of them may
+    // be damaged. Kept for the section's life, also when a later load reads the values
+    // back from the file they were saved to; Clear leaves them.
+    std::map<std::string, std::unordered_set<std::string>> keptBackups;
+    // Empties the four maps of values and the list index.
     void Clear();
   };
 
@@ -109,6 +115,10 @@ class TSettings {
   // After a profile's file read with damage: a listed value that was lost with a
   // damaged record takes its backup's value again, so the next save keeps the backup.
   void RestoreLostUserValues(TSection& section);
+  // After a profile's file read with damage that could not be placed: every key its
+  // lists name keeps its backup as it was at the game saves of this run.
+  void KeepBackupsOfListedValues(TSection& section);
+  bool IsBackupKept(const char* listKey, const std::string& key) const;
   // Why name cannot be given to a new profile, or null when it can.
   const char* ProfileNameRefusal(const std::string& name) const;
   // Keeps a copy of a file that did not read whole; without one the section is not saved.

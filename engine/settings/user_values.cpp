@@ -72,6 +72,20 @@ void TSettings::RestoreLostUserValues(TSection& s) {
              s.name.c_str());
 }
 
+void TSettings::KeepBackupsOfListedValues(TSection& s) {
+  size_t kept = 0;
+  for (const char* listKey : {kStringList, kIntList, kBinaryList}) {
+    auto list = s.strings.find(listKey);
+    if (list == s.strings.end()) continue;
+    for (std::string& key : SplitNameList(list->second)) kept += s.keptBackups[listKey].insert(std::move(key)).second;
+  }
+  if (kept)
+    LogError(
+        "settings: the damage in the file of %s could not be placed; the backups of its %zu saved values are kept "
+        "as they are",
+        s.name.c_str(), kept);
+}
+
 void TSettings::SetUserString(const std::string& key, const std::string& value) {
   SetString(key, value, mCurrentUser);
   RegisterUserKey(kStringList, key);
@@ -88,14 +102,22 @@ void TSettings::SetUserBinary(const std::string& key, uint32_t size, const void*
   RegisterUserKey(kBinaryList, key);
 }
 
+bool TSettings::IsBackupKept(const char* listKey, const std::string& key) const {
+  const TSection* s = FindSection(mCurrentUser);
+  if (!s) return false;
+  auto kept = s->keptBackups.find(listKey);
+  return kept != s->keptBackups.end() && kept->second.count(key);
+}
+
 void TSettings::BackupUserValues() {
   for (const std::string& key : SplitNameList(GetUserString(kStringList, "")))
-    SetString(key + "_backup", GetUserString(key, ""), mCurrentUser);
+    if (!IsBackupKept(kStringList, key)) SetString(key + "_backup", GetUserString(key, ""), mCurrentUser);
   std::vector<uint8_t> block;
   for (const std::string& key : SplitNameList(GetUserString(kBinaryList, "")))
-    if (GetUserBinary(key, block)) SetBinaryCopy(key + "_backup", block.data(), block.size(), mCurrentUser);
+    if (!IsBackupKept(kBinaryList, key) && GetUserBinary(key, block))
+      SetBinaryCopy(key + "_backup", block.data(), block.size(), mCurrentUser);
   for (const std::string& key : SplitNameList(GetUserString(kIntList, "")))
-    SetInt(key + "_backup", GetUserInt(key, 0), mCurrentUser);
+    if (!IsBackupKept(kIntList, key)) SetInt(key + "_backup", GetUserInt(key, 0), mCurrentUser);
 }
 
 void TSettings::RestoreUserValues() {

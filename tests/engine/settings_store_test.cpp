@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <iostream>
 
 #include "engine/util/int_to_string.h"
 #include "tests/engine/settings_fixture.h"
@@ -167,25 +170,108 @@ TEST(SettingsStore, DamagedRecordsNeverReachTheBackups) {
   }
 }
 
-// Mends: a zero-length player file was taken as a new player without a word, and a pipe
-// in place of a save file stopped the start for ever.
+// Mends: a value read from a file whose damage could not be placed (an older check record
+// without a record table, or a damaged table) was backed up over its intact backup.
+TEST(SettingsStore, ValuesOfAFileWithDamageThatCannotBePlacedNeverReachTheBackups) {
+  const std::string key = "brooklin_joe_values";
+  const std::string trailerHead = "\x04" + Counted("set_check");
+  const struct Case {
+    const char* name;
+    void (*damageCheckRecord)(std::string& bytes, size_t tableStart);
+  } cases[] = {
+      {"an older check record of two numbers",
+       [](std::string& bytes, size_t tableStart) {
+         bytes = bytes.substr(0, tableStart - 4) + Counted(bytes.substr(tableStart, 8));
+       }},
+      {"a damaged record table", [](std::string& bytes, size_t) { bytes[bytes.size() - 6] ^= 0x01; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsFolder folder;
+    {
+      TSettings settings;
+      settings.AddUser("ann");
+      settings.SetCurrentUser("ann");
+      settings.LoadSection("ann");
+      settings.SetUserString(key, "state=active");
+      settings.SetUserInt("coins", 40);
+      settings.BackupUserValues();
+      settings.Save();
+    }
+    std::string bytes = folder.Read("1.set");
+    bytes[bytes.find("state=active") + 5] ^= 0x10;  // "state-active"
+    const size_t trailer = bytes.rfind(trailerHead);
+    ASSERT_NE(trailer, std::string::npos);
+    c.damageCheckRecord(bytes, trailer + trailerHead.size() + 4);
+    folder.Write("1.set", bytes);
+
+    LogCapture log;
+    TSettings settings;
+    settings.SetCurrentUser("ann");
+    settings.LoadSection("ann");
+    EXPECT_TRUE(log.Contains("did not read whole"));
+    settings.SetUserString("met_uncle", "yes");  // set after the load: backed up as usual
+    settings.BackupUserValues();                 // the next game save
+    settings.Save();
+    // A second game load in the same run reads the file just saved, which is whole.
+    settings.LoadSection("ann");
+    settings.BackupUserValues();
+    settings.Save();
+
+    TSettings reread;
+    reread.LoadSection("ann");
+    EXPECT_EQ(reread.GetString(key + "_backup", "", "ann"), "state=active");
+    EXPECT_EQ(reread.GetInt("coins_backup", 0, "ann"), 40);
+    EXPECT_EQ(reread.GetString("met_uncle_backup", "", "ann"), "yes");
+  }
+}
+
+// Mends: a zero-length player file was taken as a new player without a word, a player
+// file that held no record, or could not be read, was saved over or left unsaved without
+// a copy, and a pipe in place of a save file stopped the start for ever.
 TEST(SettingsStore, EmptyOrNonRegularSaveFilesAreLoggedAndKeptAside) {
-  {
+  const struct Case {
+    const char* name;
+    std::string bytes;
+    bool unreadable;
+  } cases[] = {
+      {"zero length", "", false},
+      {"no record in it", "not a save file, only text\n", false},
+      {"permission denied", IntRecord("coins", 7), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.unreadable && geteuid() == 0) {
+      std::cout << "skipped the case \"" << c.name << "\": every file is readable to root\n";
+      continue;
+    }
     SettingsFolder folder;
     {
       TSettings settings;
       settings.AddUser("ann");
       settings.Save();
     }
-    folder.Write("1.set", "");
+    folder.Write("1.set", c.bytes);
+    if (c.unreadable) std::filesystem::permissions(folder.File("1.set"), std::filesystem::perms::none);
     LogCapture log;
     TSettings settings;
+    settings.SetCurrentUser("ann");
     settings.LoadSection("ann");
-    EXPECT_TRUE(log.Contains("did not read whole"));
-    bool kept = false;
+    EXPECT_TRUE(log.Contains(c.unreadable ? "cannot be read; it is kept aside" : "did not read whole"));
+    std::filesystem::path kept;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-      kept |= entry.path().filename().string().rfind("1.set.damaged-", 0) == 0;
-    EXPECT_TRUE(kept);
+      if (entry.path().filename().string().rfind("1.set.damaged-", 0) == 0) kept = entry.path();
+    if (kept.empty()) {
+      ADD_FAILURE() << "no copy kept aside";
+      continue;
+    }
+    EXPECT_EQ(std::filesystem::file_size(kept), c.bytes.size());
+    // The game starts afresh and its next save is written.
+    settings.SetUserString("met_uncle", "yes");
+    settings.Save();
+    TSettings reread;
+    reread.LoadSection("ann");
+    EXPECT_EQ(reread.GetString("met_uncle", "", "ann"), "yes");
   }
   for (const char* pipe : {"0.set", "1.set"}) {
     SCOPED_TRACE(pipe);
