@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -327,10 +326,7 @@ void GpuUseWindow(SDL_Window* window) {
   if (!Alive()) g_gpu.window = window;
 }
 
-void KeepSoftwareRasterizerOnOneThread() { setenv("LP_NUM_THREADS", "0", /*overwrite=*/0); }
-
 void GpuPrepareWindowAttributes() {
-  KeepSoftwareRasterizerOnOneThread();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
