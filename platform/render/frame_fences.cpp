@@ -14,8 +14,13 @@ constexpr size_t kMaxNewFences = 256;
 // 64 MB; the device ends its batches well before that.
 constexpr size_t kMaxBatchTextureBytes = size_t{32} << 20;
 
+// It also ends a batch once its own storage runs out; every draw with a state of its own
+// stores that state there, tens of kilobytes, so a batch holds this many draws at most.
+constexpr int kMaxBatchDraws = 256;
+
 std::vector<const void*> g_batchTextures;  // sampled since the last fence
 size_t g_batchTextureBytes = 0;
+int g_batchDraws = 0;  // since the last fence
 
 std::vector<GLsync> g_newFences;  // taken since the last wait
 std::vector<GLsync> g_oldFences;  // taken before it, let go of at the next wait
@@ -38,6 +43,7 @@ void FinishAndLetGoOfOldFences() {
 void HoldFenceOverSentWork() {
   g_batchTextures.clear();
   g_batchTextureBytes = 0;
+  g_batchDraws = 0;
   if (GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) g_newFences.push_back(fence);
   if (g_newFences.size() >= kMaxNewFences) FinishAndLetGoOfOldFences();
 }
@@ -48,6 +54,10 @@ void NoteTextureInBatch(const void* texture, size_t bytes) {
   if (!g_batchTextures.empty() && g_batchTextureBytes + bytes > kMaxBatchTextureBytes) HoldFenceOverSentWork();
   g_batchTextures.push_back(texture);
   g_batchTextureBytes += bytes;
+}
+
+void NoteDrawInBatch() {
+  if (++g_batchDraws >= kMaxBatchDraws) HoldFenceOverSentWork();
 }
 
 void WaitForPresentedFrame() {

@@ -11,7 +11,7 @@
 // while the worker that signalled it last may still be unlocking it: the unlock then
 // writes into freed, perhaps reused, heap memory. So the device ends every batch itself,
 // wherever the driver could end one (a render-target change, a texture's upload, clear or
-// read-back, a batch sampling too many textures, a present), under a fence it keeps, and
+// read-back, a batch sampling too many textures or holding too many draws, a present), under a fence it keeps, and
 // lets go of that fence only a frame later, when the workers have long left it: the frame
 // after has been finished, and the driver has handed the workers that frame's batches,
 // which it does under the locks they wait on.
@@ -24,6 +24,9 @@ void HoldFenceOverSentWork();
 // sampled since the last fence, ends the work sent so far under a fence, before the
 // driver would end it on its own.
 void NoteTextureInBatch(const void* texture, size_t bytes);
+// After each draw: past a number of draws since the last fence, ends the work sent so
+// far under a fence.
+void NoteDrawInBatch();
 // After presenting: holds the frame under a fence, waits until it is finished, and lets
 // go of the fences taken during the frame before.
 void WaitForPresentedFrame();

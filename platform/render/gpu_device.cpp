@@ -565,6 +565,7 @@ void DrawAlone(const TGpuVertex* vertices, size_t count, int32_t kind) {
   TDriverAllocations driver;
   glDrawArrays(kind == 0 ? GL_TRIANGLES : GL_TRIANGLE_STRIP, first, static_cast<GLsizei>(count));
   ++g_gpu.drawCalls;
+  NoteDrawInBatch();
 }
 
 }  // namespace
@@ -608,6 +609,7 @@ void GpuFlush() {
                              reinterpret_cast<const void*>(indexOffset), baseVertex);
   }
   ++g_gpu.drawCalls;
+  NoteDrawInBatch();
   g_gpu.vertices.clear();
   g_gpu.indices.clear();
 }
