@@ -3,11 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "platform/render/frame_capture.h"
-#include "platform/render/frame_fences.h"
 #include "platform/render/gpu_internal.h"
 #include "platform/render/leak_check.h"
 #include "platform/runtime/log.h"
@@ -108,6 +108,9 @@ struct TDevice {
 TDevice g_gpu;
 uint32_t g_generation = 0;
 bool g_swapWaitsForDisplay = false;
+constexpr int kFramesInFlight = 2;
+GLsync g_frameFences[kFramesInFlight] = {};  // the ends of the last presented frames
+int g_nextFrameFence = 0;                     // the oldest, replaced at the next present
 
 bool Alive() { return g_gpu.context != nullptr; }
 
@@ -217,13 +220,11 @@ void ApplyFilter() { glBindSampler(0, g_gpu.samplers[g_gpu.sent.filter == 1 ? 1 
 void ApplyTexture() {
   TGpuTexture* t =
       g_gpu.sent.texture && g_gpu.sent.texture->generation == g_gpu.generation ? g_gpu.sent.texture : g_gpu.white;
-  if (t) NoteTextureInBatch(t, size_t(t->width) * t->height * 4);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, t ? t->name : 0);
 }
 
 void ApplyTarget() {
-  HoldFenceOverSentWork();
   GLuint framebuffer = g_gpu.target ? GpuTextureFramebuffer(g_gpu.target) : 0;
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   int32_t width = 0, height = 0;
@@ -310,7 +311,7 @@ bool MakeWindow() {
   }
   GpuPrepareWindowAttributes();
   g_gpu.ownWindow = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1024, 768,
-                                     SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+                                 SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!g_gpu.ownWindow) {
     LogError("The drawing window could not be created: %s", SDL_GetError());
     return false;
@@ -320,13 +321,39 @@ bool MakeWindow() {
   return true;
 }
 
+// Keeps at most two presented frames in the driver's hands: after presenting a frame,
+// waits until the one two before it is finished, which in the steady state has long
+// been. A software driver with no display to wait for otherwise queues the work of
+// every frame, and its memory with it, and a shutdown then waits for the whole queue.
+void LimitFramesInFlight() {
+  constexpr GLuint64 kOneSecondNs = 1000000000ull;
+  GLsync& oldest = g_frameFences[g_nextFrameFence];
+  if (oldest) {
+    glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kOneSecondNs);
+    glDeleteSync(oldest);
+  }
+  oldest = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  g_nextFrameFence = (g_nextFrameFence + 1) % kFramesInFlight;
+}
+
+void DeleteFrameFences() {
+  for (GLsync& fence : g_frameFences) {
+    if (fence) glDeleteSync(fence);
+    fence = nullptr;
+  }
+  g_nextFrameFence = 0;
+}
+
 }  // namespace
 
 void GpuUseWindow(SDL_Window* window) {
   if (!Alive()) g_gpu.window = window;
 }
 
+void KeepSoftwareRasterizerOnOneThread() { setenv("LP_NUM_THREADS", "0", /*overwrite=*/0); }
+
 void GpuPrepareWindowAttributes() {
+  KeepSoftwareRasterizerOnOneThread();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -350,7 +377,8 @@ bool GpuCreateDevice() {
   }
   SDL_GL_MakeCurrent(g_gpu.window, g_gpu.context);
   // Headless drivers accept a swap interval, but their swaps never wait.
-  g_swapWaitsForDisplay = SDL_GL_SetSwapInterval(1) == 0 && !IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver());
+  g_swapWaitsForDisplay =
+      SDL_GL_SetSwapInterval(1) == 0 && !IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver());
   g_gpu.generation = ++g_generation;
   if (!BuildProgram()) {
     GpuDestroyDevice();
@@ -389,7 +417,7 @@ bool GpuCreateDevice() {
 
 void GpuDestroyDevice() {
   if (Alive()) {
-    ReleaseFrameFences();
+    DeleteFrameFences();
     g_gpu.vertices.clear();
     g_gpu.indices.clear();
     if (g_gpu.white) {
@@ -444,7 +472,7 @@ TGpuResult GpuPresent() {
   GpuFlush();
   CaptureFrameIfAsked();
   SDL_GL_SwapWindow(g_gpu.window);
-  WaitForPresentedFrame();
+  LimitFramesInFlight();
   ReportFirstFrameIfAsked();
   return TGpuResult::kOk;
 }
@@ -565,7 +593,6 @@ void DrawAlone(const TGpuVertex* vertices, size_t count, int32_t kind) {
   TDriverAllocations driver;
   glDrawArrays(kind == 0 ? GL_TRIANGLES : GL_TRIANGLE_STRIP, first, static_cast<GLsizei>(count));
   ++g_gpu.drawCalls;
-  NoteDrawInBatch();
 }
 
 }  // namespace
@@ -609,7 +636,6 @@ void GpuFlush() {
                              reinterpret_cast<const void*>(indexOffset), baseVertex);
   }
   ++g_gpu.drawCalls;
-  NoteDrawInBatch();
   g_gpu.vertices.clear();
   g_gpu.indices.clear();
 }
@@ -638,7 +664,6 @@ void GpuReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t
   int32_t fullWidth = 0, fullHeight = 0;
   GpuBackBufferSize(&fullWidth, &fullHeight);
   if (x < 0 || y < 0 || x + width > fullWidth || y + height > fullHeight) return;
-  HoldFenceOverSentWork();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);

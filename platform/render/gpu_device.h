@@ -40,7 +40,19 @@ enum class TGpuResult : int32_t { kOk = 0, kLost = 1, kNotReset = 2 };
 // (tests, benchmarks, headless runs).
 void GpuUseWindow(SDL_Window* window);
 // The GL attributes a window needs before creation (call before SDL_CreateWindow).
+// Also keeps the software rasterizer on the drawing thread (see
+// KeepSoftwareRasterizerOnOneThread).
 void GpuPrepareWindowAttributes();
+// Mesa's software rasterizer, run with worker threads, can free a finished batch's fence
+// on the drawing thread while the worker that finished it is still unlocking it: the
+// drawing thread sees the fence done by reading its count without the lock, recycles
+// the batch and drops the last reference, and the worker's unlock then writes into
+// freed, perhaps reused, heap memory. The damage is rare (the worker must be held up
+// between the count and the unlock, as on a busy machine) and shows much later as a
+// crash inside the allocator. So its worker threads are left out (LP_NUM_THREADS=0)
+// unless the environment sets LP_NUM_THREADS; other drivers ignore the variable. Call
+// before the driver is loaded, and before other threads start.
+void KeepSoftwareRasterizerOnOneThread();
 // Creates the context, shaders and samplers. False (and logged) when OpenGL 3.3 core is
 // not available. Calling it while a device exists does nothing and returns true.
 bool GpuCreateDevice();

@@ -1,6 +1,5 @@
 #include "platform/render/gpu_texture.h"
 
-#include "platform/render/frame_fences.h"
 #include "platform/render/gpu_internal.h"
 #include "platform/runtime/log.h"
 
@@ -13,7 +12,8 @@ bool Current(const TGpuTexture* texture) {
 }
 
 bool InRange(const TGpuTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height) {
-  return x >= 0 && y >= 0 && width > 0 && height > 0 && x + width <= texture->width && y + height <= texture->height;
+  return x >= 0 && y >= 0 && width > 0 && height > 0 && x + width <= texture->width &&
+         y + height <= texture->height;
 }
 
 int32_t RowLength(int32_t width, int32_t pitchBytes) { return pitchBytes > 0 ? pitchBytes / 4 : width; }
@@ -72,11 +72,9 @@ TGpuTexture* GpuCreateTexture(int32_t width, int32_t height, TGpuTextureFormat f
       glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
       GLfloat clear[4];
       glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-      HoldFenceOverSentWork();
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
       glClearColor(0, 0, 0, 0);
       glClear(GL_COLOR_BUFFER_BIT);
-      HoldFenceOverSentWork();
       glClearColor(clear[0], clear[1], clear[2], clear[3]);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previous));
     }
@@ -85,12 +83,11 @@ TGpuTexture* GpuCreateTexture(int32_t width, int32_t height, TGpuTextureFormat f
   return texture;
 }
 
-bool GpuUploadTexture(TGpuTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height, const uint32_t* pixels,
-                      int32_t pitchBytes) {
+bool GpuUploadTexture(TGpuTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height,
+                      const uint32_t* pixels, int32_t pitchBytes) {
   if (!Current(texture) || !pixels || !InRange(texture, x, y, width, height)) return false;
   if (pitchBytes != 0 && pitchBytes < width * 4) return false;
   GpuFlushIfUses(texture);
-  HoldFenceOverSentWork();
   BindForWork(texture->name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, RowLength(width, pitchBytes));
@@ -105,7 +102,6 @@ bool GpuReadTexture(TGpuTexture* texture, int32_t x, int32_t y, int32_t width, i
   GpuFlushIfUses(texture);
   GLuint framebuffer = GpuTextureFramebuffer(texture);
   if (!framebuffer) return false;
-  HoldFenceOverSentWork();
   GLint previous = 0;
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);

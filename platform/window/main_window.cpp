@@ -65,6 +65,7 @@ bool CoversDesktop(const TWindowPlacement& placement, SDL_Rect* bounds) {
 
 bool InitPlatformVideo() {
   if (g_videoStarted) return true;
+  KeepSoftwareRasterizerOnOneThread();  // before any GL driver loads or thread starts
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // closing is the game's decision
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     LogError("Cannot start the video system: %s", SDL_GetError());
