@@ -50,8 +50,11 @@ void GpuPrepareWindowAttributes();
 // freed, perhaps reused, heap memory. The damage is rare (the worker must be held up
 // between the count and the unlock, as on a busy machine) and shows much later as a
 // crash inside the allocator. So its worker threads are left out (LP_NUM_THREADS=0)
-// unless the environment sets LP_NUM_THREADS; other drivers ignore the variable. Call
-// before the driver is loaded, and before other threads start.
+// unless the environment sets LP_NUM_THREADS; other drivers ignore the variable. Fences
+// of the program's own, held over every batch, only make it rarer: the driver's wait
+// returns without the fence's lock when the count already reads complete, and the driver
+// ends batches by itself in the middle of a draw. Call before the driver is loaded, and
+// before other threads start.
 void KeepSoftwareRasterizerOnOneThread();
 // Creates the context, shaders and samplers. False (and logged) when OpenGL 3.3 core is
 // not available. Calling it while a device exists does nothing and returns true.
