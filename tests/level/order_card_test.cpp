@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "anim/core/anim_function.h"
-#include "game/world/movers/heart_mover.h"
-#include "game/world/effects/money_string.h"
 #include "game/level/game_panel.h"
 #include "game/level/orders/order_money.h"
+#include "game/world/effects/money_string.h"
+#include "game/world/movers/heart_mover.h"
 #include "tests/level/orders_day_fixture.h"
 
 namespace {
@@ -201,6 +201,18 @@ TEST_F(OrderCard, TheTutorialFlashesLoopUntilTurnedOff) {
   FlashOrder(Orders(), "no");
   EXPECT_FALSE(looping(top, "heart_flash"));
   EXPECT_FALSE(looping(top, "back_flash"));
+}
+
+// A damaged animation file can write any float into "state": one no state has reads as
+// "nothing written yet" instead of reaching an undefined integer cast.
+TEST(OrderStateHandle, AValueNoStateHasReadsAsNone) {
+  const struct {
+    float value;
+    TOrderState state;
+  } cases[] = {{1.0f, TOrderState::kOpen},          {2.7f, TOrderState::kCooking}, {9.0f, TOrderState::kRelaidOut},
+               {std::nanf(""), TOrderState::kNone}, {1e30f, TOrderState::kNone},   {-1e30f, TOrderState::kNone},
+               {-0.5f, TOrderState::kNone}};
+  for (const auto& c : cases) EXPECT_EQ(OrderStateFromHandle(c.value), c.state) << c.value;
 }
 
 }  // namespace

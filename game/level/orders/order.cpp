@@ -12,17 +12,17 @@
 #include "engine/strings/flag_text.h"
 #include "engine/strings/money_text.h"
 #include "engine/util/string_util.h"
-#include "game/world/movers/heart_mover.h"
-#include "game/world/effects/money_string.h"
 #include "game/level/game.h"
 #include "game/level/orders/order_item.h"
 #include "game/level/orders/order_manager.h"
-#include "platform/runtime/log.h"
 #include "game/level/orders/order_money.h"
 #include "game/level/orders/order_panel.h"
 #include "game/level/orders/order_templates.h"
 #include "game/level/orders/proc_item.h"
 #include "game/level/orders/proc_popup.h"
+#include "game/world/effects/money_string.h"
+#include "game/world/movers/heart_mover.h"
+#include "platform/runtime/log.h"
 
 namespace {
 
@@ -152,9 +152,7 @@ void COrder::UpdatePatienceDial() {
   SetFloat(animator_, "degree.h", patience_ > 0.0f ? (patience_ - elapsed_) / patience_ : 1.0f);
 }
 
-TOrderState COrder::GetStateValue() const {
-  return static_cast<TOrderState>(static_cast<int>(animator_.GetHandleFloat("state")));
-}
+TOrderState COrder::GetStateValue() const { return OrderStateFromHandle(animator_.GetHandleFloat("state")); }
 
 float COrder::GetDegree() const { return animator_.GetHandleFloat("degree.h"); }
 
@@ -229,8 +227,7 @@ void COrder::Update(float dt) {
       }
       break;
     case TOrderState::kRelaidOut: Relayout(); break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -265,8 +262,9 @@ bool COrder::OnMouseDown(float, float) {
       CProcPopup* popup = manager_ ? manager_->GetPopup() : nullptr;
       if (cooking_ && !cooking_->IsStarted() && popup && !popup->IsOpen() && !popup->IsJustToggled()) {
         popup->SetStep(cooking_);
-        const TVec2 at = cooking_->GetIconPos() +
-                         (cooking_->GetAnimator() ? cooking_->GetAnimator()->GetHandleVector("proc_icon_rel") : TVec2());
+        const TVec2 at =
+            cooking_->GetIconPos() +
+            (cooking_->GetAnimator() ? cooking_->GetAnimator()->GetHandleVector("proc_icon_rel") : TVec2());
         popup->Show(at.x, at.y);
         if (game) game->AddEffective(cooking_->name);
       }
@@ -283,8 +281,7 @@ bool COrder::OnMouseDown(float, float) {
       Open();
       if (manager_) manager_->CloseOpenOrders(this);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -314,7 +311,8 @@ void COrder::Pay() {
   if (manager_ && manager_->CountLiveOrders() > 0) {
     if (panel) panel->AddToScale(game->GetMindKoef() * GetDegree());
     auto* target = AsVectorHandle(animator_.GetHandle("progress.pos"));
-    game->AddEffect(new CHeartMover(GetPool(), "effects/hearts.xml", animator_.GetHandleFloat("progress.degree"), target));
+    game->AddEffect(
+        new CHeartMover(GetPool(), "effects/hearts.xml", animator_.GetHandleFloat("progress.degree"), target));
   } else if (panel) {
     panel->FlashScale();
   }
@@ -338,8 +336,7 @@ void COrder::PayMoney(int price, int tip, int mode) {
       text = FormatMoneyText(money, price) + "+" + FormatMoneyText(money, tip) + "\n@";
       amount = price + tip;
       break;
-    default:
-      return;
+    default: return;
   }
   if (!game) return;
   game->AddMoney(amount);

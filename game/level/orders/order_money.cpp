@@ -28,6 +28,6 @@ void COrderMoney::Update(float dt) {
 }
 
 bool COrderMoney::IsReady() const {
-  const int state = static_cast<int>(animator_.GetHandleFloat("state"));
+  const int state = WholeStateFromHandle(animator_.GetHandleFloat("state"));
   return state == 0 || state == 1;
 }

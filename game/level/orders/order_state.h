@@ -3,6 +3,7 @@
 // numbers into the float handle "state", so the values are a contract with that file
 // and must not change.
 
+#include <cmath>
 #include <ostream>
 
 enum class TOrderState : int {
@@ -17,6 +18,13 @@ enum class TOrderState : int {
   kOpening = 8,       // the card opens
   kRelaidOut = 9,     // the items move to their places, then the card closes
 };
+
+// The whole state number an animation handle "state" holds. A value no state has (NaN
+// or far out, from a damaged animation file) reads as 0 rather than reaching an
+// undefined integer cast.
+inline int WholeStateFromHandle(float value) { return value >= 0.0f && value < 100.0f ? static_cast<int>(value) : 0; }
+
+inline TOrderState OrderStateFromHandle(float value) { return static_cast<TOrderState>(WholeStateFromHandle(value)); }
 
 // Open for the player: ingredients are wanted or a cooking step is on.
 inline bool IsOpenCard(TOrderState state) { return state == TOrderState::kOpen || state == TOrderState::kCooking; }
