@@ -2,7 +2,8 @@
 // the logical screen, placed through the letterbox the program uses. With "dialog" the
 // frame must show a dialog over the splash instead: the cream panel of a small dialog
 // (420 × 240) in the middle, and the splash darkened by the fade layer around it. With
-// "menu" the frame must show the main menu: its cream board and its mustard title; with
+// "menu" the frame must show the main menu: its cream board, its mustard title and a name
+// on the greeting's second line; with
 // "film" a comic film: its black bars around a page; with "map" the city map's welcome:
 // the cream message in the middle over the darkened green hills and the chooser along
 // the bottom.
@@ -34,8 +35,17 @@ int main(int argc, char** argv) {
     const unsigned char* ribbon = frame.At(260, 60);
     const bool cream = board && board[0] >= 235 && board[1] >= 225 && board[2] >= 190;
     const bool mustard = ribbon && ribbon[0] >= 220 && ribbon[1] >= 140 && ribbon[1] <= 190 && ribbon[2] <= 60;
-    std::printf("menu board %s, title %s\n", cream ? "shown" : "missing", mustard ? "shown" : "missing");
-    return cream && mustard ? 0 : 1;
+    // The player's name on the greeting's second line, in its orange-red letters.
+    int nameTexels = 0;
+    for (int y = 192; y < 216; ++y)
+      for (int x = 150; x < 350; ++x) {
+        const unsigned char* p = frame.At(x, y);
+        nameTexels += p && std::abs(p[0] - 228) < 30 && std::abs(p[1] - 87) < 30 && std::abs(p[2] - 46) < 30;
+      }
+    const bool named = nameTexels >= 20;
+    std::printf("menu board %s, title %s, name %s (%d pixels)\n", cream ? "shown" : "missing",
+                mustard ? "shown" : "missing", named ? "shown" : "missing", nameTexels);
+    return cream && mustard && named ? 0 : 1;
   }
   if (mode == "film") {
     // A comic film: black bars above and below a page that is not black.
@@ -88,8 +98,8 @@ int main(int argc, char** argv) {
       if (match) ++matching;
     }
   }
-  std::printf("frame %dx%d: %d of %d sampled pixels show the splash%s\n", frame.width, frame.height, matching,
-              compared, dialog ? " darkened" : "");
+  std::printf("frame %dx%d: %d of %d sampled pixels show the splash%s\n", frame.width, frame.height, matching, compared,
+              dialog ? " darkened" : "");
   if (dialog) {
     // The panel's left margin, beside its text and above its buttons.
     const unsigned char* panel = frame.At(317, 404);

@@ -5,22 +5,25 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/app/engine_frame.h"
 #include "engine/settings/settings.h"
 #include "game/level/game.h"
+#include "game/quest/build.h"
+#include "game/quest/build_tools.h"
+#include "game/quest/panel/build_panel.h"
+#include "game/quest/panel/panel.h"
+#include "game/screens/dialogs/popup.h"
 #include "game/screens/map/game_map.h"
 #include "game/screens/map/level_chooser.h"
 #include "game/screens/map/level_panel.h"
 #include "game/screens/map/level_tile.h"
 #include "game/screens/map/map_location.h"
 #include "game/screens/results/mini_stats.h"
-#include "game/screens/dialogs/popup.h"
-#include "game/quest/build.h"
-#include "game/quest/build_tools.h"
-#include "game/quest/panel/panel.h"
-#include "game/quest/panel/build_panel.h"
+#include "platform/render/gpu_device.h"
 #include "tests/play/joe_build_entry.h"
 #include "ui/window_fader.h"
 #include "ui/window_manager.h"
@@ -47,7 +50,7 @@ TEST_F(BuildDayPlay, ADayStartedFromTheBuildsChooserComesBackToTheBuild) {
   ASSERT_NE(chooser, nullptr);
   EXPECT_EQ(chooser->GetParent(), build);
   EXPECT_EQ(chooser->GetAbsRect().top, 768);  // closed: waiting below the screen
-  build->OnCommand("switch");  // the build panel's switch button
+  build->OnCommand("switch");                 // the build panel's switch button
   EXPECT_TRUE(build->GetDayChooser()->IsOpen());
   EXPECT_FALSE(build->BuildPanel()->IsShown());
   EXPECT_TRUE(chooser->IsMoving());  // slides in from below with its play button flashing
@@ -92,7 +95,6 @@ TEST_F(BuildDayPlay, JoesDaysOpenOneAtATimeWithMoreCustomersEachDay) {
   EXPECT_TRUE(chooser->AllLevelsPassed());
 }
 
-
 // The shared tools panel stays as the player left it across a day: closed stays closed,
 // open stays open, once the build is back.
 TEST_F(BuildDayPlay, TheToolsPanelComesBackFromADayAsThePlayerLeftIt) {
@@ -115,6 +117,45 @@ TEST_F(BuildDayPlay, TheToolsPanelComesBackFromADayAsThePlayerLeftIt) {
     EXPECT_FALSE(GetSharedToolsPanel()->IsMoving());
     EXPECT_EQ(build->IsToolsPanelShown(), leftOpen);
   }
+}
+
+// Back from a day the build panel slides over the chooser, which stays in its open place
+// beneath: nothing of the chooser, such as the frame of the next selected day, may show
+// in the band above the build panel's strip.
+TEST_F(BuildDayPlay, NothingOfTheChooserShowsAboveTheBuildPanelAfterADay) {
+  constexpr uint32_t kSelectionFrame = 0xE4572E;  // the colour of the selected day's frame
+  constexpr int kChooserTop = 646;                // the chooser's top, open
+  constexpr int kStripTop = 655;                  // the build panel's first drawn row
+  ASSERT_NE(CurrentGameMap, nullptr);
+  CBuild* build = EnterJoesBuild();
+  ASSERT_NE(build, nullptr);
+  CLevelPanel* chooser = LevelPanelOf(build);
+  ASSERT_NE(chooser, nullptr);
+  build->OnCommand("switch");
+  RunFramesUntil([chooser] { return !chooser->IsMoving(); });
+  ASSERT_GT(PlaySelectedDay(build, chooser), 0);
+  ASSERT_EQ(GetTopWindow(), build);
+  RunGameTime(1000);
+  ASSERT_TRUE(build->BuildPanel()->IsShown());
+  CLevel* next = chooser->GetSelected();
+  ASSERT_NE(next, nullptr);
+  ASSERT_EQ(chooser->GetAbsRect().top, kChooserTop);  // the case: left open under the panel
+
+  auto isFrame = [](uint32_t pixel) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((kSelectionFrame >> shift) & 0xFF)) >
+          24)
+        return false;
+    return true;
+  };
+  int framePixels = 0;
+  for (int y = kChooserTop; y < kStripTop; ++y)
+    for (int x = next->GetX(); x < next->GetX() + 124; ++x) {
+      uint32_t pixel = 0;
+      GpuReadPixels(x, y, 1, 1, &pixel);
+      framePixels += isFrame(pixel);
+    }
+  EXPECT_EQ(framePixels, 0) << "pixels of the selection frame above the build panel";
 }
 
 }  // namespace
