@@ -25,7 +25,11 @@ export LP_NUM_THREADS=0
 # intercept_tls_get_addr=0: the leak checker's tracking of dynamic thread-local blocks
 # trips over the blocks the GL driver leaves behind and crashes at exit ("Tracer caught
 # signal 11") in programs that start the whole engine.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0"
+# allocator_release_to_os_interval_ms=-1 and clear_shadow_mmap_threshold: freed heap
+# pages, and the shadow of a big block when it is allocated, stay mapped instead of being
+# handed back to the kernel and faulted in again for the next picture decoded (a
+# full-screen picture is 3 MB). Less system time; what is checked stays the same.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0:allocator_release_to_os_interval_ms=-1:clear_shadow_mmap_threshold=1073741824"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
