@@ -19,11 +19,11 @@
 #include "platform/render/gpu_device.h"
 #include "platform/window/input_script.h"
 #include "platform/window/main_window.h"
-#include "tests/support/game/game_start_fixture.h"
+#include "tests/play/build_room_start.h"
 
 namespace {
 
-constexpr uint32_t kTeal = 0xFF3CC0BA;  // the sofa's seat
+constexpr uint32_t kTeal = 0xFF3CC0BA;        // the sofa's seat
 constexpr uint32_t kPopupCream = 0xFFFFF3D6;  // the purchase popup's panel
 
 bool Near(uint32_t argb, uint32_t expected) {
@@ -39,21 +39,9 @@ uint32_t PixelAt(int x, int y) {
   return pixel | 0xFF000000u;
 }
 
-class BuildRoomInTheEngine : public GameStart {
+class BuildRoomInTheEngine : public BuildRoomStart {
  protected:
-  void SetUp() override {
-    Start(1920, 1080);  // windowed 1024×768: screen pixels are logical pixels
-    for (TWindow* window : TopLevelWindows()) CloseWindow(window);
-    StartGameProgress(*GetSettingsStore())->mMoney = 1000.0f;
-    build_ = new CBuild("joe");
-    ASSERT_TRUE(build_->LoadQuest());
-    OpenWindow(build_);
-    RunEngineFrame();
-  }
-  void TearDown() override {
-    EndGameProgress();
-    GameStart::TearDown();
-  }
+  void SetUp() override { OpenBuildRoom("joe", 1000.0f); }
   // Frames of the program's own loop until that many frames have run.
   void RunFrames(int frames) {
     TFramePacer pacer = MainWindowFramePacer();
@@ -61,8 +49,6 @@ class BuildRoomInTheEngine : public GameStart {
       if (StepMessageLoop(pacer) == TLoopStep::Frame) ++done;
     }
   }
-
-  CBuild* build_ = nullptr;
 };
 
 }  // namespace

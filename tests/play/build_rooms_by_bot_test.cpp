@@ -52,17 +52,11 @@ constexpr float kSaloonPrice = 1400.0f;
 
 class BuildRoomsByBot : public JoesDaysByBot, public testing::WithParamInterface<uint32_t> {
  protected:
-  static constexpr int kScreenBound = 30 * 1000 / kFrameMs;
   // Moves in one room before the bot gives up: far more than the lists need.
   static constexpr int kMoveBound = 60;
 
   static TGameProgress& Progress() { return *GetGameProgress(); }
   static bool MapOnTop() { return CurrentGameMap && GetTopWindow() == CurrentGameMap && !GetSwitchingFlag(); }
-  template <class Done>
-  static bool FramesUntil(Done done, int bound = kScreenBound) {
-    for (int frame = 0; frame < bound && !done(); ++frame) day_bot::Frame();
-    return done();
-  }
 
   // ---- what a player does in a room ---------------------------------------------------
 
@@ -252,14 +246,8 @@ class BuildRoomsByBot : public JoesDaysByBot, public testing::WithParamInterface
     AnswerWhatIsShown();  // the report pays the deposits
     return ::testing::AssertionSuccess();
   }
-  CBuild* EnterRestaurant(const char* name, TPoint front) {
-    day_bot::Click(front);
-    if (!FramesUntil([] { return TopBuild() && !GetSwitchingFlag(); })) return nullptr;
-    CBuild* build = TopBuild();
-    if (build->GetName() != name) return nullptr;
-    day_bot::Frames(20);
-    AnswerWhatIsShown();
-    return GetTopWindow() == build ? build : nullptr;
+  static CBuild* EnterRestaurant(const char* name, TPoint front) {
+    return JoesDaysByBot::EnterRestaurant(name, front, AnswerWhatIsShown);
   }
   // Joe's days played until the purse pays the saloon; the saloon bought through its
   // dialog and entered.

@@ -17,25 +17,13 @@
 #include "game/quest/tasks/task_manager.h"
 #include "game/world/buy_entity.h"
 #include "tests/play/build_room_reads.h"
-#include "tests/support/game/game_start_fixture.h"
+#include "tests/play/build_room_start.h"
 
 namespace {
 
-class BuildTaskLists : public GameStart, public testing::WithParamInterface<const char*> {
+class BuildTaskLists : public BuildRoomStart, public testing::WithParamInterface<const char*> {
  protected:
-  void SetUp() override {
-    Start(1920, 1080);
-    for (TWindow* window : TopLevelWindows()) CloseWindow(window);
-    StartGameProgress(*GetSettingsStore());
-    build_ = new CBuild(GetParam());
-    ASSERT_TRUE(build_->LoadQuest());
-    OpenWindow(build_);
-    RunEngineFrame();
-  }
-  void TearDown() override {
-    EndGameProgress();
-    GameStart::TearDown();
-  }
+  void SetUp() override { OpenBuildRoom(GetParam()); }
 
   std::vector<CBuyEntity*> Buyables() const {
     std::vector<CBuyEntity*> found;
@@ -66,8 +54,6 @@ class BuildTaskLists : public GameStart, public testing::WithParamInterface<cons
     for (CBuyEntity* buy : flipped) buy->SetValue("placed", "false");
     return none != all;
   }
-
-  CBuild* build_ = nullptr;
 };
 
 TEST_P(BuildTaskLists, EveryTaskCanBeFinishedWithWhatIsOfferedByTheTimeItsGroupRuns) {

@@ -41,6 +41,12 @@ class FixedStepScope {
 // The window messages waiting are handled, then one engine frame runs.
 void Frame();
 void Frames(int count);
+// Frames until done() holds; false when the bound came first.
+template <class Done>
+bool FramesUntil(Done done, int frameBound) {
+  for (int frame = 0; frame < frameBound && !done(); ++frame) Frame();
+  return done();
+}
 // A logical screen point in window pixels, through the letterbox.
 TPoint ToWindow(const TPoint& logical);
 // The pointer moves over the point, then the left button goes down and up: one frame
@@ -53,9 +59,9 @@ std::string DescribeDay(CGame& game);
 struct TPlayResult {
   bool reachedResults = false;
   int frames = 0;
-  std::string stall;  // DescribeDay when the bound was reached first
-  int idleChecks = 0;   // idle waits at whose end the open cards' needs were looked at
-  std::string unmet;    // the first such look that found a need neither on the table nor coming
+  std::string stall;   // DescribeDay when the bound was reached first
+  int idleChecks = 0;  // idle waits at whose end the open cards' needs were looked at
+  std::string unmet;   // the first such look that found a need neither on the table nor coming
 };
 
 class DayPlayerBot {

@@ -51,13 +51,6 @@ int Differences(const TDrawn& a, const TDrawn& b) {
 
 class JoeStainDrawn : public JoesDaysByBot {
  protected:
-  static constexpr int kScreenBound = 30 * 1000 / kFrameMs;
-
-  template <class Done>
-  static bool FramesUntil(Done done, int bound = kScreenBound) {
-    for (int frame = 0; frame < bound && !done(); ++frame) day_bot::Frame();
-    return done();
-  }
   static CCleanEntity* Stain(CBuild* build) { return CastByTag<CCleanEntity>(build->FindEntity("stain")); }
 
   // The stain's box as drawn now, the pointer away from it and nothing in the hand.

@@ -31,19 +31,8 @@ constexpr float kSaloonPrice = 1400.0f;
 
 class JoeToSaloonByBot : public JoesDaysByBot, public testing::WithParamInterface<uint32_t> {
  protected:
-  // Bounds of the waits between the days, in frames: they end when the screen shows
-  // what they wait for, long before.
-  static constexpr int kScreenBound = 30 * 1000 / kFrameMs;
-
   static TGameProgress& Progress() { return *GetGameProgress(); }
   static bool MapOnTop() { return GetTopWindow() == CurrentGameMap && !GetSwitchingFlag(); }
-
-  // Frames until done() holds; false when the bound came first.
-  template <class Done>
-  static bool FramesUntil(Done done, int bound = kScreenBound) {
-    for (int frame = 0; frame < bound && !done(); ++frame) day_bot::Frame();
-    return done();
-  }
 
   // The day played and closed; the purse's gain during it is added to earned.
   ::testing::AssertionResult PlayDayEarning(CBuild* build, size_t day, uint32_t seed, float* earned) {

@@ -12,13 +12,13 @@
 
 #include "game/level/game.h"
 #include "game/level/game_panel.h"
-#include "game/screens/map/level_chooser.h"
-#include "game/screens/map/level_panel.h"
-#include "game/screens/map/level_tile.h"
-#include "game/screens/dialogs/pause_menus.h"
 #include "game/quest/build.h"
 #include "game/quest/day_chooser.h"
 #include "game/quest/panel/build_panel.h"
+#include "game/screens/dialogs/pause_menus.h"
+#include "game/screens/map/level_chooser.h"
+#include "game/screens/map/level_panel.h"
+#include "game/screens/map/level_tile.h"
 #include "tests/play/day_player_bot.h"
 #include "tests/play/joe_build_entry.h"
 #include "tests/support/game/live_dialogs.h"
@@ -29,6 +29,26 @@ class JoesDaysByBot : public JoeBuildEntry {
   static constexpr int kFrameMs = 80;
   // Ten minutes of play: a day of six guests takes a few.
   static constexpr int kFrameBound = 10 * 60 * 1000 / kFrameMs;
+  // Bounds of the waits for a screen, in frames: they end when the screen shows what
+  // they wait for, long before.
+  static constexpr int kScreenBound = 30 * 1000 / kFrameMs;
+
+  template <class Done>
+  static bool FramesUntil(Done done, int frameBound = kScreenBound) {
+    return day_bot::FramesUntil(done, frameBound);
+  }
+  // The restaurant entered from the map by a click on its front; what it shows first (a
+  // welcome) is answered by answerWhatIsShown. The build on top, or null.
+  template <class Answer>
+  static CBuild* EnterRestaurant(const char* name, TPoint front, Answer answerWhatIsShown) {
+    day_bot::Click(front);
+    if (!FramesUntil([] { return TopBuild() && !GetSwitchingFlag(); })) return nullptr;
+    CBuild* build = TopBuild();
+    if (build->GetName() != name) return nullptr;
+    day_bot::Frames(20);
+    answerWhatIsShown();
+    return GetTopWindow() == build ? build : nullptr;
+  }
 
   // A click on a named button of a panel.
   static bool ClickPanelButton(IPanel& panel, const std::string& name) {
@@ -81,15 +101,16 @@ class JoesDaysByBot : public JoeBuildEntry {
     if (frames) *frames = played.frames;
     if (!played.reachedResults) {
       EndDay(game, build);  // the next seed starts from the build again
-      return ::testing::AssertionFailure() << "seed " << seed << ": no results after " << played.frames
-                                           << " frames; " << played.stall;
+      return ::testing::AssertionFailure()
+             << "seed " << seed << ": no results after " << played.frames << " frames; " << played.stall;
     }
     if (!played.unmet.empty())
       return ::testing::AssertionFailure() << "seed " << seed << ": after an idle wait " << played.unmet;
     if (!day_bot::DayPlayerBot::CloseResults(kFrameBound))
       return ::testing::AssertionFailure() << "seed " << seed << ": the results card stayed";
     RunFramesUntil([build] { return GetTopWindow() == build && !GetSwitchingFlag(); });
-    if (GetTopWindow() != build) return ::testing::AssertionFailure() << "seed " << seed << ": no way back to the build";
+    if (GetTopWindow() != build)
+      return ::testing::AssertionFailure() << "seed " << seed << ": no way back to the build";
     return ::testing::AssertionSuccess();
   }
   // The day's pause menu from the cook panel's menu button; null when it did not come.
@@ -108,4 +129,3 @@ class JoesDaysByBot : public JoeBuildEntry {
     return false;
   }
 };
-

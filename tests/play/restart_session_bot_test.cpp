@@ -96,8 +96,6 @@ struct TBook {
 
 class RestartSessionBot : public JoesDaysByBot {
  protected:
-  static constexpr int kScreenBound = 30 * 1000 / kFrameMs;
-
   // The engine starts in each session; the player list is edited between them, in the
   // same data folder.
   void SetUp() override {
@@ -118,11 +116,6 @@ class RestartSessionBot : public JoesDaysByBot {
     unsetenv("KV_DATA_DIR");
   }
 
-  template <class Done>
-  static bool FramesUntil(Done done, int bound = kScreenBound) {
-    for (int frame = 0; frame < bound && !done(); ++frame) day_bot::Frame();
-    return done();
-  }
   static bool MapOnTop() { return CurrentGameMap && GetTopWindow() == CurrentGameMap && !GetSwitchingFlag(); }
   static TGameProgress& Progress() { return *GetGameProgress(); }
   static std::string Player() { return GetSettingsStore() ? GetSettingsStore()->GetCurrentUser() : ""; }
@@ -225,10 +218,12 @@ class RestartSessionBot : public JoesDaysByBot {
       } else {
         screen_input::Click(100, 700);
       }
-      FramesUntil([] {
-        auto* fader = CastByTag<TWindowFader>(GetTopFader());
-        return !fader || fader->IsFinished();
-      }, 40);
+      FramesUntil(
+          [] {
+            auto* fader = CastByTag<TWindowFader>(GetTopFader());
+            return !fader || fader->IsFinished();
+          },
+          40);
       day_bot::Frames(5);
     }
   }
@@ -266,13 +261,7 @@ class RestartSessionBot : public JoesDaysByBot {
   }
 
   CBuild* EnterRestaurant(const char* name, TPoint front) {
-    day_bot::Click(front);
-    if (!FramesUntil([] { return TopBuild() && !GetSwitchingFlag(); })) return nullptr;
-    CBuild* build = TopBuild();
-    if (build->GetName() != name) return nullptr;
-    day_bot::Frames(20);
-    AnswerWhatIsShown();  // the welcome of the first visit
-    return GetTopWindow() == build ? build : nullptr;
+    return JoesDaysByBot::EnterRestaurant(name, front, [this] { AnswerWhatIsShown(); });
   }
   ::testing::AssertionResult LeaveForTheMap(CBuild* build) {
     CLevelPanel* chooser = LevelPanelOf(build);
@@ -388,8 +377,8 @@ class RestartSessionBot : public JoesDaysByBot {
             const int strokes = random_() % 2 ? 1 + static_cast<int>(random_() % 40) : 100000;
             Scrub(build, true, strokes);
             quitting_ = true;
-            journal_ << " the window closed in the middle of scrubbing (after " << strokes << " moves at most, clear="
-                     << build->FindEntity("stain")->GetValue("clear") << ");";
+            journal_ << " the window closed in the middle of scrubbing (after " << strokes
+                     << " moves at most, clear=" << build->FindEntity("stain")->GetValue("clear") << ");";
             return false;
           }
           Scrub(build, random_() % 2 == 0);
@@ -398,9 +387,7 @@ class RestartSessionBot : public JoesDaysByBot {
                            ? " clean;"
                            : " in part;");
           break;
-        case 3:
-          BuySofa(build);
-          break;
+        case 3: BuySofa(build); break;
         case 4:  // a day
           if (daysLeft_ <= 0) break;
           --daysLeft_;
@@ -445,7 +432,8 @@ class RestartSessionBot : public JoesDaysByBot {
     day_bot::Frames(8);
     if (dialog->GetBuyButton()->IsDisabled() || !ClickDialogButton(*dialog, "buy")) return nullptr;
     journal_ << " saloon bought;";
-    if (!FramesUntil([] { return TopBuild() && TopBuild()->GetName() == "western" && !GetSwitchingFlag(); })) return nullptr;
+    if (!FramesUntil([] { return TopBuild() && TopBuild()->GetName() == "western" && !GetSwitchingFlag(); }))
+      return nullptr;
     CBuild* saloon = TopBuild();
     day_bot::Frames(20);
     AnswerWhatIsShown();
@@ -481,13 +469,15 @@ class RestartSessionBot : public JoesDaysByBot {
         // Rubbish on its way lands, a task found finished is struck out and the next
         // one shown first: the player sees the room settled when the close button is
         // pressed.
-        FramesUntil([build] {
-          CTaskManager* tasks = TasksOf(build);
-          CTaskManager::CTask* task = tasks ? tasks->GetCurrentTask() : nullptr;
-          if (!task || task->IsDone()) return true;
-          // Rubbish still flying to its bin finishes the task when it lands.
-          return !task->IsGone() && !FlagFromText(build->RunGlobal("CheckTasks", task->GetId(), ""), false);
-        }, 150);
+        FramesUntil(
+            [build] {
+              CTaskManager* tasks = TasksOf(build);
+              CTaskManager::CTask* task = tasks ? tasks->GetCurrentTask() : nullptr;
+              if (!task || task->IsDone()) return true;
+              // Rubbish still flying to its bin finishes the task when it lands.
+              return !task->IsGone() && !FlagFromText(build->RunGlobal("CheckTasks", task->GetId(), ""), false);
+            },
+            150);
         day_bot::Frames(40);  // and the next task's work comes up in the panel
         Describe(build, &lastSeen_[build->GetName()]);
         return false;
@@ -525,7 +515,8 @@ class RestartSessionBot : public JoesDaysByBot {
         icons += " (finishing)";  // the next task's work takes the panel once it is struck out
       else if (tasks->GetTaskListPanel())
         for (const auto& icon : tasks->GetTaskListPanel()->Tasks())
-          if (icon && !icon->IsHideRequested()) icons += " " + icon->GetKind() + ":" + icon->GetName();  // a finished one is going
+          if (icon && !icon->IsHideRequested())
+            icons += " " + icon->GetKind() + ":" + icon->GetName();  // a finished one is going
       seen->push_back(icons);
     }
     for (const char* piece : kAllRubbish)
@@ -540,8 +531,10 @@ class RestartSessionBot : public JoesDaysByBot {
       std::string line = "statistics:";
       for (const char* model : {"2daily_t", "2max_t", "2order_t"}) line += " " + ModelText(stats->GetAnimator(), model);
       int stars = 0, hats = 0;
-      for (int i = 1; i <= 6; ++i) stars += stats->GetAnimator().GetHandleFloat("star_" + std::to_string(i) + ".trans") > 0.5f;
-      for (int i = 1; i <= 5; ++i) hats += stats->GetAnimator().GetHandleFloat("shapka_" + std::to_string(i) + ".trans") > 0.5f;
+      for (int i = 1; i <= 6; ++i)
+        stars += stats->GetAnimator().GetHandleFloat("star_" + std::to_string(i) + ".trans") > 0.5f;
+      for (int i = 1; i <= 5; ++i)
+        hats += stats->GetAnimator().GetHandleFloat("shapka_" + std::to_string(i) + ".trans") > 0.5f;
       seen->push_back(line + " stars " + std::to_string(stars) + " hats " + std::to_string(hats));
     }
   }
@@ -595,8 +588,8 @@ class RestartSessionBot : public JoesDaysByBot {
       for (size_t i = 0; i < seen.size() && i < now.size(); ++i)
         if ((seen[i] == "task icons:" || seen[i] == "task icons: (finishing)") && now[i].rfind("task icons:", 0) == 0)
           now[i] = seen[i];
-      EXPECT_EQ(Differences(seen, now), "") << name << " after the new start of seed " << seed_ << ":"
-                                          << journal_.str();
+      EXPECT_EQ(Differences(seen, now), "")
+          << name << " after the new start of seed " << seed_ << ":" << journal_.str();
       FinishTheCurrentTask(build);
       ASSERT_TRUE(LeaveForTheMap(build));
     }
