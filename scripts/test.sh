@@ -25,11 +25,13 @@ export LP_NUM_THREADS=0
 # intercept_tls_get_addr=0: the leak checker's tracking of dynamic thread-local blocks
 # trips over the blocks the GL driver leaves behind and crashes at exit ("Tracer caught
 # signal 11") in programs that start the whole engine.
-# allocator_release_to_os_interval_ms=-1 and clear_shadow_mmap_threshold: freed heap
-# pages, and the shadow of a big block when it is allocated, stay mapped instead of being
-# handed back to the kernel and faulted in again for the next picture decoded (a
-# full-screen picture is 3 MB). Less system time; what is checked stays the same.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0:allocator_release_to_os_interval_ms=-1:clear_shadow_mmap_threshold=1073741824"
+# clear_shadow_mmap_threshold: the shadow of a big block is cleared in place when the
+# block is allocated, instead of being handed back to the kernel and faulted in again
+# (every picture decoded is such a block: a full-screen one is 3 MB). Fewer page faults
+# and madvise calls; what is checked stays the same. (allocator_release_to_os_interval_ms=-1
+# saves as much again while the tests run but makes the quit, and so the stop-signal
+# tests' bound, slower.)
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0:clear_shadow_mmap_threshold=1073741824"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
