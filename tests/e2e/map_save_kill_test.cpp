@@ -204,10 +204,10 @@ TEST(MapSaveKill, AKillInsideTheMapsSaveLeavesWholeFilesAndTheSamePlayer) {
   // Uncle's house entered from the map, its welcome clicked away, its pause menu's "To
   // the map": the map saves its state as the quest closes back into it.
   const fs::path input = data.Write("input.txt",
-                                    "20 WM_MOUSEMOVE 715 400\n22 WM_LBUTTONDOWN 715 400\n23 WM_LBUTTONUP 715 400\n"
-                                    "168 WM_MOUSEMOVE 500 300\n170 WM_LBUTTONDOWN 500 300\n171 WM_LBUTTONUP 500 300\n"
-                                    "228 WM_MOUSEMOVE 963 739\n230 WM_LBUTTONDOWN 963 739\n231 WM_LBUTTONUP 963 739\n"
-                                    "298 WM_MOUSEMOVE 512 423\n300 WM_LBUTTONDOWN 512 423\n301 WM_LBUTTONUP 512 423\n");
+                                    "4 WM_MOUSEMOVE 715 400\n5 WM_LBUTTONDOWN 715 400\n6 WM_LBUTTONUP 715 400\n"
+                                    "110 WM_MOUSEMOVE 500 300\n111 WM_LBUTTONDOWN 500 300\n112 WM_LBUTTONUP 500 300\n"
+                                    "140 WM_MOUSEMOVE 963 739\n141 WM_LBUTTONDOWN 963 739\n142 WM_LBUTTONUP 963 739\n"
+                                    "180 WM_MOUSEMOVE 512 423\n181 WM_LBUTTONDOWN 512 423\n182 WM_LBUTTONUP 512 423\n");
   const fs::path folder = data.path() / "data";
   fs::create_directories(folder);
   SeedPlayer(folder, values);
