@@ -1,7 +1,7 @@
 // The real program killed (SIGKILL) while the city map saves during play: a returning
-// player with a large profile opens the map, clicks Joe's restaurant, and the loader's
-// save of the map's state (events, progress, every listed value and its backup) is
-// watched through inotify and cut off at a spread of moments inside it. After each kill
+// player with a large profile opens the map, enters uncle's house and leaves it by its
+// pause menu; the map's save as the quest closes back into it (events, progress, every
+// listed value and its backup) is watched through inotify and cut off inside it. After each kill
 // both save files read whole, each the version before the save or the one being written,
 // every value and its backup as seeded; the next start opens the map for the same
 // player without a word of damage. A kill counts as inside a save when a temporary file
