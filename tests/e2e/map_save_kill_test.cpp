@@ -6,7 +6,7 @@
 // every value and its backup as seeded; the next start opens the map for the same
 // player without a word of damage. A kill counts as inside a save when a temporary file
 // of the save is still there after it: the save had begun writing and not yet renamed it
-// into place.
+// into place, or when the options file was saved and the player's file not yet.
 //
 // The suite kills twice: as soon as the player's file and as soon as the options file is
 // being written. KV_SAVE_KILL_ROUNDS=<n> (a soak by hand) times one whole save first and
@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -71,6 +72,12 @@ void SeedPlayer(const fs::path& folder, int values) {
 std::string ReadBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Which file a path names now: a save replaces the file, never writes into it.
+ino_t FileIdentity(const fs::path& file) {
+  struct stat info {};
+  return stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
 bool IsSaveTemp(const std::string& name) { return name.find(".set.tmp-") != std::string::npos; }
@@ -212,6 +219,7 @@ TEST(MapSaveKill, AKillInsideTheMapsSaveLeavesWholeFilesAndTheSamePlayer) {
   fs::create_directories(folder);
   SeedPlayer(folder, values);
   std::printf("profile file: %ju bytes\n", static_cast<uintmax_t>(fs::file_size(folder / kPlayerFile)));
+  std::fflush(stdout);
 
   // Where each kill lands: a moment after the first temporary file of the save, or after
   // that of the player's file (the options file is saved first).
@@ -231,25 +239,33 @@ TEST(MapSaveKill, AKillInsideTheMapsSaveLeavesWholeFilesAndTheSamePlayer) {
     ASSERT_TRUE(watch.ok());
     TChildProgram program(KV_PROGRAM, Environment(folder, input), KV_TEST_SOURCE_DIR);
     ASSERT_TRUE(StartToTheMap(program));
-    TSaveWatch::TEvent start, event;
+    TSaveWatch::TEvent start, event, playerTemp;
     ASSERT_TRUE(watch.NextSaveStart(start, program, false, std::chrono::seconds(120))) << program.output();
-    while (watch.Next(event, std::chrono::seconds(60)))
+    while (watch.Next(event, std::chrono::seconds(60))) {
+      if (event.created && event.name.rfind(kPlayerFile, 0) == 0) playerTemp = event;
       if (!event.created && event.name == kPlayerFile) break;
+    }
     ASSERT_EQ(event.name, kPlayerFile);
-    const auto saveTime = std::chrono::duration_cast<std::chrono::microseconds>(event.at - start.at);
+    using std::chrono::microseconds;
+    const auto saveTime = std::chrono::duration_cast<microseconds>(event.at - start.at);
+    const auto writeTime = std::chrono::duration_cast<microseconds>(event.at - playerTemp.at);
     Kill(program);
     ExpectWholeSaves(folder, values, "after the whole save");
-    std::printf("the map's save took %.1f ms\n", saveTime.count() / 1000.0);
+    std::printf("the map's save took %.1f ms, %.1f ms of it writing the player's file\n", saveTime.count() / 1000.0,
+                writeTime.count() / 1000.0);
+    // Half the kills over the whole save, half over the player's file being written.
     std::mt19937 random(20261216);
-    for (int round = 0; round < soakRounds; ++round)
-      kills.push_back({false, std::chrono::microseconds(static_cast<long>(
-                                  std::uniform_real_distribution<>(0.0, 1.0)(random) * saveTime.count()))});
+    std::uniform_real_distribution<> share(0.0, 1.0);
+    for (int round = 0; round < soakRounds; ++round) {
+      const bool atPlayerFile = round % 2 == 1;
+      const auto span = atPlayerFile ? writeTime : saveTime;
+      kills.push_back({atPlayerFile, microseconds(static_cast<long>(share(random) * span.count()))});
+    }
   }
 
   int inside = 0;
   for (size_t round = 0; round < kills.size(); ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    const std::string before = ReadBytes(folder / kPlayerFile);
     const std::set<std::string> tempsBefore = [&] {
       auto temps = SaveTemps(folder);
       return std::set<std::string>(temps.begin(), temps.end());
@@ -258,18 +274,30 @@ TEST(MapSaveKill, AKillInsideTheMapsSaveLeavesWholeFilesAndTheSamePlayer) {
     ASSERT_TRUE(watch.ok());
     TChildProgram program(KV_PROGRAM, Environment(folder, input), KV_TEST_SOURCE_DIR);
     ASSERT_TRUE(StartToTheMap(program));
+    // The files as the open map has them: a save renames a new file into place.
+    const ino_t optionsBefore = FileIdentity(folder / kOptionsFile);
+    const ino_t playerBefore = FileIdentity(folder / kPlayerFile);
     TSaveWatch::TEvent start;
     ASSERT_TRUE(watch.NextSaveStart(start, program, kills[round].atPlayerFile, std::chrono::seconds(120)))
         << program.output();
     std::this_thread::sleep_until(start.at + kills[round].delay);
     Kill(program);
-    bool cutOff = false;
-    for (const std::string& temp : SaveTemps(folder)) cutOff |= !tempsBefore.count(temp);
+    bool tempLeft = false;
+    for (const std::string& temp : SaveTemps(folder)) tempLeft |= !tempsBefore.count(temp);
+    const bool optionsNew = FileIdentity(folder / kOptionsFile) != optionsBefore;
+    const bool playerNew = FileIdentity(folder / kPlayerFile) != playerBefore;
+    // Inside: a file of the save half written, or the options file saved and the
+    // player's not yet.
+    const bool cutOff = tempLeft || (optionsNew && !playerNew);
     inside += cutOff;
-    std::printf("round %zu: killed %.1f ms after the %s file's temporary file appeared, %s; player file %s\n", round,
-                kills[round].delay.count() / 1000.0, kills[round].atPlayerFile ? "player" : "options",
-                cutOff ? "inside the save (a temporary file is left)" : "no temporary file left",
-                ReadBytes(folder / kPlayerFile) == before ? "as before" : "new");
+    std::printf(
+        "round %zu: killed %.1f ms after the %s file's temporary file appeared: %s; options file %s, player "
+        "file %s\n",
+        round, kills[round].delay.count() / 1000.0, kills[round].atPlayerFile ? "player" : "options",
+        tempLeft ? "inside the save, a temporary file is left"
+                 : (cutOff ? "inside the save, between its two files" : "after the save"),
+        optionsNew ? "new" : "as before", playerNew ? "new" : "as before");
+    std::fflush(stdout);
     ExpectWholeSaves(folder, values, "round " + std::to_string(round));
   }
   std::printf("%d of %zu kills landed inside a save\n", inside, kills.size());
