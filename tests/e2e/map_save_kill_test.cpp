@@ -8,8 +8,8 @@
 // of the save is still there after it: the save had begun writing and not yet renamed it
 // into place, or when the options file was saved and the player's file not yet.
 //
-// The suite kills twice: as soon as the player's file and as soon as the options file is
-// being written. KV_SAVE_KILL_ROUNDS=<n> (a soak by hand) times one whole save first and
+// The suite kills twice: a millisecond into the player's file being written and as soon
+// as the options file is. KV_SAVE_KILL_ROUNDS=<n> (a soak by hand) times one whole save first and
 // then kills n times at random moments over it; KV_SAVE_KILL_VALUES=<n> sets the number
 // of the profile's values (40,000: about 8 MB).
 
@@ -230,8 +230,9 @@ TEST(MapSaveKill, AKillInsideTheMapsSaveLeavesWholeFilesAndTheSamePlayer) {
   std::vector<TKill> kills;
   const int soakRounds = EnvironmentNumber("KV_SAVE_KILL_ROUNDS", 0);
   if (soakRounds <= 0) {
-    // The suite: at once when the player's file and when the options file is being written.
-    kills = {{true, std::chrono::microseconds(0)}, {false, std::chrono::microseconds(0)}};
+    // The suite: a millisecond into the player's file being written (megabytes: the
+    // write takes longer), and at once when the options file is.
+    kills = {{true, std::chrono::microseconds(1000)}, {false, std::chrono::microseconds(0)}};
   } else {
     // A soak: a whole save first, not cut off, to learn how long the map's save takes
     // here, then kills at random moments over it.
