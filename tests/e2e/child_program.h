@@ -78,6 +78,11 @@ class TChildProgram {
     while (!Exited() && Clock::now() < deadline) Drain(20);
   }
 
+  // Reads what the program has written so far, without waiting.
+  void ReadAvailable() {
+    if (!Exited()) Drain(0);
+  }
+
   // The wait status once the program has exited; none at the deadline.
   std::optional<int> WaitForExit(std::chrono::milliseconds limit) {
     KeepReading(limit);
