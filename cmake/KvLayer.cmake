@@ -29,10 +29,10 @@ function(kv_test_suite name)
   if(NOT sources)
     return()
   endif()
-  add_executable(test_${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/environment/test_environment.cpp)
+  add_executable(test_${name} ${sources})
   target_compile_definitions(test_${name} PRIVATE
     KV_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KV_TEST_BUILD_DIR="${CMAKE_BINARY_DIR}")
-  target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} kv_test_support GTest::gtest GTest::gtest_main)
+  target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} kv_test_support kv_test_environment GTest::gtest GTest::gtest_main)
   gtest_discover_tests(test_${name}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60

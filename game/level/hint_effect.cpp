@@ -6,7 +6,7 @@
 #include "game/level/ingredient.h"
 #include "ui/model_bridge.h"
 
-CHintEffect::CHintEffect(CGame* owner, const std::string& file, CIngridient* object) : owner_(owner) {
+CHintEffect::CHintEffect(CGame* owner, const std::string& file, CIngridient* object) {
   animator_.SetTexturePool(owner->GetTexturePool());
   animator_.Load(file, false);
   if (object) {

@@ -23,6 +23,5 @@ class CHintEffect : public CBaseEffect {
   CAnimator& GetAnimator() { return animator_; }
 
  private:
-  CGame* owner_;
   CAnimator animator_;
 };

@@ -1,6 +1,6 @@
 #include "platform/render/leak_check.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KV_ADDRESS_SANITIZER)
 
 #include <dlfcn.h>
 #include <link.h>

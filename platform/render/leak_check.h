@@ -12,9 +12,11 @@
 // loaded so far mapped until the process exits: their globals still reach those blocks
 // and their names still mark the rest. It does nothing in builds without the checker.
 
+#include "platform/runtime/sanitizer_build.h"
+
 void KeepLoadedLibraries();
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KV_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 struct TDriverAllocations {
   TDriverAllocations() { __lsan_disable(); }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/sanitizer_build.h"
 #include "tests/e2e/child_program.h"
 #include "tests/support/test_support.h"
 
@@ -19,7 +20,7 @@ namespace {
 // release unmaps its shadow as well, and the leak check at the exit stops and scans
 // every thread): on a loaded machine that alone takes seconds, so that build gets
 // the bound's allowance below; bench/quit_time.cpp measures both builds.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KV_ADDRESS_SANITIZER)
 constexpr auto kQuitBound = std::chrono::seconds(2 + 4);
 #else
 constexpr auto kQuitBound = std::chrono::seconds(2);

@@ -59,7 +59,8 @@ TEST(SafePointer, EachPointerIsListedOnceAndResetInAttachOrder) {
   TSafePointer<TTarget*> p(&target);
   AttachSafePointer(&p, target.SafePointers());
   EXPECT_EQ(target.SafePointers().Count(), 1u);
-  p = p;  // self-assignment
+  TSafePointer<TTarget*>& same = p;  // through a reference: the assignment is meant
+  p = same;
   EXPECT_EQ(target.SafePointers().Count(), 1u);
   p = &target;
   EXPECT_EQ(target.SafePointers().Count(), 1u);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/render/gpu_device.h"
+#include "platform/runtime/sanitizer_build.h"
 #include "platform/window/main_window.h"
 
 namespace {
@@ -26,7 +27,7 @@ std::set<std::string> LoadedLibraries() {
 
 // Every library that open() loaded is still loaded after close().
 void ExpectLibrariesOutlive(const std::function<bool()>& open, const std::function<void()>& close) {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(KV_ADDRESS_SANITIZER)
   GTEST_SKIP() << "built without the leak checker";
 #endif
   const std::set<std::string> before = LoadedLibraries();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/app/engine_frame.h"
+#include "platform/runtime/sanitizer_build.h"
 #include "platform/window/main_window.h"
 #include "tests/support/game/game_start_fixture.h"
 
@@ -29,7 +30,7 @@ bool Failed(int status) { return !WIFEXITED(status) || WEXITSTATUS(status) != 0;
 using LeakCheckedGameStart = GameStart;
 
 TEST_F(LeakCheckedGameStart, ReportsOnlyOurOwnLeakAfterTheDriverIsShutDown) {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(KV_ADDRESS_SANITIZER)
   GTEST_SKIP() << "built without the leak checker";
 #endif
   // A fresh process: no GL state or threads inherited from the tests before.

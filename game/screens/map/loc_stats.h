@@ -16,6 +16,7 @@ class CLocStats : public CModalTextMessage {
   // Fills the card (texts, picture, the two dials) and places it without a fader under
   // the name; the map adds it as its child and positions it.
   void Show(const std::string& name);
+  using CModalTextMessage::Show;
   const std::string& GetLocationName() const { return locationName_; }
 
  private:

@@ -26,5 +26,4 @@ class CPlaySndEffect : public CBaseEffect {
   CAnimator animator_;
   CSoundModel* sound_ = nullptr;  // owned by the animator
   bool loop_ = false;
-  bool paused_ = false;
 };
