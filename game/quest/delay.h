@@ -31,7 +31,7 @@ class CDelay : public CBaseEffect {
   void Update(float dt) override {
     if (finished_) return;
     elapsedMs_ += dt * 1000.0f;
-    if (elapsedMs_ <= delayMs_) return;
+    if (!(elapsedMs_ > delayMs_)) return;  // a delay that is no number never comes
     SetFinished();
     const std::string text = text_;
     (owner_->*action_)(text);

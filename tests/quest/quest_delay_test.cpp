@@ -41,6 +41,13 @@ TEST_F(QuestDelays, ADelayFiresInTheFirstUpdatePastItsTimeAndZeroOnTheFirstPosit
   EXPECT_EQ(Box("now"), "");
   quest.Update(0.01f);
   EXPECT_EQ(Box("now"), "yes");
+
+  // A time that is no number is never exceeded: the text waits for the finish-all.
+  quest.DelayAction("nan", "SetValue('box', 'never', 'yes')");
+  for (int frame = 0; frame < 5; ++frame) quest.Update(1.0f);
+  EXPECT_EQ(Box("never"), "");
+  quest.FinishEffects();
+  EXPECT_EQ(Box("never"), "yes");
 }
 
 TEST_F(QuestDelays, OneFinishedEffectLeavesPerFrameInListOrder) {

@@ -25,9 +25,12 @@ std::vector<TCreditLine> ReadCreditLines(const std::string& path) {
   int n = 0;
   for (TXmlNode& root : ChildElements(file)) {
     for (TXmlNode& section : ChildElements(root, "DEV")) {
-      lines.push_back({section.GetAttribute("id"), true, kLineStep * n++ + kFirstOffset});
-      for (TXmlNode& line : ChildElements(section))
-        lines.push_back({line.GetAttribute("val"), false, kLineStep * n++ + kFirstOffset});
+      lines.push_back({section.GetAttribute("id"), true, n, kLineStep * n + kFirstOffset});
+      ++n;
+      for (TXmlNode& line : ChildElements(section)) {
+        lines.push_back({line.GetAttribute("val"), false, n, kLineStep * n + kFirstOffset});
+        ++n;
+      }
       ++n;  // an empty line after each section
     }
   }
@@ -50,9 +53,8 @@ void CCredits::Build() {
   lines.Load("effects/credits_text.xml", false);
   auto* scroll = CastByTag<CCommonVectorHandle>(lines.GetModel("pos"));
 
-  int n = 0;
   for (const TCreditLine& line : ReadCreditLines("credits.txt")) {
-    const std::string name = "text_" + std::to_string(n++);
+    const std::string name = "text_" + std::to_string(line.index);
     NewCaptionModel(&lines, name, line.title ? 250 : 300, 30, line.title ? "<i>" + line.text + "</i>" : line.text,
                     "fonts/mtcorsiva", 24, line.title ? 0xFF000096u : 0xFF000000u);
     auto* shift = new CCommonVectorShiftModel(&lines, name + "_pos");

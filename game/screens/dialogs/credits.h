@@ -30,11 +30,13 @@ class CCredits : public CPopup {
   CCreditsText* text_ = nullptr;  // a child window
 };
 
-// The vertical offsets of the credit lines in file order: a title or a line each, with
-// one empty line after every section. Empty when the file is missing.
+// The credit lines in file order: a title or a line each, counted with one empty line
+// after every section; the count names the line's model ("text_<index>") and gives its
+// vertical offset. Empty when the file is missing.
 struct TCreditLine {
   std::string text;
   bool title = false;
+  int index = 0;
   int offset = 0;
 };
 std::vector<TCreditLine> ReadCreditLines(const std::string& path);

@@ -204,7 +204,13 @@ TEST_F(DialogTest, TimedModeIsStoredAndTheOwnerLoads) {
 
 TEST_F(DialogTest, SlidersReportTheirFractionWithinTheTrackOnly) {
   std::vector<std::string> messages;
-  COptionsSlider slider("music", [&](const std::string& m) { messages.push_back(m); return true; }, 130, 150);
+  COptionsSlider slider(
+      "music",
+      [&](const std::string& m) {
+        messages.push_back(m);
+        return true;
+      },
+      130, 150);
   slider.SetValue(0.0f);
   const TVec2 track = slider.TrackCentre();
   const float w = slider.TrackWidth();
@@ -301,7 +307,14 @@ TEST_F(DialogTest, CreditLinesLie25PixelsApartWithAnEmptyLineBetweenSections) {
   CCredits* credits = OpenCredits();
   ASSERT_NE(credits->GetText(), nullptr);
   EXPECT_EQ(credits->GetText()->GetRect(), TRect(135, 220, 455, 580));
-  EXPECT_NE(credits->GetText()->GetAnimator().GetModel("text_0"), nullptr);
+  // The models are named by the same count, the empty line included: the second
+  // section's title is "text_5" and no model is named "text_4".
+  CAnimator& animator = credits->GetText()->GetAnimator();
+  EXPECT_NE(animator.GetModel("text_0"), nullptr);
+  EXPECT_EQ(animator.GetModel("text_4"), nullptr);
+  auto* secondTitle = CastByTag<CText>(animator.GetModel("text_5"));
+  ASSERT_NE(secondTitle, nullptr);
+  EXPECT_EQ(secondTitle->GetText(), "<i>" + lines[4].text + "</i>");
 }
 
 TEST_F(DialogTest, TheQuitConfirmationHoldsInputEscapeClosesIt) {
@@ -367,7 +380,8 @@ TEST_F(DialogTest, FullScreenRefusedOnASmallDesktopSaysSoAndStaysChecked) {
   Settle();
   ASSERT_TRUE(options->GetFullscreenBox()->IsChecked());
   const TVec2 box = options->GetFullscreenBox()->GetHandleVector("check.pos");
-  Click(options->GetAbsRect().left + static_cast<int32_t>(box.x), options->GetAbsRect().top + static_cast<int32_t>(box.y));
+  Click(options->GetAbsRect().left + static_cast<int32_t>(box.x),
+        options->GetAbsRect().top + static_cast<int32_t>(box.y));
   EXPECT_TRUE(options->GetFullscreenBox()->IsChecked());
   EXPECT_TRUE(Store().IsFullscreen());
   auto* info = TopDialog<CInfo>();
