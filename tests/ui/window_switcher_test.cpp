@@ -7,8 +7,8 @@
 
 #include "anim/core/animation.h"
 #include "engine/app/input_event.h"
-#include "tests/ui/switch_fixture.h"
 #include "tests/support/test_support.h"
+#include "tests/ui/switch_fixture.h"
 #include "ui/window_manager.h"
 
 using testing_support::LogCapture;
@@ -166,7 +166,4 @@ TEST(SwitchZoom, FactorAndEndPosition) {
     EXPECT_NEAR(end.x, c.end.x, 1e-3);
     EXPECT_NEAR(end.y, c.end.y, 1e-3);
   }
-  EXPECT_TRUE((TZoomRect{10, 10, 0, 50}.IsEmpty()));
-  EXPECT_TRUE((TZoomRect{10, 10, 50, 0}.IsEmpty()));
-  EXPECT_FALSE((TZoomRect{10, 10, 1, 1}.IsEmpty()));
 }

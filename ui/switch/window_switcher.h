@@ -24,8 +24,6 @@ inline constexpr char kSwitcherFile[] = "effects/switcher.xml";
 // The rectangle a switch zooms onto: left, top, width and height on the logical screen.
 struct TZoomRect {
   float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
-  // Without width or height there is nothing to zoom onto.
-  bool IsEmpty() const { return !(w > 0.0f) || !(h > 0.0f); }
 };
 // The factor that fits the rectangle to the screen: 768 / h when it is taller than
 // wide, else 1024 / w.
