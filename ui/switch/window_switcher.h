@@ -65,10 +65,13 @@ class CWindowSwitcherBase : public TWindow {
   void Begin();
   // Makes the animation current as the phase's animation. A missing one is logged and
   // ends its phase at the next check, so the switch never hangs with the flag set.
+  void MakePhaseCurrent(const std::string& name);
+  // The same, then the animator is updated with 0.
   void PlayPhase(const std::string& name);
   // Makes an animation current outside the phase machine ("reset"); updates with 0.
   void ShowStill(const std::string& name);
-  // First phase over: the target's picture and "end".
+  // First phase over: the target's picture, and "end" made current (it runs from the
+  // next update).
   virtual void OnFirstPhaseEnded();
   // Second phase over: Finish().
   virtual void OnSecondPhaseEnded();
