@@ -137,9 +137,10 @@ bool TSettings::RenameUser(const std::string& oldName, const std::string& newNam
   const float sfx = GetFloat("sfxlevel_" + oldName, 1.0f, kDefault);
   const int mute = GetInt("mute_" + oldName, 0, kDefault);
   const std::string mode = GetString(oldName + "_game_mode", "", kDefault);
-  if (newName != oldName) EraseProfileKeys(oldName);
+  if (newName != oldName) ResetProfileKeys(oldName);
   SetString(newName + "_path", number, kDefault);
-  // The keys move with the profile: a later profile of the old name starts afresh.
+  // The keys move with the profile; the old name's are reset as a deletion resets them,
+  // so a later profile of the old name starts afresh instead of in this one's game mode.
   SetFloat("musiclevel_" + newName, music, kDefault);
   SetFloat("sfxlevel_" + newName, sfx, kDefault);
   SetInt("mute_" + newName, mute, kDefault);
@@ -280,20 +281,17 @@ void TSettings::DeleteUser(const std::string& name) {
   if (!file.empty() && PathExists(file) && !RemoveFile(file))
     LogError("settings: cannot delete the file of profile %s", name.c_str());
 
-  // Absent keys read as the defaults a new profile of the same name starts with.
-  EraseProfileKeys(name);
+  ResetProfileKeys(name);
   SaveSection(kDefault);
 }
 
-void TSettings::EraseProfileKeys(const std::string& name) {
+void TSettings::ResetProfileKeys(const std::string& name) {
   if (name == kDefault) return;  // the options without a profile stay
-  TSection* options = FindSection(kDefault);
-  if (!options) return;
-  options->strings.erase(name + "_path");
-  options->strings.erase(name + "_game_mode");
-  options->ints.erase("mute_" + name);
-  options->floats.erase("sfxlevel_" + name);
-  options->floats.erase("musiclevel_" + name);
+  SetString(name + "_path", "", kDefault);
+  SetString(name + "_game_mode", "", kDefault);
+  SetInt("mute_" + name, 0, kDefault);
+  SetFloat("sfxlevel_" + name, 1.0f, kDefault);
+  SetFloat("musiclevel_" + name, 1.0f, kDefault);
 }
 
 float TSettings::GetMusicLevel() const { return GetFloat("musiclevel_" + mCurrentUser, 1.0f, kDefault); }

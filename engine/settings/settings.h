@@ -140,8 +140,9 @@ class TSettings {
   // Gives a listed profile without a file number (its number was lost with no file
   // naming it) a new number, so that its game is saved in a file of its own.
   void NumberProfilesWithoutFile();
-  // Takes a profile's keys (file number, game mode, options) out of section "default".
-  void EraseProfileKeys(const std::string& name);
+  // A profile's keys in section "default" back to a new profile's: no file number, no
+  // game mode, full music and effects, not muted.
+  void ResetProfileKeys(const std::string& name);
   // Stores the next free file number as name + "_path".
   void AssignFileNumber(const std::string& name);
 

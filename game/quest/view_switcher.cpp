@@ -10,7 +10,8 @@ CViewSwitcher::CViewSwitcher(CQuest* quest, const std::string& view, const TZoom
   SuspendWindow(quest);
   quest->SwitchView(view);
   SetSwitchingFlag(true);
-  if (zoom && !zoom->IsEmpty()) {
+  // A zero width means no entity to zoom on.
+  if (zoom && zoom->w != 0.0f) {
     // Half the factor that would fit the entity to the screen.
     const float scale = SwitchZoomFactor(*zoom) * 0.5f;
     SetZoomKeys("start", scale, SwitchZoomEnd(*zoom, scale));

@@ -60,12 +60,13 @@ TEST(Profiles, ListEditsAndFileNumbers) {
   settings.RenameUser("joann", "bob");
   EXPECT_EQ(settings.GetString("users", "", "default"), ";bob;ann;");
   EXPECT_EQ(settings.GetString("bob_path", "", "default"), "1");
-  EXPECT_EQ(settings.GetString("joann_path", "?", "default"), "?");
+  EXPECT_EQ(settings.GetString("joann_path", "?", "default"), "");
 }
 
-// The options file keeps no entry of a profile that is gone or renamed, so a later
-// profile of that name starts afresh (no game mode of its own, the default options).
-TEST(Profiles, DeletingOrRenamingLeavesNoKeysOfTheOldNameInTheOptionsFile) {
+// A deleted profile's keys are reset, not dropped: no file number, no game mode, the
+// options of a new profile. Renaming resets the old name's keys the same way, so a later
+// profile of that name starts afresh instead of in the renamed one's game mode.
+TEST(Profiles, DeletingOrRenamingResetsTheKeysOfTheOldName) {
   SettingsFolder folder;
   {
     TSettings settings;
@@ -73,6 +74,7 @@ TEST(Profiles, DeletingOrRenamingLeavesNoKeysOfTheOldNameInTheOptionsFile) {
       settings.AddUser(name);
       settings.SetCurrentUser(name);
       settings.SetMusicLevel(0.25f);
+      settings.SetSfxLevel(0.5f);
       settings.SetMute(true);
       settings.SetString(std::string(name) + "_game_mode", "timed", "default");
     }
@@ -82,13 +84,16 @@ TEST(Profiles, DeletingOrRenamingLeavesNoKeysOfTheOldNameInTheOptionsFile) {
     ASSERT_TRUE(settings.RenameUser("cat", "kit"));  // the current one
     settings.Save();
   }
-  const std::string saved = folder.Read("0.set");
-  for (const char* gone : {"ann", "bob", "cat"}) {
-    SCOPED_TRACE(gone);
-    for (const std::string& key :
-         {std::string(gone) + "_path", std::string(gone) + "_game_mode", "musiclevel_" + std::string(gone),
-          "sfxlevel_" + std::string(gone), "mute_" + std::string(gone)})
-      EXPECT_EQ(saved.find(key), std::string::npos) << key;
+  {
+    TSettings saved;
+    for (const std::string gone : {"ann", "bob", "cat"}) {
+      SCOPED_TRACE(gone);
+      EXPECT_EQ(saved.GetString(gone + "_path", "?", "default"), "");
+      EXPECT_EQ(saved.GetString(gone + "_game_mode", "?", "default"), "");
+      EXPECT_EQ(saved.GetInt("mute_" + gone, 7, "default"), 0);
+      EXPECT_EQ(saved.GetFloat("sfxlevel_" + gone, 7.0f, "default"), 1.0f);
+      EXPECT_EQ(saved.GetFloat("musiclevel_" + gone, 7.0f, "default"), 1.0f);
+    }
   }
   TSettings settings;
   EXPECT_EQ(settings.GetString("users", "", "default"), ";bo;kit;");

@@ -87,6 +87,21 @@ TEST_F(QuestSwitches, ViewSwitchWithoutEntityCrossFadesQuickly) {
   }
 }
 
+// Only a zero width means no entity to zoom on: a flat entity still zooms, with the
+// factor of its width (1024 / 50 × 0.5).
+TEST_F(QuestSwitches, ViewSwitchZoomsOnAnEntityWithoutHeight) {
+  auto* quest = new CCountingQuest("harbour");
+  OpenWindow(quest);
+  const TZoomRect line{100, 200, 50, 0};
+  auto* window = new CViewSwitcher(quest, "cellar", &line);
+  EXPECT_EQ(window->GetAnimator().GetCurrentAnimationName(), "start");
+  const auto scale = FloatKeys(*window, "start", "scale");
+  ASSERT_GE(scale.size(), 2u);
+  EXPECT_FLOAT_EQ(scale.back().val, 10.24f);
+  RunSwitch();
+  EXPECT_EQ(quest->EnterCount(), 1);
+}
+
 TEST_F(QuestSwitches, IntoACookingDayWithoutCursorRefillingOrders) {
   auto* quest = new CQuest("harbour");
   auto* game = new CGame;

@@ -7,8 +7,8 @@
 
 #include "anim/core/animation.h"
 #include "engine/app/input_event.h"
-#include "tests/ui/switch_fixture.h"
 #include "tests/support/test_support.h"
+#include "tests/ui/switch_fixture.h"
 #include "ui/window_manager.h"
 
 using testing_support::LogCapture;
@@ -119,6 +119,23 @@ TEST_F(Switches, PhasesRunInOrderAndTheTargetComesInAfterTheEnd) {
   delete source;
 }
 
+// "end" is made current when "start" is over, and runs from the next update: the frame
+// drawn between them still shows the values "start" left.
+TEST_F(Switches, EndIsMadeCurrentWithoutBeingRun) {
+  tree_.Write("assets/effects/switcher.xml", PhaseFile(true, true));
+  auto* source = new Screen;
+  OpenWindow(source);
+  auto* window = new TSwitch(source, new Screen);
+  GetWindowManager()->Update(0.6f);
+  ASSERT_EQ(window->GetAnimator().GetCurrentAnimationName(), "end");
+  EXPECT_FLOAT_EQ(window->GetAnimator().GetHandleFloat("t"), 1.0f);
+  GetWindowManager()->Update(0.25f);
+  EXPECT_FLOAT_EQ(window->GetAnimator().GetHandleFloat("t"), 0.5f);
+  for (int i = 0; i < 10 && GetSwitchingFlag(); ++i) GetWindowManager()->Update(0.3f);
+  EXPECT_FALSE(GetSwitchingFlag());
+  delete source;
+}
+
 // Each case in a fresh asset tree: the animation file is cached by name.
 struct MissingCase {
   bool withStart, withEnd;
@@ -166,7 +183,4 @@ TEST(SwitchZoom, FactorAndEndPosition) {
     EXPECT_NEAR(end.x, c.end.x, 1e-3);
     EXPECT_NEAR(end.y, c.end.y, 1e-3);
   }
-  EXPECT_TRUE((TZoomRect{10, 10, 0, 50}.IsEmpty()));
-  EXPECT_TRUE((TZoomRect{10, 10, 50, 0}.IsEmpty()));
-  EXPECT_FALSE((TZoomRect{10, 10, 1, 1}.IsEmpty()));
 }

@@ -44,6 +44,11 @@ void CWindowSwitcherBase::Begin() {
 }
 
 void CWindowSwitcherBase::PlayPhase(const std::string& name) {
+  MakePhaseCurrent(name);
+  GetAnimator().Update(0.0f);
+}
+
+void CWindowSwitcherBase::MakePhaseCurrent(const std::string& name) {
   phaseAnimation_ = name;
   phaseMissing_ = GetAnimator().GetAnimation(name) == nullptr;
   if (phaseMissing_) {
@@ -51,7 +56,6 @@ void CWindowSwitcherBase::PlayPhase(const std::string& name) {
              name.c_str());
   }
   GetAnimator().SetAnimation(name);
-  GetAnimator().Update(0.0f);
 }
 
 void CWindowSwitcherBase::ShowStill(const std::string& name) {
@@ -76,7 +80,7 @@ void CWindowSwitcherBase::Update(float dt) {
 
 void CWindowSwitcherBase::OnFirstPhaseEnded() {
   RenderWindow(target_.Get());
-  PlayPhase("end");
+  MakePhaseCurrent("end");
 }
 
 void CWindowSwitcherBase::OnSecondPhaseEnded() { Finish(); }
@@ -128,8 +132,7 @@ void CWindowSwitcherBase::SetZoomKeys(const std::string& animation, float scale,
   }
 }
 
-void CWindowSwitcherBase::SetSecondKeyTime(const std::string& animation, const std::string& function,
-                                           float time) {
+void CWindowSwitcherBase::SetSecondKeyTime(const std::string& animation, const std::string& function, float time) {
   CAnimator::CAnim* anim = GetAnimator().GetAnimation(animation);
   CAnimFunction* found = anim ? anim->GetFunction(function) : nullptr;
   auto edit = [&](auto& keys) {

@@ -24,8 +24,6 @@ inline constexpr char kSwitcherFile[] = "effects/switcher.xml";
 // The rectangle a switch zooms onto: left, top, width and height on the logical screen.
 struct TZoomRect {
   float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
-  // Without width or height there is nothing to zoom onto.
-  bool IsEmpty() const { return !(w > 0.0f) || !(h > 0.0f); }
 };
 // The factor that fits the rectangle to the screen: 768 / h when it is taller than
 // wide, else 1024 / w.
@@ -67,10 +65,13 @@ class CWindowSwitcherBase : public TWindow {
   void Begin();
   // Makes the animation current as the phase's animation. A missing one is logged and
   // ends its phase at the next check, so the switch never hangs with the flag set.
+  void MakePhaseCurrent(const std::string& name);
+  // The same, then the animator is updated with 0.
   void PlayPhase(const std::string& name);
   // Makes an animation current outside the phase machine ("reset"); updates with 0.
   void ShowStill(const std::string& name);
-  // First phase over: the target's picture and "end".
+  // First phase over: the target's picture, and "end" made current (it runs from the
+  // next update).
   virtual void OnFirstPhaseEnded();
   // Second phase over: Finish().
   virtual void OnSecondPhaseEnded();

@@ -1,5 +1,7 @@
 #include "game/screens/map/loc_switcher.h"
 
+#include <cmath>
+
 #include "ui/window_manager.h"
 
 namespace {
@@ -21,11 +23,12 @@ void CLocSwitcher::OpenOverMap() {
 
 void CLocSwitcher::SetZoomRect(float x, float y, float w, float h) {
   const TZoomRect rect{x, y, w, h};
-  if (rect.IsEmpty()) {
-    SetZoomKeys("start", 1.0f, TVec2(512.0f, 384.0f));
-  } else {
-    const float scale = SwitchZoomFactor(rect);
+  const float scale = SwitchZoomFactor(rect);
+  // A rectangle without the size the factor divides by gives no factor: no zoom.
+  if (std::isfinite(scale)) {
     SetZoomKeys("start", scale, SwitchZoomEnd(rect, scale));
+  } else {
+    SetZoomKeys("start", 1.0f, TVec2(512.0f, 384.0f));
   }
   PlayPhase("start");
 }

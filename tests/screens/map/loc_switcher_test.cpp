@@ -22,7 +22,9 @@ TEST_F(LocSwitch, ZoomRectRewritesTheStartKeysAndStarts) {
     TVec2 end;
   } cases[] = {
       {100, 200, 400, 300, 2.56f, {1054.72f, 471.04f}},
-      {300, 100, 0, 0, 1.0f, {512, 384}},  // no size: no zoom
+      {100, 200, 0, 300, 2.56f, {1566.72f, 471.04f}},  // a line still zooms: 768 / 300
+      {100, 200, 400, 0, 2.56f, {1054.72f, 855.04f}},  // 1024 / 400
+      {300, 100, 0, 0, 1.0f, {512, 384}},              // no size: no zoom
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
