@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/core/handle.h"
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "game/quest/panel/entity_task.h"
@@ -217,6 +218,52 @@ TEST_F(UncleAnswers, HintsAtTheMachineStagesPointAtWhatTheCardAsksFor) {
   ASSERT_EQ(quest_->GetTaskNumber(), 5);
   Settle(40);
   EXPECT_EQ(markedIds({"crank_mount", "start_btn", "vilka", "ruchka"}), Ids{"start_btn"});
+}
+
+TEST_F(UncleAnswers, AwayFromWhatTheCardAsksForTheHintPointsTheWayToIt) {
+  // What a few presses show: the marked ids, or the edge arrow named by its direction.
+  const auto shown = [this](const std::string& wanted) {
+    std::set<std::string> seen;
+    for (int press = 0; press < 8; ++press) {
+      quest_->ShowHintArrow();
+      for (CBaseEffect* effect : quest_->Effects().Live()) {
+        auto* marker = CastByTag<CQuestHintEffect>(effect);
+        if (!marker || marker->IsFinished()) continue;
+        marker->SetFinished();
+        CEntity* item = Entity(wanted);
+        seen.insert(item && CQuestHintEffect(item).GetPoint() == marker->GetPoint() ? wanted : "something else");
+      }
+      if (CViewArrow* arrow = CViewArrow::Current()) {
+        const CVectorHandle* pos = AsVectorHandle(arrow->GetAnimator()->GetHandle("pos.h"));
+        const TVec2 at = pos ? pos->GetValue() : TVec2();
+        seen.insert(at.x > 900 ? "right" : at.x < 100 ? "left" : at.y < 100 ? "up" : "down");
+        arrow->SetFinished();
+      }
+      Settle(2);
+    }
+    return seen;
+  };
+  using Seen = std::set<std::string>;
+  struct Case {
+    int stage;
+    const char* view;
+    const char* wanted;
+    Seen expected;
+  };
+  // The book (stage 3) and the crank (stage 4) wait in the hall: every other room points
+  // the way there through its exit.
+  const Case cases[] = {
+      {3, "hall", "book", {"book"}},    {3, "room", "book", {"right"}},   {3, "dark", "book", {"right"}},
+      {3, "safe", "book", {"left"}},    {3, "wires", "book", {"down"}},   {3, "aqua", "book", {"left"}},
+      {4, "room", "ruchka", {"right"}}, {4, "dark", "ruchka", {"right"}}, {4, "safe", "ruchka", {"left"}},
+      {4, "wires", "ruchka", {"down"}}, {4, "aqua", "ruchka", {"left"}},
+  };
+  for (const Case& c : cases) {
+    if (quest_->GetTaskNumber() != c.stage) ReachStage(c.stage);
+    quest_->SwitchView(c.view);
+    Settle(40);
+    EXPECT_EQ(shown(c.wanted), c.expected) << "stage " << c.stage << " in " << c.view;
+  }
 }
 
 TEST_F(UncleAnswers, AWrongMoveGetsTheUnclesWordOnWhatToDoInstead) {
