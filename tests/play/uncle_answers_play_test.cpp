@@ -266,6 +266,53 @@ TEST_F(UncleAnswers, AwayFromWhatTheCardAsksForTheHintPointsTheWayToIt) {
   }
 }
 
+TEST_F(UncleAnswers, TheBooksLineIsDrawnWhereverThePlayerGoesWhileItWaitsItsSecond) {
+  // The sprig asks for the book a second after it is made. Within that second the player
+  // stays, walks to the hall, or leaves the quest, which saves it, and comes back.
+  enum class Then { Stay, WalkToTheHall, SaveAndComeBack };
+  const auto drawsTheBooksLine = [this] {
+    bool drawn = false;
+    for (int step = 0; step < 60 && !drawn; ++step) {
+      RunGameTime(50);
+      CCharacterEffect* uncle = CCharacterEffect::GetCurrent();
+      drawn = Says("uncle_talk_book") && uncle->IsDrawn();
+    }
+    return drawn;
+  };
+  const struct {
+    Then then;
+    std::vector<int> afterMs;
+  } cases[] = {{Then::Stay, {500}}, {Then::WalkToTheHall, {100, 900}}, {Then::SaveAndComeBack, {100, 500, 900}}};
+  for (const auto& [then, timings] : cases) {
+    for (const int afterMs : timings) {
+      SCOPED_TRACE("case " + std::to_string(static_cast<int>(then)) + ", " + std::to_string(afterMs) + " ms");
+      quest_->MarkLeft();  // the next opening starts from the file
+      CloseWindow(quest_);
+      RunEngineFrame();
+      LoadQuest("uncle");
+      OpenWindow(quest_);
+      ReachStage(2);
+      quest_->SetValue("tray", "full", "true");
+      Settle();
+      quest_->RunGlobal("OnSprigMade", "", "");
+      RunGameTime(afterMs);
+      if (then == Then::WalkToTheHall) {
+        quest_->SwitchView("hall");
+        RunFramesWhileSwitching();
+      } else if (then == Then::SaveAndComeBack) {
+        quest_->SaveQuest();
+        CloseWindow(quest_);
+        RunEngineFrame();
+        LoadQuest("uncle");
+        OpenWindow(quest_);
+        quest_->EnterLocation();
+      }
+      EXPECT_TRUE(drawsTheBooksLine()) << "the book's line was not drawn";
+      EXPECT_EQ(quest_->GetTaskNumber(), 3);
+    }
+  }
+}
+
 TEST_F(UncleAnswers, AWrongMoveGetsTheUnclesWordOnWhatToDoInstead) {
   ReachStage(3);
   quest_->SetValue("cupboard", "opened", "false");
