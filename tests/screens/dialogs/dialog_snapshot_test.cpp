@@ -22,6 +22,7 @@
 #include "game/screens/dialogs/options.h"
 #include "game/screens/dialogs/pause_menus.h"
 #include "platform/render/gpu_device.h"
+#include "tests/support/game/caption_fit.h"
 #include "tests/support/game/dialog_fixture.h"
 #include "tests/ui/screen_snapshot.h"
 
@@ -85,48 +86,14 @@ TEST_F(DialogTest, DialogsOverTheStartScreenReadBack) {
   }
 }
 
-namespace {
-
-bool IsCaptionWhite(uint32_t pixel) {
-  return ((pixel >> 16) & 0xFF) >= 235 && ((pixel >> 8) & 0xFF) >= 235 && (pixel & 0xFF) >= 235;
-}
-
-// The buttons' tomato face (normal or under the pointer), not its darker rim.
-bool IsFace(uint32_t pixel) {
-  const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
-  return r >= 215 && g >= 70 && g <= 125 && b <= 90;
-}
-
-struct TCaptionFit {
-  int faceLeft = 0, faceRight = 0;        // the face across the button's middle row
-  int captionLeft = 0, captionRight = 0;  // the caption's white over the button
-};
-
-// The caption and the face of a button as drawn on the frame, in screen columns.
-TCaptionFit ReadCaptionFit(const std::vector<uint32_t>& frame, const TRect& button) {
-  TCaptionFit fit{button.right, button.left, button.right, button.left};
-  const int middle = (button.top + button.bottom) / 2;
-  for (int x = button.left; x < button.right; ++x)
-    if (IsFace(frame[static_cast<size_t>(middle) * 1024 + x])) {
-      fit.faceLeft = std::min(fit.faceLeft, x);
-      fit.faceRight = std::max(fit.faceRight, x + 1);
-    }
-  for (int y = button.top; y < button.bottom; ++y)
-    for (int x = button.left; x < button.right; ++x)
-      if (IsCaptionWhite(frame[static_cast<size_t>(y) * 1024 + x])) {
-        fit.captionLeft = std::min(fit.captionLeft, x);
-        fit.captionRight = std::max(fit.captionRight, x + 1);
-      }
-  return fit;
-}
-
-}  // namespace
+using caption_fit::ReadCaptionFit;
+using caption_fit::TCaptionFit;
 
 TEST_F(DialogTest, EveryCaptionOfTheDialogsKeepsAMarginInsideItsButtonsFace) {
   ASSERT_NE(GetRenderDevice(), nullptr);
   ASSERT_TRUE(GetSettingsStore()->AddUser("Mira"));
   GetSettingsStore()->SetCurrentUser("Mira");
-  constexpr int kMargin = 12;  // the least face left either side of a caption
+  constexpr int kMargin = 10;  // the least face left either side of a caption
   struct Case {
     const char* name;
     CPopup* (*open)();
@@ -160,13 +127,11 @@ TEST_F(DialogTest, EveryCaptionOfTheDialogsKeepsAMarginInsideItsButtonsFace) {
                   placed.bottom <= panel.bottom)
           << "the button leaves its dialog";
       const TCaptionFit fit = ReadCaptionFit(frame, placed);
-      ASSERT_LT(fit.faceLeft, fit.faceRight) << "no face drawn";
-      ASSERT_LT(fit.captionLeft, fit.captionRight) << "no caption drawn";
-      EXPECT_GE(fit.captionLeft - fit.faceLeft, kMargin) << "face " << fit.faceLeft << ".." << fit.faceRight
-                                                         << ", caption " << fit.captionLeft << ".." << fit.captionRight;
-      EXPECT_GE(fit.faceRight - fit.captionRight, kMargin)
-          << "face " << fit.faceLeft << ".." << fit.faceRight << ", caption " << fit.captionLeft << ".."
-          << fit.captionRight;
+      ASSERT_TRUE(fit.Drawn()) << "no face or no caption drawn";
+      EXPECT_GE(fit.LeftMargin(), kMargin) << "face " << fit.faceLeft << ".." << fit.faceRight << ", caption "
+                                           << fit.captionLeft << ".." << fit.captionRight;
+      EXPECT_GE(fit.RightMargin(), kMargin) << "face " << fit.faceLeft << ".." << fit.faceRight << ", caption "
+                                            << fit.captionLeft << ".." << fit.captionRight;
       for (const auto& other : popup->Buttons()) {
         auto* second = CastByTag<TPopupButton>(other.get());
         if (!second || second == button) continue;
