@@ -264,6 +264,24 @@ TEST_F(UncleAnswers, AwayFromWhatTheCardAsksForTheHintPointsTheWayToIt) {
     Settle(40);
     EXPECT_EQ(shown(c.wanted), c.expected) << "stage " << c.stage << " in " << c.view;
   }
+
+  // The arrow is drawn where it stands: the room's right edge, where the hall is.
+  quest_->SwitchView("room");
+  Settle(40);
+  const auto edge = [] {
+    std::vector<uint32_t> pixels;
+    for (int y = 280; y < 340; y += 2)
+      for (int x = 920; x < 980; x += 2) pixels.push_back(PixelAt(x, y));
+    return pixels;
+  };
+  const std::vector<uint32_t> before = edge();
+  quest_->ShowHintArrow();
+  ASSERT_NE(CViewArrow::Current(), nullptr);
+  RunGameTime(800);
+  const std::vector<uint32_t> after = edge();
+  int changed = 0;
+  for (size_t i = 0; i < before.size(); ++i) changed += Near(before[i], after[i]) ? 0 : 1;
+  EXPECT_GT(changed, 40) << "the arrow toward the hall is not drawn";
 }
 
 TEST_F(UncleAnswers, TheBooksLineIsDrawnWhereverThePlayerGoesWhileItWaitsItsSecond) {
