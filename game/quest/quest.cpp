@@ -205,6 +205,12 @@ bool CQuest::ShowHintArrow() {
     if (!found) left.erase(left.begin() + static_cast<std::ptrdiff_t>(index));
   }
   if (!found) found = ShowWantedItemHint(*view);
+  // Nothing the cards ask for is here: the way to the room that holds it comes before
+  // anything else to pick.
+  if (!found && !CastByTag<CBuild>(this) && tasks_ && ShowArrowToWantedItem(*this, *view, tasks_->CollectWantedIds())) {
+    testFlag_ = false;
+    return false;
+  }
   if (!found) found = view->ShowPickHint(false);
   if (found) {
     testFlag_ = false;

@@ -122,6 +122,12 @@ bool CView::ShowPickHint(bool all) {
   return true;
 }
 
+bool CView::HasPickableItem(const std::string& id) {
+  for (const TSafePointer<CEntity*>& entry : Candidates(entities_, IsPickable, PickableChildren))
+    if (entry.IsSet() && entry->GetId() == id) return true;
+  return false;
+}
+
 bool CView::ShowPickHintFor(const std::string& id) {
   if (!quest_) return false;
   for (TSafePointer<CEntity*>& entry : Candidates(entities_, IsPickable, PickableChildren)) {

@@ -64,14 +64,21 @@ std::string TViewTree::FindApplicable(const std::vector<std::string>& items) {
   return FirstStepTo(test);
 }
 
+std::string TViewTree::FindWanted(const std::vector<std::string>& items) {
+  auto test = [&](CView& view) {
+    for (const std::string& item : items)
+      if (view.HasPickableItem(item) || view.HasApplicable(item)) return true;
+    return false;
+  };
+  return FirstStepTo(test);
+}
+
 void TViewTree::Clear() { children_.clear(); }
 
-bool ShowArrowToNextView(CQuestHost& quest, CView& view, const std::vector<std::string>& items) {
-  if (CViewArrow::Current()) return false;
-  TViewTree root(&view, "root", nullptr);
-  root.Build();
-  std::string direction = root.FindPickable();
-  if (direction.empty()) direction = root.FindApplicable(items);
+namespace {
+
+// An arrow at the screen edge named by the arrow type; true when one was shown.
+bool ShowEdgeArrow(CQuestHost& quest, const std::string& direction) {
   static const struct {
     const char* direction;
     float angle;
@@ -86,4 +93,22 @@ bool ShowArrowToNextView(CQuestHost& quest, CView& view, const std::vector<std::
     return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool ShowArrowToNextView(CQuestHost& quest, CView& view, const std::vector<std::string>& items) {
+  if (CViewArrow::Current()) return false;
+  TViewTree root(&view, "root", nullptr);
+  root.Build();
+  std::string direction = root.FindPickable();
+  if (direction.empty()) direction = root.FindApplicable(items);
+  return ShowEdgeArrow(quest, direction);
+}
+
+bool ShowArrowToWantedItem(CQuestHost& quest, CView& view, const std::vector<std::string>& wanted) {
+  if (CViewArrow::Current() || wanted.empty()) return false;
+  TViewTree root(&view, "root", nullptr);
+  root.Build();
+  return ShowEdgeArrow(quest, root.FindWanted(wanted));
 }

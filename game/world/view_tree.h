@@ -29,6 +29,8 @@ class TViewTree {
   std::string FindPickable();
   // The same for a view with something that takes one of the items (in list order).
   std::string FindApplicable(const std::vector<std::string>& items);
+  // The same for a view where one of the items can be picked or is taken (in list order).
+  std::string FindWanted(const std::vector<std::string>& items);
   // Deletes every child with its subtree.
   void Clear();
 
@@ -52,3 +54,5 @@ class TViewTree {
 // view tree of the view points to (toward something to pick, else toward a place for
 // one of the items). True when one was shown.
 bool ShowArrowToNextView(CQuestHost& quest, CView& view, const std::vector<std::string>& items);
+// The arrow toward the view where one of the wanted items can be picked or is taken.
+bool ShowArrowToWantedItem(CQuestHost& quest, CView& view, const std::vector<std::string>& wanted);

@@ -3,7 +3,8 @@
 // build room also what its idle hints visit) lies inside its view and, in a scene, above
 // the quest panel's strip; each arrow is on and leads to a view from which the player
 // can walk back; and each item a script puts in the hand goes home again on a right
-// click, to its task card or to the spot its value "home" names.
+// click, to its task card or to the spot its value "home" names. Each view's background
+// covers the screen it is shown on.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@
 namespace {
 
 constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
 
 struct TLocationFile {
   std::string name;  // the location's name, as the quest window takes it
@@ -67,6 +69,14 @@ TRect ClickableRect(const CView& view) {
   const int width = own.right - own.left, height = own.bottom - own.top;
   if (view.GetViewType() != "base") return TRect(0, 0, width, height);
   return TRect(0, 0, std::min(width, kScreenWidth), std::min(height, kQuestPanelTop));
+}
+
+// What a view's picture must cover: a scene fills the screen (whatever frame its game
+// keeps), a close-up its own frame.
+TRect ShownRect(const CView& view) {
+  if (view.GetViewType() == "base") return TRect(0, 0, kScreenWidth, kScreenHeight);
+  const TRect& own = view.GetRect();
+  return TRect(0, 0, own.right - own.left, own.bottom - own.top);
 }
 
 bool HasHook(const CEntity& entity, const std::string& hook) {
@@ -130,6 +140,11 @@ class QuestContentCheck : public GameStart {
     for (CView* view : quest.Views()) {
       SCOPED_TRACE(file.name + ", view '" + view->GetName() + "'");
       const TRect allowed = ClickableRect(*view);
+      const TBatchImage* back = view->GetBackground();
+      ASSERT_NE(back, nullptr) << "the view has no background";
+      const TRect backRect(back->x, back->y, back->x + back->width, back->y + back->height);
+      EXPECT_TRUE(Inside(ShownRect(*view), backRect)) << "its background '" << back->name << "' " << Describe(backRect)
+                                                      << " leaves bands in " << Describe(ShownRect(*view));
       for (CEntity* entry : view->Arrows()) {
         auto* arrow = CastByTag<CArrow>(entry);
         ASSERT_NE(arrow, nullptr);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/core/handle.h"
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "game/quest/panel/entity_task.h"
@@ -217,6 +218,117 @@ TEST_F(UncleAnswers, HintsAtTheMachineStagesPointAtWhatTheCardAsksFor) {
   ASSERT_EQ(quest_->GetTaskNumber(), 5);
   Settle(40);
   EXPECT_EQ(markedIds({"crank_mount", "start_btn", "vilka", "ruchka"}), Ids{"start_btn"});
+}
+
+TEST_F(UncleAnswers, AwayFromWhatTheCardAsksForTheHintPointsTheWayToIt) {
+  // What a few presses show: the marked ids, or the edge arrow named by its direction.
+  const auto shown = [this](const std::string& wanted) {
+    std::set<std::string> seen;
+    for (int press = 0; press < 8; ++press) {
+      quest_->ShowHintArrow();
+      for (CBaseEffect* effect : quest_->Effects().Live()) {
+        auto* marker = CastByTag<CQuestHintEffect>(effect);
+        if (!marker || marker->IsFinished()) continue;
+        marker->SetFinished();
+        CEntity* item = Entity(wanted);
+        seen.insert(item && CQuestHintEffect(item).GetPoint() == marker->GetPoint() ? wanted : "something else");
+      }
+      if (CViewArrow* arrow = CViewArrow::Current()) {
+        const CVectorHandle* pos = AsVectorHandle(arrow->GetAnimator()->GetHandle("pos.h"));
+        const TVec2 at = pos ? pos->GetValue() : TVec2();
+        seen.insert(at.x > 900 ? "right" : at.x < 100 ? "left" : at.y < 100 ? "up" : "down");
+        arrow->SetFinished();
+      }
+      Settle(2);
+    }
+    return seen;
+  };
+  using Seen = std::set<std::string>;
+  struct Case {
+    int stage;
+    const char* view;
+    const char* wanted;
+    Seen expected;
+  };
+  // The book (stage 3) and the crank (stage 4) wait in the hall: every other room points
+  // the way there through its exit.
+  const Case cases[] = {
+      {3, "hall", "book", {"book"}},    {3, "room", "book", {"right"}},   {3, "dark", "book", {"right"}},
+      {3, "safe", "book", {"left"}},    {3, "wires", "book", {"down"}},   {3, "aqua", "book", {"left"}},
+      {4, "room", "ruchka", {"right"}}, {4, "dark", "ruchka", {"right"}}, {4, "safe", "ruchka", {"left"}},
+      {4, "wires", "ruchka", {"down"}}, {4, "aqua", "ruchka", {"left"}},
+  };
+  for (const Case& c : cases) {
+    if (quest_->GetTaskNumber() != c.stage) ReachStage(c.stage);
+    quest_->SwitchView(c.view);
+    Settle(40);
+    EXPECT_EQ(shown(c.wanted), c.expected) << "stage " << c.stage << " in " << c.view;
+  }
+
+  // The arrow is drawn where it stands: the room's right edge, where the hall is.
+  quest_->SwitchView("room");
+  Settle(40);
+  const auto edge = [] {
+    std::vector<uint32_t> pixels;
+    for (int y = 280; y < 340; y += 2)
+      for (int x = 920; x < 980; x += 2) pixels.push_back(PixelAt(x, y));
+    return pixels;
+  };
+  const std::vector<uint32_t> before = edge();
+  quest_->ShowHintArrow();
+  ASSERT_NE(CViewArrow::Current(), nullptr);
+  RunGameTime(800);
+  const std::vector<uint32_t> after = edge();
+  int changed = 0;
+  for (size_t i = 0; i < before.size(); ++i) changed += Near(before[i], after[i]) ? 0 : 1;
+  EXPECT_GT(changed, 40) << "the arrow toward the hall is not drawn";
+}
+
+TEST_F(UncleAnswers, TheBooksLineIsDrawnWhereverThePlayerGoesWhileItWaitsItsSecond) {
+  // The sprig asks for the book a second after it is made. Within that second the player
+  // stays, walks to the hall, or leaves the quest, which saves it, and comes back.
+  enum class Then { Stay, WalkToTheHall, SaveAndComeBack };
+  const auto drawsTheBooksLine = [this] {
+    bool drawn = false;
+    for (int step = 0; step < 60 && !drawn; ++step) {
+      RunGameTime(50);
+      CCharacterEffect* uncle = CCharacterEffect::GetCurrent();
+      drawn = Says("uncle_talk_book") && uncle->IsDrawn();
+    }
+    return drawn;
+  };
+  const struct {
+    Then then;
+    std::vector<int> afterMs;
+  } cases[] = {{Then::Stay, {500}}, {Then::WalkToTheHall, {100, 900}}, {Then::SaveAndComeBack, {100, 500, 900}}};
+  for (const auto& [then, timings] : cases) {
+    for (const int afterMs : timings) {
+      SCOPED_TRACE("case " + std::to_string(static_cast<int>(then)) + ", " + std::to_string(afterMs) + " ms");
+      quest_->MarkLeft();  // the next opening starts from the file
+      CloseWindow(quest_);
+      RunEngineFrame();
+      LoadQuest("uncle");
+      OpenWindow(quest_);
+      ReachStage(2);
+      quest_->SetValue("tray", "full", "true");
+      Settle();
+      quest_->RunGlobal("OnSprigMade", "", "");
+      RunGameTime(afterMs);
+      if (then == Then::WalkToTheHall) {
+        quest_->SwitchView("hall");
+        RunFramesWhileSwitching();
+      } else if (then == Then::SaveAndComeBack) {
+        quest_->SaveQuest();
+        CloseWindow(quest_);
+        RunEngineFrame();
+        LoadQuest("uncle");
+        OpenWindow(quest_);
+        quest_->EnterLocation();
+      }
+      EXPECT_TRUE(drawsTheBooksLine()) << "the book's line was not drawn";
+      EXPECT_EQ(quest_->GetTaskNumber(), 3);
+    }
+  }
 }
 
 TEST_F(UncleAnswers, AWrongMoveGetsTheUnclesWordOnWhatToDoInstead) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,11 @@
 #include "game/screens/dialogs/credits.h"
 #include "game/screens/dialogs/dialog_fader.h"
 #include "game/screens/dialogs/enter_name.h"
+#include "game/screens/dialogs/info.h"
 #include "game/screens/dialogs/options.h"
 #include "game/screens/dialogs/pause_menus.h"
+#include "platform/render/gpu_device.h"
+#include "tests/support/game/caption_fit.h"
 #include "tests/support/game/dialog_fixture.h"
 #include "tests/ui/screen_snapshot.h"
 
@@ -72,11 +76,73 @@ TEST_F(DialogTest, DialogsOverTheStartScreenReadBack) {
     // The panel's left margin, inside its outline.
     const TRect rect = popup->GetAbsRect();
     const int x = rect.left + 16, y = (rect.top + rect.bottom) / 2;
-    EXPECT_TRUE(IsCream(frame[static_cast<size_t>(y) * 1024 + x])) << std::hex << frame[static_cast<size_t>(y) * 1024 + x];
+    EXPECT_TRUE(IsCream(frame[static_cast<size_t>(y) * 1024 + x]))
+        << std::hex << frame[static_cast<size_t>(y) * 1024 + x];
     // Outside, the start screen is darkened (never the cream of a panel).
     EXPECT_FALSE(IsCream(frame[10 * 1024 + 10]));
     popup->RequestHide();
     RunFrames(10);
     EXPECT_EQ(GetTopFader(), nullptr);
+  }
+}
+
+using caption_fit::ReadCaptionFit;
+using caption_fit::TCaptionFit;
+
+TEST_F(DialogTest, EveryCaptionOfTheDialogsKeepsAMarginInsideItsButtonsFace) {
+  ASSERT_NE(GetRenderDevice(), nullptr);
+  ASSERT_TRUE(GetSettingsStore()->AddUser("Mira"));
+  GetSettingsStore()->SetCurrentUser("Mira");
+  constexpr int kMargin = 10;  // the least face left either side of a caption
+  struct Case {
+    const char* name;
+    CPopup* (*open)();
+  };
+  const Case cases[] = {
+      {"quit", []() -> CPopup* { return OpenQuitConfirmation(); }},
+      {"options", []() -> CPopup* { return OpenOptions(); }},
+      {"players", []() -> CPopup* { return OpenChoosePlayer(); }},
+      {"name", []() -> CPopup* { return OpenEnterName("Mira", nullptr); }},
+      {"info", []() -> CPopup* { return OpenInfo("ok"); }},
+  };
+  for (const Case& c : cases) {
+    CPopup* popup = c.open();
+    Settle();
+    ASSERT_NE(popup->GetParent(), nullptr) << c.name;
+    Send(TInputEvent::MouseMove, 2, 2);  // no button under the pointer
+    RunFrames(2);
+    GetRenderDevice()->Clear(0xFF000000u);
+    WindowLayerDraw();
+    std::vector<uint32_t> frame(1024 * 768);
+    GpuReadPixels(0, 0, 1024, 768, frame.data());
+    const TRect panel = popup->GetAbsRect();
+    for (const auto& entry : popup->Buttons()) {
+      auto* button = CastByTag<TPopupButton>(entry.get());
+      if (!button || button->GetCaption().empty()) continue;
+      SCOPED_TRACE(std::string(c.name) + ", \"" + button->GetCaption() + "\"");
+      const int left = panel.left + static_cast<int>(button->GetPos().x);
+      const int top = panel.top + static_cast<int>(button->GetPos().y);
+      const TRect placed(left, top, left + button->GetWidth(), top + button->GetHeight());
+      EXPECT_TRUE(placed.left >= panel.left && placed.right <= panel.right && placed.top >= panel.top &&
+                  placed.bottom <= panel.bottom)
+          << "the button leaves its dialog";
+      const TCaptionFit fit = ReadCaptionFit(frame, placed);
+      ASSERT_TRUE(fit.Drawn()) << "no face or no caption drawn";
+      EXPECT_GE(fit.LeftMargin(), kMargin) << "face " << fit.faceLeft << ".." << fit.faceRight << ", caption "
+                                           << fit.captionLeft << ".." << fit.captionRight;
+      EXPECT_GE(fit.RightMargin(), kMargin) << "face " << fit.faceLeft << ".." << fit.faceRight << ", caption "
+                                            << fit.captionLeft << ".." << fit.captionRight;
+      for (const auto& other : popup->Buttons()) {
+        auto* second = CastByTag<TPopupButton>(other.get());
+        if (!second || second == button) continue;
+        const int l2 = panel.left + static_cast<int>(second->GetPos().x);
+        const int t2 = panel.top + static_cast<int>(second->GetPos().y);
+        const bool apart = l2 >= placed.right || l2 + second->GetWidth() <= placed.left || t2 >= placed.bottom ||
+                           t2 + second->GetHeight() <= placed.top;
+        EXPECT_TRUE(apart) << "overlaps \"" << second->GetName() << "\"";
+      }
+    }
+    popup->RequestHide();
+    RunFrames(10);
   }
 }

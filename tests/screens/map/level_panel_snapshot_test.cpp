@@ -17,8 +17,11 @@
 #include "game/quest/build.h"
 #include "game/screens/map/level_panel.h"
 #include "game/screens/map/level_tile.h"
+#include "game/screens/map/location_panel.h"
+#include "tests/support/game/caption_fit.h"
 #include "tests/support/game/dialog_fixture.h"
 #include "tests/ui/screen_snapshot.h"
+#include "ui/buttons/button.h"
 
 namespace {
 
@@ -28,6 +31,7 @@ using ui_test::NearColour;
 using ui_test::RowShows;
 using ui_test::ScreenPixel;
 
+constexpr int kCaptionMargin = 10;  // the least face left either side of a button's caption
 constexpr uint32_t kCream = 0xFFFFF3D6, kMustard = 0xFFF3A712, kTomato = 0xFFE4572E, kChocolate = 0xFF5B3A29;
 
 }  // namespace
@@ -76,10 +80,53 @@ TEST_F(LevelPanelSnapshot, TheChooserSlidesInWithItsDaysMoneyAndButtons) {
         << face.x << "," << face.y << " " << std::hex << pixel;
   }
 
+  // The menu button's caption keeps a margin of its face on both sides.
+  const TVec2 menuAt = chooser->GetMenuButton()->GetPos();
+  const int menuLeft = chooser->GetAbsRect().left + static_cast<int>(menuAt.x);
+  const int menuTop = chooser->GetAbsRect().top + static_cast<int>(menuAt.y);
+  const caption_fit::TCaptionFit menu =
+      caption_fit::ReadCaptionFit(frame, TRect(menuLeft, menuTop, menuLeft + chooser->GetMenuButton()->GetWidth(),
+                                               menuTop + chooser->GetMenuButton()->GetHeight()));
+  ASSERT_TRUE(menu.Drawn());
+  EXPECT_GE(menu.LeftMargin(), kCaptionMargin)
+      << menu.faceLeft << ".." << menu.faceRight << " " << menu.captionLeft << ".." << menu.captionRight;
+  EXPECT_GE(menu.RightMargin(), kCaptionMargin)
+      << menu.faceLeft << ".." << menu.faceRight << " " << menu.captionLeft << ".." << menu.captionRight;
+
   TSafePointer<CLevelPanel*> watch(chooser);
   CloseWindow(chooser);
   RunFrames(1);
   EXPECT_TRUE(watch.IsNull());
   build.reset();
+  if (ownProgress) EndGameProgress();
+}
+
+TEST_F(LevelPanelSnapshot, TheMapPanelsMenuCaptionKeepsAMarginOfItsFace) {
+  ASSERT_NE(GetRenderDevice(), nullptr);
+  const bool ownProgress = GetGameProgress() == nullptr;
+  if (ownProgress) StartGameProgress(*GetSettingsStore());
+  auto* panel = new CLocationPanel;
+  OpenWindow(panel);
+  RunFrames(20);
+  GetRenderDevice()->Clear(0xFF000000u);
+  WindowLayerDraw();
+  const std::vector<uint32_t> frame = ui_test::ReadBackScreen("location_panel");
+  IButton* found = nullptr;
+  for (const auto& button : panel->Buttons())
+    if (button->GetName() == "menu") found = button.get();
+  auto* menu = dynamic_cast<CButton<IPanel>*>(found);
+  ASSERT_NE(menu, nullptr);
+  const int left = panel->GetAbsRect().left + static_cast<int>(menu->GetPos().x);
+  const int top = panel->GetAbsRect().top + static_cast<int>(menu->GetPos().y);
+  const caption_fit::TCaptionFit fit =
+      caption_fit::ReadCaptionFit(frame, TRect(left, top, left + menu->GetWidth(), top + menu->GetHeight()));
+  ASSERT_TRUE(fit.Drawn());
+  EXPECT_GE(fit.LeftMargin(), kCaptionMargin)
+      << fit.faceLeft << ".." << fit.faceRight << " " << fit.captionLeft << ".." << fit.captionRight;
+  EXPECT_GE(fit.RightMargin(), kCaptionMargin)
+      << fit.faceLeft << ".." << fit.faceRight << " " << fit.captionLeft << ".." << fit.captionRight;
+  EXPECT_LE(left + menu->GetWidth(), 1024) << "the button leaves the screen";
+  CloseWindow(panel);
+  RunFrames(1);
   if (ownProgress) EndGameProgress();
 }
