@@ -288,7 +288,7 @@ TEST_F(UncleAnswers, TheBooksLineIsDrawnWhereverThePlayerGoesWhileItWaitsItsSeco
   // The sprig asks for the book a second after it is made. Within that second the player
   // stays, walks to the hall, or leaves the quest, which saves it, and comes back.
   enum class Then { Stay, WalkToTheHall, SaveAndComeBack };
-  const auto drawsTheBooksLine = [this] {
+  const auto drawsTheBooksLine = [] {
     bool drawn = false;
     for (int step = 0; step < 60 && !drawn; ++step) {
       RunGameTime(50);

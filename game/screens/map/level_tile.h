@@ -69,7 +69,7 @@ class CLevel {
   float width_ = 124.0f;
   float height_ = 104.0f;
   int sub_ = 0;
-  int index_ = 0;
+  [[maybe_unused]] int index_ = 0;
   float mindKoef_ = 0.6f;
   float reduceSpeed_ = 2.0f;
   int clientType_ = 0;

@@ -45,7 +45,7 @@ class TLocationButton {
  private:
   std::string name_;
   std::string mapName_;
-  CLocationPanel* owner_;
+  [[maybe_unused]] CLocationPanel* owner_;
   bool hasPicture_ = false;
 };
 
