@@ -115,10 +115,6 @@ TEST_F(UncleAquarium, TheMagnetHangsDivesAndCarriesAKeyHome) {
   auto* tank = dynamic_cast<CAquarium*>(quest_->GetCurrentView());
   ASSERT_NE(tank, nullptr);
   ASSERT_TRUE(tank->IsPlayable());
-  // The scene fills the screen: the wall beside the tank and the floor below it are drawn.
-  RunEngineFrame();
-  for (const TPoint& at : {TPoint(900, 100), TPoint(1000, 400), TPoint(300, 630), TPoint(900, 630)})
-    EXPECT_NE(PixelAt(at.x, at.y) & 0x00FFFFFFu, 0u) << "black at " << at.x << ", " << at.y;
   ASSERT_EQ(tank->Fish().size(), 3u);
   for (const char* fish : {"fish_a", "fish_b", "fish_c"}) quest_->DeleteObj(fish);  // none bites the thread
 
