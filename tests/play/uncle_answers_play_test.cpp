@@ -367,6 +367,26 @@ TEST_F(UncleAnswers, TheSprigTakenFromItsCardLeavesNoTrapWhenTheCardMovesOn) {
   EXPECT_EQ(quest_->GetCurrentView()->GetName(), "hall") << "the room cannot be left";
 }
 
+TEST_F(UncleAnswers, TheBookTakenBeforeItsCardComesGoesToItsCardOnceItCame) {
+  // The book can be had from the moment the sprig is made, a second before its card.
+  ReachStage(2);
+  quest_->SetValue("tray", "full", "true");
+  quest_->SwitchView("hall");
+  Settle();
+  quest_->RunGlobal("OnSprigMade", "", "");
+  CEntity* book = Entity("book");
+  ASSERT_NE(book, nullptr);
+  Click(462, 618);  // the book off the floor
+  ASSERT_EQ(quest_->GetHand(), book);
+  RunFramesUntil([&] { return quest_->GetTaskNumber() == 3; });
+  ASSERT_EQ(quest_->GetTaskNumber(), 3);
+  Settle();
+  Send(TInputEvent::RightDown, 600, 300);
+  Send(TInputEvent::RightUp, 600, 300);
+  EXPECT_EQ(quest_->GetHand(), nullptr);
+  EXPECT_EQ(book->GetLocation(), kEntityInPanel);
+}
+
 TEST_F(UncleAnswers, AWrongMoveGetsTheUnclesWordOnWhatToDoInstead) {
   ReachStage(3);
   quest_->SetValue("cupboard", "opened", "false");
