@@ -331,6 +331,62 @@ TEST_F(UncleAnswers, TheBooksLineIsDrawnWhereverThePlayerGoesWhileItWaitsItsSeco
   }
 }
 
+TEST_F(UncleAnswers, TheSprigTakenFromItsCardLeavesNoTrapWhenTheCardMovesOn) {
+  // The sprig made, the player takes it off its card in the second before the card asks
+  // for the book.
+  ReachStage(2);
+  quest_->SetValue("tray", "full", "true");
+  Settle();
+  Click(394, 576);  // the apple
+  Click(346, 616);  // the leaf
+  RunFramesUntil([&] { return quest_->GetValue("tray", "sprig") == "true"; });
+  ASSERT_EQ(quest_->GetValue("tray", "sprig"), "true");
+  ASSERT_EQ(quest_->GetTaskNumber(), 2);
+  auto* panel = CastByTag<CQuestPanel>(quest_->GetPanel());
+  ASSERT_NE(panel, nullptr);
+  auto* card = CastByTag<CEntityTask>(panel->GetTaskList()->Tasks()[0].get());
+  ASSERT_NE(card, nullptr);
+  const TVec2 at = card->GetItemPos("sprig") + card->GetItemSize("sprig") * 0.5f;
+  const TPoint onCard = panel->LocalToAbsolute(TPoint(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)));
+  Click(onCard.x, onCard.y);
+  ASSERT_NE(quest_->GetHand(), nullptr);
+  ASSERT_EQ(quest_->GetHand()->GetId(), "sprig");
+
+  // The card moves on to the book: a right click empties the hand, and the arrow to the
+  // hall leads there.
+  RunFramesUntil([&] { return quest_->GetTaskNumber() == 3; });
+  ASSERT_EQ(quest_->GetTaskNumber(), 3);
+  Settle();
+  Send(TInputEvent::RightDown, 600, 300);
+  Send(TInputEvent::RightUp, 600, 300);
+  EXPECT_EQ(quest_->GetHand(), nullptr) << "the sprig stays in the hand with no way home";
+  Click(990, 384);
+  RunFramesWhileSwitching();
+  RunEngineFrame();
+  ASSERT_NE(quest_->GetCurrentView(), nullptr);
+  EXPECT_EQ(quest_->GetCurrentView()->GetName(), "hall") << "the room cannot be left";
+}
+
+TEST_F(UncleAnswers, TheBookTakenBeforeItsCardComesGoesToItsCardOnceItCame) {
+  // The book can be had from the moment the sprig is made, a second before its card.
+  ReachStage(2);
+  quest_->SetValue("tray", "full", "true");
+  quest_->SwitchView("hall");
+  Settle();
+  quest_->RunGlobal("OnSprigMade", "", "");
+  CEntity* book = Entity("book");
+  ASSERT_NE(book, nullptr);
+  Click(462, 618);  // the book off the floor
+  ASSERT_EQ(quest_->GetHand(), book);
+  RunFramesUntil([&] { return quest_->GetTaskNumber() == 3; });
+  ASSERT_EQ(quest_->GetTaskNumber(), 3);
+  Settle();
+  Send(TInputEvent::RightDown, 600, 300);
+  Send(TInputEvent::RightUp, 600, 300);
+  EXPECT_EQ(quest_->GetHand(), nullptr);
+  EXPECT_EQ(book->GetLocation(), kEntityInPanel);
+}
+
 TEST_F(UncleAnswers, AWrongMoveGetsTheUnclesWordOnWhatToDoInstead) {
   ReachStage(3);
   quest_->SetValue("cupboard", "opened", "false");
