@@ -89,6 +89,17 @@ class UncleAnswers : public UncleInTheEngine {
     for (CBaseEffect* effect : quest_->Effects().Live()) markers += CastByTag<CQuestHintEffect>(effect) ? 1 : 0;
     return markers;
   }
+  // Ends the hint markers now showing and answers the points they marked.
+  std::vector<TPoint> TakeHintMarkerPoints() {
+    std::vector<TPoint> points;
+    for (CBaseEffect* effect : quest_->Effects().Live()) {
+      auto* marker = CastByTag<CQuestHintEffect>(effect);
+      if (!marker || marker->IsFinished()) continue;
+      marker->SetFinished();
+      points.push_back(marker->GetPoint());
+    }
+    return points;
+  }
 };
 
 TEST_F(UncleAnswers, SkipInTheMachineCloseUpRunsTheMachineOnceItsCrankCanBeHad) {
@@ -182,15 +193,11 @@ TEST_F(UncleAnswers, HintsAtTheMachineStagesPointAtWhatTheCardAsksFor) {
     std::set<std::string> marked;
     for (int press = 0; press < 8; ++press) {
       quest_->ShowHintArrow();
-      for (CBaseEffect* effect : quest_->Effects().Live()) {
-        auto* marker = CastByTag<CQuestHintEffect>(effect);
-        if (!marker || marker->IsFinished()) continue;
-        marker->SetFinished();
-        if (marker->GetPoint().y >= kQuestPanelTop) continue;
+      for (const TPoint& point : TakeHintMarkerPoints()) {
+        if (point.y >= kQuestPanelTop) continue;
         std::string name = "something else";
         for (const std::string& id : ids)
-          if (CEntity* entity = Entity(id); entity && CQuestHintEffect(entity).GetPoint() == marker->GetPoint())
-            name = id;
+          if (CEntity* entity = Entity(id); entity && CQuestHintEffect(entity).GetPoint() == point) name = id;
         marked.insert(name);
       }
       if (CViewArrow* arrow = CViewArrow::Current()) arrow->SetFinished();
@@ -226,12 +233,9 @@ TEST_F(UncleAnswers, AwayFromWhatTheCardAsksForTheHintPointsTheWayToIt) {
     std::set<std::string> seen;
     for (int press = 0; press < 8; ++press) {
       quest_->ShowHintArrow();
-      for (CBaseEffect* effect : quest_->Effects().Live()) {
-        auto* marker = CastByTag<CQuestHintEffect>(effect);
-        if (!marker || marker->IsFinished()) continue;
-        marker->SetFinished();
+      for (const TPoint& point : TakeHintMarkerPoints()) {
         CEntity* item = Entity(wanted);
-        seen.insert(item && CQuestHintEffect(item).GetPoint() == marker->GetPoint() ? wanted : "something else");
+        seen.insert(item && CQuestHintEffect(item).GetPoint() == point ? wanted : "something else");
       }
       if (CViewArrow* arrow = CViewArrow::Current()) {
         const CVectorHandle* pos = AsVectorHandle(arrow->GetAnimator()->GetHandle("pos.h"));

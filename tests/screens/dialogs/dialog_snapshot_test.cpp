@@ -41,33 +41,41 @@ bool IsCream(uint32_t pixel) {
   return r >= 245 && g >= 233 && b >= 200 && b <= 225;
 }
 
+struct TDialogCase {
+  const char* name;
+  CPopup* (*open)();
+};
+
+// The dialogs a player opens from the start screen, each read back over it.
+std::vector<TDialogCase> DialogsOfTheStartScreen() {
+  return {
+      {"quit", []() -> CPopup* { return OpenQuitConfirmation(); }},
+      {"options", []() -> CPopup* { return OpenOptions(); }},
+      {"players", []() -> CPopup* { return OpenChoosePlayer(); }},
+      {"name", []() -> CPopup* { return OpenEnterName("Mira", nullptr); }},
+  };
+}
+
 }  // namespace
 
 TEST_F(DialogTest, DialogsOverTheStartScreenReadBack) {
   ASSERT_NE(GetRenderDevice(), nullptr);
   ASSERT_TRUE(GetSettingsStore()->AddUser("Mira"));
   GetSettingsStore()->SetCurrentUser("Mira");
-  struct Case {
-    const char* name;
-    CPopup* (*open)();
-  };
-  const Case cases[] = {
-      {"quit", []() -> CPopup* { return OpenQuitConfirmation(); }},
-      {"options", []() -> CPopup* { return OpenOptions(); }},
-      {"players", []() -> CPopup* { return OpenChoosePlayer(); }},
-      {"name", []() -> CPopup* { return OpenEnterName("Mira", nullptr); }},
-      {"mode",
-       []() -> CPopup* {
-         auto* fader = new CDialogFader;
-         auto* mode = new CChooseMode(nullptr);
-         mode->Setup(fader, "quitconfirm");
-         fader->Show();
-         return mode;
-       }},
-      {"credits", []() -> CPopup* { return OpenCredits(); }},
-      {"day_menu", []() -> CPopup* { return OpenGameMenu(); }},
-  };
-  for (const Case& c : cases) {
+  std::vector<TDialogCase> cases = DialogsOfTheStartScreen();
+  cases.insert(cases.end(), {
+                                {"mode",
+                                 []() -> CPopup* {
+                                   auto* fader = new CDialogFader;
+                                   auto* mode = new CChooseMode(nullptr);
+                                   mode->Setup(fader, "quitconfirm");
+                                   fader->Show();
+                                   return mode;
+                                 }},
+                                {"credits", []() -> CPopup* { return OpenCredits(); }},
+                                {"day_menu", []() -> CPopup* { return OpenGameMenu(); }},
+                            });
+  for (const TDialogCase& c : cases) {
     SCOPED_TRACE(c.name);
     CPopup* popup = c.open();
     Settle();
@@ -94,18 +102,11 @@ TEST_F(DialogTest, EveryCaptionOfTheDialogsKeepsAMarginInsideItsButtonsFace) {
   ASSERT_TRUE(GetSettingsStore()->AddUser("Mira"));
   GetSettingsStore()->SetCurrentUser("Mira");
   constexpr int kMargin = 10;  // the least face left either side of a caption
-  struct Case {
-    const char* name;
-    CPopup* (*open)();
-  };
-  const Case cases[] = {
-      {"quit", []() -> CPopup* { return OpenQuitConfirmation(); }},
-      {"options", []() -> CPopup* { return OpenOptions(); }},
-      {"players", []() -> CPopup* { return OpenChoosePlayer(); }},
-      {"name", []() -> CPopup* { return OpenEnterName("Mira", nullptr); }},
-      {"info", []() -> CPopup* { return OpenInfo("ok"); }},
-  };
-  for (const Case& c : cases) {
+  std::vector<TDialogCase> cases = DialogsOfTheStartScreen();
+  cases.insert(cases.end(), {
+                                {"info", []() -> CPopup* { return OpenInfo("ok"); }},
+                            });
+  for (const TDialogCase& c : cases) {
     CPopup* popup = c.open();
     Settle();
     ASSERT_NE(popup->GetParent(), nullptr) << c.name;
