@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -595,10 +596,14 @@ class RestartSessionBot : public JoesDaysByBot {
       TSeen now;
       Describe(build, &now);
       // A panel left empty while its next task's work was still on the way is not
-      // compared; the icons a player saw must all come back.
-      for (size_t i = 0; i < seen.size() && i < now.size(); ++i)
+      // compared; the icons a player saw must all come back. A task struck out as the
+      // program quit had its stars and price still on the way: the new start shows them paid.
+      const bool finishing = std::find(seen.begin(), seen.end(), "task icons: (finishing)") != seen.end();
+      for (size_t i = 0; i < seen.size() && i < now.size(); ++i) {
         if ((seen[i] == "task icons:" || seen[i] == "task icons: (finishing)") && now[i].rfind("task icons:", 0) == 0)
           now[i] = seen[i];
+        if (finishing && seen[i].rfind("statistics:", 0) == 0 && now[i].rfind("statistics:", 0) == 0) now[i] = seen[i];
+      }
       EXPECT_EQ(Differences(seen, now), "")
           << name << " after the new start of seed " << seed_ << ":" << journal_.str();
       FinishTheCurrentTask(build);
