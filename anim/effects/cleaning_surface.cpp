@@ -218,8 +218,13 @@ void TCleaningSurface::Start() {
 
 bool TCleaningSurface::GetBrushFrame(TBrushFrame& frame) const {
   if (!grid_) return false;
-  const int32_t w = grid_->GetWidth(), h = grid_->GetHeight();
+  // The span the grid is cut from: the source rectangle, else the whole texture (an
+  // atlas item's own rectangle is not used by the grid either).
+  const TRect source = grid_->GetSourceRect();
+  const int32_t w = source.right - source.left, h = source.bottom - source.top;
   if (w <= 0 || h <= 0) return false;
+  frame.width = static_cast<float>(w);
+  frame.height = static_cast<float>(h);
   const TVec2 pos = SurfacePosition();
   frame.originX = std::trunc(pos.x - static_cast<float>(w / 2));
   frame.originY = std::trunc(pos.y - static_cast<float>(h / 2));
@@ -326,9 +331,8 @@ int32_t TCleaningSurface::GetAlphaAt(int32_t x, int32_t y) const {
   TBrushFrame frame;
   if (!GetBrushFrame(frame)) return 0;
   const TVec2 pos = SurfacePosition();
-  const float w = static_cast<float>(grid_->GetWidth()), h = static_cast<float>(grid_->GetHeight());
-  const float fc = (static_cast<float>(x) - pos.x + w * 0.5f) / frame.cellW;
-  const float fr = (static_cast<float>(y) - pos.y + h * 0.5f) / frame.cellH;
+  const float fc = (static_cast<float>(x) - pos.x + frame.width * 0.5f) / frame.cellW;
+  const float fr = (static_cast<float>(y) - pos.y + frame.height * 0.5f) / frame.cellH;
   // Truncated towards zero: the cell's width beyond either edge still answers for the
   // edge's points.
   const int32_t c = TruncIndex(fc, CellsX()), r = TruncIndex(fr, CellsY());

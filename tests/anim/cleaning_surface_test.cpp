@@ -231,6 +231,20 @@ TEST(CleaningSurface, AlphaQueryCoversTheGridOnly) {
   for (const Case& c : cases) EXPECT_EQ(s.surface.GetAlphaAt(c.x, c.y), c.alpha) << c.x << "," << c.y;
 }
 
+// An atlas picture without a source rectangle: the grid is cut from the whole texture,
+// so the brush and the alpha query measure that span too, not the item's.
+TEST(CleaningSurface, AnAtlasPictureWithoutASourceRectangleIsMeasuredOnItsTexture) {
+  Surface s(4, 4, {{"mode", "circle"}, {"radius", "5"}});
+  const TRect item(0, 0, 50, 50);
+  TSafePointer<TTexture*> page(s.texture.get());
+  SetAtlasRect(page, &item);
+  s.sprite.SetTexture(page);  // rebuilt over the 100 x 100 texture: (150, 50) to (250, 150)
+  s.SetAlpha(4, 4, 77);
+  EXPECT_EQ(s.surface.GetAlphaAt(250, 150), 77);
+  s.surface.CleanAt(1, 250, 150);
+  EXPECT_EQ(s.Alpha(4, 4), 0);
+}
+
 TEST(CleaningSurface, ProgressGoalsAreStrict) {
   Surface s;  // 25 active points
   TCleaningSurface& c = s.surface;
