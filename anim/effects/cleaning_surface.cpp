@@ -6,6 +6,7 @@
 
 #include "engine/sprite/cell_sprite.h"
 #include "engine/strings/flag_text.h"
+#include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
 #include "engine/util/time_ms.h"
 #include "engine/xml/xml_node.h"
@@ -23,6 +24,9 @@ int32_t TruncIndex(float v, int32_t limit) {
 // Sums within this of a goal count as having reached it (one alpha step is 1/255 of a
 // point, so no real step is missed).
 constexpr float kSumSlack = 1e-3f;
+
+// The automatic fade runs until this long after Start.
+constexpr float kFadeEndMs = 1000;
 
 }  // namespace
 
@@ -74,7 +78,9 @@ void TCleaningSurface::ReadTable(const TTable& table) {
   if ((v = find("cells"))) cellsText = *v;
   savedFadeMs = (v = find("fade_ms")) ? StringToFloat(*v) : -1.0f;
   prec = (v = find("prec")) ? StringToFloat(*v) : 0.85f;
-  taskTrans = (v = find("task_trans")) ? StringToInt(*v) : 128;
+  // An alpha: outside 0..255 a stage stroke left a point a negative alpha.
+  taskTrans = ClampContentNumber((v = find("task_trans")) ? StringToInt(*v) : 128, 0, 255, "cleaning surface", "values",
+                                 "task_trans");
   if ((v = find("task_prec"))) {
     taskPrec = StringToFloat(*v);
   } else {
@@ -126,7 +132,9 @@ void TCleaningSurface::ResetPoints() {
   // the surface was saved goes on from where it was, or that dirt would stay for good.
   if (savedFadeMs >= 0 && autoFade) {
     fading = true;
-    startTime = GetTimeMs() - static_cast<uint32_t>(savedFadeMs);
+    // Past its second the fade ends at the next update, however far past: a damaged
+    // value is held there, inside what the clock can count.
+    startTime = GetTimeMs() - static_cast<uint32_t>(std::min(savedFadeMs, kFadeEndMs + 1));
   }
 }
 
@@ -210,8 +218,13 @@ void TCleaningSurface::Start() {
 
 bool TCleaningSurface::GetBrushFrame(TBrushFrame& frame) const {
   if (!grid_) return false;
-  const int32_t w = grid_->GetWidth(), h = grid_->GetHeight();
+  // The span the grid is cut from: the source rectangle, else the whole texture (an
+  // atlas item's own rectangle is not used by the grid either).
+  const TRect source = grid_->GetSourceRect();
+  const int32_t w = source.right - source.left, h = source.bottom - source.top;
   if (w <= 0 || h <= 0) return false;
+  frame.width = static_cast<float>(w);
+  frame.height = static_cast<float>(h);
   const TVec2 pos = SurfacePosition();
   frame.originX = std::trunc(pos.x - static_cast<float>(w / 2));
   frame.originY = std::trunc(pos.y - static_cast<float>(h / 2));
@@ -318,9 +331,8 @@ int32_t TCleaningSurface::GetAlphaAt(int32_t x, int32_t y) const {
   TBrushFrame frame;
   if (!GetBrushFrame(frame)) return 0;
   const TVec2 pos = SurfacePosition();
-  const float w = static_cast<float>(grid_->GetWidth()), h = static_cast<float>(grid_->GetHeight());
-  const float fc = (static_cast<float>(x) - pos.x + w * 0.5f) / frame.cellW;
-  const float fr = (static_cast<float>(y) - pos.y + h * 0.5f) / frame.cellH;
+  const float fc = (static_cast<float>(x) - pos.x + frame.width * 0.5f) / frame.cellW;
+  const float fr = (static_cast<float>(y) - pos.y + frame.height * 0.5f) / frame.cellH;
   // Truncated towards zero: the cell's width beyond either edge still answers for the
   // edge's points.
   const int32_t c = TruncIndex(fc, CellsX()), r = TruncIndex(fr, CellsY());
@@ -420,7 +432,7 @@ float TCleaningSurface::Elapsed() { return static_cast<float>(GetTimeMs() - star
 
 void TCleaningSurface::FadeStep(int32_t row, int32_t column) {
   const float e = Elapsed();
-  if (e > 1000) fading = false;
+  if (e > kFadeEndMs) fading = false;
   const TCellPoint* p = Point(row, column);
   if (!p) return;
   const float a = static_cast<float>(AlphaOf(*p));

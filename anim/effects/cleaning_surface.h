@@ -128,7 +128,7 @@ class TCleaningSurface {
 
  private:
   struct TBrushFrame {
-    float originX, originY, cellW, cellH;
+    float width, height, originX, originY, cellW, cellH;
   };
   // False when the grid or its picture has no size.
   bool GetBrushFrame(TBrushFrame& frame) const;

@@ -5,7 +5,11 @@
 
 CPlant::CPlant(CAnimator* owner, const std::string& name) : CCellSpriteModel(owner, name) { sprite->SetLinearFilter(); }
 
-void CPlant::Start() { wave_.Start(sprite->GetHeight()); }
+void CPlant::Start() {
+  // The height the grid is cut from: the source rectangle's, else the whole texture's.
+  const TRect source = sprite->GetSourceRect();
+  wave_.Start(source.bottom - source.top);
+}
 
 void CPlant::Load(TXmlNode& node) {
   CCellSpriteModel::Load(node);

@@ -12,7 +12,7 @@ class CPlant : public CCellSpriteModel {
  public:
   CPlant(CAnimator* owner, const std::string& name);
 
-  // The wave starts; its step follows the picture's height.
+  // The wave starts; its step follows the height of the span the grid is cut from.
   void Start();
   // The cell model's loading, then Start when "auto_load" is set.
   void Load(TXmlNode& node) override;

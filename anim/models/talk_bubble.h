@@ -31,7 +31,6 @@ class CTalkBubble : public CAnimModel {
   // Rebuilds the vertices when "size", "pos" or "trans" changed since the last build.
   void Update(float dt) override;
   void Draw() override;
-  std::string GetTypeName() const override { return "CTalkBubble"; }
 
   // The outer width and height in pixels, borders included.
   TVec2 GetPoint() const;

@@ -172,6 +172,18 @@ TEST(CleaningSurface, StageStrokesStopAtTheStageAlpha) {
   EXPECT_EQ(s.Alpha(1, 1), 55);
 }
 
+// Mends: a stage alpha outside 0..255 (a damaged value) took a stage stroke below 0.
+TEST(CleaningSurface, StageAlphaIsHeldToTheAlphaRange) {
+  Surface s(4, 4, {{"mode", "circle"}, {"staged", "true"}, {"task_trans", "-50"}});
+  EXPECT_EQ(s.surface.taskTrans, 0);
+  s.surface.strength = 200;
+  s.surface.CleanAt(0, 200, 100);
+  EXPECT_EQ(s.Alpha(2, 2), 55);
+  s.surface.CleanAt(0, 200, 100);
+  EXPECT_EQ(s.Alpha(2, 2), 0);
+  EXPECT_NEAR(s.surface.dirtSum, s.DirtRecount(), 1e-4);
+}
+
 TEST(CleaningSurface, FlatBrushBand) {
   // Five rows of points 25 apart; a radius of 10 around y = 100 makes the band rows 1..2.
   struct Case {
@@ -217,6 +229,20 @@ TEST(CleaningSurface, AlphaQueryCoversTheGridOnly) {
       {150, 0, 0},   {200, 100, 255},
   };
   for (const Case& c : cases) EXPECT_EQ(s.surface.GetAlphaAt(c.x, c.y), c.alpha) << c.x << "," << c.y;
+}
+
+// An atlas picture without a source rectangle: the grid is cut from the whole texture,
+// so the brush and the alpha query measure that span too, not the item's.
+TEST(CleaningSurface, AnAtlasPictureWithoutASourceRectangleIsMeasuredOnItsTexture) {
+  Surface s(4, 4, {{"mode", "circle"}, {"radius", "5"}});
+  const TRect item(0, 0, 50, 50);
+  TSafePointer<TTexture*> page(s.texture.get());
+  SetAtlasRect(page, &item);
+  s.sprite.SetTexture(page);  // rebuilt over the 100 x 100 texture: (150, 50) to (250, 150)
+  s.SetAlpha(4, 4, 77);
+  EXPECT_EQ(s.surface.GetAlphaAt(250, 150), 77);
+  s.surface.CleanAt(1, 250, 150);
+  EXPECT_EQ(s.Alpha(4, 4), 0);
 }
 
 TEST(CleaningSurface, ProgressGoalsAreStrict) {
@@ -428,5 +454,30 @@ TEST(CleaningSurface, StartHalvesTheRadiusOnceAndFadesForASecond) {
   s.SetAlpha(1, 1, 255);
   s.surface.RunFade();
   EXPECT_EQ(s.Alpha(1, 1), 255);
+  SetClockOverride({});
+}
+
+// Mends: a damaged "fade_ms" in a save was converted past what the clock can count
+// (undefined behaviour).
+TEST(CleaningSurface, AFadeUnderWayAtTheSaveGoesOnAfterTheLoad) {
+  uint32_t now = 5000;
+  SetClockOverride([&now] { return now; });
+  const struct {
+    const char* fadeMs;
+    bool fading;
+    int alphaAfter100Ms;
+  } cases[] = {
+      {.fadeMs = "300", .fading = true, .alphaAfter100Ms = 55},  // 400 ms in: 255 - 200
+      {.fadeMs = "1e12", .fading = true, .alphaAfter100Ms = 0},  // long over: ends at once
+      {.fadeMs = "-3", .fading = false, .alphaAfter100Ms = 255},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fadeMs);
+    Surface s(4, 4, {{"mode", "circle"}, {"fade_ms", c.fadeMs}});
+    EXPECT_EQ(s.surface.fading, c.fading);
+    now += 100;
+    s.surface.RunFade();
+    EXPECT_EQ(s.Alpha(2, 2), c.alphaAfter100Ms);
+  }
   SetClockOverride({});
 }

@@ -15,6 +15,7 @@
 #include "anim/models/plant.h"
 #include "anim/models/shine_ray.h"
 #include "anim/models/sprite_leaf.h"
+#include "engine/assets/texture.h"
 #include "engine/xml/xml_node.h"
 #include "tests/anim/readback_fixture.h"
 
@@ -133,6 +134,22 @@ TEST(SceneryModels, PlantAndShineRayFromTheirTables) {
   ray.Update(0.25f);
   EXPECT_EQ(TCleaningSurface::AlphaOf(*ray.GetGridPoint(0, 2)), 255);
   EXPECT_EQ(TCleaningSurface::AlphaOf(*ray.GetGridPoint(3, 5)), 255);
+}
+
+// The wave's step follows the span the grid is cut from: on an atlas picture without a
+// source rectangle that is the whole texture, not the item.
+TEST(SceneryModels, PlantStepFollowsTheHeightItsGridIsCutFrom) {
+  const auto texture = std::make_unique<TTexture>(TTexture::kDynamic, 40, 250);
+  const TRect item(0, 0, 40, 125);
+  TSafePointer<TTexture*> page(texture.get());
+  SetAtlasRect(page, &item);
+  CPlant plant(nullptr, "plant");
+  plant.SetTexture(page);
+  plant.Start();
+  EXPECT_FLOAT_EQ(plant.Wave().step, 1);  // 250 / 250
+  plant.SetSourceRect(0, 0, 40, 50);
+  plant.Start();
+  EXPECT_FLOAT_EQ(plant.Wave().step, 0.2f);
 }
 
 TEST(SceneryModels, KeywordsMakeTreesAndLeaves) {

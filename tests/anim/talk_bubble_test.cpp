@@ -34,6 +34,7 @@ TEST(TalkBubble, NinePiecesAndTheOuterSizeComeFromTheBorders) {
   CTalkBubble bubble(&animator, "bubble");
   LoadSquareBubble(bubble);
   ASSERT_TRUE(bubble.Texture().IsSet());
+  EXPECT_EQ(bubble.GetTypeName(), "CAnimModel");  // a bubble has no type name of its own
 
   struct Piece {
     int index;
