@@ -260,6 +260,8 @@ TEST_F(TextureFunctionTest, TexCellRectPicksFinishedMarkedCells) {
     EXPECT_GE(p.y, 1.0f);
     EXPECT_LT(p.y, 3.0f);
   }
+  // The sample is handed out, not kept as the function's own value.
+  EXPECT_EQ(f.GetValue(), TVec2());
   // Without a finished and marked cell there is no place for a sparkle: the creator
   // makes none, rather than one in the screen's corner.
   grid.GetPoint(1, 2)->marked = 0;
