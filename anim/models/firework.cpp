@@ -1,5 +1,7 @@
 #include "anim/models/firework.h"
 
+#include <limits>
+
 #include "anim/core/animator.h"
 #include "anim/core/model_factory.h"
 #include "engine/util/content_range.h"
@@ -9,6 +11,12 @@
 #include "platform/runtime/random.h"
 
 namespace {
+
+// Every burst counts one charge off; the count stops at the lowest int instead of
+// overflowing (only the first burst reads it, so any count but 0 keeps firing).
+void CountOffCharge(int32_t& charges) {
+  if (charges > std::numeric_limits<int32_t>::min()) --charges;
+}
 
 // A draw of the run-time generator as a fraction 0..1.
 float RandFraction() { return static_cast<float>(Rand()) / static_cast<float>(kRandMax); }
@@ -102,14 +110,14 @@ CFirework::~CFirework() = default;
 void CFirework::Load(TXmlNode& node) {
   const std::string file = GetOwner() ? GetOwner()->GetFileName() : std::string("(no file)");
   const std::string element = "model " + GetName();
-  // Each bullet is an animator of its own, and a burst count below 0 would never run out.
-  charges_ = ClampedIntAttribute(node, "count_charges", 0, kMaxContentCount, file, element);
+  charges_ = IntAttribute(node, "count_charges");
   gravity = FloatAttribute(node, "gravity");
   explodeDelay_ = FloatAttribute(node, "explode_delay");
   soundName_ = node.GetAttribute("sound_name");
   for (TXmlNode& child : ChildElements(node)) {
     if (child.IsName("BULLET")) {
       scriptName_ = child.GetAttribute("script_name");
+      // Each bullet is an animator of its own.
       bulletCount_ = ClampedIntAttribute(child, "count", 0, kMaxContentCount, file, element + " BULLET");
       deceleration = FloatAttribute(child, "deceleration");
       velocity = FloatAttribute(child, "velocity");
@@ -147,7 +155,7 @@ void CFirework::LaunchFirstCharge() {
   for (int32_t i = 0; i < bulletCount_; ++i) {
     bullets_.push_back(std::make_unique<CBullet>(this, scriptName_, pool, point.x, point.y));
   }
-  --charges_;
+  CountOffCharge(charges_);
 }
 
 void CFirework::FireNextCharge() {
@@ -160,7 +168,7 @@ void CFirework::FireNextCharge() {
     bullet->Fire(point.x, point.y);
     bullet->Update(0.0f);
   }
-  --charges_;
+  CountOffCharge(charges_);
   inFlight_ = true;
 }
 

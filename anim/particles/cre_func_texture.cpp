@@ -112,10 +112,7 @@ TVec2 TCreFuncV2_RNDCellTex::Generate() {
     const float y = vert.Generate() + static_cast<float>(ch * r) + origin.y;
     const int texelX = static_cast<int>(x - origin.x + static_cast<float>(left));
     const int texelY = static_cast<int>(y - origin.y + static_cast<float>(top));
-    if (OpaqueAt(static_cast<float>(texelX), static_cast<float>(texelY))) {
-      SetValue(TVec2(x, y));
-      return GetValue();
-    }
+    if (OpaqueAt(static_cast<float>(texelX), static_cast<float>(texelY))) return TVec2(x, y);
   }
   // No finished cell yet (a surface not cleaned anywhere): no sparkle has a place.
   foundPlace_ = false;

@@ -141,7 +141,10 @@ void TCreFuncV2_Circle::Load(TXmlNode& node) {
 
 TVec2 TCreFuncV2_Circle::Generate() {
   const double directions = count.GetValue();
-  const float theta = directions > 0.0 ? static_cast<float>(counter_ * 6.28 / directions) : 0.0f;
+  // Without a count to divide by (0, or not a number) the direction stays at angle 0
+  // rather than giving points that are not numbers; a negative count turns the other way.
+  const bool hasDirections = directions > 0.0 || directions < 0.0;
+  const float theta = hasDirections ? static_cast<float>(counter_ * 6.28 / directions) : 0.0f;
   const float rho = poor ? radius.GetValue() : RandomFloat(radiusMin.GetValue(), radius.GetValue());
   ++counter_;
   return TVec2(Cosf(theta), Sinf(theta)) * rho;

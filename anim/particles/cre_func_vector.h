@@ -114,7 +114,7 @@ class TCreFuncV2_RNDCircle : public TCreFuncV2 {
 
 // "circle", "poor_circle": the next of dir_count directions (steps of 6.28 / dir_count)
 // times the radius ("poor") or a random distance, round (0, 0), not round pos. A
-// dir_count of 0 or less keeps the direction at angle 0.
+// dir_count of 0 keeps the direction at angle 0; a negative one steps the other way round.
 class TCreFuncV2_Circle : public TCreFuncV2_RNDCircle {
  public:
   TCreFuncV2_Circle(const std::string& name, IParticleSystem* system);

@@ -71,8 +71,8 @@ class ContentFuzz : public anim_test::ReadbackTest {
 
 TEST_F(ContentFuzz, DamagedAnimationsPlay) { SweepAnimations("effects/statistic.xml", 5105); }
 
-// Counts that make things: a firework's bullets are animators of their own and a burst
-// count below 0 never ran out; fog layers, each a buffer drawn every frame. A cyclic
+// Counts that make things: a firework's bullets are animators of their own; fog
+// layers, each a buffer drawn every frame. A cyclic
 // event's period far below a frame fired millions of times in one update. Each is held
 // to its range with an error naming the file and the element.
 TEST_F(ContentFuzz, ExtremeNumbersAreHeldToTheirRange) {
@@ -84,7 +84,6 @@ TEST_F(ContentFuzz, ExtremeNumbersAreHeldToTheirRange) {
   };
   const Case cases[] = {
       {"effects/demo_fireworks.xml", "count=\"16\"", "count=\"2147483647\"", "BULLET count=2147483647 is outside 0..1000"},
-      {"effects/demo_fireworks.xml", "count_charges=\"1\"", "count_charges=\"-5\"", "count_charges=-5 is outside 0..1000"},
       {"effects/demo_fog.xml", "layers=\"3\"", "layers=\"30000\"", "layers=30000 is outside 0..1000"},
       {"effects/demo_fireworks.xml", "<EVENT t=\"0\" id=\"light\">",
        "<EVENT t=\"0\" id=\"light\" cycle=\"true\" cycle_time=\"1e-30\">",

@@ -170,7 +170,12 @@ TEST(CreationFunctions, Circles) {
   EXPECT_NEAR(points[1].x, 2 * std::cos(1.57), 1e-5);
   EXPECT_NEAR(points[1].y, 2 * std::sin(1.57), 1e-5);
   EXPECT_NEAR(points[2].x, 2 * std::cos(3.14), 1e-5);
-  // dir_count 0 would divide by zero: the direction stays at angle 0.
+  // A negative dir_count steps round the other way.
+  auto back = VectorFunc(R"(<V type="poor_circle" r="2" dir_count="-4"/>)");
+  const auto backPoints = Vectors(*back, 2);
+  EXPECT_NEAR(backPoints[1].x, 2 * std::cos(-1.57), 1e-5);
+  EXPECT_NEAR(backPoints[1].y, 2 * std::sin(-1.57), 1e-5);
+  // Mends: dir_count 0 divided by zero (points that are not numbers); the direction stays at angle 0.
   auto zero = VectorFunc(R"(<V type="circle" r="3" r_min="3" dir_count="0"/>)");
   for (const TVec2& p : Vectors(*zero, 3)) EXPECT_EQ(p, TVec2(3, 0));
 }
@@ -255,6 +260,8 @@ TEST_F(TextureFunctionTest, TexCellRectPicksFinishedMarkedCells) {
     EXPECT_GE(p.y, 1.0f);
     EXPECT_LT(p.y, 3.0f);
   }
+  // The sample is handed out, not kept as the function's own value.
+  EXPECT_EQ(f.GetValue(), TVec2());
   // Without a finished and marked cell there is no place for a sparkle: the creator
   // makes none, rather than one in the screen's corner.
   grid.GetPoint(1, 2)->marked = 0;

@@ -124,12 +124,27 @@ TEST_F(FireworkTest, PointsInsideTheExcludedPartMoveOntoAnEdge) {
   }
 }
 
-TEST_F(FireworkTest, BurstsRepeatAfterBurningOutWhateverTheChargeCount) {
-  CFirework* none = Load(R"(count_charges="0" explode_delay="0.05")", kBullets);
-  SetState(1);
-  for (int i = 0; i < 50; ++i) animator_.Update(0.1f);
-  EXPECT_TRUE(none->Bullets().empty());
+TEST_F(FireworkTest, OnlyAChargeCountOfZeroNeverFires) {
+  // Only the first burst reads the count: any other count, below 0 too, keeps firing.
+  // Mends: the lowest count overflowed as every burst counted one off.
+  struct Case {
+    const char* charges;
+    bool fires;
+  };
+  for (const Case& c : {Case{"0", false}, Case{"1", true}, Case{"-1", true}, Case{"-3000000000", true}}) {
+    SCOPED_TRACE(c.charges);
+    CAnimator animator;
+    LoadAnimatorText(animator, std::string("<ANIMATOR><MODEL type=\"firework\" id=\"fw\" explode_delay=\"0.05\" "
+                                           "count_charges=\"") +
+                                   c.charges + "\">" + kBullets + "</MODEL></ANIMATOR>");
+    auto* firework = dynamic_cast<CFirework*>(animator.GetModel("fw"));
+    static_cast<CFloatHandle*>(animator.GetHandle("fw.state"))->SetValue(1);
+    for (int i = 0; i < 50; ++i) animator.Update(0.1f);
+    EXPECT_EQ(firework->Bullets().empty(), !c.fires);
+  }
+}
 
+TEST_F(FireworkTest, BurstsRepeatAfterBurningOut) {
   CAnimator animator;
   LoadAnimatorText(animator, std::string("<ANIMATOR><MODEL type=\"firework\" id=\"fw\" count_charges=\"1\" "
                                          "explode_delay=\"0.05\">") +
