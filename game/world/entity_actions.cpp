@@ -155,7 +155,7 @@ void CEntity::PutToView(const std::string& viewName) {
 void CEntity::GlueOn(const std::string& itemId) {
   CQuestHost* quest = GetQuest();
   auto* item = quest ? CastByTag<CEntity>(quest->FindEntity(itemId)) : nullptr;
-  if (!item || !view_ || item == this) return;
+  if (!item || !view_) return;
   TPoint at = item->GetEntityPartPos();
   at.x -= view_->GetAbsRect().left;
   at.y -= view_->GetAbsRect().top;

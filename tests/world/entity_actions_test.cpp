@@ -198,6 +198,18 @@ TEST_F(ActionTest, GlueOnPutsAnItemBoundForAContainerIntoItFromTheHandOrTheView)
   EXPECT_EQ(container->FindChild("stray"), nullptr);
 }
 
+// Glued onto itself, the held item is put down in its view like any other item.
+TEST_F(ActionTest, GlueOnOfTheHeldItemOntoItselfPutsItIntoItsView) {
+  auto& quest = LoadInto(R"(<ENTITY id="key" defModel="box"/>)");
+  Entity("key")->TakeToHand();
+  CEntity* key = quest.GetHand();
+  ASSERT_NE(key, nullptr);
+  quest.GlueOn("key", "key");
+  EXPECT_EQ(quest.GetHand(), nullptr);
+  EXPECT_EQ(Room().FindEntity("key"), key);
+  EXPECT_EQ(key->GetLocation(), kEntityInView);
+}
+
 TEST_F(ActionTest, ScriptFunctionsChangeNothingUnderTheTestFlag) {
   auto& quest = LoadInto(R"(<ENTITY id="key" defModel="wide"/><ENTITY id="lock" defModel="box"/>)");
   Panel().takes = {"key"};
