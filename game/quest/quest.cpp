@@ -261,8 +261,7 @@ bool CQuest::RunGlobalTest(const std::string& name, const std::string& argument1
 // ---- frame ------------------------------------------------------------------------
 
 void CQuest::Update(float dt) {
-  CQuestHost::Update(dt);
-  if (hand_) hand_->Update(dt);
+  CQuestHost::Update(dt);  // the effects, then the held entity
   if (clickAlert_) clickAlert_->Update(dt);
   ShowModalWindow();
 }
