@@ -14,6 +14,7 @@
 #include "game/world/effects/close_modal_effect.h"
 #include "game/world/effects/view_arrow.h"
 #include "game/world/entity.h"
+#include "game/world/movers/entity_mover.h"
 #include "game/world/view.h"
 #include "game/world/view_tree.h"
 #include "platform/runtime/log.h"
@@ -91,7 +92,14 @@ void CQuest::SetPanel(IPanel* panel) {
 // ---- the scene --------------------------------------------------------------------
 
 CBaseEntity* CQuest::FindEntity(const std::string& id) const {
-  if (CBaseEntity* found = CQuestHost::FindEntity(id)) return found;
+  if (hand_ && hand_->GetId() == id) return hand_;
+  for (CView* view : views_)
+    if (CBaseEntity* found = view->FindEntity(id)) return found;
+  // On its way only an entity flying home is found, not one another effect carries.
+  for (CBaseEffect* effect : effects_.Live()) {
+    CEntity* carried = CastByTag<CEntityMover>(effect) ? effect->GetCarriedEntity() : nullptr;
+    if (carried && carried->GetId() == id) return carried;
+  }
   // The view being loaded, for lookups made while its entities are read.
   if (recentView_)
     if (CBaseEntity* found = recentView_->FindEntity(id)) return found;
@@ -261,8 +269,7 @@ bool CQuest::RunGlobalTest(const std::string& name, const std::string& argument1
 // ---- frame ------------------------------------------------------------------------
 
 void CQuest::Update(float dt) {
-  CQuestHost::Update(dt);
-  if (hand_) hand_->Update(dt);
+  CQuestHost::Update(dt);  // the effects, then the held entity
   if (clickAlert_) clickAlert_->Update(dt);
   ShowModalWindow();
 }

@@ -180,8 +180,9 @@ void CContainer::Draw() {
   if (CAnimator* animator = GetAnimator()) {
     if (IsDrawn()) {
       animator->Draw();
-    } else if (FlagFromText(GetValue("glow_effect"), false) || FlagFromText(GetValue("shine_effect"), false)) {
-      animator->DrawModel("shine");
+    } else {
+      if (FlagFromText(GetValue("glow_effect"), false)) animator->DrawModel("shine");
+      if (FlagFromText(GetValue("shine_effect"), false)) animator->DrawModel("shine");
     }
   }
   if (!IsOpened()) return;

@@ -1,12 +1,16 @@
 // Delayed and deferred actions in the quest: delays that fire after their time, one
-// finished effect removed per frame, what finishing all effects keeps, Lua chunks in a
-// state of their own, and entities deleted after their hide animation.
+// finished effect removed per frame, the held entity's one step a frame, what finishing
+// all effects keeps, Lua chunks in a state of their own, and entities deleted after
+// their hide animation.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "anim/core/animation.h"
 #include "game/world/effects/pricer.h"
+#include "game/world/entity.h"
+#include "game/world/view.h"
 #include "tests/quest/quest_fixture.h"
 
 namespace {
@@ -62,6 +66,24 @@ TEST_F(QuestDelays, OneFinishedEffectLeavesPerFrameInListOrder) {
   quest.Update(0.01f);
   EXPECT_EQ(Box("order"), "ab");
   EXPECT_EQ(quest.Effects().Size(), before);
+}
+
+TEST_F(QuestDelays, TheHeldEntityMovesOnByOneStepAFrame) {
+  if (IsSkipped()) return;
+  Assets().Write("assets/effects/held_turn.xml",
+                 world_test::TimedAnimationFile(R"(<MODEL type="sprite" id="entity"/>)", "turn", 1.0f));
+  CQuest& quest = LoadLocation("test", R"(<VIEW name="room" type="base" tex="back">
+  <ENTITY id="box" animator="effects/held_turn.xml!turn"/></VIEW>)");
+  CEntity* box = Entity("box");
+  ASSERT_NE(box, nullptr);
+  quest.GetView("room")->DetachEntity(box);
+  box->SetState(kEntityInHand);
+  quest.TakeIntoHand(box);
+  CAnimator::CAnim* turn = box->GetAnimator() ? box->GetAnimator()->GetCurrentAnimation() : nullptr;
+  ASSERT_NE(turn, nullptr);
+  const float before = turn->GetTime();
+  quest.Update(0.25f);
+  EXPECT_FLOAT_EQ(turn->GetTime() - before, 0.25f);
 }
 
 TEST_F(QuestDelays, FinishingAllRunsDelayedTextAndKeepsThePriceLabel) {

@@ -1,7 +1,7 @@
 // The 70 script functions as the scripts see them: registered in order, every one
 // harmless under the dry-run flag, the build functions inert in a plain quest, and the
 // small answers scripts rely on: sums and missing hooks, an entity marked deleted that
-// no longer exists, and the effect marks.
+// no longer exists, the effect marks, and the flights an entity lookup looks into.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "game/quest/quest_functions.h"
 #include "game/world/button_entity.h"
 #include "game/world/route_help.h"
+#include "game/world/view.h"
 #include "tests/quest/quest_fixture.h"
 #include "ui/script/script_pool.h"
 
@@ -124,6 +125,27 @@ TEST_F(QuestTest, ShowHintOpensAButtonEntitysRouteHelpOutsideADryRun) {
   quest.ShowHint("nobody");
   EXPECT_EQ(opened, 1);
   SetRouteHelpMaker(nullptr);
+}
+
+// On its way only an entity flying home is found; another effect that carries one (the
+// aquarium's food box) keeps it to itself.
+TEST_F(QuestTest, FindEntityLooksIntoTheFlightsHomeOnly) {
+  if (IsSkipped()) return;
+  CQuest& quest = LoadLocation("test", R"(<VIEW name="room" type="base" tex="back">
+  <ENTITY id="box"/><ENTITY id="key" defModel="wide"/></VIEW>)");
+  struct CCarrier : CBaseEffect {
+    explicit CCarrier(CEntity* carried) : entity(carried) {}
+    ~CCarrier() override { delete entity; }
+    void Update(float) override {}
+    CEntity* GetCarriedEntity() const override { return entity; }
+    CEntity* entity;
+  };
+  CEntity* key = Entity("key");
+  ASSERT_NE(key, nullptr);
+  quest.GetView("room")->DetachEntity(key);
+  quest.AddEffect(new CCarrier(key));
+  EXPECT_EQ(quest.FindEntity("key"), nullptr);
+  EXPECT_NE(quest.FindEntity("box"), nullptr);
 }
 
 TEST_F(QuestTest, SmallAnswersOfTheScriptFunctions) {

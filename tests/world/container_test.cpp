@@ -1,11 +1,12 @@
 // Containers: their click modes, the children sorted by level and reached from the top
 // only while opened, the view's lookups through them, the hint search, children waiting
-// to be freed, the kinds saved and read back, and the glow drawn without stars.
+// to be freed, the kinds saved and read back, and the glow and shine drawn without stars.
 
 #include "game/world/container.h"
 
 #include <gtest/gtest.h>
 
+#include "anim/core/handle.h"
 #include "engine/assets/batch.h"
 #include "engine/xml/xml_node.h"
 #include "tests/world/scene_fixture.h"
@@ -218,4 +219,23 @@ TEST_F(Containers, AGlowingContainerShowsItsShineButNeverTheStarsThatAnEntitySho
     EXPECT_GE(alphaAt(103, 53), 0x80u) << c.kind << ": the shine";
     EXPECT_EQ(alphaAt(203, 53) >= 0x80, c.starsDrawn) << c.kind << ": the stars";
   }
+}
+
+TEST_F(Containers, TheGlowAndTheShineEachDrawTheShinePictureAsOnAnEntity) {
+  uint32_t alpha[2] = {0, 0};
+  const char* const kinds[] = {"ENTITY", "CONTAINER"};
+  for (int k = 0; k < 2; ++k) {
+    Load(std::string("<") + kinds[k] + R"( id="box" draw="false" glow_effect="true" shine_effect="true"/>)");
+    CEntity* box = CastByTag<CEntity>(Room().FindEntity("box"));
+    ASSERT_NE(box, nullptr) << kinds[k];
+    // Half transparent, so that the second draw shows.
+    auto* trans = AsFloatHandle(box->GetAnimator()->GetHandle("shine_trans.h"));
+    ASSERT_NE(trans, nullptr) << kinds[k];
+    trans->SetValue(0.5f);
+    box->GetAnimator()->Update(0.0f);
+    const std::vector<uint32_t> pixels = DrawInto(256, 64, [&] { box->Draw(); });
+    alpha[k] = pixels[53 * 256 + 103] >> 24;
+  }
+  EXPECT_GT(alpha[1], 0u);
+  EXPECT_EQ(alpha[1], alpha[0]);
 }

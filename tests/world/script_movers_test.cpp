@@ -6,6 +6,7 @@
 #include <string>
 
 #include "anim/core/handle.h"
+#include "anim/models/sprite_anim_model.h"
 #include "game/world/clean_entity.h"
 #include "game/world/effects/apply_effect.h"
 #include "game/world/effects/beauty_hint.h"
@@ -94,6 +95,21 @@ TEST_F(ActionTest, BreakingInTheHandEmptiesTheHandThroughTheQuest) {
   EXPECT_TRUE(quest.Effects().Empty());
   EXPECT_EQ(quest.GetHand(), nullptr);
   EXPECT_EQ(quest.FindEntity("cup"), nullptr);
+}
+
+TEST_F(ActionTest, BreakingShowsTheObjectsPictureWhetherTheObjectDrawsItOrNot) {
+  Assets().Write("assets/effects/entity_show.xml",
+                 world_test::TimedAnimationFile(R"(<MODEL type="sprite" id="entity"/>)", "hide", 0.2f));
+  LoadInto(R"(<ENTITY id="cup" defModel="wide"/><ENTITY id="ghost" defModel="wide" draw_main="false"/>)");
+  for (const char* id : {"cup", "ghost"}) {
+    CEntity* object = Entity(id);
+    ASSERT_NE(object, nullptr) << id;
+    EXPECT_EQ(object->GetModel()->textured, id == std::string("cup")) << id;
+    CHandRecycler2 breaking(object, "effects/entity_show.xml", "hide");
+    CSpriteAnimModel* sprite = FindSpriteModel(breaking.GetAnimator(), "entity");
+    ASSERT_NE(sprite, nullptr) << id;
+    EXPECT_EQ(sprite->GetWidth(), object->GetModel()->width) << id;
+  }
 }
 
 TEST_F(ActionTest, TheBeautyHintAsksWhatTheObjectNeedsWithTheTestFlagAndThenClearsIt) {

@@ -188,6 +188,22 @@ TEST_F(WireMapTest, OnReadyIsHeardAtEveryUpdateWhileEveryWireIsConnected) {
   EXPECT_EQ(Entity("box")->GetValue("ready"), "3");
 }
 
+// Mends: a corner given back updated its whole view, and with it the map itself over a
+// wire half cut (its pieces' legs past the remaining cells): "OnReady" was heard mid-save.
+TEST_F(WireMapTest, TheCornersGivenBackAtASaveWakeNoOnReady) {
+  CWireMap& map = LoadMap(R"(<WIRE type="red" row1="5" col1="3" row2="2" col2="8"/>
+<SCRIPT>function OnReady() n = (n or 0) + 1; SetValue('box', 'ready', '' .. n) end</SCRIPT>)",
+                          {"box", "corner_rd"});
+  Hold("corner_rd");
+  ASSERT_TRUE(map.OnClick(CellMiddle(2, 3)));
+  Frame();
+  ASSERT_EQ(Entity("box")->GetValue("ready"), "1");
+  TXmlNode saved("QUEST");
+  Room().SaveView(*saved.AddChild("VIEW"));
+  EXPECT_EQ(map.Wires()[0]->Cells().size(), 2u);  // the corner went back
+  EXPECT_EQ(Entity("box")->GetValue("ready"), "1");
+}
+
 // Mends: corners lying on the map when the view saved were lost.
 TEST_F(WireMapTest, SavingWritesTheElementAsLoadedAndGivesEachCornerBackOnce) {
   CWireMap& map = LoadMap(R"(<WIRE type="red" row1="5" col1="3" row2="2" col2="8"/>)", {"corner_rd"});

@@ -32,8 +32,7 @@ CHandRecycler2::CHandRecycler2(CEntity* entity, const std::string& file, const s
     entity->CDrawableEntity::Update(0.0f);
     entity->CDrawableEntity::Update(0.0f);
   }
-  if (CSpriteAnimModel* sprite = FindSpriteModel(animator_.get(), "entity"); sprite && image && image->textured)
-    image->ApplyTo(*sprite);
+  if (CSpriteAnimModel* sprite = FindSpriteModel(animator_.get(), "entity"); sprite && image) image->ApplyTo(*sprite);
   auto* shards = CastByTag<CBreakParticleSystem>(animator_->GetModel("break_part"));
   if (shards && image) {
     const TShardGrid grid = ShardGridFor(image->width, image->height, 0.0625);
