@@ -83,7 +83,7 @@ void MultiClickAlert::Update(float dt) {
 }
 
 void MultiClickAlert::Draw() {
-  if (IsRunning() || animator_.HasLiveParticles()) animator_.Draw();
+  if (animator_.GetRunningFunction("go")) animator_.Draw();
 }
 
 void MultiClickAlert::Release() {

@@ -32,7 +32,7 @@ class MultiClickAlert {
   void OnClick(int x, int y, int left, int top, int width, int height);
   void Show(int x, int y, int left, int top, int width, int height);
   void Update(float dt);
-  // Drawn while it runs and while its ring fades.
+  // Drawn while its path "go" runs.
   void Draw();
   // Stops blocking the mouse if it does.
   void Release();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "anim/core/anim_function.h"
@@ -125,6 +126,21 @@ TEST_F(DayResults, TheFourthQuickMissBlocksTheMouseFor42Seconds) {
     Run(3.0f, 0.1f);
   }
   EXPECT_FALSE(alert.IsRunning());
+}
+
+TEST_F(DayResults, TheAlertIsDrawnWhileItsPathRunsAndNotAfter) {
+  MultiClickAlert& alert = game_->GetMultiClickAlert();
+  alert.Show(300, 300, 0, 0, 1024, 768);
+  auto litPixels = [&] {
+    const std::vector<uint32_t> pixels = DrawInto(1024, 768, [&] { alert.Draw(); });
+    return std::count_if(pixels.begin(), pixels.end(), [](uint32_t argb) { return (argb >> 24) != 0; });
+  };
+  Run(2.0f);
+  EXPECT_GT(litPixels(), 0);
+  // The path ends at 4.2 s; sparks it threw just before still fade on, undrawn.
+  Run(2.3f);
+  ASSERT_TRUE(alert.GetAnimator().HasLiveParticles());
+  EXPECT_EQ(litPixels(), 0);
 }
 
 TEST_F(DayResults, ARunningAlertLetsGoOfTheMouseWhenItsScreenGoesOrShowsResults) {

@@ -38,16 +38,15 @@ TWindow* WindowUnder(TWindow* window) {
   return nullptr;
 }
 
+// The last film's folder: playing it turns the credits on.
+bool IsCreditsFilm(const std::string& folder) { return folder == "movies/movie8/"; }
+
+// After a film whose folder contains "movie8" the map leads to the main menu.
+bool LeadsToMainMenu(const std::string& folder) { return folder.find("movie8") != std::string::npos; }
+
 }  // namespace
 
 void SetMovieLinks(const TMovieLinks& links) { g_links = links; }
-
-bool IsFinalFilm(const std::string& folder) {
-  std::string trimmed = folder;
-  while (!trimmed.empty() && (trimmed.back() == '/' || trimmed.back() == '\\')) trimmed.pop_back();
-  const size_t slash = trimmed.find_last_of("/\\");
-  return trimmed.substr(slash == std::string::npos ? 0 : slash + 1) == "movie8";
-}
 
 CMovie::CMovie(TWindow* /*owner*/, const std::string& folder) : folder_(folder) {
   if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
@@ -73,7 +72,7 @@ CMovie::CMovie(TWindow* /*owner*/, const std::string& folder) : folder_(folder) 
 
   subtitles_.Load(folder_ + "subtitles.xml");
 
-  if (IsFinalFilm(folder_)) {
+  if (IsCreditsFilm(folder_)) {
     if (TSettings* settings = GetSettingsStore()) settings->SetString("credits", "true", "default");
   }
 }
@@ -181,7 +180,7 @@ void CMovie::End() {
     if (under) OpenWindow(under);
     CloseWindow(this);
     if (under && g_links.backToMap) {
-      g_links.backToMap(under, IsFinalFilm(folder_));
+      g_links.backToMap(under, LeadsToMainMenu(folder_));
     } else if (!under) {
       LogError("film: no window to return to");
     }

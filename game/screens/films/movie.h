@@ -31,10 +31,6 @@ struct TMovieLinks {
 };
 void SetMovieLinks(const TMovieLinks& links);
 
-// The last film, after which the credits run and the map leads to the main menu: its
-// folder's last name is "movie8".
-bool IsFinalFilm(const std::string& folder);
-
 class CMovie : public TWindow {
  public:
   KV_CLASS_TAG(CMovie, TWindow)

@@ -38,7 +38,7 @@ CMovie::CMovieView::CFrame::CFrame(CMovieView* owner, TXmlNode& node) : panel(ow
     found = true;
   }
   if (found) animator.LoadAnimatorNode(last, false);
-  t = std::floor(FloatAttribute(node, "t"));
+  t = std::trunc(FloatAttribute(node, "t"));
   timeStart = FloatAttribute(node, "time_start");
 }
 

@@ -231,13 +231,17 @@ TEST_F(FilmTest, TheEndLeadsToTheQuestTheMapOrTheWindowUnder) {
     const char* returnName = "";
     bool questFound = false;
     Under under = kMap;
-    bool toQuest = false, mapActive = false, toMenu = false;
+    bool toQuest = false, mapActive = false, toMenu = false, credits = false;
   } cases[] = {
       {.name = "return name", .returnName = "harbour", .questFound = true, .toQuest = true},
       {.name = "unknown return name", .returnName = "nowhere", .mapActive = true},
       {.name = "back to the map", .mapActive = true},
-      {.name = "final film", .folder = "movies/movie8/", .toMenu = true},
-      {.name = "final film, no slash", .folder = "movies/movie8", .toMenu = true},
+      {.name = "final film", .folder = "movies/movie8/", .toMenu = true, .credits = true},
+      {.name = "final film, no slash", .folder = "movies/movie8", .toMenu = true, .credits = true},
+      // The way to the menu asks only that the folder contain "movie8"; the credits
+      // need the final film's own folder.
+      {.name = "a folder containing movie8", .folder = "movies/movie80/", .toMenu = true},
+      {.name = "movie8 in another folder", .folder = "extra/movie8/", .toMenu = true},
       {.name = "another window", .under = kOther},
   };
   for (const Case& c : cases) {
@@ -277,7 +281,7 @@ TEST_F(FilmTest, TheEndLeadsToTheQuestTheMapOrTheWindowUnder) {
     EXPECT_EQ(quest->GetParent() != nullptr, c.toQuest);
     EXPECT_EQ(map->IsActive(), c.mapActive);
     EXPECT_EQ(menuFrom, c.toMenu ? map : nullptr);
-    EXPECT_EQ(GetSettingsStore()->GetString("credits", "", "default"), c.toMenu ? "true" : "");
+    EXPECT_EQ(GetSettingsStore()->GetString("credits", "", "default"), c.credits ? "true" : "");
     if (!c.toQuest) {
       EXPECT_EQ(GetTopWindow(), under);
     }
@@ -312,16 +316,6 @@ TEST_F(FilmTest, AFilmWithNothingToShowEndsAtOnce) {
     CloseWindow(map);
     GetWindowManager()->Update(0.0f);
   }
-}
-
-TEST(FinalFilm, IsNamedByTheFoldersLastName) {
-  struct Case {
-    const char* folder;
-    bool final;
-  } cases[] = {{"movies/movie8/", true},  {"movies/movie8", true},     {"movie8/", true},
-               {"movies/movie80/", false}, {"movies/movie8x/", false}, {"movies/old_movie8/", false},
-               {"movie8/extra/", false},   {"", false}};
-  for (const Case& c : cases) EXPECT_EQ(IsFinalFilm(c.folder), c.final) << c.folder;
 }
 
 TEST_F(FilmTest, TheFirstRunFilmDrawsItsFramingsAndSubtitles) {
