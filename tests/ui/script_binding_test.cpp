@@ -13,6 +13,7 @@ class TRecorder {
   void Take3(std::string a, std::string b, std::string c) { seen = {a, b, c}; }
   void Take2(std::string a, std::string b) { seen = {a, b}; }
   std::string Name() { return tag_; }
+  std::string Padded() { return std::string("ab\0cd", 5); }
   std::string Sum4(std::string a, std::string b, std::string c, std::string d) { return a + b + c + d; }
   virtual std::string Kind() { return "base"; }
   virtual ~TRecorder() = default;
@@ -35,6 +36,7 @@ void Register(TScriptPool& pool, TRecorder* recorder) {
   RegisterScriptFunction(pool, "Name", recorder, &TRecorder::Name);
   RegisterScriptFunction(pool, "Sum4", recorder, &TRecorder::Sum4);
   RegisterScriptFunction(pool, "Kind", recorder, &TRecorder::Kind);
+  RegisterScriptFunction(pool, "Padded", recorder, &TRecorder::Padded);
 }
 
 }  // namespace
@@ -65,10 +67,13 @@ TEST(ScriptBinding, ResultsReachLuaAndVoidFunctionsReturnNothing) {
   TDerivedRecorder recorder("chef");
   TScriptPool pool(1);
   Register(pool, &recorder);
-  pool.Load("function A() return Name() .. Sum4('1','2','3','4') .. Kind() end "
-            "function B() local v = Take2('a','b') if v == nil then return 'nil' end return 'value' end");
+  pool.Load(
+      "function A() return Name() .. Sum4('1','2','3','4') .. Kind() end "
+      "function B() local v = Take2('a','b') if v == nil then return 'nil' end return 'value' end "
+      "function C() return #Padded() end");
   EXPECT_EQ(pool.CallFunction("A", true), "chef1234derived");  // virtual methods reach the override
   EXPECT_EQ(pool.CallFunction("B", true), "nil");
+  EXPECT_EQ(pool.CallFunction("C", true), "2");  // a result is handed over as a C string
 }
 
 TEST(ScriptBinding, EveryStateHoldsEveryFunctionAndRebindingSwitchesTheHost) {

@@ -103,7 +103,7 @@ bool MarshalStringCall(lua_State* state, TBoundMethod<T, Method>* bound) {
   auto values = ReadStringArguments<Traits::kParameters>(state);
   if constexpr (kReturnsString) {
     std::string result = Invoke(bound->object, bound->method, values, std::make_index_sequence<Traits::kParameters>());
-    lua_pushlstring(state, result.data(), result.size());
+    lua_pushstring(state, result.c_str());  // a C string: it ends at its first zero byte
   } else {
     Invoke(bound->object, bound->method, values, std::make_index_sequence<Traits::kParameters>());
   }
