@@ -49,13 +49,13 @@ CBuildView::CBuildView(TXmlNode& element, CQuestHost* quest) {
       trans->SetValue(kDarkenedOpacity);
     }
   }
-  const std::string tex = GetFlag("tex");
+  const std::string tex = element.GetAttribute("tex");
   if (const TBatchImage* layer = GetLayer(tex)) {
     layer->CopyWithPic(background_);
   } else {
     LogError("Build view '%s': no layer '%s' for its background; it has none", GetName().c_str(), tex.c_str());
   }
-  const std::string back = GetFlag("back");
+  const std::string back = element.GetAttribute("back");
   if (!back.empty()) {
     if (const TBatchImage* layer = GetLayer(back)) layer->CopyWithPic(back_);
   }

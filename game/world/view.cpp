@@ -80,8 +80,9 @@ CView::CView(TXmlNode& element, CQuestHost* quest) : quest_(quest) {
   atlas_ = quest_ ? quest_->GetBatch(GetName()) : nullptr;
   LoadView(element, quest);
 
-  MakeBackground(GetFlag("tex"));
-  const std::string back = GetFlag("back");
+  // The pictures are the element's own: a FLAGS child does not choose them.
+  MakeBackground(element.GetAttribute("tex"));
+  const std::string back = element.GetAttribute("back");
   if (!back.empty()) {
     if (const TBatchImage* layer = GetLayer(back)) layer->CopyWithPic(back_);
   }

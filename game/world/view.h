@@ -105,6 +105,7 @@ class CView : public TWindow {
   size_t FlagBytes() const { return flagBytes_; }
   const std::string& GetScriptText() const { return scriptText_; }
   const TBatchImage* GetBackground() const { return background_.get(); }
+  const TBatchImage* GetBackPicture() const { return back_.get(); }
   // A point of the view mapped through its camera and moved by its top-left corner.
   TPoint ToScreenPoint(const TPoint& local) const;
   const TPoint& GetLastMousePoint() const { return lastMouse_; }

@@ -58,6 +58,25 @@ TEST_F(SceneTest, AMissingBackgroundLayerGivesTheGreyDefault) {
   EXPECT_EQ(back->height, 600);
 }
 
+// The background and the back picture are named by the view element itself; a FLAGS
+// child that repeats "tex" or "back" (as every saved view does) sets only the flags.
+TEST_F(SceneTest, EveryViewKindTakesItsPicturesFromItsElementNotItsFlags) {
+  for (const std::string kind : {"VIEW", "DARK", "AQUA", "BUILD"}) {
+    SCOPED_TRACE(kind);
+    Assets().Write("assets/quests/quest_test/test.xml",
+                   "<QUEST><" + kind +
+                       R"( name="room" type="base" tex="back" back="box"><FLAGS tex="wide" back="wide"/></)" + kind +
+                       "></QUEST>");
+    quest_ = std::make_unique<FakeQuest>("test");
+    ASSERT_TRUE(quest_->LoadQuest());
+    ASSERT_NE(Room().GetBackground(), nullptr);
+    EXPECT_EQ(Room().GetBackground()->name, "back");
+    ASSERT_NE(Room().GetBackPicture(), nullptr);
+    EXPECT_EQ(Room().GetBackPicture()->name, "box");
+    EXPECT_EQ(Room().GetFlag("tex"), "wide");
+  }
+}
+
 TEST_F(SceneTest, EqualLevelsKeepTheirOrder) {
   // "box" and "box_shine" share no layer index; the two defModel "box" entities share one.
   Load(R"(<ENTITY id="w" defModel="wide"/><ENTITY id="a" defModel="box"/><DRAW id="s" defModel="box_shine"/>

@@ -63,7 +63,7 @@ CAquarium::CAquarium(TXmlNode& element, CQuestHost* quest) {
   playable_ = ReadLayout();
 
   LoadView(element, quest);
-  if (const TBatchImage* layer = GetLayer(GetFlag("tex"))) layer->CopyWithPic(background_);
+  if (const TBatchImage* layer = GetLayer(element.GetAttribute("tex"))) layer->CopyWithPic(background_);
   const std::string back = element.GetAttribute("back");
   if (!back.empty()) {
     if (const TBatchImage* layer = GetLayer(back)) layer->CopyWithPic(back_);

@@ -58,8 +58,8 @@ CDarkView::CDarkView(TXmlNode& element, CQuestHost* quest) {
   litWidth_ = WholeNumberFlag(GetFlag("x"), "dark view x");
   litHeight_ = WholeNumberFlag(GetFlag("y"), "dark view y");
   if (lamp_.IsSet()) BuildDarkness();
-  if (const TBatchImage* layer = GetLayer(GetFlag("tex"))) layer->CopyWithPic(background_);
-  const std::string back = GetFlag("back");
+  if (const TBatchImage* layer = GetLayer(element.GetAttribute("tex"))) layer->CopyWithPic(background_);
+  const std::string back = element.GetAttribute("back");
   if (!back.empty()) {
     if (const TBatchImage* layer = GetLayer(back)) layer->CopyWithPic(back_);
   }
