@@ -334,6 +334,35 @@ TEST_F(BuildModeTest, BonusLaunchesAStarPerFullStepAndNeverWithoutAScoreRecord) 
   EXPECT_FLOAT_EQ(std::stof(User("joe_score_part")), 3.0f);
 }
 
+// Mends: a saved score part or a bonus of "1e30" never shrank by a step, so the stars
+// were launched for ever; a saved "nan" stayed and was saved back.
+TEST_F(BuildModeTest, ADamagedScorePartOrAnAbsurdBonusLaunchesAtMostACounterOfStars) {
+  struct Case {
+    const char* saved;
+    const char* bonus;
+    int stars;
+    float partAfter;
+  } cases[] = {
+      {"nan", "0.5", 0, 0.5f},   // the damaged part reads 0
+      {"1e30", "0.5", 6, 0.0f},  // held to six steps
+      {"", "1e30", 6, 0.0f},
+      {"-1e30", "0.5", 0, -5.5f},
+  };
+  WriteBuild("joe", kRoom);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "saved " << c.saved << ", bonus " << c.bonus);
+    settings_.SetUserString("joe_score_part", c.saved);
+    testing_support::LogCapture log;
+    CBuild& build = OpenBuild("joe");
+    build.AddBonus(c.bonus);
+    EXPECT_EQ(CStarMover2::StarFlightCount(), c.stars);
+    EXPECT_FLOAT_EQ(build.GetStarCounter()->GetScorePart(), c.partAfter);
+    EXPECT_TRUE(log.Contains("joe_score_part="));
+    build.Effects().DeleteAll();
+    CloseWindow(&build);
+  }
+}
+
 TEST_F(BuildModeTest, TheFirstEntryGreetsOnceAndUnlockedToolsStayUnlocked) {
   WriteBuild("joe", std::string(kRoom) + R"(<SCRIPT content="function OnFirstVisit(name) visits = (visits or 0) + 1 SetActor('visit' .. visits) UnlockTools() end"/>)");
   CBuild& build = OpenBuild("joe");
