@@ -169,6 +169,17 @@ TEST_F(BuildModeTest, APlayedDayCountsHatsDaysAndTileStatesAndQueuesTheReportWhe
   // With no report window the event is let go when it fires.
   build.Events().Fire(false);
   EXPECT_TRUE(build.Events().GetPending().type.empty());
+
+  // The report is always the build's own daily one, whatever the event names.
+  std::string report;
+  SetReportOpener([&report](CBuild*, const std::string& statistics) { report = statistics; });
+  TEvent other("ShowResult");
+  other.parameters.push_back("western_stats_daily");
+  build.Events().AddEvent(other, false);
+  build.Events().Fire(false);
+  EXPECT_EQ(report, "joe_stats_daily");
+  EXPECT_EQ(build.Events().GetPending().type, "ShowResult");
+  SetReportOpener(nullptr);
 }
 
 // A film shown from a completed restaurant holding a deposit lets the report open after
