@@ -100,7 +100,7 @@ void CQuestHost::PutObj(std::string id, std::string view) {
 void CQuestHost::PlaceTo(std::string id, std::string targetId) {
   if (testFlag_) return;
   auto* entity = CastByTag<CEntity>(FindEntity(id));
-  auto* target = CastByTag<CEntity>(FindEntity(targetId));
+  auto* target = CastByTag<CDrawableEntity>(FindEntity(targetId));
   if (entity && target) entity->CenterOn(target);
 }
 
