@@ -121,7 +121,6 @@ void CQuestHost::AnimDeleteObj(std::string id, std::string mode) {
   if (mode.empty()) {
     if (FlagFromText(entity->GetValue("del"), false)) return;
     entity->SetAnimator("effects/entity_hide.xml", "hide");
-    entity->SetValue("animator", "effects/entity_hide.xml!hide");
     AddEffect(new CDeleter(entity));
   } else if (mode == "break") {
     auto* mover = new CRecycleMover2(entity, "effects/break.xml");
