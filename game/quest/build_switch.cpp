@@ -166,7 +166,7 @@ void CBuild::RunPendingAction(const TEvent& event) {
   CQuest::RunPendingAction(event);
   if (event.type != "ShowResult") return;
   Events().SetPending(event);
-  OpenReport(this, event.Param(0).empty() ? GetName() + "_stats_daily" : event.Param(0));
+  OpenReport(this, GetName() + "_stats_daily");
 }
 
 // ---- stars -------------------------------------------------------------------------

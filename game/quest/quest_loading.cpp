@@ -43,8 +43,7 @@ void CopyElementInto(TXmlNode& from, TXmlNode& to) {
 }
 
 bool IsLoadedViewKind(const TXmlNode& element) {
-  return element.IsName("VIEW") || element.IsName("CONSTRUCT") || element.IsName("AQUA") || element.IsName("DARK") ||
-         element.IsName("BUILD");
+  return element.IsName("VIEW") || element.IsName("CONSTRUCT") || element.IsName("AQUA") || element.IsName("DARK");
 }
 
 }  // namespace
@@ -93,7 +92,7 @@ void CQuest::LoadViews(TXmlNode& element) {
   CView* view = CreateViewByKeyword(element.name, element, this);
   if (!view) return;
   views_.push_back(view);
-  const bool shownKind = element.IsName("VIEW") || element.IsName("DARK") || element.IsName("BUILD");
+  const bool shownKind = element.IsName("VIEW") || element.IsName("DARK");
   if (shownKind && !currentView_ && view->GetViewType() == "base" && (storedView.empty() || storedView == name))
     ShowView(view);
 }

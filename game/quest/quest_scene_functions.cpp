@@ -60,7 +60,7 @@ void CQuest::SetPick(std::string id, std::string flag) {
 
 void CQuest::SetClickMode(std::string id, std::string mode) {
   if (testFlag_) return;
-  if (auto* entity = CastByTag<CDrawableEntity>(FindEntity(id))) entity->SetClickMode(mode == "full");
+  if (auto* entity = CastByTag<CEntity>(FindEntity(id))) entity->SetClickMode(mode == "full");
 }
 
 void CQuest::Show(std::string id, std::string flag) {

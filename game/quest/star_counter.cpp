@@ -8,6 +8,7 @@
 #include "engine/app/engine_main.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
+#include "engine/util/number_in_range.h"
 #include "engine/util/string_util.h"
 #include "game/world/movers/star_mover2.h"
 #include "game/world/script/quest_host.h"
@@ -16,6 +17,11 @@ namespace {
 
 constexpr char kPlate[] = "images/scores.png";
 constexpr char kStars[] = "images/stars.png";
+
+// The counter shows at most six stars: a score part beyond six steps' worth could only
+// launch stars past its top. Held there, a damaged or absurd amount ("1e30", "nan")
+// launches a few stars instead of looping for ever.
+constexpr float kMostScorePart = 6.0f;
 
 }  // namespace
 
@@ -57,7 +63,8 @@ void CStarCounter::RefreshStars() {
 }
 
 void CStarCounter::AddScore(float amount) {
-  scorePart_ += amount;
+  const std::string key = build_->GetName() + "_score_part";
+  scorePart_ = HoldNumberInRange(scorePart_ + amount, -kMostScorePart, kMostScorePart, key.c_str());
   const TGameProgress* progress = GetGameProgress();
   const float step = progress ? progress->GetCScoreStep(restaurant_) : 0.0f;
   // No record gives a step of 0, which would launch stars for ever.
@@ -86,7 +93,9 @@ TPoint CStarCounter::GetStarSlotPos(int n) const {
 void CStarCounter::LoadScorePart() {
   TSettings* settings = GetSettingsStore();
   const std::string key = build_->GetName() + "_score_part";
-  scorePart_ = settings ? static_cast<float>(std::atof(settings->GetUserString(key, "").c_str())) : 0.0f;
+  if (!settings) return;
+  const float saved = static_cast<float>(std::atof(settings->GetUserString(key, "").c_str()));
+  scorePart_ = HoldNumberInRange(saved, -kMostScorePart, kMostScorePart, key.c_str());
 }
 
 void CStarCounter::SaveScorePart() const {

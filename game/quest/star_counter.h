@@ -23,11 +23,12 @@ class CStarCounter {
   void Update(float dt);
   // The star bar shows the restaurant's earned share again (after a star has landed).
   void RefreshStars();
-  // Adds to the score part; every full cscore step launches a star. Without a score
-  // record (a step of 0 or less) no star is launched.
+  // Adds to the score part, held to ±6 (logged); every full cscore step launches a
+  // star. Without a score record (a step of 0 or less) no star is launched.
   void AddScore(float amount);
   // Where the n-th star in flight lands.
   TPoint GetStarSlotPos(int n) const;
+  // Reads "<build>_score_part", held to ±6 like the sum (a damaged value is logged).
   void LoadScorePart();
   void SaveScorePart() const;
   float GetScorePart() const { return scorePart_; }

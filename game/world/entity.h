@@ -44,7 +44,7 @@ class CEntity : public CDrawableEntity {
 
   // ---- effects and motion ----
   virtual void FitStars();
-  virtual void CenterOn(CEntity* other);
+  virtual void CenterOn(CDrawableEntity* other);
   // The view calls it with its previous and current cursor points.
   virtual bool OnMouseOver(const TPoint& previous, const TPoint& current);
   virtual bool IntersectsRect(const TPoint& a, const TPoint& b) const;

@@ -192,7 +192,7 @@ void CEntity::PlayAnimation(const std::string& name) {
 
 // ---- moves ------------------------------------------------------------------------
 
-void CEntity::CenterOn(CEntity* other) {
+void CEntity::CenterOn(CDrawableEntity* other) {
   if (!other || !model_ || !other->GetModel()) return;
   const TPoint centre = other->ModelCentre();
   model_->x = centre.x - model_->width / 2;

@@ -75,7 +75,7 @@ void CRotableEntity::MoveCentreTo(float x, float y) { PlaceCentre(x, y); }
 
 void CRotableEntity::DragCentreTo(int32_t x, int32_t y) { PlaceCentre(static_cast<float>(x), static_cast<float>(y)); }
 
-void CRotableEntity::CenterOn(CEntity* other) {
+void CRotableEntity::CenterOn(CDrawableEntity* other) {
   CEntity::CenterOn(other);
   if (model_)
     MoveCentreTo(static_cast<float>(model_->x) + centreOffset_.x, static_cast<float>(model_->y) + centreOffset_.y);

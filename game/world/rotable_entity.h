@@ -19,7 +19,7 @@ class CRotableEntity : public CEntity {
   // A new picture or animator turns the entity back to 0.
   void SetModel(const TBatchImage* image, bool keepPlace) override;
   void SetAnimator(const std::string& file, const std::string& animation) override;
-  void CenterOn(CEntity* other) override;
+  void CenterOn(CDrawableEntity* other) override;
   void MoveCentreTo(float x, float y) override;
   void DragCentreTo(int32_t x, int32_t y) override;
 

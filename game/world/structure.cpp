@@ -189,7 +189,7 @@ void CStructure::DragCentreTo(int32_t x, int32_t y) {
   }
 }
 
-void CStructure::CenterOn(CEntity* other) {
+void CStructure::CenterOn(CDrawableEntity* other) {
   if (!other || !model_ || !other->GetModel()) return;
   const TPoint centre = other->ModelCentre();
   model_->x = centre.x - model_->width / 2;

@@ -20,7 +20,7 @@ class CStructure : public CContainer {
 
   bool HitTest(const TPoint& point) const override;
   void Save(TXmlNode& node) override;
-  void CenterOn(CEntity* other) override;
+  void CenterOn(CDrawableEntity* other) override;
   // A structure is moved only by dragging.
   void MoveCentreTo(float, float) override {}
   // Moves the structure and every part by its recorded offset.

@@ -169,6 +169,17 @@ TEST_F(BuildModeTest, APlayedDayCountsHatsDaysAndTileStatesAndQueuesTheReportWhe
   // With no report window the event is let go when it fires.
   build.Events().Fire(false);
   EXPECT_TRUE(build.Events().GetPending().type.empty());
+
+  // The report is always the build's own daily one, whatever the event names.
+  std::string report;
+  SetReportOpener([&report](CBuild*, const std::string& statistics) { report = statistics; });
+  TEvent other("ShowResult");
+  other.parameters.push_back("western_stats_daily");
+  build.Events().AddEvent(other, false);
+  build.Events().Fire(false);
+  EXPECT_EQ(report, "joe_stats_daily");
+  EXPECT_EQ(build.Events().GetPending().type, "ShowResult");
+  SetReportOpener(nullptr);
 }
 
 // A film shown from a completed restaurant holding a deposit lets the report open after
@@ -332,6 +343,35 @@ TEST_F(BuildModeTest, BonusLaunchesAStarPerFullStepAndNeverWithoutAScoreRecord) 
   EXPECT_EQ(slot, TPoint(415, 0));
   build.SaveQuest();
   EXPECT_FLOAT_EQ(std::stof(User("joe_score_part")), 3.0f);
+}
+
+// Mends: a saved score part or a bonus of "1e30" never shrank by a step, so the stars
+// were launched for ever; a saved "nan" stayed and was saved back.
+TEST_F(BuildModeTest, ADamagedScorePartOrAnAbsurdBonusLaunchesAtMostACounterOfStars) {
+  struct Case {
+    const char* saved;
+    const char* bonus;
+    int stars;
+    float partAfter;
+  } cases[] = {
+      {"nan", "0.5", 0, 0.5f},   // the damaged part reads 0
+      {"1e30", "0.5", 6, 0.0f},  // held to six steps
+      {"", "1e30", 6, 0.0f},
+      {"-1e30", "0.5", 0, -5.5f},
+  };
+  WriteBuild("joe", kRoom);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "saved " << c.saved << ", bonus " << c.bonus);
+    settings_.SetUserString("joe_score_part", c.saved);
+    testing_support::LogCapture log;
+    CBuild& build = OpenBuild("joe");
+    build.AddBonus(c.bonus);
+    EXPECT_EQ(CStarMover2::StarFlightCount(), c.stars);
+    EXPECT_FLOAT_EQ(build.GetStarCounter()->GetScorePart(), c.partAfter);
+    EXPECT_TRUE(log.Contains("joe_score_part="));
+    build.Effects().DeleteAll();
+    CloseWindow(&build);
+  }
 }
 
 TEST_F(BuildModeTest, TheFirstEntryGreetsOnceAndUnlockedToolsStayUnlocked) {

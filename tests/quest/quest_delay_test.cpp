@@ -112,8 +112,10 @@ TEST_F(QuestDelays, AChunkSeesTheFunctionsButNoGlobalOfTheQuestScript) {
 TEST_F(QuestDelays, AnAnimatedDeleteWaitsForTheHideAnimation) {
   if (IsSkipped()) return;
   CQuest& quest = Load();
+  quest.SetValue("box", "animator", "effects/entity_show.xml!show");
   quest.AnimDeleteObj("box", "");
-  EXPECT_EQ(Box("animator"), "effects/entity_hide.xml!hide");
+  // The hide animator is the entity's own: the value of the script's SetAnimator stays.
+  EXPECT_EQ(Box("animator"), "effects/entity_show.xml!show");
   for (int frame = 0; frame < 10; ++frame) quest.UpdateTree(0.02f);
   EXPECT_NE(quest.FindEntity("box"), nullptr);  // 0.2 s into a 0.4 s fade
   for (int frame = 0; frame < 30; ++frame) quest.UpdateTree(0.02f);

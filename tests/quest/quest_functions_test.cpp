@@ -11,6 +11,7 @@
 #include "game/quest/panel/static_panel.h"
 #include "game/quest/quest_functions.h"
 #include "game/world/button_entity.h"
+#include "game/world/entity.h"
 #include "game/world/route_help.h"
 #include "game/world/view.h"
 #include "tests/quest/quest_fixture.h"
@@ -181,6 +182,36 @@ TEST_F(QuestTest, SmallAnswersOfTheScriptFunctions) {
   EXPECT_EQ(quest.GetValue("box", "animator"), "effects/rise_short.xml!show");
   quest.ShowEffect("box", "star_mark");
   EXPECT_EQ(quest.GetValue("box", "star_mark_effect"), "true");
+}
+
+// SetModel and SetClickMode act on entities: a plain drawable (a shadow) keeps its
+// picture and its click mode.
+TEST_F(QuestTest, SetModelAndSetClickModeLeaveAPlainDrawableAlone) {
+  if (IsSkipped()) return;
+  CQuest& quest = LoadLocation("test", kRoom);
+  auto* shadow = CastByTag<CDrawableEntity>(quest.FindEntity("box_shad"));
+  ASSERT_NE(shadow, nullptr);
+  ASSERT_EQ(CastByTag<CEntity>(shadow), nullptr);
+  quest.SetModel("box_shad", "room.wide", "");
+  EXPECT_EQ(shadow->GetModel()->name, "box");
+  const bool whole = shadow->IsWholeRectClickable();
+  quest.SetClickMode("box_shad", whole ? "" : "full");
+  EXPECT_EQ(shadow->IsWholeRectClickable(), whole);
+
+  quest.SetModel("box", "room.wide", "");
+  EXPECT_EQ(Entity("box")->GetModel()->name, "wide");
+}
+
+// PlaceTo centres an entity on any drawable's picture, a plain one too.
+TEST_F(QuestTest, PlaceToCentresAnEntityOnAPlainDrawable) {
+  if (IsSkipped()) return;
+  CQuest& quest = LoadLocation("test", R"(<VIEW name="room" type="base" tex="back">
+  <ENTITY id="box"/><DRAW id="rug" defModel="wide"/></VIEW>)");
+  quest.PlaceTo("box", "rug");  // "wide" is 40 × 20 at (300, 400)
+  EXPECT_EQ(Entity("box")->GetModel()->x, 316);
+  EXPECT_EQ(Entity("box")->GetModel()->y, 406);
+  quest.PlaceTo("rug", "box");  // the drawable itself is no entity to move
+  EXPECT_EQ(CastByTag<CDrawableEntity>(quest.FindEntity("rug"))->GetModel()->x, 300);
 }
 
 TEST_F(QuestTest, RunGlobalFromAnEntityReachesTheQuestScript) {

@@ -180,6 +180,17 @@ TEST_F(QuestTest, ASecondViewOfOneNameKeepsTheFirstAtlasAndIsLogged) {
   EXPECT_TRUE(log.Contains("a second view named 'room'"));
 }
 
+// A quest's views are VIEW, CONSTRUCT, DARK and AQUA: a BUILD element belongs to build
+// modes and makes nothing in a quest.
+TEST_F(QuestTest, AQuestMakesNoViewOfABuildElement) {
+  if (IsSkipped()) return;
+  CQuest& quest = LoadLocation("test", R"(<BUILD name="room" type="base" tex="back"><ENTITY id="box"/></BUILD>)");
+  EXPECT_EQ(quest.GetView("room"), nullptr);
+  EXPECT_EQ(quest.GetCurrentView(), nullptr);
+  EXPECT_EQ(quest.GetBatch("room"), nullptr);
+  EXPECT_EQ(quest.FindEntity("box"), nullptr);
+}
+
 // Mends: a save asked for by an effect that the save finishes ran inside the save in progress.
 TEST_F(QuestTest, LeavingOrAMapAskedForDuringASaveComesAfterItAndASecondSaveIsRefused) {
   if (IsSkipped()) return;

@@ -1,5 +1,7 @@
 // The stage functions that tutorial scripts call.
 
+#include <cmath>
+
 #include "tests/quest/tutorial_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -104,6 +106,22 @@ TEST_F(TutorialTest, ADelayIsHeldToZeroToAnHour) {
   EXPECT_TRUE(log.Contains("CreateDelay 'nan' seconds=nan is outside 0..3600; 0 is used"));
   EXPECT_TRUE(log.Contains("CreateDelay '-5' seconds=-5 is outside 0..3600; 0 is used"));
   EXPECT_TRUE(log.Contains("CreateDelay 'inf' seconds=inf is outside 0..3600; 3600 is used"));
+}
+
+// A delay comes once the time waited reaches it: at once for 0, never for a delay that
+// is no number (the script functions hold theirs to 0..3600 first).
+TEST(TutorialDelayTime, ComesWhenTheDelayIsAtMostTheTimeWaited) {
+  struct Case {
+    float delay;
+    float waited;
+    bool finished;
+  } cases[] = {{0.0f, 0.0f, true}, {1.0f, 0.5f, false}, {1.0f, 1.0f, true}, {std::nanf(""), 1e9f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "delay " << c.delay << ", waited " << c.waited);
+    TDelay delay("d", c.delay, "");
+    delay.Update(c.waited);
+    EXPECT_EQ(delay.IsFinished(), c.finished);
+  }
 }
 
 TEST_F(TutorialTest, ShowAnimSwitchesAnimationsBetweenStartAndHide) {

@@ -302,8 +302,8 @@ void ITutorial::SaveTutorial(TXmlNode& stage) {
 }
 
 void ITutorial::RegenerateScript(TXmlNode& stage) {
-  // A pending delay runs now: what it does belongs to the saved state. It then counts
-  // as done, so its text does not run a second time when its time comes.
+  // A pending delay runs now: what it does belongs to the saved state. It stays, and
+  // runs its text again when its time comes.
   std::vector<TDelay*> delays;
   for (const auto& visual : visuals_)
     if (auto* delay = CastByTag<TDelay>(visual.get())) delays.push_back(delay);

@@ -134,7 +134,7 @@ std::string TAnim::SaveScript() const {
 void TDelay::Update(float dt) {
   if (finished_) return;
   elapsed_ += dt;
-  if (delay_ > elapsed_) return;
+  if (!(delay_ <= elapsed_)) return;  // a delay that is no number never comes
   finished_ = true;
   RunScript();
 }

@@ -100,7 +100,7 @@ void CQuestHost::PutObj(std::string id, std::string view) {
 void CQuestHost::PlaceTo(std::string id, std::string targetId) {
   if (testFlag_) return;
   auto* entity = CastByTag<CEntity>(FindEntity(id));
-  auto* target = CastByTag<CEntity>(FindEntity(targetId));
+  auto* target = CastByTag<CDrawableEntity>(FindEntity(targetId));
   if (entity && target) entity->CenterOn(target);
 }
 
@@ -121,7 +121,6 @@ void CQuestHost::AnimDeleteObj(std::string id, std::string mode) {
   if (mode.empty()) {
     if (FlagFromText(entity->GetValue("del"), false)) return;
     entity->SetAnimator("effects/entity_hide.xml", "hide");
-    entity->SetValue("animator", "effects/entity_hide.xml!hide");
     AddEffect(new CDeleter(entity));
   } else if (mode == "break") {
     auto* mover = new CRecycleMover2(entity, "effects/break.xml");

@@ -80,7 +80,7 @@ void CQuestHost::SetValue(std::string id, std::string key, std::string value) {
 
 void CQuestHost::SetModel(std::string id, std::string layerKey, std::string useLayerPosition) {
   if (testFlag_) return;
-  auto* entity = CastByTag<CDrawableEntity>(FindEntity(id));
+  auto* entity = CastByTag<CEntity>(FindEntity(id));
   const TBatchImage* layer = GetLayer(layerKey);
   if (!entity || !layer) return;
   entity->SetModel(layer, FlagFromText(useLayerPosition, true));
