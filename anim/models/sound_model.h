@@ -29,7 +29,6 @@ class CSoundModel : public CAnimModel {
   void Draw() override {}
   // The end of the sound: a sound played once goes back to "state" 0.
   void Call() override;
-  std::string GetTypeName() const override { return "CSoundModel"; }
 
   const TSoundHandle* Handle() const { return handle_.get(); }
 

@@ -32,7 +32,6 @@ class CText : public CSpriteTransformModel {
   // truncated to whole pixels.
   void Update(float dt) override;
   void Draw() override;
-  std::string GetTypeName() const override { return "CText"; }
 
   const std::string& GetText() const { return text_; }
   TTextStyle& Style() { return style_; }

@@ -36,7 +36,10 @@ bool TBatch::Load(const std::string& folder) {
         if (rect.right == kPageSide) rect.right = kPageSide - 1;
         if (rect.bottom == kPageSide) rect.bottom = kPageSide - 1;
       }
-      if (items_.count(id)) continue;  // the first item with an id wins
+      if (items_.count(id)) {  // the first item with an id wins; the later one's page is still asked for
+        if (pool) pool->GetTexture(folder + pageName);
+        continue;
+      }
       TBatchItem& item = items_[id];
       item.rect = rect;
       item.path = folder + pageName;

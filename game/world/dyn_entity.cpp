@@ -79,7 +79,7 @@ void CDynEntity<T>::LoadElements(TXmlNode& element) {
     if (child.IsName("SCRIPT")) {
       SetScriptText(EntityScriptPrefix(id_, view_ ? view_->GetName() : std::string()) + child.GetContent(), 2);
     } else if (child.IsName("MODEL")) {
-      if (std::unique_ptr<TBatchImage> record = ReadModelRecord(child)) {
+      if (std::unique_ptr<TBatchImage> record = ReadModelRecord(child, EModelAtlas::OfTheLayer)) {
         CreateModel(*record, GetValue("script"));
         modelName_ = child.GetAttribute("tex_name");  // the layer defModel named at the first load
       }

@@ -103,15 +103,18 @@ void CEntity::ReadModelElement(TXmlNode& element) {
   if (std::unique_ptr<TBatchImage> record = ReadModelRecord(element)) CEntity::SetModel(record.get(), true);
 }
 
-std::unique_ptr<TBatchImage> CEntity::ReadModelRecord(TXmlNode& element) const {
+std::unique_ptr<TBatchImage> CEntity::ReadModelRecord(TXmlNode& element, EModelAtlas from) const {
   CQuestHost* quest = GetQuest();
   if (!quest) return nullptr;
   const std::string master = element.GetAttribute("master");
   const TBatchImage* layer = quest->GetLayer(master + "." + element.GetAttribute("tex_name"));
   if (!layer) return nullptr;
-  CView* owner = quest->GetView(layer->master);
-  if (!owner) owner = quest->GetRecentView();
-  TBatch* atlas = owner ? owner->GetAtlas() : nullptr;
+  TBatch* atlas = layer->atlas;
+  if (from == EModelAtlas::OfTheLayersView) {
+    CView* owner = quest->GetView(layer->master);
+    if (!owner) owner = quest->GetRecentView();
+    atlas = owner ? owner->GetAtlas() : nullptr;
+  }
   const bool textured = FlagFromText(element.GetAttribute("textured"), false);
   if (textured && !(atlas && atlas->FindItem(BatchImageId(layer->name)))) return nullptr;  // names no picture
   auto record = std::make_unique<TBatchImage>(atlas, layer->name, 0, 0, 0, 0);

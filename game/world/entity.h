@@ -106,9 +106,13 @@ class CEntity : public CDrawableEntity {
  protected:
   // The script exactly as given (no id prefix), in a fresh holder of that many states.
   void SetScriptText(const std::string& text, int states = 1);
+  // Where a MODEL record's picture is looked up: a plain entity asks the view its layer
+  // names (else the newest view); an animated one the layer's own atlas.
+  enum class EModelAtlas { OfTheLayersView, OfTheLayer };
   // The picture record a MODEL element names (its quest layer, atlas item and place);
   // null when the layer or its picture is missing.
-  std::unique_ptr<TBatchImage> ReadModelRecord(TXmlNode& element) const;
+  std::unique_ptr<TBatchImage> ReadModelRecord(TXmlNode& element,
+                                               EModelAtlas from = EModelAtlas::OfTheLayersView) const;
   // The values "animator" ("file!animation"), "animation", "star_effect" and
   // "star_mark_effect", as loading applies them.
   void ApplyAnimatorValues();

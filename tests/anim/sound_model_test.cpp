@@ -53,6 +53,7 @@ TEST_F(SoundModelTest, PlaysOnceAndFallsBackToStop) {
   ASSERT_NE(model->Handle(), nullptr);
   EXPECT_EQ(model->state.GetValue(), 1.0f);
   EXPECT_EQ(model->Handle()->GetKind(), TSoundHandle::kEffect);
+  EXPECT_EQ(model->GetTypeName(), "CAnimModel");  // a sound has no type name of its own
   model->Update(0);
   EXPECT_TRUE(model->Handle()->IsPlaying());
   EXPECT_GT(LeftRms(Frame(*model, 0.1)), 0.05);

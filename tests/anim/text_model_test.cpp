@@ -122,6 +122,7 @@ TEST(TextModel, ReadsTheBinaryRecord) {
   EXPECT_EQ(model->trans.GetValue(), 0.5f);
   EXPECT_EQ(model->Style().boxWidth, 120);
   EXPECT_EQ(model->Style().size, 20);
+  EXPECT_EQ(model->GetTypeName(), "CAnimModel");  // a text has no type name of its own
 
   // A record cut inside the scale keeps what came before it and says so.
   SBinary cut;

@@ -60,6 +60,19 @@ TEST(Batch, ItemsFollowTheEdgeAndFirstIdRules) {
   EXPECT_NE(tree.Manager().GetBatch("empty/"), nullptr);  // tried again
 }
 
+TEST(Batch, AnItemOfATakenIdIsDroppedAfterItsPageIsAskedFor) {
+  AssetTree tree;
+  tree.Png("assets/dup/first.png", 64, 64);
+  tree.Png("assets/dup/later.png", 64, 64);
+  tree.Write("assets/dup/batch.xml",
+             "<BATCH name=\"first\"><ITEM id=\"a\" right=\"8\" bottom=\"8\"/></BATCH>\n"
+             "<BATCH name=\"later\"><ITEM id=\"a\" right=\"4\" bottom=\"4\"/></BATCH>\n");
+  TBatch* atlas = tree.Manager().GetBatch("dup/");
+  ASSERT_NE(atlas, nullptr);
+  EXPECT_EQ(atlas->FindItem("a")->path, "dup/first.png");
+  EXPECT_NE(atlas->pool->Find("assets/dup/later.png"), nullptr);
+}
+
 TEST(Batch, ImagesResolveByTheirNameRules) {
   AssetTree tree;
   tree.Png("assets/locs/page.png", 1024, 1024);
