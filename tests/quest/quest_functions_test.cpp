@@ -15,6 +15,7 @@
 #include "game/world/route_help.h"
 #include "game/world/view.h"
 #include "tests/quest/quest_fixture.h"
+#include "tests/world/carrying_effect.h"
 #include "ui/script/script_pool.h"
 
 namespace {
@@ -134,17 +135,10 @@ TEST_F(QuestTest, FindEntityLooksIntoTheFlightsHomeOnly) {
   if (IsSkipped()) return;
   CQuest& quest = LoadLocation("test", R"(<VIEW name="room" type="base" tex="back">
   <ENTITY id="box"/><ENTITY id="key" defModel="wide"/></VIEW>)");
-  struct CCarrier : CBaseEffect {
-    explicit CCarrier(CEntity* carried) : entity(carried) {}
-    ~CCarrier() override { delete entity; }
-    void Update(float) override {}
-    CEntity* GetCarriedEntity() const override { return entity; }
-    CEntity* entity;
-  };
   CEntity* key = Entity("key");
   ASSERT_NE(key, nullptr);
   quest.GetView("room")->DetachEntity(key);
-  quest.AddEffect(new CCarrier(key));
+  quest.AddEffect(new world_test::CCarryingEffect(key));
   EXPECT_EQ(quest.FindEntity("key"), nullptr);
   EXPECT_NE(quest.FindEntity("box"), nullptr);
 }

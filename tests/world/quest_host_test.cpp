@@ -5,6 +5,7 @@
 #include "game/world/effects/particle_effect.h"
 #include "game/world/effects/play_snd_effect.h"
 #include "tests/world/scene_fixture.h"
+#include "tests/world/carrying_effect.h"
 #include "ui/script/script_limits.h"
 
 using world_test::FakeQuest;
@@ -69,16 +70,9 @@ TEST_F(SceneTest, TheHostDeletesItsEffectsBeforeTheHandAndTheViews) {
 
 TEST_F(SceneTest, FindEntityLooksInTheHandTheViewsAndTheFlights) {
   FakeQuest& quest = Load(R"(<ENTITY id="box"/><ENTITY id="key" defModel="wide"/>)");
-  struct CFlight : CBaseEffect {
-    explicit CFlight(CEntity* e) : entity(e) {}
-    ~CFlight() override { delete entity; }
-    void Update(float) override {}
-    CEntity* GetCarriedEntity() const override { return entity; }
-    CEntity* entity;
-  };
   CEntity* key = Entity("key");
   Room().DetachEntity(key);
-  quest.AddEffect(new CFlight(key));
+  quest.AddEffect(new world_test::CCarryingEffect(key));
   EXPECT_EQ(quest.FindEntity("key"), key);
   EXPECT_EQ(quest.FindEntity("box"), Entity("box"));
   EXPECT_EQ(quest.FindEntity("none"), nullptr);
