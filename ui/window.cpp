@@ -34,6 +34,7 @@ void TWindow::Draw() { animator_.Draw(); }
 void TWindow::Update(float dt) { animator_.Update(dt); }
 
 void TWindow::AddChild(TWindow* window) {
+  // No null child (every walk would follow it), and a window is never its own child.
   if (!window || window == this) return;
   if (std::find(children_.begin(), children_.end(), window) != children_.end()) return;
   if (window->parent_) window->parent_->RemoveChild(window);
@@ -43,7 +44,7 @@ void TWindow::AddChild(TWindow* window) {
 }
 
 void TWindow::RemoveChild(TWindow* window) {
-  if (!window) return;
+  if (!window) return;  // nothing to recompute, and no null to follow
   auto found = std::find(children_.begin(), children_.end(), window);
   if (found != children_.end()) {
     window->parent_ = nullptr;
@@ -57,6 +58,8 @@ void TWindow::LoadAnimator(const std::string& file, TTexturePool* pool) {
   animator_.Clear();
   animator_.SetTexturePool(pool);
   animator_.Load(file, false);
+  // A handle of another kind under a camera name is left out: read as a camera handle
+  // it would be read as the wrong type.
   SetCameraHandles(AsVectorHandle(animator_.GetHandle("camera.pos")), AsFloatHandle(animator_.GetHandle("camera.scale")),
                    AsFloatHandle(animator_.GetHandle("camera.angle")));
 }

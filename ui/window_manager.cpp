@@ -88,7 +88,7 @@ void TWindowManager::DrawOver() { DrawCursor(); }
 TWindowManager* GetWindowManager() { return g_manager; }
 
 void InitWindows() {
-  if (g_manager) return;
+  if (g_manager) return;  // a second manager would orphan the first and its windows
   g_manager = new TWindowManager();
   InitCursors();
 }
@@ -139,7 +139,7 @@ void ShutdownWindows() {
 }
 
 void OpenWindow(TWindow* window) {
-  if (!g_manager || !window) return;
+  if (!g_manager || !window) return;  // no null window in the tree, no window without a manager
   // Opened again before its deletion: it stays.
   g_closed.erase(std::remove(g_closed.begin(), g_closed.end(), window), g_closed.end());
   if (!IsListed(window)) g_topLevel.push_back(window);
@@ -153,6 +153,7 @@ void CloseWindow(TWindow* window) {
   // A window closed below the top level leaves its parent too, so no parent keeps a
   // window that is about to be deleted.
   if (TWindow* parent = window->GetParent()) parent->RemoveChild(window);
+  // Queued once: closed twice before the next update, it would be deleted twice.
   if (std::find(g_closed.begin(), g_closed.end(), window) == g_closed.end()) g_closed.push_back(window);
 }
 
@@ -206,6 +207,7 @@ bool DispatchInput(const TInputEvent& input, TWindow* root) {
   TInputEvent event = input;
   if (event.type >= TInputEvent::LeftDown && event.type <= TInputEvent::RightUp) {
     if (IsMouseBlocked()) {
+      // The wild-click checks read in the log that a press was dropped.
       if (event.type == TInputEvent::LeftDown)
         LogInfo("Input: a press at (%d, %d) is dropped: the mouse is blocked", event.x, event.y);
       return false;

@@ -85,6 +85,8 @@ void TCreFuncV2_RNDCellTex::SetCells(TCellSprite* cells, int rows, int columns) 
   cells_ = cells;
   rows_ = rows;
   columns_ = columns;
+  // A grid without columns or rows would divide the ranges by 0: infinite offsets, NaN
+  // positions. Such a range is left whole (Generate finds no cell on it anyway).
   if (columns > 0) {
     gor.min.SetValue(gor.min.GetValue() / static_cast<float>(columns));
     gor.max.SetValue(gor.max.GetValue() / static_cast<float>(columns));

@@ -49,7 +49,7 @@ class TParticleSystem : public IParticleSystem {
   // Discards every particle: n dead records, vertex memory for them, emission n, then
   // a restart. n of 0 or less makes an empty system.
   void SetMaxParticles(int n) {
-    if (n < 0) n = 0;
+    if (n < 0) n = 0;  // a negative count would become a huge size_t allocation
     records_.assign(static_cast<size_t>(n), R());
     recordCount_ = n;
     updater_.recordCount = n;

@@ -36,6 +36,7 @@ void ReadEntries(TXmlNode& element, MP_Playlist& list) {
 CMusicPlayer* GetMusicPlayer() { return g_player; }
 
 void CreateMusicPlayer() {
+  // A second player would leak the first with its open streams and its lists playing.
   if (g_player) return;
   g_player = new CMusicPlayer;
   g_player->LoadSoundConfig();
@@ -61,6 +62,7 @@ void CMusicPlayer::LoadSoundConfig(const std::string& path) {
   currentMusic_ = nullptr;
   currentEnvironment_ = nullptr;
   TXmlNode document;
+  // A missing or damaged list file leaves the game silent: the log says why.
   if (!TXmlNode::LoadXml(path, document)) LogError("Sound lists: cannot read \"%s\"", path.c_str());
 
   for (TXmlNode& element : ChildElements(document)) {
@@ -102,10 +104,12 @@ MP_EnvPlaylist* CMusicPlayer::FindEnvironmentList(const std::string& name) const
 void CMusicPlayer::PlayMusic(const std::string& name) {
   if (!soundEnabled) return;
   MP_MusicPlaylist* list = FindMusicList(name);
+  // A name no list has stops the old list and plays nothing: the log names it.
   if (!list) LogWarning("Music: no list \"%s\"", name.c_str());
   if (!SwitchList(currentMusic_, list, name)) return;
   if (!currentMusic_) return;
   currentMusic_->Play();
+  // The start-up checks read whether the music plays, and why not.
   if (!AudioDeviceOpen()) {
     LogWarning("Music: \"%s\" is silent: no audio device is open", name.c_str());
   } else if (!currentMusic_->IsSounding()) {

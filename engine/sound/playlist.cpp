@@ -41,6 +41,7 @@ void MP_Sound::Resume() {
 
 void MP_Playlist::AddEntry(const std::string& id) {
   const std::string fileName = owner->GetFileName(id);
+  // A damaged list file is said in the log; the entry stays and plays nothing.
   if (fileName.empty()) LogError("Sound lists: list \"%s\" names an unknown sound \"%s\"", name.c_str(), id.c_str());
   entries.push_back(std::make_unique<MP_Sound>(id, fileName, this));
 }
