@@ -35,6 +35,8 @@ void ShowSystemArrow(bool show) {
 void InitCursors() { g_state.systemVisible = std::make_unique<bool>(true); }
 
 void ShutdownCursors() {
+  // The animators go with the map: the current one must not be drawn, moved or reported
+  // afterwards, nor after a later InitCursors, so no cursor is current again.
   g_state.current = nullptr;
   g_state.cursors.clear();
   g_state.systemVisible.reset();
@@ -48,7 +50,9 @@ void LoadCursor(const std::string& file, const std::string& name) {
   animator->Load(file, false);
   animator->SetAnimation("default");
   auto& slot = g_state.cursors[name];
-  if (slot.get() == g_state.current) g_state.current = animator.get();
+  // Replacing the current cursor's animator would free it while in use: the new one
+  // becomes current in its place. A new name makes nothing current.
+  if (g_state.current && slot.get() == g_state.current) g_state.current = animator.get();
   slot = std::move(animator);
 }
 
@@ -91,6 +95,8 @@ void SetCursorPos(int x, int y) {
   CVectorHandle* position = AsVectorHandle(cursor->GetHandle("pos.h"));
   if (!position) position = AsVectorHandle(cursor->GetHandle("cursor.pos"));
   const TVec2 size = SpriteModelSize(cursor->GetModel("cursor"));
+  // A malformed cursor file lacks the handle (or the "cursor" model, size 0): the cursor
+  // stays where it is rather than writing through a null handle.
   if (position) {
     position->SetValue(TVec2(static_cast<float>(x) + static_cast<float>(static_cast<int>(size.x) / 2),
                              static_cast<float>(y) + static_cast<float>(static_cast<int>(size.y) / 2)));

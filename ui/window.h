@@ -132,8 +132,6 @@ class TWindow {
   std::vector<TWindow*> children_;  // owned
   std::string name_;
   CAnimator animator_;
-  // Safe pointers: a camera handed in by SetCameraHandles may belong to an animator
-  // that goes first, and the window must not read its freed handles.
   TSafePointer<CVectorHandle*> cameraPos_;
   TSafePointer<CFloatHandle*> cameraScale_;
   TSafePointer<CFloatHandle*> cameraAngle_;

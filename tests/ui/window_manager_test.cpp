@@ -331,8 +331,13 @@ TEST_F(Manager, NamedCursors) {
   LoadCursor("cursor/hand.xml", "default");
 
   EXPECT_EQ(GetCursor(), "default");
+  EXPECT_EQ(GetCursorAnimator(), nullptr);  // loading makes no cursor current
   SetCursor("hand");
   EXPECT_EQ(GetCursor(), "hand");
+  // Loaded again while current: the new animator takes over, the old one is not used.
+  LoadCursor("cursor/hand.xml", "hand");
+  DispatchInput(InputAt(TInputEvent::MouseMove, 5, 6), GetWindowManager());
+  EXPECT_EQ(GetCursorAnimator()->GetHandleVector("cursor.pos"), TVec2(5, 6));
   SetCursor("missing");  // unknown: nothing changes
   EXPECT_EQ(GetCursor(), "hand");
 
