@@ -44,11 +44,12 @@ void LoadCursorFile(const char* name) {
 }
 
 // The list in its fixed order, one file a step: the loaders' document, the atlases,
-// the kept pictures, the cursors and the up cursor's second name.
+// the kept pictures, the cursors and the up cursor's second name; then the cursor
+// "default" is chosen, once the cursors exist to choose from.
 constexpr int kAtlasCount = static_cast<int>(std::size(kAtlases));
 constexpr int kTextureCount = static_cast<int>(std::size(kKeptTextures));
 constexpr int kCursorCount = static_cast<int>(std::size(kCursors));
-constexpr int kStepCount = 1 + kAtlasCount + kTextureCount + kCursorCount + 1;
+constexpr int kStepCount = 1 + kAtlasCount + kTextureCount + kCursorCount + 1 + 1;
 
 int g_nextStep = kStepCount;  // nothing queued
 
@@ -76,8 +77,13 @@ void RunStep(int step) {
     LoadCursorFile(kCursors[step]);
     return;
   }
-  // Up arrows name their cursor "arrow_top".
-  LoadCursor("cursor/arrow_up.xml", "arrow_top");
+  step -= kCursorCount;
+  if (step == 0) {
+    // Up arrows name their cursor "arrow_top".
+    LoadCursor("cursor/arrow_up.xml", "arrow_top");
+    return;
+  }
+  SetCursor("default");
 }
 
 // Runs the next step; false when none is left or a stop was requested.

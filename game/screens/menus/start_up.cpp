@@ -22,7 +22,6 @@
 #include "game/screens/menus/menu_resources.h"
 #include "game/world/route_help.h"
 #include "platform/runtime/stop_signals.h"
-#include "ui/cursors.h"
 #include "ui/window_manager.h"
 
 namespace {
@@ -46,9 +45,9 @@ void SetDefaultSettings() {
 }
 
 void PreloadMenuResources() {
-  // The menus' resources load behind the logo, which needs none of them.
+  // The menus' resources load behind the logo, which needs none of them; their last
+  // step chooses the cursor "default".
   BeginMenuResources();
-  SetCursor("default");
   if (StopSignalReceived()) return;  // the first frame quits
   // A cooking day, a location or a map named by a test hook takes the logo's place,
   // with everything the menus keep already loaded.

@@ -107,3 +107,15 @@ TEST_F(GameStart, LogoOpensAndQuitWaitsForAModalDialog) {
   ASSERT_NE(GetExclusiveWindow(), nullptr);
   EXPECT_NE(GetExclusiveWindow(), fader);
 }
+
+// The cursor "default" is chosen once the cursors are loaded behind the logo, so a
+// blocked and unblocked mouse (the wild-click alert) shows the system arrow again.
+TEST_F(GameStart, TheDefaultCursorChosenAfterTheCursorsLoadBringsTheArrowBackAfterABlock) {
+  finishMenuResources_ = false;
+  Start(1920, 1080);
+  RunFramesUntil([] { return !MenuResourcesPending(); });
+  BlockMouse();
+  EXPECT_EQ(GetCursor(), "none");
+  UnblockMouse();
+  EXPECT_EQ(GetCursor(), "default");
+}
