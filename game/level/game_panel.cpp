@@ -124,7 +124,7 @@ void CGamePanel::FlashScaleOnce() {
 
 void CGamePanel::FlashHintButton() { hintButton_->Flash(); }
 
-bool CGamePanel::IsHintButtonIdle() const { return hintButton_->IsReady(); }
+bool CGamePanel::IsHintButtonIdle() const { return hintButton_->IsIdle(); }
 
 void CGamePanel::Flash(const std::string& animation, bool on) {
   SetLooping(animator_, animation, "flash", on);
@@ -249,10 +249,10 @@ void CGamePanel::OnHint(const std::string& name) {
   if (!order->selected && order->GetStateValue() == TOrderState::kOpen) {
     const TVec2 at = hintButton_->GetPos();
     game_->AddEffect(new CEffectHint(game_, order, float(int(at.x)), float(int(at.y))));
-    hintButton_->DownHint();
+    hintButton_->PlayDownHint();
   }
   if (order->selected && order->GetStateValue() == TOrderState::kOpen) {
     game_->AddEffect(new CSpectaclesBlurEffect(game_));
-    hintButton_->DownHint();
+    hintButton_->PlayDownHint();
   }
 }

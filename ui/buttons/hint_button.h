@@ -21,13 +21,12 @@ class CHintButton : public CButton2<T> {
   }
 
   bool IsReady() const { return this->animator_.GetHandleFloat("state") == 0.0f; }
+  bool IsIdle() const { return IsReady(); }  // the cooking day's name for it
   void Flash() {
     this->animator_.SetAnimation("flash");
     this->animator_.Update(0.0f);
   }
   // The nod after a hint; the button is busy while it plays.
-  void DownHint() {
-    this->animator_.SetAnimation("down_hint");
-    this->animator_.Update(0.0f);
-  }
+  void DownHint() { this->animator_.SetAnimation("down_hint"); }
+  void PlayDownHint() { DownHint(); }  // the cooking day's name for it
 };
