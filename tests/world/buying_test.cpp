@@ -200,6 +200,20 @@ TEST_F(Buying, AClickOffTheButtonClosesWithoutBuyingAndFinishAllKeepsThePopup) {
   EXPECT_TRUE(popup->IsClosing());
 }
 
+TEST_F(Buying, AnotherClickOffTheButtonWhileClosingStartsTheCloseAgain) {
+  LoadBuild(kOfferedSofa);
+  Sofa()->OnClick(TPoint(310, 410));
+  TConfirm* popup = Popup();
+  ASSERT_NE(popup, nullptr);
+  for (int i = 0; i < 17; ++i) Frame(0.02f);  // "start" is over
+  popup->OnMouseDown(TPoint(2, 2));
+  for (int i = 0; i < 6; ++i) Frame(0.02f);  // "close" fades to about 0.4
+  ASSERT_LT(popup->Animator().GetHandleFloat("trans.h"), 0.5f);
+  popup->OnMouseDown(TPoint(2, 2));
+  Frame(0.02f);
+  EXPECT_GT(popup->Animator().GetHandleFloat("trans.h"), 0.8f);
+}
+
 // Mends: the hover fade jumped back to its start instead of going on from where it stood.
 TEST_F(Buying, TheHoverFadeRunsAtOneSpeedFromWhereverItStands) {
   LoadBuild(kOfferedSofa);

@@ -97,7 +97,8 @@ void TConfirm::OnYes(const std::string& name) {
 }
 
 bool TConfirm::OnMouseDown(const TPoint& point) {
-  if (!yes_->OnMouseDown(point)) Close();
+  // A click off the button starts "close" again, also while it plays.
+  if (!yes_->OnMouseDown(point)) animator_->SetAnimation("close");
   return true;
 }
 

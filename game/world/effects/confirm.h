@@ -49,7 +49,7 @@ class TConfirm : public CConfirmEffect, public TWindow {
   void DrawPlaced();
   bool IsKeptByFinishAll() const override { return true; }
 
-  // Plays "close" unless it is already closing.
+  // Plays "close" unless it is already closing (the quest closing its modal effect).
   void Close();
   bool IsClosing() const;
   void OnYes(const std::string& name);
