@@ -38,6 +38,21 @@ std::vector<TSafePointer<CBaseEntity*>> Snapshot(const std::vector<CBaseEntity*>
   return std::vector<TSafePointer<CBaseEntity*>>(list.begin(), list.end());
 }
 
+// 0: the entity is nowhere in the container's tree; 1: it is, under no closed lid;
+// -1: it is, under a closed one.
+int Reach(const CContainer& container, const CBaseEntity* entity) {
+  for (CBaseEntity* child : container.Children()) {
+    int found = 0;
+    if (child == entity) {
+      found = 1;
+    } else if (auto* inner = CastByTag<CContainer>(child)) {
+      found = Reach(*inner, entity);
+    }
+    if (found != 0) return container.IsOpened() ? found : -1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 CContainer::CContainer(TXmlNode& element, CView* view) : CEntity(element, view) {
@@ -70,7 +85,6 @@ void CContainer::LoadElements(TXmlNode& element) {
                                                   : CreateEntityByKeyword(child.name, child, view_);
     if (!entity) continue;
     children_.push_back(entity);
-    ReachThroughSelf(entity);
     if (child.IsName("BUTTON") && view_) view_->AddEntity(this);
   }
   element.ResetChildren();
@@ -87,19 +101,11 @@ void CContainer::LoadElements(TXmlNode& element) {
     openedPicture_ = std::make_unique<TBatchImage>(nullptr, "", closedPicture_->x, closedPicture_->y, 0, 0);
     openedPicture_->width = closedPicture_->width;
     openedPicture_->height = closedPicture_->height;
+    // On the closed picture's level: with level 0, opening would move the container and
+    // its children down the view's drawing and hit order.
     openedPicture_->level = closedPicture_->level;
     openedPicture_->textured = false;
   }
-}
-
-void CContainer::ReachThroughSelf(CBaseEntity* entity) {
-  auto* full = CastByTag<CEntity>(entity);
-  if (!full || !view_) return;
-  // The view's cursor walk must not reach a child of a closed container: the view
-  // asks the container, which asks its children while opened.
-  view_->RemoveEntity(full);
-  const std::string cursor = full->GetValue("cursor");
-  if (!cursor.empty() && cursor != "default") view_->AddEntity(this);
 }
 
 void CContainer::SortChildren() {
@@ -210,11 +216,17 @@ void CContainer::Save(TXmlNode& node) {
 void CContainer::AddChild(CBaseEntity* entity) {
   if (!entity) return;
   children_.push_back(entity);
-  ReachThroughSelf(entity);
   CQuestHost* quest = GetQuest();
   if (quest) quest->OnItemPlaced(entity->GetId());
   auto* full = CastByTag<CEntity>(entity);
   if (full) full->SetState(kEntityInView);
+  // A child put in answers the pointer as one loaded here does: a cursor or a glow puts
+  // it into the view's mouse-over list. Left out, its cursor never showed.
+  if (full && view_) {
+    const std::string cursor = full->GetValue("cursor");
+    if ((!cursor.empty() && cursor != "default") || FlagFromText(full->GetValue("glow_effect"), false))
+      view_->AddEntity(full);
+  }
   if (quest && full && quest->GetHand() == full) quest->ReleaseHand();
   SortChildren();
 }
@@ -301,4 +313,14 @@ bool CContainer::HasApplicableChild(const std::string& heldId, std::vector<TSafe
     found->push_back(held);
   }
   return any;
+}
+
+bool IsBehindClosedLid(const std::vector<CBaseEntity*>& entities, const CBaseEntity* entity) {
+  for (CBaseEntity* listed : entities) {
+    if (listed == entity) return false;
+    auto* container = CastByTag<CContainer>(listed);
+    const int found = container ? Reach(*container, entity) : 0;
+    if (found != 0) return found < 0;
+  }
+  return false;
 }

@@ -51,8 +51,6 @@ class CContainer : public CEntity {
 
  protected:
   void SortChildren();
-  // Out of the view's mouse-over list; the container goes in when the child has a cursor.
-  void ReachThroughSelf(CBaseEntity* entity);
   // Unlinks the entity from this tree; it goes to the pending list of the container
   // that held it when `condemn` is set.
   void TakeOut(CBaseEntity* entity, bool condemn);
@@ -62,3 +60,7 @@ class CContainer : public CEntity {
   std::unique_ptr<TBatchImage> closedPicture_;
   std::unique_ptr<TBatchImage> openedPicture_;
 };
+
+// Whether the entity lies inside a closed container of the list, or inside a closed one
+// further in: the pointer does not reach it there. False for an entity of the list itself.
+bool IsBehindClosedLid(const std::vector<CBaseEntity*>& entities, const CBaseEntity* entity);

@@ -35,27 +35,6 @@ void StableSortByLevel(std::vector<P>& list) {
   });
 }
 
-// Whether the entity lies anywhere inside the container, at any depth.
-bool Holds(const CContainer& container, const CBaseEntity* entity) {
-  for (CBaseEntity* child : container.Children()) {
-    if (child == entity) return true;
-    auto* inner = CastByTag<CContainer>(child);
-    if (inner && Holds(*inner, entity)) return true;
-  }
-  return false;
-}
-
-// The container of the entities list that holds the entity, or null for an entity that
-// is listed itself (or lies nowhere yet).
-CContainer* OutermostContainerOf(const std::vector<CBaseEntity*>& entities, const CEntity* entity) {
-  for (CBaseEntity* listed : entities) {
-    if (listed == entity) return nullptr;
-    auto* container = CastByTag<CContainer>(listed);
-    if (container && Holds(*container, entity)) return container;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 CView::CView() = default;
@@ -166,9 +145,6 @@ const TBatchImage* CView::GetLayer(const std::string& name) const {
 
 void CView::AddEntity(CEntity* entity) {
   if (!entity || entity->GetLocation() != kEntityInView) return;
-  // A container's child is hovered through the container, which reaches it only while
-  // opened; listed itself, it would be hovered through a closed lid.
-  if (CContainer* holder = OutermostContainerOf(entities_, entity)) entity = holder;
   for (const TSafePointer<CEntity*>& held : mouseOver_)
     if (held.Get() == entity) return;
   mouseOver_.emplace_back(entity);

@@ -185,7 +185,7 @@ void CView::ShowApplyTargets(const std::string& heldId) {
   if (!quest_ || !quest_->GetHand()) return;
   const std::vector<TSafePointer<CEntity*>> snapshot(mouseOver_.rbegin(), mouseOver_.rend());
   for (const TSafePointer<CEntity*>& entry : snapshot) {
-    if (entry.IsNull()) continue;
+    if (entry.IsNull() || IsBehindClosedLid(entities_, entry.Get())) continue;  // no stars through a lid
     quest_->SetTestFlag(true);
     const bool accepts = DefinesHook(*entry.Get(), "function Apply") && entry->CanApply(heldId);
     quest_->SetTestFlag(false);

@@ -83,6 +83,9 @@ bool CView::OnMouseMove(const TPoint& point) {
   for (const TSafePointer<CEntity*>& entry : snapshot) {
     if (entry.IsNull()) continue;
     CEntity* entity = entry.Get();
+    // A child of a closed container is listed like any entity but lies under the lid:
+    // hovered, it would show its cursor and glow through it.
+    if (IsBehindClosedLid(entities_, entity)) continue;
     bool hit = false;
     if (auto* spot = CastByTag<CCleanEntity>(entity)) {
       if (point == lastMouse_) continue;

@@ -26,6 +26,7 @@
 #include "game/world/view_back.h"
 #include "tests/play/uncle_quest_fixture.h"
 #include "tests/support/game/live_dialogs.h"
+#include "ui/cursors.h"
 
 namespace uncle_test {
 namespace {
@@ -125,6 +126,37 @@ TEST_F(UncleAnswers, SkipInTheMachineCloseUpRunsTheMachineOnceItsCrankCanBeHad) 
   RunFramesUntil([] { return LiveDialog<CCompleteWindow>() != nullptr; });
   EXPECT_EQ(quest_->GetValue("machine", "ran"), "true");
   EXPECT_EQ(quest_->GetTaskNumber(), 5);
+}
+
+// The hub has no cursor of its own: over the fitted crank the crank's own one shows.
+TEST_F(UncleAnswers, TheFittedCrankShowsItsOwnCursorUnderThePointer) {
+  ReachStage(4);
+  OpenMachine();
+  CEntity* crank = Entity("ruchka");
+  ASSERT_NE(crank, nullptr);
+  crank->TakeToHand();
+  CView* machine = quest_->GetChildView();
+  const TRect& at = machine->GetAbsRect();
+  Click(at.left + 110, at.top + 436);  // the hub
+  ASSERT_EQ(quest_->GetValue("crank_mount", "fitted"), "true");
+  ASSERT_EQ(quest_->GetHand(), nullptr);
+  // A point the crank answers and no other entity with a cursor does.
+  const TBatchImage* picture = crank->GetModel();
+  ASSERT_NE(picture, nullptr);
+  auto onlyTheCrank = [&](const TPoint& p) {
+    return crank->HitTest(p) && !Entity("start_btn")->HitTest(p) && !Entity("vilka")->HitTest(p);
+  };
+  TPoint on(-1, -1);
+  for (int y = int(picture->y); y < int(picture->y + picture->height) && on.x < 0; ++y) {
+    for (int x = int(picture->x); x < int(picture->x + picture->width) && on.x < 0; ++x) {
+      if (onlyTheCrank(TPoint(x, y))) on = TPoint(x, y);
+    }
+  }
+  ASSERT_GE(on.x, 0);
+  const TPoint screen = machine->ToScreenPoint(on);
+  Send(TInputEvent::MouseMove, screen.x, screen.y);
+  RunEngineFrame();
+  EXPECT_EQ(GetCursor(), "hand");
 }
 
 TEST_F(UncleAnswers, SkipAfterTheCrankIsFittedStartsTheMachine) {

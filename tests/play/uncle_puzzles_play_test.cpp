@@ -105,6 +105,17 @@ TEST_F(UnclePuzzles, TheSignpostOpensOneRouteHelpSixtyPixelsAboveTheMiddle) {
   EXPECT_NE(signpost->GetRouteHelp(), nullptr);
 }
 
+// The signpost's button hears every pointer move, so one move off the signpost takes
+// its hover picture away.
+TEST_F(UnclePuzzles, TheSignpostsButtonLosesItsHoverWhenThePointerLeavesInOneMove) {
+  auto* signpost = dynamic_cast<CButtonEntity*>(quest_->FindEntity("route_btn"));
+  ASSERT_TRUE(signpost && signpost->GetButton());
+  Send(TInputEvent::MouseMove, 816, 630);
+  ASSERT_TRUE(signpost->GetButton()->IsHover());
+  Send(TInputEvent::MouseMove, 640, 102);  // the bare wall
+  EXPECT_FALSE(signpost->GetButton()->IsHover());
+}
+
 TEST_F(UncleAquarium, TheMagnetHangsDivesAndCarriesAKeyHome) {
   panel_.holds = panel_.takes = {"cup", "key_gold"};
   Send(TInputEvent::MouseMove, 656, 632);  // the room's bottom arrow, under the tray

@@ -9,6 +9,7 @@
 #include "anim/core/handle.h"
 #include "engine/assets/batch.h"
 #include "engine/xml/xml_node.h"
+#include "game/world/button_entity.h"
 #include "tests/world/scene_fixture.h"
 #include "ui/cursors.h"
 
@@ -151,49 +152,69 @@ TEST_F(Containers, PutToContMovesAnEntityFromTheViewOrTheHandIntoTheContainer) {
 }
 
 // Mends: the children of a closed container were hovered through its lid.
-TEST_F(Containers, TheCursorComesFromTheChildUnderItOnlyWhileOpened) {
+TEST_F(Containers, AChildsCursorShowsOnlyWhileEveryContainerRoundItIsOpened) {
   Assets().Write("assets/cursor/c.xml", "<ANIMATOR><ANIMATION name=\"default\"/></ANIMATOR>");
   InitCursors();
   for (const char* name : {"default", "hand", "lupa"}) LoadCursor("cursor/c.xml", name);
-  SetCursor("default");
-  Load(R"(<CONTAINER id="wide" cursor="hand">)" + Child("lens", 1, "cursor=\"lupa\"") + "</CONTAINER>");
-  CContainer* container = Container("wide");
-  EXPECT_EQ(Room().MouseOverEntities(), (std::vector<CEntity*>{container}));
-  Room().OnMouseMove(TPoint(301, 401));
-  Room().OnMouseMove(TPoint(302, 401));
-  EXPECT_NE(GetCursor(), "lupa");  // closed: the child is out of reach
-  container->SetValue("opened", "true");
-  Room().OnMouseMove(TPoint(301, 401));
-  EXPECT_EQ(GetCursor(), "lupa");
-  Room().OnMouseMove(TPoint(330, 410));  // off the child
-  EXPECT_NE(GetCursor(), "lupa");
+  const std::string lens = Child("lens", 1, "cursor=\"lupa\"");
+  struct Row {
+    const char* what;
+    std::string body;
+    std::vector<const char*> containers;  // outermost first
+  };
+  const Row rows[] = {
+      {"a container with its own cursor", R"(<CONTAINER id="wide" cursor="hand">)" + lens + "</CONTAINER>", {"wide"}},
+      {"a container without a cursor", R"(<CONTAINER id="wide">)" + lens + "</CONTAINER>", {"wide"}},
+      {"two nested containers without cursors",
+       R"(<CONTAINER id="wide"><CONTAINER id="box">)" + lens + "</CONTAINER></CONTAINER>",
+       {"wide", "box"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Load(row.body);
+    SetCursor("default");
+    for (const char* id : row.containers) {
+      Room().OnMouseMove(TPoint(301, 401));
+      Room().OnMouseMove(TPoint(302, 401));
+      EXPECT_NE(GetCursor(), "lupa") << id << " still closed";
+      Container(id)->SetValue("opened", "true");
+    }
+    Room().OnMouseMove(TPoint(301, 401));
+    EXPECT_EQ(GetCursor(), "lupa");
+    Room().OnMouseMove(TPoint(330, 410));  // off the child
+    EXPECT_NE(GetCursor(), "lupa");
+  }
 }
 
-// Mends: a child given a cursor or a glow later joined the view's hover list itself.
-TEST_F(Containers, AChildGivenACursorOrAGlowLaterIsStillHoveredOnlyThroughItsContainer) {
+// Mends: a child given a cursor later was hovered through the lid of its closed container.
+TEST_F(Containers, AChildGivenACursorLaterIsStillOutOfReachWhileItsContainerIsClosed) {
   Assets().Write("assets/cursor/c.xml", "<ANIMATOR><ANIMATION name=\"default\"/></ANIMATOR>");
   InitCursors();
   for (const char* name : {"default", "hand", "lupa"}) LoadCursor("cursor/c.xml", name);
   SetCursor("default");
-  Load(R"(<CONTAINER id="wide" cursor="hand"><CONTAINER id="box">)" + Child("lens", 1, "") +
+  Load(R"(<CONTAINER id="wide" opened="true"><CONTAINER id="box">)" + Child("lens", 1, "") +
        "</CONTAINER></CONTAINER>");
-  CContainer* outer = Container("wide");
   CEntity* lens = Entity("lens");
   ASSERT_NE(lens, nullptr);
-  for (const char* value : {"cursor", "glow_effect"}) {
-    SCOPED_TRACE(value);
-    lens->SetValue(value, value == std::string("cursor") ? "lupa" : "true");
-    EXPECT_EQ(Room().MouseOverEntities(), (std::vector<CEntity*>{outer}));  // the outermost answers for it
-  }
+  lens->SetValue("cursor", "lupa");
   Room().OnMouseMove(TPoint(301, 401));
   Room().OnMouseMove(TPoint(302, 401));
-  EXPECT_NE(GetCursor(), "lupa");  // both closed: the child is out of reach
-  outer->SetValue("opened", "true");
+  EXPECT_NE(GetCursor(), "lupa");  // the inner one is closed
   Container("box")->SetValue("opened", "true");
-  Container("box")->SetValue("cursor", "lupa");
-  EXPECT_EQ(Room().MouseOverEntities(), (std::vector<CEntity*>{outer}));
   Room().OnMouseMove(TPoint(301, 401));
   EXPECT_EQ(GetCursor(), "lupa");
+}
+
+// A button in a container hears every pointer move, so it drops its hover picture when
+// the pointer leaves the container in one move.
+TEST_F(Containers, AButtonInAContainerLosesItsHoverWhenThePointerLeavesTheContainerAtOnce) {
+  Load(R"(<CONTAINER id="wide" opened="true"><BUTTON id="sign" normal="wide"/></CONTAINER>)");
+  auto* sign = CastByTag<CButtonEntity>(Room().FindEntity("sign"));
+  ASSERT_TRUE(sign && sign->GetButton());
+  Room().OnMouseMove(TPoint(310, 410));
+  ASSERT_TRUE(sign->GetButton()->IsHover());
+  Room().OnMouseMove(TPoint(900, 700));
+  EXPECT_FALSE(sign->GetButton()->IsHover());
 }
 
 TEST_F(Containers, AGlowingContainerShowsItsShineButNeverTheStarsThatAnEntityShows) {
