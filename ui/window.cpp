@@ -64,6 +64,8 @@ void TWindow::LoadAnimator(const std::string& file, TTexturePool* pool) {
                    AsFloatHandle(animator_.GetHandle("camera.angle")));
 }
 
+// Held as safe pointers: a camera handed in here may belong to an animator that goes
+// first, and the window must not read its freed handles.
 void TWindow::SetCameraHandles(CVectorHandle* position, CFloatHandle* scale, CFloatHandle* angle) {
   cameraPos_ = position;
   cameraScale_ = scale;

@@ -95,7 +95,7 @@ bool TWindowFader::OnMouseDown(const TPoint& point) {
 }
 
 void TWindowFader::AddWrapped(TWindow* window) {
-  if (!window || HasChildren()) return;
+  if (!window || HasChildren()) return;  // a null window would be drawn and deleted
   wrapped_.push_back(window);
 }
 

@@ -6,6 +6,7 @@
 
 #include "anim/core/anim_model.h"
 #include "anim/models/text_model.h"
+#include "engine/assets/asset_path.h"
 #include "engine/assets/image_file.h"
 #include "engine/assets/texture_pool.h"
 #include "tests/engine/asset_fixture.h"
@@ -174,7 +175,14 @@ constexpr char kAnimatedButton[] =
 
 TEST_F(Buttons, AnimatedButtonPlaysItsStates) {
   tree_.Write("assets/effects/hint_button.xml", kAnimatedButton);
+  for (const char* face : {"ok_move", "ok_gray"}) {
+    WritePngFile(std::string("assets/buttons/") + face + ".png",
+                 image_fixtures::MakeImage(64, 32, true, [](int, int) { return 0xFF29A19Cu; }));
+  }
   CButton2<Owner> button(&owner_, Pool(), "menu", "ok", "effects/hint_button.xml");
+  // Three faces: normal, down and move; the animated button has no gray one.
+  EXPECT_NE(Pool()->Find(TexturePathFor("buttons/ok_move")), nullptr);
+  EXPECT_EQ(Pool()->Find(TexturePathFor("buttons/ok_gray")), nullptr);
   button.SetHandler(&Owner::OnButton);
   button.SetPos(100, 50);
   EXPECT_EQ(button.GetAnimator().GetHandleVector("pos.h"), TVec2(132, 66));

@@ -4,9 +4,11 @@
 // "button", "button_on_move" and "button_on_down" show the normal, move and down pictures.
 
 #include <string>
+#include <utility>
 
 #include "anim/core/animator.h"
 #include "anim/core/handle.h"
+#include "engine/assets/texture_pool.h"
 #include "ui/buttons/button_images.h"
 #include "ui/buttons/ibutton.h"
 #include "ui/model_bridge.h"
@@ -20,7 +22,7 @@ class CButton2 : public IButton {
   CButton2(T* owner, TTexturePool* pool, const std::string& name, const std::string& image,
            const std::string& animationFile)
       : IButton(name), owner_(owner), command_(name) {
-    images_.LoadFromPool(pool, image.empty() ? name : image);
+    LoadFaces(pool, image.empty() ? name : image);
     animator_.SetTexturePool(pool);
     animator_.Load(animationFile, false);
     ShowSpritePicture(animator_.GetModel("button"), images_.normal.texture, nullptr);
@@ -35,6 +37,8 @@ class CButton2 : public IButton {
 
   // The button's top-left corner goes to (x, y).
   void SetPos(float x, float y) {
+    // A malformed animation file has no "pos.h": the button stays, nothing is written
+    // through a null handle.
     if (position_.IsSet()) {
       position_->SetValue(TVec2(static_cast<float>(images_.width) * 0.5f + x,
                                 static_cast<float>(images_.height) * 0.5f + y));
@@ -96,6 +100,26 @@ class CButton2 : public IButton {
   void Call(const std::string& command) {
     const std::string copy = command;
     if (owner_ && handler_) (owner_->*handler_)(copy);
+  }
+
+  // "buttons/" + image, + "_down" and + "_move" from the pool, a missing one showing the
+  // normal picture; the animated button has no gray face.
+  void LoadFaces(TTexturePool* pool, const std::string& image) {
+    const std::string base = "buttons/" + image;
+    images_.normal.texture = pool ? pool->GetTexture(base) : TSafePointer<TTexture*>();
+    if (const TRect* item = AtlasRectOf(images_.normal.texture)) {
+      images_.width = item->right - item->left;
+      images_.height = item->bottom - item->top;
+    } else if (images_.normal.texture.IsSet()) {
+      images_.width = images_.normal.texture->GetWidth();
+      images_.height = images_.normal.texture->GetHeight();
+    }
+    images_.normal.source = TRect(0, 0, images_.width, images_.height);
+    for (auto [face, suffix] : {std::pair(&images_.down, "_down"), std::pair(&images_.move, "_move")}) {
+      TSafePointer<TTexture*> texture = pool ? pool->GetTexture(base + suffix) : TSafePointer<TTexture*>();
+      face->texture = texture.IsSet() ? texture : images_.normal.texture;
+      face->source = images_.normal.source;
+    }
   }
 
   T* owner_;
