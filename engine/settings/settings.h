@@ -107,6 +107,13 @@ class TSettings {
   // Copies every listed value of the current profile to key + "_backup", and back.
   void BackupUserValues();
   void RestoreUserValues();
+  // True for the keys the store keeps for itself in a profile's section (the key lists,
+  // the save flag, backups, the file's own check and owner records) and for keys the
+  // lists cannot hold (';'): values the game's content may not set.
+  static bool IsStoreKeptKey(const std::string& key);
+  // The bytes the current profile's values take in its file, each record counted with
+  // its overhead (kSetRecordOverhead) and a number as its four bytes.
+  size_t UserFileBytes() const;
 
  private:
   TSection* FindSection(const std::string& name);
@@ -149,6 +156,10 @@ class TSettings {
   std::map<std::string, std::unique_ptr<TSection>> mSections;
   std::string mCurrentUser = "default";
 };
+
+// What one record costs in a .set file besides its key and value: the tag, the key's and
+// the value's lengths, and its entry in the check record.
+constexpr size_t kSetRecordOverhead = 17;
 
 // Marks the current profile's game as in play ("save" = "no") or properly saved.
 void MarkSavePending(TSettings& settings);

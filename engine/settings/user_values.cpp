@@ -1,5 +1,7 @@
 #include "engine/settings/settings.h"
 
+#include <string_view>
+
 #include "engine/settings/binary_block.h"
 #include "engine/settings/name_list.h"
 #include "platform/runtime/log.h"
@@ -128,6 +130,27 @@ void TSettings::RestoreUserValues() {
     if (GetUserBinary(key + "_backup", block)) SetBinaryCopy(key, block.data(), block.size(), mCurrentUser);
   for (const std::string& key : SplitNameList(GetUserString(kIntList, "")))
     SetInt(key, GetUserInt(key + "_backup", 0), mCurrentUser);
+}
+
+bool TSettings::IsStoreKeptKey(const std::string& key) {
+  static const char* const kKept[] = {kStringList, kIntList, kBinaryList, "save", "set_owner", "set_check"};
+  for (const char* kept : kKept)
+    if (key == kept) return true;
+  constexpr std::string_view kBackup = "_backup";
+  if (key.size() >= kBackup.size() && key.compare(key.size() - kBackup.size(), kBackup.size(), kBackup) == 0)
+    return true;
+  return key.find(';') != std::string::npos;
+}
+
+size_t TSettings::UserFileBytes() const {
+  const TSection* s = FindSection(mCurrentUser);
+  if (!s) return 0;
+  size_t bytes = 0;
+  for (const auto& [key, value] : s->ints) bytes += kSetRecordOverhead + key.size() + sizeof value;
+  for (const auto& [key, value] : s->floats) bytes += kSetRecordOverhead + key.size() + sizeof value;
+  for (const auto& [key, value] : s->strings) bytes += kSetRecordOverhead + key.size() + value.size();
+  for (const auto& [key, value] : s->binaries) bytes += kSetRecordOverhead + key.size() + value->Size();
+  return bytes;
 }
 
 void MarkSavePending(TSettings& settings) { settings.SetString("save", "no", settings.GetCurrentUser()); }

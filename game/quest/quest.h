@@ -183,6 +183,8 @@ class CQuest : public CQuestHost {
   std::string mapAfterSave_;
   TDayRandom alertRandom_;
   std::unique_ptr<::MultiClickAlert> clickAlert_;
+  // The animated switch to a base view while it plays (it owns itself).
+  TSafePointer<TWindow*> viewSwitcher_;
 };
 
 // A switch into a quest ends by entering its location.

@@ -54,6 +54,7 @@ void CQuest::ModalTextMessage(std::string text, std::string when) {
   if (QueueByWhen(event, when)) return;
   events_->SetPending(event);
   if (IsTearingDown()) return;
+  ChargeScriptWork(kScriptOpenerInstructions);
   const std::string portrait = portrait_;
   portrait_ = "candy";
   GetQuestServices().openModalText(this, text, portrait);
@@ -87,6 +88,7 @@ void CQuest::ShowCompleteWindow(const char* eventType, const char* kind, const s
   event.parameters.push_back(name);
   if (QueueByWhen(event, when)) return;
   events_->SetPending(event);
+  ChargeScriptWork(kScriptOpenerInstructions);
   GetQuestServices().openCompleteWindow(this, kind, name);
 }
 
@@ -97,6 +99,7 @@ void CQuest::ShowFilm(std::string film, std::string second, std::string when) {
   if (!second.empty()) event.parameters.push_back(second);
   if (QueueByWhen(event, when)) return;
   AllowStatsWhenCompleted();
+  ChargeScriptWork(kScriptOpenerInstructions);
   GetQuestServices().showFilm(this, film, second);
 }
 

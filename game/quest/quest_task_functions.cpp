@@ -5,6 +5,7 @@
 #include "game/quest/quest.h"
 #include "game/quest/quest_services.h"
 #include "game/world/entity.h"
+#include "ui/script/script_limits.h"
 
 void CQuest::Cash(std::string id) {
   if (testFlag_ || !tasks_) return;
@@ -43,6 +44,7 @@ void CQuest::LoadMap(std::string map) {
     return;
   }
   ReleaseClickAlert();
+  ChargeScriptWork(kScriptOpenerInstructions);
   GetQuestServices().loadMap(this, map);
 }
 

@@ -10,6 +10,7 @@
 #include "game/world/entity.h"
 #include "game/world/view.h"
 #include "game/world/view_back.h"
+#include "ui/script/script_limits.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ void CQuest::OpenView(std::string view, std::string entityId) {
   if (testFlag_) return;
   CView* target = GetView(view);
   if (!target) return;
+  // A switch draws and lays out a scene and runs its hooks: a script pays for it.
+  ChargeScriptWork(kScriptOpenerInstructions);
   if (CViewArrow* arrow = CViewArrow::Current()) arrow->SetFinished();
   // Removing the confirmation also ends its modal hold (the list forgets it).
   if (CBaseEffect* popup = FirstPopupOrHint(effects_)) effects_.Remove(popup);
@@ -45,6 +48,13 @@ void CQuest::OpenView(std::string view, std::string entityId) {
     source = &zoom;
   }
   GetViewBack()->Close();
+  // One switch at a time: it ends by entering the location with whatever view is then
+  // current. Each switch draws the whole quest every frame until it ends, so switches
+  // asked for in a loop piled up and slowed every later frame.
+  if (auto* running = static_cast<CViewSwitcher*>(viewSwitcher_.Get()); running && running->IsRunning()) {
+    SwitchView(view);
+    return;
+  }
   // The switch opens itself as a top-level window, which owns it from then on.
-  new CViewSwitcher(this, view, source);
+  viewSwitcher_ = new CViewSwitcher(this, view, source);
 }

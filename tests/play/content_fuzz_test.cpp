@@ -15,6 +15,7 @@
 #include "engine/xml/xml_records.h"
 #include "tests/screens/map/world_map_fixture.h"
 #include "tests/support/content_damage.h"
+#include "tests/support/stop_watchdog.h"
 #include "ui/script/script_limits.h"
 
 namespace {
@@ -133,8 +134,15 @@ TEST_F(ContentFuzz, HostileMapScriptsEndAsErrors) {
       {"SetValue('joe', 'key_' .. i, 'v')", "past its budget"},
       // Small items, each cheap to call: the count of what the calls start ends them.
       {"News('k' .. i, 'v' .. i, 'w', 'open')", "News refused"},
-      {"News('k' .. i, 'v' .. i, 'w')", "News refused"},
       {"SetStr('k' .. i, 'value of ' .. i .. ' for the map')", "SetStr('k"},
+      // Dialogs, windows and films opened now cost what they take to open.
+      {"News('k' .. i, 'v' .. i, 'w')", "past its budget"},
+      {"News(s, s, s, '')", "past its budget"},
+      {"ModalTextMessage('k' .. i)", "past its budget"},
+      {"RunWindow('tutor')", "past its budget"},
+      {"ShowResult('joe')", "past its budget"},
+      // Each step copies the whole string; what the script allocates is counted.
+      {"s = s .. 'abcdefghij'", "past its budget"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.loop);
@@ -144,7 +152,9 @@ TEST_F(ContentFuzz, HostileMapScriptsEndAsErrors) {
     const std::vector<uint8_t> none = TXmlNode("EVENT_MANAGER").CopyOut();
     settings_.SetUserBinary("brooklin_events", static_cast<uint32_t>(none.size()), none.data());
     BuildAndRun();
+    testing_support::TStopWatchdog watchdog;
     RunMapScript(map_, megabyte + "for i = 1, 1000000000 do " + c.loop + " end SetStr('after', 'reached')");
+    EXPECT_FALSE(watchdog.Fired());
     EXPECT_TRUE(log.Contains(c.logged)) << (log.errors().empty() ? std::string() : log.errors().back());
     EXPECT_EQ(settings_.GetUserString("after", ""), "");
     EXPECT_LE(map_->Events().KeptBytes(), kScriptQueueCap);

@@ -12,10 +12,12 @@
 
 #include "game/quest/event_manager.h"
 #include "game/quest/quest.h"
+#include "game/quest/view_switcher.h"
 #include "game/world/entity_base.h"
 #include "game/world/view.h"
 #include "tests/quest/build_fixture.h"
 #include "tests/support/content_damage.h"
+#include "tests/support/stop_watchdog.h"
 #include "ui/script/script_limits.h"
 #include "ui/window_manager.h"
 
@@ -109,10 +111,14 @@ TEST_F(ContentFuzz, DamagedBuildFilesLoadAndRun) {
 
 TEST_F(ContentFuzz, HostileQuestScriptsEndAsErrors) {
   LinkViews("quests/quest_uncle");
-  Assets().Write("assets/quests/quest_uncle/uncle.xml", Shipped("quests/quest_uncle/uncle.xml"));
-  // s: a megabyte; k: a kilobyte.
+  // The quest script gets a hook that spins, for the scripts that call it.
+  Assets().Write("assets/quests/quest_uncle/uncle.xml",
+                 Replaced(Shipped("quests/quest_uncle/uncle.xml"), "<SCRIPT>function OnEnter()",
+                          "<SCRIPT>function Burn() while true do end end\nfunction OnEnter()"));
+  // s: a megabyte; k: a kilobyte; h: half a megabyte, stored for the teapot.
   const std::string megabyte =
-      "local s = 'x' for n = 1, 20 do s = s .. s end local k = 'x' for n = 1, 10 do k = k .. k end ";
+      "local s = 'x' for n = 1, 20 do s = s .. s end local k = 'x' for n = 1, 10 do k = k .. k end "
+      "local h = 'x' for n = 1, 19 do h = h .. h end ";
   struct TCase {
     const char* loop;
     const char* logged;
@@ -129,6 +135,12 @@ TEST_F(ContentFuzz, HostileQuestScriptsEndAsErrors) {
       // Small items, each cheap to call: the count of what the calls start ends them.
       {"AddTask('task_' .. i, '', '')", "AddTask refused"},
       {"DelayAction('1000', 'x = ' .. i)", "DelayAction refused"},
+      // Work that a cheap call starts costs the run what it takes. Each once ran for
+      // minutes: a hook run with a budget of its own, a switch that draws the quest and
+      // stayed open, a stored value copied out.
+      {"RunGlobal('Burn')", "past its budget"},
+      {"OpenView('hall') CloseView('hall') OpenView('room')", "past its budget"},
+      {"if i == 1 then SetValue('teapot', 'big', h) end GetValue('teapot', 'big')", "past its budget"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.loop);
@@ -137,9 +149,15 @@ TEST_F(ContentFuzz, HostileQuestScriptsEndAsErrors) {
     quest->LoadQuest("uncle");
     OpenWindow(quest);
     GetWindowManager()->Update(0.02f);
+    testing_support::TStopWatchdog watchdog;
     quest->RunScriptChunk(megabyte + "for i = 1, 1000000000 do " + c.loop +
                           " end SetValue('teapot', 'after', 'reached')");
+    EXPECT_FALSE(watchdog.Fired());
     EXPECT_TRUE(log.Contains(c.logged)) << (log.errors().empty() ? std::string() : log.errors().back());
+    // Nothing the calls started piles up: one view switch at most plays.
+    size_t switches = 0;
+    for (TWindow* window : TopLevelWindows()) switches += dynamic_cast<CViewSwitcher*>(window) != nullptr;
+    EXPECT_LE(switches, 1u);
     CBaseEntity* teapot = quest->FindEntity("teapot");
     ASSERT_NE(teapot, nullptr);
     EXPECT_EQ(teapot->GetValue("after"), "");

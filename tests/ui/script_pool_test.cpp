@@ -6,12 +6,14 @@
 #include <memory>
 
 #include "platform/runtime/stop_signals.h"
+#include "tests/support/stop_watchdog.h"
 #include "tests/support/test_support.h"
 #include "ui/script/script_binding.h"
 #include "ui/script/script_holder.h"
 #include "ui/script/script_limits.h"
 
 using testing_support::LogCapture;
+using testing_support::TStopWatchdog;
 
 namespace {
 
@@ -27,6 +29,11 @@ class TTestHost {
   void Record2(const std::string& a, const std::string& b) { seen = {a, b}; }
   std::string Echo(std::string a) { return "echo:" + a; }
   std::string Join4(std::string a, std::string b, std::string c, std::string d) { return a + b + c + d; }
+  // A stored value of a megabyte, read back.
+  std::string Big() {
+    ++bigReads;
+    return std::string(size_t{1} << 20, 'b');
+  }
   // Calls a hook of its own script from inside a running hook.
   std::string CallInner(std::string hook) {
     script->Pool()->PushArg("from-outer");
@@ -34,6 +41,7 @@ class TTestHost {
   }
 
   int pings = 0;
+  int bigReads = 0;
   std::vector<std::string> seen;
   IScript* script = nullptr;
 };
@@ -48,6 +56,7 @@ void RegisterHostScriptFunctions(TScriptPool& pool, TTestHost* host) {
   RegisterScriptFunction(pool, "Echo", host, &TTestHost::Echo);
   RegisterScriptFunction(pool, "Join4", host, &TTestHost::Join4);
   RegisterScriptFunction(pool, "CallInner", host, &TTestHost::CallInner);
+  RegisterScriptFunction(pool, "Big", host, &TTestHost::Big);
 }
 
 TEST(ScriptPool, ConvertsResultsToText) {
@@ -138,6 +147,19 @@ TEST(ScriptPool, EveryCallHasAFreshInstructionBudget) {
   EXPECT_TRUE(log.errors().empty());
 }
 
+// What the states allocate counts against the budget: each step of this loop is one
+// instruction but copies the whole string.
+// Mends: the loop copied terabytes before the memory limit stopped it.
+TEST(ScriptPool, CopyingInsideLuaSpendsTheBudget) {
+  TStopWatchdog watchdog;
+  LogCapture log;
+  TScriptPool pool(1, "copier");
+  pool.Load("local s = '' while true do s = s .. 'abcdefghij' end");
+  EXPECT_FALSE(watchdog.Fired());
+  EXPECT_TRUE(log.Contains("past its budget"));
+  EXPECT_FALSE(log.Contains("memory limit"));
+}
+
 TEST(ScriptPool, RegistrationCursorEndsAtTheFirstState) {
   TScriptPool pool(2);
   EXPECT_EQ(pool.CurrentState(), pool.State(0));
@@ -170,6 +192,42 @@ TEST(ScriptHolder, CallNestedDeeperThanTheStatesIsRefused) {
   EXPECT_EQ(script.CallHook("Outer", {}), "!");
   EXPECT_TRUE(log.Contains("nested"));
   EXPECT_EQ(script.Pool()->Depth(), 0);
+}
+
+// One run's budget covers the hooks its host calls, however deep: a loop over a host
+// function that runs a spinning hook ends with the first spin.
+// Mends: each nested hook started with a budget of its own while the outer call paid
+// for one host call, so such a loop ran for hours.
+TEST(ScriptHolder, HooksTheHostRunsSpendTheCallersBudget) {
+  TTestHost host;
+  std::string text =
+      "function Outer() for i = 1, 1000000000 do CallInner('Burn') Ping() end end "
+      "function Burn() while true do end end";
+  TMScript<TTestHost> script(&host, &text, 2);
+  host.script = &script;
+  TStopWatchdog watchdog;
+  LogCapture log;
+  EXPECT_EQ(script.CallHook("Outer", {}), "");
+  EXPECT_FALSE(watchdog.Fired());
+  EXPECT_TRUE(log.Contains("past its budget"));
+  EXPECT_EQ(host.pings, 0);
+  EXPECT_EQ(script.CallHook("Outer", {}), "");  // the next run has a budget of its own
+  EXPECT_EQ(script.Pool()->Depth(), 0);
+}
+
+// A host function's result costs its bytes: reading a megabyte back in a loop ends
+// after a few reads.
+// Mends: only the arguments were charged, so the loop copied gigabytes.
+TEST(ScriptHolder, HostResultsPayForTheBytesTheyCopy) {
+  TTestHost host;
+  std::string text = "function Read() while true do Big() end end";
+  TMScript<TTestHost> script(&host, &text);
+  TStopWatchdog watchdog;
+  LogCapture log;
+  EXPECT_EQ(script.CallHook("Read", {}), "");
+  EXPECT_FALSE(watchdog.Fired());
+  EXPECT_TRUE(log.Contains("past its budget"));
+  EXPECT_LE(host.bigReads, 10);
 }
 
 // A host function that hands back ever larger strings: the host's own result is never

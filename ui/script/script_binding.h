@@ -103,6 +103,9 @@ bool MarshalStringCall(lua_State* state, TBoundMethod<T, Method>* bound) {
   auto values = ReadStringArguments<Traits::kParameters>(state);
   if constexpr (kReturnsString) {
     std::string result = Invoke(bound->object, bound->method, values, std::make_index_sequence<Traits::kParameters>());
+    // The copy handed back costs as the arguments do: reading a big stored value in a
+    // loop copied gigabytes on a few instructions per call.
+    ChargeScriptWork(static_cast<long>(result.size()));
     lua_pushstring(state, result.c_str());  // a C string: it ends at its first zero byte
   } else {
     Invoke(bound->object, bound->method, values, std::make_index_sequence<Traits::kParameters>());

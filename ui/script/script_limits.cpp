@@ -11,6 +11,21 @@ namespace {
 // The host function running for a script now, innermost first.
 THostWorkInScript* g_hostWork = nullptr;
 
+// The outermost run of script code and everything started inside it: a hook that a
+// host function calls spends the budget of the run that called the host function, so
+// a loop over such calls cannot get a fresh budget per call.
+struct TScriptRun {
+  int depth = 0;  // runs going on, the outermost included
+  long instructionsLeft = 0;
+  int queuedItems = 0;  // work started or queued by host calls
+  size_t queuedBytes = 0;
+};
+TScriptRun g_run;
+
+std::string BudgetMessage() {
+  return "the script ran past its budget of " + std::to_string(kScriptInstructionBudget) + " instructions";
+}
+
 // The count hook fires every kCountStep instructions.
 constexpr int kCountStep = 1000;
 
@@ -28,7 +43,11 @@ void* LimitedAllocate(void* user, void* block, size_t oldSize, size_t newSize) {
     return nullptr;
   }
   void* resized = std::realloc(block, newSize);
-  if (resized) limits->bytesInUse = wanted;
+  if (resized) {
+    limits->bytesInUse = wanted;
+    if (newSize > oldSize && g_run.depth > 0)
+      g_run.instructionsLeft -= static_cast<long>((newSize - oldSize) / kScriptBytesPerInstruction);
+  }
   return resized;
 }
 
@@ -38,9 +57,10 @@ void CountHook(lua_State* state, lua_Debug*) {
   TScriptLimits* limits = ScriptLimitsOf(state);
   if (!limits || !limits->scriptRunning) return;
   if (StopSignalReceived()) luaL_error(state, "%s", kStoppedMessage);
-  limits->instructionsLeft -= kCountStep;
-  if (limits->instructionsLeft <= 0) {
-    luaL_error(state, "the script ran past its budget of %d instructions", static_cast<int>(kScriptInstructionBudget));
+  g_run.instructionsLeft -= kCountStep;
+  if (g_run.instructionsLeft <= 0) {
+    static const std::string message = BudgetMessage();  // nothing to free when the error unwinds
+    luaL_error(state, "%s", message.c_str());
   }
 }
 
@@ -61,14 +81,29 @@ TScriptLimits* ScriptLimitsOf(lua_State* state) {
 int RunLimitedScript(lua_State* state, int arguments, int results) {
   TScriptLimits* limits = ScriptLimitsOf(state);
   if (!limits) return lua_pcall(state, arguments, results, 0);
-  limits->instructionsLeft = kScriptInstructionBudget;
+  if (g_run.depth == 0) {
+    g_run = TScriptRun{0, kScriptInstructionBudget, 0, 0};
+  } else if (g_run.instructionsLeft <= 0) {
+    // A hook called after the run has spent its budget would otherwise run at least
+    // one count step per call.
+    limits->memoryRefused = false;
+    lua_pop(state, arguments + 1);
+    const std::string why = BudgetMessage();
+    lua_pushlstring(state, why.data(), why.size());
+    return LUA_ERRRUN;
+  }
+  const bool wasRunning = limits->scriptRunning;
   limits->memoryRefused = false;
-  limits->queuedItems = 0;
-  limits->queuedBytes = 0;
   limits->scriptRunning = true;
+  ++g_run.depth;
   const int status = lua_pcall(state, arguments, results, 0);
-  limits->scriptRunning = false;
+  --g_run.depth;
+  limits->scriptRunning = wasRunning;
   return status;
+}
+
+void ChargeScriptWork(long instructions) {
+  if (g_run.depth > 0) g_run.instructionsLeft -= std::min(instructions, kScriptInstructionBudget);
 }
 
 bool ChargeHostCall(lua_State* state, size_t argumentBytes, std::string* why) {
@@ -80,23 +115,22 @@ bool ChargeHostCall(lua_State* state, size_t argumentBytes, std::string* why) {
   }
   const long cost =
       kHostCallInstructions + static_cast<long>(std::min<size_t>(argumentBytes, kScriptInstructionBudget));
-  limits->instructionsLeft -= cost;
-  if (limits->instructionsLeft > 0) return true;
-  *why = "the script ran past its budget of " + std::to_string(kScriptInstructionBudget) +
-         " instructions (host calls count one per byte they copy)";
+  g_run.instructionsLeft -= cost;
+  if (g_run.instructionsLeft > 0) return true;
+  *why = BudgetMessage() + " (host calls count the bytes they copy and the work they start)";
   return false;
 }
 
 bool ChargeQueuedWork(lua_State* state, const char* function, size_t bytes, std::string* why) {
   TScriptLimits* limits = ScriptLimitsOf(state);
   if (!limits || !limits->scriptRunning) return true;
-  if (limits->queuedItems < kScriptQueuedItemsPerRun && limits->queuedBytes + bytes <= kScriptQueuedBytesPerRun) {
-    ++limits->queuedItems;
-    limits->queuedBytes += bytes;
+  if (g_run.queuedItems < kScriptQueuedItemsPerRun && g_run.queuedBytes + bytes <= kScriptQueuedBytesPerRun) {
+    ++g_run.queuedItems;
+    g_run.queuedBytes += bytes;
     return true;
   }
-  *why = std::string(function) + " refused: the script's host calls started " + std::to_string(limits->queuedItems) +
-         " items of " + std::to_string(limits->queuedBytes) + " bytes in this run; the bound is " +
+  *why = std::string(function) + " refused: the script's host calls started " + std::to_string(g_run.queuedItems) +
+         " items of " + std::to_string(g_run.queuedBytes) + " bytes in this run; the bound is " +
          std::to_string(kScriptQueuedItemsPerRun) + " items and " + std::to_string(kScriptQueuedBytesPerRun) + " bytes";
   return false;
 }

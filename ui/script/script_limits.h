@@ -1,7 +1,9 @@
 #pragma once
-// Guards against runaway scripts. Every Lua state of a pool counts the instructions of
-// the call it runs and the bytes it holds: a call that runs past its instruction budget
-// ends with a Lua error, and an allocation that would take a running script past its
+// Guards against runaway scripts. A run of script code (a hook, a chunk) has one
+// instruction budget for everything it does and everything it calls, however deep: the
+// hooks that its host calls start run on the same budget, and so do the bytes the Lua
+// states allocate and the work its host calls do. A run that goes past its budget ends
+// with a Lua error, and an allocation that would take a running script past its state's
 // memory cap is refused (Lua's own "not enough memory" error). Both end only that call;
 // the pool logs them and the state stays usable.
 //
@@ -14,17 +16,19 @@
 
 struct lua_State;
 
-constexpr long kScriptInstructionBudget = 10'000'000;          // per call into a state
+constexpr long kScriptInstructionBudget = 10'000'000;          // per outermost run
 constexpr size_t kScriptMemoryCap = size_t{32} * 1024 * 1024;  // per state
+
+// What a Lua state allocates while a run is going costs one instruction for this many
+// bytes: one step of a script can copy a whole string (s = s .. t), so counting steps
+// alone let a loop copy terabytes on a few million instructions.
+constexpr size_t kScriptBytesPerInstruction = 16;
 
 struct TScriptLimits {
   size_t bytesInUse = 0;
-  long instructionsLeft = 0;
   bool scriptRunning = false;
   bool memoryRefused = false;  // an allocation was refused since the run began
-  int queuedItems = 0;         // work started or queued by host calls in this run
-  size_t queuedBytes = 0;
-  std::string hostRefusal;  // what a host function refused, until it is raised
+  std::string hostRefusal;     // what a host function refused, until it is raised
 };
 
 // A bare state (no standard library) whose allocator and count hook use `limits`; the
@@ -34,15 +38,27 @@ lua_State* NewLimitedScriptState(TScriptLimits* limits);
 // The limits of a state made by NewLimitedScriptState, else null.
 TScriptLimits* ScriptLimitsOf(lua_State* state);
 
-// lua_pcall with a fresh instruction budget and the memory cap in force.
+// lua_pcall with the memory cap in force. The outermost run starts a fresh instruction
+// budget; a run started inside it (a hook its host calls) spends the same budget, and
+// once that is spent it does not start at all: it fails with the budget error.
 int RunLimitedScript(lua_State* state, int arguments, int results);
 // True when the state's last run ended because an allocation was refused.
 bool LastRunHitMemoryCap(lua_State* state);
 
 // Host work done for a script costs instructions as well: each host call a fixed
-// amount and one more for every byte of the string arguments it copies. A call that
-// cannot pay runs past the budget without the host function being called.
+// amount and one more for every byte of the string arguments it copies and of the
+// string it hands back. A call that cannot pay runs past the budget without the host
+// function being called.
 constexpr long kHostCallInstructions = 100;
+
+// What a host function that opens a view, a window, a dialog, a report or a film costs
+// on top: each draws or loads a screen's worth (a view switch alone takes milliseconds),
+// so a run can open about ten, not a loop's worth.
+constexpr long kScriptOpenerInstructions = 1'000'000;
+
+// Charges host work done for the running script (nothing outside a run). It never
+// raises: a run that can no longer pay ends at its next count step or host call.
+void ChargeScriptWork(long instructions);
 
 // Charges a host call with `argumentBytes` to the running script; false with the error
 // in `why` when the call would go past the budget, or when the program has been asked
@@ -50,7 +66,7 @@ constexpr long kHostCallInstructions = 100;
 bool ChargeHostCall(lua_State* state, size_t argumentBytes, std::string* why);
 
 // What a script's host calls start or queue (dialogs, news, films, windows, tasks,
-// effects, delayed actions, entities) is bounded per call into a state: at most this
+// effects, delayed actions, entities) is bounded per run (nested runs included): at most this
 // many items and this many bytes of their strings, each string counted to at most
 // kScriptQueuedStringBytes (the hosts keep no more of one). The call that would go past
 // a bound is refused before the host starts its work, and the script's call ends with
@@ -81,6 +97,10 @@ constexpr size_t kScriptQueueItemCap = 64;
 // of their own: what they refuse ends the script's call as a logged script error, as
 // the other limits do. The error is raised once the host function has returned.
 constexpr size_t kScriptStoredValueCap = size_t{1} * 1024 * 1024;  // per entity or view
+
+// A script may add values to the player's file (the map's SetStr) only while the whole
+// file, every record counted with its overhead and its backup, stays within this.
+constexpr size_t kScriptPlayerFileCap = size_t{2} * 1024 * 1024;
 
 // A script may add entities to a view while the view's entities, each counted as its id
 // and this many bytes, stay within kScriptStoredValueCap (about a thousand entities).

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,8 +136,9 @@ class CGameMap : public TWindow {
   int eventReloads_ = 0;
   // What the script stored through SetStr in the player's section: bytes per key, and
   // their sum with the keys, held to the script storage cap.
-  std::map<std::string, size_t> scriptStrings_;
-  size_t scriptStringBytes_ = 0;
+  // The bytes of the player's file, measured at the script's first SetStr and followed
+  // from then on by what the script stores.
+  std::optional<size_t> playerFileBytes_;
 };
 
 // The newest map; null when none exists.

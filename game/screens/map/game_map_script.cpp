@@ -1,4 +1,6 @@
 // The map's script functions, its hooks and the dispatch of its deferred requests.
+#include <algorithm>
+
 #include "engine/app/engine_main.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
@@ -91,6 +93,7 @@ void CGameMap::ShowFilm(std::string film, std::string second, std::string when) 
   event.parameters.push_back(film);
   if (!second.empty()) event.parameters.push_back(second);
   if (QueueByWhen(event, when, true)) return;
+  ChargeScriptWork(kScriptOpenerInstructions);
   new CMovieLoader(film, second);
 }
 
@@ -103,6 +106,7 @@ void CGameMap::ShowResult(std::string restaurant, std::string when) {
     for (const TEvent& queued : events_->Openers())
       if (queued.type == event.type && queued.parameters == event.parameters) return;
   if (QueueByWhen(event, when, false)) return;
+  ChargeScriptWork(kScriptOpenerInstructions);
   events_->SetPending(event);
   TWindowFader* fader = NewFader("effects/window.xml");
   auto* report = new CReportWindow(restaurant);
@@ -132,19 +136,27 @@ void CGameMap::SetValue(std::string id, std::string key, std::string value) {
 void CGameMap::SetStr(std::string key, std::string value) {
   TSettings* settings = GetSettingsStore();
   if (!settings) return;
-  // The player's section keeps what the script stores there, and saves it: the script
-  // may keep no more there than it may keep for a location.
-  auto stored = scriptStrings_.find(key);
-  const size_t before = stored == scriptStrings_.end() ? 0 : key.size() + stored->second;
-  const size_t after = scriptStringBytes_ - before + key.size() + value.size();
-  if (after > scriptStringBytes_ && after > kScriptStoredValueCap) {
-    RefuseScriptRequest(
-        FormatString("SetStr('%.64s') refused: the map's script would keep %zu bytes, over its cap of %zu", key.c_str(),
-                     after, kScriptStoredValueCap));
+  // The store's own keys are not the script's: an owner record or a key list written by
+  // a script replaced the player's name or the list of values that keep backups.
+  if (TSettings::IsStoreKeptKey(key)) {
+    RefuseScriptRequest(FormatString("SetStr('%.64s') refused: the save keeps that key for itself", key.c_str()));
     return;
   }
-  scriptStrings_[key] = value.size();
-  scriptStringBytes_ = after;
+  // The player's file keeps what the script stores there, start after start: it may grow
+  // only while the whole file stays within its cap, counted with every record's overhead,
+  // the backup the next save adds and the key's entry in the list.
+  if (!playerFileBytes_) playerFileBytes_ = settings->UserFileBytes();
+  const std::string old = settings->GetUserString(key, "");
+  const size_t before = old.empty() ? 0 : 2 * (kSetRecordOverhead + key.size() + old.size()) + 8 + key.size();
+  const size_t after = 2 * (kSetRecordOverhead + key.size() + value.size()) + 8 + key.size();
+  const size_t fileAfter = *playerFileBytes_ - std::min(before, *playerFileBytes_) + after;
+  if (after > before && fileAfter > kScriptPlayerFileCap) {
+    RefuseScriptRequest(FormatString(
+        "SetStr('%.64s') refused: the player's file would keep %zu bytes, over its cap of %zu for script values",
+        key.c_str(), fileAfter, kScriptPlayerFileCap));
+    return;
+  }
+  playerFileBytes_ = fileAfter;
   settings->SetUserString(key, value);
 }
 
@@ -161,6 +173,7 @@ void CGameMap::News(std::string head, std::string text, std::string pic, std::st
   TEvent event("News");
   event.parameters = {head, text, pic};
   if (QueueByWhen(event, when, true)) return;
+  ChargeScriptWork(kScriptOpenerInstructions);
   events_->SetPending(event);
   TWindowFader* fader = NewFader("effects/window.xml");
   auto* news = new CNews;
@@ -182,6 +195,7 @@ void CGameMap::ModalTextMessage(std::string text, std::string when) {
   TEvent event("ModalText");
   event.parameters.push_back(text);
   if (QueueByWhen(event, when, true)) return;
+  ChargeScriptWork(kScriptOpenerInstructions);
   events_->SetPending(event);
   TWindowFader* fader = NewFader("effects/window.xml");
   auto* message = new CModalTextMessage("effects/modal_text_map.xml");
@@ -196,6 +210,7 @@ void CGameMap::ModalTextMessage(std::string text, std::string when) {
 
 void CGameMap::LoadMap(std::string map) {
   if (FindChild("loader")) return;
+  ChargeScriptWork(kScriptOpenerInstructions);
   auto* loader = new CCrossLoader(this);
   if (!map.empty()) loader->GoTo(map);
 }
@@ -210,6 +225,7 @@ void CGameMap::RunWindow(std::string kind, std::string when) {
   event.parameters.push_back(kind);
   if (QueueByWhen(event, when, false)) return;
   if (kind != "tutor") return;
+  ChargeScriptWork(kScriptOpenerInstructions);
   TWindowFader* fader = NewFader("effects/window_menu.xml");
   auto* confirm = new CConfirmMenu([this](const std::string& answer) { return OnTutorConfirm(answer); });
   confirm->Setup(fader, "tutorconfirm");

@@ -8,9 +8,11 @@
 #include "game/world/script/quest_host.h"
 #include "game/world/rotable_entity.h"
 #include "game/world/view.h"
+#include "ui/script/script_limits.h"
 
 void CQuestHost::OpenView(std::string view, std::string) {
   if (testFlag_ || !GetView(view)) return;
+  ChargeScriptWork(kScriptOpenerInstructions);
   if (CViewArrow* arrow = CViewArrow::Current()) arrow->SetFinished();
   SwitchView(view);
 }

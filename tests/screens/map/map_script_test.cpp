@@ -82,6 +82,41 @@ TEST_F(WorldMapTest, StoringPastTheScriptCapEndsTheScriptCall) {
   EXPECT_EQ(settings_.GetUserString("small", ""), "kept");
 }
 
+// Mends: a script's "set_owner" became a second owner record of the player's file, and
+// its "str_val_list" replaced the list of the values that keep backups.
+TEST_F(WorldMapTest, TheSavesOwnKeysAreRefusedToScripts) {
+  WriteMap("");
+  Build();
+  settings_.SetUserString("money", "100");
+  for (const char* key : {"set_owner", "set_check", "str_val_list", "save", "money_backup", "a;b"}) {
+    SCOPED_TRACE(key);
+    testing_support::LogCapture log;
+    const std::string before = settings_.GetUserString(key, "");
+    RunMapScript(map_, std::string("SetStr('") + key + "', 'Mallory') SetStr('after', 'reached')");
+    EXPECT_TRUE(log.Contains(std::string("SetStr('") + key + "') refused"));
+    EXPECT_EQ(settings_.GetUserString(key, ""), before);
+    EXPECT_EQ(settings_.GetUserString("after", ""), "");
+  }
+  EXPECT_EQ(settings_.GetUserString("str_val_list", ""), ";money;");
+}
+
+// What scripts store in the player's file is bounded in total, with each record's
+// overhead and backup, and what earlier starts stored counts.
+// Mends: the cap was counted per map object without the overhead, so a script writing
+// new keys at every start grew the file by megabytes each time.
+TEST_F(WorldMapTest, ScriptValuesKeepThePlayersFileWithinItsCapStartAfterStart) {
+  WriteMap("");
+  for (const char* start : {"first", "second", "third"}) {
+    SCOPED_TRACE(start);
+    Build();  // each start makes its map anew
+    testing_support::LogCapture log;
+    RunMapScript(map_, std::string("for i = 1, 100000 do SetStr('") + start + "_' .. i, 'v') end");
+    EXPECT_TRUE(log.Contains("over its cap"));
+    settings_.BackupUserValues();  // as the game save does
+    EXPECT_LE(settings_.UserFileBytes(), kScriptPlayerFileCap);
+  }
+}
+
 TEST_F(WorldMapTest, HooksLeaveOutEmptyArgumentsAndAnswerTrueOnlyForTrue) {
   WriteMap(kRecorder);
   Build();
