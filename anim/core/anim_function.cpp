@@ -1,6 +1,7 @@
 #include "anim/core/anim_function.h"
 
 #include "anim/core/animator.h"
+#include "anim/core/curve_keys.h"
 #include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
@@ -9,6 +10,11 @@
 CAnimFunction::CAnimFunction(CAnimator* owner, const std::string& name) : CHandle(name), owner_(owner) {
   speedK_.SetValue(1.0f);
   AddChild(&speedK_);
+}
+
+std::string CAnimFunction::KeySource() const {
+  const std::string file = owner_ != nullptr ? owner_->GetFileName() : std::string();
+  return (file.empty() ? file : file + ": ") + "FUNC '" + GetName() + "'";
 }
 
 CHandle* CAnimFunction::TakeOver(TSafePointer<CHandle*>& guard) {
@@ -52,7 +58,8 @@ void CAnimFunction1D::LoadFlags(TXmlNode& node) {
 }
 
 void CAnimFunction1D::AddKey(TXmlNode& point) {
-  spline.AddPoint(FloatAttribute(point, "t"), FloatAttribute(point, "val"), PointWeight(point));
+  const float t = FloatAttribute(point, "t"), val = FloatAttribute(point, "val"), k = PointWeight(point);
+  if (KeepFiniteKey(KeySource(), "POINT", {{"t", t}, {"val", val}, {"k", k}})) spline.AddPoint(t, val, k);
 }
 
 void CAnimFunction2D::Update(float dt) {
@@ -70,6 +77,7 @@ void CAnimFunction2D::LoadFlags(TXmlNode& node) {
 }
 
 void CAnimFunction2D::AddKey(TXmlNode& point) {
-  spline.AddPoint(FloatAttribute(point, "t"), PointWeight(point), FloatAttribute(point, "x"),
-                  FloatAttribute(point, "y"));
+  const float t = FloatAttribute(point, "t"), k = PointWeight(point);
+  const float x = FloatAttribute(point, "x"), y = FloatAttribute(point, "y");
+  if (KeepFiniteKey(KeySource(), "POINT", {{"t", t}, {"x", x}, {"y", y}, {"k", k}})) spline.AddPoint(t, k, x, y);
 }

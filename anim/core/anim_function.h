@@ -32,6 +32,8 @@ class CAnimFunction : public CHandle {
   // Finds the target and takes it over: every other safe pointer to it is released and
   // the guard moves onto it. Null when the path names nothing (nothing changes then).
   CHandle* TakeOver(TSafePointer<CHandle*>& guard);
+  // "<file> FUNC '<name>'", for the errors about the function's keys.
+  std::string KeySource() const;
 
   CAnimator* owner_;
   std::string targetPath_;

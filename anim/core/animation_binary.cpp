@@ -5,6 +5,7 @@
 
 #include "anim/core/animation.h"
 #include "anim/core/binary_fields.h"
+#include "anim/core/curve_keys.h"
 #include "anim/core/model_factory.h"
 #include "engine/binary/binary.h"
 #include "platform/runtime/log.h"
@@ -35,13 +36,15 @@ void TSplineAnimFunction<V, H>::LoadBinary(SBinary& data) {
       const float val = data.ReadFloat();
       float k = 0.5f;
       ReadOptionalFloat(data, k);
-      if (!data.Failed()) spline.AddPoint(t, val, k);
+      if (!data.Failed() && KeepFiniteKey(KeySource(), "key", {{"t", t}, {"val", val}, {"k", k}}))
+        spline.AddPoint(t, val, k);
     } else {
       const float x = data.ReadFloat();
       const float y = data.ReadFloat();
       float k = 0.5f;
       ReadOptionalFloat(data, k);
-      if (!data.Failed()) spline.AddPoint(t, k, x, y);
+      if (!data.Failed() && KeepFiniteKey(KeySource(), "key", {{"t", t}, {"x", x}, {"y", y}, {"k", k}}))
+        spline.AddPoint(t, k, x, y);
     }
   }
 }

@@ -119,7 +119,7 @@ class ParticleSystem : public TParticleSystem<R, Creator, UpdateObject> {
       if (child.IsName("CREATE")) {
         this->updater_.creator.Load(child);
       } else if (child.IsName("UPDATE")) {
-        this->updater_.update.Load(child);
+        this->updater_.update.Load(child, KeySource());
       } else if (child.IsName("FCAGE")) {
         LoadFirstAge(child);
       }
@@ -177,6 +177,12 @@ class ParticleSystem : public TParticleSystem<R, Creator, UpdateObject> {
       return 0;
     }
     return n;
+  }
+
+  // "<file>: particle system '<name>' UPDATE", for the errors about its keys.
+  std::string KeySource() const {
+    const std::string file = this->GetOwner() ? this->GetOwner()->GetFileName() : std::string();
+    return (file.empty() ? file : file + ": ") + "particle system '" + this->GetName() + "' UPDATE";
   }
 
   void LoadFirstAge(TXmlNode& element) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "anim/core/curve_keys.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_reads.h"
 
@@ -37,32 +38,37 @@ void PUpdate_ColorFunc::AddKey(const ColorKey& key) {
   keys_.insert(at, key);
 }
 
-void PUpdate_ColorFunc::Load(TXmlNode& color) {
+// Only the time is held to finite numbers here: a channel that is not a number packs
+// as 0 whatever the key.
+void PUpdate_ColorFunc::Load(TXmlNode& color, const std::string& where) {
   ForEachChild(color, [&](TXmlNode& clr) {
     if (!clr.IsName("CLR")) return;
-    AddKey(ColorKey{FloatAttribute(clr, "r"), FloatAttribute(clr, "g"), FloatAttribute(clr, "b"),
-                    FloatAttribute(clr, "a"), FloatAttribute(clr, "t")});
+    const ColorKey key{FloatAttribute(clr, "r"), FloatAttribute(clr, "g"), FloatAttribute(clr, "b"),
+                       FloatAttribute(clr, "a"), FloatAttribute(clr, "t")};
+    if (KeepFiniteKey(where, "CLR", {{"t", key.t}})) AddKey(key);
   });
 }
 
-void PUpdate_ValFunc::Load(TXmlNode& node) {
+void PUpdate_ValFunc::Load(TXmlNode& node, const std::string& where) {
   defined = true;
   ForEachChild(node, [&](TXmlNode& point) {
     if (!point.IsName("POINT")) return;
-    const std::string k = point.GetAttribute("k");
-    spline.AddPoint(FloatAttribute(point, "t"), FloatAttribute(point, "val"), k.empty() ? 0.5f : StringToFloat(k));
+    const std::string weight = point.GetAttribute("k");
+    const float t = FloatAttribute(point, "t"), val = FloatAttribute(point, "val");
+    const float k = weight.empty() ? 0.5f : StringToFloat(weight);
+    if (KeepFiniteKey(where, "POINT", {{"t", t}, {"val", val}, {"k", k}})) spline.AddPoint(t, val, k);
   });
 }
 
 template <class R>
-void TUpdate_Complex<R>::Load(TXmlNode& update) {
+void TUpdate_Complex<R>::Load(TXmlNode& update, const std::string& where) {
   ForEachChild(update, [&](TXmlNode& child) {
     if (child.IsName("COLOR")) {
-      color.Load(child);
+      color.Load(child, where + " COLOR");
     } else if (child.IsName("SIZE")) {
-      size.Load(child);
+      size.Load(child, where + " SIZE");
     } else if (child.IsName("ANGLE") && !kTurns) {
-      angle.Load(child);
+      angle.Load(child, where + " ANGLE");
     }
   });
 }
@@ -70,13 +76,13 @@ void TUpdate_Complex<R>::Load(TXmlNode& update) {
 template class TUpdate_Complex<Particle>;
 template class TUpdate_Complex<ParticleAngleVel>;
 
-void TUpdate_Complex_Heart::Load(TXmlNode& update) {
-  TUpdate_Complex<Particle>::Load(update);
+void TUpdate_Complex_Heart::Load(TXmlNode& update, const std::string& where) {
+  TUpdate_Complex<Particle>::Load(update, where);
   granica = FloatAttribute(update, "granica");
 }
 
-void TUpdate_Complex2_breakable::Load(TXmlNode& update) {
+void TUpdate_Complex2_breakable::Load(TXmlNode& update, const std::string& where) {
   ForEachChild(update, [&](TXmlNode& child) {
-    if (child.IsName("SIZE")) size.Load(child);
+    if (child.IsName("SIZE")) size.Load(child, where + " SIZE");
   });
 }

@@ -12,6 +12,7 @@
 // Key times are fractions of the particle's lifetime.
 
 #include <cstdint>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -53,8 +54,8 @@ class PUpdate_ColorFunc {
   virtual uint32_t ColorAt(float t) const;
   // Inserts after the keys with the same t.
   void AddKey(const ColorKey& key);
-  // Adds a key per child CLR of a COLOR element.
-  void Load(TXmlNode& color);
+  // Adds a key per child CLR of a COLOR element; `where` names the element in errors.
+  void Load(TXmlNode& color, const std::string& where);
   const std::vector<ColorKey>& Keys() const { return keys_; }
 
  private:
@@ -64,8 +65,9 @@ class PUpdate_ColorFunc {
 // A float curve over the life fraction (SIZE, ANGLE); defined once its element is read.
 class PUpdate_ValFunc {
  public:
-  // Marks the curve defined and adds a key per child POINT (t, val, k with 0.5 absent).
-  void Load(TXmlNode& node);
+  // Marks the curve defined and adds a key per child POINT (t, val, k with 0.5 absent);
+  // `where` names the element in errors.
+  void Load(TXmlNode& node, const std::string& where);
   float ValueAt(float t) const { return spline.GetValue(t); }
 
   TSplineFunc<float> spline;
@@ -79,7 +81,7 @@ class TUpdate_Complex {
  public:
   static constexpr bool kTurns = std::is_same_v<R, ParticleAngleVel>;
 
-  void Load(TXmlNode& update);
+  void Load(TXmlNode& update, const std::string& where);
   void Apply(R& p, float dt) const {
     PUpdate_VelAccGrav::Apply(p, dt);
     const float t = p.age / p.lifetime;
@@ -101,7 +103,7 @@ class TUpdate_Complex {
 // granica dies after its update (it still counts as alive in that step).
 class TUpdate_Complex_Heart : public TUpdate_Complex<Particle> {
  public:
-  void Load(TXmlNode& update);
+  void Load(TXmlNode& update, const std::string& where);
   void Apply(Particle& p, float dt) const {
     TUpdate_Complex<Particle>::Apply(p, dt);
     if (p.position.y < granica) p.dead = true;
@@ -114,7 +116,7 @@ class TUpdate_Complex_Heart : public TUpdate_Complex<Particle> {
 // is read and kept, and changes nothing.
 class TUpdate_Complex2_breakable {
  public:
-  void Load(TXmlNode& update);
+  void Load(TXmlNode& update, const std::string& where);
   void Apply(TexParticle& p, float dt) const {
     PUpdate_VelAccGrav::Apply(p, dt);
     PUpdate_VelAngle::Apply(p, dt);

@@ -350,6 +350,10 @@ void GpuUseWindow(SDL_Window* window) {
   if (!Alive()) g_gpu.window = window;
 }
 
+void GpuForgetWindow(SDL_Window* window) {
+  if (window && g_gpu.window == window) g_gpu.window = nullptr;
+}
+
 void KeepSoftwareRasterizerOnOneThread() { setenv("LP_NUM_THREADS", "0", /*overwrite=*/0); }
 
 void GpuPrepareWindowAttributes() {

@@ -39,6 +39,9 @@ enum class TGpuResult : int32_t { kOk = 0, kLost = 1, kNotReset = 2 };
 // outlive the device. Without one, GpuCreateDevice makes a hidden window of its own
 // (tests, benchmarks, headless runs).
 void GpuUseWindow(SDL_Window* window);
+// The window given to GpuUseWindow is about to be destroyed: a device made later makes
+// a window of its own instead of drawing into the destroyed one.
+void GpuForgetWindow(SDL_Window* window);
 // The GL attributes a window needs before creation (call before SDL_CreateWindow).
 // Also keeps the software rasterizer on the drawing thread (see
 // KeepSoftwareRasterizerOnOneThread).

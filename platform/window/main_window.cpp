@@ -128,6 +128,7 @@ TWindowHandle CreatePlatformWindow(const std::string& titleUtf8, const TWindowPl
 void DestroyPlatformWindow(TWindowHandle window) {
   if (!window) return;
   if (window->procedure) window->procedure(window, WM_DESTROY, 0, 0);
+  GpuForgetWindow(window->sdl);
   SDL_DestroyWindow(window->sdl);
   if (g_window == window) g_window = nullptr;
   delete window;

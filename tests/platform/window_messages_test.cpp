@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/render/gpu_device.h"
 #include "platform/window/event_translator.h"
 #include "platform/window/key_codes.h"
 #include "platform/window/main_window.h"
@@ -184,5 +185,21 @@ TEST(MainWindow, HeadlessWindowIsForegroundUnlessOverridden) {
 
   DestroyPlatformWindow(window);
   EXPECT_EQ(GetPlatformWindow(), nullptr);
+  ShutdownPlatformVideo();
+}
+
+// The render device once kept drawing into the destroyed main window: every device made
+// later in the same process failed ("Invalid window").
+TEST(MainWindow, ADeviceMadeAfterTheWindowIsGoneGetsAWindowOfItsOwn) {
+  ASSERT_TRUE(InitPlatformVideo());
+  if (!GpuCreateDevice()) GTEST_SKIP() << "no OpenGL 3.3 here";
+  GpuDestroyDevice();
+  TWindowHandle window = CreatePlatformWindow("test", TWindowPlacement{}, DefaultWindowProc);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(GpuCreateDevice());
+  GpuDestroyDevice();
+  DestroyPlatformWindow(window);
+  EXPECT_TRUE(GpuCreateDevice());
+  GpuDestroyDevice();
   ShutdownPlatformVideo();
 }

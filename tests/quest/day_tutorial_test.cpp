@@ -44,7 +44,6 @@ class DayTutorial : public level_test::CookDay {
 };
 
 TEST_F(DayTutorial, TheFirstDaysStageFlashesTheMoneyUntilAClick) {
-  if (IsSkipped()) return;
   ASSERT_TRUE(game_->HasLevelTutorial("joe_day1"));
   OpenWindow(game_.get());
   game_->StartLevel(0, 0, 150, 10);
@@ -63,7 +62,6 @@ TEST_F(DayTutorial, TheFirstDaysStageFlashesTheMoneyUntilAClick) {
 }
 
 TEST_F(DayTutorial, TheDaysEndMarksItsTutorialDone) {
-  if (IsSkipped()) return;
   game_->StartLevel(0, 0, 150, 10);
   game_->OnNextLevel("next_level");
   EXPECT_EQ(settings_.GetUserString("joe_day1_game_tutor", ""), "true");
@@ -79,7 +77,6 @@ TEST_F(DayTutorial, TheDaysEndMarksItsTutorialDone) {
 namespace {
 
 TEST_F(DayTutorial, TheTutorialFilesOfferWhatTheVisualsUse) {
-  if (IsSkipped()) return;
   TVMessage window("w", "tutor_joe_tools", 100, 200);
   EXPECT_EQ(window.GetRect(), TRect(100, 200, 460, 380));
   TArrow arrow("a");

@@ -68,7 +68,6 @@ class JoeRoomTest : public PanelTest {
 };
 
 TEST_F(JoeRoomTest, ABrushIsBoughtAndTheTrashTaskIsStruckOutOnceTheRubbishIsGone) {
-  if (IsSkipped()) return;
   build_ = std::make_unique<CScriptedBuild>("joe");
   build_->LoadQuest("joe");
   auto* room = CastByTag<CBuildView>(build_->GetView("room"));
@@ -134,7 +133,6 @@ TEST_F(JoeRoomTest, ABrushIsBoughtAndTheTrashTaskIsStruckOutOnceTheRubbishIsGone
 // green. Each room lists a number of pieces that shares the five bins out whole, so
 // every piece picked up turns the same whole number of bins green and none half-way.
 TEST_F(JoeRoomTest, EveryPieceOfEachRoomsRubbishFillsWholeBins) {
-  if (IsSkipped()) return;
   for (const char* restaurant : {"joe", "western"}) {
     SCOPED_TRACE(restaurant);
     build_ = std::make_unique<CScriptedBuild>(restaurant);

@@ -25,7 +25,6 @@ void RunUntilStill(IPanel& panel) {
 }
 
 TEST_F(PanelTest, APressOnATransparentPixelGoesOnToTheWindowsBelow) {
-  if (IsSkipped()) return;
   LoadPanelLocation(SmallEntity("mug"),
                     R"(<PANEL><TASK id="1"><PLACE id="t"><ITEM entity="mug" model="room.small"/></PLACE></TASK></PANEL>)");
   IPanel& panel = Panel();
@@ -46,7 +45,6 @@ TEST_F(PanelTest, APressOnATransparentPixelGoesOnToTheWindowsBelow) {
 }
 
 TEST_F(PanelTest, ASecondMoveInOrAHideDuringTheSlideIsIgnored) {
-  if (IsSkipped()) return;
   LoadPanelLocation("", "");
   IPanel& panel = Panel();
   ASSERT_TRUE(panel.CanSlide());
@@ -69,7 +67,6 @@ TEST_F(PanelTest, ASecondMoveInOrAHideDuringTheSlideIsIgnored) {
 }
 
 TEST_F(PanelTest, TheHeldEntityFollowsTheMouseWithItsCursor) {
-  if (IsSkipped()) return;
   Assets().Write("assets/cursor/c.xml", "<ANIMATOR><ANIMATION name=\"default\"/></ANIMATOR>");
   InitCursors();
   for (const char* name : {"default", "hand"}) LoadCursor("cursor/c.xml", name);
@@ -106,7 +103,6 @@ TEST_F(PanelTest, TheHeldEntityFollowsTheMouseWithItsCursor) {
 }
 
 TEST_F(PanelTest, TheHintButtonRefusesWhileBusySwallowsWhenLockedAndNodsOnlyInTheBuild) {
-  if (IsSkipped()) return;
   auto* quest = new quest_test::CCommandQuest("panel");
   std::unique_ptr<CQuest> owner(quest);
   CQuestPanel questPanel(quest);
@@ -147,7 +143,6 @@ TEST_F(PanelTest, TheHintButtonRefusesWhileBusySwallowsWhenLockedAndNodsOnlyInTh
 }
 
 TEST_F(PanelTest, TheMoneyCounterShowsTheTruncatedAmountAndRendersOnlyOnAChange) {
-  if (IsSkipped()) return;
   TGameProgress* progress = StartGameProgress(settings_);
   ASSERT_NE(progress, nullptr);
   auto quest = std::make_unique<CQuest>("panel");
@@ -180,7 +175,6 @@ TEST_F(PanelTest, TheMoneyCounterShowsTheTruncatedAmountAndRendersOnlyOnAChange)
 }
 
 TEST_F(PanelTest, APanelFileWithoutBackOrATwoKeyPathLeavesThePanelStillAndSeeThrough) {
-  if (IsSkipped()) return;
   for (const char* file : {
            R"(<ANIMATOR><MODEL type="vector" id="pos"/><ANIMATION name="move" active_func="move">
 <FUNC type="2d" name="move" handle="pos"><POINT t="0" x="0" y="0"/><POINT t="1" x="0" y="1"/></FUNC>

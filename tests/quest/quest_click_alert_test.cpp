@@ -37,7 +37,6 @@ class QuestClickAlert : public QuestTest {
 }  // namespace
 
 TEST_F(QuestClickAlert, FourQuickMissesHoldTheMouseUntilTheAlertsTimeIsUp) {
-  if (IsSkipped()) return;
   for (int miss = 0; miss < 3; ++miss) Miss(0.35f);
   EXPECT_FALSE(IsMouseBlocked());  // 1 - 3 × 0.3, with a little refilled
   Miss(0.35f);
@@ -54,7 +53,6 @@ TEST_F(QuestClickAlert, FourQuickMissesHoldTheMouseUntilTheAlertsTimeIsUp) {
 // The room takes one press a frame: however many presses reach it before its next
 // update, they cost the budget one click.
 TEST_F(QuestClickAlert, PressesBeforeTheNextFrameAreOneMiss) {
-  if (IsSkipped()) return;
   for (int frame = 0; frame < 3; ++frame) {
     for (int press = 0; press < 8; ++press) Quest().GetCurrentView()->OnMouseDown(TPoint(700, 600));
     Quest().UpdateTree(0.05f);
@@ -66,14 +64,12 @@ TEST_F(QuestClickAlert, PressesBeforeTheNextFrameAreOneMiss) {
 }
 
 TEST_F(QuestClickAlert, SlowMissesRefillTheBudget) {
-  if (IsSkipped()) return;
   for (int miss = 0; miss < 12; ++miss) Miss(3.0f);
   EXPECT_FALSE(IsMouseBlocked());
   EXPECT_FALSE(Quest().GetClickAlert()->IsRunning());
 }
 
 TEST_F(QuestClickAlert, ADialogOverTheQuestOrLeavingLetsGoOfTheMouse) {
-  if (IsSkipped()) return;
   for (int miss = 0; miss < 4; ++miss) Miss(0.05f);
   ASSERT_TRUE(IsMouseBlocked());
   auto* dialog = new TWindow;

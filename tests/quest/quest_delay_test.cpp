@@ -31,7 +31,6 @@ class QuestDelays : public QuestTest {
 };
 
 TEST_F(QuestDelays, ADelayFiresInTheFirstUpdatePastItsTimeAndZeroOnTheFirstPositiveStep) {
-  if (IsSkipped()) return;
   CQuest& quest = Load();
   quest.DelayAction("1", "SetValue('box', 'late', 'yes')");
   quest.Update(0.5f);
@@ -55,7 +54,6 @@ TEST_F(QuestDelays, ADelayFiresInTheFirstUpdatePastItsTimeAndZeroOnTheFirstPosit
 }
 
 TEST_F(QuestDelays, OneFinishedEffectLeavesPerFrameInListOrder) {
-  if (IsSkipped()) return;
   CQuest& quest = Load();
   const size_t before = quest.Effects().Size();
   quest.DelayAction("0", "SetValue('box', 'order', GetValue('box', 'order') .. 'a')");
@@ -69,7 +67,6 @@ TEST_F(QuestDelays, OneFinishedEffectLeavesPerFrameInListOrder) {
 }
 
 TEST_F(QuestDelays, TheHeldEntityMovesOnByOneStepAFrame) {
-  if (IsSkipped()) return;
   Assets().Write("assets/effects/held_turn.xml",
                  world_test::TimedAnimationFile(R"(<MODEL type="sprite" id="entity"/>)", "turn", 1.0f));
   CQuest& quest = LoadLocation("test", R"(<VIEW name="room" type="base" tex="back">
@@ -87,7 +84,6 @@ TEST_F(QuestDelays, TheHeldEntityMovesOnByOneStepAFrame) {
 }
 
 TEST_F(QuestDelays, FinishingAllRunsDelayedTextAndKeepsThePriceLabel) {
-  if (IsSkipped()) return;
   CQuest& quest = Load();
   auto* price = new CPricer(Entity("box"));
   quest.AddEffect(price);
@@ -100,7 +96,6 @@ TEST_F(QuestDelays, FinishingAllRunsDelayedTextAndKeepsThePriceLabel) {
 }
 
 TEST_F(QuestDelays, AChunkSeesTheFunctionsButNoGlobalOfTheQuestScript) {
-  if (IsSkipped()) return;
   CQuest& quest = Load();
   EXPECT_EQ(quest.RunGlobal("Missing", "", ""), "false");
   quest.RunScriptChunk("if secret == nil then SetValue('box', 'secret', 'unseen') end leaked = 'x'");
@@ -110,7 +105,6 @@ TEST_F(QuestDelays, AChunkSeesTheFunctionsButNoGlobalOfTheQuestScript) {
 }
 
 TEST_F(QuestDelays, AnAnimatedDeleteWaitsForTheHideAnimation) {
-  if (IsSkipped()) return;
   CQuest& quest = Load();
   quest.SetValue("box", "animator", "effects/entity_show.xml!show");
   quest.AnimDeleteObj("box", "");

@@ -65,7 +65,6 @@ TEST(EventManager, XmlFormPendingLastAndReQueuedEventsWaitForTheNextFiring) {
 }
 
 TEST_F(QuestTest, EnteringRunsTheFirstVisitOnceFiresTheOpenersAndRemembersTheLocation) {
-  if (IsSkipped()) return;
   LoadLocation("test", std::string(kRoom) + kHooks + R"(<EVENT_MANAGER><OPENERS>
   <EVENT type="QuestTalk"><PARAM value="hello"/></EVENT></OPENERS></EVENT_MANAGER>)");
   CQuest& quest = Open();
@@ -80,7 +79,6 @@ TEST_F(QuestTest, EnteringRunsTheFirstVisitOnceFiresTheOpenersAndRemembersTheLoc
 }
 
 TEST_F(QuestTest, ClosersFireAndKeepTheLocationOpenTheSecondLeaveGoes) {
-  if (IsSkipped()) return;
   CQuest& quest = LoadLocation("test", kRoom);
   quest.QuestTalk("one", "close", "");
   quest.QuestTalk("two", "close", "2");
@@ -95,7 +93,6 @@ TEST_F(QuestTest, ClosersFireAndKeepTheLocationOpenTheSecondLeaveGoes) {
 }
 
 TEST_F(QuestTest, AFadedMessageReportsItsTextOnceAndASaveMeanwhileKeepsItAsTheLastOpener) {
-  if (IsSkipped()) return;
   LoadLocation("test", std::string(kRoom) + kHooks);
   CQuest& quest = Open();
   quest.ModalTextMessage("hello", "");
@@ -129,7 +126,6 @@ TEST_F(QuestTest, AFadedMessageReportsItsTextOnceAndASaveMeanwhileKeepsItAsTheLa
 }
 
 TEST_F(QuestTest, AMessageWhileSomethingCoversTheQuestWaitsAndItsOpenerFiringEnds) {
-  if (IsSkipped()) return;
   CQuest& quest = LoadLocation("test", kRoom);  // not on screen
   quest.ModalTextMessage("later", "");
   EXPECT_EQ(Types(quest.Events().Openers()), std::vector<std::string>{"ModalText:later"});
@@ -140,7 +136,6 @@ TEST_F(QuestTest, AMessageWhileSomethingCoversTheQuestWaitsAndItsOpenerFiringEnd
 }
 
 TEST_F(QuestTest, TheActorShowsInTheNextMessageOnly) {
-  if (IsSkipped()) return;
   TQuestServices services{};
   services.openModalText = [](CQuest*, const std::string& text, const std::string& portrait) -> TWindowFader* {
     ServiceCalls().push_back(text + "|" + portrait);
@@ -156,7 +151,6 @@ TEST_F(QuestTest, TheActorShowsInTheNextMessageOnly) {
 }
 
 TEST_F(QuestTest, WhileTheQuestClosesAMessageIsOnlyPendingAndTalkIsSilent) {
-  if (IsSkipped()) return;
   LoadLocation("test", kRoom);
   CQuest& quest = Open();
   quest.BeginTeardown();
@@ -169,7 +163,6 @@ TEST_F(QuestTest, WhileTheQuestClosesAMessageIsOnlyPendingAndTalkIsSilent) {
 }
 
 TEST_F(QuestTest, PanelAndMenuCommands) {
-  if (IsSkipped()) return;
   LoadLocation("test", kRoom);
   CQuest& quest = Open();
   TSafePointer<TWindow*> watch(&quest);

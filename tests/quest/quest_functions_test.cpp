@@ -69,7 +69,6 @@ std::string Probe(CQuest& quest, const std::string& name) {
 }
 
 TEST_F(QuestTest, TheSeventyFunctionsChangeNothingUnderTheDryRunFlag) {
-  if (IsSkipped()) return;
   LoadLocation("test", kRoom);
   CQuest& open = Open();
   ASSERT_EQ(std::size(kDryAnswers), 70u);
@@ -93,7 +92,6 @@ TEST_F(QuestTest, TheSeventyFunctionsChangeNothingUnderTheDryRunFlag) {
 }  // namespace
 
 TEST_F(QuestTest, APlainQuestIgnoresTheBuildFunctions) {
-  if (IsSkipped()) return;
   LoadLocation("test", kRoom);
   CQuest& open = Open();
   const std::vector<uint8_t> before = Snapshot();
@@ -107,7 +105,6 @@ TEST_F(QuestTest, APlainQuestIgnoresTheBuildFunctions) {
 }
 
 TEST_F(QuestTest, ShowHintOpensAButtonEntitysRouteHelpOutsideADryRun) {
-  if (IsSkipped()) return;
   static int opened = 0;
   opened = 0;
   SetRouteHelpMaker([]() -> TWindow* {
@@ -132,7 +129,6 @@ TEST_F(QuestTest, ShowHintOpensAButtonEntitysRouteHelpOutsideADryRun) {
 // On its way only an entity flying home is found; another effect that carries one (the
 // aquarium's food box) keeps it to itself.
 TEST_F(QuestTest, FindEntityLooksIntoTheFlightsHomeOnly) {
-  if (IsSkipped()) return;
   CQuest& quest = LoadLocation("test", R"(<VIEW name="room" type="base" tex="back">
   <ENTITY id="box"/><ENTITY id="key" defModel="wide"/></VIEW>)");
   CEntity* key = Entity("key");
@@ -144,7 +140,6 @@ TEST_F(QuestTest, FindEntityLooksIntoTheFlightsHomeOnly) {
 }
 
 TEST_F(QuestTest, SmallAnswersOfTheScriptFunctions) {
-  if (IsSkipped()) return;
   CQuest& quest = LoadLocation("test", kRoom);
   EXPECT_EQ(quest.RunFunction("get_summ_2_args", "2", "3.9"), "5");
   EXPECT_EQ(quest.RunFunction("waterfall", "", ""), "true");
@@ -181,7 +176,6 @@ TEST_F(QuestTest, SmallAnswersOfTheScriptFunctions) {
 // SetModel and SetClickMode act on entities: a plain drawable (a shadow) keeps its
 // picture and its click mode.
 TEST_F(QuestTest, SetModelAndSetClickModeLeaveAPlainDrawableAlone) {
-  if (IsSkipped()) return;
   CQuest& quest = LoadLocation("test", kRoom);
   auto* shadow = CastByTag<CDrawableEntity>(quest.FindEntity("box_shad"));
   ASSERT_NE(shadow, nullptr);
@@ -198,7 +192,6 @@ TEST_F(QuestTest, SetModelAndSetClickModeLeaveAPlainDrawableAlone) {
 
 // PlaceTo centres an entity on any drawable's picture, a plain one too.
 TEST_F(QuestTest, PlaceToCentresAnEntityOnAPlainDrawable) {
-  if (IsSkipped()) return;
   CQuest& quest = LoadLocation("test", R"(<VIEW name="room" type="base" tex="back">
   <ENTITY id="box"/><DRAW id="rug" defModel="wide"/></VIEW>)");
   quest.PlaceTo("box", "rug");  // "wide" is 40 × 20 at (300, 400)
@@ -209,7 +202,6 @@ TEST_F(QuestTest, PlaceToCentresAnEntityOnAPlainDrawable) {
 }
 
 TEST_F(QuestTest, RunGlobalFromAnEntityReachesTheQuestScript) {
-  if (IsSkipped()) return;
   CQuest& quest = LoadLocation("test", R"(<VIEW name="room" type="base" tex="back">
   <ENTITY id="box"><SCRIPT>function Greet() return 'entity' end
 function Pick() SetValue(myId, 'heard', RunGlobal('Greet', 'a', 'b')) return 'true' end</SCRIPT></ENTITY>
@@ -225,7 +217,6 @@ function Pick() SetValue(myId, 'heard', RunGlobal('Greet', 'a', 'b')) return 'tr
 }
 
 TEST_F(QuestTest, APlaceTaskIsMetWhenAContainerTakesItsItem) {
-  if (IsSkipped()) return;
   CQuest& quest = LoadLocation("test", R"(<VIEW name="room" type="base" tex="back">
   <CONTAINER id="wide" opened="true"/><ENTITY id="box"/><ENTITY id="box_shine" cont="wide"/>
 </VIEW>

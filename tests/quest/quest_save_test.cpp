@@ -31,7 +31,6 @@ std::vector<std::string> TaskIds(CQuest& quest) {
 }
 
 TEST_F(QuestTest, AutoStartLoadsStageOneUnlessSwitchedOffOrATaskIsGiven) {
-  if (IsSkipped()) return;
   struct TCase {
     const char* panel;
     const char* rootAttributes;
@@ -60,7 +59,6 @@ TEST_F(QuestTest, AutoStartLoadsStageOneUnlessSwitchedOffOrATaskIsGiven) {
 }
 
 TEST_F(QuestTest, ASaveBringsBackViewsCurrentViewTasksAndStagesStillToCome) {
-  if (IsSkipped()) return;
   CQuest& quest = LoadLocation("test", std::string(kTwoRooms) +
                                            R"(<PANEL><TASK id="1"><PLACE id="box_task"><ITEM entity="box" model="room.box"/></PLACE><PLACE id="wide_task"><ITEM entity="wide" model="room.wide"/></PLACE></TASK>
 <TASK id="4"><PLACE id="box_shine_task"><ITEM entity="box_shine" model="room.box_shine"/></PLACE></TASK></PANEL>
@@ -90,7 +88,6 @@ TEST_F(QuestTest, ASaveBringsBackViewsCurrentViewTasksAndStagesStillToCome) {
 // The save keeps the base view on screen; a close-up open at the save is not, and the
 // quest comes back on its base view.
 TEST_F(QuestTest, AReloadShowsTheSavedBaseViewWithoutTheCloseUpThatWasOpen) {
-  if (IsSkipped()) return;
   Assets().Write("assets/effects/view_back.xml",
                  testing_support::ReadFile(testing_support::SourceDir() / "assets/effects/view_back.xml"));
   CQuest& quest = LoadLocation("test", std::string(kTwoRooms) + R"(<VIEW name="drawer" type="child" tex="back"/>)");
@@ -116,7 +113,6 @@ TEST_F(QuestTest, AReloadShowsTheSavedBaseViewWithoutTheCloseUpThatWasOpen) {
 // The marker of a location the player left is not damage: it starts the location from
 // its file without a word. Damage is logged.
 TEST_F(QuestTest, ADamagedSaveOrTheLeftMarkerStartsFromTheFile) {
-  if (IsSkipped()) return;
   struct TCase {
     std::string bytes;
     bool logged;
@@ -134,7 +130,6 @@ TEST_F(QuestTest, ADamagedSaveOrTheLeftMarkerStartsFromTheFile) {
 }
 
 TEST_F(QuestTest, TwoLocationsWithARoomKeepTheirOwnEntities) {
-  if (IsSkipped()) return;
   constexpr char kRoom[] = R"(<VIEW name="room" type="base" tex="back"><ENTITY id="box"/></VIEW>)";
   LoadLocation("test", kRoom).SetValue("box", "owner", "test");
   Quest().SaveQuest();
@@ -145,7 +140,6 @@ TEST_F(QuestTest, TwoLocationsWithARoomKeepTheirOwnEntities) {
 }
 
 TEST_F(QuestTest, TheFirstLayerOfAKeyWinsAndAStoredViewNamingNoBaseViewShowsNone) {
-  if (IsSkipped()) return;
   Assets().Write("assets/quests/quest_test/room/layers.xml", R"(<LAYER tex="back" x="0" y="0" w="32" h="32"/>
 <LAYER tex="box" x="100" y="50" w="8" h="8"/>
 <LAYER tex="box" x="300" y="300" w="8" h="8"/>
@@ -166,7 +160,6 @@ TEST_F(QuestTest, TheFirstLayerOfAKeyWinsAndAStoredViewNamingNoBaseViewShowsNone
 // Mends: a second view of one name freed the first one's atlas under the layers that
 // point into it, and the first entity to copy such a layer read freed memory.
 TEST_F(QuestTest, ASecondViewOfOneNameKeepsTheFirstAtlasAndIsLogged) {
-  if (IsSkipped()) return;
   testing_support::LogCapture log;
   CQuest& quest = LoadLocation("test", R"(<VIEW name="room" type="base" tex="back"><ENTITY id="box"/></VIEW>
 <VIEW name="room" type="base" tex="back"><ENTITY id="box_b" defModel="box"/></VIEW>)");
@@ -183,7 +176,6 @@ TEST_F(QuestTest, ASecondViewOfOneNameKeepsTheFirstAtlasAndIsLogged) {
 // A quest's views are VIEW, CONSTRUCT, DARK and AQUA: a BUILD element belongs to build
 // modes and makes nothing in a quest.
 TEST_F(QuestTest, AQuestMakesNoViewOfABuildElement) {
-  if (IsSkipped()) return;
   CQuest& quest = LoadLocation("test", R"(<BUILD name="room" type="base" tex="back"><ENTITY id="box"/></BUILD>)");
   EXPECT_EQ(quest.GetView("room"), nullptr);
   EXPECT_EQ(quest.GetCurrentView(), nullptr);
@@ -193,7 +185,6 @@ TEST_F(QuestTest, AQuestMakesNoViewOfABuildElement) {
 
 // Mends: a save asked for by an effect that the save finishes ran inside the save in progress.
 TEST_F(QuestTest, LeavingOrAMapAskedForDuringASaveComesAfterItAndASecondSaveIsRefused) {
-  if (IsSkipped()) return;
   CQuest& quest = LoadLocation("test", kTwoRooms);
   quest.DelayAction("5", "CloseQuest()");
   quest.DelayAction("5", "SetValue('box', 'ran', 'yes')");
@@ -228,7 +219,6 @@ namespace {
 // A location the player leaves is saved with the map and then marked "deleted": the
 // next visit starts it from its file, quietly (the marker is no damage).
 TEST_F(QuestTest, ALocationLeftIsMarkedDeletedAndStartsFromItsFileNextTime) {
-  if (IsSkipped()) return;
   CQuest& quest = LoadLocation("test", kTwoRooms);
   quest.SwitchView("hall");
   quest.SetValue("box_b", "moved", "yes");

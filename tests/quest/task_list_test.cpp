@@ -32,7 +32,6 @@ std::string Item(const std::string& entity, const std::string& model, const std:
 std::string Stage(const std::string& tasks) { return "<PANEL><TASK id=\"1\">" + tasks + "</TASK></PANEL>"; }
 
 TEST_F(PanelTest, TheCompositeFitsItsBoxAndTheRowRunsLeftToRightCentred) {
-  if (IsSkipped()) return;
   LoadPanelLocation("", Stage(Place("big", Item("a", "room.a") + Item("b", "room.b") + Item("c", "room.c")) +
                               Place("one", Item("s", "room.small"), R"(no_space="true")")));
   CEntityTask* big = PlaceTask(0);
@@ -65,7 +64,6 @@ TEST_F(PanelTest, TheCompositeFitsItsBoxAndTheRowRunsLeftToRightCentred) {
 // centre plus its scene offset times the scale, "show" fades the card in over 0.75 s,
 // and hovering a filled item grows it to 1.2 and back at one unit per second.
 TEST_F(PanelTest, TheCardsAnimatorPlacesFadesAndGrowsItsItems) {
-  if (IsSkipped()) return;
   LoadPanelLocation(SmallEntity("b"),
                     Stage(Place("big", Item("a", "room.a") + Item("b", "room.b") + Item("c", "room.c"))));
   CEntityTask* task = PlaceTask(0);
@@ -120,7 +118,6 @@ TEST_F(PanelTest, TheCardsAnimatorPlacesFadesAndGrowsItsItems) {
 }
 
 TEST_F(PanelTest, NoItemsOrAMissingPictureLeaveScaleOneAndTheMarginAlone) {
-  if (IsSkipped()) return;
   LoadPanelLocation("", Stage(Place("empty", "") + Place("lost", Item("x", "room.nowhere"))));
   for (size_t slot : {0u, 1u}) {
     CEntityTask* task = PlaceTask(slot);
@@ -133,7 +130,6 @@ TEST_F(PanelTest, NoItemsOrAMissingPictureLeaveScaleOneAndTheMarginAlone) {
 }
 
 TEST_F(PanelTest, ItemsFillGiveBackAndStayUsedUpThroughASave) {
-  if (IsSkipped()) return;
   CQuest& quest = LoadPanelLocation(SmallEntity("mug") + SmallEntity("pot"),
                                     Stage(Place("t", Item("mug", "room.small") + Item("pot", "room.small"))));
   quest.SetRect(TRect(0, 0, 1024, 768));
@@ -178,7 +174,6 @@ TEST_F(PanelTest, ItemsFillGiveBackAndStayUsedUpThroughASave) {
 }
 
 TEST_F(PanelTest, AHeldEntityGoesHomeFromAQuestListButAToolStaysInABuildList) {
-  if (IsSkipped()) return;
   CQuest& quest = LoadPanelLocation(SmallEntity("mug"), Stage(Place("t", Item("mug", "room.small"))));
   CBuildContent build(&Panel(), &quest, TRect(85, 19, 874, 109));
   CEntity* mug = Entity("mug");
@@ -193,7 +188,6 @@ TEST_F(PanelTest, AHeldEntityGoesHomeFromAQuestListButAToolStaysInABuildList) {
 }
 
 TEST_F(PanelTest, MarkDoneAndTheCashTasksThatReplaceFinishedOnesOnePerFrame) {
-  if (IsSkipped()) return;
   CQuest& quest = LoadPanelLocation(
       "", Stage(Place("first", Item("a", "room.small")) + Place("second", Item("b", "room.small")) + "<CASH>" +
                 Place("cash1", Item("c", "room.small")) + Place("cash2", Item("d", "room.small")) + "</CASH>"));
@@ -240,7 +234,6 @@ TEST_F(PanelTest, MarkDoneAndTheCashTasksThatReplaceFinishedOnesOnePerFrame) {
 }
 
 TEST_F(PanelTest, ACompilerAssemblesItsPartsWithAutoOrWaitsForAClick) {
-  if (IsSkipped()) return;
   const std::string script = R"(<SCRIPT content="function OnReady() SetValue('lamp', 'ready', 'yes') end
 function OnClick() SetValue('lamp', 'clicked', 'yes') end"/>)";
   for (bool automatic : {true, false}) {
@@ -288,7 +281,6 @@ function OnClick() SetValue('lamp', 'clicked', 'yes') end"/>)";
 
 // The result waits with its model's "_gray" picture, as every item does.
 TEST_F(PanelTest, ACompilersResultWaitsWithItsGrayPicture) {
-  if (IsSkipped()) return;
   LoadPanelLocation(SmallEntity("seat"),
                     Stage(Place("chair", Item("seat", "room.a") + R"(<RESULT entity="chair" model="room.small"/>)",
                                 R"(type="create")")));
@@ -305,7 +297,6 @@ TEST_F(PanelTest, ACompilersResultWaitsWithItsGrayPicture) {
 // The hint asks for the items that wait in the list, filled, and points at the target
 // of one of them and at the item itself.
 TEST_F(PanelTest, TheQuestHintShowsWhereAnItemWaitingInTheListGoes) {
-  if (IsSkipped()) return;
   CQuest& quest = LoadPanelLocation(
       SmallEntity("mug") +
           R"(<ENTITY id="sink" pick="false"><SCRIPT>function Apply(id) if id == 'mug' then return 'true' end return 'false' end</SCRIPT></ENTITY>)",
@@ -327,7 +318,6 @@ TEST_F(PanelTest, TheQuestHintShowsWhereAnItemWaitingInTheListGoes) {
 }
 
 TEST_F(PanelTest, TheItemHintWaitsThreeTenthsOfASecond) {
-  if (IsSkipped()) return;
   CQuest& quest = LoadPanelLocation(SmallEntity("mug"), Stage(Place("t", Item("mug", "room.small"))));
   Assets().Write("assets/effects/item_hint.xml",
                  testing_support::ReadFile(testing_support::SourceDir() / "assets/effects/item_hint.xml"));

@@ -90,7 +90,6 @@ constexpr char kTwoTasks[] = R"(curGroup="g">
   <CASH/></TASKLIST>)";
 
 TEST_F(TaskManagerTest, ADoneListLoadsNothingAndSavesOnlyThatItIsDone) {
-  if (IsSkipped()) return;
   auto manager = LoadList(R"(done="true"><TASKGROUP id="g"><TASK id="t"/></TASKGROUP></TASKLIST>)");
   EXPECT_TRUE(manager->IsDone());
   EXPECT_TRUE(manager->Groups().empty());
@@ -99,7 +98,6 @@ TEST_F(TaskManagerTest, ADoneListLoadsNothingAndSavesOnlyThatItIsDone) {
 }
 
 TEST_F(TaskManagerTest, OneTaskIsShownAtATimeAndAFinishedOneIsStruckOutBeforeTheNext) {
-  if (IsSkipped()) return;
   auto manager = LoadList(kTwoTasks);
   ASSERT_EQ(manager->VisibleTasks().size(), 2u);
   CTaskManager::CTask* first = manager->VisibleTasks()[0];
@@ -137,7 +135,6 @@ TEST_F(TaskManagerTest, OneTaskIsShownAtATimeAndAFinishedOneIsStruckOutBeforeThe
 // The tasks of a group come in 0.2 s apart: a task's label stays out of sight until its
 // delay has passed, and only then fades in.
 TEST_F(TaskManagerTest, ALabelFadesInOnlyOnceItsDelayHasPassed) {
-  if (IsSkipped()) return;
   auto manager = LoadList(kTwoTasks);
   ASSERT_EQ(manager->VisibleTasks().size(), 2u);
   CTaskManager::CTask* second = manager->VisibleTasks()[1];  // the group's second: 0.2 s
@@ -157,7 +154,6 @@ TEST_F(TaskManagerTest, ALabelFadesInOnlyOnceItsDelayHasPassed) {
 }
 
 TEST_F(TaskManagerTest, AMajorTaskShowsTheStagesLeftAndFinishesWithTheLast) {
-  if (IsSkipped()) return;
   auto manager = LoadList(R"(curGroup="g"><TASKGROUP id="g"><MAJORTASK id="big" label="big" stages="3"/></TASKGROUP></TASKLIST>)");
   auto* major = CastByTag<CTaskManager::CMajorTask>(manager->FindTask("big"));
   ASSERT_NE(major, nullptr);
@@ -173,7 +169,6 @@ TEST_F(TaskManagerTest, AMajorTaskShowsTheStagesLeftAndFinishesWithTheLast) {
 }
 
 TEST_F(TaskManagerTest, TasksSharingAnIdAreTestedFirstNotDoneFirst) {
-  if (IsSkipped()) return;
   auto manager = LoadList(R"(curGroup="g"><TASKGROUP id="g"><TASK id="same"/><TASK id="same"/></TASKGROUP></TASKLIST>)");
   // The first question answers "false", the second "true".
   Answer("same", "second");
@@ -185,7 +180,6 @@ TEST_F(TaskManagerTest, TasksSharingAnIdAreTestedFirstNotDoneFirst) {
 // Mends: a reloaded build whose next automatic group had not started never started it.
 // The unused need_level is not written back.
 TEST_F(TaskManagerTest, TheSaveKeepsGroupStateSoAnAutoGroupNotYetStartedStartsAfterAReload) {
-  if (IsSkipped()) return;
   auto manager = LoadList(R"(>
     <TASKGROUP id="a" auto="true" need_level="2"><TASK id="t" label="x" gone="true"/>
       <SCRIPT content="function OnActivate() RunGlobal('Mark', 'start;', '') end"/></TASKGROUP></TASKLIST>)");
@@ -218,7 +212,6 @@ TEST_F(TaskManagerTest, TheSaveKeepsGroupStateSoAnAutoGroupNotYetStartedStartsAf
 // for its CheckTask) is found finished when its group starts, and is struck out.
 // Mends: a task done before its group started stayed on the card, never struck out.
 TEST_F(TaskManagerTest, ATaskFinishedBeforeItsGroupStartsIsStruckOutWhenTheGroupStarts) {
-  if (IsSkipped()) return;
   auto manager = LoadList(R"(>
     <TASKGROUP id="floor" auto="true"><TASK id="sweep" label="x"/></TASKGROUP>
     <TASKGROUP id="furniture" auto="true"><TASK id="piano" label="y"/><TASK id="cactus" label="z"/></TASKGROUP>
@@ -244,7 +237,6 @@ TEST_F(TaskManagerTest, ATaskFinishedBeforeItsGroupStartsIsStruckOutWhenTheGroup
 }
 
 TEST_F(TaskManagerTest, ASaveOfAReloadedListIsByteEqualAndATaskFoundGoneAfterAReloadStaysGone) {
-  if (IsSkipped()) return;
   auto manager = LoadList(R"(curGroup="g">
     <TASKGROUP id="g"><TASK id="t1" label="first" gone="false"><NOTE text="kept"/></TASK><TASK id="t2"/></TASKGROUP>
     </TASKLIST>)");
@@ -264,7 +256,6 @@ TEST_F(TaskManagerTest, ASaveOfAReloadedListIsByteEqualAndATaskFoundGoneAfterARe
 }
 
 TEST_F(TaskManagerTest, CashGroupsAreReleasedInOrderAndAnEmptyListIsSafe) {
-  if (IsSkipped()) return;
   auto manager = LoadList(R"(><TASKGROUP id="g"/><CASH><TASKGROUP id="c1"/><TASKGROUP id="c2" done="true"/>
     <TASKGROUP id="c3"/></CASH></TASKLIST>)");
   EXPECT_FALSE(manager->HasGroup("c1"));
@@ -286,7 +277,6 @@ TEST_F(TaskManagerTest, CashGroupsAreReleasedInOrderAndAnEmptyListIsSafe) {
 }
 
 TEST_F(TaskManagerTest, TheCurrentTaskLoadsItsPlacementWorkIntoTheTaskList) {
-  if (IsSkipped()) return;
   Assets().Write("assets/quests/quest_panel/panel.xml",
                  std::string(R"(<QUEST><VIEW name="room" type="base" tex="back">)") + quest_test::SmallEntity("cup") +
                      "</VIEW>" + kScript + "</QUEST>");

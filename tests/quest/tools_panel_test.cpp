@@ -125,7 +125,6 @@ class ToolsTest : public PanelTest {
 
 // Mends: a "nan" or "1e30" price reached an integer cast.
 TEST_F(ToolsTest, APriceIsAWholeAmountFromNothingToTheMoneyLimitAndADamagedOneIsLogged) {
-  if (IsSkipped()) return;
   struct Case {
     const char* price;
     int32_t read;
@@ -151,7 +150,6 @@ TEST_F(ToolsTest, APriceIsAWholeAmountFromNothingToTheMoneyLimitAndADamagedOneIs
 }
 
 TEST_F(ToolsTest, BuyingPaysThePriceAndPutsTheToolOnItsRackCell) {
-  if (IsSkipped()) return;
   CToolsContent& shop = LoadShop();
   ASSERT_EQ(shop.Items().size(), 2u);
   EXPECT_EQ(shop.Items()[0]->GetName(), "brush:brush");
@@ -184,7 +182,6 @@ TEST_F(ToolsTest, BuyingPaysThePriceAndPutsTheToolOnItsRackCell) {
 // The item's pictures hang on its "pos" handle, and its buy button shows the tool's
 // pressed picture on the main picture; the list passes no pointer moves to the items.
 TEST_F(ToolsTest, AShopItemIsLaidOutAroundItsPosHandleAndItsButtonShowsItsStates) {
-  if (IsSkipped()) return;
   CToolsContent& shop = LoadShop();
   CToolItem& item = *shop.Items().front();
   CAnimator& animator = item.GetAnimator();
@@ -235,7 +232,6 @@ TEST_F(ToolsTest, AShopItemIsLaidOutAroundItsPosHandleAndItsButtonShowsItsStates
 // scripts call its functions, not those of the build that had them before; they stay out
 // of its scene, which would save them as its own.
 TEST_F(ToolsTest, HandedToAnotherQuestAToolScriptCallsThatQuestsFunctions) {
-  if (IsSkipped()) return;
   CToolsContent& shop = LoadShop(R"(<TOOLS><TOOL><SCRIPT content="function Ask() return GetValue('sign', 'from') end"/>
     <ENTITY id="brush" defModel="brush" type="1" price="10" i="0" j="0" heal="10"/></TOOL></TOOLS>)",
                                  quest_test::SmallEntity("sign"));
@@ -264,7 +260,6 @@ TEST_F(ToolsTest, HandedToAnotherQuestAToolScriptCallsThatQuestsFunctions) {
 // A tool used in another quest goes back to the rack's tools view: that quest and its
 // views can go first, and the panel then still deletes its tool.
 TEST_F(ToolsTest, AToolPutBackFromAnotherQuestOutlivesThatQuest) {
-  if (IsSkipped()) return;
   CToolsContent& shop = LoadShop();
   progress_->mMoney = 500.0f;
   CEntity* brush = BuyFirst(shop);
@@ -294,7 +289,6 @@ TEST_F(ToolsTest, AToolPutBackFromAnotherQuestOutlivesThatQuest) {
 }
 
 TEST_F(ToolsTest, TheRackPointOfACell) {
-  if (IsSkipped()) return;
   CToolsContent& shop = LoadShop();
   CEntity* brush = BuyFirst(shop);
   ASSERT_NE(brush, nullptr);
@@ -306,7 +300,6 @@ TEST_F(ToolsTest, TheRackPointOfACell) {
 }
 
 TEST_F(ToolsTest, SavedToolsAndTheOpenPanelComeBackInTheFirstFrame) {
-  if (IsSkipped()) return;
   {
     CToolsContent& shop = LoadShop();
     progress_->mMoney = 500.0f;
@@ -332,7 +325,6 @@ TEST_F(ToolsTest, SavedToolsAndTheOpenPanelComeBackInTheFirstFrame) {
 // The saved panel may also stand under another root element: it is read while the
 // walk shows it (a kept pointer to the walk's cursor outlived the walk).
 TEST_F(ToolsTest, SavedToolsUnderAnotherRootComeBack) {
-  if (IsSkipped()) return;
   {
     CToolsContent& shop = LoadShop();
     progress_->mMoney = 500.0f;
@@ -351,7 +343,6 @@ TEST_F(ToolsTest, SavedToolsUnderAnotherRootComeBack) {
 }
 
 TEST_F(ToolsTest, PressesWhileSlidingAreSwallowedAndAnUntakenPressSendsTheToolHome) {
-  if (IsSkipped()) return;
   CToolsContent& shop = LoadShop();
   progress_->mMoney = 500.0f;
   panel_->MoveIn();
@@ -382,7 +373,6 @@ TEST_F(ToolsTest, PressesWhileSlidingAreSwallowedAndAnUntakenPressSendsTheToolHo
 }
 
 TEST_F(ToolsTest, WearMovesTheToolThroughItsPicturesAndAWornOutToolReturnsToTheShop) {
-  if (IsSkipped()) return;
   CToolsContent& shop = LoadShop();
   CEntity* brush = BuyAndHold(shop);
   ASSERT_NE(brush, nullptr);
@@ -415,7 +405,6 @@ TEST_F(ToolsTest, WearMovesTheToolThroughItsPicturesAndAWornOutToolReturnsToTheS
 // From a picture without a level, k = |heal / reference| + 1 and the heal left over is
 // the reference less |heal % reference|; the shop's atlas gets a third worn brush here.
 TEST_F(ToolsTest, WearFromAPictureWithoutLevelGivesTheHealLeftOver) {
-  if (IsSkipped()) return;
   AddWearLevel3();
   struct Case {
     const char* heal;

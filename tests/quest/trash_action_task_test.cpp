@@ -67,7 +67,6 @@ class BuildTaskTest : public PanelTest {
 };
 
 TEST_F(BuildTaskTest, TrashIconsFillWithTheClearedShare) {
-  if (IsSkipped()) return;
   struct Case {
     int pieces;
     int cleared;
@@ -90,7 +89,6 @@ TEST_F(BuildTaskTest, TrashIconsFillWithTheClearedShare) {
 }
 
 TEST_F(BuildTaskTest, ATrashTaskWithoutPiecesHidesAtItsFirstCheck) {
-  if (IsSkipped()) return;
   LoadPieces(0);
   auto task = Trash(0);
   task->CheckDone();
@@ -98,7 +96,6 @@ TEST_F(BuildTaskTest, ATrashTaskWithoutPiecesHidesAtItsFirstCheck) {
 }
 
 TEST_F(BuildTaskTest, ADuplicatePieceCountsOnceAndTypesAreGivenAtLoad) {
-  if (IsSkipped()) return;
   LoadPieces(3);
   Entity("p2")->SetValue("trash_type", "glass");
   auto element = Element(R"(<TRASH id="litter"><ITEM entity="p0"/><ITEM entity="p0"/>
@@ -117,7 +114,6 @@ TEST_F(BuildTaskTest, ADuplicatePieceCountsOnceAndTypesAreGivenAtLoad) {
 }
 
 TEST_F(BuildTaskTest, AnIconGoesBackToAPictureItShowedBefore) {
-  if (IsSkipped()) return;
   LoadPieces(3);
   auto task = Trash(3);
   Clear(0);
@@ -136,7 +132,6 @@ TEST_F(BuildTaskTest, AnIconGoesBackToAPictureItShowedBefore) {
 }
 
 TEST_F(BuildTaskTest, TheActionCardAveragesTheEntitiesThatExistAndNeverTakesThePress) {
-  if (IsSkipped()) return;
   LoadPieces(2);
   auto element = Element(R"(<ACTION id="polish" model="room.small"><ITEM entity="p0"/><ITEM entity="p1"/>
     <ITEM entity="nowhere"/></ACTION>)");
@@ -166,7 +161,6 @@ TEST_F(BuildTaskTest, TheActionCardAveragesTheEntitiesThatExistAndNeverTakesTheP
 
 // A cleaning spot counts with its cleaned share, the other entities with "done".
 TEST_F(BuildTaskTest, TheActionCardCountsACleaningSpotByItsCleanedShare) {
-  if (IsSkipped()) return;
   LoadPieces(1, R"(<CLEANER id="stain" active="true" radius="6" staged="false">
     <SCRIPT>function Check(tool) return 'true' end</SCRIPT>
     <MODEL textured="true" tex_name="small" master="room" x="300" y="400" w="40" h="20"/></CLEANER>)");

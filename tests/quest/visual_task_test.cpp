@@ -39,7 +39,6 @@ class CGoneTask : public IVisualTask {
 };
 
 TEST_F(PanelTest, TheCheckTestsEveryIdInOrderAndHidesOnlyWhenAllPass) {
-  if (IsSkipped()) return;
   CQuest& quest = LoadPanelLocation(quest_test::SmallEntity("can") + quest_test::SmallEntity("peel"), "");
   const std::vector<std::string> awkward = {"it's", "a]]b", "line\nbreak", "x'); os.exit(1); --"};
   TXmlNode element("TRASH");
