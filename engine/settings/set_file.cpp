@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "engine/settings/binary_block.h"
@@ -274,6 +275,12 @@ size_t NextRecordStart(std::string_view bytes, size_t from) {
 }
 
 }  // namespace
+
+bool IsSetFileTooLong(const std::string& path) {
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(path, error);
+  return !error && size > kMaxSetFileBytes;
+}
 
 std::string WriteSetRecords(const TSettings::TSection& section) {
   size_t total = 0;

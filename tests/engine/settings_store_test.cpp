@@ -8,6 +8,7 @@
 #include <iostream>
 #include <map>
 
+#include "engine/settings/set_file.h"
 #include "engine/util/int_to_string.h"
 #include "tests/engine/settings_fixture.h"
 
@@ -407,5 +408,55 @@ TEST(SettingsStore, DamageCostsOnlyTheRecordsItHitAndNeverAnIntactBackup) {
       const std::string backup = next.GetString(key, "(absent)", "ann");
       if (vouched.at(key) || backup != "(absent)") EXPECT_EQ(backup, valueOf(n)) << key;
     }
+  }
+}
+
+// Mends: a save that failed was seen only in the log, and the player went on to lose
+// everything since the last good save. Each kind of failure is told once a run.
+TEST(SettingsStore, AFailedSaveIsNotedOnceForEachKind) {
+  struct Case {
+    const char* name;
+    std::function<void(SettingsFolder&)> block;  // before the profile's game loads
+    std::function<void(SettingsFolder&)> breakAfterLoad;
+  };
+  const Case cases[] = {
+      {"a folder in the file's place", nullptr,
+       [](SettingsFolder& f) {
+         std::filesystem::remove(f.File("1.set"));
+         std::filesystem::create_directory(f.File("1.set"));
+       }},
+      {"a pipe in the file's place",
+       [](SettingsFolder& f) {
+         std::filesystem::remove(f.File("1.set"));
+         ASSERT_EQ(mkfifo(f.File("1.set").c_str(), 0600), 0);
+       },
+       nullptr},
+      // Refused before it is read: reading it would take several times its size.
+      {"a file longer than a save may be",
+       [](SettingsFolder& f) { std::filesystem::resize_file(f.File("1.set"), kMaxSetFileBytes + 1); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsFolder folder;
+    {
+      TSettings settings;
+      settings.AddUser("ann");
+      settings.SetCurrentUser("ann");
+      settings.LoadSection("ann");
+      settings.Save();
+    }
+    if (c.block) c.block(folder);
+    LogCapture log;
+    TSettings settings;
+    settings.LoadCurrentSections();
+    if (c.breakAfterLoad) c.breakAfterLoad(folder);
+    settings.SetUserString("met_uncle", "yes");
+    EXPECT_EQ(settings.TakeUnreportedSaveFailure(), ESaveFailure::None);
+    settings.Save();
+    EXPECT_EQ(settings.TakeUnreportedSaveFailure(), ESaveFailure::NotAFile);
+    settings.Save();
+    EXPECT_EQ(settings.TakeUnreportedSaveFailure(), ESaveFailure::None);
+    EXPECT_TRUE(!std::filesystem::is_regular_file(folder.File("1.set")) ||
+                std::filesystem::file_size(folder.File("1.set")) == kMaxSetFileBytes + 1);
   }
 }
