@@ -203,6 +203,7 @@ void TSettings::LoadSection(const std::string& section) {
              static_cast<unsigned long long>(kMaxSetFileBytes), section.c_str());
     s->loaded = false;
     s->fileRefused = true;
+    NoteSaveFailure(ESaveFailure::NotAFile);
     return;
   }
   std::string bytes;
@@ -217,6 +218,8 @@ void TSettings::LoadSection(const std::string& section) {
       LogError("settings: section %s is kept unsaved, its file cannot be read", section.c_str());
       s->loaded = false;
       s->fileRefused = true;
+      // No save of this section can be made this run: the player is told at once.
+      NoteSaveFailure(ESaveFailure::NotAFile);
       return;
     }
     LogError("settings: %s cannot be read; it is kept aside as %s and the profile's game starts afresh", file.c_str(),
@@ -256,6 +259,7 @@ void TSettings::KeepDamagedFile(TSection& s, const std::string& file, const std:
              s.name.c_str());
     s.loaded = false;
     s.fileRefused = true;
+    NoteSaveFailure(ESaveFailure::NotAFile);
   }
 }
 

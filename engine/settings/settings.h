@@ -80,8 +80,8 @@ class TSettings {
   // same damaged bytes); when that copy cannot be made the section stays not loaded.
   void LoadSection(const std::string& section);
   // Writes the whole section to its file (atomically) when it exists and is loaded. A
-  // write that fails, or a section left unloaded because its file could not be read,
-  // is noted as a save failure.
+  // write that fails is noted as a save failure, and so is a section left unloaded
+  // because its file could not be read (when the load refuses it, and at every save).
   void SaveSection(const std::string& section);
   // The kind of a failed save the player has not been told of yet, or None. Each kind
   // is answered once a run: a disk that stays full brings one message, not one a save.

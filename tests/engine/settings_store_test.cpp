@@ -451,7 +451,6 @@ TEST(SettingsStore, AFailedSaveIsNotedOnceForEachKind) {
     settings.LoadCurrentSections();
     if (c.breakAfterLoad) c.breakAfterLoad(folder);
     settings.SetUserString("met_uncle", "yes");
-    EXPECT_EQ(settings.TakeUnreportedSaveFailure(), ESaveFailure::None);
     settings.Save();
     EXPECT_EQ(settings.TakeUnreportedSaveFailure(), ESaveFailure::NotAFile);
     settings.Save();
