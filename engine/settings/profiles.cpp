@@ -201,7 +201,8 @@ void TSettings::RelistProfilesFromFiles(bool readEveryFile) {
     const long long number = ProfileFileNumber(fileName);
     if (number < 1 || (!readEveryFile && named.count(number))) continue;
     std::string bytes;
-    if (ReadWholeFile(folder + "/" + fileName, bytes) != EReadResult::Ok) continue;
+    if (IsSetFileTooLong(folder + "/" + fileName) || ReadWholeFile(folder + "/" + fileName, bytes) != EReadResult::Ok)
+      continue;
     TSection scratch;
     TSetFileCheck check;
     ReadSetRecords(bytes, scratch, folder + "/" + fileName, &check);
@@ -244,7 +245,9 @@ void TSettings::UnlistProfilesWithoutOwnFile() {
     // real one is listed again from its file); a new number would make up a profile.
     const std::string file = folder + "/" + number + ".set";
     std::string bytes;
-    bool own = IsProfileFileNumber(number) && !folder.empty() && ReadWholeFile(file, bytes) == EReadResult::Ok;
+    // A file too long to be read is still there: it is taken as the profile's own.
+    bool own = IsProfileFileNumber(number) && !folder.empty() &&
+               (IsSetFileTooLong(file) || ReadWholeFile(file, bytes) == EReadResult::Ok);
     if (own) {
       // A file that names another profile as its owner is that profile's.
       TSection scratch;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "engine/settings/binary_block.h"
@@ -154,55 +155,116 @@ bool HasCheckRecords(std::string_view bytes) {
   return trailer != std::string_view::npos && IsTrailerAt(bytes, trailer);
 }
 
-// The value of the trailing check record: the count of the bytes before it and their
-// CRC-32; then, for every record before it, its start and the CRC-32 of its bytes, so
-// that damage is found record by record; last, the CRC-32 of this table. Files saved
-// before the table was kept have the first two numbers only.
-struct TCheckTable {
-  uint32_t checkedBytes = 0;
-  uint32_t fileCrc = 0;
-  std::vector<std::pair<uint32_t, uint32_t>> records;  // start, CRC-32
-};
-
 // True for an older check value (two numbers) and for a table whose own checksum holds.
+// The table: the count of the bytes before the check record and their CRC-32; then, for
+// every record before it, its start and the CRC-32 of its bytes; last, the CRC-32 of
+// the table.
 bool IsCheckValueWhole(std::string_view value) {
   if (value.size() == kCheckValueSize) return true;
   return value.size() >= 12 && (value.size() - 12) % 8 == 0 &&
          GetU32(value, value.size() - 4) == Crc32(value.substr(0, value.size() - 4));
 }
 
-// The table of the check record at `trailer`, when its own checksum and its starts hold.
-bool ReadCheckTable(std::string_view bytes, size_t trailer, TCheckTable* table) {
-  const size_t valueStart = trailer + kTrailerHeadSize + 4;
-  const std::string_view value = bytes.substr(valueStart, TrailerEnd(bytes, trailer) - valueStart);
-  if (value.size() == kCheckValueSize || !IsCheckValueWhole(value)) return false;
-  table->checkedBytes = GetU32(value, 0);
-  table->fileCrc = GetU32(value, 4);
-  if (table->checkedBytes != trailer) return false;
-  uint32_t previous = 0;
-  for (size_t at = 8; at + 4 < value.size(); at += 8) {
-    const uint32_t start = GetU32(value, at);
-    if ((at > 8 && start <= previous) || (at == 8 && start != 0) || start >= trailer) return false;
-    table->records.emplace_back(start, GetU32(value, at + 4));
-    previous = start;
+// The trailing check record of a file, as far as damage lets it be found.
+struct TCheckRecordSpot {
+  size_t at = std::string_view::npos;  // its first byte
+  size_t end = 0;                      // the end of its value
+  std::string_view value;
+  bool asWritten = false;  // tag, key and size as the writer makes them, and it ends the file
+};
+
+// The check record is found by its tag and key, or, where damage hit them, by what is
+// left of them together with its first number, which is its own start. Its size is
+// taken as it stands unless the value it gives is damaged while the file goes on.
+TCheckRecordSpot FindCheckRecord(std::string_view bytes) {
+  const std::string head = TrailerHead();
+  const std::string patterns[] = {head, head.substr(0, 5), head.substr(1), std::string(kCheckKey)};
+  const size_t offsets[] = {0, 0, 1, 5};
+  TCheckRecordSpot spot;
+  for (size_t n = 0; n < 4; ++n) {
+    for (size_t found = bytes.rfind(patterns[n]); found != std::string_view::npos && found >= offsets[n];
+         found = found ? bytes.rfind(patterns[n], found - 1) : std::string_view::npos) {
+      const size_t at = found - offsets[n];
+      if (spot.at != std::string_view::npos && at <= spot.at) break;
+      if (at + kTrailerHeadSize + 4 > bytes.size()) continue;
+      const bool exact = bytes.compare(at, head.size(), head) == 0;
+      const uint64_t declaredEnd = uint64_t(at) + kTrailerHeadSize + 4 + GetU32(bytes, at + kTrailerHeadSize);
+      const bool startsItself =
+          at + kTrailerHeadSize + 8 <= bytes.size() && GetU32(bytes, at + kTrailerHeadSize + 4) == at;
+      if (!startsItself && !(exact && declaredEnd == bytes.size())) continue;
+      const size_t valueStart = at + kTrailerHeadSize + 4;
+      spot.at = at;
+      spot.end = bytes.size();
+      if (declaredEnd <= bytes.size() &&
+          (declaredEnd == bytes.size() || IsCheckValueWhole(bytes.substr(valueStart, declaredEnd - valueStart))))
+        spot.end = static_cast<size_t>(declaredEnd);
+      spot.value = bytes.substr(valueStart, spot.end - valueStart);
+      spot.asWritten = exact && declaredEnd == bytes.size();
+      break;
+    }
   }
-  return true;
+  return spot;
 }
 
-// How many whole records follow one another without a gap from every position (0 where
-// none starts). In a file with check records only the check record ends the file:
-// another record that runs to its end (a damaged count that swallowed the rest)
-// counts for nothing.
-std::vector<size_t> RecordReach(std::string_view bytes, bool endsWithCheck) {
-  const size_t size = bytes.size();
-  std::vector<size_t> reach(size + 1, 0);
-  for (size_t p = size; p-- > 0;) {
-    const size_t end = RecordEnd(bytes, p);
-    const bool whole = end != std::string_view::npos && (end < size || !endsWithCheck || IsTrailerAt(bytes, p));
-    reach[p] = whole ? 1 + reach[end] : 0;
+// How many whole records follow one another without a gap from a position (0 where none
+// starts). In a file with check records only the check record ends the file: another
+// record that runs to its end (a damaged count that swallowed the rest) counts for
+// nothing. Kept only for the positions where a record starts, so that it costs memory
+// by the records of a file rather than by its bytes.
+class TRecordReach {
+ public:
+  TRecordReach(std::string_view bytes, bool endsWithCheck) {
+    const size_t size = bytes.size();
+    for (size_t p = size; p-- > 0;) {
+      const size_t end = RecordEnd(bytes, p);
+      const bool whole = end != std::string_view::npos && (end < size || !endsWithCheck || IsTrailerAt(bytes, p));
+      if (whole) mStarts.push_back({p, 1 + At(end)});
+    }
+    std::reverse(mStarts.begin(), mStarts.end());
+    mSorted = true;
   }
-  return reach;
-}
+
+  size_t At(size_t position) const {
+    auto found = Find(position);
+    return found != mStarts.end() && found->position == position ? found->reach : 0;
+  }
+
+  // A record that parses but whose bytes hold the start of a run of more whole records
+  // than its own run (a damaged count that swallowed records after it) is no record:
+  // the position of the longest such run, else npos.
+  size_t SwallowedRunStart(size_t start, size_t end) const {
+    size_t best = std::string_view::npos;
+    size_t bestReach = At(start);
+    for (auto it = Find(start + 1); it != mStarts.end() && it->position < end; ++it) {
+      if (it->reach > bestReach) {
+        bestReach = it->reach;
+        best = it->position;
+      }
+    }
+    return best;
+  }
+
+ private:
+  struct TStart {
+    size_t position;
+    size_t reach;
+  };
+
+  // The start at position, or the first after it. While the list is built it runs
+  // backwards (the positions falling); it is turned round once it is whole.
+  std::vector<TStart>::const_iterator Find(size_t position) const {
+    if (!mSorted) {
+      auto found = std::lower_bound(mStarts.begin(), mStarts.end(), position,
+                                    [](const TStart& s, size_t p) { return s.position > p; });
+      return found != mStarts.end() && found->position == position ? found : mStarts.end();
+    }
+    return std::lower_bound(mStarts.begin(), mStarts.end(), position,
+                            [](const TStart& s, size_t p) { return s.position < p; });
+  }
+
+  std::vector<TStart> mStarts;
+  bool mSorted = false;
+};
 
 // Where reading goes on after damage at `from`: the first later position where a whole
 // record starts (the size of the file when there is none).
@@ -212,22 +274,13 @@ size_t NextRecordStart(std::string_view bytes, size_t from) {
   return bytes.size();
 }
 
-// A record that parses but whose bytes hold the start of a run of more whole records
-// than its own run (a damaged count that swallowed records after it) is no record: the
-// position of the longest such run, else npos.
-size_t SwallowedRunStart(const std::vector<size_t>& reach, size_t start, size_t end) {
-  size_t best = std::string_view::npos;
-  size_t bestReach = reach[start];
-  for (size_t p = start + 1; p < end; ++p) {
-    if (reach[p] > bestReach) {
-      bestReach = reach[p];
-      best = p;
-    }
-  }
-  return best;
-}
-
 }  // namespace
+
+bool IsSetFileTooLong(const std::string& path) {
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(path, error);
+  return !error && size > kMaxSetFileBytes;
+}
 
 std::string WriteSetRecords(const TSettings::TSection& section) {
   size_t total = 0;
@@ -306,12 +359,12 @@ bool ReadRecordsInOrder(std::string_view bytes, TSettings::TSection& section, co
   // Reading resynchronises on record boundaries: after damage it goes on at the next
   // whole record, and a record that swallowed a longer run of whole records is skipped
   // to that run, so every intact record around the damage is kept.
-  const std::vector<size_t> reach = RecordReach(bytes, strict);
+  const TRecordReach reach(bytes, strict);
   while (!reader.AtEnd()) {
     size_t recordStart = reader.Position();
     const size_t end = RecordEnd(bytes, recordStart);
     if (end != std::string_view::npos) {
-      const size_t run = SwallowedRunStart(reach, recordStart, end);
+      const size_t run = reach.SwallowedRunStart(recordStart, end);
       if (run != std::string_view::npos) {
         damaged = true;
         LogError("%s: damaged bytes %zu to %zu are skipped", fileName.c_str(), recordStart, run);
@@ -355,7 +408,8 @@ bool ReadRecordsInOrder(std::string_view bytes, TSettings::TSection& section, co
     } else if (sound && key == kOwnerKey && tag == kTagText) {
       std::string owner;
       sound = reader.Text(&owner);
-      if (sound && check) check->owner = owner;
+      // The store's own owner record comes first; a later one is no owner.
+      if (sound && check && check->owner.empty()) check->owner = owner;
     } else if (sound && tag == kTagInt) {
       uint32_t value = reader.U32(&complete);
       section.ints.emplace(key, static_cast<int32_t>(value));
@@ -407,43 +461,122 @@ bool ReadRecordsInOrder(std::string_view bytes, TSettings::TSection& section, co
   return true;
 }
 
-// A file whose check record names the start and checksum of every record: a record whose
-// bytes do not match is dropped, unread, and the others are read as they stand.
-bool ReadCheckedRecords(std::string_view bytes, const TCheckTable& table, TSettings::TSection& section,
-                        const std::string& fileName, TSetFileCheck* check) {
-  bool whole = true;
-  for (size_t n = 0; n < table.records.size(); ++n) {
-    const size_t start = table.records[n].first;
-    const size_t end = n + 1 < table.records.size() ? table.records[n + 1].first : table.checkedBytes;
-    const std::string_view record = bytes.substr(start, end - start);
-    if (Crc32(record) != table.records[n].second || RecordEnd(bytes, start) != end) {
-      LogError("%s: the record at byte %zu does not match its checksum and is dropped", fileName.c_str(), start);
-      whole = false;
-      continue;
-    }
-    if (!ReadRecordsInOrder(record, section, fileName, check, false)) whole = false;
+// Stores the whole record at start (RecordEnd found it whole). The check records hold no
+// value of the section; the first owner record names the file's profile.
+void StoreWholeRecord(std::string_view bytes, size_t start, TSettings::TSection& section, TSetFileCheck* check) {
+  RecordReader reader(bytes);
+  reader.Seek(start);
+  const uint8_t tag = reader.Byte();
+  std::string key;
+  reader.Text(&key);
+  bool complete = true;
+  if (check) ++check->records;
+  if (key == kCheckKey && (tag == kTagInt || tag == kTagBinary)) return;
+  if (tag == kTagInt) {
+    section.ints.emplace(std::move(key), static_cast<int32_t>(reader.U32(&complete)));
+  } else if (tag == kTagFloat) {
+    const uint32_t bits = reader.U32(&complete);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    section.floats.emplace(std::move(key), value);
+  } else if (tag == kTagText) {
+    std::string value;
+    reader.Text(&value);
+    if (key != kOwnerKey)
+      section.strings.emplace(std::move(key), std::move(value));
+    else if (check && check->owner.empty())
+      check->owner = std::move(value);
+  } else {
+    std::string_view block;
+    reader.Block(&block);
+    if (!section.binaries.count(key))
+      section.binaries.emplace(std::move(key), MakeBinaryBlock(block.data(), static_cast<uint32_t>(block.size())));
   }
-  return whole;
+}
+
+// True when the bytes up to end are whole records, one after the other.
+bool AreWholeRecords(std::string_view bytes, size_t end) {
+  const std::string_view records = bytes.substr(0, end);
+  for (size_t at = 0; at < end;) {
+    at = RecordEnd(records, at);
+    if (at == std::string_view::npos) return false;
+  }
+  return true;
+}
+
+// The records before the check record, read one after the other: the check record's
+// count and checksum of these bytes matched, so they are as the game saved them. No
+// guess about damage is made here: a value whose bytes look like records is a value.
+void ReadSavedRecords(std::string_view bytes, size_t end, TSettings::TSection& section, TSetFileCheck* check) {
+  const std::string_view records = bytes.substr(0, end);
+  for (size_t at = 0; at < end; at = RecordEnd(records, at)) StoreWholeRecord(records, at, section, check);
+}
+
+// A damaged file whose check record lists the start and checksum of every record: a
+// record is read only where the bytes at a listed start, or right after the record
+// before it (for a start the damage hit), make a whole record that matches the listed
+// checksum. Every other byte is dropped unread: the damage costs only the records it
+// hit, or whose entry in the list it hit. False when the list vouches for no record.
+bool ReadListedRecords(std::string_view bytes, const TCheckRecordSpot& spot, TSettings::TSection& section,
+                       const std::string& fileName, TSetFileCheck* check) {
+  if (spot.value.size() < 16) return false;
+  const std::string_view records = bytes.substr(0, spot.at);
+  const size_t listed = (spot.value.size() - 8) / 8;
+  size_t next = 0;  // where the record after the last one read begins
+  size_t kept = 0;
+  for (size_t n = 0; n < listed; ++n) {
+    const size_t start = GetU32(spot.value, 8 + 8 * n);
+    const uint32_t crc = GetU32(spot.value, 12 + 8 * n);
+    for (size_t candidate : {start, next}) {
+      if (candidate < next || candidate >= records.size()) continue;
+      const size_t end = RecordEnd(records, candidate);
+      if (end == std::string_view::npos || Crc32(records.substr(candidate, end - candidate)) != crc) continue;
+      if (candidate > next)
+        LogError("%s: bytes %zu to %zu match no listed checksum and are dropped", fileName.c_str(), next, candidate);
+      StoreWholeRecord(records, candidate, section, check);
+      next = end;
+      ++kept;
+      break;
+    }
+  }
+  if (kept == 0) return false;
+  if (next < records.size())
+    LogError("%s: bytes %zu to %zu match no listed checksum and are dropped", fileName.c_str(), next, records.size());
+  return true;
 }
 
 }  // namespace
 
 bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const std::string& fileName,
                     TSetFileCheck* check) {
-  const std::string seal = "\x01" + CheckKeyField();
-  const size_t trailer = bytes.substr(0, seal.size()) == seal ? FindTrailer(bytes) : std::string_view::npos;
-  TCheckTable table;
-  if (trailer == std::string_view::npos || !ReadCheckTable(bytes, trailer, &table))
-    return ReadRecordsInOrder(bytes, section, fileName, check, true);
-  if (check) check->valuesChecked = true;
+  const TCheckRecordSpot spot = FindCheckRecord(bytes);
+  if (spot.at == std::string_view::npos) return ReadRecordsInOrder(bytes, section, fileName, check, true);
+  const std::string_view value = spot.value;
+  const bool valueWhole = IsCheckValueWhole(value);
   // Bytes after the check record (a file grown by damage) are no part of it.
-  const size_t end = TrailerEnd(bytes, trailer);
-  const bool grown = end < bytes.size();
-  if (grown)
-    LogError("%s: damaged bytes %zu to %zu after the check record are ignored", fileName.c_str(), end, bytes.size());
-  if (Crc32(bytes.substr(0, trailer)) == table.fileCrc)
-    return ReadRecordsInOrder(bytes.substr(0, end), section, fileName, check, true) && !grown;
+  if (spot.end < bytes.size())
+    LogError("%s: damaged bytes %zu to %zu after the check record are ignored", fileName.c_str(), spot.end,
+             bytes.size());
+  if (!spot.asWritten || !valueWhole)
+    LogError("%s: the check record at byte %zu is damaged", fileName.c_str(), spot.at);
+  const bool whole = spot.asWritten && valueWhole;
+  if (value.size() >= kCheckValueSize && GetU32(value, 0) == spot.at &&
+      GetU32(value, 4) == Crc32(bytes.substr(0, spot.at)) && AreWholeRecords(bytes, spot.at)) {
+    if (check) check->valuesChecked = true;
+    ReadSavedRecords(bytes, spot.at, section, check);
+    if (check) ++check->records;
+    return whole;
+  }
   LogError("%s: the check record does not match the bytes before it; the file is damaged", fileName.c_str());
-  ReadCheckedRecords(bytes, table, section, fileName, check);
+  if (value.size() > kCheckValueSize && ReadListedRecords(bytes, spot, section, fileName, check)) {
+    if (check) {
+      check->valuesChecked = true;
+      ++check->records;
+    }
+    return false;
+  }
+  // An older check record without the list, or a list that vouches for nothing: the
+  // damage cannot be placed, and every record that reads is kept.
+  ReadRecordsInOrder(bytes, section, fileName, check, true);
   return false;
 }

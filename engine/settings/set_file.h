@@ -4,10 +4,20 @@
 // the bytes, then the value: int32, IEEE single, a counted text, or a uint32 size and
 // that many bytes. All numbers are little-endian.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "engine/settings/settings.h"
+
+// The longest .set file read or written. Reading one costs about four times its size (its
+// bytes, the values in the section's maps, the bytes of the next save: a 105 MB file took
+// 457 MB), and the game's own saves stay far below it. A longer file is refused, logged
+// and left as it is; a section that would be written longer is not saved.
+constexpr uint64_t kMaxSetFileBytes = 128u << 20;
+
+// True when the file at path is longer than kMaxSetFileBytes.
+bool IsSetFileTooLong(const std::string& path);
 
 // Ints, then floats, texts and binary blocks, each group in byte order of the keys.
 std::string WriteSetRecords(const TSettings::TSection& section);

@@ -1,6 +1,9 @@
 #include "engine/settings/settings.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <ctime>
+#include <filesystem>
 
 #include "engine/binary/binary.h"
 #include "engine/settings/binary_block.h"
@@ -22,6 +25,8 @@ std::string FindDamagedCopy(const std::string& file, const std::string& bytes) {
   for (const std::string& name : ListFolder(folder)) {
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
     std::string kept;
+    std::error_code error;
+    if (std::filesystem::file_size(folder + "/" + name, error) != bytes.size() || error) continue;
     if (ReadWholeFile(folder + "/" + name, kept) == EReadResult::Ok && kept == bytes) return folder + "/" + name;
   }
   return {};
@@ -53,6 +58,20 @@ std::string KeepDamagedCopy(const std::string& file, const std::string& bytes) {
 std::string MoveUnreadableFileAside(const std::string& file) {
   const std::string aside = DamagedCopyName(file);
   return RenameFile(file, aside) ? aside : std::string();
+}
+
+ESaveFailure SaveFailureOf(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT: return ESaveFailure::DiskFull;
+    case EROFS:
+    case EACCES:
+    case EPERM: return ESaveFailure::NotPermitted;
+    case EISDIR:
+    case ENOTDIR:
+    case EBUSY: return ESaveFailure::NotAFile;
+    default: return ESaveFailure::Other;
+  }
 }
 
 template <typename Map, typename Value>
@@ -179,6 +198,14 @@ void TSettings::LoadSection(const std::string& section) {
   TSection* s = FindSection(section);
   if (!s) return;
   std::string file = SectionFileName(section);
+  if (!file.empty() && IsSetFileTooLong(file)) {
+    LogError("settings: %s is longer than %llu bytes; section %s is neither read nor saved this run", file.c_str(),
+             static_cast<unsigned long long>(kMaxSetFileBytes), section.c_str());
+    s->loaded = false;
+    s->fileRefused = true;
+    NoteSaveFailure(ESaveFailure::NotAFile);
+    return;
+  }
   std::string bytes;
   EReadResult result = file.empty() ? EReadResult::Unreadable : ReadWholeFile(file, bytes);
   if (result == EReadResult::Unreadable) {
@@ -190,17 +217,22 @@ void TSettings::LoadSection(const std::string& section) {
     if (aside.empty()) {
       LogError("settings: section %s is kept unsaved, its file cannot be read", section.c_str());
       s->loaded = false;
+      s->fileRefused = true;
+      // No save of this section can be made this run: the player is told at once.
+      NoteSaveFailure(ESaveFailure::NotAFile);
       return;
     }
     LogError("settings: %s cannot be read; it is kept aside as %s and the profile's game starts afresh", file.c_str(),
              aside.c_str());
     s->Clear();
     s->loaded = true;
+    s->fileRefused = false;
     s->readWhole = false;
     return;
   }
   s->Clear();
   s->loaded = true;
+  s->fileRefused = false;
   TSetFileCheck check;
   s->readWhole = result != EReadResult::Ok || ReadSetRecords(bytes, *s, file, &check);
   // Every profile file the game saves holds records; an empty one, or one in which not a
@@ -226,19 +258,47 @@ void TSettings::KeepDamagedFile(TSection& s, const std::string& file, const std:
     LogError("settings: %s did not read whole and no copy could be kept; section %s is not saved", file.c_str(),
              s.name.c_str());
     s.loaded = false;
+    s.fileRefused = true;
+    NoteSaveFailure(ESaveFailure::NotAFile);
   }
 }
 
 void TSettings::SaveSection(const std::string& section) {
   TSection* s = FindSection(section);
-  if (!s || !s->loaded) return;
+  if (!s) return;
+  if (!s->loaded) {
+    if (s->fileRefused) NoteSaveFailure(ESaveFailure::NotAFile);
+    return;
+  }
   MakeFolders(GetUserDataFolder());
   std::string file = SectionFileName(section);
   if (file.empty()) {
     LogError("settings: section %s is not saved", section.c_str());
+    NoteSaveFailure(ESaveFailure::Other);
     return;
   }
-  WriteFileAtomic(file, WriteSetFile(*s));
+  const std::string bytes = WriteSetFile(*s);
+  if (bytes.size() > kMaxSetFileBytes) {
+    LogError("settings: section %s is not saved: it would take %zu bytes, more than a save file may hold",
+             section.c_str(), bytes.size());
+    NoteSaveFailure(ESaveFailure::Other);
+    return;
+  }
+  int error = 0;
+  if (!WriteFileAtomic(file, bytes, &error)) NoteSaveFailure(SaveFailureOf(error));
+}
+
+void TSettings::NoteSaveFailure(ESaveFailure failure) {
+  if (std::find(mSaveFailuresSeen.begin(), mSaveFailuresSeen.end(), failure) != mSaveFailuresSeen.end()) return;
+  mSaveFailuresSeen.push_back(failure);
+  mSaveFailuresToTell.push_back(failure);
+}
+
+ESaveFailure TSettings::TakeUnreportedSaveFailure() {
+  if (mSaveFailuresToTell.empty()) return ESaveFailure::None;
+  const ESaveFailure failure = mSaveFailuresToTell.front();
+  mSaveFailuresToTell.erase(mSaveFailuresToTell.begin());
+  return failure;
 }
 
 void TSettings::Save() {

@@ -13,6 +13,16 @@
 
 #include "engine/binary/binary.h"
 
+// Why a save failed, as the player is told it.
+enum class ESaveFailure {
+  None,
+  DiskFull,      // no space or no inodes left, or the quota spent
+  NotPermitted,  // a read-only disk or folder, or no permission
+  NotAFile,      // something that is no regular file (a folder, a device) in the file's place, or
+                 // a file that could not be read and is therefore never saved over
+  Other,
+};
+
 class TSettings {
  public:
   struct TSection {
@@ -22,6 +32,9 @@ class TSettings {
     bool loaded = false;
     // False after a load that met damage; a copy of the damaged file was kept aside.
     bool readWhole = true;
+    // Its file exists but could not be read (or kept aside when damaged): the section
+    // is not loaded, so every save of it this run fails.
+    bool fileRefused = false;
     std::map<std::string, int32_t> ints;
     std::map<std::string, float> floats;
     std::map<std::string, std::string> strings;
@@ -66,8 +79,13 @@ class TSettings {
   // is first copied aside (next to it, named "<file>.damaged-<UTC time>", once for the
   // same damaged bytes); when that copy cannot be made the section stays not loaded.
   void LoadSection(const std::string& section);
-  // Writes the whole section to its file (atomically) when it exists and is loaded.
+  // Writes the whole section to its file (atomically) when it exists and is loaded. A
+  // write that fails is noted as a save failure, and so is a section left unloaded
+  // because its file could not be read (when the load refuses it, and at every save).
   void SaveSection(const std::string& section);
+  // The kind of a failed save the player has not been told of yet, or None. Each kind
+  // is answered once a run: a disk that stays full brings one message, not one a save.
+  ESaveFailure TakeUnreportedSaveFailure();
   void Save();
   void LoadCurrentSections();
   void SaveDefault();
@@ -153,8 +171,12 @@ class TSettings {
   // Stores the next free file number as name + "_path".
   void AssignFileNumber(const std::string& name);
 
+  void NoteSaveFailure(ESaveFailure failure);
+
   std::map<std::string, std::unique_ptr<TSection>> mSections;
   std::string mCurrentUser = "default";
+  std::vector<ESaveFailure> mSaveFailuresToTell;
+  std::vector<ESaveFailure> mSaveFailuresSeen;
 };
 
 // What one record costs in a .set file besides its key and value: the tag, the key's and

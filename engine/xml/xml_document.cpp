@@ -1,6 +1,9 @@
 #include "engine/xml/xml_document.h"
 
+#include <sys/stat.h>
 #include <tinyxml.h>
+
+#include <cstdint>
 
 #include "engine/xml/xml_text_checks.h"
 #include "platform/fs/files.h"
@@ -19,7 +22,11 @@ const TiXmlNode* XmlNode::Node() const { return documentMode_ ? document_.get() 
 
 bool XmlNode::LoadFile(const std::string& path) {
   std::string text;
-  if (ReadWholeFile(path, text) != EReadResult::Ok) {
+  struct stat info;
+  const bool tooLong = stat(path.c_str(), &info) == 0 && static_cast<uint64_t>(info.st_size) > kMaxXmlTextBytes;
+  if (tooLong)
+    LogError("XML %s refused: it is longer than %zu bytes", path.c_str(), static_cast<size_t>(kMaxXmlTextBytes));
+  if (tooLong || ReadWholeFile(path, text) != EReadResult::Ok) {
     ClearChildren();
     document_ = std::make_unique<TiXmlDocument>();
     documentMode_ = true;
@@ -32,6 +39,10 @@ bool XmlNode::Parse(const std::string& text, const std::string& name) {
   ClearChildren();
   document_ = std::make_unique<TiXmlDocument>();
   documentMode_ = true;
+  if (text.size() > kMaxXmlTextBytes) {
+    LogError("XML %s refused: it is longer than %zu bytes", name.c_str(), static_cast<size_t>(kMaxXmlTextBytes));
+    return false;
+  }
   // Line ends become '\n', as TinyXML's own file loader makes them. The NUL padding
   // keeps TinyXML inside the buffer: on a UTF-8 lead byte at the end of the text it
   // steps up to three bytes past the terminator.

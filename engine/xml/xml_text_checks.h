@@ -9,6 +9,11 @@
 
 // Elements nested deeper than this are refused before parsing.
 inline constexpr int kMaxXmlNesting = 256;
+// The longest XML text read. The parsed tree costs about forty times the text (a 30 MB
+// map file took 1.3 GB), and the largest document the game ships is tens of kilobytes:
+// a longer text is refused before it is read, so a damaged or hostile file cannot take
+// the memory of the whole machine.
+inline constexpr size_t kMaxXmlTextBytes = 4u << 20;
 
 // Blanks the internal subset of the document type ("<!DOCTYPE r [ ... ]>" becomes
 // "<!DOCTYPE r   ...  >" with spaces, line breaks kept): its declarations are not used.

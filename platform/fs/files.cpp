@@ -110,7 +110,7 @@ EReadResult ReadWholeFile(const std::string& path, std::string& content) {
   return EReadResult::Ok;
 }
 
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size, int* failure) {
   // Nothing is logged either: after a fatal fault the logger may be broken too.
   if (ProcessCrashed()) return false;
   std::string temp = path + kTempMarker + std::string(kTempRandomLength, 'X');
@@ -119,6 +119,7 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
     const int error = errno;
     RestoreReserve();
     LogError("cannot create a temporary file for %s: %s", path.c_str(), strerror(error));
+    if (failure) *failure = error;
     return false;
   }
   int error = 0;
@@ -129,6 +130,7 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
     RestoreReserve();
     LogError("cannot write %s: %s", path.c_str(), strerror(error));
     unlink(temp.c_str());
+    if (failure) *failure = error;
     return false;
   }
   SyncFolder(ParentFolder(path));

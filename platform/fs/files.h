@@ -17,10 +17,11 @@ enum class EReadResult {
 EReadResult ReadWholeFile(const std::string& path, std::string& content);
 
 // Writes into a temporary file in the same folder, flushes it to the disk and renames it
-// over path. False (with a logged error) when anything fails; path is then untouched.
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
-inline bool WriteFileAtomic(const std::string& path, const std::string& content) {
-  return WriteFileAtomic(path, content.data(), content.size());
+// over path. False (with a logged error) when anything fails; path is then untouched,
+// and *error (when given) holds the errno of the step that failed.
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size, int* error = nullptr);
+inline bool WriteFileAtomic(const std::string& path, const std::string& content, int* error = nullptr) {
+  return WriteFileAtomic(path, content.data(), content.size(), error);
 }
 
 // Deletes the temporary files that WriteFileAtomic leaves behind when the process is

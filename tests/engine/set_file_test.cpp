@@ -247,3 +247,50 @@ TEST(SetFile, ARecordThatFailsItsChecksumIsDroppedUnread) {
     EXPECT_EQ(check.owner, "ann");
   }
 }
+
+// Mends: a file the game had written whole was read back as damaged when the bytes of a
+// value (or of the check record's own table, as in a large file) looked like whole
+// records: they were taken for records a damaged count had swallowed, skipped as damage,
+// and read as values of made-up keys.
+TEST(SetFile, AFileTheGameWroteReadsBackWholeWhateverItsValuesHold) {
+  TSettings::TSection inner;
+  inner.name = "bob";
+  inner.ints["coins"] = 3;
+  inner.strings["met_uncle"] = "yes";
+  const std::string records = IntRecord("made_up", 1) + IntRecord("also_made_up", 2);
+  struct Case {
+    const char* name;
+    std::function<void(TSettings::TSection&)> fill;
+  };
+  const Case cases[] = {
+      {"the last block ends with two records",
+       [&](TSettings::TSection& s) {
+         s.binaries["zz_block"] = MakeBinaryBlock(records.data(), static_cast<uint32_t>(records.size()));
+       }},
+      {"the last text ends with two records", [&](TSettings::TSection& s) { s.strings["zz_text"] = "x" + records; }},
+      {"a text holds a whole saved file", [&](TSettings::TSection& s) { s.strings["zz_copy"] = WriteSetFile(inner); }},
+      {"a block holds a whole saved file",
+       [&](TSettings::TSection& s) {
+         const std::string copy = WriteSetFile(inner);
+         s.binaries["zz_copy"] = MakeBinaryBlock(copy.data(), static_cast<uint32_t>(copy.size()));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TSettings::TSection section;
+    section.name = "ann";
+    section.strings["money"] = "1200";
+    c.fill(section);
+    const std::string file = WriteSetFile(section);
+    LogCapture log;
+    TSettings::TSection read;
+    TSetFileCheck check;
+    EXPECT_TRUE(ReadSetRecords(file, read, "1.set", &check));
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+    EXPECT_TRUE(check.valuesChecked);
+    EXPECT_EQ(check.owner, "ann");
+    // A text reads back up to its first NUL byte; nothing else is changed or added.
+    for (auto& [key, text] : section.strings) text = text.substr(0, text.find('\0'));
+    EXPECT_EQ(WriteSetRecords(read), WriteSetRecords(section));
+  }
+}

@@ -3,8 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <functional>
 #include <iostream>
+#include <map>
 
+#include "engine/settings/set_file.h"
 #include "engine/util/int_to_string.h"
 #include "tests/engine/settings_fixture.h"
 
@@ -291,5 +295,167 @@ TEST(SettingsStore, EmptyOrNonRegularSaveFilesAreLoggedAndKeptAside) {
     EXPECT_TRUE(log.Contains("not a regular file"));
     settings.Save();
     EXPECT_TRUE(std::filesystem::is_fifo(folder.File(pipe)));
+  }
+}
+
+namespace {
+
+// The records of a file as the writer lays them out, and where its check record begins.
+struct TLaidRecord {
+  size_t start, end;
+  std::string key;
+};
+
+std::vector<TLaidRecord> LaidRecords(const std::string& bytes, size_t* checkRecord) {
+  auto u32 = [&](size_t at) {
+    uint32_t v;
+    std::memcpy(&v, bytes.data() + at, 4);
+    return v;
+  };
+  std::vector<TLaidRecord> records;
+  for (size_t at = 0; at < bytes.size();) {
+    const uint8_t tag = static_cast<uint8_t>(bytes[at]);
+    const std::string key = bytes.substr(at + 5, u32(at + 1));
+    size_t end = at + 5 + key.size();
+    end += tag <= 2 ? 4 : 4 + u32(end);
+    if (end == bytes.size())
+      *checkRecord = at;
+    else
+      records.push_back({at, end, key});
+    at = end;
+  }
+  return records;
+}
+
+}  // namespace
+
+// Mends: damage in a few records with the check record's list hit too was read by
+// guessing where records start again, which skipped intact records (values and backups
+// of nine keys), and the next game save wrote '' over backups that had been intact.
+TEST(SettingsStore, DamageCostsOnlyTheRecordsItHitAndNeverAnIntactBackup) {
+  SettingsFolder folder;
+  const int kValues = 200;
+  auto valueOf = [](int n) { return "seed " + std::to_string(n) + std::string(50, 'a' + n % 26); };
+  {
+    TSettings settings;
+    settings.AddUser("ann");
+    settings.SetCurrentUser("ann");
+    settings.LoadSection("ann");
+    for (int n = 0; n < kValues; ++n) settings.SetUserString("seed_value_" + std::to_string(n), valueOf(n));
+    settings.BackupUserValues();
+    MarkSaveSuccess(settings);
+    settings.Save();
+  }
+  const std::string original = folder.Read("1.set");
+  size_t checkRecord = 0;
+  const std::vector<TLaidRecord> records = LaidRecords(original, &checkRecord);
+  ASSERT_GT(records.size(), 160u);
+  const size_t listStart = checkRecord + 4 + 5 + 9 + 8;  // the first record's entry
+  struct Case {
+    const char* name;
+    std::function<void(std::string&)> damage;
+  };
+  const Case cases[] = {
+      {"a value's length raised, a tag and an entry of the list",
+       [&](std::string& b) {
+         const TLaidRecord& raised = records[100];
+         const size_t valueLength = raised.start + 5 + raised.key.size();
+         b[valueLength + 1] = static_cast<char>(b[valueLength + 1] + 0x10);  // + 0x1000
+         b[records[110].start] = 0x09;
+         b[listStart + 8 * 150 + 5] ^= 0x20;
+       }},
+      {"one bit flipped every 100 bytes",
+       [&](std::string& b) {
+         for (size_t at = 37; at < b.size(); at += 100) b[at] ^= static_cast<char>(1 << (at % 8));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string damaged = original;
+    c.damage(damaged);
+    folder.Write("1.set", damaged);
+    auto untouched = [&](size_t from, size_t to) {
+      return original.compare(from, to - from, damaged, from, to - from) == 0;
+    };
+    // A record can be vouched for while its bytes and its entry in the list are whole.
+    std::map<std::string, bool> vouched;
+    for (size_t n = 0; n < records.size(); ++n)
+      vouched[records[n].key] =
+          untouched(records[n].start, records[n].end) && untouched(listStart + 8 * n, listStart + 8 * n + 8);
+    {
+      LogCapture log;
+      TSettings settings;
+      settings.SetCurrentUser("ann");
+      settings.LoadSection("ann");
+      EXPECT_TRUE(log.Contains("did not read whole"));
+      for (int n = 0; n < kValues; ++n) {
+        for (const std::string& key :
+             {"seed_value_" + std::to_string(n), "seed_value_" + std::to_string(n) + "_backup"}) {
+          const std::string read = settings.GetUserString(key, "(absent)");
+          if (vouched.at(key)) EXPECT_EQ(read, valueOf(n)) << key;
+          // A value is never read damaged: as it was saved, its backup's, or absent.
+          if (read != "(absent)") EXPECT_EQ(read, valueOf(n)) << key;
+        }
+      }
+      settings.BackupUserValues();  // the next game save
+      settings.Save();
+    }
+    TSettings next;
+    next.LoadSection("ann");
+    // An intact backup stays; no backup ever becomes '' or a damaged value.
+    for (int n = 0; n < kValues; ++n) {
+      const std::string key = "seed_value_" + std::to_string(n) + "_backup";
+      const std::string backup = next.GetString(key, "(absent)", "ann");
+      if (vouched.at(key) || backup != "(absent)") EXPECT_EQ(backup, valueOf(n)) << key;
+    }
+  }
+}
+
+// Mends: a save that failed was seen only in the log, and the player went on to lose
+// everything since the last good save. Each kind of failure is told once a run.
+TEST(SettingsStore, AFailedSaveIsNotedOnceForEachKind) {
+  struct Case {
+    const char* name;
+    std::function<void(SettingsFolder&)> block;  // before the profile's game loads
+    std::function<void(SettingsFolder&)> breakAfterLoad;
+  };
+  const Case cases[] = {
+      {"a folder in the file's place", nullptr,
+       [](SettingsFolder& f) {
+         std::filesystem::remove(f.File("1.set"));
+         std::filesystem::create_directory(f.File("1.set"));
+       }},
+      {"a pipe in the file's place",
+       [](SettingsFolder& f) {
+         std::filesystem::remove(f.File("1.set"));
+         ASSERT_EQ(mkfifo(f.File("1.set").c_str(), 0600), 0);
+       },
+       nullptr},
+      // Refused before it is read: reading it would take several times its size.
+      {"a file longer than a save may be",
+       [](SettingsFolder& f) { std::filesystem::resize_file(f.File("1.set"), kMaxSetFileBytes + 1); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsFolder folder;
+    {
+      TSettings settings;
+      settings.AddUser("ann");
+      settings.SetCurrentUser("ann");
+      settings.LoadSection("ann");
+      settings.Save();
+    }
+    if (c.block) c.block(folder);
+    LogCapture log;
+    TSettings settings;
+    settings.LoadCurrentSections();
+    if (c.breakAfterLoad) c.breakAfterLoad(folder);
+    settings.SetUserString("met_uncle", "yes");
+    settings.Save();
+    EXPECT_EQ(settings.TakeUnreportedSaveFailure(), ESaveFailure::NotAFile);
+    settings.Save();
+    EXPECT_EQ(settings.TakeUnreportedSaveFailure(), ESaveFailure::None);
+    EXPECT_TRUE(!std::filesystem::is_regular_file(folder.File("1.set")) ||
+                std::filesystem::file_size(folder.File("1.set")) == kMaxSetFileBytes + 1);
   }
 }

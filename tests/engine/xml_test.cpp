@@ -356,6 +356,24 @@ TEST(XmlLoad, NestingPastTheLimitIsRefusedBeforeParsing) {
   }
 }
 
+// Mends: a 30 MB map file took 1.3 GB while its tree was built; a text longer than the
+// ceiling is refused before it is read or parsed.
+TEST(XmlLoad, TextLongerThanTheCeilingIsRefused) {
+  TempDir dir;
+  const std::string element = "<LAYER tex=\"joe\" x=\"1\" y=\"2\"/>\n";
+  std::string body;
+  while (body.size() <= kMaxXmlTextBytes) body += element;
+  const std::string tooLong = dir.Write("long.xml", "<MAP>" + body + "</MAP>").string();
+  const std::string fits = dir.Write("fits.xml", "<MAP>" + element + "</MAP>").string();
+  LogCapture log;
+  TXmlNode node;
+  EXPECT_TRUE(TXmlNode::LoadXmlFile(fits, node));
+  EXPECT_TRUE(log.errors().empty());
+  EXPECT_FALSE(TXmlNode::LoadXmlFile(tooLong, node));
+  EXPECT_FALSE(node.HasChildren());
+  EXPECT_TRUE(log.Contains("longer than"));
+}
+
 // Mends: a name with a second '.' loaded another document's precompiled twin.
 TEST(XmlLoad, PrecompiledTwinReplacesOnlyTheLastExtension) {
   EXPECT_EQ(PrecompiledXmlPath("assets/effects/fade.xml"), "assets/effects/fade.xmla");

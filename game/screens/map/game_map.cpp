@@ -15,6 +15,7 @@
 #include "engine/xml/xml_node.h"
 #include "game/quest/build_tools.h"
 #include "game/quest/quest.h"
+#include "game/screens/dialogs/save_failure_notice.h"
 #include "game/screens/map/loc_stats.h"
 #include "game/screens/map/loc_switcher.h"
 #include "game/screens/map/map_element.h"
@@ -228,6 +229,10 @@ void CGameMap::Update(float dt) {
   for (CMapElement* element : elements_) element->Update(dt);
   for (CBaseLocation* location : locations_) location->FlushValues();
   events_->CheckModal();
+  // A save that failed is told on the map, once nothing else is shown over it.
+  TSettings* settings = GetSettingsStore();
+  if (settings && GetTopWindow() == this && !GetTopFader() && events_->GetPending().type.empty())
+    ShowSaveFailureNotice(*settings);
 }
 
 bool CGameMap::OnMouseDown(const TPoint& point) {

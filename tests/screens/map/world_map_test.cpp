@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/settings/developer_profile.h"
 #include "engine/xml/xml_node.h"
 #include "engine/xml/xml_reads.h"
+#include "game/screens/dialogs/modal_text_message.h"
 #include "game/screens/map/map_element.h"
 #include "tests/screens/map/world_map_fixture.h"
 #include "ui/window_fader.h"
@@ -149,6 +152,40 @@ TEST_F(WorldMapTest, ActivatingWithARestaurantOwnedOnlyFiresTheOpeners) {
   map_->Activate();
   EXPECT_EQ(settings_.GetUserString("first", ""), "");
   EXPECT_TRUE(map_->Events().Openers().empty());
+}
+
+// Mends: a save that failed was seen only in the log, and the player went on to lose
+// everything since the last good save. The map tells it in a message, once for each kind
+// of failure, and closing the message answers no script.
+TEST_F(WorldMapTest, AFailedSaveIsToldOnceInAMessage) {
+  WriteMap("<SCRIPT>function OnDoModal(r) SetStr(\"closed\", r) end</SCRIPT>");
+  ASSERT_TRUE(settings_.AddUser("ann"));
+  settings_.SetCurrentUser("ann");
+  settings_.LoadSection("ann");
+  std::filesystem::create_directories(settings_.SectionFileName("ann"));  // every save of ann fails
+  Build();
+  OpenMapWindow();
+  testing_support::LogCapture log;
+  for (int save = 0; save < 3; ++save) {
+    SCOPED_TRACE(save);
+    map_->SaveState();
+    GetWindowManager()->Update(0.05f);
+    auto* fader = CastByTag<TWindowFader>(GetTopFader());
+    if (save > 0) {
+      EXPECT_EQ(fader, nullptr);
+      continue;
+    }
+    ASSERT_NE(fader, nullptr);
+    auto* message = CastByTag<CModalTextMessage>(fader->FindWindow("popup"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->GetPopupId().empty());
+    for (int i = 0; i < 20; ++i) GetWindowManager()->Update(0.05f);  // the message comes in
+    message->OnButton("ok");
+    for (int i = 0; i < 200 && GetTopFader(); ++i) GetWindowManager()->Update(0.05f);
+    ASSERT_EQ(GetTopFader(), nullptr);
+  }
+  EXPECT_TRUE(log.Contains("save_failed_not_a_file"));
+  EXPECT_EQ(settings_.GetUserString("closed", "none"), "none");
 }
 
 }  // namespace

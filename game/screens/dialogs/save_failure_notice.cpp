@@ -1,0 +1,27 @@
+#include "game/screens/dialogs/save_failure_notice.h"
+
+#include "game/screens/dialogs/modal_text_message.h"
+#include "platform/runtime/log.h"
+#include "ui/window_fader.h"
+
+const char* SaveFailureTextId(ESaveFailure failure) {
+  switch (failure) {
+    case ESaveFailure::DiskFull: return "save_failed_disk_full";
+    case ESaveFailure::NotPermitted: return "save_failed_not_permitted";
+    case ESaveFailure::NotAFile: return "save_failed_not_a_file";
+    default: return "save_failed";
+  }
+}
+
+TWindowFader* ShowSaveFailureNotice(TSettings& settings) {
+  const ESaveFailure failure = settings.TakeUnreportedSaveFailure();
+  if (failure == ESaveFailure::None) return nullptr;
+  LogWarning("the player is told that the game could not be saved (%s)", SaveFailureTextId(failure));
+  auto* fader = new TWindowFader("effects/window.xml", "effects/fade.xml");
+  auto* message = new CModalTextMessage("effects/modal_text_map.xml");
+  message->Show(fader, "popup");
+  message->SetTextAndPicture(SaveFailureTextId(failure), "candy");
+  // No result id: closing the message answers no script.
+  fader->Show();
+  return fader;
+}
