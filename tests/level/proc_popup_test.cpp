@@ -19,11 +19,17 @@ using level_test::OrdersDay;
 
 class ApplianceChoice : public OrdersDay {
  protected:
-  // The hotdog (third card) opened with its sausage sent, its griddle step waiting and
-  // the pop-up opened at it.
-  CProcPopup& OpenAtGriddle() {
+  // The hotdog (third card, or the top one once the two cards above it have gone) opened
+  // with its sausage sent, its griddle step waiting and the pop-up opened at it.
+  CProcPopup& OpenAtGriddle(bool onTopCard = false) {
     StartDay(10, 2.6f);
     hotdog_ = Card(2);
+    if (onTopCard) {
+      ForceState(*Card(0), TOrderState::kFinished);
+      ForceState(*Card(1), TOrderState::kFinished);
+      Run(0.04f);
+      EXPECT_EQ(Card(0), hotdog_);
+    }
     ItemsOf<Ingr>(*hotdog_).front()->Fill();
     hotdog_->Open();
     EXPECT_TRUE(RunUntilState(*hotdog_, TOrderState::kCooking));
@@ -170,6 +176,26 @@ TEST_F(ApplianceChoice, EntriesTakeTheirSlotsAllButTheLastShuffledOutsideTutoria
     joe.Hide();
     joe.Update(0.02f);
   }
+}
+
+// At the top card the pop-up opens next to the panel's counters, hat and scale, which the
+// panel draws over its order cards: nothing of them may be drawn over the pop-up.
+TEST_F(ApplianceChoice, AtTheTopCardThePopupIsDrawnWhole) {
+  constexpr int kWidth = 1024, kHeight = 768;
+  CProcPopup& popup = OpenAtGriddle(true);
+  const std::vector<uint32_t> frame = DrawInto(kWidth, kHeight, [&] {
+    game_->Draw();
+    game_->DrawOver();
+  });
+  const std::vector<uint32_t> alone = DrawInto(kWidth, kHeight, [&] { popup.Draw(); });
+  int opaque = 0, covered = 0;
+  for (size_t i = 0; i < alone.size(); ++i) {
+    if (alone[i] >> 24 != 0xFF) continue;
+    ++opaque;
+    covered += frame[i] != alone[i];
+  }
+  EXPECT_GT(opaque, 20000);  // the bubble and its entries
+  EXPECT_EQ(covered, 0) << "of " << opaque << " pixels of the pop-up";
 }
 
 }  // namespace
