@@ -11,6 +11,7 @@
 #include "game/world/button_entity.h"
 #include "game/world/puzzles/aquarium.h"
 #include "game/world/puzzles/dark_view.h"
+#include "game/world/view_back.h"
 #include "platform/runtime/clock.h"
 #include "tests/play/uncle_quest_fixture.h"
 #include "ui/window_fader.h"
@@ -134,9 +135,9 @@ TEST_F(UncleAquarium, TheMagnetHangsDivesAndCarriesAKeyHome) {
   RunEngineFrame();
   RunEngineFrame();
   const uint32_t tomato = 0xFFE4572E, chocolate = 0xFF5B3A29;
-  const TPoint magnet = at(288, 208), thread = at(302, 150), beside = at(330, 150);
+  const TPoint magnet = at(288, 208), line = at(302, 150), beside = at(330, 150);
   EXPECT_TRUE(uncle_test::Near(PixelAt(magnet.x, magnet.y), tomato)) << std::hex << PixelAt(magnet.x, magnet.y);
-  EXPECT_TRUE(uncle_test::Near(PixelAt(thread.x, thread.y), chocolate)) << std::hex << PixelAt(thread.x, thread.y);
+  EXPECT_TRUE(uncle_test::Near(PixelAt(line.x, line.y), chocolate)) << std::hex << PixelAt(line.x, line.y);
   EXPECT_FALSE(uncle_test::Near(PixelAt(beside.x, beside.y), chocolate));
 
   // A click with an empty hand dives; the key sticks and goes home above the ready line.
