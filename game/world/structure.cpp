@@ -142,6 +142,12 @@ void CStructure::PreparePlaces(std::vector<CEntity*>& parts) {
     marker->SetHitScale(box->width > 0 ? static_cast<float>(kMarkerSize) / static_cast<float>(box->width) : 1.0f,
                         box->height > 0 ? static_cast<float>(kMarkerSize) / static_cast<float>(box->height) : 1.0f);
     marker->MoveCentreTo(x + halfW, y + halfH);
+    // The marker's picture goes back over the part's home: the part put on the marker is
+    // centred on that picture, and left where the hit square was laid out it would land
+    // half its width minus twenty pixels right of its place (and as much too low).
+    TBatchImage* picture = marker->GetModel();
+    picture->x = TruncToInt(x);
+    picture->y = TruncToInt(y);
     RecordOffset(marker);
     marker->SetClickMode(true);
     markers.push_back(marker);

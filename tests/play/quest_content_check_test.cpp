@@ -4,7 +4,7 @@
 // the quest panel's strip; each arrow is on and leads to a view from which the player
 // can walk back; and each item a script puts in the hand goes home again on a right
 // click, to its task card or to the spot its value "home" names. Each view's background
-// covers the screen it is shown on.
+// fills its view exactly, and a scene fills the screen.
 
 #include <gtest/gtest.h>
 
@@ -71,10 +71,9 @@ TRect ClickableRect(const CView& view) {
   return TRect(0, 0, std::min(width, kScreenWidth), std::min(height, kQuestPanelTop));
 }
 
-// What a view's picture must cover: a scene fills the screen (whatever frame its game
-// keeps), a close-up its own frame.
+// What a view's picture must fill: its own frame, which for a scene is the whole screen
+// (a scene keeping a smaller frame, as an aquarium does, leaves black bands beside it).
 TRect ShownRect(const CView& view) {
-  if (view.GetViewType() == "base") return TRect(0, 0, kScreenWidth, kScreenHeight);
   const TRect& own = view.GetRect();
   return TRect(0, 0, own.right - own.left, own.bottom - own.top);
 }
@@ -143,8 +142,13 @@ class QuestContentCheck : public GameStart {
       const TBatchImage* back = view->GetBackground();
       ASSERT_NE(back, nullptr) << "the view has no background";
       const TRect backRect(back->x, back->y, back->x + back->width, back->y + back->height);
-      EXPECT_TRUE(Inside(ShownRect(*view), backRect)) << "its background '" << back->name << "' " << Describe(backRect)
-                                                      << " leaves bands in " << Describe(ShownRect(*view));
+      const TRect shown = ShownRect(*view);
+      if (view->GetViewType() == "base")
+        EXPECT_TRUE(Inside(TRect(0, 0, kScreenWidth, kScreenHeight), shown))
+            << "a scene of " << Describe(shown) << " leaves black bands on the screen";
+      EXPECT_TRUE(Inside(shown, backRect) && Inside(backRect, shown))
+          << "its background '" << back->name << "' " << Describe(backRect) << " does not fill its view "
+          << Describe(shown);
       for (CEntity* entry : view->Arrows()) {
         auto* arrow = CastByTag<CArrow>(entry);
         ASSERT_NE(arrow, nullptr);

@@ -117,10 +117,17 @@ TEST_F(UncleAnswers, SkipInTheMachineCloseUpRunsTheMachineOnceItsCrankCanBeHad) 
   EXPECT_EQ(skip->GetAnimator().GetHandleFloat("button_on_down.trans"), 0.0f) << "the skip face stayed dark";
   EXPECT_NE(quest_->GetValue("machine", "ran"), "true");
 
-  // At the crank's stage, with the crank still in the cupboard: the skip does the rest.
+  // At the crank's stage, the crank still locked in the safe: the same word.
   quest_->GetViewBack()->Close();
   ReachStage(4);
   OpenMachine();
+  PressSkip();
+  EXPECT_TRUE(Says("uncle_talk_no_crank_yet"));
+  Settle();
+  EXPECT_NE(quest_->GetValue("start_btn", "started"), "true");
+  // The safe opened on the crank: the skip does the rest.
+  quest_->SetValue("screen", "opened", "true");
+  RunFramesUntil([skip] { return skip->IsStateOff(); });
   PressSkip();
   EXPECT_EQ(quest_->GetValue("start_btn", "started"), "true");
   RunFramesUntil([] { return LiveDialog<CCompleteWindow>() != nullptr; });
@@ -239,12 +246,15 @@ TEST_F(UncleAnswers, HintsAtTheMachineStagesPointAtWhatTheCardAsksFor) {
   };
   using Ids = std::set<std::string>;
 
-  // The crank waits in the opened cupboard: the crank, never the door, the candle or the chairs.
+  // The magnet and the food box for the fish tank wait in the opened cupboard: they,
+  // never the door, the candle or the chairs.
   ReachStage(4);
   quest_->SwitchView("hall");
   Settle(40);
-  EXPECT_EQ(markedIds({"ruchka", "candle", "chair_pile", "machine", "to_room"}), Ids{"ruchka"});
-  // In the machine's close-up, the crank is still in the cupboard: the hub it goes on.
+  const Ids inTheHall = markedIds({"magnetthread", "fish_meal", "candle", "chair_pile", "machine", "to_room"});
+  EXPECT_FALSE(inTheHall.empty());
+  for (const std::string& id : inTheHall) EXPECT_TRUE(id == "magnetthread" || id == "fish_meal") << id;
+  // In the machine's close-up, the crank still locked in the safe: the hub it goes on.
   OpenMachine();
   Settle(40);
   EXPECT_EQ(markedIds({"crank_mount", "start_btn", "vilka"}), Ids{"crank_mount"});
@@ -286,13 +296,12 @@ TEST_F(UncleAnswers, AwayFromWhatTheCardAsksForTheHintPointsTheWayToIt) {
     const char* wanted;
     Seen expected;
   };
-  // The book (stage 3) and the crank (stage 4) wait in the hall: every other room points
-  // the way there through its exit.
+  // The book (stage 3) and, at the crank's stage, the magnet for the fish tank wait in
+  // the hall: every other room points the way there through its exit.
   const Case cases[] = {
-      {3, "hall", "book", {"book"}},    {3, "room", "book", {"right"}},   {3, "dark", "book", {"right"}},
-      {3, "safe", "book", {"left"}},    {3, "wires", "book", {"down"}},   {3, "aqua", "book", {"left"}},
-      {4, "room", "ruchka", {"right"}}, {4, "dark", "ruchka", {"right"}}, {4, "safe", "ruchka", {"left"}},
-      {4, "wires", "ruchka", {"down"}}, {4, "aqua", "ruchka", {"left"}},
+      {3, "hall", "book", {"book"}},          {3, "room", "book", {"right"}},        {3, "dark", "book", {"right"}},
+      {3, "safe", "book", {"left"}},          {3, "wires", "book", {"down"}},        {4, "room", "magnetthread", {"right"}},
+      {4, "dark", "magnetthread", {"right"}}, {4, "safe", "magnetthread", {"left"}}, {4, "wires", "magnetthread", {"down"}},
   };
   for (const Case& c : cases) {
     if (quest_->GetTaskNumber() != c.stage) ReachStage(c.stage);

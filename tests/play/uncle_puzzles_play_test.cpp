@@ -1,7 +1,8 @@
 // The demo quest's puzzle scenes in the started engine, reached through the room's
 // arrows with scripted input: the dark cellar's torch follows the mouse until the light
 // is switched on; the room's signpost button opens one route help at a time, drawn; the
-// aquarium's magnet hangs on its thread, dives and carries a key home.
+// fish tank on the room's floor opens the aquarium's close-up, whose magnet hangs on its
+// thread, dives and carries a key home.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "game/world/button_entity.h"
 #include "game/world/puzzles/aquarium.h"
 #include "game/world/puzzles/dark_view.h"
+#include "game/world/view_back.h"
 #include "platform/runtime/clock.h"
 #include "tests/play/uncle_quest_fixture.h"
 #include "ui/window_fader.h"
@@ -118,13 +120,15 @@ TEST_F(UnclePuzzles, TheSignpostsButtonLosesItsHoverWhenThePointerLeavesInOneMov
 
 TEST_F(UncleAquarium, TheMagnetHangsDivesAndCarriesAKeyHome) {
   panel_.holds = panel_.takes = {"cup", "key_gold"};
-  Send(TInputEvent::MouseMove, 656, 632);  // the room's bottom arrow, under the tray
-  Send(TInputEvent::LeftDown, 656, 632);
-  Send(TInputEvent::LeftUp, 656, 632);
-  RunFramesUntil([&] { return quest_->GetCurrentView()->GetName() == "aqua"; });
-  RunFramesWhileSwitching();  // the animated switch ends
-  auto* tank = dynamic_cast<CAquarium*>(quest_->GetCurrentView());
+  Send(TInputEvent::MouseMove, 185, 604);  // the fish tank on the room's floor
+  Send(TInputEvent::LeftDown, 185, 604);
+  Send(TInputEvent::LeftUp, 185, 604);
+  RunFramesUntil([&] { return quest_->GetChildView() && quest_->GetViewBack()->IsAttached(); });
+  auto* tank = dynamic_cast<CAquarium*>(quest_->GetChildView());
   ASSERT_NE(tank, nullptr);
+  ASSERT_TRUE(quest_->GetViewBack()->IsAttached());
+  // The close-up's own points on the screen, inside its frame.
+  const auto at = [tank](int x, int y) { return tank->ToScreenPoint(TPoint(x, y)); };
   ASSERT_TRUE(tank->IsPlayable());
   ASSERT_EQ(tank->Fish().size(), 3u);
   for (const char* fish : {"fish_a", "fish_b", "fish_c"}) quest_->DeleteObj(fish);  // none bites the thread
@@ -133,22 +137,23 @@ TEST_F(UncleAquarium, TheMagnetHangsDivesAndCarriesAKeyHome) {
   auto* thread = new CEntity("magnetthread", TBatchImage(nullptr, "", 0, 0, 4, 4), tank);
   thread->SetState(kEntityInHand);
   quest_->TakeIntoHand(thread);
-  Send(TInputEvent::MouseMove, 302, 300);
-  Send(TInputEvent::LeftDown, 302, 300);
-  Send(TInputEvent::LeftUp, 302, 300);
+  Send(TInputEvent::MouseMove, at(302, 300).x, at(302, 300).y);
+  Send(TInputEvent::LeftDown, at(302, 300).x, at(302, 300).y);
+  Send(TInputEvent::LeftUp, at(302, 300).x, at(302, 300).y);
   ASSERT_TRUE(tank->IsInited());
   EXPECT_EQ(quest_->GetHand(), nullptr);
   EXPECT_EQ(tank->MagnetX(), 302.0f);
   RunEngineFrame();
   RunEngineFrame();
   const uint32_t tomato = 0xFFE4572E, chocolate = 0xFF5B3A29;
-  EXPECT_TRUE(uncle_test::Near(PixelAt(288, 208), tomato)) << std::hex << PixelAt(288, 208);     // the magnet
-  EXPECT_TRUE(uncle_test::Near(PixelAt(302, 150), chocolate)) << std::hex << PixelAt(302, 150);  // the thread
-  EXPECT_FALSE(uncle_test::Near(PixelAt(330, 150), chocolate));
+  const TPoint magnet = at(288, 208), line = at(302, 150), beside = at(330, 150);
+  EXPECT_TRUE(uncle_test::Near(PixelAt(magnet.x, magnet.y), tomato)) << std::hex << PixelAt(magnet.x, magnet.y);
+  EXPECT_TRUE(uncle_test::Near(PixelAt(line.x, line.y), chocolate)) << std::hex << PixelAt(line.x, line.y);
+  EXPECT_FALSE(uncle_test::Near(PixelAt(beside.x, beside.y), chocolate));
 
   // A click with an empty hand dives; the key sticks and goes home above the ready line.
-  Send(TInputEvent::LeftDown, 302, 300);
-  Send(TInputEvent::LeftUp, 302, 300);
+  Send(TInputEvent::LeftDown, at(302, 300).x, at(302, 300).y);
+  Send(TInputEvent::LeftUp, at(302, 300).x, at(302, 300).y);
   EXPECT_TRUE(tank->IsGoingDown());
   CEntity* key = Entity("key_gold");
   ASSERT_NE(key, nullptr);

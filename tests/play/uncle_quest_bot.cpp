@@ -25,6 +25,8 @@
 #include "game/world/effects/view_arrow.h"
 #include "game/world/entity.h"
 #include "game/world/hint_button3.h"
+#include "game/world/puzzles/aquarium.h"
+#include "game/world/rotable_entity.h"
 #include "game/world/view.h"
 #include "game/world/view_back.h"
 #include "platform/window/main_window.h"
@@ -133,9 +135,12 @@ std::string UncleQuestBot::DescribeQuest(CQuest& quest) {
   text << ", view " << (quest.GetCurrentView() ? quest.GetCurrentView()->GetName() : "none");
   if (quest.GetChildView()) text << ", close-up " << quest.GetChildView()->GetName();
   text << ", hand " << (quest.GetHand() ? quest.GetHand()->GetId() : "empty");
-  for (const char* id : {"cup", "book", "ruchka"}) {
+  for (const char* id : {"cup", "book", "fish_meal", "magnetthread", "key_gold", "ruchka"}) {
     if (CEntity* item = Find(quest, id)) text << ", " << id << " at " << item->GetLocation();
   }
+  if (auto* tank = dynamic_cast<CAquarium*>(quest.GetView("aqua")))
+    text << ", tank " << (tank->IsInited() ? "with its magnet" : "without a magnet") << (tank->IsFed() ? ", fed" : "");
+  text << ", safe " << quest.GetValue("screen", "unlocked") << "/" << quest.GetValue("screen", "opened");
   text << ", top " << (GetTopWindow() ? GetTopWindow()->GetName() : "none");
   return text.str();
 }
@@ -199,6 +204,16 @@ bool UncleQuestBot::OpenMachine(CQuest& quest) {
   ClickEntity(quest, "machine");
   for (int i = 0; i < 200 && !(quest.GetChildView() && quest.GetViewBack()->IsAttached()); ++i) Frames(1);
   return quest.GetChildView() && quest.GetViewBack()->IsAttached();
+}
+
+bool UncleQuestBot::OpenCloseUp(CQuest& quest, const std::string& room, const std::string& opener,
+                                const std::string& view) {
+  if (!(quest.GetChildView() && quest.GetChildView()->GetName() == view)) {
+    if (!GoTo(quest, room)) return false;
+    ClickEntity(quest, opener);
+  }
+  for (int i = 0; i < 200 && !(quest.GetChildView() && quest.GetViewBack()->IsAttached()); ++i) Frames(1);
+  return quest.GetChildView() && quest.GetChildView()->GetName() == view && quest.GetViewBack()->IsAttached();
 }
 
 void UncleQuestBot::CloseCloseUp(CQuest& quest) {
@@ -317,17 +332,28 @@ void UncleQuestBot::TripToTheMap(CQuest& quest) {
 void UncleQuestBot::TourTheHouse(CQuest& quest) {
   result_.toured = true;
   const auto here = [&] { return quest.GetCurrentView() ? quest.GetCurrentView()->GetName() : std::string(); };
-  for (const char* room : {"hall", "dark", "safe", "wires", "aqua"}) {
+  for (const char* room : {"hall", "dark", "safe", "wires"}) {
     if (!GoTo(quest, room) || here() != room) {
       result_.faults.push_back(std::string("the tour found no way into '") + room + "' (stood in '" + here() + "')");
       continue;
     }
+    // The dark room and the fuse room say what they want when entered.
+    if (room == std::string("dark")) ExpectTalk(quest, "uncle_talk_dark");
+    if (room == std::string("wires")) ExpectTalk(quest, "uncle_talk_wires");
     Frames(kSettleFrames);
     if (!GoTo(quest, "room") || here() != "room") {
       result_.faults.push_back(std::string("the tour found no way out of '") + room + "'");
       return;  // the rest of the house is out of reach
     }
     result_.viewsLeft.push_back(room);
+  }
+  // The fish tank is a close-up of the room, shut by its frame's cross.
+  if (OpenCloseUp(quest, "room", "tank", "aqua")) {
+    Frames(kSettleFrames);
+    CloseCloseUp(quest);
+    if (!quest.GetChildView()) result_.viewsLeft.push_back("aqua");
+  } else {
+    result_.faults.push_back("the tour could not open the fish tank");
   }
   if (!GoTo(quest, "room")) return;
   TakeAndPutBack(quest, "broom");
@@ -360,6 +386,117 @@ void UncleQuestBot::TakeAndPutBack(CQuest& quest, const std::string& tool) {
   result_.toolsPutBack.push_back(tool);
 }
 
+void UncleQuestBot::MendTheChair(CQuest& quest) {
+  chairTried_ = true;
+  if (!OpenCloseUp(quest, "hall", "chair_pile", "create_chair")) {
+    result_.faults.push_back("the chair's close-up did not open");
+    return;
+  }
+  CView* bench = quest.GetChildView();
+  std::vector<std::string> parts{"seat", "backrest"};
+  if (Chance(0.5)) std::swap(parts[0], parts[1]);
+  bool refusalTried = false;
+  for (const std::string& id : parts) {
+    TSafePointer<CEntity*> part(Find(quest, id));
+    auto* turning = CastByTag<CRotableEntity>(part.Get());
+    const TBatchImage* home = bench->GetLayer(id);
+    if (!turning || !home) {
+      result_.faults.push_back("the chair has no part '" + id + "' with a place");
+      return;
+    }
+    const TPoint place = bench->ToScreenPoint(TPoint(home->x + home->width / 2, home->y + home->height / 2));
+    ClickEntity(quest, id);
+    if (quest.GetHand() != part.Get()) {
+      result_.faults.push_back("the chair's " + id + " could not be taken up");
+      return;
+    }
+    MoveOver(place);
+    // A new player drops the first part on its place as it lies: turned, it is refused.
+    if (!refusalTried) {
+      refusalTried = true;
+      if (turning->GetAngle() == 0) RightClick(place);
+      day_bot::Click(place);
+      frames_ += 3;
+      Frames(kSettleFrames);
+      ++result_.wrongMoves;
+      if (part.IsNull() || quest.GetHand() != part.Get() || FlagFromText(part->GetValue("placed"), false)) {
+        result_.faults.push_back("the chair's " + id + " at the wrong angle left the hand on its place");
+        return;
+      }
+    }
+    for (int turns = 0; turns < 4 && turning->GetAngle() != 0; ++turns) RightClick(place);
+    day_bot::Click(place);
+    frames_ += 3;
+    Frames(kSettleFrames);
+    if (part.IsNull() || quest.GetHand() == part.Get() || !FlagFromText(part->GetValue("placed"), false)) {
+      result_.faults.push_back("the chair's " + id + " upright was not taken on its place");
+      return;
+    }
+  }
+  for (int i = 0; i < 200 && quest.GetChildView(); ++i) Frames(1);
+  result_.chairMended = FlagFromText(quest.GetValue("chair_pile", "fixed"), false);
+  if (!result_.chairMended) result_.faults.push_back("both parts in place, and the chair is not mended");
+}
+
+void UncleQuestBot::PlayTheTank(CQuest& quest) {
+  auto* tank = dynamic_cast<CAquarium*>(quest.GetChildView());
+  if (!tank) return;
+  const TPoint water = tank->ToScreenPoint(TPoint(400, 320));
+  if (CEntity* held = quest.GetHand()) {
+    const std::string id = held->GetId();
+    MoveOver(water);
+    day_bot::Click(water);
+    frames_ += 3;
+    Frames(kSettleFrames);
+    if (quest.GetHand()) result_.faults.push_back("the " + id + " did nothing in the water");
+    return;
+  }
+  if (!tank->IsInited() || !tank->IsFed()) {
+    // What the tank still lacks comes from its card; then the fish eat.
+    for (const char* item : {"fish_meal", "magnetthread"}) {
+      CEntity* waiting = Find(quest, item);
+      TPoint at;
+      if (!waiting || waiting->GetLocation() != kEntityInPanel || !CardPoint(quest, item, &at)) continue;
+      day_bot::Click(at);
+      frames_ += 3;
+      Frames(kSettleFrames);
+      return;
+    }
+    for (int i = 0; i < 800 && tank->IsMeal(); ++i) Frames(1);
+    return;
+  }
+  TSafePointer<CEntity*> key(Find(quest, "key_gold"));
+  if (key.IsNull() || key->GetLocation() != kEntityInView || !key->GetModel()) return;
+  const TBatchImage& lying = *key->GetModel();
+  const TPoint over = tank->ToScreenPoint(TPoint(lying.x + lying.width / 2, 320));
+  MoveOver(over);
+  Frames(50);  // the magnet drifts over the key
+  day_bot::Click(over);
+  frames_ += 3;
+  for (int i = 0; i < 200 && key.IsSet() && key->GetLocation() == kEntityInView; ++i) Frames(1);
+  if (key.IsSet() && key->GetLocation() != kEntityInView) result_.keyFished = true;
+  for (int i = 0; i < 100 && key.IsSet() && key->GetLocation() == kEntityFlying; ++i) Frames(1);
+}
+
+void UncleQuestBot::TypeCode(CQuest& quest, const std::string& code) {
+  for (char digit : code) ClickEntity(quest, std::string("d") + digit);
+  Frames(kSettleFrames);
+}
+
+void UncleQuestBot::OpenTheSafe(CQuest& quest) {
+  if (!GoTo(quest, "safe")) return;
+  if (!wrongCodeTried_) {
+    wrongCodeTried_ = true;
+    ++result_.wrongMoves;
+    TypeCode(quest, "1234");
+    ExpectTalk(quest, "uncle_talk_safe");  // the clue: the year the house was built
+    return;
+  }
+  TypeCode(quest, "1907");  // the year on the room's picture
+  result_.safeOpened = FlagFromText(quest.GetValue("screen", "opened"), false);
+  if (!result_.safeOpened) result_.faults.push_back("the right code left the safe shut");
+}
+
 // ---- play -------------------------------------------------------------------------
 
 void UncleQuestBot::Move(CQuest& quest) {
@@ -377,7 +514,12 @@ void UncleQuestBot::Move(CQuest& quest) {
     TripToTheMap(quest);
     return;
   }
-  if (result_.hints < kHintBound && Chance(0.12)) {
+  if (!chairTried_ && stage >= chairAtStage_ && !held && !quest.GetChildView()) {
+    MendTheChair(quest);
+    return;
+  }
+  const bool inTheTank = quest.GetChildView() && quest.GetChildView()->GetName() == "aqua";
+  if (result_.hints < kHintBound && !inTheTank && Chance(0.12)) {
     PressHint(quest);
     return;
   }
@@ -430,6 +572,18 @@ void UncleQuestBot::Move(CQuest& quest) {
         return;
       }
       UseHeldOn(quest, "crank_mount", Chance(0.4) ? "start_btn" : "");
+    } else if (id == "fish_meal" || id == "magnetthread") {
+      if (inTheTank) {
+        PlayTheTank(quest);
+        return;
+      }
+      // The tank's close-up opens with an empty hand: the item goes to its card first.
+      RightClick(TPoint(600, 300));
+      Frames(kSettleFrames);
+      if (OpenCloseUp(quest, "room", "tank", "aqua")) ++result_.closeUps;
+    } else if (id == "key_gold") {
+      if (GoTo(quest, "safe")) ClickEntity(quest, "safe_lock");
+      if (quest.GetHand() == held) result_.faults.push_back("the safe's lock did not take its key");
     } else {
       RightClick(TPoint(600, 300));  // not wanted now: back it goes
       Frames(kSettleFrames);
@@ -438,7 +592,7 @@ void UncleQuestBot::Move(CQuest& quest) {
   }
 
   // An item that went home to its card (a hint, a right click) is taken from there.
-  for (const char* item : {"cup", "book", "ruchka"}) {
+  for (const char* item : {"cup", "book", "ruchka", "key_gold"}) {
     CEntity* waiting = Find(quest, item);
     if (!waiting || waiting->GetLocation() != kEntityInPanel) continue;
     auto* cupboard = CastByTag<CContainer>(Find(quest, "cupboard"));
@@ -490,7 +644,28 @@ void UncleQuestBot::Move(CQuest& quest) {
         }
         return;
       }
-      if (GoTo(quest, "hall")) ClickEntity(quest, "ruchka");
+      if (FlagFromText(quest.GetValue("crank_mount", "fitted"), false)) return;
+      // The crank is locked in the safe, whose key lies in the fish tank.
+      if (FlagFromText(quest.GetValue("screen", "opened"), false)) {
+        if (GoTo(quest, "safe")) ClickEntity(quest, "ruchka");
+        return;
+      }
+      if (FlagFromText(quest.GetValue("screen", "unlocked"), false)) {
+        OpenTheSafe(quest);
+        return;
+      }
+      CEntity* key = Find(quest, "key_gold");
+      if (!key || key->GetLocation() != kEntityInView) {
+        Frames(kSettleFrames);  // on its way home
+        return;
+      }
+      for (const char* item : {"fish_meal", "magnetthread"}) {
+        CEntity* waiting = Find(quest, item);
+        if (!waiting || waiting->GetLocation() != kEntityInView) continue;
+        if (GoTo(quest, "hall")) ClickEntity(quest, item);  // from the cupboard
+        return;
+      }
+      if (OpenCloseUp(quest, "room", "tank", "aqua")) PlayTheTank(quest);
       return;
     }
     case 5:
@@ -511,6 +686,7 @@ TQuestPlayResult UncleQuestBot::PlayToCompletion(int frameBound) {
   frames_ = 0;
   tripAtStage_ = Between(1, 5);
   tourAtStage_ = Between(1, 3);
+  chairAtStage_ = Between(1, 4);
   int lastStage = 0;
   while (frames_ < frameBound) {
     if (LiveDialog<CCompleteWindow>()) {

@@ -8,8 +8,12 @@
 // hint button, the close-up's skip and cross, a close-up opened early and shut again,
 // and a trip out to the city map and back in. Once a run, at a seeded stage, it tours
 // the house: each room the main room's arrows lead to, entered and left through its own
-// arrow, and the broom and the brush taken up and sent home with a right click. Its clicks go through the window's
-// message queue (day_bot::Click) with frames stepping by a fixed time.
+// arrow, the fish tank's close-up opened and shut, and the broom and the brush taken up
+// and sent home with a right click; once, it mends the chair in its close-up, a part
+// first dropped on its place at the wrong angle. For the crank it plays the fish tank
+// (the food box, the magnet hung on its thread, the gold key fished out) and the safe
+// (the key in its lock, a wrong code, then the year on the room's picture). Its clicks go
+// through the window's message queue (day_bot::Click) with frames stepping by a fixed time.
 
 #include <cstdint>
 #include <random>
@@ -34,6 +38,9 @@ struct TQuestPlayResult {
   int finalStage = 0;                     // the quest's stage when the run ended
   bool machineRan = false;                // the quest's record that the machine ran
   bool toured = false;                    // the tour of the house was taken
+  bool chairMended = false;               // the chair was put together in its close-up
+  bool keyFished = false;                 // the gold key came out of the fish tank by the magnet
+  bool safeOpened = false;                // the safe opened on its code
   std::vector<std::string> viewsLeft;     // the rooms entered and left through their arrows
   std::vector<std::string> toolsPutBack;  // the tools a right click sent home
 };
@@ -61,6 +68,7 @@ class UncleQuestBot {
   // Ways about the house.
   bool GoTo(CQuest& quest, const std::string& view);
   bool OpenMachine(CQuest& quest);
+  bool OpenCloseUp(CQuest& quest, const std::string& room, const std::string& opener, const std::string& view);
   void CloseCloseUp(CQuest& quest);
   void ClickEntity(CQuest& quest, const std::string& id);
   void UseHeldOn(CQuest& quest, const std::string& target, const std::string& wrongTarget);
@@ -70,13 +78,19 @@ class UncleQuestBot {
   void TripToTheMap(CQuest& quest);
   void TourTheHouse(CQuest& quest);
   void TakeAndPutBack(CQuest& quest, const std::string& tool);
+  void MendTheChair(CQuest& quest);
+  // The crank's way: the fish tank, then the safe.
+  void PlayTheTank(CQuest& quest);
+  void TypeCode(CQuest& quest, const std::string& code);
+  void OpenTheSafe(CQuest& quest);
   bool ExpectTalk(CQuest& quest, const std::string& what);
 
   std::mt19937 random_;
   TQuestPlayResult result_;
   int frames_ = 0;
   bool wrongBookTried_ = false, wrongCrankTried_ = false, earlyCloseUpTried_ = false, tripTaken_ = false;
-  int tripAtStage_ = 0, tourAtStage_ = 0;
+  bool wrongCodeTried_ = false, chairTried_ = false;
+  int tripAtStage_ = 0, tourAtStage_ = 0, chairAtStage_ = 0;
   TSafePointer<TWindow*> lastQuest_;
 };
 

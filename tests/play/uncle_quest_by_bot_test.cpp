@@ -1,8 +1,10 @@
 // The demo quest "uncle" played by the quest bot from a new player's start on the city
 // map to the quest's completion window, one seed per case: wrong items tried first,
 // hints and skips pressed, close-ups opened early and shut, a trip out to the map and
-// back in, and a tour of every room of the house, each left through its own arrow, with
-// the broom and the brush sent home by a right click. A run that does not reach the completion window names the stage
+// back in, a tour of every room of the house, each left through its own arrow, and of the
+// fish tank's close-up, with the broom and the brush sent home by a right click; the chair
+// mended (a part refused at the wrong angle first), and for the crank the gold key fished
+// out of the tank and the safe opened with it and its code. A run that does not reach the completion window names the stage
 // it stuck at; a hint that shows nothing or a wrong move the uncle says nothing about fails the run too.
 
 #include <gtest/gtest.h>
@@ -43,7 +45,10 @@ TEST_P(UncleQuestByBot, PlaysTheQuestToItsCompletionWindow) {
   EXPECT_TRUE(played.toured);
   EXPECT_EQ(played.viewsLeft, (std::vector<std::string>{"hall", "dark", "safe", "wires", "aqua"}));
   EXPECT_EQ(played.toolsPutBack, (std::vector<std::string>{"broom", "brush"}));
+  EXPECT_TRUE(played.chairMended);
   if (played.completed) {
+    EXPECT_TRUE(played.keyFished);
+    EXPECT_TRUE(played.safeOpened);
     EXPECT_TRUE(played.machineRan);
     EXPECT_EQ(played.finalStage, 5);
   }

@@ -2,7 +2,8 @@
 // program's input hook, entered from the demo map: the mug on the tray, the sprig from
 // the apple and the leaf, the book shelved in the cupboard; then the program quits (the
 // map saves the quest) and starts again on the same data folder, the house is entered
-// again, and the crank is fitted on the machine in its close-up,
+// again, and the crank (taken from the opened safe: the fish tank and the safe on the way
+// to it are the quest bot's to play) is fitted on the machine in its close-up,
 // after which the card asks for the start button, which runs the gears, lamps, scanner
 // and fan until the close-up shuts.
 // No stage ends before its card's ask is met, and the completion window comes only after
@@ -153,11 +154,12 @@ TEST_F(UncleStagesInTheEngine, FourStagesEachEndedByItsAskAcrossAQuitAndANewStar
   EXPECT_TRUE(cupboard->IsOpened());
   EXPECT_NE(cupboard->FindChild("book"), nullptr);
 
-  // 4: the crank out of the cupboard, home to its card with a right click, the machine
-  // opened, the crank fitted on its hub, the start button pressed.
-  Click(260, 500);
+  // 4: the crank out of the opened safe, home to its card with a right click, the
+  // machine opened, the crank fitted on its hub, the start button pressed.
+  quest_->SetValue("screen", "opened", "true");
   CEntity* crank = Entity("ruchka");
   ASSERT_NE(crank, nullptr);
+  crank->TakeToHand();
   ASSERT_EQ(quest_->GetHand(), crank);
   Send(TInputEvent::RightDown, 600, 300);
   EXPECT_EQ(quest_->GetHand(), nullptr);

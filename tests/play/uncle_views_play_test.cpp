@@ -18,6 +18,8 @@
 #include "engine/xml/xml_node.h"
 #include "game/quest/quest.h"
 #include "game/world/construct_view.h"
+#include "game/world/container.h"
+#include "game/world/effects/quest_hint_effect.h"
 #include "game/world/hint_button3.h"
 #include "game/world/rotable_entity.h"
 #include "game/world/view_back.h"
@@ -215,4 +217,67 @@ TEST_F(UncleViewsInTheEngine, TheExitArrowsCursorGoesWithTheRoomItLeadsFrom) {
   RunSwitch();
   ASSERT_EQ(Current(), "hall");
   EXPECT_EQ(GetCursor(), "default");
+}
+
+// A part at the wrong angle dropped on its place is refused and stays in the hand; upright,
+// the same click puts it home: its picture lies on its place, not beside it.
+TEST_F(UncleViewsInTheEngine, APartIsRefusedAtTheWrongAngleAndLandsOnItsPlaceUpright) {
+  Click(990, 384);
+  RunSwitch();
+  ASSERT_EQ(Current(), "hall");
+  Click(731, 585);  // the broken chair
+  CViewBack* frame = quest_->GetViewBack();
+  RunFramesUntil([&] { return frame->IsAttached(); });
+  ASSERT_TRUE(frame->IsAttached());
+  CView* bench = quest_->GetView("create_chair");
+  auto* chair = CastByTag<CContainer>(quest_->FindEntity("chair"));
+  ASSERT_TRUE(bench && chair);
+
+  struct Part {
+    const char* id;
+    TPoint lying;  // where it lies on the bench, in the close-up
+  };
+  for (const Part& p : {Part{"seat", TPoint(140, 490)}, Part{"backrest", TPoint(670, 500)}}) {
+    SCOPED_TRACE(p.id);
+    const TBatchImage* place = bench->GetLayer(p.id);
+    ASSERT_NE(place, nullptr);
+    const TPoint homeCentre(place->x + place->width / 2, place->y + place->height / 2);
+    const TPoint home = bench->ToScreenPoint(homeCentre), lying = bench->ToScreenPoint(p.lying);
+    Click(lying.x, lying.y);
+    auto* part = CastByTag<CRotableEntity>(quest_->GetHand());
+    ASSERT_NE(part, nullptr);
+    ASSERT_EQ(part->GetId(), p.id);
+    Send(TInputEvent::MouseMove, home.x, home.y);
+    while (part->GetAngle() != 90) {
+      Send(TInputEvent::RightDown, home.x, home.y);
+      RunEngineFrame();
+    }
+    Click(home.x, home.y);
+    EXPECT_EQ(quest_->GetHand(), part);
+    EXPECT_NE(part->GetValue("placed"), "true");
+    EXPECT_EQ(chair->FindChild(p.id), nullptr);
+
+    while (part->GetAngle() != 0) {
+      Send(TInputEvent::RightDown, home.x, home.y);
+      RunEngineFrame();
+    }
+    // Upright in the hand, the hint marks its own place.
+    quest_->ShowHintArrow();
+    std::vector<TPoint> marked;
+    for (CBaseEffect* effect : quest_->Effects().Live())
+      if (auto* marker = CastByTag<CQuestHintEffect>(effect); marker && !marker->IsFinished()) {
+        marked.push_back(marker->GetPoint());
+        marker->SetFinished();
+      }
+    EXPECT_EQ(marked, std::vector<TPoint>{home});
+    RunEngineFrame();
+    if (quest_->GetHand() != part) part->TakeToHand();
+    Send(TInputEvent::MouseMove, home.x, home.y);
+    Click(home.x, home.y);
+    EXPECT_EQ(quest_->GetHand(), nullptr);
+    EXPECT_EQ(part->GetValue("placed"), "true");
+    EXPECT_EQ(chair->FindChild(p.id), part);
+    EXPECT_EQ(part->ModelCentre(), homeCentre);
+    EXPECT_EQ(part->GetEntityPartPos(), homeCentre);
+  }
 }
