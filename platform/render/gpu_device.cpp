@@ -10,6 +10,7 @@
 #include "platform/render/frame_capture.h"
 #include "platform/render/gpu_internal.h"
 #include "platform/render/leak_check.h"
+#include "platform/render/pixel_count.h"
 #include "platform/runtime/log.h"
 #include "platform/window/display_presence.h"
 
@@ -101,6 +102,8 @@ struct TDevice {
   int32_t sceneDepth = 0;
   int32_t sceneCount = 0;
   int32_t drawCalls = 0;
+  bool countingPixels = false;
+  double pixelsSent = 0.0;
   bool lost = false;
   bool loseAtNextPresent = false;
 };
@@ -591,6 +594,17 @@ GLint StreamVertices(const TGpuVertex* vertices, size_t count) {
   return static_cast<GLint>(offset / sizeof(TGpuVertex));
 }
 
+void CountPixels(const TGpuVertex* vertices, int32_t kind, int32_t primitiveCount) {
+  float viewProjection[16];
+  Multiply(g_gpu.sent.view, g_gpu.sent.projection, viewProjection);
+  TPixelCountState state{g_gpu.sent.world, viewProjection, g_gpu.sent.planes, g_gpu.sent.planeMask, 0, 0};
+  CurrentTargetSize(&state.width, &state.height);
+  for (int32_t i = 0; i < primitiveCount; ++i) {
+    const TGpuVertex* first = kind == 0 ? vertices + size_t{3} * i : vertices + i;
+    g_gpu.pixelsSent += TrianglePixelArea(state, first[0], first[1], first[2]);
+  }
+}
+
 // A draw too large for the batch goes to the GPU on its own.
 void DrawAlone(const TGpuVertex* vertices, size_t count, int32_t kind) {
   const GLint first = StreamVertices(vertices, count);
@@ -605,6 +619,7 @@ void GpuDraw(const TGpuVertex* vertices, int32_t first, int32_t kind, int32_t pr
   if (!Alive() || g_gpu.lost || !vertices || primitiveCount <= 0 || first < 0) return;
   if (kind != 0 && kind != 1) return;
   SyncState();
+  if (g_gpu.countingPixels) CountPixels(vertices + first, kind, primitiveCount);
   size_t used = kind == 0 ? size_t{3} * primitiveCount : size_t(primitiveCount) + 2;
   if (g_gpu.vertices.size() + used > kMaxBatchVertices) GpuFlush();
   if (used > kMaxBatchVertices) {
@@ -645,6 +660,13 @@ void GpuFlush() {
 }
 
 int32_t GpuDrawCallCount() { return g_gpu.drawCalls; }
+
+void GpuCountPixels(bool on) {
+  if (on && !g_gpu.countingPixels) g_gpu.pixelsSent = 0.0;
+  g_gpu.countingPixels = on;
+}
+
+double GpuPixelsSent() { return g_gpu.pixelsSent; }
 
 void GpuSetRenderTarget(TGpuTexture* texture) {
   if (texture && texture->generation != g_gpu.generation) texture = nullptr;

@@ -103,6 +103,12 @@ void GpuDraw(const TGpuVertex* vertices, int32_t first, int32_t kind, int32_t pr
 void GpuFlush();
 int32_t GpuDrawCallCount();  // GPU draw calls issued since creation
 
+// For the drawing benchmarks: while counting is on, every triangle a draw sends adds the
+// pixels it covers, cut by the clip planes and the current target's edges, to a total
+// that turning counting on starts from zero. Off by default (it costs work per vertex).
+void GpuCountPixels(bool on);
+double GpuPixelsSent();
+
 // Render targets: null is the window's back buffer. The viewport follows the target.
 void GpuSetRenderTarget(TGpuTexture* texture);
 TGpuTexture* GpuRenderTarget();

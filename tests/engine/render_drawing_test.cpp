@@ -473,4 +473,41 @@ TEST_F(RenderDrawingTest, TexturesRoundTripAndRefuseBadRectangles) {
   device->EndRenderTarget();
 }
 
+// The benchmarks' pixel count: each triangle adds the pixels it covers, cut by the clip
+// rectangle and by the edges of the target it is drawn into; nothing while counting is off.
+TEST_F(RenderDrawingTest, PixelsSentAreCountedWithinTheClipAndTheTarget) {
+  UseScreenTransforms();
+  struct TCase {
+    float x0, y0, x1, y1;
+    double pixels;
+  } cases[] = {
+      {10, 10, 74, 42, 64.0 * 32.0},        // inside
+      {-20, -10, 12, 22, 12.0 * 22.0},      // over the top-left corner
+      {1000, 700, 1100, 800, 24.0 * 68.0},  // over the bottom-right corner
+      {2000, 10, 2100, 40, 0.0},            // beyond the right edge
+  };
+  for (const TCase& c : cases) {
+    GpuCountPixels(true);
+    DrawQuad(c.x0, c.y0, c.x1, c.y1, 0xFFFFFFFFu);
+    GpuCountPixels(false);
+    EXPECT_NEAR(GpuPixelsSent(), c.pixels, 0.01) << c.x0 << ", " << c.y0;
+  }
+  device->SetClipRect(TQuad(0.0f, 0.0f, 40.0f, 30.0f));
+  GpuCountPixels(true);
+  DrawQuad(10, 10, 74, 42, 0xFFFFFFFFu);
+  GpuCountPixels(false);
+  EXPECT_NEAR(GpuPixelsSent(), 30.0 * 20.0, 0.01);
+
+  TGpuTexture* target = MakeTexture(16, 8);
+  ASSERT_TRUE(device->PushRenderTexture(target, 16, 8, kTextureRenderTarget));
+  GpuCountPixels(true);
+  DrawQuad(0, 0, 100, 100, 0xFFFFFFFFu);
+  GpuCountPixels(false);
+  device->EndRenderTarget();
+  EXPECT_NEAR(GpuPixelsSent(), 16.0 * 8.0, 0.01);
+
+  DrawQuad(0, 0, 100, 100, 0xFFFFFFFFu);
+  EXPECT_NEAR(GpuPixelsSent(), 16.0 * 8.0, 0.01);  // counting was off
+}
+
 }  // namespace
