@@ -344,10 +344,10 @@ std::string WriteSetFile(const TSettings::TSection& section) {
 
 namespace {
 
-// Reads records in order, resynchronising after damage. With checkRecords false the
-// bytes are records cut from a file whose check records were read already.
+// Reads records in order, resynchronising after damage: for files whose damage the
+// check record cannot place.
 bool ReadRecordsInOrder(std::string_view bytes, TSettings::TSection& section, const std::string& fileName,
-                        TSetFileCheck* check, bool checkRecords) {
+                        TSetFileCheck* check) {
   RecordReader reader(bytes);
   size_t strayBytes = 0;
   bool cutShort = false;
@@ -355,7 +355,7 @@ bool ReadRecordsInOrder(std::string_view bytes, TSettings::TSection& section, co
   bool sealed = false;
   bool checkRecordFound = false;
   bool checkMatches = false;
-  const bool strict = checkRecords && HasCheckRecords(bytes);
+  const bool strict = HasCheckRecords(bytes);
   // Reading resynchronises on record boundaries: after damage it goes on at the next
   // whole record, and a record that swallowed a longer run of whole records is skipped
   // to that run, so every intact record around the damage is kept.
@@ -449,7 +449,6 @@ bool ReadRecordsInOrder(std::string_view bytes, TSettings::TSection& section, co
     return false;
   }
   if (damaged) return false;
-  if (!checkRecords) return true;
   if (checkRecordFound && !checkMatches) {
     LogError("%s: the check record does not match the bytes before it; the file is damaged", fileName.c_str());
     return false;
@@ -550,7 +549,7 @@ bool ReadListedRecords(std::string_view bytes, const TCheckRecordSpot& spot, TSe
 bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const std::string& fileName,
                     TSetFileCheck* check) {
   const TCheckRecordSpot spot = FindCheckRecord(bytes);
-  if (spot.at == std::string_view::npos) return ReadRecordsInOrder(bytes, section, fileName, check, true);
+  if (spot.at == std::string_view::npos) return ReadRecordsInOrder(bytes, section, fileName, check);
   const std::string_view value = spot.value;
   const bool valueWhole = IsCheckValueWhole(value);
   // Bytes after the check record (a file grown by damage) are no part of it.
@@ -577,6 +576,6 @@ bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const 
   }
   // An older check record without the list, or a list that vouches for nothing: the
   // damage cannot be placed, and every record that reads is kept.
-  ReadRecordsInOrder(bytes, section, fileName, check, true);
+  ReadRecordsInOrder(bytes, section, fileName, check);
   return false;
 }

@@ -39,25 +39,28 @@ struct TSetFileCheck {
   std::string owner;  // the "set_owner" text, empty when there was none
   // True when every value kept was matched against a checksum, the whole file's or its
   // own record's: a damaged file's values are then as they were saved. False when the
-  // damage could not be placed (no check record, an older one without the record table,
-  // or a damaged table), so that any value read may be damaged.
+  // damage could not be placed (no check record found, or an older one without the list
+  // of record checksums), so that any value read may be damaged.
   bool valuesChecked = false;
   // How many records were read whole, the check records included.
   size_t records = 0;
 };
 
 // Adds the records of a file to the section's maps; the first record of a key in a map
-// wins. Bytes that are no tag are skipped. A length that does not fit in what is left
-// marks a damaged record: reading goes on at the first later byte from which the rest of
-// the file is whole records (or stops when there is none), the damage is logged (with
-// fileName) and the result is false: the file did not read whole. A number or block size
-// cut off by the end of the file is kept with the bytes present (an int's missing high
-// bytes zero, a block empty); the result is false then too.
-// The check records of WriteSetFile are not stored as values. A file that begins with the
-// first one must end with the second, and the count and checksum must match what
-// precedes it; otherwise the file is damaged (false, logged) though every sound record
-// is kept. When the check record's table of record checksums holds, a record whose bytes
-// do not match their checksum is dropped unread, and bytes after the check record are
-// ignored as damage. A file without check records (as older saves are) is not checked.
+// wins. The check records of WriteSetFile are not stored as values.
+// - A file whose check record's count and checksum match the bytes before it is read
+//   record after record, as saved; it reads whole unless the check record itself is
+//   damaged or bytes follow it (ignored as damage). A value whose bytes look like records
+//   is a value.
+// - A damaged file whose check record lists the record checksums keeps exactly the
+//   records that match their listed checksum (the list itself may be damaged: an entry
+//   it hit costs only its record); every other byte is dropped unread.
+// - A file without check records (as older saves are), or whose check record cannot be
+//   found or holds no list: bytes that are no tag are skipped; a length that does not fit
+//   in what is left marks a damaged record, and reading goes on at the first later byte
+//   from which the rest of the file is whole records; a number or block size cut off by
+//   the end of the file is kept with the bytes present (an int's missing high bytes zero,
+//   a block empty).
+// Damage is logged (with fileName) and the result is false: the file did not read whole.
 bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const std::string& fileName,
                     TSetFileCheck* check = nullptr);

@@ -285,7 +285,8 @@ void TSettings::SaveSection(const std::string& section) {
     return;
   }
   int error = 0;
-  if (!WriteFileAtomic(file, bytes, &error)) NoteSaveFailure(SaveFailureOf(error));
+  // A write refused after a fatal fault has no error number: the program is ending.
+  if (!WriteFileAtomic(file, bytes, &error) && error != 0) NoteSaveFailure(SaveFailureOf(error));
 }
 
 void TSettings::NoteSaveFailure(ESaveFailure failure) {
