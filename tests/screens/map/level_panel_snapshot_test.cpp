@@ -33,6 +33,19 @@ using ui_test::ScreenPixel;
 
 constexpr int kCaptionMargin = 10;  // the least face left either side of a button's caption
 constexpr uint32_t kCream = 0xFFFFF3D6, kMustard = 0xFFF3A712, kTomato = 0xFFE4572E, kChocolate = 0xFF5B3A29;
+constexpr uint32_t kCornerFill = 0xFFF3D9A4;  // the fill of the strip's right-hand frame
+constexpr int kFrameMargin = 3;               // the least fill between a button and the frame's edge
+
+// The frame's fill that shows right of and below the button placed at `button` (screen
+// coordinates), along its middle row and its middle column.
+void ExpectFrameFillAround(const std::vector<uint32_t>& frame, const TRect& button) {
+  const int middleY = (button.top + button.bottom) / 2, middleX = (button.left + button.right) / 2;
+  int right = 0, below = 0;
+  for (int x = button.right; x < 1024; ++x) right += NearColour(ScreenPixel(frame, x, middleY), kCornerFill);
+  for (int y = button.bottom; y < 768; ++y) below += NearColour(ScreenPixel(frame, middleX, y), kCornerFill);
+  EXPECT_GE(right, kFrameMargin) << "the button reaches the frame's right edge";
+  EXPECT_GE(below, kFrameMargin) << "the button reaches the frame's bottom edge";
+}
 
 }  // namespace
 
@@ -92,6 +105,8 @@ TEST_F(LevelPanelSnapshot, TheChooserSlidesInWithItsDaysMoneyAndButtons) {
       << menu.faceLeft << ".." << menu.faceRight << " " << menu.captionLeft << ".." << menu.captionRight;
   EXPECT_GE(menu.RightMargin(), kCaptionMargin)
       << menu.faceLeft << ".." << menu.faceRight << " " << menu.captionLeft << ".." << menu.captionRight;
+  ExpectFrameFillAround(frame, TRect(menuLeft, menuTop, menuLeft + chooser->GetMenuButton()->GetWidth(),
+                                     menuTop + chooser->GetMenuButton()->GetHeight()));
 
   TSafePointer<CLevelPanel*> watch(chooser);
   CloseWindow(chooser);
@@ -126,7 +141,53 @@ TEST_F(LevelPanelSnapshot, TheMapPanelsMenuCaptionKeepsAMarginOfItsFace) {
   EXPECT_GE(fit.RightMargin(), kCaptionMargin)
       << fit.faceLeft << ".." << fit.faceRight << " " << fit.captionLeft << ".." << fit.captionRight;
   EXPECT_LE(left + menu->GetWidth(), 1024) << "the button leaves the screen";
+  ExpectFrameFillAround(frame, TRect(left, top, left + menu->GetWidth(), top + menu->GetHeight()));
   CloseWindow(panel);
   RunFrames(1);
+  if (ownProgress) EndGameProgress();
+}
+
+// The hat of a day passed high is a badge on its card that leaves every day's name whole,
+// the longest ("Wednesday") too: the chooser drawn with its five days open, then passed
+// high.
+TEST_F(LevelPanelSnapshot, TheGoldenHatLeavesEveryDaysNameWhole) {
+  ASSERT_NE(GetRenderDevice(), nullptr);
+  const bool ownProgress = GetGameProgress() == nullptr;
+  if (ownProgress) StartGameProgress(*GetSettingsStore());
+  auto build = std::make_unique<CBuild>("joe");
+  auto* chooser = new CLevelPanel(build.get());
+  for (int index = 0; index < 5; ++index) {
+    TXmlNode day("SUBLEVEL");
+    day.SetAttribute("id", "day" + std::to_string(index + 1));
+    auto* tile = new CLevel(day, nullptr, index, 1, "test map");
+    tile->SetState(1);
+    chooser->AddLevel(tile);
+  }
+  OpenWindow(chooser);
+  chooser->MoveIn();
+  RunFrames(20);
+  auto draw = [&](const std::string& file) {
+    GetRenderDevice()->Clear(0xFF000000u);
+    WindowLayerDraw();
+    return ui_test::ReadBackScreen(file);
+  };
+  const std::vector<uint32_t> open = draw("level_panel_open");
+  for (CLevel* tile : chooser->Tiles()) tile->SetState(3);
+  RunFrames(1);
+  const std::vector<uint32_t> passed = draw("level_panel_passed_high");
+  constexpr uint32_t kNameColour = 0xFF111F0C;
+  int name = 0, covered = 0, hats = 0;
+  for (size_t i = 0; i < open.size(); ++i) {
+    hats += open[i] != passed[i];
+    if (!NearColour(open[i], kNameColour)) continue;
+    ++name;
+    covered += passed[i] != open[i];
+  }
+  EXPECT_GT(name, 500);  // the five names
+  EXPECT_GT(hats, 5 * 300);
+  EXPECT_EQ(covered, 0) << "pixels of the days' names under their hats";
+  CloseWindow(chooser);
+  RunFrames(1);
+  build.reset();
   if (ownProgress) EndGameProgress();
 }
