@@ -144,6 +144,12 @@ inline TChildRun RunChild(const std::vector<std::string>& argv, const std::vecto
   return run;
 }
 
+// The variable with which the game keeps the software rasterizer on one thread. Once a
+// benchmark has made a device it is in this process's environment too, and a peer
+// started with it would run on one rasterizer thread where a user's runs on all: peers
+// start without it.
+inline constexpr char kOwnRasterizerThreads[] = "LP_NUM_THREADS";
+
 // This process's environment without the named variables, with `added` after it.
 inline std::vector<std::string> Environment(const std::vector<std::string>& removed,
                                             const std::vector<std::string>& added) {

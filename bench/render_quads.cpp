@@ -419,7 +419,7 @@ void BM_SpritesBesideLove(benchmark::State& state) {
   }
   const std::vector<std::string> gameEnv =
       peer::Environment({"SDL_VIDEODRIVER"}, {"KV_PEER_SPRITES=" + std::to_string(count)});
-  const std::vector<std::string> loveEnv = peer::Environment({}, {"ALSOFT_DRIVERS=null"});
+  const std::vector<std::string> loveEnv = peer::Environment({peer::kOwnRasterizerThreads}, {"ALSOFT_DRIVERS=null"});
   const std::vector<std::string> loveArgs = {love, peer::LoveApp("quads"), std::to_string(count),
                                              std::to_string(warmUp), std::to_string(measured)};
   std::vector<double> ours, theirs, oursFrame, theirsFrame, cpuRatio, rateRatio;

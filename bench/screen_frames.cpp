@@ -117,7 +117,8 @@ double WindowPixels() {
 
 // Times `frame`, and counts the pixels of one frame of it.
 template <class Frame>
-void TimeFrames(benchmark::State& state, Frame frame) {
+void TimeFrames(benchmark::State& state, const char* screen, Frame frame) {
+  const std::string run = std::string(screen) + "/full:" + std::to_string(state.range(0));
   for (int i = 0; i < 10; ++i) frame();
   GpuCountPixels(true);
   frame();
@@ -125,7 +126,7 @@ void TimeFrames(benchmark::State& state, Frame frame) {
   const double overdraw = GpuPixelsSent() / WindowPixels();
   for (auto _ : state) frame();
   state.counters["pixels_per_screen"] = overdraw;
-  g_pixelsPerScreen[state.name()] = overdraw;
+  g_pixelsPerScreen[run] = overdraw;
 }
 
 void EngineFrameAndWait() {
@@ -171,7 +172,7 @@ void BM_Floor(benchmark::State& state) {
     device->DrawVertexBuffer(&quad, kTriangleStrip, 0, 2);
     WaitForGpu();
   };
-  TimeFrames(state, frame);
+  TimeFrames(state, "BM_Floor", frame);
   device->ReleaseVertexBuffer(&quad);
   GpuDeleteTexture(texture);
   StopEngine();
@@ -185,7 +186,7 @@ void BM_Map(benchmark::State& state) {
   if (!StartEngine(mode, "KV_OPEN_MAP", "brooklin")) return state.SkipWithError("no engine");
   RunFramesUntil([] { return CastByTag<CGameMap>(GetTopWindow()) && !GetSwitchingFlag(); });
   RunFrames(120);
-  TimeFrames(state, EngineFrameAndWait);
+  TimeFrames(state, "BM_Map", EngineFrameAndWait);
   StopEngine();
 }
 
@@ -225,7 +226,7 @@ void BM_CookingDay(benchmark::State& state) {
     return state.SkipWithError("Joe's day has no coin");
   }
   CIngridient& coin = *coinPlace->GetIngredient();
-  TimeFrames(state, [&] {
+  TimeFrames(state, "BM_CookingDay", [&] {
     KeepBusy(*game, coin);
     EngineFrameAndWait();
   });
@@ -239,7 +240,7 @@ void BM_Quest(benchmark::State& state) {
   if (!StartEngine(mode, "KV_OPEN_LOCATION", "uncle")) return state.SkipWithError("no engine");
   RunFramesUntil([] { return !GetSwitchingFlag(); });
   RunFrames(120);
-  TimeFrames(state, EngineFrameAndWait);
+  TimeFrames(state, "BM_Quest", EngineFrameAndWait);
   StopEngine();
 }
 
@@ -255,7 +256,7 @@ void BM_BuildRoom(benchmark::State& state) {
     return state.SkipWithError("Joe's build did not open");
   }
   RunFrames(120);
-  TimeFrames(state, EngineFrameAndWait);
+  TimeFrames(state, "BM_BuildRoom", EngineFrameAndWait);
   StopEngine();
 }
 
@@ -277,11 +278,8 @@ void PrintTable(const TTimeKeepingReporter& times) {
       const std::string name = screen + suffix;
       const double seconds = times.Seconds(name);
       if (seconds <= 0.0) continue;
-      std::string key;
-      for (const auto& [run, pixels] : g_pixelsPerScreen)
-        if (run.rfind(name, 0) == 0) key = run;
       std::printf("%-14s %-9s %9.2f %8.2f %8.2f\n", screen + 3, kModes[m].name, seconds * 1000.0,
-                  floor > 0.0 ? seconds / floor : 0.0, key.empty() ? 0.0 : g_pixelsPerScreen[key]);
+                  floor > 0.0 ? seconds / floor : 0.0, g_pixelsPerScreen[name]);
     }
   }
 }

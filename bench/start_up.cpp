@@ -53,7 +53,8 @@ std::vector<std::string> GameEnvironment(const std::string& dataFolder, bool qui
 
 std::vector<std::string> LoveEnvironment(const std::string& dataFolder) {
   // The peer's sound library finds no device to open here, as the game's dummy driver.
-  return peer::Environment({"XDG_DATA_HOME"}, {"XDG_DATA_HOME=" + dataFolder, "ALSOFT_DRIVERS=null"});
+  return peer::Environment({"XDG_DATA_HOME", peer::kOwnRasterizerThreads},
+                          {"XDG_DATA_HOME=" + dataFolder, "ALSOFT_DRIVERS=null"});
 }
 
 struct TStartFigures {

@@ -113,7 +113,7 @@ uint32_t g_generation = 0;
 bool g_swapWaitsForDisplay = false;
 constexpr int kFramesInFlight = 2;
 GLsync g_frameFences[kFramesInFlight] = {};  // the ends of the last presented frames
-int g_nextFrameFence = 0;                     // the oldest, replaced at the next present
+int g_nextFrameFence = 0;                    // the oldest, replaced at the next present
 
 bool Alive() { return g_gpu.context != nullptr; }
 
@@ -314,7 +314,7 @@ bool MakeWindow() {
   }
   GpuPrepareWindowAttributes();
   g_gpu.ownWindow = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1024, 768,
-                                 SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+                                     SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!g_gpu.ownWindow) {
     LogError("The drawing window could not be created: %s", SDL_GetError());
     return false;
@@ -384,8 +384,7 @@ bool GpuCreateDevice() {
   }
   SDL_GL_MakeCurrent(g_gpu.window, g_gpu.context);
   // Headless drivers accept a swap interval, but their swaps never wait.
-  g_swapWaitsForDisplay =
-      SDL_GL_SetSwapInterval(1) == 0 && !IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver());
+  g_swapWaitsForDisplay = SDL_GL_SetSwapInterval(1) == 0 && !IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver());
   g_gpu.generation = ++g_generation;
   if (!BuildProgram()) {
     GpuDestroyDevice();
@@ -605,6 +604,16 @@ void CountPixels(const TGpuVertex* vertices, int32_t kind, int32_t primitiveCoun
   }
 }
 
+// Both blend modes scale the drawn colour by the source alpha (texel × vertex alpha) and
+// keep the target's alpha at ONE / INVSRCALPHA: where every vertex has alpha 0, the draw
+// leaves every pixel as it was, and the rasterizer would still shade each one of them
+// (a faded-out fader or glow covers the whole screen or its picture every frame).
+bool ChangesNoPixel(const TGpuVertex* vertices, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (vertices[i].colour >> 24) return false;
+  return true;
+}
+
 // A draw too large for the batch goes to the GPU on its own.
 void DrawAlone(const TGpuVertex* vertices, size_t count, int32_t kind) {
   const GLint first = StreamVertices(vertices, count);
@@ -618,9 +627,10 @@ void DrawAlone(const TGpuVertex* vertices, size_t count, int32_t kind) {
 void GpuDraw(const TGpuVertex* vertices, int32_t first, int32_t kind, int32_t primitiveCount) {
   if (!Alive() || g_gpu.lost || !vertices || primitiveCount <= 0 || first < 0) return;
   if (kind != 0 && kind != 1) return;
+  const size_t used = kind == 0 ? size_t{3} * primitiveCount : size_t(primitiveCount) + 2;
+  if (ChangesNoPixel(vertices + first, used)) return;
   SyncState();
   if (g_gpu.countingPixels) CountPixels(vertices + first, kind, primitiveCount);
-  size_t used = kind == 0 ? size_t{3} * primitiveCount : size_t(primitiveCount) + 2;
   if (g_gpu.vertices.size() + used > kMaxBatchVertices) GpuFlush();
   if (used > kMaxBatchVertices) {
     DrawAlone(vertices + first, used, kind);

@@ -1,6 +1,7 @@
 #include "platform/render/pixel_count.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -44,11 +45,11 @@ void Cut(TPolygon* polygon, Distance distance) {
 
 }  // namespace
 
-double TrianglePixelArea(const TPixelCountState& state, const TGpuVertex& a, const TGpuVertex& b,
-                         const TGpuVertex& c) {
+double TrianglePixelArea(const TPixelCountState& state, const TGpuVertex& a, const TGpuVertex& b, const TGpuVertex& c) {
   if (state.width <= 0 || state.height <= 0) return 0.0;
   TPolygon polygon;
-  for (const TGpuVertex* v : {&a, &b, &c}) polygon.corners[polygon.count++] = Transform(state.world, {{v->x, v->y, v->z, 1.0f}});
+  for (const TGpuVertex* v : {&a, &b, &c})
+    polygon.corners[polygon.count++] = Transform(state.world, {{v->x, v->y, v->z, 1.0f}});
   for (int p = 0; p < 4 && polygon.count >= 3; ++p) {
     if (!(state.planeMask & (1u << p))) continue;
     const float* plane = state.planes + p * 4;

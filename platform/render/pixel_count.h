@@ -15,5 +15,4 @@ struct TPixelCountState {
   int32_t width, height;  // the target
 };
 
-double TrianglePixelArea(const TPixelCountState& state, const TGpuVertex& a, const TGpuVertex& b,
-                         const TGpuVertex& c);
+double TrianglePixelArea(const TPixelCountState& state, const TGpuVertex& a, const TGpuVertex& b, const TGpuVertex& c);

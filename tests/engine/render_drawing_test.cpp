@@ -205,7 +205,8 @@ TEST_F(RenderDrawingTest, EqualDrawsMergeAndSeeTheirOwnVertices) {
   GpuFlush();
   int32_t callsBefore = GpuDrawCallCount();
   int32_t scenesBefore = GpuSceneCount();
-  for (int i = 0; i < 4; ++i) DrawQuad(static_cast<float>(i), 0, static_cast<float>(i + 1), 1, (0xFF000000u | 0x10u * (i + 1)));
+  for (int i = 0; i < 4; ++i)
+    DrawQuad(static_cast<float>(i), 0, static_cast<float>(i + 1), 1, (0xFF000000u | 0x10u * (i + 1)));
   EXPECT_EQ(GpuSceneCount() - scenesBefore, 4);  // every draw opens and closes its scene
   device->SetBlendMode(1);
   EXPECT_EQ(GpuDrawCallCount() - callsBefore, 0);  // a setter only records the state
@@ -306,7 +307,8 @@ TEST_F(RenderDrawingTest, BatchesLandWhileTheirStorageIsRenewed) {
       device->SetBlendMode(0);
       device->DrawVertexBuffer(&big, kTriangleList, 0, triangles);
       device->SetBlendMode(1);  // another state: the large batch goes out
-      DrawQuad(static_cast<float>(x), 1, static_cast<float>(x + 1), 2, colour | 0x10000u * static_cast<uint32_t>(x + 1));
+      DrawQuad(static_cast<float>(x), 1, static_cast<float>(x + 1), 2,
+               colour | 0x10000u * static_cast<uint32_t>(x + 1));
     }
     device->EndRenderTarget();
     GpuPresent();
@@ -318,7 +320,8 @@ TEST_F(RenderDrawingTest, BatchesLandWhileTheirStorageIsRenewed) {
     for (int x = 0; x < kWidth; ++x) {
       const uint32_t colour = 0xFF000000u | static_cast<uint32_t>(frame * kWidth + x + 1) << 8;
       EXPECT_EQ(pixels[x], colour) << "frame " << frame << ", large batch " << x;
-      EXPECT_EQ(pixels[kWidth + x], colour | 0x10000u * static_cast<uint32_t>(x + 1)) << "frame " << frame << ", pixel " << x;
+      EXPECT_EQ(pixels[kWidth + x], colour | 0x10000u * static_cast<uint32_t>(x + 1))
+          << "frame " << frame << ", pixel " << x;
     }
   }
 }
@@ -407,7 +410,9 @@ TEST_F(RenderDrawingTest, LostDeviceIsResetAndModeSwitchesInOrder) {
     fullscreen = on;
     calls.push_back(on ? "store 1" : "store 0");
   };
-  hooks.releaseAllAssets = [] { calls.push_back("release, offset " + std::to_string(GetRenderDevice()->Letterbox().offsetX)); };
+  hooks.releaseAllAssets = [] {
+    calls.push_back("release, offset " + std::to_string(GetRenderDevice()->Letterbox().offsetX));
+  };
   hooks.restoreAssets = [] { calls.push_back("restore"); };
   hooks.placeMainWindow = [](bool full, int32_t w, int32_t h) {
     calls.push_back((full ? "full " : "framed ") + std::to_string(w) + "x" + std::to_string(h));
@@ -508,6 +513,33 @@ TEST_F(RenderDrawingTest, PixelsSentAreCountedWithinTheClipAndTheTarget) {
 
   DrawQuad(0, 0, 100, 100, 0xFFFFFFFFu);
   EXPECT_NEAR(GpuPixelsSent(), 16.0 * 8.0, 0.01);  // counting was off
+}
+
+// A draw whose every vertex is wholly transparent changes no pixel in either blend mode,
+// so it never reaches the rasterizer; one vertex with any alpha sends the whole draw.
+TEST_F(RenderDrawingTest, WhollyTransparentDrawsAreNotSent) {
+  TGpuTexture* target = MakeTexture(64, 64);
+  ASSERT_TRUE(device->PushRenderTexture(target, 64, 64, kTextureRenderTarget));
+  GpuClear(0x80336699u);
+  for (int32_t blend : {0, 1}) {
+    device->SetBlendMode(blend);
+    GpuCountPixels(true);
+    DrawQuad(0, 0, 64, 64, 0x00FFFFFFu);
+    GpuCountPixels(false);
+    EXPECT_EQ(GpuPixelsSent(), 0.0) << "blend " << blend;
+    EXPECT_EQ(Read(10, 10, 1, 1)[0], 0x80336699u) << "blend " << blend;
+  }
+  device->SetBlendMode(0);
+  GpuCountPixels(true);
+  TVertex* v = quad.vertices;
+  v[0] = {0, 0, 0, 0x00FFFFFFu, 0, 0};
+  v[1] = {0, 64, 0, 0x00FFFFFFu, 0, 1};
+  v[2] = {64, 0, 0, 0x00FFFFFFu, 1, 0};
+  v[3] = {64, 64, 0, 0x01FFFFFFu, 1, 1};
+  device->DrawVertexBuffer(&quad, kTriangleStrip, 0, 2);
+  GpuCountPixels(false);
+  EXPECT_NEAR(GpuPixelsSent(), 64.0 * 64.0, 0.01);
+  device->EndRenderTarget();
 }
 
 }  // namespace
