@@ -87,6 +87,8 @@ void CContainer::LoadElements(TXmlNode& element) {
     openedPicture_ = std::make_unique<TBatchImage>(nullptr, "", closedPicture_->x, closedPicture_->y, 0, 0);
     openedPicture_->width = closedPicture_->width;
     openedPicture_->height = closedPicture_->height;
+    // Its level too: at level 0 the opened container and its children were sorted and
+    // drawn under the scene's other pictures and lost their clicks to them.
     openedPicture_->level = closedPicture_->level;
     openedPicture_->textured = false;
   }
