@@ -720,9 +720,9 @@ TEST_F(BuildModeTest, OpeningAViewTakesAwayThePurchaseConfirmationAndItsModalHol
   CloseWindow(&build);
 }
 
-// Loading puts the current view on screen as any switch to it does: the view's "OnClose"
-// runs before its "OnOpen".
-TEST_F(BuildModeTest, LoadingSwitchesToTheCurrentViewClosingItFirst) {
+// Loading puts the current view on screen as any switch to it does: a build view's close
+// does nothing, and its "OnOpen" runs once.
+TEST_F(BuildModeTest, LoadingSwitchesToTheCurrentViewOpeningItOnce) {
   WriteBuild("joe", R"(<BUILD name="room" type="base" tex="back"><SCRIPT>function OnClose()
   SetViewValue('room', 'trail', GetViewValue('room', 'trail') .. 'close ')
 end
@@ -734,5 +734,6 @@ end</SCRIPT></BUILD>)");
   CView* room = build->GetCurrentView();
   OpenWindow(build);
   ASSERT_NE(room, nullptr);
-  EXPECT_EQ(room->GetFlag("trail").substr(0, 11), "close open ");
+  EXPECT_EQ(room->GetFlag("trail").substr(0, 5), "open ");
+  EXPECT_EQ(room->GetFlag("trail").find("open open"), std::string::npos);
 }
