@@ -11,5 +11,7 @@ void TSafeAssetInterface::Detach(ISafePointer* pointer) {
 }
 
 TAsset::~TAsset() {
+  // An asset deleted while queued (with its pool, or as a named render texture made
+  // again at another size) leaves the queue: the release pass would delete it again.
   if (TAssetManager* manager = GetAssetManager()) manager->Dequeue(this);
 }

@@ -18,6 +18,8 @@ bool g_switching = false;
 
 TAssetManager* GetAssetManager() { return g_manager; }
 
+// One manager at a time: a second one would take the global from the first, whose
+// pools and audio device it never made, and leave it to dangle at shutdown.
 void CreateAssetManager() {
   if (!g_manager) new TAssetManager;  // sets the global
 }

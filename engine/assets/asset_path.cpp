@@ -4,9 +4,9 @@
 
 namespace {
 
-// The components of a path with "." dropped and ".." applied, joined by '/'; false
-// when a ".." finds nothing left to remove.
-bool NormaliseComponents(const std::string& path, std::string* normalised) {
+// False when a ".." of the path, read component by component, finds nothing left to
+// climb out of.
+bool NeverClimbsOut(const std::string& path) {
   std::vector<std::string> parts;
   std::string part;
   for (size_t i = 0; i <= path.size(); ++i) {
@@ -22,10 +22,6 @@ bool NormaliseComponents(const std::string& path, std::string* normalised) {
     }
     part.clear();
   }
-  if (normalised) {
-    normalised->clear();
-    for (const std::string& p : parts) *normalised += (normalised->empty() ? "" : "/") + p;
-  }
   return true;
 }
 
@@ -37,28 +33,22 @@ std::string TextureNameWithExtension(const std::string& name) {
 
 bool StaysInsideRoot(const std::string& relative) {
   if (!relative.empty() && (relative[0] == '/' || relative[0] == '\\')) return false;
-  return NormaliseComponents(relative, nullptr);
+  return NeverClimbsOut(relative);
 }
 
 std::string TexturePathFor(const std::string& name) {
   const std::string full = TextureNameWithExtension(name);
-  if (full.find("fsdata") != std::string::npos) {
-    // Inside the working folder, and the ".." did not walk out of the "fsdata" part.
-    std::string normalised;
-    if (!StaysInsideRoot(full) || !NormaliseComponents(full, &normalised)) return {};
-    if (normalised.find("fsdata") == std::string::npos) return {};
-    return full.find("..") == std::string::npos ? full : normalised;
-  }
-  std::string normalised;
-  if (!StaysInsideRoot(full) || !NormaliseComponents(full, &normalised)) return {};
-  return kAssetRoot + (full.find("..") == std::string::npos ? full : normalised);
+  // A name whose ".." climbs out of its root (the working folder for "fsdata" names,
+  // "assets/" for the rest) would read any file of the disk: it is refused. Any other
+  // name is used as written, ".." included: it is the cache key.
+  if (!StaysInsideRoot(full)) return {};
+  return full.find("fsdata") != std::string::npos ? full : kAssetRoot + full;
 }
 
 std::string SoundPathFor(const std::string& name) {
   const std::string full = name.find('.') == std::string::npos ? name + ".ogg" : name;
-  std::string normalised;
-  if (!StaysInsideRoot(full) || !NormaliseComponents(full, &normalised)) return {};
-  return kAssetRoot + (full.find("..") == std::string::npos ? full : normalised);
+  if (!StaysInsideRoot(full)) return {};
+  return kAssetRoot + full;
 }
 
 std::string ExtensionAfterFirstDot(const std::string& path) {

@@ -26,6 +26,8 @@ TSafePointer<TTexture*> TTexturePool::GetTexture(const std::string& name) {
     LogError("Texture name \"%s\" leaves its folder; refused", name.c_str());
     return {};
   }
+  // A sound cached under the same path is no texture: the answer is empty rather than a
+  // texture pointer to a sound.
   if (TAsset* cached = Find(path)) return TSafePointer<TTexture*>(CastByTag<TTexture>(cached));
 
   if (ExtensionAfterFirstDot(path) != "apng") {
@@ -62,6 +64,8 @@ std::unique_ptr<TSoundHandle> TTexturePool::GetSound(const std::string& name) {
     LogError("Sound name \"%s\" leaves its folder; refused", name.c_str());
     return nullptr;
   }
+  // A texture cached under the same path is no sound: the handle gets a sound of its
+  // own, left out of the cache (the name is taken), rather than a texture.
   auto* sound = CastByTag<TSound>(Find(path));
   if (!sound) {
     // Loading a sound only records its path; the file is opened by each handle.

@@ -1,6 +1,7 @@
 #include "game/level/drawable.h"
 
 #include "anim/core/handle.h"
+#include "anim/models/common_handle.h"
 #include "anim/models/sprite_anim_model.h"
 #include "engine/assets/batch.h"
 #include "game/world/drawable_entity.h"
@@ -18,8 +19,12 @@ void CDrawable::SetPicture(const std::string& textureName, TTexturePool* pool, T
   animator_->Models().push_back(model);
   const TBatchImage image(atlas, textureName, 0, 0, 0, 0);
   image.ApplyTo(*model);
+  // Placed as the animation files place their pictures: "pos.h" drives "effect.pos".
+  auto* pos = new CCommonVectorHandle(animator_.get(), "pos");
+  animator_->Models().push_back(pos);
+  pos->BindHandle("effect.pos");
   anchor_ = TVec2(float(x + image.width / 2), float(y + image.height / 2));
-  model->pos.SetValue(anchor_);
+  pos->h.SetValue(anchor_);
   animator_->Update(0.0f);
 }
 

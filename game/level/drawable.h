@@ -18,7 +18,8 @@ class CDrawable : public IObject {
 
   using IObject::IObject;
 
-  // The atlas image alone, centred on the image's middle.
+  // The atlas image alone, centred on the image's middle: its vector handle "pos"
+  // ("pos.h") drives the picture's "effect.pos".
   void SetPicture(const std::string& textureName, TTexturePool* pool, TBatch* atlas);
   // The animation file playing "start"; its model "effect" shows the image when one is
   // named. Its "pos.h" lies a quarter of the "effect" picture in from the top-left
@@ -31,7 +32,7 @@ class CDrawable : public IObject {
   const std::string& GetAnimationFile() const { return animationFile_; }
   const std::string& GetTexture() const { return texture_; }
   CAnimator* GetAnimator() const { return animator_.get(); }
-  // Where the picture was put: the model's centre or the animation's "pos.h".
+  // Where the picture was put: the "pos.h" it was given.
   TVec2 GetAnchor() const { return anchor_; }
 
  private:

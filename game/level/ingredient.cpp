@@ -8,6 +8,8 @@ CIngridient::CIngridient(int32_t x, int32_t y, int32_t level, const std::string&
 
 void CIngridient::SetTexture(const std::string& name, TBatch* atlas) {
   textureName_ = name;
+  // An image the table atlas lacks leaves the ingredient without a picture and without
+  // a hit, rather than a quad read from no page.
   TBatchItem* item = atlas ? atlas->FindItem(name) : nullptr;
   if (!item) return;
   source_ = item->rect;

@@ -80,8 +80,11 @@ void CBuild::LoadBuild(const std::string& name) {
     if (view->GetType() == "BUILD" && view->GetViewType() == "base") ShowView(view);
   }
   viewUnderConstruction_ = nullptr;
-  if (currentView_) currentView_->OnOpen();
-  FrontPanels();
+  if (currentView_) {
+    SwitchView(currentView_->GetName());
+  } else {
+    FrontPanels();
+  }
 
   TSettings* settings = GetSettingsStore();
   if (settings && settings->GetUserString(name + "_panel", "") == "level") {

@@ -101,8 +101,8 @@ void CContainer::LoadElements(TXmlNode& element) {
     openedPicture_ = std::make_unique<TBatchImage>(nullptr, "", closedPicture_->x, closedPicture_->y, 0, 0);
     openedPicture_->width = closedPicture_->width;
     openedPicture_->height = closedPicture_->height;
-    // On the closed picture's level: with level 0, opening would move the container and
-    // its children down the view's drawing and hit order.
+    // Its level too: at level 0 the opened container and its children were sorted and
+    // drawn under the scene's other pictures and lost their clicks to them.
     openedPicture_->level = closedPicture_->level;
     openedPicture_->textured = false;
   }

@@ -117,7 +117,12 @@ std::unique_ptr<TBatchImage> CEntity::ReadModelRecord(TXmlNode& element, EModelA
   }
   const bool textured = FlagFromText(element.GetAttribute("textured"), false);
   if (textured && !(atlas && atlas->FindItem(BatchImageId(layer->name)))) return nullptr;  // names no picture
-  auto record = std::make_unique<TBatchImage>(atlas, layer->name, 0, 0, 0, 0);
+  // Only a textured record takes the atlas item's texture and rectangle.
+  auto record = std::make_unique<TBatchImage>(textured ? atlas : nullptr, layer->name, 0, 0, 0, 0);
+  if (!textured && from == EModelAtlas::OfTheLayersView) {
+    record->atlas = atlas;
+    record->fromAtlas = false;  // a copy must not look the picture up either
+  }
   record->master = layer->master;
   record->textured = textured;
   // Hit tests and placement add these together.

@@ -65,7 +65,7 @@ class CEntity : public CDrawableEntity {
   // Into the player's hand, under the cursor; a held entity goes home first.
   void TakeToHand();
   // Home: from the hand into a panel, or from the view or a panel with a flight. A held
-  // entity that no panel takes goes to its "home" spot by its "Put", or stays in the hand.
+  // entity that no panel takes stays in the hand.
   void PutBack();
   void PutToView(const std::string& viewName);
   // On the target: the item of that id moves into this entity's view (or the container

@@ -90,14 +90,8 @@ void CEntity::PutBack() {
       SetState(kEntityInPanel);
       return;
     }
-    // Neither panel takes it (a plain quest has no tools panel): an item that names its
-    // spot in the scene (value "home") is put there by its own "Put" hook, as a click on
-    // the spot would; any other stays in the hand.
-    if (!toolsContent || !toolsContent->Contains(this)) {
-      const std::string home = GetValue("home");
-      if (!home.empty()) Put(home);
-      return;
-    }
+    // Neither panel takes it (a plain quest has no tools panel): it stays in the hand.
+    if (!toolsContent || !toolsContent->Contains(this)) return;
     if (quest->GetHand() == this) quest->ReleaseHand();
     if (quest->IsToolsPanelShown()) {
       toolsContent->TakeEntity(this);

@@ -14,12 +14,15 @@ TEST(AssetPath, NamesBecomePaths) {
       {"fsdata/logo_a.png", "fsdata/logo_a.png", "assets/fsdata/logo_a.png"},
       {"menu/fsdata_shot", "menu/fsdata_shot.png", "assets/menu/fsdata_shot.ogg"},
       {"locs/bar.apng", "assets/locs/bar.apng", "assets/locs/bar.apng"},
-      {"images/../panel.png", "assets/panel.png", "assets/panel.png"},
+      // A ".." that stays inside the folder is left as written: it is part of the cache
+      // key, and its '.' is the first one (so "ui/../images/panel" gets no ".png").
+      {"images/../panel.png", "assets/images/../panel.png", "assets/images/../panel.png"},
+      {"ui/../images/panel", "assets/ui/../images/panel", "assets/ui/../images/panel"},
       {"../secret", "", ""},
       {"images/../../secret", "", ""},
       {"/etc/passwd", "", ""},
       {"fsdata/../../x.png", "", ""},
-      {"fsdata/../x.png", "", "assets/x.png"},  // left the "fsdata" part behind
+      {"fsdata/../x.png", "fsdata/../x.png", "assets/fsdata/../x.png"},
       {"images\\..\\..\\x.png", "", ""},
   };
   for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "anim/models/common_handle.h"
 #include "game/level/drawable.h"
 #include "game/level/game.h"
 #include "game/level/place.h"
@@ -102,6 +103,14 @@ TEST_F(LevelLoading, PicturesAnchorByTheirKind) {
     EXPECT_EQ(c.picture->GetAnchor().y, c.anchor.y) << c.picture->GetAnimationFile();
   }
   EXPECT_TRUE(still->GetAnimationFile().empty());
+  // The picture alone is placed as the files place theirs: its "pos" handle drives
+  // "effect.pos".
+  auto* pos = CastByTag<CCommonVectorHandle>(still->GetAnimator()->GetModel("pos"));
+  ASSERT_NE(pos, nullptr);
+  ASSERT_EQ(pos->Targets().size(), 1u);
+  EXPECT_EQ(pos->Targets().front().path, "effect.pos");
+  EXPECT_EQ(still->GetAnimator()->GetHandleVector("pos.h"), TVec2(110, 70));
+  EXPECT_EQ(still->GetAnimator()->GetHandleVector("effect.pos"), TVec2(110, 70));
   EXPECT_EQ(animated->GetAnimationFile(), "levels/t/steam.xml");
   const TVec2 shown = animated->GetAnimator()->GetHandleVector("effect.pos");
   EXPECT_EQ(shown.x, 80);

@@ -2,8 +2,9 @@
 // checked as a player meets it: each exit arrow and each thing that takes a click (in a
 // build room also what its idle hints visit) lies inside its view and, in a scene, above
 // the quest panel's strip; each arrow is on and leads to a view from which the player
-// can walk back; and each item a script puts in the hand goes home again on a right
-// click, to its task card or to the spot its value "home" names. Each view's background
+// can walk back; and each item a script puts in the hand has a way home: its task card
+// (where a right click sends it), or the spot its value "home" names, which takes it on
+// a click. Each view's background
 // fills its view exactly, and a scene fills the screen.
 
 #include <gtest/gtest.h>
@@ -189,7 +190,7 @@ class QuestContentCheck : public GameStart {
       SCOPED_TRACE(file.name + ", item '" + id + "'");
       if (file.text.find("<ITEM entity=\"" + id + "\"") != std::string::npos) continue;  // its task card
       const std::string home = entity->GetValue("home");
-      ASSERT_FALSE(home.empty()) << "no card and no home spot: a right click leaves it in the hand";
+      ASSERT_FALSE(home.empty()) << "no card and no home spot: nothing takes it from the hand";
       auto* spot = CastByTag<CEntity>(quest.FindEntity(home));
       ASSERT_NE(spot, nullptr) << "its home '" << home << "' is no entity";
       EXPECT_TRUE(HasHook(*spot, "Apply")) << "its home '" << home << "' takes nothing";

@@ -156,8 +156,9 @@ TEST_F(UncleViewsInTheEngine, TheChairCloseUpStaysOpenBesideItAndSkipsByItsButto
 }
 
 // The brush and the broom have no card in the quest panel and a plain quest has no tools
-// panel: each names its spot, and goes back onto it on a right click as on a click there.
-// While one is held the exit arrows take no clicks; taking the mug sends it home first.
+// panel: each goes back onto its spot on a click there, and on a right click, which the
+// quest's script sees within a few frames. While one is held the exit arrows take no
+// clicks; taking the mug sends it home first.
 TEST_F(UncleViewsInTheEngine, TheBrushAndTheBroomGoBackOntoTheirSpotsOnARightClick) {
   ASSERT_EQ(Current(), "room");
   auto* brush = CastByTag<CEntity>(quest_->FindEntity("brush"));
@@ -173,6 +174,7 @@ TEST_F(UncleViewsInTheEngine, TheBrushAndTheBroomGoBackOntoTheirSpotsOnARightCli
 
   Send(TInputEvent::MouseMove, 700, 300);
   Send(TInputEvent::RightDown, 700, 300);
+  RunFramesUntil([&] { return quest_->GetHand() == nullptr; });
   EXPECT_EQ(quest_->GetHand(), nullptr);
   EXPECT_EQ(brush->GetLocation(), kEntityInView);
   EXPECT_EQ(brush->GetPosition(), brushSpot);
@@ -190,6 +192,7 @@ TEST_F(UncleViewsInTheEngine, TheBrushAndTheBroomGoBackOntoTheirSpotsOnARightCli
   ASSERT_EQ(quest_->GetHand(), broom);
   Send(TInputEvent::MouseMove, 640, 420);
   Send(TInputEvent::RightDown, 640, 420);
+  RunFramesUntil([&] { return quest_->GetHand() == nullptr; });
   EXPECT_EQ(quest_->GetHand(), nullptr);
   EXPECT_EQ(broom->GetPosition(), broomSpot);
   Click(84, 474);

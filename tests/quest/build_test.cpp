@@ -719,3 +719,21 @@ TEST_F(BuildModeTest, OpeningAViewTakesAwayThePurchaseConfirmationAndItsModalHol
   for (TWindow* child : build.Children()) EXPECT_NE(child, confirmWindow);
   CloseWindow(&build);
 }
+
+// Loading puts the current view on screen as any switch to it does: a build view's close
+// does nothing, and its "OnOpen" runs once.
+TEST_F(BuildModeTest, LoadingSwitchesToTheCurrentViewOpeningItOnce) {
+  WriteBuild("joe", R"(<BUILD name="room" type="base" tex="back"><SCRIPT>function OnClose()
+  SetViewValue('room', 'trail', GetViewValue('room', 'trail') .. 'close ')
+end
+function OnOpen()
+  SetViewValue('room', 'trail', GetViewValue('room', 'trail') .. 'open ')
+end</SCRIPT></BUILD>)");
+  auto* build = new CBuild("joe");
+  build->LoadBuild("joe");
+  CView* room = build->GetCurrentView();
+  OpenWindow(build);
+  ASSERT_NE(room, nullptr);
+  EXPECT_EQ(room->GetFlag("trail").substr(0, 5), "open ");
+  EXPECT_EQ(room->GetFlag("trail").find("open open"), std::string::npos);
+}

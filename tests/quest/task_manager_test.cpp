@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -166,6 +167,43 @@ TEST_F(TaskManagerTest, AMajorTaskShowsTheStagesLeftAndFinishesWithTheLast) {
   EXPECT_NE(shown.find("left_stages"), std::string::npos);
   Answer("big", "3");
   EXPECT_TRUE(major->IsTaskDone());
+  EXPECT_FLOAT_EQ(major->GetStageFraction(), 1.0f / 3.0f);
+}
+
+// A task of no stages is finished by a CheckTasks of "0"; its stage fraction, 1 / 0,
+// is infinite and nothing reads it.
+TEST_F(TaskManagerTest, AMajorTaskOfNoStagesIsDoneAtNoneFinished) {
+  if (IsSkipped()) return;
+  auto manager = LoadList(
+      R"(curGroup="g"><TASKGROUP id="g"><MAJORTASK id="none" label="none" stages="0"/></TASKGROUP></TASKLIST>)");
+  auto* major = CastByTag<CTaskManager::CMajorTask>(manager->FindTask("none"));
+  ASSERT_NE(major, nullptr);
+  EXPECT_TRUE(std::isinf(major->GetStageFraction()));
+  Answer("none", "0");
+  EXPECT_TRUE(major->IsTaskDone());
+}
+
+// The strike through a finished task is what the task file draws in its "line": the
+// task only makes "line" current, and writes nothing into it.
+TEST_F(TaskManagerTest, TheStrikeIsDrawnByTheTaskFileAlone) {
+  if (IsSkipped()) return;
+  std::string file = testing_support::ReadFile(testing_support::SourceDir() / "assets/effects/task.xml");
+  const std::string sprite = R"(<MODEL type="sprite" id="line" texture="effects/task_strike" trans="0"/>)";
+  const size_t at = file.find(sprite);
+  ASSERT_NE(at, std::string::npos);
+  file.replace(at, sprite.size(), R"(<MODEL type="text" id="line" text="~~~~" size="16" trans="0"/>)");
+  Assets().Write("assets/effects/task.xml", file);
+  auto manager = LoadList(kTwoTasks);
+  CTaskManager::CTask* first = manager->VisibleTasks()[0];
+  auto* line = CastByTag<CText>(first->GetAnimator().GetModel("line"));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->GetText(), "~~~~");
+  Answer("t1", "true");
+  ASSERT_TRUE(manager->CheckTask("t1"));
+  for (int frame = 0; frame < 1000 && first->GetAnimator().GetCurrentAnimationName() != "line"; ++frame)
+    manager->Update(0.01f);
+  EXPECT_EQ(first->GetAnimator().GetCurrentAnimationName(), "line");
+  EXPECT_EQ(line->GetText(), "~~~~");
 }
 
 TEST_F(TaskManagerTest, TasksSharingAnIdAreTestedFirstNotDoneFirst) {

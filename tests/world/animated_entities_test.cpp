@@ -248,3 +248,25 @@ TEST_F(AnimatedEntities, AParticleAreaIsBlankTakesNoClickAndFitsItsEmitter) {
   ASSERT_NE(sprite, nullptr);
   EXPECT_EQ(sprite->trans.GetValue(), 0.0f);
 }
+
+// Only a textured MODEL takes a picture from the atlas: an untextured one, of a plain
+// entity or of an animated one, keeps its rectangle and shows nothing.
+TEST_F(AnimatedEntities, AnUntexturedModelTakesNoPictureFromTheAtlas) {
+  Load(
+      R"(<ENTITY id="plain"><MODEL textured="false" tex_name="wide" master="room" x="30" y="40" w="50" h="60"/></ENTITY>
+          <PARTICLE_ENTITY id="puff" animator="effects/steam_test.xml">
+            <MODEL textured="false" tex_name="wide" master="room" x="300" y="400" w="101" h="20"/></PARTICLE_ENTITY>
+          <ENTITY id="shown"><MODEL textured="true" tex_name="wide" master="room" x="30" y="40" w="50" h="60"/></ENTITY>)");
+  for (const char* id : {"plain", "puff"}) {
+    SCOPED_TRACE(id);
+    ASSERT_NE(Entity(id), nullptr);
+    const TBatchImage* model = Entity(id)->GetModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(model->textured);
+    EXPECT_TRUE(model->texture.IsNull());
+    EXPECT_EQ(model->source.right - model->source.left, 0);
+  }
+  const TBatchImage* shown = Entity("shown")->GetModel();
+  EXPECT_TRUE(shown->textured);
+  EXPECT_TRUE(shown->texture.IsSet());
+}

@@ -35,16 +35,29 @@ TEST_F(ActionTest, TakingWhileHoldingSendsTheHeldOneHomeFirst) {
 }
 
 // A plain quest has no tools panel: what no panel takes stays in the hand, by a right
-// click too, and taking another entity leaves that one where it is.
+// click too, and taking another entity leaves that one where it is. A value "home" and
+// a "Put" hook change nothing: putting back runs no hook.
 TEST_F(ActionTest, AHeldEntityNoPanelTakesStaysInTheHandAndTheOtherStaysPut) {
-  auto& quest = LoadInto(R"(<ENTITY id="a" defModel="wide"/><ENTITY id="b" defModel="wide"/>)");
-  Entity("a")->TakeToHand();
-  Room().OnRightDown(TPoint(10, 10));
-  EXPECT_EQ(quest.GetHand(), Entity("a"));
-  Entity("b")->TakeToHand();
-  EXPECT_EQ(quest.GetHand(), Entity("a"));
-  EXPECT_EQ(Room().FindEntity("b"), Entity("b"));
-  EXPECT_FALSE(Room().Lists(Entity("a")));
+  auto& quest = LoadInto(R"(<ENTITY id="a" defModel="wide"/><ENTITY id="b" defModel="wide"/>
+    <ENTITY id="c" defModel="wide" home="b"><SCRIPT>function Put(target)
+  SetValue(myId, 'put', target)
+  return 'true'
+end</SCRIPT></ENTITY>)");
+  for (const char* id : {"a", "c"}) {
+    SCOPED_TRACE(id);
+    if (quest.GetHand()) quest.GetHand()->PutToView("room");
+    CEntity* held = Entity(id);
+    held->TakeToHand();
+    ASSERT_EQ(quest.GetHand(), held);
+    Room().OnRightDown(TPoint(10, 10));
+    EXPECT_EQ(quest.GetHand(), held);
+    EXPECT_EQ(held->GetLocation(), kEntityInHand);
+    EXPECT_EQ(held->GetValue("put"), "");
+    Entity("b")->TakeToHand();
+    EXPECT_EQ(quest.GetHand(), held);
+    EXPECT_EQ(Room().FindEntity("b"), Entity("b"));
+    EXPECT_FALSE(Room().Lists(held));
+  }
 }
 
 TEST_F(ActionTest, TakingOutOfTheViewSwitchesToTheCarriedPictureAroundTheSameCentre) {

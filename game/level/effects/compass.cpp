@@ -43,6 +43,8 @@ CCompas::CCompas(CGame* owner) : owner_(owner) {
 
 CCompas::~CCompas() {
   targets_.clear();
+  // Only the current one lets go: an older compass ending must not leave a newer one,
+  // still running, uncurrent.
   if (g_current == this) g_current = nullptr;
   // At shutdown the window layer (and the cursors with it) may already be gone.
   if (GetWindowManager()) SetCursor("default");

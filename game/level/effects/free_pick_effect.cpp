@@ -41,6 +41,8 @@ void CFreePickEffect::Start() {
   animator_.SetAnimation("go");
   if (path_) path_->Update(0.01f);
   animator_.Update(0.0f);
+  // A picture that could not be made keeps the file's own explosion picture: without a
+  // texture the particles drew with whatever texture was bound last.
   if (!explosionTexture_.IsNull()) SetParticleTexture(systems_[TPickSystems::kExplosion], explosionTexture_);
 }
 

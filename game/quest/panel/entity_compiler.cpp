@@ -87,6 +87,7 @@ bool CEntityCompiler::TakeEntity(CEntity* entity) {
   for (const auto& part : items_)
     if (part->entity.IsNull()) return true;
   Assemble();
+  // A result without a picture makes no entity: an entity needs one to be built on.
   if (auto_ && result_ && result_->normal && quest_) {
     CView* view = quest_->GetView(layer_);
     if (!view) view = quest_->GetCurrentView();
@@ -106,7 +107,7 @@ void CEntityCompiler::Assemble() {
     removed_.push_back(std::move(part));
   }
   items_.clear();
-  hovered_ = nullptr;
+  hovered_ = nullptr;  // the hovered part is deleted with the others
   if (ownResult_) items_.push_back(std::move(ownResult_));
   takeBackAllowed_ = true;
   const float width = width_, height = height_;

@@ -99,6 +99,8 @@ CView* FindHeldEntityView(CQuestHost* quest, const std::string& name) { return H
 TPanelItem::TPanelItem() = default;
 
 TPanelItem::~TPanelItem() {
+  // Only an entity no longer in the hand nor in its view is the item's to delete: one
+  // given back there belongs to them, and deleting it too freed it twice.
   CEntity* held = entity.Get();
   entity = nullptr;
   DeleteIfCarried(held);
@@ -146,6 +148,7 @@ void CEntityTask::SetHandle(const std::string& path, float value) {
 }
 
 CEntityTask::~CEntityTask() {
+  // The hint names an item of this card: it goes with the card, not stays on screen.
   if (CItemHint* hint = hint_.Get()) hint->SetFinished();
   items_.clear();
   removed_.clear();
@@ -323,6 +326,7 @@ void CEntityTask::RemoveItem(const std::string& id) {
   for (auto it = items_.begin(); it != items_.end(); ++it) {
     if ((*it)->id != id) continue;
     ClearItem(**it);
+    // The hovered item must not outlive its record: the hover ends with it.
     if (hovered_ == it->get()) StopHover();
     RemoveItemModels(**it);
     items_.erase(it);

@@ -3,14 +3,13 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "anim/core/animation.h"
 #include "anim/core/anim_function.h"
+#include "anim/core/animation.h"
 #include "anim/core/spline.h"
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
-#include "engine/strings/flag_text.h"
-#include "engine/text/font_manager.h"
 #include "engine/math/float_math.h"
+#include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "engine/xml/xml_reads.h"
@@ -256,25 +255,6 @@ void SetText(CAnimator& animator, const std::string& model, const std::string& t
   if (auto* label = CastByTag<CText>(animator.GetModel(model))) label->SetText(text);
 }
 
-// The strike-through of a label: a row of dashes half as long as each of the label's
-// lines, one row per line in the label's font size, so that every line is struck
-// through where it is drawn.
-void StrikeThrough(CAnimator& animator, const std::string& text) {
-  auto* label = CastByTag<CText>(animator.GetModel("itext"));
-  auto* line = CastByTag<CText>(animator.GetModel("line"));
-  if (!line) return;
-  std::vector<int32_t> lengths;
-  if (label && g_fontManager) lengths = g_fontManager->LineLengths(text.c_str(), label->Style());
-  if (lengths.empty()) lengths.push_back(static_cast<int32_t>(text.size()));
-  std::string dashes;
-  for (size_t i = 0; i < lengths.size(); ++i) {
-    if (i > 0) dashes += "<br>";
-    dashes += std::string(static_cast<size_t>(lengths[i] / 2 + 1), '-');
-  }
-  if (label && label->Style().renderedSize > 0) line->Style().size = label->Style().renderedSize;
-  line->SetText(dashes);
-}
-
 }  // namespace
 
 CTaskManager::CTask::CTask(TXmlNode& element, CTaskManager* manager)
@@ -297,7 +277,6 @@ CTaskManager::CTask::~CTask() = default;
 void CTaskManager::CTask::Place(float delay, TVec2 point) {
   const std::string text = Localize(label_);
   SetText(*animator_, "itext", text);
-  StrikeThrough(*animator_, text);
   x_ = point.x;
   y_ = point.y;
   if (CAnimator::CAnim* show = animator_->GetAnimation("show"))
@@ -387,7 +366,7 @@ void CTaskManager::CTask::SaveInto(TXmlNode& group) const {
 CTaskManager::CMajorTask::CMajorTask(TXmlNode& element, CTaskManager* manager) : CTask(element, manager) {
   stages_ = WholeNumber(element.GetAttribute("stages"));
   inverse_ = FlagFromText(element.GetAttribute("inverse"), false);
-  stageFraction_ = stages_ != 0 ? 1.0f / static_cast<float>(stages_) : 0.0f;
+  stageFraction_ = 1.0f / static_cast<float>(stages_);  // infinite for no stages; nothing reads it
 }
 
 void CTaskManager::CMajorTask::Show() {
@@ -397,6 +376,8 @@ void CTaskManager::CMajorTask::Show() {
 
 bool CTaskManager::CMajorTask::IsTaskDone() {
   const int finished = WholeNumber(AskCheckTasks());
+  // Both numbers come from text and may lie anywhere in the int range: the difference
+  // is taken in 64 bits, where it cannot overflow.
   SetText(*animator_, "indicator", Localize("left_stages") + std::to_string(int64_t{stages_} - finished));
   return finished == stages_;
 }

@@ -159,6 +159,7 @@ class CTaskManager::CMajorTask : public CTaskManager::CTask {
   bool IsTaskDone() override;
 
   int GetStages() const { return stages_; }
+  float GetStageFraction() const { return stageFraction_; }
 
  private:
   float stageFraction_ = 0.0f;

@@ -3,4 +3,4 @@
 #include "engine/app/application.h"
 #include "engine/strings/money_text.h"
 
-std::string DialogMoneyText(int32_t amount) { return FormatMoneyText(Localize("money_template"), amount); }
+std::string DialogMoneyText(int64_t amount) { return FormatMoneyText(Localize("money_template"), amount); }

@@ -5,4 +5,4 @@
 #include <cstdint>
 #include <string>
 
-std::string DialogMoneyText(int32_t amount);
+std::string DialogMoneyText(int64_t amount);

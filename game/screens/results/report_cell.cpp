@@ -8,8 +8,10 @@
 #include "engine/assets/asset_manager.h"
 #include "engine/assets/texture_pool.h"
 #include "engine/settings/game_progress.h"
+#include "engine/settings/money_limit.h"
 #include "game/screens/dialogs/popup.h"
 #include "game/screens/results/dialog_money.h"
+#include "platform/runtime/log.h"
 #include "ui/model_bridge.h"
 
 namespace {
@@ -33,6 +35,16 @@ constexpr TRestaurantLook kLooks[] = {
 };
 
 int32_t Whole(float value) { return static_cast<int32_t>(std::trunc(value)); }
+
+// A deposit is saved money, and a damaged profile may hold any number there: held to
+// the money range like the rest of the saved money, logged, so that a row never shows
+// nor pays an absurd sum.
+int32_t HeldDeposit(const std::string& restaurant, int32_t deposit) {
+  if (deposit >= -kMoneyLimit && deposit <= kMoneyLimit) return deposit;
+  const int32_t used = deposit < 0 ? -kMoneyLimit : kMoneyLimit;
+  LogError("%s_deposit=%d is damaged; %d is used", restaurant.c_str(), deposit, used);
+  return used;
+}
 
 }  // namespace
 
@@ -76,9 +88,6 @@ CReportCell::CReportCell(const std::string& restaurant, int32_t x, int32_t y) : 
   if (CVectorHandle* pivot = AsVectorHandle(animator_.GetHandle("pivot.h")))
     pivot->SetValue(TVec2(static_cast<float>(x), static_cast<float>(y)));
   Fill();
-  // The pivot moves the models through their own offsets: twice lets the offsets see it.
-  animator_.Update(0.0f);
-  animator_.Update(0.0f);
 }
 
 void CReportCell::Fill() {
@@ -90,7 +99,7 @@ void CReportCell::Fill() {
     name = Localize(look.nameId);
   }
   TGameProgress* progress = GetGameProgress();
-  remaining_ = progress ? progress->GetDeposit(restaurant_) : 0;
+  remaining_ = progress ? HeldDeposit(restaurant_, progress->GetDeposit(restaurant_)) : 0;
   SetReportText(animator_, "rest_text", name);
   const int32_t stars = progress ? Whole(progress->GetCScore(restaurant_)) : 0;
   const int32_t hats = progress ? Whole(progress->GetBScore(restaurant_)) : 0;

@@ -22,10 +22,9 @@ constexpr float kCountDelay = 1.0f;
 
 }  // namespace
 
-int32_t ReportCountStep(int32_t total, float dt) {
-  const int32_t half = total / 2;
-  const auto step = static_cast<int32_t>(std::trunc(static_cast<float>(half) * dt));
-  return std::max(step, 1);
+int64_t ReportCountStep(int64_t total, float dt) {
+  const int64_t half = total / 2;
+  return static_cast<int64_t>(std::trunc(static_cast<float>(half) * dt));
 }
 
 CReportWindow::CReportWindow(const std::string& name) { SetResultName(name); }
@@ -50,7 +49,7 @@ void CReportWindow::Settle() {
   progress->mMoney += static_cast<float>(total_);
   progress->ResetDeposits();
   for (const char* restaurant : kRestaurants) progress->KeepLastScores(restaurant);
-  LogInfo("Report '%s': %d paid", GetPopupId().c_str(), total_);
+  LogInfo("Report '%s': %lld paid", GetPopupId().c_str(), static_cast<long long>(total_));
   if (onSettled_) onSettled_();
 }
 
@@ -70,9 +69,9 @@ void CReportWindow::Update(float dt) {
     ++countingAt_;
     return;
   }
-  const int32_t step = ReportCountStep(total_, dt);
+  const int64_t step = ReportCountStep(total_, dt);
   if (left - step > 0) {
-    cell.SetRemaining(left - step);
+    cell.SetRemaining(static_cast<int32_t>(left - step));
     CountUp(step);
   } else {
     cell.SetRemaining(0);
@@ -110,7 +109,6 @@ void CReportWindow::Show(TWindowFader* fader, const std::string& name) {
   CountUp(0);
   countingAt_ = 0;
   SetReportText(GetAnimator(), "continue_text", Localize("press"));
-  GetAnimator().Update(0.0f);
 }
 
 int32_t CReportWindow::AddCell(const std::string& restaurant) {
@@ -121,7 +119,7 @@ int32_t CReportWindow::AddCell(const std::string& restaurant) {
   return std::max(cells_.back()->GetRemaining(), 0);
 }
 
-void CReportWindow::CountUp(int32_t amount) {
+void CReportWindow::CountUp(int64_t amount) {
   counted_ += amount;
   SetReportText(GetAnimator(), "total_text", Localize("report_total") + DialogMoneyText(counted_));
 }

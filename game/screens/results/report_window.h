@@ -16,9 +16,9 @@
 #include "game/screens/dialogs/popup.h"
 #include "game/screens/results/report_cell.h"
 
-// How much one update counts: half the total per second, at least 1 so that a small
-// total or a high frame rate still ends the count.
-int32_t ReportCountStep(int32_t total, float dt);
+// How much one update counts: half the total per second, truncated, so that a small
+// total at a high frame rate may not move at all (closing still pays all of it).
+int64_t ReportCountStep(int64_t total, float dt);
 
 class CReportWindow : public CPopup {
  public:
@@ -47,11 +47,11 @@ class CReportWindow : public CPopup {
   void Show(TWindowFader* fader, const std::string& name);
   // A row when the restaurant is owned; the amount it adds to the total.
   int32_t AddCell(const std::string& restaurant);
-  void CountUp(int32_t amount);
+  void CountUp(int64_t amount);
 
   const std::vector<std::unique_ptr<CReportCell>>& Cells() const { return cells_; }
-  int32_t GetTotal() const { return total_; }
-  int32_t GetCounted() const { return counted_; }
+  int64_t GetTotal() const { return total_; }
+  int64_t GetCounted() const { return counted_; }
   bool IsCountDone() const { return countingAt_ >= cells_.size(); }
 
  private:
@@ -64,7 +64,8 @@ class CReportWindow : public CPopup {
   size_t countingAt_ = 0;
   float nextX_ = 303.0f;
   float nextY_ = 92.0f;
-  int32_t counted_ = 0;
-  int32_t total_ = 0;
+  // Seven rows of up to the money limit each: summed in 64 bits.
+  int64_t counted_ = 0;
+  int64_t total_ = 0;
   float timer_ = 0.0f;
 };

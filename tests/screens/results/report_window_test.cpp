@@ -21,13 +21,13 @@ CReportWindow* OpenReport(const std::string& name = "joe") {
 
 }  // namespace
 
-TEST(ReportCountStep, CountsHalfTheTotalASecondAndNeverStalls) {
+TEST(ReportCountStep, CountsHalfTheTotalASecondTruncated) {
   struct Case {
-    int32_t total;
+    int64_t total;
     float dt;
-    int32_t step;
+    int64_t step;
   };
-  const Case cases[] = {{1000, 1.0f / 60.0f, 8}, {100, 1.0f / 60.0f, 1}, {1, 1.0f / 240.0f, 1}, {4000, 0.5f, 1000}};
+  const Case cases[] = {{1000, 1.0f / 60.0f, 8}, {100, 1.0f / 60.0f, 0}, {1, 1.0f / 240.0f, 0}, {4000, 0.5f, 1000}};
   for (const Case& c : cases) EXPECT_EQ(ReportCountStep(c.total, c.dt), c.step) << c.total << " at " << c.dt;
 }
 
@@ -47,7 +47,7 @@ TEST_F(StatsDialogTest, OwnedRestaurantsGetRows72ApartAndTheCountEndsOnTheTotal)
   EXPECT_EQ(TextOf(report->Cells()[0]->GetAnimator(), "profit_text"), "+$0");
 
   // 60 updates a second: nothing in the first second, then a total of 140 moves by
-  // at least 1 each update and is done well within four more seconds.
+  // trunc(70 / 60) = 1 each update and is done well within four more seconds.
   for (int i = 0; i < 60; ++i) report->Update(1.0f / 60.0f);
   EXPECT_EQ(report->GetCounted(), 0);
   for (int i = 0; i < 240 && !report->IsCountDone(); ++i) report->Update(1.0f / 60.0f);
@@ -55,6 +55,39 @@ TEST_F(StatsDialogTest, OwnedRestaurantsGetRows72ApartAndTheCountEndsOnTheTotal)
   EXPECT_EQ(report->GetCounted(), 140);
   EXPECT_EQ(TextOf(report->GetAnimator(), "total_text"), Localize("report_total") + "$140");
   EXPECT_EQ(TextOf(report->Cells()[0]->GetAnimator(), "profit_text"), "$100");
+  CloseWindow(report->GetFader());
+}
+
+// A total of 100 at 60 updates a second counts trunc(50 / 60) = 0 a step: the count
+// stands still, and closing pays the whole 100 all the same.
+TEST_F(StatsDialogTest, ASmallTotalAtAHighFrameRateDoesNotCountYetIsPaidInFull) {
+  Own("joe", 2, 2, 0, 0, 100);
+  progress_->mMoney = 5.0f;
+  CReportWindow* report = OpenReport();
+  for (int i = 0; i < 600; ++i) report->Update(1.0f / 60.0f);
+  EXPECT_EQ(report->GetCounted(), 0);
+  EXPECT_FALSE(report->IsCountDone());
+  EXPECT_EQ(TextOf(report->Cells()[0]->GetAnimator(), "profit_text"), "+$0");
+  Settle();
+  Click(512, 384);
+  EXPECT_EQ(progress_->mMoney, 105.0f);
+  EXPECT_EQ(progress_->GetDeposit("joe"), 0);
+  CloseWindow(report->GetFader());
+}
+
+// Deposits from a damaged profile are held to the money range, and the rows are summed
+// without overflow: two deposits of 2,000,000,000 pay 2,000,000,000, not a negative sum.
+TEST_F(StatsDialogTest, DamagedDepositsAreHeldToTheMoneyRangeAndSummedWithoutOverflow) {
+  Own("joe", 2, 2, 0, 0, 2000000000);
+  Own("maldives", 2, 2, 0, 0, 2000000000);
+  progress_->mMoney = 1000.0f;
+  CReportWindow* report = OpenReport();
+  ASSERT_EQ(report->Cells().size(), 2u);
+  EXPECT_EQ(report->Cells()[0]->GetProfit(), 1000000000);
+  EXPECT_EQ(report->GetTotal(), int64_t{2000000000});
+  Settle();
+  Click(512, 384);
+  EXPECT_FLOAT_EQ(progress_->mMoney, 1000.0f + 2.0e9f);
   CloseWindow(report->GetFader());
 }
 
