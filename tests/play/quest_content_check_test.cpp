@@ -4,8 +4,7 @@
 // the quest panel's strip; each arrow is on and leads to a view from which the player
 // can walk back; and each item a script puts in the hand has a way home: its task card
 // (where a right click sends it), or the spot its value "home" names, which takes it on
-// a click. Each view's background
-// fills its view exactly, and a scene fills the screen.
+// a click. Each view's background fills its view exactly, and a scene fills the screen.
 
 #include <gtest/gtest.h>
 
