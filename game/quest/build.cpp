@@ -99,6 +99,11 @@ CBaseEntity* CBuild::FindEntity(const std::string& id) const {
 
 TWindow* CBuild::GetToolsPanel() const { return GetSharedToolsPanel(); }
 
+TPoint CBuild::GetToolsPanelCursor() const {
+  const IPanel* tools = GetSharedToolsPanel();
+  return tools ? tools->GetLastMousePoint() : TPoint(0, 0);
+}
+
 ICollectPanel* CBuild::GetToolsContent() const {
   IPanel* tools = GetSharedToolsPanel();
   return tools ? tools->GetContent() : nullptr;

@@ -75,6 +75,7 @@ class CBuild : public CQuest {
     if (miniStats_) miniStats_->Hide();
   }
   TWindow* GetToolsPanel() const override;
+  TPoint GetToolsPanelCursor() const override;
   ICollectPanel* GetToolsContent() const override;
   bool IsToolsPanelShown() const override;
   void HideToolsPanel() override;

@@ -92,6 +92,8 @@ class CQuest : public CQuestHost {
 
   // ---- events and dialogs (quest_events.cpp) ----
   CEventManager& Events() { return *events_; }
+  bool HasPendingEvent() const override;
+  TPoint GetQuestPanelCursor() const override;
   virtual void RunPendingAction(const TEvent& event);
   virtual void ModalTextMessage(std::string text, std::string when);
   void ShowModalWindow();

@@ -7,6 +7,7 @@
 #include "engine/settings/settings.h"
 #include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
+#include "game/quest/panel/panel.h"
 #include "game/quest/quest.h"
 #include "game/quest/quest_services.h"
 #include "platform/runtime/log.h"
@@ -21,6 +22,13 @@ bool CQuest::QueueByWhen(const TEvent& event, const std::string& when) {
     RefuseScriptRequest(FormatString("%s event for '%s' refused: the quest's queue keeps %zu bytes, its cap is %zu",
                                      event.type.c_str(), when.c_str(), events_->KeptBytes(), kScriptQueueCap));
   return true;
+}
+
+bool CQuest::HasPendingEvent() const { return events_ && !events_->GetPending().type.empty(); }
+
+TPoint CQuest::GetQuestPanelCursor() const {
+  const auto* panel = CastByTag<IPanel>(GetQuestPanel());
+  return panel ? panel->GetLastMousePoint() : TPoint(0, 0);
 }
 
 void CQuest::RunPendingAction(const TEvent& event) {

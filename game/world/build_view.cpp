@@ -181,7 +181,7 @@ void CBuildView::BeautyDone(CEntity* entity) {
 }
 
 void CBuildView::ShowNextBeautyHint() {
-  if (!quest_ || quest_->GetHand() || quest_->IsToolsPanelShown() || !quest_->GetPendingEvent().empty()) return;
+  if (!quest_ || quest_->GetHand() || quest_->IsToolsPanelShown() || quest_->HasPendingEvent()) return;
   if (CBeautyHint::Current()) return;
   while (!beauty_.empty()) {
     TSafePointer<CEntity*> first = beauty_.front();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "anim/core/animation.h"
+#include "game/quest/event_manager.h"
 #include "game/world/effects/pricer.h"
 #include "game/world/entity.h"
 #include "game/world/view.h"
@@ -93,6 +94,32 @@ TEST_F(QuestDelays, FinishingAllRunsDelayedTextAndKeepsThePriceLabel) {
   // The location's character stays too.
   ASSERT_EQ(quest.Effects().Size(), 2u);
   EXPECT_EQ(quest.Effects().Live().back(), price);
+}
+
+// The quest's pending event (a dialog a script opened that has not reported back) was
+// never seen by the price label, which stayed shown over the dialog.
+TEST_F(QuestDelays, APriceLabelFadesOutWhileADialogIsPending) {
+  Assets().Write("assets/effects/pricer.xml", R"(<ANIMATOR>
+  <MODEL type="text" id="text"/><MODEL type="v2_comm_handle" id="pos"/><MODEL type="f_comm_handle" id="trans"/>
+</ANIMATOR>)");
+  Assets().Write("assets/effects/owner.xml", R"(<ANIMATOR>
+  <MODEL type="sprite" id="entity"/><MODEL type="v2_comm_handle" id="pos"/><MODEL type="f_comm_handle" id="trans"/>
+</ANIMATOR>)");
+  CQuest& quest = Load();
+  CEntity* box = Entity("box");
+  box->SetAnimator("effects/owner.xml", "");
+  AsFloatHandle(box->GetAnimator()->GetHandle("trans.h"))->SetValue(0.75f);
+  auto* price = new CPricer(box);
+  quest.AddEffect(price);
+  auto labelTrans = [&] {
+    price->Update(0.0f);
+    return price->GetAnimator()->GetHandleFloat("trans.h");
+  };
+  EXPECT_FLOAT_EQ(labelTrans(), 0.75f);
+  quest.Events().SetPending(TEvent("ModalText"));
+  EXPECT_FLOAT_EQ(labelTrans(), 0.0f);
+  quest.Events().ClearPending();
+  EXPECT_FLOAT_EQ(labelTrans(), 0.75f);
 }
 
 TEST_F(QuestDelays, AChunkSeesTheFunctionsButNoGlobalOfTheQuestScript) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/batch.h"
 #include "game/world/effects/particle_effect.h"
 #include "game/world/effects/play_snd_effect.h"
 #include "tests/world/scene_fixture.h"
@@ -96,4 +97,23 @@ end</SCRIPT></ENTITY>)");
   EXPECT_EQ(box.GetValue("k1"), "");
   EXPECT_EQ(box.GetValue("after"), "");
   EXPECT_EQ(box.GetValue("mood"), "calm");
+}
+
+// A layer position near the int limit once overflowed the centre sums of the entity and
+// the button that show the layer; positions and sizes are held to the pixel range.
+TEST_F(SceneTest, LayerPositionsAreHeldToThePixelRange) {
+  Assets().Write("assets/quests/quest_test/room/layers.xml", R"(<LAYER tex="back" x="0" y="0" w="32" h="32"/>
+<LAYER tex="box" x="2147483647" y="-2147483648" w="8" h="99999999999"/>)");
+  testing_support::LogCapture log;
+  Load(R"(<ENTITY id="far" defModel="box"/><CONTAINER id="shelf" opened="true"><BUTTON id="sign" normal="box"/>
+          </CONTAINER>)");
+  Frame();
+  EXPECT_TRUE(log.Contains("quests/quest_test/room/layers.xml: LAYER box x=2147483647 is outside"));
+  const TBatchImage* box = quest_->GetLayer("room.box");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->x, 65536);
+  EXPECT_EQ(box->y, -65536);
+  ASSERT_NE(Entity("far"), nullptr);
+  ASSERT_NE(Entity("far")->GetModel(), nullptr);
+  EXPECT_EQ(Entity("far")->GetModel()->x, 65536);
 }

@@ -148,7 +148,6 @@ class COrderManager {
   void ReadLayout();
   void CreateCells(int count);
   void ReadOrder(TXmlNode& element);
-  void LayoutCells();
   // The first delay of cell i: 0.001 s for the top cell, i seconds for the others.
   static float FirstDelay(int i) { return i == 0 ? 0.001f : static_cast<float>(i); }
 

@@ -175,8 +175,7 @@ void CCrossLoader::Step() {
   if (!access.LoadStage(map_.get())) state_ = kRevealing;
   ++done_;
   if (done_ == 1) {
-    TWindow* panel = access.LocationPanel();
-    if (panel && !panel->GetParent()) map_->AddChild(panel);
+    GiveChooserToMap();
     DrawResult(map_.get(), {"all"});
   }
   MoveAirplane();

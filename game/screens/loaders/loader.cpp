@@ -165,17 +165,20 @@ void CLoader::SettleFirstVisit() {
 
 void CLoader::Step() { StepMap(); }
 
+void CLoader::GiveChooserToMap() {
+  TWindow* panel = MapAccess().LocationPanel();
+  if (!map_ || !panel || panel->GetParent() == map_.get()) return;
+  if (TWindow* parent = panel->GetParent()) parent->RemoveChild(panel);
+  map_->AddChild(panel);
+}
+
 void CLoader::StepMap() {
   if (!map_) return;
   TMapAccess& access = MapAccess();
   if (!access.LoadStage(map_.get())) state_ = kRevealing;
   ++done_;
   if (done_ == 1) {
-    TWindow* panel = access.LocationPanel();
-    if (panel && panel->GetParent() != map_.get()) {
-      if (TWindow* parent = panel->GetParent()) parent->RemoveChild(panel);
-      map_->AddChild(panel);
-    }
+    GiveChooserToMap();
     TWindow* shown = map_.get();
     if (!activeQuest_.empty()) {
       if (access.OpenLocation(map_.get(), activeQuest_)) {

@@ -68,6 +68,9 @@ class CLoader : public TWindow {
   // The map's first visit and prices when they are still due; run once the map is
   // open, since the first visit may open dialogs over it.
   void SettleFirstVisit();
+  // The location chooser becomes a child of the map being built, leaving the window
+  // that held it (the first build step of every map loader).
+  void GiveChooserToMap();
   // Map steps shared by the menu and final loaders.
   void StepMap();
   void OpenMap();

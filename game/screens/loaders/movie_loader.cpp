@@ -21,7 +21,10 @@ CMovieLoader::CMovieLoader(const std::string& film, const std::string& quest)
     OpenWindow(this);
     SuspendWindow(top);
   } else if (top) {
-    ReplaceWindow(this, top, false);
+    // A loader still covering the screen (a film asked for again before the last one
+    // opened) is held by no one once detached: it is closed and deleted instead of
+    // leaking. Any other window (a quest) is detached and kept by its owner.
+    ReplaceWindow(this, top, CastByTag<CLoader>(top) != nullptr);
   } else {
     OpenWindow(this);
   }

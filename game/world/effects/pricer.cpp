@@ -49,7 +49,7 @@ void CPricer::Update(float) {
     return;
   }
   CQuestHost* quest = entity_->GetQuest();
-  const bool shown = quest && quest->GetPendingEvent().empty() && entity_->GetView() == quest->GetCurrentView();
+  const bool shown = quest && !quest->HasPendingEvent() && entity_->GetView() == quest->GetCurrentView();
   const float objectTrans = entity_->GetAnimator() ? entity_->GetAnimator()->GetHandleFloat("trans.h") : 0.0f;
   if (CFloatHandle* trans = AsFloatHandle(animator_->GetHandle("trans.h"))) trans->SetValue(shown ? objectTrans : 0.0f);
   animator_->Update(0.0f);

@@ -99,8 +99,12 @@ TBatch* CQuestHost::LoadLayers(TXmlNode& viewElement, const std::string& folder)
     const std::string tex = layer.GetAttribute("tex");
     const std::string key = viewName + "." + tex;
     if (layers_.count(key)) continue;
-    auto image = std::make_unique<TBatchImage>(made, tex, IntAttribute(layer, "x"), IntAttribute(layer, "y"),
-                                               IntAttribute(layer, "w"), IntAttribute(layer, "h"));
+    // Held to the pixel range: a position near the int limit overflowed the centre sums
+    // of the entities and buttons that show the layer.
+    auto pixels = [&](const char* attribute) {
+      return PixelAttribute(layer, attribute, from + "layers.xml", "LAYER " + tex);
+    };
+    auto image = std::make_unique<TBatchImage>(made, tex, pixels("x"), pixels("y"), pixels("w"), pixels("h"));
     image->level = index++;
     image->master = viewName;
     layers_[key] = std::move(image);

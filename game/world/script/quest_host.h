@@ -86,8 +86,6 @@ class CQuestHost : public TWindow {
   // Runs the text in a fresh one-state pool that holds only the quest's functions.
   virtual void RunScriptChunk(const std::string& text);
   virtual void ShowEffect(const std::string& id, const std::string& name) {}
-  // The cursor's moves over the scene, for the quest's own use.
-  virtual void OnSceneMouseMove(const TPoint& point) {}
   virtual void DrawScene();
 
   // Offers a mouse event at a logical-screen point to the buttons in order; true when
@@ -121,14 +119,15 @@ class CQuestHost : public TWindow {
   }
   TWindow* GetQuestPanel() const { return questPanel_; }
   ICollectPanel* GetQuestPanelContent() const { return questPanelContent_; }
-  // Where the cursor was last seen over the quest panel, in the panel's points.
-  void SetQuestPanelCursor(const TPoint& point) { questPanelCursor_ = point; }
-  TPoint GetQuestPanelCursor() const { return questPanelCursor_; }
+  // Where the cursor was last seen over the quest panel, in the panel's points (where a
+  // taken item starts its way to the hand).
+  virtual TPoint GetQuestPanelCursor() const { return TPoint(0, 0); }
   // The build mode's tools panel and star statistics; a plain quest has none.
   virtual TWindow* GetToolsPanel() const { return nullptr; }
   virtual ICollectPanel* GetToolsContent() const { return nullptr; }
   virtual bool IsToolsPanelShown() const { return false; }
   virtual void SetToolsPanelShown(bool shown) {}
+  // Where the cursor was last seen over the tools panel, in the panel's points.
   virtual TPoint GetToolsPanelCursor() const { return TPoint(0, 0); }
   // The point of the n-th next star slot in the build panel's points; false when none.
   virtual bool GetStarSlotPos(int32_t n, TPoint* point) const { return false; }
@@ -165,8 +164,8 @@ class CQuestHost : public TWindow {
 
   bool GetTestFlag() const { return testFlag_; }
   void SetTestFlag(bool on) { testFlag_ = on; }
-  const std::string& GetPendingEvent() const { return pendingEvent_; }
-  void SetPendingEvent(const std::string& name) { pendingEvent_ = name; }
+  // A dialog a script opened has not reported back yet (the quest's pending event).
+  virtual bool HasPendingEvent() const { return false; }
 
   // ---- effects ----
   virtual void AddEffect(CBaseEffect* effect);
@@ -243,10 +242,8 @@ class CQuestHost : public TWindow {
   std::map<std::string, std::unique_ptr<TBatchImage>> layers_;
   std::vector<std::unique_ptr<IButton>> buttons_;
   CEffectList effects_{CEffectList::kFirstFinishedPerFrame};
-  std::string pendingEvent_;
   TWindow* questPanel_ = nullptr;
   ICollectPanel* questPanelContent_ = nullptr;
-  TPoint questPanelCursor_;
   float lastAlertTime_ = -1.0f;  // the quest's clock when the alert last played
   float clock_ = 0.0f;
   std::unique_ptr<CAnimator> alert_;

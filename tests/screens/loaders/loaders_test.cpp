@@ -419,6 +419,30 @@ TEST_F(Loaders, AFilmLoadedFromTheMapPlaysAndReturnsToTheMap) {
   EXPECT_EQ(TopMap(), map);
 }
 
+// A script asking for films in a loop: each loader the next one replaces is deleted (it
+// once stayed detached and leaked with its animator), and the last one plays its film.
+TEST_F(Loaders, AFilmAskedForAgainReplacesTheLoaderThatHasNotOpenedItYet) {
+  StartIn();
+  Launch();
+  CGameMap* map = OpenWorldMap("brooklin", 0);
+  std::vector<TSafePointer<TWindow*>> replaced;
+  for (int i = 0; i < 3; ++i) {
+    map->ShowFilm("movies/movie1", "", "");
+    replaced.emplace_back(GetTopWindow());
+  }
+  TSafePointer<TWindow*> last = replaced.back();
+  replaced.pop_back();
+  ASSERT_NE(CastByTag<CMovieLoader>(last.Get()), nullptr);
+  WindowLayerUpdate(0.0f);
+  for (const TSafePointer<TWindow*>& loader : replaced) EXPECT_FALSE(loader.IsSet());
+  RunWhileAlive(last);
+  auto* film = CastByTag<CMovie>(GetTopWindow());
+  ASSERT_NE(film, nullptr);
+  film->End();
+  WindowLayerUpdate(0.0f);
+  EXPECT_EQ(TopMap(), map);
+}
+
 TEST_F(Loaders, AFilmThatLeadsToAQuestStoresItAndReturnsIntoIt) {
   StartIn();
   Launch();
