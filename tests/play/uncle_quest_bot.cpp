@@ -406,6 +406,7 @@ void UncleQuestBot::MendTheChair(CQuest& quest) {
     }
     const TPoint place = bench->ToScreenPoint(TPoint(home->x + home->width / 2, home->y + home->height / 2));
     ClickEntity(quest, id);
+    if (!quest.GetHand()) ClickEntity(quest, id);  // a second try, as a player would
     if (quest.GetHand() != part.Get()) {
       result_.faults.push_back("the chair's " + id + " could not be taken up");
       return;
@@ -582,7 +583,15 @@ void UncleQuestBot::Move(CQuest& quest) {
       Frames(kSettleFrames);
       if (OpenCloseUp(quest, "room", "tank", "aqua")) ++result_.closeUps;
     } else if (id == "key_gold") {
-      if (GoTo(quest, "safe")) ClickEntity(quest, "safe_lock");
+      // The arrows take no clicks with an item in the hand: the key goes to its card
+      // first, and is taken from there in the safe.
+      if (!quest.GetCurrentView() || quest.GetCurrentView()->GetName() != "safe") {
+        RightClick(TPoint(600, 300));
+        Frames(kSettleFrames);
+        GoTo(quest, "safe");
+        return;
+      }
+      ClickEntity(quest, "safe_lock");
       if (quest.GetHand() == held) result_.faults.push_back("the safe's lock did not take its key");
     } else {
       RightClick(TPoint(600, 300));  // not wanted now: back it goes
