@@ -405,8 +405,10 @@ void UncleQuestBot::MendTheChair(CQuest& quest) {
       return;
     }
     const TPoint place = bench->ToScreenPoint(TPoint(home->x + home->width / 2, home->y + home->height / 2));
-    ClickEntity(quest, id);
-    if (!quest.GetHand()) ClickEntity(quest, id);  // a second try, as a player would
+    // A part is clicked where it is drawn, its middle (its picture record keeps its home).
+    day_bot::Click(bench->ToScreenPoint(part->GetEntityPartPos()));
+    frames_ += 3;
+    Frames(kSettleFrames);
     if (quest.GetHand() != part.Get()) {
       result_.faults.push_back("the chair's " + id + " could not be taken up");
       return;
@@ -556,7 +558,10 @@ void UncleQuestBot::Move(CQuest& quest) {
       }
       UseHeldOn(quest, "cupboard", "");
     } else if (id == "ruchka") {
-      if (!wrongCrankTried_ && Chance(0.6)) {
+      // The arrows take no clicks with the crank in the hand: the wrong move is tried
+      // only where the machine stands.
+      const bool inTheHall = quest.GetCurrentView() && quest.GetCurrentView()->GetName() == "hall";
+      if (!wrongCrankTried_ && inTheHall && !quest.GetChildView() && Chance(0.6)) {
         wrongCrankTried_ = true;
         if (GoTo(quest, "hall")) {
           ClickEntity(quest, "machine");  // from the hall: the uncle says to open it
