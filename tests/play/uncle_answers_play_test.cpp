@@ -297,11 +297,13 @@ TEST_F(UncleAnswers, AwayFromWhatTheCardAsksForTheHintPointsTheWayToIt) {
     Seen expected;
   };
   // The book (stage 3) and, at the crank's stage, the magnet for the fish tank wait in
-  // the hall: every other room points the way there through its exit.
+  // the hall: every other room points the way there through its exit (but the safe at
+  // the crank's stage, whose lock waits for the key on the card).
   const Case cases[] = {
-      {3, "hall", "book", {"book"}},          {3, "room", "book", {"right"}},        {3, "dark", "book", {"right"}},
-      {3, "safe", "book", {"left"}},          {3, "wires", "book", {"down"}},        {4, "room", "magnetthread", {"right"}},
-      {4, "dark", "magnetthread", {"right"}}, {4, "safe", "magnetthread", {"left"}}, {4, "wires", "magnetthread", {"down"}},
+      {3, "hall", "book", {"book"}},          {3, "room", "book", {"right"}},
+      {3, "dark", "book", {"right"}},         {3, "safe", "book", {"left"}},
+      {3, "wires", "book", {"down"}},         {4, "room", "magnetthread", {"right"}},
+      {4, "dark", "magnetthread", {"right"}}, {4, "wires", "magnetthread", {"down"}},
   };
   for (const Case& c : cases) {
     if (quest_->GetTaskNumber() != c.stage) ReachStage(c.stage);

@@ -405,7 +405,10 @@ void UncleQuestBot::MendTheChair(CQuest& quest) {
       return;
     }
     const TPoint place = bench->ToScreenPoint(TPoint(home->x + home->width / 2, home->y + home->height / 2));
-    ClickEntity(quest, id);
+    // A part is clicked where it is drawn, its middle (its picture record keeps its home).
+    day_bot::Click(bench->ToScreenPoint(part->GetEntityPartPos()));
+    frames_ += 3;
+    Frames(kSettleFrames);
     if (quest.GetHand() != part.Get()) {
       result_.faults.push_back("the chair's " + id + " could not be taken up");
       return;
@@ -555,7 +558,10 @@ void UncleQuestBot::Move(CQuest& quest) {
       }
       UseHeldOn(quest, "cupboard", "");
     } else if (id == "ruchka") {
-      if (!wrongCrankTried_ && Chance(0.6)) {
+      // The arrows take no clicks with the crank in the hand: the wrong move is tried
+      // only where the machine stands.
+      const bool inTheHall = quest.GetCurrentView() && quest.GetCurrentView()->GetName() == "hall";
+      if (!wrongCrankTried_ && inTheHall && !quest.GetChildView() && Chance(0.6)) {
         wrongCrankTried_ = true;
         if (GoTo(quest, "hall")) {
           ClickEntity(quest, "machine");  // from the hall: the uncle says to open it
@@ -582,7 +588,15 @@ void UncleQuestBot::Move(CQuest& quest) {
       Frames(kSettleFrames);
       if (OpenCloseUp(quest, "room", "tank", "aqua")) ++result_.closeUps;
     } else if (id == "key_gold") {
-      if (GoTo(quest, "safe")) ClickEntity(quest, "safe_lock");
+      // The arrows take no clicks with an item in the hand: the key goes to its card
+      // first, and is taken from there in the safe.
+      if (!quest.GetCurrentView() || quest.GetCurrentView()->GetName() != "safe") {
+        RightClick(TPoint(600, 300));
+        Frames(kSettleFrames);
+        GoTo(quest, "safe");
+        return;
+      }
+      ClickEntity(quest, "safe_lock");
       if (quest.GetHand() == held) result_.faults.push_back("the safe's lock did not take its key");
     } else {
       RightClick(TPoint(600, 300));  // not wanted now: back it goes
