@@ -596,7 +596,12 @@ void UncleQuestBot::Move(CQuest& quest) {
         GoTo(quest, "safe");
         return;
       }
-      ClickEntity(quest, "safe_lock");
+      // The lock is an unseen outline over the safe's dial: clicked on its middle.
+      if (CEntity* lock = Find(quest, "safe_lock"); lock && lock->GetModel()) {
+        day_bot::Click(quest.GetCurrentView()->ToScreenPoint(lock->ModelCentre()));
+        frames_ += 3;
+        Frames(kSettleFrames);
+      }
       if (quest.GetHand() == held) result_.faults.push_back("the safe's lock did not take its key");
     } else {
       RightClick(TPoint(600, 300));  // not wanted now: back it goes
