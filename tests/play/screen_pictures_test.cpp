@@ -162,13 +162,20 @@ TEST_P(ScreenPictures, TheScreenShowsItsReferencePicture) {
   ASSERT_TRUE(DecodeImageFile(reference.string(), &expected)) << reference;
   ASSERT_EQ(expected.width, drawn.width);
   ASSERT_EQ(expected.height, drawn.height);
+  // A channel may differ by a rounding step: the software rasterizer's filtering and
+  // blending round by what the machine's vector unit offers. A picture moved, left out
+  // or drawn differently changes its pixels by far more.
+  constexpr int kRoundingSteps = 2;
   int differing = 0, firstX = -1, firstY = -1;
   for (int y = 0; y < drawn.height; ++y)
     for (int x = 0; x < drawn.width; ++x) {
       const size_t i = size_t(y) * drawn.width + x;
-      const uint32_t want = 0xFF000000u | uint32_t(expected.rgba[i * 4]) << 16 |
-                            uint32_t(expected.rgba[i * 4 + 1]) << 8 | expected.rgba[i * 4 + 2];
-      if (drawn.argb[i] == want) continue;
+      bool same = true;
+      for (int c = 0; c < 3; ++c) {
+        const int got = int(drawn.argb[i] >> (16 - 8 * c) & 0xFFu);
+        same = same && std::abs(got - int(expected.rgba[i * 4 + c])) <= kRoundingSteps;
+      }
+      if (same) continue;
       if (differing++ == 0) firstX = x, firstY = y;
     }
   EXPECT_EQ(differing, 0) << "first at (" << firstX << ", " << firstY << "); the picture drawn is in " << snapshots;
