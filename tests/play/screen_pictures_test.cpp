@@ -84,29 +84,21 @@ class ScreenPictures : public GameStart, public ::testing::WithParamInterface<TS
     unsetenv(GetParam().hook);
     GameStart::TearDown();
   }
-  // As GameStart::Start, with the returning player's marks set before the screen opens.
-  void StartOn(const TScreenCase& screen) {
-    setenv(screen.hook, screen.value, 1);
-    setenv("KV_DATA_DIR", data_.path().c_str(), 1);
-    SetFixedFrameStepMs(kFrameStepMs);
-    TDisplayMode desktop, mode;
-    desktop.width = screen.full ? 1280 : 1920;
-    desktop.height = screen.full ? 1024 : 1080;
-    mode.width = screen.full ? 1280 : 1024;
-    mode.height = screen.full ? 1024 : 768;
-    SetDisplayOverride(desktop, {mode});
-    InstallWindowManagerLayer();
-    InstallMapGameHooks();
-    SetForegroundOverride(1);
-    InitEngine();
-    SetDefaultSettings();
+  // A returning player's marks, set before the screen opens, and the same random numbers
+  // on every run.
+  void BeforeMainWindow() override {
     TSettings* settings = GetSettingsStore();
-    settings->SetInt("fullscreen", screen.full ? 1 : 0, "default");
     settings->SetUserString("brooklin_map_visted", "true");
     settings->SetUserString("joe_visted", "1");
     SeedRand(1);
-    ASSERT_TRUE(CreateMainWindow(GetApplication()));
-    FinishMenuResources();
+  }
+  void StartOn(const TScreenCase& screen) {
+    setenv(screen.hook, screen.value, 1);
+    if (screen.full) {
+      Start(1280, 1024, true);
+    } else {
+      Start(1920, 1080);
+    }
   }
 };
 

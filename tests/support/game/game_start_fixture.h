@@ -81,11 +81,15 @@ class GameStart : public ::testing::Test {
     InitEngine();
     SetDefaultSettings();
     GetSettingsStore()->SetInt("fullscreen", fullScreen ? 1 : 0, "default");
+    BeforeMainWindow();
     ASSERT_TRUE(CreateMainWindow(GetApplication()));
     // The menus' resources load behind the logo; tests that open screens without
     // playing the logo through get them at once.
     if (finishMenuResources_) FinishMenuResources();
   }
+  // Runs once the settings are in place, before the main window is made: where a fixture
+  // sets the player's marks or seeds the random numbers for the whole start.
+  virtual void BeforeMainWindow() {}
   void TearDown() override {
     SetFixedFrameStepMs(-1);
     ShutdownEngine();
