@@ -21,21 +21,17 @@
 
 #include "bench/bench_device.h"
 #include "bench/bench_times.h"
+#include "bench/busy_day.h"
 #include "engine/app/application.h"
 #include "engine/app/engine_frame.h"
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
-#include "game/level/effects/compass.h"
-#include "game/level/effects/free_pick_effect.h"
-#include "game/level/effects/magnifier_effect.h"
-#include "game/level/effects/spectacles_effect.h"
 #include "game/level/game.h"
 #include "game/level/place.h"
 #include "game/quest/build.h"
 #include "game/screens/map/game_map.h"
 #include "game/screens/menus/menu_resources.h"
 #include "game/screens/menus/start_up.h"
-#include "game/world/effects/money_string.h"
 #include "platform/render/gpu_texture.h"
 #include "platform/runtime/frame_step.h"
 #include "platform/window/display_info.h"
@@ -190,23 +186,7 @@ void BM_Map(benchmark::State& state) {
   StopEngine();
 }
 
-template <class T>
-int Count(CGame& game) {
-  int n = 0;
-  for (CBaseEffect* effect : game.GetEffects().Live()) n += CastByTag<T>(effect) != nullptr;
-  return n;
-}
-
-// Keeps every kind of busy effect of the day running (as bench_cooking_day does).
-void KeepBusy(CGame& game, CIngridient& coin) {
-  if (Count<CCompas>(game) == 0) game.AddEffect(new CCompas(&game));
-  if (Count<CMagnifierEffect>(game) == 0) game.AddEffect(new CMagnifierEffect(&game));
-  if (Count<CSpectaclesBlurEffect>(game) == 0) game.AddEffect(new CSpectaclesBlurEffect(&game));
-  for (int i = Count<CFreePickEffect>(game); i < 3; ++i) game.AddEffect(NewMoneyPick(game, coin));
-  for (int i = Count<CMoneyString>(game); i < 5; ++i)
-    game.AddEffect(new CMoneyString(game.GetTexturePool(), "$25+^\n@", nullptr, 0.0f, 0.8f, "font_yellow.xml",
-                                    300.0f + 40.0f * float(i), 400.0f));
-}
+using bench_busy_day::KeepBusy;
 
 void BM_CookingDay(benchmark::State& state) {
   const TMode& mode = kModes[state.range(0)];
