@@ -54,6 +54,7 @@ struct TDrawState {
   float planes[16] = {};
   uint32_t planeMask = 0;
   int32_t blend = 0;
+  bool opaque = false;  // the draw covers what lies beneath: blending is off
   int32_t filter = 0;
   TGpuTexture* texture = nullptr;
 };
@@ -104,6 +105,7 @@ struct TDevice {
   int32_t drawCalls = 0;
   bool countingPixels = false;
   double pixelsSent = 0.0;
+  double pixelsBlended = 0.0;
   bool lost = false;
   bool loseAtNextPresent = false;
 };
@@ -214,6 +216,11 @@ void ApplyClipPlanes() {
 }
 
 void ApplyBlend() {
+  if (g_gpu.sent.opaque) {
+    glDisable(GL_BLEND);
+    return;
+  }
+  glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, g_gpu.sent.blend == 1 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
                       GL_ONE_MINUS_SRC_ALPHA);
 }
@@ -250,7 +257,6 @@ void ApplyAll() {
   glUseProgram(g_gpu.program);
   glBindVertexArray(g_gpu.vao);
   glUniform1i(g_gpu.uTexture, 0);
-  glEnable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   ApplyTransforms();
@@ -284,7 +290,7 @@ uint32_t RealDifferences() {
   const TDrawState& s = g_gpu.sent;
   if ((g_gpu.changed & kChangedTransforms) && !SameTransforms(w, s)) differ |= kChangedTransforms;
   if ((g_gpu.changed & kChangedPlanes) && !SamePlanes(w, s)) differ |= kChangedPlanes;
-  if ((g_gpu.changed & kChangedBlend) && w.blend != s.blend) differ |= kChangedBlend;
+  if ((g_gpu.changed & kChangedBlend) && (w.blend != s.blend || w.opaque != s.opaque)) differ |= kChangedBlend;
   if ((g_gpu.changed & kChangedFilter) && w.filter != s.filter) differ |= kChangedFilter;
   if ((g_gpu.changed & kChangedTexture) && w.texture != s.texture) differ |= kChangedTexture;
   return differ;
@@ -495,6 +501,7 @@ void GpuSimulateDeviceLost() { g_gpu.loseAtNextPresent = true; }
 
 void GpuClear(uint32_t argb) {
   if (!BeginChange()) return;
+  if (g_gpu.target) g_gpu.target->opacity.Forget();
   glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
                static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -598,10 +605,13 @@ void CountPixels(const TGpuVertex* vertices, int32_t kind, int32_t primitiveCoun
   Multiply(g_gpu.sent.view, g_gpu.sent.projection, viewProjection);
   TPixelCountState state{g_gpu.sent.world, viewProjection, g_gpu.sent.planes, g_gpu.sent.planeMask, 0, 0};
   CurrentTargetSize(&state.width, &state.height);
+  double pixels = 0.0;
   for (int32_t i = 0; i < primitiveCount; ++i) {
     const TGpuVertex* first = kind == 0 ? vertices + size_t{3} * i : vertices + i;
-    g_gpu.pixelsSent += TrianglePixelArea(state, first[0], first[1], first[2]);
+    pixels += TrianglePixelArea(state, first[0], first[1], first[2]);
   }
+  g_gpu.pixelsSent += pixels;
+  if (!g_gpu.sent.opaque) g_gpu.pixelsBlended += pixels;
 }
 
 // Both blend modes scale the drawn colour by the source alpha (texel × vertex alpha) and
@@ -612,6 +622,32 @@ bool ChangesNoPixel(const TGpuVertex* vertices, size_t count) {
   for (size_t i = 0; i < count; ++i)
     if (vertices[i].colour >> 24) return false;
   return true;
+}
+
+// In blend mode 0 a pixel whose source alpha is 1 takes the source colour and alpha 1,
+// whatever lay beneath: a draw at full vertex alpha that samples only opaque texels
+// gives the same pixels without blending, and the software rasterizer then neither
+// reads the target back nor blends (the most of a frame's work on a screen's
+// full-screen background).
+bool CoversWhatLiesBeneath(const TGpuVertex* vertices, size_t count) {
+  if (g_gpu.wanted.blend != 0) return false;
+  float u0 = vertices[0].u, u1 = u0, v0 = vertices[0].v, v1 = v0;
+  for (size_t i = 0; i < count; ++i) {
+    if ((vertices[i].colour >> 24) != 0xFFu) return false;
+    u0 = std::min(u0, vertices[i].u);
+    u1 = std::max(u1, vertices[i].u);
+    v0 = std::min(v0, vertices[i].v);
+    v1 = std::max(v1, vertices[i].v);
+  }
+  TGpuTexture* texture = g_gpu.wanted.texture;
+  if (!texture || texture->generation != g_gpu.generation) texture = g_gpu.white;
+  return texture && texture != g_gpu.target && texture->opacity.CoversOpaque(u0, v0, u1, v1);
+}
+
+void WantOpaque(bool opaque) {
+  if (opaque == g_gpu.wanted.opaque) return;
+  g_gpu.wanted.opaque = opaque;
+  g_gpu.changed |= kChangedBlend;
 }
 
 // A draw too large for the batch goes to the GPU on its own.
@@ -629,7 +665,9 @@ void GpuDraw(const TGpuVertex* vertices, int32_t first, int32_t kind, int32_t pr
   if (kind != 0 && kind != 1) return;
   const size_t used = kind == 0 ? size_t{3} * primitiveCount : size_t(primitiveCount) + 2;
   if (ChangesNoPixel(vertices + first, used)) return;
+  WantOpaque(CoversWhatLiesBeneath(vertices + first, used));
   SyncState();
+  if (g_gpu.target) g_gpu.target->opacity.Forget();  // its texels are being drawn
   if (g_gpu.countingPixels) CountPixels(vertices + first, kind, primitiveCount);
   if (g_gpu.vertices.size() + used > kMaxBatchVertices) GpuFlush();
   if (used > kMaxBatchVertices) {
@@ -672,17 +710,19 @@ void GpuFlush() {
 int32_t GpuDrawCallCount() { return g_gpu.drawCalls; }
 
 void GpuCountPixels(bool on) {
-  if (on && !g_gpu.countingPixels) g_gpu.pixelsSent = 0.0;
+  if (on && !g_gpu.countingPixels) g_gpu.pixelsSent = g_gpu.pixelsBlended = 0.0;
   g_gpu.countingPixels = on;
 }
 
 double GpuPixelsSent() { return g_gpu.pixelsSent; }
+double GpuPixelsBlended() { return g_gpu.pixelsBlended; }
 
 void GpuSetRenderTarget(TGpuTexture* texture) {
   if (texture && texture->generation != g_gpu.generation) texture = nullptr;
   if (texture == g_gpu.target) return;
   bool alive = BeginChange();
   g_gpu.target = texture;
+  if (texture) texture->opacity.Forget();  // what is drawn into it is not tracked
   if (alive) ApplyTarget();
 }
 

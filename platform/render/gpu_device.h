@@ -108,6 +108,9 @@ int32_t GpuDrawCallCount();  // GPU draw calls issued since creation
 // that turning counting on starts from zero. Off by default (it costs work per vertex).
 void GpuCountPixels(bool on);
 double GpuPixelsSent();
+// Of those, the pixels of draws that blend: a draw at full alpha of only opaque texels in
+// blend mode 0 goes without blending (the same pixels, less work for the rasterizer).
+double GpuPixelsBlended();
 
 // Render targets: null is the window's back buffer. The viewport follows the target.
 void GpuSetRenderTarget(TGpuTexture* texture);

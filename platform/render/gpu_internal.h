@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/render/gpu_texture.h"
+#include "platform/render/texel_opacity.h"
 
 struct TGpuTexture {
   GLuint name = 0;
@@ -15,6 +16,7 @@ struct TGpuTexture {
   TGpuTextureFormat format = TGpuTextureFormat::kArgb;
   bool renderTarget = false;
   uint32_t generation = 0;  // the device it belongs to; names of an older device are void
+  TTexelOpacity opacity;    // what its texels' alpha is known to be
 };
 
 // Changes with every device creation; 0 while no device exists.

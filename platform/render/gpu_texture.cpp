@@ -55,6 +55,9 @@ TGpuTexture* GpuCreateTexture(int32_t width, int32_t height, TGpuTextureFormat f
   texture->format = format;
   texture->renderTarget = renderTarget;
   texture->generation = GpuGeneration();
+  texture->opacity.Reset(width, height);
+  if (format == TGpuTextureFormat::kXrgb) texture->opacity.SetAlwaysOpaque();
+  if (pixels) texture->opacity.Record(0, 0, width, height, pixels, RowLength(width, pitchBytes));
   glGenTextures(1, &texture->name);
   BindForWork(texture->name);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
@@ -94,6 +97,7 @@ bool GpuUploadTexture(TGpuTexture* texture, int32_t x, int32_t y, int32_t width,
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   EndWork();
+  texture->opacity.Record(x, y, width, height, pixels, RowLength(width, pitchBytes));
   return true;
 }
 

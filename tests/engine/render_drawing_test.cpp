@@ -542,4 +542,105 @@ TEST_F(RenderDrawingTest, WhollyTransparentDrawsAreNotSent) {
   device->EndRenderTarget();
 }
 
+// A draw in blend mode 0 at full vertex alpha that can sample only opaque texels (a
+// texel's linear neighbours included, wrapping at the edges) goes without blending; any
+// other draw blends. What a texture holds is known from its pixels and uploads, and
+// forgotten once it is drawn into.
+TEST_F(RenderDrawingTest, OnlyDrawsOfOpaqueTexelsAtFullAlphaGoUnblended) {
+  // 8×2: columns 0 and 5 half transparent, the rest opaque.
+  std::vector<uint32_t> texels(16, 0xFF336699u);
+  for (int i : {0, 5, 8, 13}) texels[i] = 0x80336699u;
+  TGpuTexture* edged = GpuCreateTexture(8, 2, TGpuTextureFormat::kArgb, false, texels.data());
+  const std::vector<uint32_t> clearTexels(16, 0x00000000u);
+  TGpuTexture* noAlpha = GpuCreateTexture(8, 2, TGpuTextureFormat::kXrgb, false, clearTexels.data());
+  textures.push_back(edged);
+  textures.push_back(noAlpha);
+  UseScreenTransforms();
+  struct TCase {
+    const char* what;
+    TGpuTexture* texture;
+    uint32_t colour;
+    int32_t blend;
+    float u0, u1;
+    bool blended;
+  } cases[] = {
+      {"opaque texels", edged, 0xFFFFFFFFu, 0, 0.25f, 0.375f, false},
+      {"a linear neighbour half transparent", edged, 0xFFFFFFFFu, 0, 0.25f, 0.5f, true},
+      {"the half transparent column", edged, 0xFFFFFFFFu, 0, 0.625f, 0.75f, true},
+      {"wrapping round onto column 0", edged, 0xFFFFFFFFu, 0, 0.875f, 1.0f, true},
+      {"vertex alpha below full", edged, 0xFEFFFFFFu, 0, 0.25f, 0.375f, true},
+      {"additive blend", edged, 0xFFFFFFFFu, 1, 0.25f, 0.375f, true},
+      {"a texture without alpha", noAlpha, 0xFFFFFFFFu, 0, 0.0f, 1.0f, false},
+      {"no texture (white)", nullptr, 0xFFFFFFFFu, 0, 0.0f, 1.0f, false},
+  };
+  for (const TCase& c : cases) {
+    device->SetBlendMode(c.blend);
+    GpuBindTexture(c.texture);
+    GpuCountPixels(true);
+    DrawQuad(0, 0, 16, 16, c.colour, c.u0, 0.0f, c.u1, 1.0f);
+    GpuCountPixels(false);
+    EXPECT_NEAR(GpuPixelsBlended(), c.blended ? 256.0 : 0.0, 0.01) << c.what;
+  }
+
+  // An upload that makes a texel half transparent, and a turn as a render target, each
+  // make the texture's draws blend again.
+  device->SetBlendMode(0);
+  const uint32_t half = 0x80336699u;
+  ASSERT_TRUE(GpuUploadTexture(edged, 2, 0, 1, 1, &half));
+  GpuBindTexture(edged);
+  GpuCountPixels(true);
+  DrawQuad(0, 0, 16, 16, 0xFFFFFFFFu, 0.25f, 0.0f, 0.375f, 1.0f);
+  GpuCountPixels(false);
+  EXPECT_NEAR(GpuPixelsBlended(), 256.0, 0.01) << "after the upload";
+  TGpuTexture* drawnInto = MakeTexture(8, 2, std::vector<uint32_t>(16, 0xFF112233u));
+  GpuSetRenderTarget(drawnInto);
+  GpuSetRenderTarget(nullptr);
+  GpuBindTexture(drawnInto);
+  GpuCountPixels(true);
+  DrawQuad(0, 0, 16, 16, 0xFFFFFFFFu);
+  GpuCountPixels(false);
+  EXPECT_NEAR(GpuPixelsBlended(), 256.0, 0.01) << "after a turn as a render target";
+}
+
+// A draw that goes unblended lands the very pixels the blended draw of the same texels
+// lands: nearest and linear, scaled and turned, over a half-transparent target.
+TEST_F(RenderDrawingTest, UnblendedOpaqueDrawsLandWhatBlendingWould) {
+  std::vector<uint32_t> texels(64);
+  for (uint32_t i = 0; i < 64; ++i)
+    texels[i] = 0xFF000000u | (i * 4u << 16) | ((255 - i * 3u) << 8) | (i * 37u & 0xFFu);
+  TGpuTexture* known = GpuCreateTexture(8, 8, TGpuTextureFormat::kArgb, false, texels.data());
+  textures.push_back(known);
+  // The same texels in a texture whose contents are not known (it was a render target).
+  TGpuTexture* unknown = MakeTexture(8, 8, texels);
+  GpuSetRenderTarget(unknown);
+  GpuSetRenderTarget(nullptr);
+  TGpuTexture* target = MakeTexture(48, 48);
+  const auto drawWith = [&](TGpuTexture* texture, int32_t filter, float turn) {
+    EXPECT_TRUE(device->PushRenderTexture(target, 48, 48, kTextureRenderTarget));
+    GpuClear(0x80405060u);
+    device->SetBlendMode(0);
+    device->SetFilterMode(filter);
+    GpuBindTexture(texture);
+    TMatrix4 world;
+    world.ComposeXY(turn, 24.0f, 24.0f, 1.0f, 1.0f);
+    device->SetTransforms(world, device->GetMatrix(0), device->GetMatrix(1));
+    GpuCountPixels(true);
+    DrawQuad(-13.0f, -11.0f, 14.0f, 12.0f, 0xFFFFFFFFu, 0.0f, 0.0f, 1.0f, 1.0f);
+    GpuCountPixels(false);
+    const double blended = GpuPixelsBlended();
+    std::vector<uint32_t> pixels = Read(0, 0, 48, 48);
+    device->EndRenderTarget();
+    return std::make_pair(blended, pixels);
+  };
+  for (int32_t filter : {0, 1})
+    for (float turn : {0.0f, 0.4f}) {
+      SCOPED_TRACE(::testing::Message() << "filter " << filter << ", turn " << turn);
+      const auto unblended = drawWith(known, filter, turn);
+      const auto blended = drawWith(unknown, filter, turn);
+      EXPECT_EQ(unblended.first, 0.0);
+      EXPECT_GT(blended.first, 0.0);
+      EXPECT_EQ(unblended.second, blended.second);
+    }
+}
+
 }  // namespace

@@ -1,0 +1,110 @@
+#include "platform/render/texel_opacity.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The inclusive index ranges [first, last] covers once wrapped into 0..size-1: one or two.
+int WrapRange(int64_t first, int64_t last, int32_t size, int32_t out[2][2]) {
+  if (last - first + 1 >= size) {
+    out[0][0] = 0;
+    out[0][1] = size - 1;
+    return 1;
+  }
+  const auto wrap = [size](int64_t i) { return static_cast<int32_t>(((i % size) + size) % size); };
+  const int32_t a = wrap(first), b = wrap(last);
+  if (a <= b) {
+    out[0][0] = a;
+    out[0][1] = b;
+    return 1;
+  }
+  out[0][0] = a;
+  out[0][1] = size - 1;
+  out[1][0] = 0;
+  out[1][1] = b;
+  return 2;
+}
+
+}  // namespace
+
+void TTexelOpacity::Reset(int32_t width, int32_t height) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  wordsPerRow_ = (width_ + 63) / 64;
+  alwaysOpaque_ = false;
+  Forget();
+}
+
+void TTexelOpacity::SetAlwaysOpaque() { alwaysOpaque_ = true; }
+
+void TTexelOpacity::Forget() {
+  bits_.clear();
+  bits_.shrink_to_fit();
+  lastRange_[1] = -1;
+}
+
+void TTexelOpacity::Record(int32_t x, int32_t y, int32_t width, int32_t height, const uint32_t* argb,
+                           int32_t rowLength) {
+  if (alwaysOpaque_ || !argb || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > width_ ||
+      y + height > height_)
+    return;
+  if (bits_.empty()) bits_.assign(size_t(wordsPerRow_) * height_, 0);
+  lastRange_[1] = -1;
+  for (int32_t row = 0; row < height; ++row) {
+    const uint32_t* in = argb + size_t(row) * rowLength;
+    uint64_t* words = bits_.data() + size_t(y + row) * wordsPerRow_;
+    for (int32_t column = 0; column < width; ++column) {
+      const int32_t at = x + column;
+      const uint64_t bit = uint64_t{1} << (at % 64);
+      if ((in[column] >> 24) == 0xFFu) {
+        words[at / 64] |= bit;
+      } else {
+        words[at / 64] &= ~bit;
+      }
+    }
+  }
+}
+
+bool TTexelOpacity::RowOpaque(int32_t row, int32_t column0, int32_t column1) const {
+  const uint64_t* words = bits_.data() + size_t(row) * wordsPerRow_;
+  for (int32_t word = column0 / 64; word <= column1 / 64; ++word) {
+    const int32_t from = std::max(column0, word * 64) - word * 64;
+    const int32_t to = std::min(column1, word * 64 + 63) - word * 64;
+    const uint64_t mask = (to == 63 ? ~uint64_t{0} : (uint64_t{1} << (to + 1)) - 1) & ~((uint64_t{1} << from) - 1);
+    if ((words[word] & mask) != mask) return false;
+  }
+  return true;
+}
+
+bool TTexelOpacity::RangeOpaque(int32_t column0, int32_t column1, int32_t row0, int32_t row1) const {
+  for (int32_t row = row0; row <= row1; ++row)
+    if (!RowOpaque(row, column0, column1)) return false;
+  return true;
+}
+
+bool TTexelOpacity::CoversOpaque(float u0, float v0, float u1, float v1) {
+  if (alwaysOpaque_) return true;
+  if (bits_.empty() || width_ <= 0 || height_ <= 0) return false;
+  const double limit = 1e6;  // far beyond any texture: the whole texture wraps in
+  if (!(std::fabs(u0) < limit && std::fabs(u1) < limit && std::fabs(v0) < limit && std::fabs(v1) < limit)) return false;
+  // Nearest sampling reads floor(u × width); linear reads half a texel either side of it.
+  const int64_t column0 = static_cast<int64_t>(std::floor(double(u0) * width_)) - 1;
+  const int64_t column1 = static_cast<int64_t>(std::floor(double(u1) * width_)) + 1;
+  const int64_t row0 = static_cast<int64_t>(std::floor(double(v0) * height_)) - 1;
+  const int64_t row1 = static_cast<int64_t>(std::floor(double(v1) * height_)) + 1;
+  int32_t columns[2][2], rows[2][2];
+  const int columnRanges = WrapRange(column0, column1, width_, columns);
+  const int rowRanges = WrapRange(row0, row1, height_, rows);
+  const int32_t asked[4] = {columns[0][0], columns[columnRanges - 1][1], rows[0][0], rows[rowRanges - 1][1]};
+  if (columnRanges == 1 && rowRanges == 1 && std::equal(asked, asked + 4, lastRange_)) return lastAnswer_;
+  bool opaque = true;
+  for (int c = 0; c < columnRanges && opaque; ++c)
+    for (int r = 0; r < rowRanges && opaque; ++r)
+      opaque = RangeOpaque(columns[c][0], columns[c][1], rows[r][0], rows[r][1]);
+  if (columnRanges == 1 && rowRanges == 1) {
+    std::copy(asked, asked + 4, lastRange_);
+    lastAnswer_ = opaque;
+  }
+  return opaque;
+}

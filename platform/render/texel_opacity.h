@@ -1,0 +1,34 @@
+#pragma once
+// Which texels of a texture are known to be wholly opaque, one bit each, kept from the
+// pixels the texture was made or updated with. A draw that samples only opaque texels
+// at full vertex alpha covers what lies beneath whatever the blend says, so it can go to
+// the rasterizer without blending: the same pixels, without reading each one back.
+
+#include <cstdint>
+#include <vector>
+
+class TTexelOpacity {
+ public:
+  // A texture of width × height whose texels are all unknown (treated as not opaque).
+  void Reset(int32_t width, int32_t height);
+  // Every texel opaque, whatever is uploaded (a texture without alpha).
+  void SetAlwaysOpaque();
+  // Records the alpha of the ARGB rows (rowLength words apart) written at (x, y).
+  void Record(int32_t x, int32_t y, int32_t width, int32_t height, const uint32_t* argb, int32_t rowLength);
+  // The contents are no longer known (the texture was drawn into).
+  void Forget();
+  // Whether every texel a draw with these texture coordinates can sample, nearest or
+  // linear, wrapping at the edges, is opaque.
+  bool CoversOpaque(float u0, float v0, float u1, float v1);
+
+ private:
+  bool RangeOpaque(int32_t column0, int32_t column1, int32_t row0, int32_t row1) const;
+  bool RowOpaque(int32_t row, int32_t column0, int32_t column1) const;
+
+  int32_t width_ = 0, height_ = 0, wordsPerRow_ = 0;
+  bool alwaysOpaque_ = false;
+  std::vector<uint64_t> bits_;  // row-major; empty while nothing is known
+  // The last question and its answer: a screen asks the same ones every frame.
+  int32_t lastRange_[4] = {0, -1, 0, -1};
+  bool lastAnswer_ = false;
+};
