@@ -1,7 +1,8 @@
 // Each screen the player meets drawn whole through the started engine's frame and the
 // real device, windowed (1024×768) and full screen (1280×1024, the logical screen scaled
 // with bars above and below): the city map, a busy cooking day at Joe's, the uncle's
-// house and Joe's build room. Each frame is timed together with the floor of the same
+// house and Joe's build room, each as it is played: its welcome (and the map's tutorial
+// question) answered as a player answers them. Each frame is timed together with the floor of the same
 // run, one opaque full-screen textured quad presented the same way, and the pixels the
 // frame sends to the rasterizer are counted against the window's pixels.
 //
@@ -29,12 +30,15 @@
 #include "game/level/game.h"
 #include "game/level/place.h"
 #include "game/quest/build.h"
+#include "game/screens/dialogs/popup.h"
 #include "game/screens/map/game_map.h"
 #include "game/screens/menus/menu_resources.h"
 #include "game/screens/menus/start_up.h"
 #include "platform/render/gpu_texture.h"
 #include "platform/runtime/frame_step.h"
 #include "platform/window/display_info.h"
+#include "tests/support/game/screen_input.h"
+#include "ui/window_fader.h"
 #include "ui/window_manager.h"
 
 namespace {
@@ -50,6 +54,7 @@ constexpr TMode kModes[] = {{"windowed", 1024, 768, false}, {"full", 1280, 1024,
 
 std::filesystem::path g_dataDir;
 std::map<std::string, double> g_pixelsPerScreen;  // run name → pixels sent / window pixels
+std::map<std::string, double> g_blendedPerScreen;  // run name → pixels sent blended / window pixels
 
 bool DisplayHolds(const TMode& mode) {
   const TDisplayMode desktop = DesktopDisplayMode();
@@ -105,6 +110,48 @@ bool RunFramesUntil(Done done, int most = 2000) {
   return done();
 }
 
+// The popup of the top fader while it shows or is shown (a hiding fader holds the one
+// just answered).
+TWindow* ShowingPopup() {
+  auto* fader = CastByTag<TWindowFader>(GetTopFader());
+  if (!fader || fader->IsFinished() || fader->IsHideRequested() ||
+      fader->GetAnimator().GetCurrentAnimationName() == "hide")
+    return nullptr;
+  if (TWindow* wrapped = fader->FindWindow("popup")) return wrapped;
+  return fader->FindChild("popup");
+}
+
+// Waits for a popup, lets it settle, and answers it as a player does: a key, or with key
+// 0 a click. False when none came or it stayed.
+bool Dismiss(int32_t key) {
+  if (!RunFramesUntil([] { return ShowingPopup() != nullptr; })) return false;
+  TSafePointer<TWindow*> popup(ShowingPopup());
+  RunFramesUntil([&popup] {
+    auto* live = CastByTag<CPopup>(popup.Get());
+    return popup.IsNull() || !live || live->IsStarted() || !live->GetAnimator().GetAnimation("start");
+  });
+  RunFrames(600 / kFrameStepMs);
+  RunFramesUntil([&popup] {
+    auto* fader = CastByTag<TWindowFader>(GetTopFader());
+    return popup.IsNull() || (fader && fader->FindChild("popup") == popup.Get());
+  });
+  if (key) {
+    screen_input::Key(key);
+  } else {
+    screen_input::Click(100, 700);
+  }
+  return RunFramesUntil([&popup] { return popup.IsNull(); });
+}
+
+bool NoFader() {
+  return RunFramesUntil([] { return !GetTopFader(); });
+}
+
+constexpr int32_t kEscape = 27;
+
+// The map's welcome clicked away and its tutorial question declined.
+bool AnswerTheMapsWelcome() { return Dismiss(0) && Dismiss(kEscape) && NoFader(); }
+
 double WindowPixels() {
   int32_t width = 0, height = 0;
   GpuBackBufferSize(&width, &height);
@@ -120,9 +167,12 @@ void TimeFrames(benchmark::State& state, const char* screen, Frame frame) {
   frame();
   GpuCountPixels(false);
   const double overdraw = GpuPixelsSent() / WindowPixels();
+  const double blended = GpuPixelsBlended() / WindowPixels();
   for (auto _ : state) frame();
   state.counters["pixels_per_screen"] = overdraw;
+  state.counters["blended_per_screen"] = blended;
   g_pixelsPerScreen[run] = overdraw;
+  g_blendedPerScreen[run] = blended;
 }
 
 void EngineFrameAndWait() {
@@ -181,6 +231,10 @@ void BM_Map(benchmark::State& state) {
   if (!DisplayHolds(mode)) return state.SkipWithError("the display is smaller than the mode");
   if (!StartEngine(mode, "KV_OPEN_MAP", "brooklin")) return state.SkipWithError("no engine");
   RunFramesUntil([] { return CastByTag<CGameMap>(GetTopWindow()) && !GetSwitchingFlag(); });
+  if (!AnswerTheMapsWelcome()) {
+    StopEngine();
+    return state.SkipWithError("the map's welcome stayed");
+  }
   RunFrames(120);
   TimeFrames(state, "BM_Map", EngineFrameAndWait);
   StopEngine();
@@ -219,6 +273,10 @@ void BM_Quest(benchmark::State& state) {
   if (!DisplayHolds(mode)) return state.SkipWithError("the display is smaller than the mode");
   if (!StartEngine(mode, "KV_OPEN_LOCATION", "uncle")) return state.SkipWithError("no engine");
   RunFramesUntil([] { return !GetSwitchingFlag(); });
+  if (!Dismiss(0) || !NoFader()) {
+    StopEngine();
+    return state.SkipWithError("the uncle's welcome stayed");
+  }
   RunFrames(120);
   TimeFrames(state, "BM_Quest", EngineFrameAndWait);
   StopEngine();
@@ -230,10 +288,11 @@ void BM_BuildRoom(benchmark::State& state) {
   if (!StartEngine(mode, "KV_OPEN_MAP", "brooklin")) return state.SkipWithError("no engine");
   RunFramesUntil([] { return CastByTag<CGameMap>(GetTopWindow()) && !GetSwitchingFlag(); });
   auto* map = CastByTag<CGameMap>(GetTopWindow());
-  if (map) map->OpenLocationByName("joe");
-  if (!RunFramesUntil([] { return CastByTag<CBuild>(GetTopWindow()) && !GetSwitchingFlag(); })) {
+  if (map && AnswerTheMapsWelcome()) map->OpenLocationByName("joe");
+  if (!RunFramesUntil([] { return CastByTag<CBuild>(GetTopWindow()) && !GetSwitchingFlag(); }) || !Dismiss(0) ||
+      !NoFader()) {
     StopEngine();
-    return state.SkipWithError("Joe's build did not open");
+    return state.SkipWithError("Joe's build did not open, or its welcome stayed");
   }
   RunFrames(120);
   TimeFrames(state, "BM_BuildRoom", EngineFrameAndWait);
@@ -250,7 +309,7 @@ BENCHMARK(BM_Quest)->Apply(Modes);
 BENCHMARK(BM_BuildRoom)->Apply(Modes);
 
 void PrintTable(const TTimeKeepingReporter& times) {
-  std::printf("\n%-14s %-9s %9s %8s %8s\n", "screen", "mode", "ms/frame", "x floor", "px/scr");
+  std::printf("\n%-14s %-9s %9s %8s %8s %8s\n", "screen", "mode", "ms/frame", "x floor", "px/scr", "blended");
   for (int m = 0; m < 2; ++m) {
     const std::string suffix = "/full:" + std::to_string(m);
     const double floor = times.Seconds("BM_Floor" + suffix);
@@ -258,8 +317,8 @@ void PrintTable(const TTimeKeepingReporter& times) {
       const std::string name = screen + suffix;
       const double seconds = times.Seconds(name);
       if (seconds <= 0.0) continue;
-      std::printf("%-14s %-9s %9.2f %8.2f %8.2f\n", screen + 3, kModes[m].name, seconds * 1000.0,
-                  floor > 0.0 ? seconds / floor : 0.0, g_pixelsPerScreen[name]);
+      std::printf("%-14s %-9s %9.2f %8.2f %8.2f %8.2f\n", screen + 3, kModes[m].name, seconds * 1000.0,
+                  floor > 0.0 ? seconds / floor : 0.0, g_pixelsPerScreen[name], g_blendedPerScreen[name]);
     }
   }
 }
