@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -624,12 +625,61 @@ bool ChangesNoPixel(const TGpuVertex* vertices, size_t count) {
   return true;
 }
 
+// Whether no pixel centre lies on the draw's outline: two triangles filling a rectangle
+// of the target, their texture coordinates one affine map over it, no corner on half a
+// pixel. Every fragment then samples strictly inside the texture coordinates' bounds, so
+// a texel just beyond them (an atlas page's transparent gutter) is never read.
+bool SamplesStrictlyInside(const TGpuVertex* vertices, size_t count, int32_t primitiveCount) {
+  if (primitiveCount != 2 || count < 4) return false;
+  float viewProjection[16];
+  Multiply(g_gpu.wanted.view, g_gpu.wanted.projection, viewProjection);
+  int32_t width = 0, height = 0;
+  CurrentTargetSize(&width, &height);
+  struct TCorner {
+    float x, y, u, v;
+  } corners[6];
+  float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  for (size_t i = 0; i < count; ++i) {
+    float world[4], clip[4];
+    const float p[4] = {vertices[i].x, vertices[i].y, vertices[i].z, 1.0f};
+    for (int c = 0; c < 4; ++c)
+      world[c] = p[0] * g_gpu.wanted.world[c] + p[1] * g_gpu.wanted.world[4 + c] + p[2] * g_gpu.wanted.world[8 + c] +
+                 p[3] * g_gpu.wanted.world[12 + c];
+    for (int c = 0; c < 4; ++c)
+      clip[c] = world[0] * viewProjection[c] + world[1] * viewProjection[4 + c] + world[2] * viewProjection[8 + c] +
+                world[3] * viewProjection[12 + c];
+    if (!(clip[3] > 0.0f)) return false;
+    // Window coordinates, pixel centres on half pixels (a flip of y keeps what is whole).
+    corners[i] = {(clip[0] / clip[3] + 1.0f) * 0.5f * float(width) + 0.5f,
+                  (clip[1] / clip[3] + 1.0f) * 0.5f * float(height) + 0.5f, vertices[i].u, vertices[i].v};
+    x0 = i == 0 ? corners[i].x : std::min(x0, corners[i].x);
+    x1 = i == 0 ? corners[i].x : std::max(x1, corners[i].x);
+    y0 = i == 0 ? corners[i].y : std::min(y0, corners[i].y);
+    y1 = i == 0 ? corners[i].y : std::max(y1, corners[i].y);
+  }
+  // The four corners of the rectangle, each met by some vertex, and no vertex elsewhere.
+  const TCorner* at[2][2] = {};
+  for (size_t i = 0; i < count; ++i) {
+    const bool right = corners[i].x == x1, bottom = corners[i].y == y1;
+    if ((!right && corners[i].x != x0) || (!bottom && corners[i].y != y0)) return false;
+    const TCorner*& slot = at[right][bottom];
+    if (slot && (slot->u != corners[i].u || slot->v != corners[i].v)) return false;
+    slot = &corners[i];
+  }
+  if (!at[0][0] || !at[0][1] || !at[1][0] || !at[1][1] || x0 == x1 || y0 == y1) return false;
+  if (at[0][0]->u + at[1][1]->u != at[0][1]->u + at[1][0]->u) return false;
+  if (at[0][0]->v + at[1][1]->v != at[0][1]->v + at[1][0]->v) return false;
+  for (float edge : {x0, x1, y0, y1})
+    if (std::fabs(edge - std::floor(edge) - 0.5f) < 1e-3f) return false;
+  return true;
+}
+
 // In blend mode 0 a pixel whose source alpha is 1 takes the source colour and alpha 1,
 // whatever lay beneath: a draw at full vertex alpha that samples only opaque texels
 // gives the same pixels without blending, and the software rasterizer then neither
 // reads the target back nor blends (the most of a frame's work on a screen's
 // full-screen background).
-bool CoversWhatLiesBeneath(const TGpuVertex* vertices, size_t count) {
+bool CoversWhatLiesBeneath(const TGpuVertex* vertices, size_t count, int32_t primitiveCount) {
   if (g_gpu.wanted.blend != 0) return false;
   float u0 = vertices[0].u, u1 = u0, v0 = vertices[0].v, v1 = v0;
   for (size_t i = 0; i < count; ++i) {
@@ -641,7 +691,9 @@ bool CoversWhatLiesBeneath(const TGpuVertex* vertices, size_t count) {
   }
   TGpuTexture* texture = g_gpu.wanted.texture;
   if (!texture || texture->generation != g_gpu.generation) texture = g_gpu.white;
-  return texture && texture != g_gpu.target && texture->opacity.CoversOpaque(u0, v0, u1, v1);
+  if (!texture || texture == g_gpu.target) return false;
+  const bool inside = SamplesStrictlyInside(vertices, count, primitiveCount);
+  return texture->opacity.CoversOpaque(u0, v0, u1, v1, g_gpu.wanted.filter == 1, inside);
 }
 
 void WantOpaque(bool opaque) {
@@ -665,7 +717,7 @@ void GpuDraw(const TGpuVertex* vertices, int32_t first, int32_t kind, int32_t pr
   if (kind != 0 && kind != 1) return;
   const size_t used = kind == 0 ? size_t{3} * primitiveCount : size_t(primitiveCount) + 2;
   if (ChangesNoPixel(vertices + first, used)) return;
-  WantOpaque(CoversWhatLiesBeneath(vertices + first, used));
+  WantOpaque(CoversWhatLiesBeneath(vertices + first, used, primitiveCount));
   SyncState();
   if (g_gpu.target) g_gpu.target->opacity.Forget();  // its texels are being drawn
   if (g_gpu.countingPixels) CountPixels(vertices + first, kind, primitiveCount);

@@ -83,16 +83,25 @@ bool TTexelOpacity::RangeOpaque(int32_t column0, int32_t column1, int32_t row0, 
   return true;
 }
 
-bool TTexelOpacity::CoversOpaque(float u0, float v0, float u1, float v1) {
+bool TTexelOpacity::CoversOpaque(float u0, float v0, float u1, float v1, bool linear, bool inside) {
   if (alwaysOpaque_) return true;
   if (bits_.empty() || width_ <= 0 || height_ <= 0) return false;
   const double limit = 1e6;  // far beyond any texture: the whole texture wraps in
   if (!(std::fabs(u0) < limit && std::fabs(u1) < limit && std::fabs(v0) < limit && std::fabs(v1) < limit)) return false;
-  // Nearest sampling reads floor(u × width); linear reads half a texel either side of it.
-  const int64_t column0 = static_cast<int64_t>(std::floor(double(u0) * width_)) - 1;
-  const int64_t column1 = static_cast<int64_t>(std::floor(double(u1) * width_)) + 1;
-  const int64_t row0 = static_cast<int64_t>(std::floor(double(v0) * height_)) - 1;
-  const int64_t row1 = static_cast<int64_t>(std::floor(double(v1) * height_)) + 1;
+  // A fragment samples at s = u × width, s0 <= s <= s1 (s0 < s < s1 when inside): nearest
+  // reads texel floor(s), linear the two around s - 0.5 (the second with weight 0 where
+  // s - 0.5 is whole).
+  const double shift = linear ? 0.5 : 0.0;
+  const auto first = [shift](float t, int32_t size) {
+    return static_cast<int64_t>(std::floor(double(t) * size - shift));
+  };
+  const auto last = [shift, linear, inside](float t, int32_t size) {
+    const double s = double(t) * size - shift;
+    if (!inside) return static_cast<int64_t>(std::floor(s)) + (linear ? 1 : 0);
+    return static_cast<int64_t>(std::ceil(s)) - (linear ? 0 : 1);
+  };
+  const int64_t column0 = first(u0, width_), column1 = std::max(column0, last(u1, width_));
+  const int64_t row0 = first(v0, height_), row1 = std::max(row0, last(v1, height_));
   int32_t columns[2][2], rows[2][2];
   const int columnRanges = WrapRange(column0, column1, width_, columns);
   const int rowRanges = WrapRange(row0, row1, height_, rows);

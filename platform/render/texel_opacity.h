@@ -17,9 +17,10 @@ class TTexelOpacity {
   void Record(int32_t x, int32_t y, int32_t width, int32_t height, const uint32_t* argb, int32_t rowLength);
   // The contents are no longer known (the texture was drawn into).
   void Forget();
-  // Whether every texel a draw with these texture coordinates can sample, nearest or
-  // linear, wrapping at the edges, is opaque.
-  bool CoversOpaque(float u0, float v0, float u1, float v1);
+  // Whether every texel a draw with texture coordinates within these bounds samples,
+  // nearest or linear, wrapping at the edges, is opaque. `inside`: no fragment samples
+  // the bounds themselves, only what lies strictly between them.
+  bool CoversOpaque(float u0, float v0, float u1, float v1, bool linear, bool inside);
 
  private:
   bool RangeOpaque(int32_t column0, int32_t column1, int32_t row0, int32_t row1) const;

@@ -544,8 +544,9 @@ TEST_F(RenderDrawingTest, WhollyTransparentDrawsAreNotSent) {
 
 // A draw in blend mode 0 at full vertex alpha that can sample only opaque texels (a
 // texel's linear neighbours included, wrapping at the edges) goes without blending; any
-// other draw blends. What a texture holds is known from its pixels and uploads, and
-// forgotten once it is drawn into.
+// other draw blends. A rectangle with no pixel centre on its outline never samples its
+// texture coordinates' far bounds. What a texture holds is known from its pixels and
+// uploads, and forgotten once it is drawn into.
 TEST_F(RenderDrawingTest, OnlyDrawsOfOpaqueTexelsAtFullAlphaGoUnblended) {
   // 8×2: columns 0 and 5 half transparent, the rest opaque.
   std::vector<uint32_t> texels(16, 0xFF336699u);
@@ -560,27 +561,31 @@ TEST_F(RenderDrawingTest, OnlyDrawsOfOpaqueTexelsAtFullAlphaGoUnblended) {
     const char* what;
     TGpuTexture* texture;
     uint32_t colour;
-    int32_t blend;
-    float u0, u1;
+    int32_t blend, filter;
+    float left, u0, u1;
     bool blended;
   } cases[] = {
-      {"opaque texels", edged, 0xFFFFFFFFu, 0, 0.25f, 0.375f, false},
-      {"a linear neighbour half transparent", edged, 0xFFFFFFFFu, 0, 0.25f, 0.5f, true},
-      {"the half transparent column", edged, 0xFFFFFFFFu, 0, 0.625f, 0.75f, true},
-      {"wrapping round onto column 0", edged, 0xFFFFFFFFu, 0, 0.875f, 1.0f, true},
-      {"vertex alpha below full", edged, 0xFEFFFFFFu, 0, 0.25f, 0.375f, true},
-      {"additive blend", edged, 0xFFFFFFFFu, 1, 0.25f, 0.375f, true},
-      {"a texture without alpha", noAlpha, 0xFFFFFFFFu, 0, 0.0f, 1.0f, false},
-      {"no texture (white)", nullptr, 0xFFFFFFFFu, 0, 0.0f, 1.0f, false},
+      {"opaque texels up to a half transparent one", edged, 0xFFFFFFFFu, 0, 0, 0.0f, 0.25f, 0.625f, false},
+      {"linear, reading it at the far edge", edged, 0xFFFFFFFFu, 0, 1, 0.0f, 0.25f, 0.625f, true},
+      {"a corner on half a pixel", edged, 0xFFFFFFFFu, 0, 0, 0.5f, 0.25f, 0.625f, true},
+      {"the half transparent column", edged, 0xFFFFFFFFu, 0, 0, 0.0f, 0.625f, 0.75f, true},
+      {"the last column", edged, 0xFFFFFFFFu, 0, 0, 0.0f, 0.875f, 1.0f, false},
+      {"linear, wrapping round onto column 0", edged, 0xFFFFFFFFu, 0, 1, 0.0f, 0.875f, 1.0f, true},
+      {"vertex alpha below full", edged, 0xFEFFFFFFu, 0, 0, 0.0f, 0.25f, 0.5f, true},
+      {"additive blend", edged, 0xFFFFFFFFu, 1, 0, 0.0f, 0.25f, 0.5f, true},
+      {"a texture without alpha", noAlpha, 0xFFFFFFFFu, 0, 1, 0.0f, 0.0f, 1.0f, false},
+      {"no texture (white)", nullptr, 0xFFFFFFFFu, 0, 1, 0.0f, 0.0f, 1.0f, false},
   };
   for (const TCase& c : cases) {
     device->SetBlendMode(c.blend);
+    device->SetFilterMode(c.filter);
     GpuBindTexture(c.texture);
     GpuCountPixels(true);
-    DrawQuad(0, 0, 16, 16, c.colour, c.u0, 0.0f, c.u1, 1.0f);
+    DrawQuad(c.left, 0, c.left + 16, 16, c.colour, c.u0, 0.0f, c.u1, 1.0f);
     GpuCountPixels(false);
     EXPECT_NEAR(GpuPixelsBlended(), c.blended ? 256.0 : 0.0, 0.01) << c.what;
   }
+  device->SetFilterMode(0);
 
   // An upload that makes a texel half transparent, and a turn as a render target, each
   // make the texture's draws blend again.
@@ -603,11 +608,14 @@ TEST_F(RenderDrawingTest, OnlyDrawsOfOpaqueTexelsAtFullAlphaGoUnblended) {
 }
 
 // A draw that goes unblended lands the very pixels the blended draw of the same texels
-// lands: nearest and linear, scaled and turned, over a half-transparent target.
+// lands: nearest and linear, scaled and turned, over a half-transparent target, from an
+// 8×8 picture whose last row and column are a transparent gutter.
 TEST_F(RenderDrawingTest, UnblendedOpaqueDrawsLandWhatBlendingWould) {
   std::vector<uint32_t> texels(64);
-  for (uint32_t i = 0; i < 64; ++i)
-    texels[i] = 0xFF000000u | (i * 4u << 16) | ((255 - i * 3u) << 8) | (i * 37u & 0xFFu);
+  for (uint32_t i = 0; i < 64; ++i) {
+    const bool gutter = i % 8 == 7 || i / 8 == 7;
+    texels[i] = (gutter ? 0x00000000u : 0xFF000000u) | (i * 4u << 16) | ((255 - i * 3u) << 8) | (i * 37u & 0xFFu);
+  }
   TGpuTexture* known = GpuCreateTexture(8, 8, TGpuTextureFormat::kArgb, false, texels.data());
   textures.push_back(known);
   // The same texels in a texture whose contents are not known (it was a render target).
@@ -622,10 +630,10 @@ TEST_F(RenderDrawingTest, UnblendedOpaqueDrawsLandWhatBlendingWould) {
     device->SetFilterMode(filter);
     GpuBindTexture(texture);
     TMatrix4 world;
-    world.ComposeXY(turn, 24.0f, 24.0f, 1.0f, 1.0f);
+    world.ComposeXY(turn, 23.5f, 23.5f, 1.0f, 1.0f);  // the render target's half-pixel shift
     device->SetTransforms(world, device->GetMatrix(0), device->GetMatrix(1));
     GpuCountPixels(true);
-    DrawQuad(-13.0f, -11.0f, 14.0f, 12.0f, 0xFFFFFFFFu, 0.0f, 0.0f, 1.0f, 1.0f);
+    DrawQuad(-13.0f, -11.0f, 14.0f, 12.0f, 0xFFFFFFFFu, 0.0f, 0.0f, 0.875f, 0.875f);
     GpuCountPixels(false);
     const double blended = GpuPixelsBlended();
     std::vector<uint32_t> pixels = Read(0, 0, 48, 48);
@@ -635,11 +643,11 @@ TEST_F(RenderDrawingTest, UnblendedOpaqueDrawsLandWhatBlendingWould) {
   for (int32_t filter : {0, 1})
     for (float turn : {0.0f, 0.4f}) {
       SCOPED_TRACE(::testing::Message() << "filter " << filter << ", turn " << turn);
-      const auto unblended = drawWith(known, filter, turn);
+      const auto drawn = drawWith(known, filter, turn);
       const auto blended = drawWith(unknown, filter, turn);
-      EXPECT_EQ(unblended.first, 0.0);
+      if (filter == 0 && turn == 0.0f) EXPECT_EQ(drawn.first, 0.0);  // unblended
       EXPECT_GT(blended.first, 0.0);
-      EXPECT_EQ(unblended.second, blended.second);
+      EXPECT_EQ(drawn.second, blended.second);
     }
 }
 
