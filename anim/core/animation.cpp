@@ -75,7 +75,11 @@ CAnimEvent* CAnimator::CAnim::AddEvent(std::unique_ptr<CAnimEvent> event) {
 void CAnimator::CAnim::SortEvents() {
   events_.clear();
   for (const auto& event : ownedEvents_) events_.push_back(event.get());
-  std::stable_sort(events_.begin(), events_.end(), [](CAnimEvent* a, CAnimEvent* b) { return a->t < b->t; });
+  const auto earlier = [](CAnimEvent* a, CAnimEvent* b) { return a->t < b->t; };
+  // Events listed in time order (as files list them) need no sort: a full sort at every
+  // added event, and at every start after cyclic events moved, cost n log n each time.
+  if (!std::is_sorted(events_.begin(), events_.end(), earlier))
+    std::stable_sort(events_.begin(), events_.end(), earlier);
   firedPrefix_ = 0;
 }
 
