@@ -2,9 +2,10 @@
 // real device, windowed (1024×768) and full screen (1280×1024, the logical screen scaled
 // with bars above and below): the city map, a busy cooking day at Joe's, the uncle's
 // house and Joe's build room, each as it is played: its welcome (and the map's tutorial
-// question) answered as a player answers them. Each frame is timed together with the floor of the same
-// run, one opaque full-screen textured quad presented the same way, and the pixels the
-// frame sends to the rasterizer are counted against the window's pixels.
+// question) answered as a player answers them. Each frame is timed together with the
+// floor of the same run, one opaque full-screen textured quad presented the same way,
+// and the pixels the frame sends to the rasterizer are counted against the window's
+// pixels (all of them, and those sent with blending).
 //
 // Run under an X server of at least 1280×1024 (Xvfb :N -screen 0 1280x1024x24) in a
 // Release build; the full-screen runs are skipped on a smaller display.
