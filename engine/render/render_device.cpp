@@ -361,7 +361,11 @@ void TRenderDevice::DrawVertexBuffer(const TVertexBuffer* record, int32_t kind, 
       primitiveCount > 0) {
     int64_t needed = kind == kTriangleList ? int64_t{3} * primitiveCount : int64_t{primitiveCount} + 2;
     if (firstVertex + needed <= record->count) {
-      GpuDraw(reinterpret_cast<const TGpuVertex*>(record->vertices), firstVertex, kind, primitiveCount);
+      // A draw wholly off the target or clip still counts its scene and keeps the states
+      // set for it; only the GPU work is spared.
+      if (!DrawsNothing(record->vertices + firstVertex, static_cast<int32_t>(needed))) {
+        GpuDraw(reinterpret_cast<const TGpuVertex*>(record->vertices), firstVertex, kind, primitiveCount);
+      }
     } else {
       LogError("Draw of %d primitives from vertex %d overruns a buffer of %d vertices", primitiveCount, firstVertex,
                record->count);

@@ -205,15 +205,9 @@ void TSprite::PrepareDraw(TRenderDevice* device) {
   texture_->Bind();
 }
 
-bool TSprite::DrawsNothing(const TRenderDevice& device) const {
-  bool transparent = true;
-  for (const TVertex& v : buffer_) transparent = transparent && (v.colour >> 24) == 0;
-  return transparent || device.DrawsNothing(buffer_.data(), static_cast<int32_t>(buffer_.size()));
-}
-
 void TSprite::Draw() {
   TRenderDevice* device = GetRenderDevice();
-  if (!texture_.IsSet() || !device || DrawsNothing(*device)) return;
+  if (!texture_.IsSet() || !device) return;
   PrepareDraw(device);
   device->DrawVertexBuffer(&vertexBuffer_, kTriangleStrip, 0, 2);
 }

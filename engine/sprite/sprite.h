@@ -74,9 +74,6 @@ class TSprite {
   // Buffer vertices [first, first + count) := base vertices through the matrix
   // (position and colour; texture coordinates too when asked).
   void TransformRange(size_t first, size_t count, const TMatrix4& matrix, bool withTexture);
-  // Fully transparent, or wholly outside the clip planes or the target: such a sprite
-  // is not sent to the device.
-  bool DrawsNothing(const TRenderDevice& device) const;
   // Stage-0 filter and blend as every sprite draw sets them, then binds the texture.
   void PrepareDraw(TRenderDevice* device);
 
