@@ -238,6 +238,8 @@ void TRenderDevice::PushRenderState() {
   PushState();
   SetTransforms(TMatrix4(), current_.projection, current_.view);
   TRect rect;
+  // Outside a window's draw (an animator drawn on its own) there is no window to read:
+  // the clip stays as it was.
   if (WindowLayerCurrentRect(&rect)) {
     SetClipRect(TQuad(static_cast<float>(rect.left), static_cast<float>(rect.top), static_cast<float>(rect.right),
                       static_cast<float>(rect.bottom)));
@@ -282,6 +284,8 @@ void TRenderDevice::EndSceneIfOpen() {
 // ---- render targets ----------------------------------------------------------------
 
 bool TRenderDevice::PushRenderTexture(TGpuTexture* texture, int32_t width, int32_t height, int32_t kind) {
+  // A zero size would divide by zero in the projection, and a texture without a surface
+  // would make the window the target and clear it.
   if (!texture || width <= 0 || height <= 0) return false;
   PushState();
   current_.renderingToTarget = true;
@@ -312,7 +316,7 @@ bool TRenderDevice::PushRenderTexture(TGpuTexture* texture, int32_t width, int32
 }
 
 void TRenderDevice::EndRenderTarget() {
-  if (targets_.empty()) return;
+  if (targets_.empty()) return;  // an unbalanced end: no target record to take
   TRenderTarget target = targets_.back();
   if (target.kind != kTextureDynamic) EndSceneIfOpen();
   GpuSetRenderTarget(target.savedTarget);

@@ -299,8 +299,8 @@ TEST_F(DeviceTest, SpriteThatPaintsNothingStillSetsItsStatesAndScene) {
     const char* name;
     std::unique_ptr<TSprite> sprite;
   };
-  Case cases[] = {{"transparent", make(2, 0.0f)}, {"beyond the target", make(40, 1.0f)},
-                  {"beyond the clip", make(10, 1.0f)}};
+  Case cases[] = {
+      {"transparent", make(2, 0.0f)}, {"beyond the target", make(40, 1.0f)}, {"beyond the clip", make(10, 1.0f)}};
   for (Case& c : cases) {
     DrawInto(16, 2, [&] {
       Device().SetClipRect(TQuad(0.0f, 0.0f, 8.0f, 2.0f));
