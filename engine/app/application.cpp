@@ -24,6 +24,7 @@ TApplication* GetApplication() { return g_application; }
 void SetApplication(TApplication* application) { g_application = application; }
 
 std::string Localize(const std::string& id) {
+  // Before start-up or after shutdown there is no table to read: the id stands in.
   if (!g_application || !g_application->GetStringTable()) return id;
   return g_application->GetStringTable()->GetString(id);
 }

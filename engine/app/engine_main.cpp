@@ -145,7 +145,10 @@ bool CreateMainWindow(TApplication* application) {
     ShowMessageBox(title, "The game window could not be created.");
     return false;
   }
+  if (windowed) ShowPlatformWindow(g_mainWindow);  // a framed window shows once placed
   if (StopSignalReceived()) return false;
+  // Answered false rather than going on: the first frame would draw through a device
+  // that was never made, and start-up would report success.
   if (!CreateDevice(device)) {
     ShowMessageBox(title, "The graphics device could not be started (OpenGL 3.3 is needed).");
     return false;

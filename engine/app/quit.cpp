@@ -31,6 +31,7 @@ std::string ExtractPlayUrlHost(const std::string& text) {
   std::string host = text.substr(start + scheme.size());
   const size_t slash = host.find('/');
   if (slash != std::string::npos) host.erase(slash);
+  // A file ending in a line end would otherwise carry it into the host.
   while (!host.empty() && (host.back() == ' ' || host.back() == '\t' || host.back() == '\r' || host.back() == '\n' ||
                            host.back() == '\0')) {
     host.pop_back();
@@ -60,7 +61,8 @@ void QuitApplication() {
   std::string playUrl;
   if (ReadPlayUrl("play.url", &playUrl)) {
     const std::string host = ExtractPlayUrlHost(playUrl);
-    // Only a plain host name is opened, and only as a web address.
+    // Only a plain host name is opened, and only as a web address: text from a file
+    // must never reach the opener as something it would run.
     if (!host.empty()) OpenWebAddress("http://" + host);
   }
 

@@ -45,7 +45,8 @@ class TAsset {
   virtual void Create() = 0;
   virtual void Unload() = 0;
 
-  const std::string& GetName() const { return name_; }
+  // A copy: it stays valid after the asset is released.
+  std::string GetName() const { return name_; }
   void SetName(const std::string& name) { name_ = name; }
   TTexturePool* GetOwnerPool() const { return owner_; }
   void SetOwnerPool(TTexturePool* pool) { owner_ = pool; }

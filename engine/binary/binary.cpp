@@ -44,7 +44,7 @@ bool SBinary::SaveToFile(const std::string& path) const {
                        static_cast<uint8_t>(size >> 24)};
   bool ok = std::fwrite(header, 1, 4, file) == 4;
   if (ok && size_ > 0) ok = std::fwrite(data_, 1, size_, file) == static_cast<size_t>(size_);
-  if (std::fclose(file) != 0) ok = false;
+  if (std::fclose(file) != 0) ok = false;  // a full disk shows here: not reported as saved
   return ok;
 }
 
@@ -53,7 +53,7 @@ std::vector<uint8_t> SBinary::CopyOut() { return std::vector<uint8_t>(data_, dat
 void SBinary::Attach(const uint8_t* bytes, int32_t size) {
   own_.clear();
   own_.shrink_to_fit();
-  if (!bytes || size < 0) size = 0;
+  if (!bytes || size < 0) size = 0;  // a view of nothing: never read through null or a wild size
   data_ = bytes;
   size_ = size;
   readPos_ = 0;

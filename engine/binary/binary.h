@@ -16,20 +16,22 @@
 class SBinary {
  public:
   SBinary() = default;
-  virtual ~SBinary() = default;
   SBinary(const SBinary&) = delete;
   SBinary& operator=(const SBinary&) = delete;
 
-  // File form: u32 size, then size bytes. False (buffer unchanged) when the file does
-  // not open, or its size field promises more bytes than the file holds.
-  bool LoadFromFile(const std::string& path);
-  bool SaveToFile(const std::string& path) const;
-
   // A copy of the whole data.
   virtual std::vector<uint8_t> CopyOut();
+  virtual ~SBinary() = default;
   // Views bytes that belong to someone else: they are never written, reallocated or
   // freed by the buffer, and must outlive it. Releases the buffer's own bytes.
   virtual void Attach(const uint8_t* bytes, int32_t size);
+
+  // File form: u32 size, then size bytes. False (buffer unchanged) when the file does
+  // not open, or its size field promises more bytes than the file holds or over 2 GiB:
+  // such a field would ask for a huge block or leave bytes unread that are then parsed.
+  bool LoadFromFile(const std::string& path);
+  // False when a write or the close fails, so that a lost save is not reported as done.
+  bool SaveToFile(const std::string& path) const;
 
   // Back to a new, empty, owning buffer.
   void Clear();

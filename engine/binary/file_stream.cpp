@@ -66,6 +66,8 @@ int WriteFloat32(FILE* stream, float value) {
 }
 
 bool WriteString(FILE* stream, const std::string& text) {
+  // The reader refuses texts this long, so writing one would leave the rest of the
+  // file unreadable: report it instead.
   if (text.size() > static_cast<size_t>(kMaxStreamText)) return false;
   if (WriteInt32(stream, static_cast<int32_t>(text.size())) != 4) return false;
   return text.empty() || std::fwrite(text.data(), 1, text.size(), stream) == text.size();

@@ -1,6 +1,7 @@
 #include "engine/crash/crash_filter.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
@@ -39,16 +40,28 @@ void WriteReport(const TCrashRecord& record) {
   size_t length = FormatCrashReport(record, addresses, dumpBase, report, sizeof report);
   WriteAll(log, report, length);
   close(log);
-
-  char dumpName[1200];
-  int dump = CreateNumberedDumpFile(dumpBase, dumpName, sizeof dumpName);
-  if (dump >= 0) {
-    WriteBacktrace(dump);
-    close(dump);
-  }
+  WriteMiniDump(dumpBase);
 }
 
+void WriteToStandardOutput(const char* text, size_t length) { WriteAll(STDOUT_FILENO, text, length); }
+
 }  // namespace
+
+void WriteMiniDump(const char* dumpBase) {
+  char dumpName[1200];
+  int dump = CreateNumberedDumpFile(dumpBase, dumpName, sizeof dumpName);
+  if (dump < 0) {
+    char line[64];
+    TSignalSafeText text(line, sizeof line);
+    text.Add("CreateFile failed. Error: ").Decimal(errno).Add(" \n");
+    WriteToStandardOutput(text.c_str(), text.length());
+    return;
+  }
+  WriteBacktrace(dump);
+  close(dump);
+  static const char kCreated[] = "Minidump created.\n";
+  WriteToStandardOutput(kCreated, sizeof kCreated - 1);
+}
 
 void EnableCrashMessageProcess() { g_messageProcess = !std::getenv("KV_NO_CRASH_MESSAGE"); }
 

@@ -14,6 +14,11 @@ void InstallCrashHandler();
 
 TCrashDisposition CrashFilter(const TCrashRecord& record);
 
+// The dump step of a report: the backtrace file "<dumpBase>_call_stack<n>.dmp" for the
+// first free n, then "Minidump created." on the standard output, or "CreateFile
+// failed. Error: <errno>" there when the file cannot be made. Signal-safe.
+void WriteMiniDump(const char* dumpBase);
+
 // The argument that makes the program only show the player's crash message and exit.
 constexpr char kCrashMessageArgument[] = "--show-crash-message";
 

@@ -3,6 +3,9 @@
 // A notifier calls Call() without arguments, e.g. a sound at the end of its stream.
 class ICallBack {
  public:
-  virtual ~ICallBack() = default;
   virtual void Call() = 0;
+
+ protected:
+  // Notifiers only call; nothing deletes through this interface.
+  ~ICallBack() = default;
 };

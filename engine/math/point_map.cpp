@@ -81,6 +81,7 @@ TPoint TPointMap::RandomPoint() const {
   return TPoint(static_cast<int32_t>(points_[index].x), static_cast<int32_t>(points_[index].y));
 }
 
+// A map of zero span passes the load checks: column and row 0 instead of a division by zero.
 float TPointMap::ColumnOf(float x) const {
   if (x1_ == x0_) return 0.0f;
   return (x - static_cast<float>(x0_)) * static_cast<float>(columns_) / static_cast<float>(x1_ - x0_);
@@ -92,7 +93,7 @@ float TPointMap::RowOf(float y) const {
 }
 
 int TPointMap::ValueAt(float x, float y) const {
-  if (cells_.empty()) return 0;
+  if (cells_.empty()) return 0;  // an empty map has no cell to read
   // Points on the far edges belong to the last cell: nothing is read past the grid.
   const int column = std::clamp(static_cast<int>(std::lround(ColumnOf(x))), 0, columns_ - 1);
   const int row = std::clamp(static_cast<int>(std::lround(RowOf(y))), 0, rows_ - 1);

@@ -17,7 +17,8 @@ class SBinary;
 class TPointMap {
  public:
   // False (and an empty map) when the file does not open, its sizes are not positive
-  // or it holds fewer cells than they promise; the damage is logged.
+  // or it holds fewer cells than they promise; the damage is logged. A short file
+  // would otherwise be read past its end, and zero columns or rows divide by zero.
   bool Load(const std::string& path);
   bool Read(SBinary& data, const std::string& where);
 

@@ -238,6 +238,8 @@ void TRenderDevice::PushRenderState() {
   PushState();
   SetTransforms(TMatrix4(), current_.projection, current_.view);
   TRect rect;
+  // Outside a window's draw (an animator drawn on its own) there is no window to read:
+  // the clip stays as it was.
   if (WindowLayerCurrentRect(&rect)) {
     SetClipRect(TQuad(static_cast<float>(rect.left), static_cast<float>(rect.top), static_cast<float>(rect.right),
                       static_cast<float>(rect.bottom)));
@@ -282,6 +284,8 @@ void TRenderDevice::EndSceneIfOpen() {
 // ---- render targets ----------------------------------------------------------------
 
 bool TRenderDevice::PushRenderTexture(TGpuTexture* texture, int32_t width, int32_t height, int32_t kind) {
+  // A zero size would divide by zero in the projection, and a texture without a surface
+  // would make the window the target and clear it.
   if (!texture || width <= 0 || height <= 0) return false;
   PushState();
   current_.renderingToTarget = true;
@@ -312,7 +316,7 @@ bool TRenderDevice::PushRenderTexture(TGpuTexture* texture, int32_t width, int32
 }
 
 void TRenderDevice::EndRenderTarget() {
-  if (targets_.empty()) return;
+  if (targets_.empty()) return;  // an unbalanced end: no target record to take
   TRenderTarget target = targets_.back();
   if (target.kind != kTextureDynamic) EndSceneIfOpen();
   GpuSetRenderTarget(target.savedTarget);
@@ -361,7 +365,11 @@ void TRenderDevice::DrawVertexBuffer(const TVertexBuffer* record, int32_t kind, 
       primitiveCount > 0) {
     int64_t needed = kind == kTriangleList ? int64_t{3} * primitiveCount : int64_t{primitiveCount} + 2;
     if (firstVertex + needed <= record->count) {
-      GpuDraw(reinterpret_cast<const TGpuVertex*>(record->vertices), firstVertex, kind, primitiveCount);
+      // A draw wholly off the target or clip still counts its scene and keeps the states
+      // set for it; only the GPU work is spared.
+      if (!DrawsNothing(record->vertices + firstVertex, static_cast<int32_t>(needed))) {
+        GpuDraw(reinterpret_cast<const TGpuVertex*>(record->vertices), firstVertex, kind, primitiveCount);
+      }
     } else {
       LogError("Draw of %d primitives from vertex %d overruns a buffer of %d vertices", primitiveCount, firstVertex,
                record->count);

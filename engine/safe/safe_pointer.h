@@ -33,12 +33,11 @@ class TSafePointerList {
   TSafePointerList() = default;
   TSafePointerList(const TSafePointerList&) = delete;
   TSafePointerList& operator=(const TSafePointerList&) = delete;
-  // Resets every watching pointer, in the order they attached.
-  virtual ~TSafePointerList() { ClearAll(); }
-
   // Removes the pointer; nothing happens when it is not listed. Asset lists override
   // it to queue the asset for release when the last pointer leaves.
   virtual void Detach(ISafePointer* pointer);
+  // Resets every watching pointer, in the order they attached.
+  virtual ~TSafePointerList() { ClearAll(); }
   void ClearAll();
 
   bool Contains(const ISafePointer* pointer) const;

@@ -12,13 +12,13 @@
 
 class TTexturePool;
 
-class CMusicPlayer : public ICallBack {
+class CMusicPlayer final : public ICallBack {
  public:
   // Makes the player's own sound pool; the asset manager should exist.
   CMusicPlayer();
   // Deletes the environment lists, then the music lists (their handles stop and free
   // their streams), then the pool.
-  ~CMusicPlayer() override;
+  ~CMusicPlayer();
   CMusicPlayer(const CMusicPlayer&) = delete;
   CMusicPlayer& operator=(const CMusicPlayer&) = delete;
 

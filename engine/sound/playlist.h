@@ -40,7 +40,6 @@ class MP_Sound {
 class MP_Playlist : public ICallBack {
  public:
   MP_Playlist(const std::string& name, CMusicPlayer* owner) : name(name), owner(owner) {}
-  ~MP_Playlist() override = default;
 
   // The end of an entry's stream.
   void Call() override { NextTrack(); }
@@ -48,6 +47,8 @@ class MP_Playlist : public ICallBack {
   // Playing goes on with the current entry, from its beginning.
   virtual void Play();
   virtual void Stop();
+  // The player owns its lists through this base.
+  virtual ~MP_Playlist() = default;
 
   // Appends an entry for a file id of the player's file list.
   void AddEntry(const std::string& id);

@@ -1,5 +1,7 @@
 #include "engine/sprite/back_sprite.h"
 
+#include <cmath>
+
 #include "engine/assets/batch.h"
 #include "engine/math/quad.h"
 
@@ -41,6 +43,7 @@ TBackSprite::TBackSprite(const TBatchImage& first, const TBatchImage& second) : 
 
   const int32_t wA = a.right - a.left;
   const int32_t hA = a.bottom - a.top;
+  // An empty first image gets no half-texel inset: its width would divide by zero.
   const float uEnd = wA > 0 ? a.right / kPage - 0.5f / static_cast<float>(wA) : a.right / kPage;
   const float firstUs[4] = {a.left / kPage, a.left / kPage, uEnd, uEnd};
   const float firstVs[4] = {a.bottom / kPage, a.top / kPage, a.bottom / kPage, a.top / kPage};
@@ -56,6 +59,13 @@ TBackSprite::TBackSprite(const TBatchImage& first, const TBatchImage& second) : 
 }
 
 TBackSprite::~TBackSprite() = default;
+
+void TBackSprite::SetAlpha(float value) {
+  alpha_ = std::isnan(value) ? 0.0f : value;
+  const uint32_t colour = AlphaColour();
+  for (TVertex& v : base_) v.colour = colour;
+  for (TVertex& v : buffer_) v.colour = colour;
+}
 
 void TBackSprite::BuildQuad(int first, float halfW, float halfH, const float us[4], const float vs[4]) {
   const float xs[4] = {-halfW, -halfW, halfW, halfW};
@@ -98,11 +108,11 @@ void TBackSprite::UpdateTransform() {
 
 void TBackSprite::Draw() {
   TRenderDevice* device = GetRenderDevice();
-  if (!texture_.IsSet() || !device) return;
+  if (!texture_.IsSet() || !device) return;  // no device before start-up or after shutdown
   device->SetFilterMode(1);
   texture_->Bind();
   device->DrawVertexBuffer(&vertexBuffer_, kTriangleStrip, 0, 2);
-  if (second_.IsSet()) {
+  if (second_.IsSet()) {  // a second picture already released is not bound as null
     second_->Bind();
     device->DrawVertexBuffer(&vertexBuffer_, kTriangleStrip, 4, 2);
   }

@@ -12,6 +12,8 @@ class TBackSprite : public TSprite {
   TBackSprite();
   // Quads shaped after the two atlas images (rectangles in texels of 1024 x 1024 pages).
   TBackSprite(const TBatchImage& first, const TBatchImage& second);
+  // The alpha is kept as given, without the upper limit of TSprite.
+  void SetAlpha(float alpha) override;
   ~TBackSprite() override;
 
   bool HitTest(int32_t x, int32_t y) const override;

@@ -45,6 +45,7 @@ void TCellPoint::AddAlpha(int32_t delta) {
 void TCellPoint::Highlight(bool on, float factor) {
   savedAlpha = colour >> 24;
   const float base = on ? 96.0f : static_cast<float>(std::max<uint32_t>(colour >> 24, 160));
+  // Held to a byte: a large factor would wrap the alpha to a faint one.
   const float value = std::clamp(std::trunc(base * factor), 0.0f, 255.0f);
   colour = WithAlpha(colour, static_cast<uint32_t>(value));
   UpdateVertices();
@@ -92,7 +93,7 @@ void TCellPoint::TransformVertices() {
 
 // ---- TCellSprite -----------------------------------------------------------------
 
-TCellSprite::TCellSprite() : TSprite(TNoVertices{}) { SetCells(1, 1); }
+TCellSprite::TCellSprite() : TSprite(TNoVertices{}) {}
 
 TCellSprite::~TCellSprite() = default;
 
@@ -105,7 +106,8 @@ TCellPoint* TCellSprite::GetPoint(int32_t row, int32_t column) {
 }
 
 void TCellSprite::SetCells(int32_t cellsX, int32_t cellsY) {
-  // Counts come from content files; a grid beyond the content limit is cut to it.
+  // Counts come from content files: held to 1..256, since a count of 0 would divide by
+  // zero in the rebuild and a damaged one would ask for a grid of billions of vertices.
   cellsX_ = std::clamp(cellsX, 1, kMaxContentCells);
   cellsY_ = std::clamp(cellsY, 1, kMaxContentCells);
   grid_.clear();
@@ -130,7 +132,7 @@ void TCellSprite::SetCells(int32_t cellsX, int32_t cellsY) {
 }
 
 void TCellSprite::Rebuild() {
-  if (grid_.empty() || !texture_.IsSet()) return;
+  if (grid_.empty() || !texture_.IsSet()) return;  // the texture's size is read below
   const TRect source = GetSourceRect();
   const int32_t spanX = source.right - source.left;
   const int32_t spanY = source.bottom - source.top;
@@ -171,6 +173,7 @@ void TCellSprite::UpdateTransform() {
 
 void TCellSprite::SetAlpha(float value) {
   alpha_ = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+  if (grid_.empty()) return;  // no points to colour until the cells are set
   const uint32_t alphaByte = AlphaColour() >> 24;
   for (int32_t i = 0; i < cellsY_; ++i) {
     for (int32_t j = 0; j < cellsX_; ++j) {
@@ -184,7 +187,9 @@ void TCellSprite::SetAlpha(float value) {
 
 void TCellSprite::Draw() {
   TRenderDevice* device = GetRenderDevice();
-  if (!texture_.IsSet() || !device) return;
+  // Without a grid there is no vertex storage to draw from; without a device (before
+  // start-up or after shutdown) nowhere to draw.
+  if (!texture_.IsSet() || !device || grid_.empty()) return;
   PrepareDraw(device);
   device->DrawVertexBuffer(&vertexBuffer_, kTriangleList, 0, cellsX_ * cellsY_ * 2);
 }

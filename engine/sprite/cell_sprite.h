@@ -39,6 +39,7 @@ class TCellPoint {
 
 class TCellSprite : public TSprite {
  public:
+  // No grid and no vertices until SetCells: until then it draws nothing.
   TCellSprite();
   ~TCellSprite() override;
 

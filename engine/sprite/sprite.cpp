@@ -40,7 +40,7 @@ void TSprite::AllocateVertices(size_t count) {
 uint32_t TSprite::AlphaColour() const { return AlphaToColour(alpha_); }
 
 void TSprite::SetAlpha(float value) {
-  alpha_ = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+  alpha_ = std::isnan(value) ? 0.0f : std::min(value, 1.0f);
   const uint32_t colour = AlphaColour();
   for (TVertex& v : base_) v.colour = colour;
   for (TVertex& v : buffer_) v.colour = colour;
@@ -56,7 +56,7 @@ void TSprite::SetTexture(const TSafePointer<TTexture*>& texture) {
 
 void TSprite::SetTextureByName(const std::string& name) {
   TAssetManager* manager = GetAssetManager();
-  if (!manager) return;
+  if (!manager) return;  // before start-up or after shutdown
   SetTexture(manager->GetGlobalPool()->GetTexture(name));
 }
 
@@ -105,7 +105,7 @@ int32_t TSprite::GetHeight() const {
 
 TRect TSprite::GetSourceRect() const {
   if (flags_ & kSourceRectSet) return source_;
-  if (!texture_.IsSet()) return TRect(0, 0, 0, 0);
+  if (!texture_.IsSet()) return TRect(0, 0, 0, 0);  // no texture to read a size from
   return TRect(0, 0, texture_->GetWidth(), texture_->GetHeight());
 }
 
@@ -205,15 +205,9 @@ void TSprite::PrepareDraw(TRenderDevice* device) {
   texture_->Bind();
 }
 
-bool TSprite::DrawsNothing(const TRenderDevice& device) const {
-  bool transparent = true;
-  for (const TVertex& v : buffer_) transparent = transparent && (v.colour >> 24) == 0;
-  return transparent || device.DrawsNothing(buffer_.data(), static_cast<int32_t>(buffer_.size()));
-}
-
 void TSprite::Draw() {
   TRenderDevice* device = GetRenderDevice();
-  if (!texture_.IsSet() || !device || DrawsNothing(*device)) return;
+  if (!texture_.IsSet() || !device) return;  // no device before start-up or after shutdown
   PrepareDraw(device);
   device->DrawVertexBuffer(&vertexBuffer_, kTriangleStrip, 0, 2);
 }

@@ -22,12 +22,13 @@ class TSprite {
 
   // A quad of four vertices at the origin, white, showing the whole picture.
   TSprite();
-  virtual ~TSprite();
   TSprite(const TSprite&) = delete;
   TSprite& operator=(const TSprite&) = delete;
 
-  // Alpha is kept within [0, 1]; every vertex colour becomes white with that alpha.
+  // Alpha above 1 is kept as 1; every vertex colour becomes white with that alpha, its
+  // byte held to 0..255 (see AlphaToColour).
   virtual void SetAlpha(float alpha);
+  virtual ~TSprite();
   virtual void SetTexture(const TSafePointer<TTexture*>& texture);
   // The global pool's texture for the name (atlas items included).
   virtual void SetTextureByName(const std::string& name);
@@ -74,9 +75,6 @@ class TSprite {
   // Buffer vertices [first, first + count) := base vertices through the matrix
   // (position and colour; texture coordinates too when asked).
   void TransformRange(size_t first, size_t count, const TMatrix4& matrix, bool withTexture);
-  // Fully transparent, or wholly outside the clip planes or the target: such a sprite
-  // is not sent to the device.
-  bool DrawsNothing(const TRenderDevice& device) const;
   // Stage-0 filter and blend as every sprite draw sets them, then binds the texture.
   void PrepareDraw(TRenderDevice* device);
 
@@ -93,5 +91,7 @@ class TSprite {
   int32_t filterMode_ = 0;
 };
 
-// The alpha byte for an alpha in [0, 1] (values outside are clamped).
+// White with the alpha's byte. Alphas outside [0, 1] are clamped and NaN gives 0: a
+// negative alpha would otherwise wrap to a nearly opaque byte, one above 1 to a
+// half-transparent one, and NaN has no byte at all.
 uint32_t AlphaToColour(float alpha);

@@ -18,6 +18,7 @@ double ParseDouble(const std::string& text) {
 
 int StringToInt(const std::string& text) {
   double value = ParseDouble(text);
+  // "1e30" or "nan" in a data file: converting such a double to int is undefined.
   if (std::isnan(value)) return 0;
   if (value >= 2147483647.0) return 2147483647;
   if (value <= -2147483648.0) return -2147483647 - 1;

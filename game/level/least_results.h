@@ -5,14 +5,14 @@
 #include <string>
 
 #include "game/level/day_makers.h"
-#include "ui/popup_id.h"
+#include "ui/popup_window.h"
 #include "ui/window.h"
 
 class TTexturePool;
 
-class CLeastResults : public TWindow, public IPopupId {
+class CLeastResults : public TPopupWindow {
  public:
-  KV_CLASS_TAG(CLeastResults, TWindow)
+  KV_CLASS_TAG(CLeastResults, TPopupWindow)
 
   CLeastResults(const std::string& popupId, const TDayResults& results, TTexturePool* pool);
 

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "ui/popup_id.h"
+#include "ui/popup_window.h"
 #include "ui/window.h"
 
-class CLeastPopup : public TWindow, public IPopupId {
+class CLeastPopup : public TPopupWindow {
  public:
   // Without an area of its own it takes no click: the fader hides on the first one.
   explicit CLeastPopup(std::string resultName) : resultName_(std::move(resultName)) {

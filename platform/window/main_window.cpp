@@ -138,6 +138,10 @@ void ShowPlatformWindow(TWindowHandle window) {
   if (window) SDL_ShowWindow(window->sdl);
 }
 
+bool IsPlatformWindowShown(TWindowHandle window) {
+  return window && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_SHOWN) != 0;
+}
+
 void PlacePlatformWindow(TWindowHandle window, const TWindowPlacement& placement) {
   if (!window) return;
   window->fullscreen = placement.fullscreen;

@@ -34,6 +34,7 @@ TWindowHandle CreatePlatformWindow(const std::string& titleUtf8, const TWindowPl
 // Sends WM_DESTROY to the window's procedure, then destroys the window.
 void DestroyPlatformWindow(TWindowHandle window);
 void ShowPlatformWindow(TWindowHandle window);
+bool IsPlatformWindowShown(TWindowHandle window);
 void PlacePlatformWindow(TWindowHandle window, const TWindowPlacement& placement);
 bool IsPlatformWindowFullscreen(TWindowHandle window);
 void GetPlatformWindowClientSize(TWindowHandle window, int* width, int* height);

@@ -131,6 +131,7 @@ TEST(SpriteAnimModel, ZeroTransIsWrittenOnEveryUpdate) {
   CAnimator animator;
   for (float trans : {0.0f, 1.0f}) {
     CCellSpriteModel model(&animator, "c");
+    model.GetCellSprite()->SetCells(1, 1);  // a grid sprite has no points until its cells are set
     model.trans.SetValue(trans);
     model.Update(0);
     model.GetCellSprite()->GetPoint(0, 0)->SetColours(0x80FFFFFFu);

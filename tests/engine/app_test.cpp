@@ -17,6 +17,7 @@
 #include "platform/render/gpu_device.h"
 #include "platform/runtime/clock.h"
 #include "platform/window/display_info.h"
+#include "platform/window/main_window.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -246,5 +247,35 @@ TEST(MainWindow, StartsFullScreenWhenTheSettingOrTheDesktopSaysSo) {
     DestroyMainWindow();
     ClearDisplayOverride();
   }
+  unsetenv("KV_DATA_DIR");
+}
+
+// A framed window shows as soon as it is placed, before the device and the menus'
+// resources are made; a full-screen one only once everything is ready.
+TEST(MainWindow, FramedWindowShowsBeforeTheDeviceFullScreenOnlyAtTheEnd) {
+  testing_support::TempDir data;
+  setenv("KV_DATA_DIR", data.path().c_str(), 1);
+  static int shownAtPreload;
+  TGameHooks hooks;
+  hooks.preloadMenuResources = [] { shownAtPreload = IsPlatformWindowShown(GetMainWindow()) ? 1 : 0; };
+  for (int stored : {0, 1}) {
+    SCOPED_TRACE(stored ? "full screen" : "windowed");
+    TDisplayMode desktop;
+    desktop.width = 1920;
+    desktop.height = 1080;
+    SetDisplayOverride(desktop, {desktop});
+    InstallWindowLayer(TWindowLayer());
+    InitEngine();
+    InstallGameHooks(hooks);
+    GetSettingsStore()->SetInt("fullscreen", stored, "default");
+    shownAtPreload = -1;
+    ASSERT_TRUE(CreateMainWindow(GetApplication()));
+    EXPECT_EQ(shownAtPreload, stored ? 0 : 1);
+    EXPECT_TRUE(IsPlatformWindowShown(GetMainWindow()));
+    ShutdownEngine();
+    DestroyMainWindow();
+    ClearDisplayOverride();
+  }
+  InstallGameHooks(TGameHooks());
   unsetenv("KV_DATA_DIR");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -130,6 +131,26 @@ TEST(CrashFilter, UnwritableDesktopSendsLogAndBacktraceToTheDataFolder) {
   std::string log = ReadFile(appData.path() / "dump.log");
   EXPECT_NE(log.find((appData.path() / "dump_").string()), std::string::npos) << log;
   EXPECT_EQ(DumpFiles(appData.path()), std::vector<std::string>{"dump__call_stack0.dmp"});
+}
+
+// The dump step reports on the standard output, also when its file cannot be made.
+TEST(CrashFilter, DumpStepTellsTheStandardOutputWhetherItWroteTheDump) {
+  TempDir folder;
+  const fs::path captured = folder.path() / "stdout.txt";
+  const std::string goodBase = (folder.path() / "dump_").string();
+  const std::string missingBase = (folder.path() / "missing" / "dump_").string();
+  std::fflush(stdout);
+  const int saved = dup(STDOUT_FILENO);
+  FILE* file = std::fopen(captured.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  dup2(fileno(file), STDOUT_FILENO);
+  WriteMiniDump(missingBase.c_str());
+  WriteMiniDump(goodBase.c_str());
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+  std::fclose(file);
+  EXPECT_EQ(ReadFile(captured), "CreateFile failed. Error: 2 \nMinidump created.\n");
+  EXPECT_EQ(DumpFiles(folder.path()), std::vector<std::string>{"dump__call_stack0.dmp"});
 }
 
 TEST(CrashFiles, DumpNumberingTakesTheFirstFreeNumber) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/assets/batch.h"
@@ -94,16 +95,20 @@ TEST(Sprite, TransformAlphaFlipAndHitTest) {
   EXPECT_TRUE(sprite.HitTest(500, 340));
   EXPECT_FALSE(sprite.HitTest(540, 300));
 
+  // Only the upper limit applies to the stored alpha; the colour byte is held to 0..255
+  // so that a negative alpha does not wrap to a nearly opaque one.
   struct AlphaCase {
     float alpha;
+    float stored;
     uint32_t colour;
   };
-  for (AlphaCase c : {AlphaCase{1.5f, 0xFFFFFFFFu}, AlphaCase{0.5f, 0x7FFFFFFFu}, AlphaCase{-0.2f, 0x00FFFFFFu}}) {
+  for (AlphaCase c : {AlphaCase{1.5f, 1.0f, 0xFFFFFFFFu}, AlphaCase{0.5f, 0.5f, 0x7FFFFFFFu},
+                      AlphaCase{-0.2f, -0.2f, 0x00FFFFFFu}, AlphaCase{NAN, 0.0f, 0x00FFFFFFu}}) {
     sprite.SetAlpha(c.alpha);
+    EXPECT_EQ(sprite.GetAlpha(), c.stored) << c.alpha;
     EXPECT_EQ(sprite.BufferVertices()[0].colour, c.colour) << c.alpha;
     EXPECT_EQ(sprite.BaseVertices()[3].colour, c.colour) << c.alpha;
   }
-  EXPECT_EQ(sprite.GetAlpha(), 0.0f);
 
   const float leftU = sprite.BufferVertices()[1].u;
   sprite.SetFlipX(true);
@@ -144,6 +149,14 @@ TEST(BackSprite, TwoImagesMakeA1280WideBackground) {
   EXPECT_FLOAT_EQ(v[6].u, 0.0f);
   EXPECT_FLOAT_EQ(v[6].v, 256.0f / 1024);
 
+  // The background's alpha has no upper limit; its colour byte still stops at 255
+  // instead of wrapping to a half-transparent one.
+  back.SetAlpha(1.5f);
+  EXPECT_EQ(back.GetAlpha(), 1.5f);
+  for (const TVertex& vertex : back.BufferVertices()) EXPECT_EQ(vertex.colour, 0xFFFFFFFFu);
+  back.SetAlpha(0.5f);
+  EXPECT_EQ(back.BaseVertices()[7].colour, 0x7FFFFFFFu);
+
   TBackSprite overlapping;  // default shape: two 1024-wide quads 256 apart
   overlapping.SetTextures(TSafePointer<TTexture*>(pageA.get()), TSafePointer<TTexture*>(pageB.get()));
   overlapping.UpdateTransform();
@@ -151,6 +164,21 @@ TEST(BackSprite, TwoImagesMakeA1280WideBackground) {
   EXPECT_FALSE(overlapping.HitTest(0, 0));     // both
   EXPECT_TRUE(overlapping.HitTest(600, 0));    // second only
   EXPECT_FALSE(overlapping.HitTest(700, 0));   // neither
+}
+
+// Mends: a grid-less cell sprite would draw two triangles from empty storage and its
+// alpha setter would read grid points that do not exist.
+TEST(CellSprite, WithoutAGridItHasNoVerticesAndOnlyStoresItsAlpha) {
+  auto texture = Texture(64, 32);
+  TCellSprite cells;
+  cells.SetTexture(TSafePointer<TTexture*>(texture.get()));
+  cells.SetAlpha(0.5f);
+  EXPECT_EQ(cells.GetAlpha(), 0.5f);
+  EXPECT_TRUE(cells.BaseVertices().empty());
+  EXPECT_TRUE(cells.BufferVertices().empty());
+  EXPECT_EQ(cells.GetPoint(0, 0), nullptr);
+  EXPECT_FALSE(cells.HitTest(0, 0));
+  cells.Draw();  // nothing to draw
 }
 
 TEST(CellSprite, GridSizesPositionsAndColours) {

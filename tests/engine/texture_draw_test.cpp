@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "engine/assets/batch.h"
@@ -237,10 +238,10 @@ TEST_F(DeviceTest, DrawRegionIntoPutsTheRegionsCornerAtThePoint) {
   EXPECT_FALSE(target->IsOpaqueAt(9, 2));
 }
 
-// Sprites of two items of one atlas page go to the GPU as one draw, and sprites that
-// would draw nothing (transparent, outside the target, outside the clip) are not sent:
-// drawn in between with another page and blend mode, they would split the batch.
-TEST_F(DeviceTest, AtlasItemsOfOnePageMergeAndInvisibleSpritesAreNotSent) {
+// Sprites of two items of one atlas page go to the GPU as one draw, and the device sends
+// no work for draws that would colour nothing (transparent, outside the target, outside
+// the clip): drawn in between with another page and blend mode, they would split the batch.
+TEST_F(DeviceTest, AtlasItemsOfOnePageMergeAndDrawsThatColourNothingAreNotSent) {
   TSafePointer<TTexture*> page = Tree().Manager().CreateTexture("page", 4, 2, TTexture::kDynamic);
   TSafePointer<TTexture*> otherPage = Tree().Manager().CreateTexture("other", 2, 2, TTexture::kDynamic);
   const std::vector<uint32_t> texels = {kRed, kRed, kTeal, kTeal, kRed, kRed, kTeal, kTeal};
@@ -277,4 +278,45 @@ TEST_F(DeviceTest, AtlasItemsOfOnePageMergeAndInvisibleSpritesAreNotSent) {
   EXPECT_EQ(calls, 1);
   const uint32_t expected[10] = {kRed, kRed, kTeal, kTeal, kRed, kRed, 0, 0, 0, 0};
   for (int x = 0; x < 10; ++x) EXPECT_EQ(At(pixels, 16, x, 1), expected[x]) << x;
+}
+
+// A sprite that paints nothing still leaves the device as its draw would: a two-image
+// background drawn next sets no blend mode of its own and must inherit this one.
+TEST_F(DeviceTest, SpriteThatPaintsNothingStillSetsItsStatesAndScene) {
+  TSafePointer<TTexture*> page = Tree().Manager().CreateTexture("page", 2, 2, TTexture::kDynamic);
+  auto make = [&](float x, float alpha) {
+    auto sprite = std::make_unique<TSprite>();
+    sprite->SetTexture(page);
+    sprite->SetCentre(0, 0);
+    sprite->position = {x, 0, 0};
+    sprite->UpdateTransform();
+    sprite->SetAlpha(alpha);
+    sprite->SetBlendMode(1);
+    sprite->SetLinearFilter();
+    return sprite;
+  };
+  struct Case {
+    const char* name;
+    std::unique_ptr<TSprite> sprite;
+  };
+  Case cases[] = {
+      {"transparent", make(2, 0.0f)}, {"beyond the target", make(40, 1.0f)}, {"beyond the clip", make(10, 1.0f)}};
+  for (Case& c : cases) {
+    DrawInto(16, 2, [&] {
+      Device().SetClipRect(TQuad(0.0f, 0.0f, 8.0f, 2.0f));
+      Device().SetBlendMode(0);
+      Device().SetFilterMode(0);
+      GpuBindTexture(nullptr);
+      Device().BeginSceneIfNeeded(kTriangleList);
+      Device().EndSceneIfOpen();
+      const int32_t scenes = GpuSceneCount();
+      c.sprite->Draw();
+      EXPECT_EQ(Device().CurrentState().blendMode, 1) << c.name;
+      EXPECT_EQ(Device().CurrentState().filterMode, 1) << c.name;
+      EXPECT_EQ(GpuBoundTexture(), page->GetDeviceTexture()) << c.name;
+      EXPECT_EQ(Device().CurrentState().lastPrimitiveKind, kTriangleStrip) << c.name;
+      EXPECT_EQ(GpuSceneCount(), scenes + 1) << c.name;
+      EXPECT_FALSE(Device().CurrentState().inScene) << c.name;
+    });
+  }
 }

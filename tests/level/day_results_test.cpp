@@ -27,7 +27,7 @@ class CountingProgress : public IProgress {
 };
 
 // Any window with a popup id.
-class IdWindow : public TWindow, public IPopupId {
+class IdWindow : public TPopupWindow {
  public:
   explicit IdWindow(const std::string& id) : id_(id) { SetName("popup"); }
   std::string GetPopupId() const override { return id_; }

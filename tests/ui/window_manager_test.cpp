@@ -19,7 +19,7 @@
 #include "tests/support/test_support.h"
 #include "tests/ui/input_events.h"
 #include "ui/cursors.h"
-#include "ui/popup_id.h"
+#include "ui/popup_window.h"
 #include "ui/window_fader.h"
 #include "ui/window_helpers.h"
 
@@ -84,7 +84,7 @@ class CursorModel : public CAnimModel {
 };
 
 // A dialog that reports the id it was made with.
-class IdPopup : public TWindow, public IPopupId {
+class IdPopup : public TPopupWindow {
  public:
   explicit IdPopup(std::string id) : id_(std::move(id)) {}
   std::string GetPopupId() const override { return id_; }

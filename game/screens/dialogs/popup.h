@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ui/buttons/button.h"
-#include "ui/popup_id.h"
+#include "ui/popup_window.h"
 #include "ui/window.h"
 
 class TTexturePool;
@@ -28,9 +28,9 @@ using EnterCallBack = std::function<bool(const std::string&)>;
 TTexturePool* PopupTexturePool();
 void ReleasePopupTexturePool();
 
-class CPopup : public TWindow, public IPopupId {
+class CPopup : public TPopupWindow {
  public:
-  KV_CLASS_TAG(CPopup, TWindow)
+  KV_CLASS_TAG(CPopup, TPopupWindow)
 
   // Named "popup"; its animator takes PopupTexturePool.
   CPopup();
