@@ -103,6 +103,17 @@ TEST(TexturePool, JpegOnlyPicturesLoadAnewAndAllCopiesAreReleased) {
 
   // Only the last three characters become "jpg": "beach.jpeg" has the twin "beach.jjpg".
   EXPECT_TRUE(pool.GetTexture("photos/beach.jpeg").IsNull());
+
+  // The header reader follows the name that opened, not the bytes: a mislabelled
+  // picture has no header size.
+  tree.Png("assets/photos/png_inside.jpg", 8, 8);
+  tree.Jpeg("assets/photos/jpeg_inside.png", 30, 20);
+  for (const char* name : {"photos/png_inside", "photos/jpeg_inside"}) {
+    TSafePointer<TTexture*> odd = pool.GetTexture(name);
+    ASSERT_TRUE(odd.IsSet()) << name;
+    EXPECT_EQ(odd->GetWidth(), 0) << name;
+    EXPECT_EQ(odd->GetHeight(), 0) << name;
+  }
 }
 
 TEST(AssetManager, ReleasePassDeletesOnlyAssetsNobodyPointsAt) {
