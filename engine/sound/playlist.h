@@ -40,14 +40,14 @@ class MP_Sound {
 class MP_Playlist : public ICallBack {
  public:
   MP_Playlist(const std::string& name, CMusicPlayer* owner) : name(name), owner(owner) {}
-  ~MP_Playlist() override = default;
 
   // The end of an entry's stream.
   void Call() override { NextTrack(); }
+  // The kinds of list each have their own; a bare list does nothing.
   virtual void NextTrack() {}
-  // Playing goes on with the current entry, from its beginning.
-  virtual void Play();
-  virtual void Stop();
+  virtual void Play() {}
+  virtual void Stop() {}
+  virtual ~MP_Playlist() = default;
 
   // Appends an entry for a file id of the player's file list.
   void AddEntry(const std::string& id);
@@ -61,6 +61,9 @@ class MP_Playlist : public ICallBack {
   CMusicPlayer* owner;
 
  protected:
+  // Playing goes on with the current entry, from its beginning.
+  void StartPlaying();
+  void StopPlaying();
   void Advance();
   // Stops the current entry when it is playing.
   void StopCurrent();
@@ -73,6 +76,8 @@ class MP_MusicPlaylist : public MP_Playlist {
  public:
   using MP_Playlist::MP_Playlist;
   void NextTrack() override;
+  void Play() override { StartPlaying(); }
+  void Stop() override { StopPlaying(); }
 };
 
 class MP_EnvPlaylist : public MP_Playlist {
@@ -81,6 +86,8 @@ class MP_EnvPlaylist : public MP_Playlist {
       : MP_Playlist(name, owner), duration(duration), period(period) {}
   // After a track the list stops when it has a period but no duration.
   void NextTrack() override;
+  void Play() override { StartPlaying(); }
+  void Stop() override { StopPlaying(); }
 
   float duration;
   float period;
