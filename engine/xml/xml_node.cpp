@@ -206,7 +206,7 @@ bool TXmlNode::NextChild(TXmlNode** out) {
     readPos_ = size;
   }
   cursor_.reset();
-  *out = nullptr;
+  *out = nullptr;  // not left pointing at the cursor just deleted
   return false;
 }
 
