@@ -250,11 +250,8 @@ void InstallWindowManagerLayer() {
   };
   layer.updateTree = [](TWindow* window, float dt) { window->UpdateTree(dt); };
   layer.drawTree = [](TWindow* window) { window->DrawTree(); };
-  // The window being drawn decides; outside drawing, the root.
-  layer.managerHasTransform = [] {
-    const TWindow* window = GetCurrentWindow() ? GetCurrentWindow() : g_manager;
-    return window && window->HasTransform();
-  };
+  // Only a transform of the whole screen (the root's) asks textures to filter linearly.
+  layer.managerHasTransform = [] { return g_manager && g_manager->HasTransform(); };
   layer.currentWindowRect = [](TRect* rect) {
     TWindow* current = GetCurrentWindow();
     if (!current) return false;

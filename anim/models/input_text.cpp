@@ -24,6 +24,7 @@ void CInputText::Load(TXmlNode& node) {
   const std::string inactive = node.GetAttribute("texture_inactive");
   if (!active.empty()) activePicture_->SetTexture(active);
   if (!inactive.empty()) inactivePicture_->SetTexture(inactive);
+  // Kept within 16 bits: a damaged length would wrap.
   maxLength_ = static_cast<int16_t>(std::clamp(IntAttribute(node, "length"), -32768, 32767));
 }
 
@@ -47,7 +48,7 @@ void CInputText::OnChar(int32_t code) {
   if (maxLength_ > 0 && text_.size() >= static_cast<size_t>(maxLength_)) return;
   const char byte[2] = {static_cast<char>(code & 0xFF), '\0'};
   const std::u16string wide = Utf8ToWide(byte);
-  if (wide.empty() || g_fontManager == nullptr) return;
+  if (wide.empty() || g_fontManager == nullptr) return;  // no registry: no glyph to look up through null
   if (!g_fontManager->HasGlyph(wide[0], textModel_->Style().font)) return;
   text_ += byte[0];
   textModel_->SetText(text_);

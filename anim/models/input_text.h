@@ -1,7 +1,7 @@
 #pragma once
 // A text entry field: a text model over one of two pictures (active or inactive), and
-// the typed characters that the font can show. Screens build their own; no animation
-// file makes one (the keyword "input_text" creates nothing).
+// the typed characters that the font can show. Nothing in the game makes one: no
+// animation file can (the keyword "input_text" creates nothing).
 
 #include <cstdint>
 #include <memory>

@@ -21,12 +21,15 @@ bool Read(const TXmlNode& node, const char* name, std::string& value) {
   return !value.empty();
 }
 
-// A colour channel from a fraction of full: times 255, truncated, kept within a byte.
+// A colour channel from a fraction of full: times 255, truncated, kept within a byte. A
+// value past 1 would spill into the next channel, and a negative one would make the
+// conversion undefined.
 uint32_t ChannelFromFraction(float fraction) {
   if (std::isnan(fraction)) return 0;
   return static_cast<uint32_t>(std::clamp(fraction * 255.0f, 0.0f, 255.0f));
 }
 
+// Kept within 16 bits: a damaged value past them would wrap to a negative or wrong size.
 int16_t ToInt16(const std::string& text) {
   return static_cast<int16_t>(std::clamp(StringToInt(text), -32768, 32767));
 }
@@ -66,6 +69,7 @@ void CText::ApplyText(const std::string& text) {
   if (text.find("<i>") != std::string::npos) style_.italic = 1;
   std::string plain = text;
   for (const char* tag : {"<b>", "</b>", "<i>", "</i>"}) ReplaceAll(plain, tag, "");
+  // No registry before start-up or after shutdown: nothing to render with.
   if (g_fontManager != nullptr) g_fontManager->RenderText(texture_, plain.c_str(), style_);
   sprite_->SetTexture(texture_);
 }

@@ -75,8 +75,8 @@ TSafePointer<TTexture*> TAssetManager::CreateTexture(const std::string& name, in
     // Another size: the name now stands for a new texture; every holder of the old
     // one loses it.
     if (TTexturePool* owner = old->GetOwnerPool()) owner->EraseAsset(old);
+    delete old;  // nulls the entry's pointer without queueing the texture
     namedTextures_.erase(entry);
-    delete old;
     entry = namedTextures_.end();
   }
   auto* texture = new TTexture(kind, width, height);
@@ -133,7 +133,17 @@ TXmlNode* TAssetManager::FindXmlDocument(const std::string& path) const {
 // ---- release -----------------------------------------------------------------------
 
 void TAssetManager::QueueRelease(TAsset* asset) {
-  if (asset) releaseQueue_.emplace(asset->GetName(), asset);
+  if (!asset) return;
+  const std::string& name = asset->GetName();
+  if (asset->GetOwnerPool()) {
+    // An asset of a pool waits for the next pass when a namesake of a pool is queued
+    // already; its pool still deletes it at the end.
+    for (auto it = releaseQueue_.lower_bound({name, nullptr}); it != releaseQueue_.end() && it->first == name; ++it) {
+      if (it->second->GetOwnerPool()) return;
+    }
+  }
+  // An asset of no pool is always queued: skipped, nothing would ever delete it.
+  releaseQueue_.emplace(name, asset);
 }
 
 void TAssetManager::Dequeue(TAsset* asset) { releaseQueue_.erase({asset->GetName(), asset}); }
@@ -147,7 +157,7 @@ void TAssetManager::FlushQueue(TTexturePool* skipPool) {
   queued.swap(releaseQueue_);
   for (const auto& [name, asset] : queued) {
     if (skipPool && asset->GetOwnerPool() == skipPool) continue;  // its pool deletes it next
-    if (asset->WatcherCount() != 0) continue;                    // pointed at again since
+    if (asset->WatcherCount() != 0) continue;                     // pointed at again since
     if (TTexturePool* owner = asset->GetOwnerPool()) owner->EraseAsset(asset);
     delete asset;
   }

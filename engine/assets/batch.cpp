@@ -19,7 +19,11 @@ bool TBatch::Load(const std::string& folder) {
   TXmlNode document;
   const std::string batchFile = folder + "batch.xml";
   TXmlNode::LoadXml(batchFile, document);
-  const bool loaded = document.HasChildren();
+  // Loaded when the document holds an element: a precompiled file always says it has
+  // children, even with none.
+  TXmlNode* first = nullptr;
+  const bool loaded = document.NextChild(&first);
+  document.ResetChildren();
 
   for (TXmlNode& page : ChildElements(document, "BATCH")) {
     std::string pageName = page.GetAttribute("name");
@@ -36,6 +40,7 @@ bool TBatch::Load(const std::string& folder) {
         if (rect.right == kPageSide) rect.right = kPageSide - 1;
         if (rect.bottom == kPageSide) rect.bottom = kPageSide - 1;
       }
+      // No pool, no pages: a batch made without one must not call through null.
       if (items_.count(id)) {  // the first item with an id wins; the later one's page is still asked for
         if (pool) pool->GetTexture(folder + pageName);
         continue;
@@ -111,11 +116,11 @@ TBatchImage::TBatchImage(const TBatchImage& other)
     texture = *item;
     return;
   }
-  if (!atlas || !atlas->pool) return;
+  if (!atlas || !atlas->pool) return;  // nothing to ask (a null pool would be called)
   texture = atlas->pool->GetTexture(name);
   if (const TRect* rect = AtlasRectOf(texture)) {
     source = TRect(0, 0, rect->right - rect->left, rect->bottom - rect->top);
-  } else if (texture.IsSet()) {
+  } else if (texture.IsSet()) {  // a name that resolves to nothing keeps source 0: no size to read
     source = TRect(0, 0, texture->GetWidth(), texture->GetHeight());
   }
 }
@@ -131,6 +136,6 @@ void TBatchImage::DrawPic() {
 void TTextureRef::SetName(const std::string& name) {
   static_cast<TSafePointer<TTexture*>&>(*this) = nullptr;
   name_ = name;
-  TAssetManager* manager = GetAssetManager();
+  TAssetManager* manager = GetAssetManager();  // none before start-up or after shutdown
   if (manager) static_cast<TSafePointer<TTexture*>&>(*this) = manager->GetGlobalPool()->GetTexture(name);
 }

@@ -103,6 +103,8 @@ class TBatchImage {
   std::string master;      // the view whose layer list the image came from
   int32_t ownerValue = 0;  // kept for the owner (an order)
   std::string ownerText;   // kept for the owner (a tag)
+  // Owned by the image, deleted with it or by the next MakePic: a picture left to whoever
+  // destroys the image would be owned by nothing when it is destroyed the plain way.
   std::unique_ptr<IBatchImagePic> pic;
 };
 

@@ -209,7 +209,9 @@ void ReadJpegSize(FILE* file, float* width, float* height) {
       return;
     }
     if (marker == 0xDA) return;
-    if (length < 2) return;  // a length that does not even cover itself: damaged
+    // A length that does not even cover itself is damage: skipping back by it could
+    // scan the same bytes for ever.
+    if (length < 2) return;
     for (uint32_t i = 2; i < length; ++i) {
       if (std::fgetc(file) == EOF) return;
     }

@@ -30,7 +30,15 @@ TTexture::TTexture(int32_t kind, int32_t width, int32_t height) : width_(width),
   if (gpu_) flags_ |= kHoldsDeviceResource;
 }
 
-TTexture::~TTexture() { ReleaseDeviceTexture(); }
+TTexture::~TTexture() {
+  ReleaseDeviceTexture();
+  ReleaseBlank();
+}
+
+void TTexture::ReleaseBlank() {
+  GpuDeleteTexture(blank_);
+  blank_ = nullptr;
+}
 
 void TTexture::ReleaseDeviceTexture() {
   if (flags_ & kHoldsDeviceResource) {
@@ -52,12 +60,13 @@ bool TTexture::Load(const std::string& path, TTexturePool* pool) {
   FILE* stream = std::fopen(file.c_str(), "rb");
   if (!stream) return false;
 
-  // The header reader follows the bytes; a file of neither kind reads as 0 x 0.
+  // The header reader follows the name that opened: a "jpg" twin is read as a JPEG.
+  const bool jpegTwin = name != path;
   float width = 0, height = 0;
-  switch (SniffImageFormat(stream)) {
-    case TImageFormat::Png: ReadPngSize(stream, &width, &height); break;
-    case TImageFormat::Jpeg: ReadJpegSize(stream, &width, &height); break;
-    case TImageFormat::Unknown: break;
+  if (jpegTwin) {
+    ReadJpegSize(stream, &width, &height);
+  } else {
+    ReadPngSize(stream, &width, &height);
   }
   std::fclose(stream);
 
@@ -78,16 +87,7 @@ void TTexture::Create() {
 
 bool TTexture::DecodeAndUpload() {
   TImage image;
-  if (!DecodeImageFile(filePath_, &image, GpuMaxTextureSide(), TPixelOrder::kBgra)) {
-    // Stand in with one transparent texel, so that binding shows nothing rather than the
-    // previous picture, and the file is not decoded again at every bind.
-    const uint32_t clear = 0;
-    gpu_ = GpuCreateTexture(1, 1, TGpuTextureFormat::kArgb, false, &clear);
-    if (gpu_) flags_ |= kHoldsDeviceResource;
-    alpha_.assign(1, 0);
-    alphaWidth_ = alphaHeight_ = 1;
-    return false;
-  }
+  if (!DecodeImageFile(filePath_, &image, GpuMaxTextureSide(), TPixelOrder::kBgra)) return false;
   static_assert(std::endian::native == std::endian::little, "B, G, R, A bytes read as A8R8G8B8 words");
   // The vector's storage comes from operator new, aligned for any word.
   const auto* argb = reinterpret_cast<const uint32_t*>(image.rgba.data());
@@ -95,6 +95,7 @@ bool TTexture::DecodeAndUpload() {
                           image.hasAlpha ? TGpuTextureFormat::kArgb : TGpuTextureFormat::kXrgb, false, argb);
   if (!gpu_) return false;
   flags_ |= kHoldsDeviceResource;
+  ReleaseBlank();
   alpha_.clear();
   if (image.hasAlpha) {
     const size_t pixels = static_cast<size_t>(image.width) * image.height;
@@ -107,6 +108,7 @@ bool TTexture::DecodeAndUpload() {
 }
 
 void TTexture::Unload() {
+  ReleaseBlank();  // made on the device being reset
   if (!(flags_ & kHoldsDeviceResource)) return;
   ReleaseDeviceTexture();
   alpha_.clear();
@@ -117,7 +119,17 @@ void TTexture::Bind() {
   if (!gpu_ && kind_ == kFromFile && !GetName().empty()) Create();
   TRenderDevice* device = GetRenderDevice();
   if (device && (WindowLayerHasTransform() || device->Letterbox().scaleY != 1.0f)) device->SetFilterMode(1);
-  if (gpu_) GpuBindTexture(gpu_);
+  if (gpu_) {
+    GpuBindTexture(gpu_);
+    return;
+  }
+  // A picture that will not decode (or a target the device refused) binds one transparent
+  // texel: left as it was, stage 0 would show the previous texture in this one's place.
+  if (!blank_) {
+    const uint32_t clear = 0;
+    blank_ = GpuCreateTexture(1, 1, TGpuTextureFormat::kArgb, false, &clear);
+  }
+  if (blank_) GpuBindTexture(blank_);
 }
 
 bool TTexture::IsOpaqueAt(float x, float y) const {
@@ -153,9 +165,8 @@ void TTexture::DrawRegionInto(int32_t left, int32_t top, int32_t right, int32_t 
   TSprite sprite;
   sprite.SetTexture(TSafePointer<TTexture*>(this));
   sprite.SetSourceRect(left, top, right, bottom);
-  // Pivot on the rectangle's top-left corner, placed at (x, y).
-  sprite.SetCentre(0.0f, 0.0f);
-  sprite.position = {static_cast<float>(x), static_cast<float>(y), 0.0f};
+  // The sprite's middle, at the integer half sizes past (x, y), puts its corner at (x, y).
+  sprite.position = {static_cast<float>((right - left) / 2 + x), static_cast<float>((bottom - top) / 2 + y), 0.0f};
   sprite.Rebuild();
   sprite.UpdateTransform();
   if (device->PushRenderTarget(into)) {

@@ -43,9 +43,6 @@ class TTexture : public TAsset {
   void Unload() override;
 
   int32_t GetWidth() const { return width_; }
-  // Sets the recorded image width (what drawing and hit tests use); the GPU texture is
-  // not touched.
-  void SetWidth(int32_t width) { width_ = width; }
   int32_t GetHeight() const { return height_; }
   int32_t GetKind() const { return kind_; }
   TGpuTexture* GetDeviceTexture() const { return gpu_; }
@@ -53,14 +50,14 @@ class TTexture : public TAsset {
   const std::string& GetFilePath() const { return filePath_; }
 
   // Makes the texture current for drawing, switching to linear filtering when the
-  // screen is transformed or scaled. A picture that cannot be decoded binds as fully
-  // transparent, and is not read again until the next restore.
+  // screen is transformed or scaled. A picture that cannot be decoded is read again at
+  // every bind, and binds as fully transparent meanwhile.
   void Bind();
   // Whether the pixel is not fully transparent. Coordinates both within [0, 1] are
   // fractions of the size; others are pixels, clamped to the picture.
   bool IsOpaqueAt(float x, float y) const;
   // Draws the rectangle (pixels of this texture) into the target so that its top-left
-  // corner lands at (x, y).
+  // corner lands at (x, y): the sprite's middle goes to the integer half sizes past it.
   void DrawRegionInto(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t x, int32_t y,
                       const TSafePointer<TTexture*>& target);
 
@@ -70,11 +67,15 @@ class TTexture : public TAsset {
  private:
   bool DecodeAndUpload();
   void ReleaseDeviceTexture();
+  void ReleaseBlank();
 
   int32_t width_ = 0;
   int32_t height_ = 0;
   int32_t kind_ = kFromFile;
   TGpuTexture* gpu_ = nullptr;
+  // One transparent texel bound in place of a device texture this texture lacks; it is
+  // not the texture's device texture (hit tests and reloads see none).
+  TGpuTexture* blank_ = nullptr;
   std::string filePath_;
   // Alpha bytes of the decoded picture, row by row; empty when it had no alpha.
   std::vector<uint8_t> alpha_;

@@ -42,9 +42,7 @@ TSafePointer<TTexture*> TTexturePool::GetTexture(const std::string& name) {
   }
 
   // Atlas fall-back: the item named like the file, in its folder's atlas.
-  const std::string relative =
-      path.compare(0, std::string(kAssetRoot).size(), kAssetRoot) == 0 ? path.substr(std::string(kAssetRoot).size())
-                                                                      : path;
+  const std::string relative = TextureNameWithExtension(name);
   const size_t slash = relative.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : relative.substr(0, slash + 1);
   const std::string file = slash == std::string::npos ? relative : relative.substr(slash + 1);

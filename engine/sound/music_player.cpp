@@ -26,7 +26,7 @@ bool SwitchList(List*& current, List* requested, const std::string& name) {
   return true;
 }
 
-// Appends an entry for each "SOUND" child; an entry opens its stream now.
+// Appends an entry for each "SOUND" child; an entry opens its file only when it plays.
 void ReadEntries(TXmlNode& element, MP_Playlist& list) {
   for (TXmlNode& sound : ChildElements(element, "SOUND")) list.AddEntry(sound.GetAttribute("id"));
 }

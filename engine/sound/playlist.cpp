@@ -65,12 +65,12 @@ void MP_Playlist::PlayCurrent() {
   }
 }
 
-void MP_Playlist::Play() {
+void MP_Playlist::StartPlaying() {
   playing = true;
   PlayCurrent();
 }
 
-void MP_Playlist::Stop() {
+void MP_Playlist::StopPlaying() {
   playing = false;
   StopCurrent();
 }

@@ -43,10 +43,10 @@ class MP_Playlist : public ICallBack {
 
   // The end of an entry's stream.
   void Call() override { NextTrack(); }
+  // The kinds of list each have their own; a bare list does nothing.
   virtual void NextTrack() {}
-  // Playing goes on with the current entry, from its beginning.
-  virtual void Play();
-  virtual void Stop();
+  virtual void Play() {}
+  virtual void Stop() {}
   // The player owns its lists through this base.
   virtual ~MP_Playlist() = default;
 
@@ -62,6 +62,9 @@ class MP_Playlist : public ICallBack {
   CMusicPlayer* owner;
 
  protected:
+  // Playing goes on with the current entry, from its beginning.
+  void StartPlaying();
+  void StopPlaying();
   void Advance();
   // Stops the current entry when it is playing.
   void StopCurrent();
@@ -74,6 +77,8 @@ class MP_MusicPlaylist : public MP_Playlist {
  public:
   using MP_Playlist::MP_Playlist;
   void NextTrack() override;
+  void Play() override { StartPlaying(); }
+  void Stop() override { StopPlaying(); }
 };
 
 class MP_EnvPlaylist : public MP_Playlist {
@@ -82,6 +87,8 @@ class MP_EnvPlaylist : public MP_Playlist {
       : MP_Playlist(name, owner), duration(duration), period(period) {}
   // After a track the list stops when it has a period but no duration.
   void NextTrack() override;
+  void Play() override { StartPlaying(); }
+  void Stop() override { StopPlaying(); }
 
   float duration;
   float period;

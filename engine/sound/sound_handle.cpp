@@ -4,14 +4,14 @@
 
 float SoundKindVolume(TSoundHandle::Kind kind) {
   const CMusicPlayer* player = GetMusicPlayer();
-  if (!player) return 1.0f;
+  if (!player) return 1.0f;  // before start-up or after shutdown: full, not a read through null
   if (player->mute) return 0.0f;
   return kind == TSoundHandle::kMusic ? player->musicVolume : player->sfxVolume;
 }
 
 TSafePointer<TSound*>::TSafePointer(TSound* sound) : target_(sound) {
   Attach();
-  if (target_) {
+  if (target_) {  // a handle made with no sound opens no stream (no name to read through null)
     target_->AddHandle(this);
     stream_ = AudioStreamCreateFile(target_->GetName());  // a failure is logged there
   }
@@ -33,6 +33,8 @@ TSafePointer<TSound*>::~TSafePointer() {
 }
 
 TSound* TSafePointer<TSound*>::operator=(TSound* sound) {
+  // The handle moves between the sounds' handle sets: left in the old one, it would be
+  // reached there after it is freed (the sound's next tick sets its volume).
   if (target_) target_->RemoveHandle(this);
   Detach();
   target_ = sound;

@@ -12,10 +12,9 @@ constexpr int32_t kGlyphRecordBytes = 20;
 bool ReadSizeRecord(SBinary& buffer, TFontSize& record) {
   record.size = buffer.ReadI32();
   record.page = buffer.ReadString();
-  const int32_t glyphCount = buffer.ReadI32();
+  const int32_t glyphCount = buffer.ReadI32();  // a negative count promises no glyphs
   record.lineHeight = buffer.ReadI16();
-  if (buffer.Failed() || glyphCount < 0 || glyphCount > buffer.Remaining() / kGlyphRecordBytes)
-    return false;
+  if (buffer.Failed() || glyphCount > buffer.Remaining() / kGlyphRecordBytes) return false;
   for (int32_t i = 0; i < glyphCount; ++i) {
     const uint16_t code = buffer.ReadU16();
     TGlyph glyph;
@@ -39,8 +38,8 @@ const TGlyph* TFontSize::FindGlyph(uint16_t code) const {
 
 bool TFont::Load(SBinary& buffer, const std::string& fontName) {
   name = fontName;
-  const int32_t count = buffer.ReadI32();
-  bool ok = !buffer.Failed() && count >= 0;
+  const int32_t count = buffer.ReadI32();  // a negative count promises no sizes
+  bool ok = !buffer.Failed();
   for (int32_t i = 0; ok && i < count; ++i) {
     auto record = std::make_unique<TFontSize>();
     ok = ReadSizeRecord(buffer, *record);
@@ -49,11 +48,8 @@ bool TFont::Load(SBinary& buffer, const std::string& fontName) {
       sizeRecords.emplace(record->size, std::move(record));
     }
   }
-  if (!ok) {
-    LogError("Font %s: the glyph table is cut short or damaged", fontName.c_str());
-    sizes.clear();
-    sizeRecords.clear();
-  }
+  // The font keeps the sizes read whole before the damage.
+  if (!ok) LogError("Font %s: the glyph table is cut short or damaged", fontName.c_str());
   return ok;
 }
 

@@ -33,7 +33,7 @@ class TFontSize {
 class TFont {
  public:
   // Reads the size records of a ".bft" payload. A payload that is shorter than its counts
-  // promise is refused with a logged error (false), and the font is then left empty.
+  // promise gives a logged error (false); the font keeps the sizes read whole before it.
   bool Load(SBinary& buffer, const std::string& fontName);
 
   // Picks the best-fitting size and lays the text out with it; may lower style.size to the

@@ -32,7 +32,8 @@ void TFontManager::LoadFonts(const std::string& folder) {
       continue;
     }
     auto font = std::make_unique<TFont>();
-    if (font->Load(buffer, fontName)) fonts_.emplace(fontName, std::move(font));
+    font->Load(buffer, fontName);  // a damaged font keeps what it read, and its name
+    fonts_.emplace(fontName, std::move(font));
   }
 }
 
@@ -52,6 +53,7 @@ TFont* TFontManager::FindFont(const std::string& name) const {
 
 bool TFontManager::HasGlyph(uint16_t code, const std::string& fontName) const {
   const TFont* font = FindFont(fontName);
+  // A font without sizes has no smallest size to look in.
   if (!font || font->sizeRecords.empty()) return false;
   return font->sizeRecords.begin()->second->FindGlyph(code) != nullptr;
 }
@@ -62,6 +64,7 @@ TFont* TFontManager::ChooseFont(const TTextStyle& style) const {
 }
 
 void CreateFontManager() {
+  // A second registry would drop the first with its loaded fonts, never freed.
   if (!g_fontManager) g_fontManager = new TFontManager();
 }
 

@@ -9,7 +9,8 @@ namespace {
 constexpr int32_t kMinTextureSide = 16;
 constexpr int32_t kMaxTextureSide = 2048;
 
-// A word's text ends at its first zero unit: the text's terminator joins the last word.
+// A word's text ends at its first zero unit: the text's terminator joins the last word,
+// and a closing line-break tag would otherwise be drawn as "<br>".
 std::u16string_view Visible(const TTextWord& word) {
   std::u16string_view units(word.units);
   return units.substr(0, units.find(u'\0'));

@@ -21,6 +21,8 @@ std::string RenderTextureName(const TTextStyle& style) {
   return style.textureName == "auto" ? std::string() : style.textureName;
 }
 
+// Without an asset manager (before start-up, after shutdown) the page is asked for again
+// at the next render rather than read through null.
 void FetchPage(TFontSize& sizeRecord) {
   if (sizeRecord.loaded) return;
   if (TAssetManager* assets = GetAssetManager()) {
@@ -55,13 +57,15 @@ void TTextLayout::RenderToTexture(TSafePointer<TTexture*>& target, TFontSize& si
 
   if (target.IsNull() || target->GetWidth() != textureWidth || target->GetHeight() != textureHeight) {
     TAssetManager* assets = GetAssetManager();
-    if (!assets) return;
+    if (!assets) return;  // no manager, no device: nothing to render with, nothing read through null
     target = assets->CreateTexture(RenderTextureName(style), textureWidth, textureHeight, TTexture::kRenderTarget);
   }
   TRenderDevice* device = GetRenderDevice();
   if (!device || !device->PushRenderTarget(target.Get())) return;
-  // The target is cleared; the glyphs are clipped by the texture, not by the screen.
+  // The target is cleared; the glyphs are clipped by the texture, not by the screen: a
+  // box wider or taller than the screen would lose the glyphs past the screen's size.
   device->SetClipRect(TQuad(0.0f, 0.0f, static_cast<float>(textureWidth), static_cast<float>(textureHeight)));
+  // A page that did not load leaves the target clear: binding it would go through null.
   if (TTexture* page = sizeRecord.pageTexture.Get(); page && !quads.empty()) {
     TVertexBuffer vertices;
     device->CreateVertexBuffer(static_cast<int32_t>(quads.size()) * kVerticesPerGlyph, &vertices);
@@ -76,7 +80,7 @@ void TTextLayout::RenderToTexture(TSafePointer<TTexture*>& target, TFontSize& si
 }
 
 void TFont::RenderText(TTextStyle& style, TSafePointer<TTexture*>& target, const char* text) {
-  if (!text) text = "";
+  if (!text) text = "";  // a null text reads as empty, not through null
   TFontSize* chosen = nullptr;
   std::unique_ptr<TTextLayout> layout = ChooseLayout(style, text, &chosen);
   if (!layout) return;

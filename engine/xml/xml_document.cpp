@@ -35,6 +35,20 @@ bool XmlNode::LoadFile(const std::string& path) {
   return Parse(text, path);
 }
 
+namespace {
+
+// Scripts need their line breaks: condensed, a Lua "--" comment would swallow the rest
+// of its script. Set once, before the first parse.
+void KeepWhiteSpace() {
+  static const bool kept = [] {
+    TiXmlBase::SetCondenseWhiteSpace(false);
+    return true;
+  }();
+  (void)kept;
+}
+
+}  // namespace
+
 bool XmlNode::Parse(const std::string& text, const std::string& name) {
   ClearChildren();
   document_ = std::make_unique<TiXmlDocument>();
@@ -58,13 +72,15 @@ bool XmlNode::Parse(const std::string& text, const std::string& name) {
   }
   if (BlankInternalSubset(normalised)) LogWarning("XML %s: the declarations inside its DOCTYPE are skipped", name.c_str());
   TXmlTextFault fault = FindXmlTextFault(normalised, kMaxXmlNesting);
-  if (fault.offset != std::string::npos) {
+  if (fault.offset != std::string::npos && fault.endsDocument) {
+    // TinyXML keeps the elements before it and would drop the rest without a word.
+    LogWarning("XML %s ends at byte %zu: %s; the rest is not read", name.c_str(), fault.offset, fault.what.c_str());
+  } else if (fault.offset != std::string::npos) {
     LogError("XML %s refused at byte %zu: %s", name.c_str(), fault.offset, fault.what.c_str());
     return false;
   }
   normalised.append(8, '\0');
-  // Scripts need their line breaks: a Lua "--" comment ends at the end of its line.
-  TiXmlBase::SetCondenseWhiteSpace(false);
+  KeepWhiteSpace();
   document_->Parse(normalised.c_str());
   if (document_->Error()) {
     LogError("XML %s does not parse: %s (line %d)", name.c_str(), document_->ErrorDesc(), document_->ErrorRow());

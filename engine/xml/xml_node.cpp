@@ -58,10 +58,12 @@ void TXmlNode::StartOwnedRecord(const std::string& elementName, size_t reserve) 
 }
 
 void TXmlNode::WriteHeaderInto(std::vector<uint8_t>* store, size_t start, const std::string& elementName) {
+  // The header size, 15 + n, is 16 bits: a longer name would wrap it and leave a record
+  // that does not read back.
   std::string cut = elementName;
-  if (cut.size() > kMaxText) {
-    LogError("An XML element name of %zu bytes was cut to %zu", cut.size(), kMaxText);
-    cut.resize(kMaxText);
+  if (cut.size() > kMaxElementName) {
+    LogError("An XML element name of %zu bytes was cut to %zu", cut.size(), kMaxElementName);
+    cut.resize(kMaxElementName);
   }
   size_t n = cut.size();
   uint8_t fixed[12];
@@ -147,7 +149,6 @@ void TXmlNode::FinishFileContent() {
 
 void TXmlNode::CopyFrom(TXmlNode& other) {
   if (&other == this) return;
-  other.FlushChildren();
   std::vector<uint8_t> bytes(other.Base() + other.start_, other.Base() + other.start_ + other.total_);
   Release();
   own_ = std::make_unique<std::vector<uint8_t>>(std::move(bytes));
@@ -205,7 +206,7 @@ bool TXmlNode::NextChild(TXmlNode** out) {
     readPos_ = size;
   }
   cursor_.reset();
-  *out = nullptr;
+  *out = nullptr;  // not left pointing at the cursor just deleted
   return false;
 }
 

@@ -21,6 +21,8 @@ namespace xml_records {
 
 constexpr size_t kFixedHeader = 15;  // header size of an element with an empty name
 constexpr size_t kMaxText = 65534;   // longest name or value a u16 count can hold
+// Longest element name: the u16 header size holds 15 + n.
+constexpr size_t kMaxElementName = 65535 - kFixedHeader;
 
 inline uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 inline uint32_t U32(const uint8_t* p) {

@@ -78,7 +78,7 @@ TXmlTextFault FindXmlTextFault(const std::string& text, int maxNesting) {
   while (i < text.size()) {
     if (text[i] != '<') {
       size_t space = depth == 0 ? SpaceBetweenNodes(text, i) : 1;
-      if (space == 0) return {i, "text outside every element"};
+      if (space == 0) return {i, "text outside every element", true};
       i += space;
       continue;
     }

@@ -23,6 +23,8 @@ bool BlankInternalSubset(std::string& text);
 struct TXmlTextFault {
   size_t offset = std::string::npos;  // npos: none
   std::string what;
+  // True when TinyXML ends the document there by itself, keeping what came before.
+  bool endsDocument = false;
 };
 
 // The first of these, scanning the text as TinyXML reads it: a start tag that opens an

@@ -44,7 +44,7 @@ int AudioStreamCount();
 double AudioChannelLength(AudioStreamId stream);    // seconds
 double AudioChannelPosition(AudioStreamId stream);  // seconds from the start
 // restart plays from the beginning; otherwise playing goes on from the current position
-// (a stream that has reached its end starts again from the beginning).
+// (a stream that has reached its end plays nothing more and ends again at once).
 bool AudioChannelPlay(AudioStreamId stream, bool restart);
 void AudioChannelPause(AudioStreamId stream);
 void AudioChannelStop(AudioStreamId stream);

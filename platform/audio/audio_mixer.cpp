@@ -295,7 +295,7 @@ bool AudioChannelPlay(AudioStreamId stream, bool restart) {
       restart = false;
     }
     if (channel->source) {
-      if (restart || channel->source->AtEnd()) channel->source->Rewind();
+      if (restart) channel->source->Rewind();  // otherwise on from where it is, its end included
       channel->state = AudioChannelState::Playing;
       ++channel->playSerial;
       return true;
@@ -310,10 +310,10 @@ bool AudioChannelPlay(AudioStreamId stream, bool restart) {
 namespace {
 
 // Takes a stopped or paused channel's source out, to be closed outside the lock; it goes on from
-// where it stopped (from the start when it had ended).
+// where it stopped (from its end when it had ended).
 std::unique_ptr<TOggStream> CloseStoppedLocked(TChannel& channel) {
   if (!channel.source) return nullptr;
-  channel.stoppedAt = channel.source->AtEnd() ? 0.0 : channel.source->PositionSeconds();
+  channel.stoppedAt = channel.source->AtEnd() ? channel.source->LengthSeconds() : channel.source->PositionSeconds();
   return std::move(channel.source);
 }
 

@@ -103,6 +103,17 @@ TEST(TexturePool, JpegOnlyPicturesLoadAnewAndAllCopiesAreReleased) {
 
   // Only the last three characters become "jpg": "beach.jpeg" has the twin "beach.jjpg".
   EXPECT_TRUE(pool.GetTexture("photos/beach.jpeg").IsNull());
+
+  // The header reader follows the name that opened, not the bytes: a mislabelled
+  // picture has no header size.
+  tree.Png("assets/photos/png_inside.jpg", 8, 8);
+  tree.Jpeg("assets/photos/jpeg_inside.png", 30, 20);
+  for (const char* name : {"photos/png_inside", "photos/jpeg_inside"}) {
+    TSafePointer<TTexture*> odd = pool.GetTexture(name);
+    ASSERT_TRUE(odd.IsSet()) << name;
+    EXPECT_EQ(odd->GetWidth(), 0) << name;
+    EXPECT_EQ(odd->GetHeight(), 0) << name;
+  }
 }
 
 TEST(AssetManager, ReleasePassDeletesOnlyAssetsNobodyPointsAt) {
@@ -129,7 +140,9 @@ TEST(AssetManager, ReleasePassDeletesOnlyAssetsNobodyPointsAt) {
 }
 
 // Mends: a second asset of the same name was never freed.
-TEST(AssetManager, SameNamedAssetsAreReleasedByIdentity) {
+// Of namesakes in pools, the first to lose its last pointer in a frame is queued and the
+// other stays cached; one in no pool is always queued, or nothing would ever delete it.
+TEST(AssetManager, OneNamesakeOfAPoolIsQueuedPerNameAndAssetsOfNoPoolAlways) {
   AssetTree tree;
   int deaths = 0;
   auto other = std::make_unique<TTexturePool>();
@@ -137,24 +150,32 @@ TEST(AssetManager, SameNamedAssetsAreReleasedByIdentity) {
   auto* inGlobal = new CountedAsset("same", &deaths);
   auto* inOther = new CountedAsset("same", &deaths);
   auto* unowned = new CountedAsset("same", &deaths);
+  auto* unownedToo = new CountedAsset("same", &deaths);
   pool.Insert("same", inGlobal);
   other->Insert("same", inOther);
   {
-    AssetPointer a(inGlobal), b(inOther), c(unowned);
+    // Released in reverse order: the unowned ones, then the other pool's, then the global's.
+    AssetPointer a(inGlobal), b(inOther), c(unowned), d(unownedToo);
   }
+  EXPECT_TRUE(tree.Manager().IsQueued(inOther));
+  EXPECT_FALSE(tree.Manager().IsQueued(inGlobal));
   tree.Manager().ReleaseUnusedAssets();
   EXPECT_EQ(deaths, 3);
-  EXPECT_EQ(pool.Find("same"), nullptr);
   EXPECT_EQ(other->Find("same"), nullptr);
+  EXPECT_EQ(pool.Find("same"), inGlobal);  // still cached
+  { AssetPointer again(inGlobal); }
+  tree.Manager().ReleaseUnusedAssets();
+  EXPECT_EQ(deaths, 4);
+  EXPECT_EQ(pool.Find("same"), nullptr);
 
   // A queued asset of a pool that goes away is deleted once, by the pool.
   auto* late = new CountedAsset("late", &deaths);
   other->Insert("late", late);
   { AssetPointer p(late); }
   other.reset();
-  EXPECT_EQ(deaths, 4);
+  EXPECT_EQ(deaths, 5);
   tree.Manager().ReleaseUnusedAssets();
-  EXPECT_EQ(deaths, 4);
+  EXPECT_EQ(deaths, 5);
 }
 
 TEST(AssetManager, NamedRenderTexturesAreReusedReplacedAndRefilledAfterReset) {

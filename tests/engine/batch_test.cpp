@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/texture_pool.h"
+#include "engine/xml/xml_node.h"
 #include "platform/audio/audio.h"
 #include "tests/engine/asset_fixture.h"
 
@@ -58,6 +59,13 @@ TEST(Batch, ItemsFollowTheEdgeAndFirstIdRules) {
   EXPECT_EQ(tree.Manager().FindBatch("empty/"), nullptr);
   tree.Write("assets/empty/batch.xml", "<BATCH name=\"p\"/>");
   EXPECT_NE(tree.Manager().GetBatch("empty/"), nullptr);  // tried again
+
+  // A precompiled batch file without a single element is no atlas either.
+  TXmlNode attributesOnly("file");
+  attributesOnly.SetAttribute("note", "none");
+  const std::vector<uint8_t> content = attributesOnly.CopyOutContent();
+  tree.Write("assets/bare/batch.xmla", std::string(content.begin(), content.end()));
+  EXPECT_EQ(tree.Manager().GetBatch("bare/"), nullptr);
 }
 
 TEST(Batch, AnItemOfATakenIdIsDroppedAfterItsPageIsAskedFor) {

@@ -102,25 +102,41 @@ TEST(BftFont, PageNameWithoutZeroTakesAllItsBytes) {
   EXPECT_EQ(font.sizeRecords.at(20)->page, "page.p");
 }
 
-TEST(BftFont, CutOrLyingPayloadIsRefusedWithoutAFont) {
+// A damaged payload keeps the size records read whole before the damage; a negative
+// count promises no records and is no damage.
+TEST(BftFont, DamagedPayloadKeepsTheSizesReadWholeBeforeIt) {
   const std::string whole = TwoSizes();
+  const size_t firstSizeEnds = 4 + (4 + 2 + 9 + 4 + 2) + 2 * 20;
   for (size_t length = 0; length < whole.size(); ++length) {
     LogCapture log;
     TFont font;
     EXPECT_FALSE(LoadPayload(font, whole.substr(0, length))) << "length " << length;
-    EXPECT_TRUE(font.sizeRecords.empty());
-    EXPECT_TRUE(font.sizes.empty());
+    const std::set<int32_t> kept = length >= firstSizeEnds ? std::set<int32_t>{20} : std::set<int32_t>{};
+    EXPECT_EQ(font.sizes, kept) << "length " << length;
+    EXPECT_EQ(font.sizeRecords.size(), kept.size());
     EXPECT_EQ(log.errors().size(), 1u);
   }
-  TBftBuilder negative, hugeGlyphs, hugeSizes;
-  negative.I32(-1);
+  TBftBuilder noSizes, noGlyphs, hugeGlyphs, hugeSizes;
+  noSizes.I32(-1);
+  noGlyphs.I32(1).SizeHeader(20, "p", -5, 24);
   hugeGlyphs.I32(1).SizeHeader(20, "p", 0x7FFFFFFF, 24).Glyph('A', 12);
   hugeSizes.I32(0x7FFFFFFF).SizeHeader(20, "p", 1, 24).Glyph('A', 12);
-  for (const std::string& payload : {negative.data, hugeGlyphs.data, hugeSizes.data}) {
+  const struct {
+    std::string payload;
+    bool whole;
+    std::set<int32_t> sizes;
+  } cases[] = {
+      {noSizes.data, true, {}},
+      {noGlyphs.data, true, {20}},
+      {hugeGlyphs.data, false, {}},
+      {hugeSizes.data, false, {20}},
+  };
+  for (const auto& c : cases) {
     LogCapture log;
     TFont font;
-    EXPECT_FALSE(LoadPayload(font, payload));
-    EXPECT_TRUE(font.sizeRecords.empty());
+    EXPECT_EQ(LoadPayload(font, c.payload), c.whole);
+    EXPECT_EQ(font.sizes, c.sizes);
+    EXPECT_EQ(log.errors().empty(), c.whole);
   }
 }
 
@@ -141,8 +157,10 @@ TEST_F(FontManagerTest, NamesFontsByTheFileNameUpToItsFirstDot) {
   good.data = TwoSizes();
   TBftBuilder other;
   other.I32(1).SizeHeader(40, "o.png", 1, 44).Glyph('Z', 20);
+  TBftBuilder damaged;  // the second size is cut short
+  damaged.data = TwoSizes().substr(0, TwoSizes().size() - 5);
   WriteFont("a.b.bft", good.File());
-  WriteFont("x.bft", good.File());
+  WriteFont("x.bft", damaged.File());
   WriteFont("x.old.bft", other.File());
   WriteFont("Upper.BFT", good.File());
   WriteFont("notes.txt", good.File());
@@ -154,7 +172,9 @@ TEST_F(FontManagerTest, NamesFontsByTheFileNameUpToItsFirstDot) {
   std::vector<std::string> names;
   for (const auto& [name, font] : g_fontManager->fonts()) names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"Upper", "a", "x"}));
-  EXPECT_EQ(g_fontManager->FindFont("x")->sizes, (std::set<int32_t>{12, 20}));  // x.bft, not x.old.bft
+  // The damaged x.bft is still x, with what it kept; x.old.bft does not take its name.
+  EXPECT_EQ(g_fontManager->FindFont("x")->sizes, (std::set<int32_t>{20}));
+  EXPECT_TRUE(log.Contains("Font x"));
   EXPECT_TRUE(log.Contains("cut.bft"));
   EXPECT_TRUE(log.Contains("short.bft"));
 }
@@ -185,10 +205,15 @@ TEST_F(FontManagerTest, HasGlyphLooksAtTheSmallestSizeOnly) {
   TBftBuilder bft;
   bft.data = TwoSizes();  // 'B' exists at 20 only
   WriteFont("Cambria.bft", bft.File());
+  TBftBuilder noSizes;
+  noSizes.I32(0);
+  WriteFont("Empty.bft", noSizes.File());
   g_fontManager->LoadFonts(Folder());
   EXPECT_TRUE(g_fontManager->HasGlyph('A', "Cambria"));
   EXPECT_FALSE(g_fontManager->HasGlyph('B', "Cambria"));
   EXPECT_FALSE(g_fontManager->HasGlyph('A', "Nothing"));
+  ASSERT_TRUE(g_fontManager->FindFont("Empty"));
+  EXPECT_FALSE(g_fontManager->HasGlyph('A', "Empty"));
 }
 
 TEST_F(FontManagerTest, FirstStyleOfANameStaysAndUnknownNamesGiveDefaults) {

@@ -173,7 +173,7 @@ TEST_F(DeviceTest, HitTestsReadTheAlphaOfTheDecodedPicture) {
 }
 
 // Mends: a picture that would not decode drew the texture bound before it.
-TEST_F(DeviceTest, UndecodablePictureDrawsNothingAndWaitsForARestore) {
+TEST_F(DeviceTest, UndecodablePictureDrawsNothingAndIsReadAgainAtTheNextBind) {
   Tree().Write("assets/good.png", PngBytes(MakeImage(4, 4, false, [](int, int) { return kTeal; })));
   Tree().Write("assets/broken.png", "\x89PNG\r\n\x1a\n not really");
   TSprite good, broken;
@@ -195,14 +195,13 @@ TEST_F(DeviceTest, UndecodablePictureDrawsNothingAndWaitsForARestore) {
   EXPECT_EQ(At(pixels, 16, 9, 1), 0u);  // not the previous sprite's picture
   EXPECT_FALSE(broken.GetTexture()->IsOpaqueAt(0, 0));
 
-  // Mended on disk: binding does not read it again, a restore does.
+  EXPECT_EQ(broken.GetTexture()->GetDeviceTexture(), nullptr);
+
+  // Mended on disk: the next bind reads it.
   Tree().Write("assets/broken.png", PngBytes(MakeImage(4, 4, false, [](int, int) { return kRed; })));
   pixels = DrawInto(16, 4, [&] { broken.Draw(); });
-  EXPECT_EQ(At(pixels, 16, 9, 1), 0u);
-  Tree().Manager().ReleaseAllAssets();
-  Tree().Manager().RestoreAssets();
-  pixels = DrawInto(16, 4, [&] { broken.Draw(); });
   EXPECT_EQ(At(pixels, 16, 9, 1), kRed);
+  EXPECT_NE(broken.GetTexture()->GetDeviceTexture(), nullptr);
 }
 
 TEST_F(DeviceTest, FileTexturesComeBackAfterAReset) {
@@ -236,6 +235,14 @@ TEST_F(DeviceTest, DrawRegionIntoPutsTheRegionsCornerAtThePoint) {
   // Render textures answer hit tests from their pixels.
   EXPECT_TRUE(target->IsOpaqueAt(10, 2));
   EXPECT_FALSE(target->IsOpaqueAt(9, 2));
+  // An odd width (four red texels, then a mustard one): the middle goes to x + 5 / 2,
+  // the quad spans x .. x + 4 and its last pixel samples the last texel, not half a
+  // texel short of it.
+  quads->DrawRegionInto(0, 0, 5, 2, 2, 12, target);
+  const auto odd = Read(target);
+  EXPECT_EQ(At(odd, 16, 2, 12), kRed);
+  EXPECT_EQ(At(odd, 16, 5, 12), kMustard);
+  EXPECT_EQ(At(odd, 16, 6, 12), 0u);
 }
 
 // Sprites of two items of one atlas page go to the GPU as one draw, and the device sends

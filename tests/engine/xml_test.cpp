@@ -154,6 +154,35 @@ TEST(XmlNode, TreesGrowPastTheirFirstBufferAndLongTextsAreRefused) {
     ++count;
   }
   EXPECT_EQ(count, 10);
+
+  // An element name is cut to what its 16-bit header size can hold, so the record
+  // still reads back.
+  TXmlNode named("file");
+  {
+    LogCapture log;
+    named.AddChild(std::string(65530, 'e'))->SetAttribute("k", 1);
+    EXPECT_EQ(log.errors().size(), 1u);
+  }
+  std::vector<uint8_t> bytes = named.CopyOutContent();
+  TXmlNode back;
+  ASSERT_TRUE(TXmlNode::SetFileContent(back, bytes.size(), bytes.data()));
+  TXmlNode* only;
+  ASSERT_TRUE(back.NextChild(&only));
+  EXPECT_EQ(only->name.size(), 65520u);
+  EXPECT_EQ(only->GetAttribute("k"), "1");
+}
+
+// A copy takes its source as it stands: the children a writer still holds stay its own.
+TEST(XmlNode, CopyingATreeBeingWrittenLeavesItsWriterAlone) {
+  TXmlNode writer("a");
+  TXmlNode* pending = writer.AddChild("b");
+  TXmlNode copy;
+  copy.CopyFrom(writer);
+  EXPECT_TRUE(ChildNames(copy).empty());  // the record as it stands
+  EXPECT_TRUE(pending->SetAttribute("x", 1));
+  writer.FlushChildren();
+  ASSERT_TRUE(Child(writer, "b"));
+  EXPECT_EQ(Child(writer, "b")->GetAttribute("x"), "1");
 }
 
 TEST(XmlLoad, ConvertsXmlTextAsTheReadersExpect) {
@@ -308,7 +337,7 @@ TEST(XmlLoad, TextEndingInsideAUtf8SequenceIsReadSafely) {
   EXPECT_EQ(Child(*Child(node, "a"), "SCRIPT")->GetContent(), "x = 1\ny = 2\nz = 3");
 }
 
-TEST(XmlLoad, DocumentTypeDeclarationsAreSkippedAndUnparsedTextIsAnError) {
+TEST(XmlLoad, DocumentTypeDeclarationsAreSkippedAndTextOutsideElementsEndsTheDocumentWithAWarning) {
   TempDir dir;
   std::string withSubset = dir.Write("subset.xml",
                                      "<?xml version=\"1.0\"?>\n"
@@ -330,8 +359,10 @@ TEST(XmlLoad, DocumentTypeDeclarationsAreSkippedAndUnparsedTextIsAnError) {
   EXPECT_TRUE(Child(node, "menu"));
   EXPECT_TRUE(log.errors().empty());
 
-  EXPECT_FALSE(TXmlNode::LoadXmlFile(trailing, node));
-  EXPECT_FALSE(node.HasChildren());
+  // The elements before the stray text are kept, the rest is dropped and said so.
+  ASSERT_TRUE(TXmlNode::LoadXmlFile(trailing, node));
+  EXPECT_TRUE(Child(node, "menu"));
+  EXPECT_FALSE(Child(node, "item"));
   EXPECT_TRUE(log.Contains("trailing.xml"));
 }
 

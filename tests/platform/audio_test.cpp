@@ -128,11 +128,17 @@ TEST_F(AudioTest, EndIsDeliveredOnceOnTheMainThread) {
   AudioDeliverEndEvents();
   EXPECT_EQ(record.calls, 1);
 
-  // Playing an ended stream starts it again, and it ends again.
+  // Played on without a restart, an ended stream goes on from its end: nothing more
+  // sounds, and it ends again at once. A restart plays it from the beginning.
   AudioChannelPlay(stream, false);
-  MixSeconds(0.5);
+  EXPECT_EQ(LeftRms(MixSeconds(0.1)), 0.0);
   AudioDeliverEndEvents();
   EXPECT_EQ(record.calls, 2);
+  AudioChannelPlay(stream, true);
+  EXPECT_GT(LeftRms(MixSeconds(0.1)), 0.1);
+  MixSeconds(0.5);
+  AudioDeliverEndEvents();
+  EXPECT_EQ(record.calls, 3);
 }
 
 TEST_F(AudioTest, LoopingNeverEndsUntilTheFlagIsCleared) {
@@ -209,7 +215,7 @@ TEST_F(AudioTest, AStreamHoldsItsFileOnlyWhileItPlays) {
   EXPECT_NEAR(AudioChannelPosition(stream), 0.15, 0.01);
 
   // Played on from where it stopped, to its end: the end closes the file even when
-  // nobody listens for it, and the next play starts from the beginning.
+  // nobody listens for it, and a restart plays it from the beginning.
   AudioChannelPlay(stream, false);
   EXPECT_NEAR(AudioChannelPosition(stream), 0.15, 0.01);
   EXPECT_GT(LeftRms(MixSeconds(0.1)), 0.1);
@@ -217,7 +223,8 @@ TEST_F(AudioTest, AStreamHoldsItsFileOnlyWhileItPlays) {
   AudioDeliverEndEvents();
   EXPECT_EQ(AudioChannelGetState(stream), AudioChannelState::Stopped);
   EXPECT_EQ(OpenDescriptorsOn(path), 0);
-  AudioChannelPlay(stream, false);
+  EXPECT_NEAR(AudioChannelPosition(stream), 0.3, 0.01);
+  AudioChannelPlay(stream, true);
   EXPECT_LT(AudioChannelPosition(stream), 0.01);
   EXPECT_GT(LeftRms(MixSeconds(0.1)), 0.1);
 

@@ -11,6 +11,7 @@
 #include "anim/core/model_factory.h"
 #include "engine/app/engine_main.h"
 #include "engine/app/input_event.h"
+#include "engine/app/window_layer.h"
 #include "engine/render/render_device.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/set_file.h"
@@ -411,4 +412,25 @@ TEST_F(Manager, ProperQuitLeavesSuccessInTheProfileFile) {
   TSettings::TSection saved;
   ReadSetRecords(folder.Read("1.set"), saved, "1.set");
   EXPECT_EQ(saved.strings["save"], "success");
+}
+
+// Textures filter linearly only when the whole screen is zoomed or turned: a zoomed
+// window of its own keeps the crisp texels of every other picture it shares a frame with.
+TEST_F(Manager, OnlyATransformOfTheWholeScreenAsksForLinearFiltering) {
+  InstallWindowManagerLayer();
+  auto* zoomed = new Screen;
+  OpenWindow(zoomed);
+  CVectorHandle pos("pos");
+  CFloatHandle scale("scale");
+  scale.SetValue(2.0f);
+  zoomed->SetCameraHandles(&pos, &scale, nullptr);
+  SetCurrentWindow(zoomed);
+  EXPECT_FALSE(WindowLayerHasTransform());
+  GetWindowManager()->SetCameraHandles(&pos, &scale, nullptr);
+  EXPECT_TRUE(WindowLayerHasTransform());
+  SetCurrentWindow(nullptr);
+  EXPECT_TRUE(WindowLayerHasTransform());
+  GetWindowManager()->SetCameraHandles(nullptr, nullptr, nullptr);
+  zoomed->SetCameraHandles(nullptr, nullptr, nullptr);
+  InstallWindowLayer(TWindowLayer());
 }
