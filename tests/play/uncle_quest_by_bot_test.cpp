@@ -4,13 +4,17 @@
 // back in, a tour of every room of the house, each left through its own arrow, and of the
 // fish tank's close-up, with the broom and the brush sent home by a right click; the chair
 // mended (a part refused at the wrong angle first), and for the crank the gold key fished
-// out of the tank and the safe opened with it and its code. A run that does not reach the completion window names the stage
-// it stuck at; a hint that shows nothing or a wrong move the uncle says nothing about fails the run too.
+// out of the tank and the safe opened with it and its code. A run that does not reach the completion window names the
+// stage it stuck at; a hint that shows nothing or a wrong move the uncle says nothing about fails the run too.
 
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "engine/app/engine_main.h"
+#include "engine/settings/settings.h"
 #include "game/quest/quest.h"
 #include "game/screens/dialogs/complete_window.h"
 #include "game/screens/map/game_map.h"
@@ -52,6 +56,29 @@ TEST_P(UncleQuestByBot, PlaysTheQuestToItsCompletionWindow) {
     EXPECT_TRUE(played.machineRan);
     EXPECT_EQ(played.finalStage, 5);
   }
+}
+
+// The completion window closed: the map comes back, the quest's save is the marker of a
+// left location, and the save the quit writes leaves it so: the next start opens the
+// house afresh.
+TEST_F(UncleQuestByBot, AFinishedQuestLeavesNothingSavedForTheNextStart) {
+  Dismiss(0, "the map's welcome");
+  Dismiss(kEscape, "the tutorial question");
+  RunFramesUntil([] { return !TopFader(); });
+  day_bot::FixedStepScope step(kFrameMs);
+  ASSERT_TRUE(quest_bot::UncleQuestBot(11u).PlayToCompletion(kFrameBound).completed);
+  Dismiss(0, "the completion window");
+  RunFramesUntil([] { return CurrentGameMap && GetTopWindow() == CurrentGameMap && !GetSwitchingFlag(); });
+  ASSERT_EQ(GetTopWindow(), CurrentGameMap);
+  auto savedQuest = [] {
+    std::vector<uint8_t> bytes;
+    if (!GetSettingsStore() || !GetSettingsStore()->GetUserBinary("uncle_save", bytes)) return std::string("none");
+    return std::string(bytes.begin(), bytes.end()).substr(0, 16);
+  };
+  EXPECT_EQ(savedQuest(), "deleted");
+  RunGameTime(2000);
+  CurrentGameMap->SaveState();  // as the quit does
+  EXPECT_EQ(savedQuest(), "deleted");
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, UncleQuestByBot, testing::Values(11u, 23u, 37u, 41u, 59u, 73u));
