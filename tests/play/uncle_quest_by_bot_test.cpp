@@ -19,6 +19,7 @@
 #include "game/screens/dialogs/complete_window.h"
 #include "game/screens/map/game_map.h"
 #include "tests/play/day_player_bot.h"
+#include "tests/play/quit_by_close_button.h"
 #include "tests/play/uncle_quest_bot.h"
 #include "tests/support/game/live_dialogs.h"
 #include "tests/support/game/map_play_fixture.h"
@@ -77,8 +78,13 @@ TEST_F(UncleQuestByBot, AFinishedQuestLeavesNothingSavedForTheNextStart) {
   };
   EXPECT_EQ(savedQuest(), "deleted");
   RunGameTime(2000);
-  CurrentGameMap->SaveState();  // as the quit does
-  EXPECT_EQ(savedQuest(), "deleted");
+  const std::string player = GetSettingsStore()->GetCurrentUser();
+  ASSERT_TRUE(quit_by_close_button::Quit());
+  TSettings next;  // what the next start reads from the data folder
+  next.SetCurrentUser(player);
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(next.GetUserBinary("uncle_save", bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()).substr(0, 16), "deleted");
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, UncleQuestByBot, testing::Values(11u, 23u, 37u, 41u, 59u, 73u));
