@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@
 #include "game/quest/quest.h"
 #include "game/screens/dialogs/complete_window.h"
 #include "game/screens/map/game_map.h"
+#include "platform/runtime/frame_pacer.h"
+#include "platform/runtime/stop_signals.h"
+#include "platform/window/main_window.h"
 #include "tests/play/day_player_bot.h"
 #include "tests/play/quit_by_close_button.h"
 #include "tests/play/uncle_quest_bot.h"
@@ -61,31 +65,47 @@ TEST_P(UncleQuestByBot, PlaysTheQuestToItsCompletionWindow) {
 
 // The completion window closed: the map comes back, the quest's save is the marker of a
 // left location, and the save the quit writes leaves it so: the next start opens the
-// house afresh.
-TEST_F(UncleQuestByBot, AFinishedQuestLeavesNothingSavedForTheNextStart) {
+// house afresh, whether the player quits through the close button or a stop signal.
+class FinishedQuest : public MapPlayStart, public testing::WithParamInterface<bool> {};
+
+TEST_P(FinishedQuest, LeavesNothingSavedForTheNextStart) {
   Dismiss(0, "the map's welcome");
   Dismiss(kEscape, "the tutorial question");
   RunFramesUntil([] { return !TopFader(); });
-  day_bot::FixedStepScope step(kFrameMs);
-  ASSERT_TRUE(quest_bot::UncleQuestBot(11u).PlayToCompletion(kFrameBound).completed);
-  Dismiss(0, "the completion window");
-  RunFramesUntil([] { return CurrentGameMap && GetTopWindow() == CurrentGameMap && !GetSwitchingFlag(); });
+  {
+    day_bot::FixedStepScope step(kFrameMs);
+    ASSERT_TRUE(quest_bot::UncleQuestBot(11u).PlayToCompletion(kFrameBound).completed);
+    Dismiss(0, "the completion window");
+    RunFramesUntil([] { return CurrentGameMap && GetTopWindow() == CurrentGameMap && !GetSwitchingFlag(); });
+  }
   ASSERT_EQ(GetTopWindow(), CurrentGameMap);
-  auto savedQuest = [] {
-    std::vector<uint8_t> bytes;
-    if (!GetSettingsStore() || !GetSettingsStore()->GetUserBinary("uncle_save", bytes)) return std::string("none");
-    return std::string(bytes.begin(), bytes.end()).substr(0, 16);
-  };
-  EXPECT_EQ(savedQuest(), "deleted");
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(GetSettingsStore()->GetUserBinary("uncle_save", bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()).substr(0, 16), "deleted");
   RunGameTime(2000);
   const std::string player = GetSettingsStore()->GetCurrentUser();
-  ASSERT_TRUE(quit_by_close_button::Quit());
+  if (GetParam()) {
+    InstallStopSignalHandlers();
+    std::raise(SIGINT);
+    TFramePacer pacer = MainWindowFramePacer();
+    for (int step = 0; step < 100 && StepMessageLoop(pacer) != TLoopStep::Quit; ++step) {
+    }
+    ClearStopSignal();
+    DestroyMainWindow();
+    ClearWindowMessages();
+  } else {
+    ASSERT_TRUE(quit_by_close_button::Quit());
+  }
   TSettings next;  // what the next start reads from the data folder
   next.SetCurrentUser(player);
-  std::vector<uint8_t> bytes;
   ASSERT_TRUE(next.GetUserBinary("uncle_save", bytes));
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()).substr(0, 16), "deleted");
 }
+
+INSTANTIATE_TEST_SUITE_P(Quits, FinishedQuest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "ByStopSignal" : "ByCloseButton");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Seeds, UncleQuestByBot, testing::Values(11u, 23u, 37u, 41u, 59u, 73u));
 
