@@ -74,7 +74,9 @@ TEST_P(FinishedQuest, LeavesNothingSavedForTheNextStart) {
   RunFramesUntil([] { return !TopFader(); });
   {
     day_bot::FixedStepScope step(kFrameMs);
-    ASSERT_TRUE(quest_bot::UncleQuestBot(11u).PlayToCompletion(kFrameBound).completed);
+    quest_bot::UncleQuestBot bot(11u);
+    bot.StayInTheHouse();  // one visit, as a player who plays it through at once
+    ASSERT_TRUE(bot.PlayToCompletion(kFrameBound).completed);
     Dismiss(0, "the completion window");
     RunFramesUntil([] { return CurrentGameMap && GetTopWindow() == CurrentGameMap && !GetSwitchingFlag(); });
   }
