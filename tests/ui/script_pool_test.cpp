@@ -46,7 +46,15 @@ class TTestHost {
     ChargeScriptWork(kScriptInstructionBudget);
   }
 
+  // A host function that refuses what the script asked, and one whose calls queue work.
+  std::string Refuse(std::string what) {
+    RefuseScriptRequest("Refuse('" + what + "') refused");
+    return "kept";
+  }
+  void Queue() { ++queued; }
+
   int pings = 0;
+  int queued = 0;
   int bigReads = 0;
   std::vector<std::string> seen;
   IScript* script = nullptr;
@@ -64,6 +72,8 @@ void RegisterHostScriptFunctions(TScriptPool& pool, TTestHost* host) {
   RegisterScriptFunction(pool, "CallInner", host, &TTestHost::CallInner);
   RegisterScriptFunction(pool, "Big", host, &TTestHost::Big);
   RegisterScriptFunction(pool, "Exhaust", host, &TTestHost::Exhaust);
+  RegisterScriptFunction(pool, "Refuse", host, &TTestHost::Refuse);
+  RegisterQueuingScriptFunction(pool, "Queue", host, &TTestHost::Queue);
 }
 
 TEST(ScriptPool, ConvertsResultsToText) {
@@ -251,6 +261,26 @@ TEST(ScriptHolder, AHostCallPastTheBudgetAtTheMemoryCapEndsWithTheBudgetError) {
   EXPECT_TRUE(log.Contains("past its budget"));
   EXPECT_FALSE(log.Contains("memory"));
   EXPECT_EQ(host.pings, 0);
+}
+
+// A refused call is only that call: the hook goes on, the call answers "", and the run
+// logs its first refusal once.
+TEST(ScriptHolder, ARefusedCallAnswersEmptyAndTheHookGoesOn) {
+  TTestHost host;
+  std::string text =
+      "function Go() for i = 1, 40 do Queue() end local r = Refuse('a') Refuse('b') Ping() "
+      "return 'done:' .. r end";
+  TMScript<TTestHost> script(&host, &text);
+  host.script = &script;
+  LogCapture log;
+  EXPECT_EQ(script.CallHook("Go", {}), "done:");
+  EXPECT_EQ(host.queued, kScriptQueuedItemsPerRun);
+  EXPECT_EQ(host.pings, 1);
+  ASSERT_EQ(log.errors().size(), 1u);
+  EXPECT_NE(log.errors()[0].find("Queue refused"), std::string::npos);
+  // The next run logs its own first refusal.
+  EXPECT_EQ(script.CallHook("Go", {}), "done:");
+  ASSERT_EQ(log.errors().size(), 2u);
 }
 
 // A host function that hands back ever larger strings: the host's own result is never

@@ -97,7 +97,7 @@ TEST_F(WorldMapTest, TheSavesOwnKeysAreRefusedToScripts) {
     RunMapScript(map_, std::string("SetStr('") + key + "', 'Mallory') SetStr('after', 'reached')");
     EXPECT_TRUE(log.Contains(std::string("SetStr('") + key + "') refused"));
     EXPECT_EQ(settings_.GetUserString(key, ""), before);
-    EXPECT_EQ(settings_.GetUserString("after", ""), "");
+    EXPECT_EQ(settings_.GetUserString("after", ""), "reached");  // only the refused call is dropped
   }
   EXPECT_EQ(settings_.GetUserString("str_val_list", ""), listed);
 }
