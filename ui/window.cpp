@@ -60,7 +60,8 @@ void TWindow::LoadAnimator(const std::string& file, TTexturePool* pool) {
   animator_.Load(file, false);
   // A handle of another kind under a camera name is left out: read as a camera handle
   // it would be read as the wrong type.
-  SetCameraHandles(AsVectorHandle(animator_.GetHandle("camera.pos")), AsFloatHandle(animator_.GetHandle("camera.scale")),
+  SetCameraHandles(AsVectorHandle(animator_.GetHandle("camera.pos")),
+                   AsFloatHandle(animator_.GetHandle("camera.scale")),
                    AsFloatHandle(animator_.GetHandle("camera.angle")));
 }
 
@@ -83,6 +84,7 @@ void TWindow::BringToFront() {
 
 void TWindow::MoveBefore(TWindow* other) {
   TWindow* parent = parent_;
+  // Without a sibling to stand by, the insert below would run past the end of the list.
   if (!parent || !other || other == this || other->parent_ != parent) return;
   auto& list = parent->children_;
   list.erase(std::find(list.begin(), list.end(), this));

@@ -142,6 +142,7 @@ void TWindowFader::RenderWrapped() {
       window->DrawTree();
     }
     device->EndRenderTarget();
+    // A wrapped window was left current, and the next render-state push clipped to it.
     SetCurrentWindow(drawing);
   }
   ShowSpritePicture(GetAnimator().GetModel("window"), texture_, nullptr);

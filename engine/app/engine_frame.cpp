@@ -5,6 +5,7 @@
 #include "engine/assets/asset_manager.h"
 #include "engine/render/render_device.h"
 #include "platform/audio/audio.h"
+#include "platform/render/frame_capture.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/frame_step.h"
 
@@ -33,6 +34,7 @@ void EngineFrame(TRenderDevice* device) {
     if (device->TestCooperativeLevel() == kDeviceNotReset) device->ResetDevice(false);
     return;
   }
+  if (!DrawsAfterPresent(NextPresentIsCaptured())) return;
   device->Clear(0xFF000000);
   WindowLayerDraw();
 }

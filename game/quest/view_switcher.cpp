@@ -17,8 +17,8 @@ CViewSwitcher::CViewSwitcher(CQuest* quest, const std::string& view, const TZoom
     SetZoomKeys("start", scale, SwitchZoomEnd(*zoom, scale));
     PlayPhase("start");
   } else {
-    PlayPhase("switch");
     SetSecondKeyTime("end", "trans", 0.25f);
     SetSecondKeyTime("switch", "trans", 0.25f);
+    PlayPhase("switch");
   }
 }

@@ -66,12 +66,26 @@ std::string CaptureFileForFrame(const std::string& file, int frame, bool several
   return file.substr(0, dot) + "_" + std::to_string(frame) + file.substr(dot);
 }
 
+namespace {
+
+void ReadCaptureFrames() {
+  if (g_read) return;
+  g_read = true;
+  const char* frames = std::getenv("KV_CAPTURE_FRAME");
+  if (frames && std::getenv("KV_CAPTURE_FILE")) g_captureFrames = ParseCaptureFrames(frames);
+}
+
+}  // namespace
+
+bool NextPresentIsCaptured() {
+  ReadCaptureFrames();
+  for (int frame : g_captureFrames)
+    if (frame == g_frame + 1) return true;
+  return false;
+}
+
 void CaptureFrameIfAsked() {
-  if (!g_read) {
-    g_read = true;
-    const char* frames = std::getenv("KV_CAPTURE_FRAME");
-    if (frames && std::getenv("KV_CAPTURE_FILE")) g_captureFrames = ParseCaptureFrames(frames);
-  }
+  ReadCaptureFrames();
   if (g_captureFrames.empty()) return;
   ++g_frame;
   bool asked = false;

@@ -10,6 +10,8 @@
 
 // Called by the present with the back buffer complete.
 void CaptureFrameIfAsked();
+// Whether the next present is one of the captured frames.
+bool NextPresentIsCaptured();
 
 // The frame numbers of a KV_CAPTURE_FRAME list, in the list's order. Entries that are
 // not whole numbers above zero are logged and skipped.

@@ -30,3 +30,14 @@ bool DrawThisFrame() {
   g_framesSinceDraw = 0;
   return true;
 }
+
+bool DrawsAfterPresent(bool nextPresentCaptured) {
+  static const unsigned every = [] {
+    const char* value = std::getenv("KV_E2E_DRAW_EVERY");
+    const int parsed = value ? std::atoi(value) : 0;
+    return parsed > 1 ? static_cast<unsigned>(parsed) : 1u;
+  }();
+  static unsigned frames = 0;
+  ++frames;
+  return every <= 1 || frames % every == 0 || nextPresentCaptured;
+}

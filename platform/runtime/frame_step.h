@@ -13,3 +13,10 @@ void SetFixedFrameStepMs(int milliseconds);
 void SetFrameDrawInterval(int frames);
 // Counts the frame; false when it is one of those left undrawn.
 bool DrawThisFrame();
+
+// Scripted end-to-end runs draw in software, and on a loaded machine a long one drew too
+// slowly to end within its time limit. With KV_E2E_DRAW_EVERY=<n> (n > 1) every frame
+// still updates and presents, but the frame is drawn only every n-th time and whenever
+// the next present is captured, so each captured picture is drawn as it would be.
+// Drawing reads the game's state and changes none of it. Counts the frame.
+bool DrawsAfterPresent(bool nextPresentCaptured);

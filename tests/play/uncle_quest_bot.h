@@ -52,6 +52,8 @@ class UncleQuestBot {
   // Plays the quest on top (or the map's house, when the map is on top) to its
   // completion window; at most frameBound frames.
   TQuestPlayResult PlayToCompletion(int frameBound);
+  // The run stays in the house from its first entry to its completion.
+  void StayInTheHouse() { tripTaken_ = true; }
 
   // The stage a player is at, in words, with what the bot saw.
   static std::string DescribeQuest(CQuest& quest);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/models/text_model.h"
 #include "engine/settings/game_progress.h"
 #include "engine/xml/xml_node.h"
 #include "game/quest/build.h"
@@ -163,6 +164,72 @@ TEST_F(JoeRoomTest, EveryPieceOfEachRoomsRubbishFillsWholeBins) {
       EXPECT_EQ(green * pieces.size(), cleared * CTrashTask::kIconCount)
           << green << " green bins after " << cleared << " of " << pieces.size() << " pieces";
     }
+    build_.reset();
+  }
+}
+
+// Both rooms finish their first group after a save and a reload (a reloaded group is
+// neither started nor automatic), then go on to the furniture, counting what was bought
+// for it while the floor was the task, and keep it through the next reload.
+TEST_F(JoeRoomTest, AfterAReloadTheFirstGroupGoesOnToTheFurnitureAndCountsWhatWasBought) {
+  struct {
+    const char* room;
+    std::vector<std::string> rubbish;
+    const char* boughtEarly;
+    const char* furnitureTask;
+    bool struckOut;  // the early purchase finishes the task (else it counts one stage)
+  } const rows[] = {{"joe", {"paper", "peel", "can", "cup", "wrapper"}, "sofa", "make_cosy", false},
+                    {"western", {"bottle", "hay", "tin", "rag", "card"}, "piano", "buy_piano", true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.room);
+    auto open = [this, &row]() -> CTaskManager* {
+      build_ = std::make_unique<CScriptedBuild>(row.room);
+      build_->LoadQuest(row.room);
+      auto* room = CastByTag<CBuildView>(build_->GetView("room"));
+      CTaskManager* tasks = room ? room->GetTaskManager() : nullptr;
+      if (tasks) tasks->ActivateNextGroup();  // entering the room
+      return tasks;
+    };
+    CTaskManager* tasks = open();
+    ASSERT_NE(tasks, nullptr);
+    const std::string firstGroup = tasks->GetCurrentGroup()->GetId();
+    CBaseEntity* early = build_->FindEntity(row.boughtEarly);
+    ASSERT_NE(early, nullptr);
+    early->SetValue("placed", "true");
+    build_->SaveQuest();
+    tasks = open();
+    ASSERT_NE(tasks->GetCurrentGroup(), nullptr);
+    ASSERT_EQ(tasks->GetCurrentGroup()->GetId(), firstGroup);
+
+    // Every task of the first group finished as the player would: the rubbish binned,
+    // the stain scrubbed.
+    std::vector<std::string> firstTasks;
+    for (const auto& task : tasks->GetCurrentGroup()->Tasks()) firstTasks.push_back(task->GetId());
+    for (const std::string& piece : row.rubbish) build_->DeleteObj(piece);
+    if (CBaseEntity* stain = build_->FindEntity("stain")) stain->SetValue("done", "true");
+    for (const std::string& id : firstTasks) {
+      build_->CheckTaskDone(id);
+      for (int frame = 0; frame < 3000 && tasks->GetCurrentTask() && tasks->GetCurrentTask()->GetId() == id; ++frame) {
+        tasks->GetTaskListPanel()->Update(0.01f);
+        tasks->Update(0.01f);
+      }
+      EXPECT_NE(tasks->GetCurrentTask()->GetId(), id) << "found finished: " << build_->RunGlobal("CheckTasks", id, "");
+    }
+    ASSERT_NE(tasks->GetCurrentGroup(), nullptr);
+    EXPECT_EQ(tasks->GetCurrentGroup()->GetId(), "furniture");
+    CTaskManager::CTask* furniture = tasks->FindTask(row.furnitureTask);
+    ASSERT_NE(furniture, nullptr);
+    EXPECT_EQ(furniture->IsGone(), row.struckOut);
+    if (auto* major = CastByTag<CTaskManager::CMajorTask>(furniture)) {
+      auto* indicator = CastByTag<CText>(major->GetAnimator().GetModel("indicator"));
+      ASSERT_NE(indicator, nullptr);
+      EXPECT_EQ(indicator->GetText().back(), '1') << "one stage left: " << indicator->GetText();
+    }
+
+    build_->SaveQuest();
+    tasks = open();
+    ASSERT_NE(tasks->GetCurrentGroup(), nullptr);
+    EXPECT_EQ(tasks->GetCurrentGroup()->GetId(), "furniture") << "the furniture stays the task after a reload";
     build_.reset();
   }
 }

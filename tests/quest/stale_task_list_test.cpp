@@ -57,6 +57,19 @@ std::string Outline(TXmlNode& document) {
   return text + " | cash:" + cash + panel;
 }
 
+// "group: script" for each group of the first build view's task list that has one.
+std::vector<std::string> Scripts(TXmlNode& document) {
+  std::vector<std::string> scripts;
+  TXmlNode* root = FirstChild(document);
+  TXmlNode* view = root ? Child(*root, "BUILD") : nullptr;
+  TXmlNode* list = view ? Child(*view, "TASKLIST") : nullptr;
+  if (!list) return scripts;
+  for (TXmlNode& group : ChildElements(*list, "TASKGROUP"))
+    for (TXmlNode& script : ChildElements(group, "SCRIPT"))
+      scripts.push_back(group.GetAttribute("id") + ": " + script.GetAttribute("content"));
+  return scripts;
+}
+
 // A room's file: tidying up (the floor, then the stain), the furniture (a task in
 // stages), and the garden kept back.
 constexpr char kRoomFile[] = R"(<QUEST><BUILD name="room" type="base">
@@ -87,9 +100,16 @@ TEST(StaleTaskList, ASaveOfAnOlderListIsMendedOnTheFilesGroupsWithTheProgressKep
       {.what = "a save of this list, midway",
        .savedList = R"(<TASKLIST curGroup="tidy" curTask="stain">
          <TASKGROUP id="tidy" activated="true" auto="true"><TASK id="stain" gone="true"/></TASKGROUP>
-         <TASKGROUP id="furniture" auto="true"><MAJORTASK id="cosy"/></TASKGROUP>
+         <TASKGROUP id="furniture" auto="true"><MAJORTASK id="cosy"/>
+           <SCRIPT content="function OnActivate() ShowEffect('sofa', 'glow') end"/></TASKGROUP>
          <CASH><TASKGROUP id="garden"><TASK id="plant"/></TASKGROUP></CASH></TASKLIST>)",
        .mended = ""},
+      {.what = "a save of this list whose furniture group kept an older script",
+       .savedList = R"(<TASKLIST curGroup="tidy" curTask="stain">
+         <TASKGROUP id="tidy"><TASK id="stain" gone="true"/></TASKGROUP>
+         <TASKGROUP id="furniture"><MAJORTASK id="cosy"/><SCRIPT content="function OnActivate() end"/></TASKGROUP>
+         <CASH><TASKGROUP id="garden"><TASK id="plant"/></TASKGROUP></CASH></TASKLIST>)",
+       .mended = "cur=tidy/stain | tidy[stain:gone] furniture[cosy] | cash: garden[plant] panel"},
       {.what = "a save of this list with the garden released",
        .savedList = R"(<TASKLIST curGroup="garden" curTask="plant">
          <TASKGROUP id="garden" activated="true"><TASK id="plant"/></TASKGROUP><CASH/></TASKLIST>)",
@@ -120,6 +140,7 @@ TEST(StaleTaskList, ASaveOfAnOlderListIsMendedOnTheFilesGroupsWithTheProgressKep
     EXPECT_EQ(mended, *row.mended != '\0');
     EXPECT_EQ(Outline(document), mended ? std::string(row.mended) : before);
     EXPECT_EQ(log.Contains("the saved task list is older than the room's file"), mended);
+    if (mended) EXPECT_EQ(Scripts(document), Scripts(file)) << "each group takes the file's script";
   }
 }
 

@@ -1,6 +1,6 @@
 // The build's task line: groups and cash groups, one task shown at a time, tasks found
 // finished through the script's CheckTasks, struck out and followed by the next, and the
-// list saved whole (a group not yet started starts after a reload).
+// list saved with each group's tasks and script.
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,8 @@ function CheckTasks(id) asked[id] = (asked[id] or 0) + 1
   return a end
 function SetAnswer(id, a) answer[id] = a end
 function Mark(m) marks = marks .. m end
-function Marks() return marks end"/>)";
+function Marks() return marks end
+function Asked(id) return '' .. (asked[id] or 0) end"/>)";
 
 class TaskManagerTest : public PanelTest {
  protected:
@@ -73,9 +74,7 @@ class TaskManagerTest : public PanelTest {
     reloaded->Load(again, quest_->GetView("room"));
     return reloaded;
   }
-  void Answer(const std::string& id, const std::string& value) {
-    quest_->RunGlobal("SetAnswer", id, value);
-  }
+  void Answer(const std::string& id, const std::string& value) { quest_->RunGlobal("SetAnswer", id, value); }
   std::string Marks() { return quest_->RunGlobal("Marks", "", ""); }
   // Frames until the task is done (a hang guard of 10 simulated seconds).
   void RunUntilDone(CTaskManager& manager, CTaskManager::CTask* task) {
@@ -155,7 +154,8 @@ TEST_F(TaskManagerTest, ALabelFadesInOnlyOnceItsDelayHasPassed) {
 }
 
 TEST_F(TaskManagerTest, AMajorTaskShowsTheStagesLeftAndFinishesWithTheLast) {
-  auto manager = LoadList(R"(curGroup="g"><TASKGROUP id="g"><MAJORTASK id="big" label="big" stages="3"/></TASKGROUP></TASKLIST>)");
+  auto manager =
+      LoadList(R"(curGroup="g"><TASKGROUP id="g"><MAJORTASK id="big" label="big" stages="3"/></TASKGROUP></TASKLIST>)");
   auto* major = CastByTag<CTaskManager::CMajorTask>(manager->FindTask("big"));
   ASSERT_NE(major, nullptr);
   Answer("big", "2");
@@ -207,7 +207,8 @@ TEST_F(TaskManagerTest, TheStrikeIsDrawnByTheTaskFileAlone) {
 }
 
 TEST_F(TaskManagerTest, TasksSharingAnIdAreTestedFirstNotDoneFirst) {
-  auto manager = LoadList(R"(curGroup="g"><TASKGROUP id="g"><TASK id="same"/><TASK id="same"/></TASKGROUP></TASKLIST>)");
+  auto manager =
+      LoadList(R"(curGroup="g"><TASKGROUP id="g"><TASK id="same"/><TASK id="same"/></TASKGROUP></TASKLIST>)");
   // The first question answers "false", the second "true".
   Answer("same", "second");
   EXPECT_TRUE(manager->CheckTask("same"));
@@ -215,41 +216,48 @@ TEST_F(TaskManagerTest, TasksSharingAnIdAreTestedFirstNotDoneFirst) {
   EXPECT_TRUE(manager->VisibleTasks()[1]->IsGone());
 }
 
-// Mends: a reloaded build whose next automatic group had not started never started it.
-// The unused need_level is not written back.
-TEST_F(TaskManagerTest, TheSaveKeepsGroupStateSoAnAutoGroupNotYetStartedStartsAfterAReload) {
+// A group's save keeps its tasks and script, never whether it was started or starts by
+// itself: a reloaded group is neither, so the walk passes over it. A content that goes
+// on to its next group after a save asks for it by name (ActivateTaskGroup).
+TEST_F(TaskManagerTest, ASavedGroupComesBackNeitherStartedNorAutomatic) {
   auto manager = LoadList(R"(>
     <TASKGROUP id="a" auto="true" need_level="2"><TASK id="t" label="x" gone="true"/>
-      <SCRIPT content="function OnActivate() RunGlobal('Mark', 'start;', '') end"/></TASKGROUP></TASKLIST>)");
+      <SCRIPT content="function OnActivate() RunGlobal('Mark', 'a;', '') end"/></TASKGROUP>
+    <TASKGROUP id="b" auto="true"><TASK id="u" label="y"/>
+      <SCRIPT content="function OnActivate() RunGlobal('Mark', 'b;', '') end"/></TASKGROUP></TASKLIST>)");
   const std::string saved = SavedText(*manager);
-  EXPECT_NE(saved.find("TASKGROUP id=\"a\" auto=\"true\""), std::string::npos) << saved;
-  EXPECT_EQ(saved.find("need_level"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("TASKGROUP id=\"a\"\n"), std::string::npos) << saved;
+  for (const char* attribute : {"auto", "activated", "need_level"})
+    EXPECT_EQ(saved.find(attribute), std::string::npos) << attribute << " in " << saved;
   EXPECT_NE(saved.find("TASK id=\"t\" label=\"x\" gone=\"true\""), std::string::npos) << saved;
   ASSERT_NE(saved.find("SCRIPT"), std::string::npos) << saved;
   EXPECT_NE(saved.find("CASH"), std::string::npos);  // written also without cash groups
 
+  // Not yet started when saved: it comes back without auto and nothing starts it.
   auto reloaded = Reloaded(*manager);
-  ASSERT_EQ(reloaded->Groups().size(), 1u);
-  EXPECT_TRUE(reloaded->Groups()[0]->IsAuto());
+  ASSERT_EQ(reloaded->Groups().size(), 2u);
+  EXPECT_FALSE(reloaded->Groups()[0]->IsAuto());
   EXPECT_TRUE(reloaded->Groups()[0]->Tasks()[0]->IsGone());
   reloaded->ActivateNextGroup();
-  EXPECT_EQ(Marks(), "start;");
-  EXPECT_EQ(reloaded->GetCurrentGroup(), reloaded->Groups()[0].get());
-  EXPECT_TRUE(reloaded->Groups()[0]->IsActivated());
-  // A started group that is not complete holds the walk: nothing else starts.
-  reloaded->ActivateNextGroup();
-  EXPECT_EQ(Marks(), "start;");
-  // Saved once started, it comes back started and current: the walk does not start it again.
-  auto again = Reloaded(*reloaded);
+  EXPECT_EQ(Marks(), "");
+  EXPECT_EQ(reloaded->GetCurrentGroup(), nullptr);
+
+  // Started and current when saved: it comes back current, not started, and the walk
+  // passes over it without starting it or the next one.
+  manager->ActivateNextGroup();
+  EXPECT_EQ(Marks(), "a;");
+  auto again = Reloaded(*manager);
+  EXPECT_EQ(again->GetCurrentGroup(), again->Groups()[0].get());
+  EXPECT_FALSE(again->Groups()[0]->IsActivated());
   again->ActivateNextGroup();
-  EXPECT_EQ(Marks(), "start;");
+  EXPECT_EQ(Marks(), "a;");
   EXPECT_EQ(again->GetCurrentGroup(), again->Groups()[0].get());
 }
 
-// A task of a later group finished while another group was current (nothing was there
-// for its CheckTask) is found finished when its group starts, and is struck out.
-// Mends: a task done before its group started stayed on the card, never struck out.
-TEST_F(TaskManagerTest, ATaskFinishedBeforeItsGroupStartsIsStruckOutWhenTheGroupStarts) {
+// Starting a group asks CheckTasks about each of its tasks, but a task it answers for
+// is only struck out once the script's CheckTask tests it (the room's script does so
+// right after it starts the group).
+TEST_F(TaskManagerTest, ATaskFinishedBeforeItsGroupStartsWaitsForItsCheckTask) {
   auto manager = LoadList(R"(>
     <TASKGROUP id="floor" auto="true"><TASK id="sweep" label="x"/></TASKGROUP>
     <TASKGROUP id="furniture" auto="true"><TASK id="piano" label="y"/><TASK id="cactus" label="z"/></TASKGROUP>
@@ -261,13 +269,18 @@ TEST_F(TaskManagerTest, ATaskFinishedBeforeItsGroupStartsIsStruckOutWhenTheGroup
   Answer("sweep", "true");
   ASSERT_TRUE(manager->CheckTask("sweep"));
   RunUntilDone(*manager, manager->GetCurrentTask());
+  const std::string askedBefore = quest_->RunGlobal("Asked", "piano", "");
   manager->ActivateNextGroup();  // the next entry into the room
   CTaskManager::CTask* piano = manager->GetCurrentTask();
   ASSERT_NE(piano, nullptr);
   ASSERT_EQ(piano->GetId(), "piano");
-  EXPECT_TRUE(piano->IsGone());
+  EXPECT_NE(quest_->RunGlobal("Asked", "piano", ""), askedBefore) << "the walk asks about the piano";
+  EXPECT_FALSE(piano->IsGone());
+  for (int frame = 0; frame < 50; ++frame) manager->Update(0.01f);
+  EXPECT_FALSE(piano->IsDone());
+
+  EXPECT_TRUE(manager->CheckTask("piano"));
   RunUntilDone(*manager, piano);
-  EXPECT_TRUE(piano->IsDone());
   for (int frame = 0; frame < 10; ++frame) manager->Update(0.01f);
   ASSERT_NE(manager->GetCurrentTask(), nullptr);
   EXPECT_EQ(manager->GetCurrentTask()->GetId(), "cactus");

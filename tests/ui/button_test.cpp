@@ -216,6 +216,12 @@ TEST_F(Buttons, AnimatedButtonPlaysItsStates) {
   EXPECT_TRUE(hint.OnMouseDown(P(10, 10)));
   EXPECT_EQ(owner_.calls, std::vector<std::string>{"hint_on"});
 
+  // Each button answers its own tag and its bases', and no other's.
+  EXPECT_TRUE(hint.IsKindOf(CButton2<Owner>::ClassTag()));
+  EXPECT_TRUE(hint.IsKindOf(IButton::ClassTag()));
+  EXPECT_EQ(CastByTag<CHintButton<Owner>>(static_cast<IButton*>(&button)), nullptr);
+  EXPECT_NE(CastByTag<CButton2<Owner>>(static_cast<IButton*>(&hint)), nullptr);
+
   EnterCallBack<Owner> enter(&owner_, &Owner::OnEnter);
   IActionCallBack& callback = enter;
   EXPECT_TRUE(callback.Call("yes"));

@@ -79,23 +79,23 @@ TEST_F(SceneTest, FindEntityLooksInTheHandTheViewsAndTheFlights) {
   EXPECT_EQ(quest.FindEntity("none"), nullptr);
 }
 
-// A script that stores more than an entity may keep ends as a logged script error; the
-// entity keeps what it had, and nothing after the refused call runs.
-TEST_F(SceneTest, StoringPastTheEntityCapEndsTheScriptCall) {
+// A script that stores more than an entity may keep has that one call refused and
+// logged: the entity keeps what it had, and the script goes on.
+TEST_F(SceneTest, StoringPastTheEntityCapRefusesThatCall) {
   Load(R"(<ENTITY id="box" mood="calm"><SCRIPT>function Pick()
   local s = 'x'
   for n = 1, 21 do s = s .. s end
-  for i = 1, 1000 do SetValue(myId, 'k' .. i, s) end
+  SetValue(myId, 'k1', s)
   SetValue(myId, 'after', 'reached')
   return 'true'
 end</SCRIPT></ENTITY>)");
   CEntity& box = *Entity("box");
   testing_support::LogCapture log;
-  EXPECT_FALSE(box.CallScriptFunction("Pick", "", true));
+  EXPECT_TRUE(box.CallScriptFunction("Pick", "", true));
   EXPECT_TRUE(log.Contains("over its cap"));
   EXPECT_LE(box.StoredValueBytes(), kScriptStoredValueCap);
   EXPECT_EQ(box.GetValue("k1"), "");
-  EXPECT_EQ(box.GetValue("after"), "");
+  EXPECT_EQ(box.GetValue("after"), "reached");
   EXPECT_EQ(box.GetValue("mood"), "calm");
 }
 

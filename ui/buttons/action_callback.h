@@ -6,12 +6,14 @@
 
 class IActionCallBack {
  public:
-  virtual ~IActionCallBack() = default;
   virtual bool Call(const std::string& text) = 0;
+
+ protected:
+  ~IActionCallBack() = default;  // never deleted through this base
 };
 
 template <class T>
-class EnterCallBack : public IActionCallBack {
+class EnterCallBack final : public IActionCallBack {
  public:
   using Handler = bool (T::*)(const std::string& text);
 

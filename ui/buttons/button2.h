@@ -13,10 +13,10 @@
 #include "ui/buttons/ibutton.h"
 #include "ui/model_bridge.h"
 
-// Its instances, and the buttons made on them, answer only the tag of IButton.
 template <class T>
 class CButton2 : public IButton {
  public:
+  KV_CLASS_TAG(CButton2, IButton)
   using Handler = void (T::*)(const std::string& command);
 
   CButton2(T* owner, TTexturePool* pool, const std::string& name, const std::string& image,
@@ -40,8 +40,8 @@ class CButton2 : public IButton {
     // A malformed animation file has no "pos.h": the button stays, nothing is written
     // through a null handle.
     if (position_.IsSet()) {
-      position_->SetValue(TVec2(static_cast<float>(images_.width) * 0.5f + x,
-                                static_cast<float>(images_.height) * 0.5f + y));
+      position_->SetValue(
+          TVec2(static_cast<float>(images_.width) * 0.5f + x, static_cast<float>(images_.height) * 0.5f + y));
     }
     animator_.Update(0.0f);
     x_ = x;

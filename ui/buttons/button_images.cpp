@@ -76,6 +76,7 @@ bool SpriteModelHit(CHandle* model, int32_t width, int32_t height, float x, floa
   if (!model) return false;
   CVectorHandle* pos = AsVectorHandle(model->FindChild("pos"));
   CFloatHandle* scale = AsFloatHandle(model->FindChild("scale"));
+  // A model without "pos" (a malformed file) was read through a null handle.
   if (!pos) return false;
   const TVec2 p = pos->GetValue();
   const float s = scale ? scale->GetValue() : 1.0f;

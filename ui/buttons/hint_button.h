@@ -10,6 +10,7 @@
 template <class T>
 class CHintButton : public CButton2<T> {
  public:
+  KV_CLASS_TAG(CHintButton, CButton2<T>)
   CHintButton(T* owner, TTexturePool* pool, const std::string& name)
       : CButton2<T>(owner, pool, name, "hint", "effects/hint_button.xml") {}
 

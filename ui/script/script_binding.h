@@ -81,39 +81,47 @@ inline size_t QueuedWorkBytes(lua_State* state, size_t count) {
   return bytes;
 }
 
-// Calls the method with the Lua arguments and pushes its result; true when the call
-// could not pay its instructions, went past the bounds of queued work, or the method
-// refused what the script asked (RefuseScriptRequest), with the message pushed instead.
+// Calls the method with the Lua arguments and pushes its result. True, with the error
+// pushed, only when the call cannot pay its instructions or the program is stopping.
+// A call past the bounds of queued work (the method is not called) or one the method
+// refused (RefuseScriptRequest) is refused alone: it answers "" and the script goes on.
 template <class T, class Method>
 bool MarshalStringCall(lua_State* state, TBoundMethod<T, Method>* bound) {
   using Traits = TMethodTraits<Method>;
   constexpr bool kReturnsString = std::is_same_v<typename Traits::Result, std::string>;
   std::string overBudget;
   if (!ChargeHostCall(state, StringArgumentBytes(state, Traits::kParameters), &overBudget)) {
+    // Pushed with the memory cap lifted: a script at its cap raised Lua's memory error
+    // here, which unwound over this frame's string.
+    THostWorkInScript pushing(state);
     lua_pushlstring(state, overBudget.data(), overBudget.size());
     return true;
   }
-  if (bound->queuedName &&
-      !ChargeQueuedWork(state, bound->queuedName, QueuedWorkBytes(state, Traits::kParameters), &overBudget)) {
-    lua_pushlstring(state, overBudget.data(), overBudget.size());
-    return true;
-  }
+  std::string refusal;
+  const bool queueRefused =
+      bound->queuedName &&
+      !ChargeQueuedWork(state, bound->queuedName, QueuedWorkBytes(state, Traits::kParameters), &refusal);
   // Lua errors must not unwind through this frame's strings: nothing here is refused.
   THostWorkInScript hostWork(state);
-  auto values = ReadStringArguments<Traits::kParameters>(state);
-  if constexpr (kReturnsString) {
-    std::string result = Invoke(bound->object, bound->method, values, std::make_index_sequence<Traits::kParameters>());
-    // The copy handed back costs as the arguments do: reading a big stored value in a
-    // loop copied gigabytes on a few instructions per call.
-    ChargeScriptWork(static_cast<long>(result.size()));
-    lua_pushstring(state, result.c_str());  // a C string: it ends at its first zero byte
-  } else {
-    Invoke(bound->object, bound->method, values, std::make_index_sequence<Traits::kParameters>());
+  std::string result;
+  if (!queueRefused) {
+    auto values = ReadStringArguments<Traits::kParameters>(state);
+    if constexpr (kReturnsString) {
+      result = Invoke(bound->object, bound->method, values, std::make_index_sequence<Traits::kParameters>());
+      // The copy handed back costs as the arguments do: reading a big stored value in a
+      // loop copied gigabytes on a few instructions per call.
+      ChargeScriptWork(static_cast<long>(result.size()));
+    } else {
+      Invoke(bound->object, bound->method, values, std::make_index_sequence<Traits::kParameters>());
+    }
+    refusal = hostWork.TakeRefusal();
   }
-  const std::string refusal = hostWork.TakeRefusal();
-  if (refusal.empty()) return false;
-  lua_pushlstring(state, refusal.data(), refusal.size());
-  return true;
+  if (!refusal.empty()) {
+    LogScriptRefusal(refusal);
+    result.clear();
+  }
+  if constexpr (kReturnsString) lua_pushstring(state, result.c_str());  // a C string: it ends at its first zero byte
+  return false;
 }
 
 template <class T, class Method>

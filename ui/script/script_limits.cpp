@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <lua.hpp>
 
+#include "platform/runtime/log.h"
 #include "platform/runtime/stop_signals.h"
 
 namespace {
@@ -19,6 +20,7 @@ struct TScriptRun {
   long instructionsLeft = 0;
   int queuedItems = 0;  // work started or queued by host calls
   size_t queuedBytes = 0;
+  bool refusalLogged = false;
 };
 TScriptRun g_run;
 
@@ -88,7 +90,7 @@ int RunLimitedScript(lua_State* state, int arguments, int results) {
     // one count step per call.
     limits->memoryRefused = false;
     lua_pop(state, arguments + 1);
-    const std::string why = BudgetMessage();
+    static const std::string why = BudgetMessage();  // nothing to free if the push raises
     lua_pushlstring(state, why.data(), why.size());
     return LUA_ERRRUN;
   }
@@ -157,6 +159,14 @@ std::string THostWorkInScript::TakeRefusal() {
   std::string why;
   why.swap(limits_->hostRefusal);
   return why;
+}
+
+void LogScriptRefusal(const std::string& why) {
+  if (g_run.depth > 0) {
+    if (g_run.refusalLogged) return;
+    g_run.refusalLogged = true;
+  }
+  LogError("script call refused: %s", why.c_str());
 }
 
 void RefuseScriptRequest(const std::string& why) {

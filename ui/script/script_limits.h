@@ -28,7 +28,7 @@ struct TScriptLimits {
   size_t bytesInUse = 0;
   bool scriptRunning = false;
   bool memoryRefused = false;  // an allocation was refused since the run began
-  std::string hostRefusal;     // what a host function refused, until it is raised
+  std::string hostRefusal;     // what a host function refused, until its call ends
 };
 
 // A bare state (no standard library) whose allocator and count hook use `limits`; the
@@ -69,8 +69,9 @@ bool ChargeHostCall(lua_State* state, size_t argumentBytes, std::string* why);
 // effects, delayed actions, entities) is bounded per run (nested runs included): at most this
 // many items and this many bytes of their strings, each string counted to at most
 // kScriptQueuedStringBytes (the hosts keep no more of one). The call that would go past
-// a bound is refused before the host starts its work, and the script's call ends with
-// that refusal as its logged error.
+// a bound is refused before the host starts its work: that one call answers "" and the
+// refusal is logged (LogScriptRefusal); the script goes on, and the budget still ends a
+// loop of refused calls.
 constexpr int kScriptQueuedItemsPerRun = 32;
 constexpr size_t kScriptQueuedBytesPerRun = size_t{1} * 1024 * 1024;
 constexpr size_t kScriptQueuedStringBytes = size_t{64} * 1024;
@@ -94,8 +95,8 @@ constexpr size_t kScriptQueuedItemBytes = 64;
 constexpr size_t kScriptQueueItemCap = 64;
 
 // Host functions that keep script data (values stored for an entity) hold it to a cap
-// of their own: what they refuse ends the script's call as a logged script error, as
-// the other limits do. The error is raised once the host function has returned.
+// of their own: what they refuse is refused as the queued-work bounds are, that call
+// alone, logged once the host function has returned.
 constexpr size_t kScriptStoredValueCap = size_t{1} * 1024 * 1024;  // per entity or view
 
 // A script may add values to the player's file (the map's SetStr) only while the whole
@@ -114,8 +115,12 @@ inline size_t StoredBytesAfterSet(size_t stored, const std::string& key, const s
 }
 
 // Called by a host function (inside THostWorkInScript) that refuses to store what the
-// script asked for: the running call ends with this message as its error.
+// script asked for: that call answers "" and the message is logged.
 void RefuseScriptRequest(const std::string& why);
+
+// Logs a refused call, the first of each outermost run only: a loop of refused calls
+// would otherwise fill the log until the budget ends it.
+void LogScriptRefusal(const std::string& why);
 
 // While it lives, the host works in the state on a script's behalf (a host function
 // called from Lua): the memory cap is lifted, since an error raised there would unwind

@@ -47,9 +47,8 @@ void TScriptPool::Load(const std::string& text) {
   text_ = text;
   size_t length = text.find('\0');
   if (length == std::string::npos) length = text.size();
-  std::string chunkName = "=" + name_;
   for (lua_State* state : states_) {
-    if (luaL_loadbuffer(state, text.data(), length, chunkName.c_str()) != 0) {
+    if (luaL_loadbuffer(state, text.data(), length, text.c_str()) != 0) {
       LogError("script %s: %s", name_.c_str(), ErrorText(state, false).c_str());
     } else if (RunLimitedScript(state, 0, LUA_MULTRET) != 0) {
       LogError("script %s: %s", name_.c_str(), ErrorText(state, true).c_str());
@@ -81,6 +80,7 @@ std::string TScriptPool::CallFunction(const std::string& name, bool wantResult) 
   int base = lua_gettop(state);
   lua_getfield(state, LUA_GLOBALSINDEX, name.c_str());
   int argumentCount = static_cast<int>(arguments_.size());
+  // More queued arguments than Lua's 20 free stack slots overran the stack.
   lua_checkstack(state, argumentCount + 1);
   for (const std::string& argument : arguments_) lua_pushstring(state, argument.c_str());
   arguments_.clear();

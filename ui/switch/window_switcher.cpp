@@ -105,6 +105,7 @@ void CWindowSwitcherBase::RenderWindows(std::initializer_list<TWindow*> windows)
       window->DrawTree();
     }
     device->EndRenderTarget();
+    // The drawn screen was left current, and the next render-state push clipped to it.
     SetCurrentWindow(drawing);
   }
   if (auto* model = CastByTag<CSpriteAnimModel>(GetAnimator().GetModel("all"))) {

@@ -43,7 +43,7 @@ class CWindowSwitcherBase : public TWindow {
   // Draws the window (updated with 0) into the switch texture when the device can
   // draw into it; the sprite model "all" shows the texture whether or not drawing
   // succeeded.
-  void RenderWindow(TWindow* window);
+  virtual void RenderWindow(TWindow* window);
   // The same with several windows drawn in order into the one picture.
   void RenderWindows(std::initializer_list<TWindow*> windows);
 
@@ -89,6 +89,8 @@ class CWindowSwitcherBase : public TWindow {
   enum TPhase { kFirst, kSecond, kDone };
   bool PhaseEnded();
 
+  // A closer may delete its quest in the first phase, and a screen may die under a
+  // running switch: a freed source or target would be drawn, opened or activated.
   TSafePointer<TWindow*> source_;
   TSafePointer<TWindow*> target_;
   TSafePointer<TTexture*> texture_;

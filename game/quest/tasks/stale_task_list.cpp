@@ -32,6 +32,7 @@ struct TTaskEntry {
 
 struct TGroupCopy {
   std::string id;
+  std::string script;  // content of its SCRIPT
   std::vector<TTaskEntry> tasks;
   std::unique_ptr<TXmlNode> element;
 };
@@ -67,9 +68,11 @@ struct TTaskListCopy {
 TGroupCopy ReadGroup(TXmlNode& element) {
   TGroupCopy group;
   group.id = element.GetAttribute("id");
-  for (TXmlNode& child : ChildElements(element))
+  for (TXmlNode& child : ChildElements(element)) {
+    if (child.IsName("SCRIPT")) group.script = child.GetAttribute("content");
     if (IsTask(child) && !IsMarkedDone(child))
       group.tasks.push_back({child.GetAttribute("id"), FlagFromText(child.GetAttribute("gone"), false)});
+  }
   group.element = CopyOf(element);
   return group;
 }
@@ -85,13 +88,14 @@ TTaskListCopy ReadTaskList(TXmlNode& taskList) {
   return list;
 }
 
-// A saved list is stale when it holds a group the file has not, or a task its group in
-// the file has not. A cash group the save shows released is no change.
+// A saved list is stale when it holds a group the file has not, a task its group in the
+// file has not, or a group whose script is not the file's (an older script may never go
+// on to the group that follows). A cash group the save shows released is no change.
 bool IsStale(const TTaskListCopy& saved, const TTaskListCopy& file) {
   for (const auto* list : {&saved.groups, &saved.cash})
     for (const TGroupCopy& group : *list) {
       const TGroupCopy* own = file.FindGroup(group.id);
-      if (!own) return true;
+      if (!own || own->script != group.script) return true;
       for (const TTaskEntry& task : group.tasks) {
         const bool held = std::any_of(own->tasks.begin(), own->tasks.end(),
                                       [&task](const TTaskEntry& mine) { return mine.id == task.id; });

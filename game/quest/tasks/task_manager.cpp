@@ -73,7 +73,8 @@ void CTaskManager::Load(TXmlNode& taskList, CView* view) {
   const std::string curTask = taskList.GetAttribute("curTask");
   for (TXmlNode& child : ChildElements(taskList)) {
     if (child.IsName("TASKGROUP")) {
-      if (!FlagFromText(child.GetAttribute("done"), false)) groups_.push_back(std::make_unique<CTaskGroup>(child, this));
+      if (!FlagFromText(child.GetAttribute("done"), false))
+        groups_.push_back(std::make_unique<CTaskGroup>(child, this));
     } else if (child.IsName("CASH")) {
       for (TXmlNode& group : ChildElements(child))
         if (group.IsName("TASKGROUP") && !FlagFromText(group.GetAttribute("done"), false))
@@ -231,8 +232,8 @@ void CTaskManager::Update(float dt) {
         LoadPanelFromTask(currentTask_);
       }
       if (currentGroup_ && !currentGroup_->IsCompleted()) currentGroup_->OnComplete();
-      if (currentGroup_ && currentGroup_->IsCompleted() && !groups_.empty() &&
-          groups_.back().get() == currentGroup_ && cash_.empty())
+      if (currentGroup_ && currentGroup_->IsCompleted() && !groups_.empty() && groups_.back().get() == currentGroup_ &&
+          cash_.empty())
         done_ = true;
       break;
     }
@@ -425,20 +426,17 @@ void CTaskManager::CTaskGroup::OnComplete() {
   completed_ = true;
 }
 
-// A task finished before its group was shown (the piano bought while the floor was the
-// task) met no CheckTask of its own: found finished here, it is struck out once shown.
+// Each task is asked once more (CheckTasks may put back what the hand holds); finding a
+// task finished is left to the script's CheckTask.
 void CTaskManager::CTaskGroup::RefreshTasks() {
   for (const auto& task : tasks_)
-    if (!task->IsDone() && task->IsTaskDone()) task->SetGone(true);
+    if (!task->IsDone()) task->IsTaskDone();
 }
 
-// A group keeps whether it was started and whether it starts by itself: without them a
-// reloaded current group was started a second time, or passed over for the next one,
-// and a later automatic group never started.
+// Whether the group was started or starts by itself is not kept: a reloaded group is
+// neither, and the room's script goes on to its next group by name.
 void CTaskManager::CTaskGroup::Save(TXmlNode& element) const {
   element.SetAttribute("id", id_);
-  if (activated_) element.SetAttribute("activated", "true");
-  if (auto_) element.SetAttribute("auto", "true");
   for (const auto& task : tasks_)
     if (!task->IsDone()) task->SaveInto(element);
   if (!scriptText_.empty()) element.AddChild("SCRIPT")->SetAttribute("content", scriptText_);

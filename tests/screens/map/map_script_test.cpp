@@ -89,15 +89,17 @@ TEST_F(WorldMapTest, TheSavesOwnKeysAreRefusedToScripts) {
   WriteMap("");
   Build();
   settings_.SetUserString("money", "100");
+  settings_.SetUserString("after", "waiting");
   const std::string listed = settings_.GetUserString("str_val_list", "");
   for (const char* key : {"set_owner", "set_check", "str_val_list", "save", "money_backup", "a;b"}) {
     SCOPED_TRACE(key);
     testing_support::LogCapture log;
     const std::string before = settings_.GetUserString(key, "");
+    settings_.SetUserString("after", "waiting");
     RunMapScript(map_, std::string("SetStr('") + key + "', 'Mallory') SetStr('after', 'reached')");
     EXPECT_TRUE(log.Contains(std::string("SetStr('") + key + "') refused"));
     EXPECT_EQ(settings_.GetUserString(key, ""), before);
-    EXPECT_EQ(settings_.GetUserString("after", ""), "");
+    EXPECT_EQ(settings_.GetUserString("after", ""), "reached");  // only the refused call is dropped
   }
   EXPECT_EQ(settings_.GetUserString("str_val_list", ""), listed);
 }
@@ -216,7 +218,7 @@ TEST_F(WorldMapTest, ABoughtDialogWithNothingToOpenClosesAndReportsOnce) {
   Build();
   OpenMapWindow();
   progress_->mMoney = 2000.0f;
-  std::string heard;  // the script's record of its hook calls grows case by case
+  std::string heard;                                     // the script's record of its hook calls grows case by case
   for (const char* restaurant : {"western", "uncle"}) {  // no marker; a marker with no window
     SCOPED_TRACE(restaurant);
     map_->ShowBuyDialog(restaurant, std::string(restaurant) + "_buy", "100");
