@@ -40,6 +40,12 @@ class TTestHost {
     return script->Pool()->CallFunction(hook, true);
   }
 
+  // Leaves the running script at its memory cap with its budget spent.
+  void Exhaust() {
+    ScriptLimitsOf(script->Pool()->State(0))->bytesInUse += kScriptMemoryCap;
+    ChargeScriptWork(kScriptInstructionBudget);
+  }
+
   int pings = 0;
   int bigReads = 0;
   std::vector<std::string> seen;
@@ -57,6 +63,7 @@ void RegisterHostScriptFunctions(TScriptPool& pool, TTestHost* host) {
   RegisterScriptFunction(pool, "Join4", host, &TTestHost::Join4);
   RegisterScriptFunction(pool, "CallInner", host, &TTestHost::CallInner);
   RegisterScriptFunction(pool, "Big", host, &TTestHost::Big);
+  RegisterScriptFunction(pool, "Exhaust", host, &TTestHost::Exhaust);
 }
 
 TEST(ScriptPool, ConvertsResultsToText) {
@@ -82,8 +89,9 @@ TEST(ScriptPool, HasNoStandardLibrary) {
 
 TEST(ScriptPool, QueuedArgumentsArriveInOrderAndLeftoversGoToTheNextCall) {
   TScriptPool pool(1);
-  pool.Load("function Cat(a, b, c) return tostring(a) .. '|' .. tostring(b) .. '|' .. tostring(c) end "
-            "function tostring(v) if v == nil then return 'nil' end return v end");
+  pool.Load(
+      "function Cat(a, b, c) return tostring(a) .. '|' .. tostring(b) .. '|' .. tostring(c) end "
+      "function tostring(v) if v == nil then return 'nil' end return v end");
   pool.PushArg("x");
   pool.PushArg("y");
   EXPECT_EQ(pool.CallFunction("Cat", true), "x|y|nil");
@@ -230,6 +238,21 @@ TEST(ScriptHolder, HostResultsPayForTheBytesTheyCopy) {
   EXPECT_LE(host.bigReads, 10);
 }
 
+// The budget error of a script already at its memory cap: the message itself must
+// still be made, or Lua's memory error unwinds over the host's frame.
+TEST(ScriptHolder, AHostCallPastTheBudgetAtTheMemoryCapEndsWithTheBudgetError) {
+  TTestHost host;
+  std::string text = "function Spend() Exhaust() Ping() end";
+  TMScript<TTestHost> script(&host, &text);
+  host.script = &script;
+  LogCapture log;
+  EXPECT_EQ(script.CallHook("Spend", {}), "");
+  ScriptLimitsOf(script.Pool()->State(0))->bytesInUse -= kScriptMemoryCap;
+  EXPECT_TRUE(log.Contains("past its budget"));
+  EXPECT_FALSE(log.Contains("memory"));
+  EXPECT_EQ(host.pings, 0);
+}
+
 // A host function that hands back ever larger strings: the host's own result is never
 // refused (no error can unwind through its frame), the script's next step is, at the
 // memory limit or at the instruction budget that the copied bytes use up.
@@ -274,8 +297,9 @@ TEST(ScriptHolder, AStopRequestEndsAScriptStuckInHostCalls) {
 
 TEST(ScriptHolder, MissingHookHeaderMeansNoCallAndEmptyArgumentsArriveAsNil) {
   TTestHost host;
-  std::string text = "Hidden = function() Ping() return 'true' end function Args(a, b) return type(a) end "
-                     "function type(v) if v == nil then return 'nil' end return 'value' end";
+  std::string text =
+      "Hidden = function() Ping() return 'true' end function Args(a, b) return type(a) end "
+      "function type(v) if v == nil then return 'nil' end return 'value' end";
   TMScript<TTestHost> script(&host, &text);
   EXPECT_EQ(script.CallHook("Hidden", {}), "false");
   EXPECT_EQ(host.pings, 0);

@@ -89,12 +89,12 @@ bool MarshalStringCall(lua_State* state, TBoundMethod<T, Method>* bound) {
   using Traits = TMethodTraits<Method>;
   constexpr bool kReturnsString = std::is_same_v<typename Traits::Result, std::string>;
   std::string overBudget;
-  if (!ChargeHostCall(state, StringArgumentBytes(state, Traits::kParameters), &overBudget)) {
-    lua_pushlstring(state, overBudget.data(), overBudget.size());
-    return true;
-  }
-  if (bound->queuedName &&
-      !ChargeQueuedWork(state, bound->queuedName, QueuedWorkBytes(state, Traits::kParameters), &overBudget)) {
+  if (!ChargeHostCall(state, StringArgumentBytes(state, Traits::kParameters), &overBudget) ||
+      (bound->queuedName &&
+       !ChargeQueuedWork(state, bound->queuedName, QueuedWorkBytes(state, Traits::kParameters), &overBudget))) {
+    // Pushed with the memory cap lifted: a script at its cap raised Lua's memory error
+    // here, which unwound over this frame's string.
+    THostWorkInScript pushing(state);
     lua_pushlstring(state, overBudget.data(), overBudget.size());
     return true;
   }

@@ -88,7 +88,7 @@ int RunLimitedScript(lua_State* state, int arguments, int results) {
     // one count step per call.
     limits->memoryRefused = false;
     lua_pop(state, arguments + 1);
-    const std::string why = BudgetMessage();
+    static const std::string why = BudgetMessage();  // nothing to free if the push raises
     lua_pushlstring(state, why.data(), why.size());
     return LUA_ERRRUN;
   }
