@@ -1,7 +1,8 @@
 #pragma once
 // The developer shortcut (F9 on a scene, the cooking day or the map) is open only to
 // one profile, named by the setting "developer_profile" of section "default". No
-// profile is named unless a developer stores one, so players never reach it.
+// profile is named unless a developer stores one, so players never reach it: a name
+// built into the program could be typed by any player as a profile name.
 
 #include <string>
 

@@ -23,7 +23,8 @@ CIngrHint::CIngrHint(CGame* owner, CIngridient* ingredient, const std::string& t
   if (auto* pos = CastByTag<CCommonVectorHandle>(animator_->GetModel("pos"))) BindNamedHandle(*pos, "text.pos");
   if (auto* trans = CastByTag<CCommonFloatHandle>(animator_->GetModel("entry_trans")))
     BindNamedHandle(*trans, "text.trans");
-  size_ = model ? TPoint(EvenUp(model->GetWidth()), EvenUp(model->GetHeight())) : TPoint(0, 0);
+  // The size of the words as rendered (a text model answers its own size with 0).
+  size_ = model ? TPoint(EvenUp(model->Style().measuredWidth), EvenUp(model->Style().measuredHeight)) : TPoint(0, 0);
   point_ = ClampIngredientBubble(TPoint(x, y), size_.x, size_.y);
   if (CAnimator::CAnim* activate = animator_->GetAnimation("activate")) {
     if (auto* sizes = CastByTag<CAnimFunction2D>(activate->GetFunction("sizes"))) {
@@ -35,7 +36,8 @@ CIngrHint::CIngrHint(CGame* owner, CIngridient* ingredient, const std::string& t
       });
     }
   }
-  if (CVectorHandle* pos = AsVectorHandle(animator_->GetHandle("pos.h"))) pos->SetValue(TVec2(float(point_.x), float(point_.y)));
+  if (CVectorHandle* pos = AsVectorHandle(animator_->GetHandle("pos.h")))
+    pos->SetValue(TVec2(float(point_.x), float(point_.y)));
   animator_->SetAnimation("activate");
   animator_->Update(0.0f);
 }

@@ -44,8 +44,11 @@ void CEventManager::Load(TXmlNode& element) {
   for (TXmlNode& list : ChildElements(element)) {
     std::vector<TEvent>* into = list.IsName("OPENERS") ? &openers_ : list.IsName("CLOSERS") ? &closers_ : nullptr;
     if (!into) continue;
+    // A full opener list is saved with the pending event after it: cut at one more, or
+    // the dialog on screen at the save was lost on reload.
+    const size_t cap = into == &openers_ ? kScriptQueueItemCap + 1 : kScriptQueueItemCap;
     for (TXmlNode& child : ChildElements(list, "EVENT")) {
-      if (into->size() >= kScriptQueueItemCap) break;  // the rest is no saved game's
+      if (into->size() >= cap) break;  // the rest is no saved game's
       TEvent event;
       event.Load(child);
       keptBytes_ += QueuedEventBytes(event);

@@ -60,6 +60,8 @@ CViewBack::CViewBack(CQuestHost* quest) : quest_(quest) {
 }
 
 CViewBack::~CViewBack() {
+  // The framed view belongs to the quest: unlinked here, the window tree below does not
+  // free it a second time.
   if (CView* view = GetView(); view && view->GetParent() == this) RemoveChild(view);
   skip_.reset();
   viewPicture_ = nullptr;
@@ -105,6 +107,7 @@ void CViewBack::SetCaptions(CView* view) {
 }
 
 void CViewBack::RenderViewPicture() {
+  // No asset manager or device yet (or any more): no picture, nothing drawn.
   if (TAssetManager* assets = GetAssetManager())
     viewPicture_ = assets->CreateTexture(kPictureName, kPictureWidth, kPictureHeight, TTexture::kRenderTarget);
   CView* view = GetView();
@@ -113,6 +116,9 @@ void CViewBack::RenderViewPicture() {
     const TRect place = view->GetRect();
     view->SetPos(0, 0);
     if (device->PushRenderTarget(viewPicture_.Get())) {
+      // The whole tree, not the bare picture: a view that darkens itself over its
+      // children showed lit while fading. The drawn window is put back so the next
+      // render state does not take the view's clip.
       TWindow* drawing = GetCurrentWindow();
       view->DrawTree();
       device->EndRenderTarget();

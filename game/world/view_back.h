@@ -64,6 +64,8 @@ class CViewBack : public TWindow {
 
   std::unique_ptr<CHintButton3> skip_;
   CAnimator frame_;
+  // Safe: a view deleted while framed (the quest ended, the view replaced) is never
+  // attached, drawn or closed after it is freed.
   TSafePointer<TWindow*> view_;
   bool captionsShown_ = false;
   bool shown_ = false;

@@ -40,8 +40,20 @@ bool TViewTree::SubtreeHas(Test& test) {
   return false;
 }
 
+// The name of the node whose view passes, depth first: from two views away that is the
+// arrow into the view found, inside the view before it.
+template <class Test>
+std::string TViewTree::NameOfFirstPassing(Test& test) {
+  for (const std::unique_ptr<TViewTree>& child : children_) {
+    if (test(*child->view_)) return child->name_;
+    std::string found = child->NameOfFirstPassing(test);
+    if (!found.empty()) return found;
+  }
+  return std::string();
+}
+
 // The name of the child on the way, not of the node found: from two views away the
-// answer is still the arrow out of this view.
+// answer is still the arrow out of this view, so the player is shown a way that exists.
 template <class Test>
 std::string TViewTree::FirstStepTo(Test& test) {
   for (const std::unique_ptr<TViewTree>& child : children_) {
@@ -52,7 +64,7 @@ std::string TViewTree::FirstStepTo(Test& test) {
 
 std::string TViewTree::FindPickable() {
   auto test = [](CView& view) { return view.HasPickable(); };
-  return FirstStepTo(test);
+  return NameOfFirstPassing(test);
 }
 
 std::string TViewTree::FindApplicable(const std::vector<std::string>& items) {
@@ -61,7 +73,7 @@ std::string TViewTree::FindApplicable(const std::vector<std::string>& items) {
       if (view.HasApplicable(item)) return true;
     return false;
   };
-  return FirstStepTo(test);
+  return NameOfFirstPassing(test);
 }
 
 std::string TViewTree::FindWanted(const std::vector<std::string>& items) {

@@ -23,13 +23,14 @@ class TViewTree {
   void Build();
   // The node of the view in this subtree, or null.
   TViewTree* FindNode(const CView* view);
-  // The name of the child through which the first view (depth first, this node's own
-  // view excluded) with something to pick now is reached: the arrow to take from here.
+  // The name of the first node (depth first, this node's own view excluded) whose view
+  // has something to pick now: from two or more views away, the arrow into that view.
   // Empty when there is none.
   std::string FindPickable();
   // The same for a view with something that takes one of the items (in list order).
   std::string FindApplicable(const std::vector<std::string>& items);
-  // The same for a view where one of the items can be picked or is taken (in list order).
+  // The name of the child through which the first view where one of the items can be
+  // picked or is taken (in list order) is reached: the arrow to take from here.
   std::string FindWanted(const std::vector<std::string>& items);
   // Deletes every child with its subtree.
   void Clear();
@@ -39,6 +40,8 @@ class TViewTree {
   const std::vector<std::unique_ptr<TViewTree>>& Children() const { return children_; }
 
  private:
+  template <class Test>
+  std::string NameOfFirstPassing(Test& test);
   template <class Test>
   std::string FirstStepTo(Test& test);
   template <class Test>

@@ -15,9 +15,15 @@ TEST(StringToNumber, TruncatesParsesInTheCLocaleAndNeverFails) {
     const char* text;
     int asInt;
     float asFloat;
-  } cases[] = {{"3.9", 3, 3.9f},   {"-3.9", -3, -3.9f}, {"abc", 0, 0.0f}, {"", 0, 0.0f},
-               {" 12px", 12, 12},  {"1e3", 1000, 1000}, {"1e20", 2147483647, 1e20f},
-               {"-1e20", -2147483647 - 1, -1e20f}, {"nan", 0, 0}};
+  } cases[] = {{"3.9", 3, 3.9f},
+               {"-3.9", -3, -3.9f},
+               {"abc", 0, 0.0f},
+               {"", 0, 0.0f},
+               {" 12px", 12, 12},
+               {"1e3", 1000, 1000},
+               {"1e20", 2147483647, 1e20f},
+               {"-1e20", -2147483647 - 1, -1e20f},
+               {"nan", 0, 0}};
   // A comma-decimal locale must not change how data files are read.
   const char* old = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
   for (const Case& c : cases) {
@@ -116,15 +122,30 @@ TEST(ClassTag, CastsFollowTheTagChain) {
   EXPECT_EQ(CastByTag<TMiddle>(none), nullptr);
 }
 
-TEST(MoneyText, TheAmountGoesInPlaceOfEachMarkAndEverythingElseStays) {
+// Integer directives take the amount as printf would; any other mark stays as written,
+// and a second directive takes the same amount (no argument is ever missing).
+TEST(MoneyText, IntegerDirectivesTakeTheAmountAndEveryOtherMarkStays) {
   struct Case {
     const char* templateText;
     int64_t amount;
     const char* text;
   } cases[] = {
-      {"$#d", 12, "$12"},         {"#d coins, #d left", 5, "5 coins, 5 left"},
-      {"%s %d %n #s #", 7, "%s %d %n #s #"}, {"", 3, ""},
-      {"-#d", -40, "--40"},       {"##d", 1, "#1"},
+      {"$#d", 12, "$12"},
+      {"#d coins, #d left", 5, "5 coins, 5 left"},
+      {"-#d", -40, "--40"},
+      {"", 3, ""},
+      {"#5d", 250, "  250"},
+      {"#05d", 250, "00250"},
+      {"#+d", 250, "+250"},
+      {"#-5d|", 250, "250  |"},
+      {"#.4i", 250, "0250"},
+      {"#i", 250, "250"},
+      {"#x #X #o #u", 250, "fa FA 372 250"},
+      {"#u", -1, "4294967295"},
+      {"%d written", 250, "250 written"},
+      {"100##", 1, "100%"},
+      {"##d", 1, "%d"},
+      {"%s #s #n #f #p #c #ld #*d #100d #5.100d #", 7, "%s #s #n #f #p #c #ld #*d #100d #5.100d #"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatMoneyText(c.templateText, c.amount), c.text) << c.templateText;
 }

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "anim/core/anim_function.h"
+#include "anim/core/animation.h"
+#include "anim/core/spline.h"
 #include "anim/models/text_model.h"
 #include "game/level/hint_effect.h"
 #include "game/level/ingr_hint.h"
 #include "game/level/place.h"
+#include "game/world/effects/entity_hint.h"
 #include "game/world/effects/talk.h"
 #include "tests/level/cook_day_fixture.h"
 
@@ -55,9 +59,19 @@ TEST_F(TableHints, TheNameBubbleShowsOnceAndHidesEarlyWhenTheIngredientLetsGo) {
   ASSERT_NE(bubble, nullptr);
   CText* text = game_->SetHintText("tomato", "hint");
   EXPECT_EQ(text->GetText(), "Tomato");
-  EXPECT_EQ(bubble->GetSize().x % 2, 0);
-  EXPECT_EQ(bubble->GetPoint().x, 20 + bubble->GetSize().x / 2);  // pulled in from (5, -15)
-  EXPECT_EQ(bubble->GetPoint().y, 20 + bubble->GetSize().y / 2);
+  // The bubble opens to the words as rendered, each side raised to even.
+  const TPoint size = bubble->GetSize();
+  EXPECT_GT(size.x, 0);
+  EXPECT_GT(size.y, 0);
+  EXPECT_EQ(size.x, EvenUp(text->Style().measuredWidth));
+  EXPECT_EQ(size.y, EvenUp(text->Style().measuredHeight));
+  auto* sizes = CastByTag<CAnimFunction2D>(bubble->GetAnimator().GetAnimation("activate")->GetFunction("sizes"));
+  ASSERT_NE(sizes, nullptr);
+  ASSERT_GT(sizes->spline.Keys().size(), 2u);
+  EXPECT_EQ(sizes->spline.Keys()[1].val, TVec2(0.0f, float(size.y)));
+  EXPECT_EQ(sizes->spline.Keys()[2].val, TVec2(float(size.x), float(size.y)));
+  EXPECT_EQ(bubble->GetPoint().x, 20 + size.x / 2);  // pulled in from (5, -15)
+  EXPECT_EQ(bubble->GetPoint().y, 20 + size.y / 2);
   Run(0.5f);
   EXPECT_EQ(bubble->GetAnimator().GetCurrentAnimationName(), "activate");
 

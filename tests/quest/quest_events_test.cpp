@@ -8,6 +8,7 @@
 
 #include "engine/xml/xml_reads.h"
 #include "tests/quest/quest_fixture.h"
+#include "ui/script/script_limits.h"
 #include "ui/window_fader.h"
 
 namespace {
@@ -18,7 +19,8 @@ using quest_test::ServiceCalls;
 constexpr char kRoom[] = R"(<VIEW name="room" type="base" tex="back"><ENTITY id="box"/></VIEW>)";
 
 // Records the hooks the quest calls in the entity "box".
-constexpr char kHooks[] = R"(<SCRIPT content="function OnFirstVisit(name) SetValue('box', 'visits', (GetValue('box', 'visits') or '') .. name) return 'true' end
+constexpr char kHooks[] =
+    R"(<SCRIPT content="function OnFirstVisit(name) SetValue('box', 'visits', (GetValue('box', 'visits') or '') .. name) return 'true' end
 function OnDoModal(result) SetValue('box', 'modal', GetValue('box', 'modal') .. result .. ';') return 'true' end"/>)";
 
 std::vector<std::string> Types(const std::vector<TEvent>& events) {
@@ -62,6 +64,33 @@ TEST(EventManager, XmlFormPendingLastAndReQueuedEventsWaitForTheNextFiring) {
   reloaded.Load(saved);
   EXPECT_EQ(Types(reloaded.Openers()), (std::vector<std::string>{"ModalText:", "CompleteQuest:done"}));
   EXPECT_EQ(Types(reloaded.Closers()), std::vector<std::string>{"Unknown:"});
+}
+
+// A full opener list is saved with the pending event after it; the reload keeps both,
+// and a damaged save longer than that is cut.
+TEST(EventManager, AFullOpenerListReadsBackWithThePendingEventAndNoMore) {
+  CEventManager events(nullptr);
+  for (size_t i = 0; i < kScriptQueueItemCap; ++i) ASSERT_TRUE(events.AddEvent(TEvent("ShowFilm"), false));
+  EXPECT_FALSE(events.AddEvent(TEvent("ShowFilm"), false));
+  events.SetPending(TEvent("CompleteQuest"));
+  TXmlNode saved("EVENT_MANAGER");
+  events.Save(saved);
+  saved.FlushChildren();
+  CEventManager reloaded(nullptr);
+  reloaded.Load(saved);
+  ASSERT_EQ(reloaded.Openers().size(), kScriptQueueItemCap + 1);
+  EXPECT_EQ(reloaded.Openers().back().type, "CompleteQuest");
+
+  TXmlNode forged("EVENT_MANAGER");
+  TXmlNode* openers = forged.AddChild("OPENERS");
+  for (size_t i = 0; i < kScriptQueueItemCap + 10; ++i) openers->AddChild("EVENT")->SetAttribute("type", "ShowFilm");
+  TXmlNode* closers = forged.AddChild("CLOSERS");
+  for (size_t i = 0; i < kScriptQueueItemCap + 10; ++i) closers->AddChild("EVENT")->SetAttribute("type", "ShowFilm");
+  forged.FlushChildren();
+  CEventManager cut(nullptr);
+  cut.Load(forged);
+  EXPECT_EQ(cut.Openers().size(), kScriptQueueItemCap + 1);
+  EXPECT_EQ(cut.Closers().size(), kScriptQueueItemCap);
 }
 
 TEST_F(QuestTest, EnteringRunsTheFirstVisitOnceFiresTheOpenersAndRemembersTheLocation) {

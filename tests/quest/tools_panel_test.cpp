@@ -60,14 +60,15 @@ class ToolsTest : public PanelTest {
 
   // The location with its scene "room" (holding the entities given) and the tools view, and a tools panel loaded
   // from the shop's TOOLS element.
-  CToolsContent& LoadShop(const std::string& tools = kTools, const std::string& roomEntities = "") {
+  CToolsContent& LoadShop(const std::string& tools = kTools, const std::string& roomEntities = "",
+                          bool withToolsView = true) {
     Assets().Write("assets/quests/quest_panel/panel.xml",
                    R"(<QUEST><VIEW name="room" type="base" tex="back">)" + roomEntities +
                        R"(</VIEW><VIEW name="tools" type="base" tex="background"/></QUEST>)");
     location_ = std::make_unique<CShopQuest>("panel");
     location_->LoadQuest("panel");
     quest_ = static_cast<CShopQuest*>(location_.get());
-    panel_ = std::make_unique<CToolsPanel>(quest_, quest_->GetView("tools"));
+    panel_ = std::make_unique<CToolsPanel>(quest_, withToolsView ? quest_->GetView("tools") : nullptr);
     quest_->tools = panel_.get();
     TXmlNode document;
     anim_test::ParseXmlText(tools, document);
@@ -93,10 +94,13 @@ class ToolsTest : public PanelTest {
       return line;
     };
     add("batch.xml", "</BATCH>", {itemLine("brush"), itemLine("brush_ent")});
-    add("layers.xml", "", {R"(<LAYER tex="brush_3" x="14" y="16" w="70" h="50"/>)",
-                           R"(<LAYER tex="brush_ent_3" x="14" y="10" w="87" h="62"/>)"});
+    add("layers.xml", "",
+        {R"(<LAYER tex="brush_3" x="14" y="16" w="70" h="50"/>)",
+         R"(<LAYER tex="brush_ent_3" x="14" y="10" w="87" h="62"/>)"});
   }
-  CEntity* BuyFirst(CToolsContent& shop) { return shop.BuyTool(*shop.Items().front(), "buy") ? Tool(shop, 0) : nullptr; }
+  CEntity* BuyFirst(CToolsContent& shop) {
+    return shop.BuyTool(*shop.Items().front(), "buy") ? Tool(shop, 0) : nullptr;
+  }
   // The first tool bought and taken from its place into the hand; null when that fails.
   CEntity* BuyAndHold(CToolsContent& shop) {
     progress_->mMoney = 500.0f;
@@ -177,6 +181,17 @@ TEST_F(ToolsTest, BuyingPaysThePriceAndPutsTheToolOnItsRackCell) {
 
   ASSERT_TRUE(shop.BuyTool(*shop.Items()[1], "buy"));
   EXPECT_EQ(Tool(shop, 1)->GetValue("type"), "10");
+}
+
+TEST_F(ToolsTest, APurchaseRefusedForWantOfAToolsViewKeepsThePlayersMoney) {
+  CToolsContent& shop = LoadShop(kTools, "", false);
+  progress_->mMoney = 500.0f;
+  testing_support::LogCapture log;
+  EXPECT_FALSE(shop.BuyTool(*shop.Items().front(), "buy"));
+  EXPECT_FALSE(log.errors().empty());
+  EXPECT_FLOAT_EQ(progress_->mMoney, 500.0f);
+  EXPECT_TRUE(shop.Places().empty());
+  EXPECT_TRUE(shop.Items().front()->IsVisible());
 }
 
 // The item's pictures hang on its "pos" handle, and its buy button shows the tool's
@@ -285,7 +300,7 @@ TEST_F(ToolsTest, AToolPutBackFromAnotherQuestOutlivesThatQuest) {
   EXPECT_EQ(brush->GetQuest(), nullptr);
   CloseWindow(other);
   GetWindowManager()->Update(0.0f);  // deletes it
-  panel_.reset();  // deletes the tool, which asks its view
+  panel_.reset();                    // deletes the tool, which asks its view
 }
 
 TEST_F(ToolsTest, TheRackPointOfACell) {

@@ -236,7 +236,8 @@ TEST_F(AquariumTest, ASavedHungMagnetDivesWhenBuiltAndAgainWhenTheViewOpens) {
   auto dives = [&reloaded] {
     size_t count = 0;
     for (CBaseEffect* effect : reloaded.Effects().Live())
-      if (auto* sound = CastByTag<CPlaySndEffect>(effect); sound && sound->GetName() == "sounds/dive_magnet.ogg") ++count;
+      if (auto* sound = CastByTag<CPlaySndEffect>(effect); sound && sound->GetName() == "sounds/dive_magnet.ogg")
+        ++count;
     return count;
   };
   EXPECT_EQ(dives(), 1u);
@@ -256,4 +257,16 @@ TEST_F(AquariumTest, AViewWithoutItsLayoutShowsItsSceneWithoutTheGame) {
   aqua.OnOpen();
   for (int i = 0; i < 5; ++i) Frame();
   DrawInto(64, 64, [&] { quest_->DrawTree(); });
+}
+
+TEST_F(AquariumTest, APressOnAnExitArrowInTheTankIsTheMagnetsNotTheArrows) {
+  CAquarium& aqua = LoadAqua(
+      R"(<ARROW id="out" dest="aqua" type="arrow_left"><AREA left="0" top="0" right="60" bottom="60"/></ARROW>)");
+  Hang(aqua, 400);
+  ASSERT_FALSE(quest_->GetView("aqua")->Arrows().empty());
+  CEntity* exitArrow = quest_->GetView("aqua")->Arrows().front();
+  EXPECT_TRUE(exitArrow->HitTest(TPoint(20, 20)));
+  exitArrow->SetPick(true);
+  EXPECT_TRUE(aqua.OnMouseDown(TPoint(20, 20)));
+  EXPECT_TRUE(aqua.IsGoingDown());
 }

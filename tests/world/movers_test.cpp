@@ -35,14 +35,14 @@ TEST(ShardGrid, CellsOfEightOrSixteenPixelsCappedAtTwentyTwoSquare) {
   }
 }
 
-// Mends: shard records sized for the grid before it was raised were overrun.
+// Mends: shard records sized for the grid before it was raised were overrun; a picture
+// without a page texture breaks into nothing but is still recycled.
 TEST_F(ActionTest, ABreakReservesForItsGridAndATooSmallPictureEndsAtOnceWithoutItsHook) {
   const char* hook = "<SCRIPT>function Recycled() SetValue('log', myId, 'yes') end</SCRIPT>";
-  auto& quest = LoadInto(std::string("<ENTITY id=\"log\" defModel=\"box\"/>") +
-                         "<ENTITY id=\"a\" defModel=\"wide\">" + hook + "</ENTITY>" +
-                         "<ENTITY id=\"b\" defModel=\"wide\">" + hook + "</ENTITY>" +
-                         "<ENTITY id=\"c\" defModel=\"wide\">" + hook + "</ENTITY>" +
-                         "<ENTITY id=\"d\">" + hook + "</ENTITY>" +  // no picture at all
+  auto& quest = LoadInto(std::string("<ENTITY id=\"log\" defModel=\"box\"/>") + "<ENTITY id=\"a\" defModel=\"wide\">" +
+                         hook + "</ENTITY>" + "<ENTITY id=\"b\" defModel=\"wide\">" + hook + "</ENTITY>" +
+                         "<ENTITY id=\"c\" defModel=\"wide\">" + hook + "</ENTITY>" + "<ENTITY id=\"d\">" + hook +
+                         "</ENTITY>" +  // no picture at all
                          "<ENTITY id=\"e\" defModel=\"wide\">" + hook + "</ENTITY>");
   struct Case {
     const char* id;
@@ -52,7 +52,7 @@ TEST_F(ActionTest, ABreakReservesForItsGridAndATooSmallPictureEndsAtOnceWithoutI
   } cases[] = {{"a", 100, 60, 12, 7, 168, false},
                {"b", 400, 400, 22, 22, 968, false},
                {"c", 7, 60, 0, 0, 0, true},
-               {"d", 100, 60, 0, 0, 0, true},   // untextured: nothing to divide the page by
+               {"d", 100, 60, 0, 0, 0, false},     // untextured: no shards, nothing to divide the page by
                {"e", 100, 10, 12, 2, 48, false}};  // a 12 × 2 grid: 48 triangles, not 24
   for (const Case& c : cases) {
     Entity(c.id)->GetModel()->width = c.w;
@@ -66,9 +66,11 @@ TEST_F(ActionTest, ABreakReservesForItsGridAndATooSmallPictureEndsAtOnceWithoutI
     EXPECT_EQ(mover->GetReserved(), c.reserved) << c.id;
     EXPECT_EQ(mover->IsFinished(), c.finishedAtOnce) << c.id;
   }
-  quest.FinishEffects();
-  for (const char* id : {"a", "b", "e"}) EXPECT_EQ(Entity("log")->GetValue(id), "yes") << id;
-  for (const char* id : {"c", "d"}) EXPECT_EQ(Entity("log")->GetValue(id), "") << id;
+  // Through the quest's own updates, where a mover finished at once still gets one.
+  for (int frame = 0; frame < 100 && !quest.Effects().Empty(); ++frame) Frame(0.05f);
+  EXPECT_TRUE(quest.Effects().Empty());
+  for (const char* id : {"a", "b", "d", "e"}) EXPECT_EQ(Entity("log")->GetValue(id), "yes") << id;
+  EXPECT_EQ(Entity("log")->GetValue("c"), "");
 }
 
 TEST_F(ActionTest, TwoStarsInFlightAimAtConsecutiveSlotsAndCountOnce) {

@@ -5,8 +5,13 @@
 
 #include <string>
 
+#include "anim/core/anim_function.h"
+#include "anim/core/animation.h"
 #include "anim/core/handle.h"
+#include "anim/core/spline.h"
 #include "anim/models/sprite_anim_model.h"
+#include "anim/models/text_model.h"
+#include "engine/text/font_manager.h"
 #include "game/world/clean_entity.h"
 #include "game/world/effects/apply_effect.h"
 #include "game/world/effects/beauty_hint.h"
@@ -16,6 +21,7 @@
 #include "game/world/effects/view_arrow.h"
 #include "game/world/movers/tool_mover.h"
 #include "tests/anim/localised.h"
+#include "tests/support/test_support.h"
 #include "tests/world/action_fixture.h"
 
 using world_test::ActionTest;
@@ -161,6 +167,37 @@ TEST_F(ActionTest, AClickOnTheBeautyHintsObjectShowsItsBubbleOnlyWhileTheHintSho
   EXPECT_EQ(bed->GetValue("clickmode"), "full");
   EXPECT_FALSE(ShowBeautyHint(hint, TPoint(310, 410)));  // it plays "stop" now
   EXPECT_EQ(EffectsOf<CEntityHint>().size(), 1u);
+}
+
+TEST_F(ActionTest, TheObjectsBubbleOpensToItsRenderedWordsAndStaysOnScreen) {
+  CreateFontManager();
+  g_fontManager->LoadFonts((testing_support::SourceDir() / "assets" / "fonts").string());
+  anim_test::Localised strings(Assets(), "test_bed_water", "Water the flowers first");
+  Assets().Write("assets/effects/ent_message.xml", R"(<ANIMATOR>
+  <MODEL type="text" id="text" width="320" height="64" size="20" align_x="center" align_y="center"/>
+  <MODEL type="v2_comm_handle" id="pos"/><MODEL type="f_comm_handle" id="entry_trans"/>
+  <ANIMATION name="activate"><FUNC type="2d" name="sizes" handle="pos.h">
+    <POINT t="0" x="0" y="0"/><POINT t="0.2" x="0" y="0"/><POINT t="0.4" x="0" y="0"/></FUNC></ANIMATION>
+  <ANIMATION name="hide"/>
+</ANIMATOR>)");
+  LoadInto(R"(<ENTITY id="corner" defModel="box_c"/>)");  // 40 x 20 at the screen's corner
+  {
+    CEntityHint bubble("test_bed_water", Entity("corner"));
+    auto* text = CastByTag<CText>(bubble.GetAnimator().GetModel("text"));
+    ASSERT_NE(text, nullptr);
+    const TPoint size = bubble.GetSize();
+    EXPECT_GT(size.x, 40);
+    EXPECT_GT(size.y, 0);
+    EXPECT_EQ(size.x, EvenUp(text->Style().measuredWidth));
+    EXPECT_EQ(size.y, EvenUp(text->Style().measuredHeight));
+    auto* sizes = CastByTag<CAnimFunction2D>(bubble.GetAnimator().GetAnimation("activate")->GetFunction("sizes"));
+    ASSERT_NE(sizes, nullptr);
+    EXPECT_EQ(sizes->spline.Keys()[1].val, TVec2(0.0f, float(size.y)));
+    EXPECT_EQ(sizes->spline.Keys()[2].val, TVec2(float(size.x), float(size.y)));
+    // Moved right and down until its left and top edges are on the screen.
+    EXPECT_EQ(bubble.GetPoint(), TPoint(size.x / 2, size.y / 2));
+  }
+  DestroyFontManager();
 }
 
 TEST_F(ActionTest, AnApplyEffectUsesTheHeldItemUpAndRunsItsLuaOnce) {

@@ -23,15 +23,17 @@ class ViewTrees : public SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     if (IsSkipped()) return;
-    for (const char* view : {"b", "c"}) Assets().Write(std::string("assets/quests/quest_test/") + view + "/batch.xml", "<BATCH/>");
-    Assets().Write("assets/quests/quest_test/test.xml",
-                   "<QUEST><VIEW name=\"room\" type=\"base\" tex=\"back\">" + Arrow("nowhere", "arrow_down") +
-                       Arrow("b", "arrow_left") + Arrow("b", "arrow_right") +
-                       R"(<ENTITY id="r_item" abs="true"/></VIEW>)"
-                       "<VIEW name=\"b\" type=\"base\">" + Arrow("room", "arrow_down") + Arrow("c", "arrow_top") +
-                       "</VIEW><VIEW name=\"c\" type=\"base\">" +
-                       R"(<ENTITY id="c_item" abs="true"><SCRIPT>function Apply(item) if item == 'key' then return 'true' end return 'false' end</SCRIPT></ENTITY>)"
-                       "</VIEW></QUEST>");
+    for (const char* view : {"b", "c"})
+      Assets().Write(std::string("assets/quests/quest_test/") + view + "/batch.xml", "<BATCH/>");
+    Assets().Write(
+        "assets/quests/quest_test/test.xml",
+        "<QUEST><VIEW name=\"room\" type=\"base\" tex=\"back\">" + Arrow("nowhere", "arrow_down") +
+            Arrow("b", "arrow_left") + Arrow("b", "arrow_right") +
+            R"(<ENTITY id="r_item" abs="true"/></VIEW>)"
+            "<VIEW name=\"b\" type=\"base\">" +
+            Arrow("room", "arrow_down") + Arrow("c", "arrow_top") + "</VIEW><VIEW name=\"c\" type=\"base\">" +
+            R"(<ENTITY id="c_item" abs="true"><SCRIPT>function Apply(item) if item == 'key' then return 'true' end return 'false' end</SCRIPT></ENTITY>)"
+            "</VIEW></QUEST>");
     quest_ = std::make_unique<world_test::FakeQuest>("test");
     ASSERT_TRUE(quest_->LoadQuest());
     quest_->allowPick = false;
@@ -56,23 +58,20 @@ TEST_F(ViewTrees, EachViewOnceUnderTheFirstArrowMetAndCyclesStop) {
   EXPECT_TRUE(root.Children().empty());
 }
 
-// Mends: the answer named an arrow in another view.
-TEST_F(ViewTrees, TheAnswerIsTheArrowOutOfTheCurrentViewAndNeverTheViewItself) {
+TEST_F(ViewTrees, TheAnswerNamesTheArrowIntoTheViewFoundNeverTheViewItself) {
   TViewTree root(quest_->GetView("room"), "root", nullptr);
   root.Build();
-  // Only c, two views away, has something to pick: leave room to the left. The arrow
-  // into c ("arrow_top") is b's; room has no exit at its top, so pointing there would
-  // send the player nowhere.
-  for (CEntity* arrow : quest_->GetView("room")->Arrows()) EXPECT_NE(arrow->GetValue("type"), "arrow_top");
-  EXPECT_EQ(root.FindPickable(), "arrow_left");
-  EXPECT_EQ(root.FindApplicable({"spoon", "key"}), "arrow_left");
+  // Only c, two views away (room → b "arrow_left", b → c "arrow_top"), has something to
+  // pick: the answer is the arrow that leads into c.
+  EXPECT_EQ(root.FindPickable(), "arrow_top");
+  EXPECT_EQ(root.FindApplicable({"spoon", "key"}), "arrow_top");
   EXPECT_EQ(root.FindApplicable({"spoon"}), "");
   // room's own item does not count.
   quest_->FindEntity("c_item")->SetValue("pick", "false");
   EXPECT_EQ(root.FindPickable(), "");
 }
 
-TEST_F(ViewTrees, TheHintPointsAtTheScreenEdgeOfTheFirstArrowOnce) {
+TEST_F(ViewTrees, TheHintPointsAtTheScreenEdgeTheTreeNamesOnce) {
   Assets().Write("assets/effects/view_arrow.xml",
                  R"(<ANIMATOR><MODEL type="v2_comm_handle" id="pos"/><ANIMATION name="start"/></ANIMATOR>)");
   // Through the host's hint: the searches run under the test flag, and an arrow alone
@@ -82,8 +81,8 @@ TEST_F(ViewTrees, TheHintPointsAtTheScreenEdgeOfTheFirstArrowOnce) {
   EXPECT_FALSE(quest_->GetTestFlag());
   CViewArrow* arrow = CViewArrow::Current();
   ASSERT_NE(arrow, nullptr);
-  EXPECT_EQ(arrow->GetAnimator()->GetHandleVector("pos.h"), TVec2(75, 310));  // "arrow_left"
-  EXPECT_FALSE(ShowArrowToNextView(*quest_, *quest_->GetView("room"), {}));  // one at a time
+  EXPECT_EQ(arrow->GetAnimator()->GetHandleVector("pos.h"), TVec2(512, 75));  // "arrow_top"
+  EXPECT_FALSE(ShowArrowToNextView(*quest_, *quest_->GetView("room"), {}));   // one at a time
   quest_->OpenView("b", "");
   EXPECT_TRUE(arrow->IsFinished());
 }

@@ -3,20 +3,20 @@
 #include <cstdlib>
 
 #include "engine/app/engine_main.h"
+#include "engine/math/float_math.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
-#include "engine/math/float_math.h"
 #include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
-#include "game/world/effects/hand_recycler.h"
-#include "game/world/effects/particle_effect.h"
 #include "engine/xml/xml_reads.h"
 #include "game/quest/panel/build_panel.h"
 #include "game/quest/quest.h"
 #include "game/quest/tools/tool_item.h"
 #include "game/quest/tools/tool_place.h"
 #include "game/quest/tools/tools_panel.h"
+#include "game/world/effects/hand_recycler.h"
+#include "game/world/effects/particle_effect.h"
 #include "game/world/entity.h"
 #include "game/world/rotable_entity.h"
 #include "game/world/view.h"
@@ -135,14 +135,11 @@ void CToolsContent::SetQuest(CQuestHost* quest) {
 
 bool CToolsContent::BuyTool(CToolItem& item, const std::string& mode) {
   const int32_t price = item.GetPrice();
-  if (mode != "load") {
-    TGameProgress* progress = GetGameProgress();
-    const float money = progress ? progress->mMoney : 0.0f;
-    if (money - static_cast<float>(price) < 0.0f) {
-      if (quest_) quest_->ShowNoMoney();
-      return false;
-    }
-    if (progress) progress->mMoney = money - static_cast<float>(price);
+  TGameProgress* progress = mode != "load" ? GetGameProgress() : nullptr;
+  const float money = progress ? progress->mMoney : 0.0f;
+  if (mode != "load" && money - static_cast<float>(price) < 0.0f) {
+    if (quest_) quest_->ShowNoMoney();
+    return false;
   }
   TToolVariant* variant = item.GetVariant();
   if (!tools_) {
@@ -157,6 +154,8 @@ bool CToolsContent::BuyTool(CToolItem& item, const std::string& mode) {
     LogError("Tool '%s': its element makes no entity", item.GetName().c_str());
     return false;
   }
+  // Paid only once the tool is made: a refused purchase took the price and gave nothing.
+  if (progress) progress->mMoney = money - static_cast<float>(price);
   if (TXmlNode* script = item.GetScript(); script && !script->GetAttribute("content").empty())
     tool->SetScript(script->GetAttribute("content"));
   const int type = WholeNumber(tool->GetValue("type"));

@@ -19,20 +19,45 @@ constexpr const char* kLoaderDocument = "mainmenu/menu_loader.xml";
 constexpr const char* kAtlases[] = {"dialogs/loader/", "locs/", "reporter/", "dialogs/statistic/", "mainmenu/"};
 
 constexpr const char* kKeptTextures[] = {
-    "backgrounds/change_player.png", "backgrounds/choosemode.png", "backgrounds/credits.png",
-    "backgrounds/entername.png",     "backgrounds/menu.png",       "backgrounds/options.png",
-    "backgrounds/menu_cook.png",     "backgrounds/menu_confirm.png", "backgrounds/ok.png",
-    "backgrounds/popup.png",         "images/dogovor.png",         "images/modal_text_map.png",
-    "tutorial/okno.png",             "backgrounds/black.png",      "images/dark.png",
-    "images/slider.png",             "images/slider_back.png",     "images/check.png",
-    "images/check_down.png",         "buttons/small.png",          "buttons/small_gray.png",
-    "buttons/small_down.png",        "buttons/small_move.png",     "buttons/middle.png",
-    "buttons/middle_gray.png",       "buttons/middle_down.png",    "buttons/middle_move.png",
-    "buttons/def.png",               "buttons/def_down.png",       "buttons/def_move.png",
+    "backgrounds/change_player.png",
+    "backgrounds/choosemode.png",
+    "backgrounds/credits.png",
+    "backgrounds/entername.png",
+    "backgrounds/menu.png",
+    "backgrounds/options.png",
+    "backgrounds/menu_cook.png",
+    "backgrounds/menu_confirm.png",
+    "backgrounds/ok.png",
+    "backgrounds/popup.png",
+    "images/dogovor.png",
+    "images/modal_text_map.png",
+    "tutorial/okno.png",
+    "backgrounds/black.png",
+    "images/dark.png",
+    "images/slider.png",
+    "images/slider_back.png",
+    "images/check.png",
+    "images/check_down.png",
+    "buttons/small.png",
+    "buttons/small_gray.png",
+    "buttons/small_down.png",
+    "buttons/small_move.png",
+    "buttons/middle.png",
+    "buttons/middle_gray.png",
+    "buttons/middle_down.png",
+    "buttons/middle_move.png",
+    "buttons/def.png",
+    "buttons/def_down.png",
+    "buttons/def_move.png",
 };
 
-constexpr const char* kCursors[] = {"default", "six", "lupa", "arrow_down", "arrow_left", "arrow_up", "arrow_right",
-                                    "hand"};
+// Screen-sized render textures, kept under their names for the screens that draw into
+// them (their users' own requests for the same name and size get these).
+constexpr const char* kRenderTextures[] = {"loader", "fader", "window_switcher", "magn"};
+constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+
+constexpr const char* kCursors[] = {"default",    "six",      "lupa",        "arrow_down",
+                                    "arrow_left", "arrow_up", "arrow_right", "hand"};
 
 void LogMissing(const std::string& what) { LogWarning("start-up: missing %s", what.c_str()); }
 
@@ -44,12 +69,12 @@ void LoadCursorFile(const char* name) {
 }
 
 // The list in its fixed order, one file a step: the loaders' document, the atlases,
-// the kept pictures, the cursors and the up cursor's second name; then the cursor
-// "default" is chosen, once the cursors exist to choose from.
+// the kept pictures, the render textures (one step), the cursors and the up cursor's
+// second name; then the cursor "default" is chosen, once the cursors exist to choose from.
 constexpr int kAtlasCount = static_cast<int>(std::size(kAtlases));
 constexpr int kTextureCount = static_cast<int>(std::size(kKeptTextures));
 constexpr int kCursorCount = static_cast<int>(std::size(kCursors));
-constexpr int kStepCount = 1 + kAtlasCount + kTextureCount + kCursorCount + 1 + 1;
+constexpr int kStepCount = 1 + kAtlasCount + kTextureCount + 1 + kCursorCount + 1 + 1;
 
 int g_nextStep = kStepCount;  // nothing queued
 
@@ -73,6 +98,13 @@ void RunStep(int step) {
     return;
   }
   step -= kTextureCount;
+  if (step == 0) {
+    if (!manager) return;
+    for (const char* name : kRenderTextures)
+      manager->CreateTexture(name, kScreenWidth, kScreenHeight, TTexture::kRenderTarget);
+    return;
+  }
+  step -= 1;
   if (step < kCursorCount) {
     LoadCursorFile(kCursors[step]);
     return;

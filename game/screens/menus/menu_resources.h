@@ -1,8 +1,8 @@
 #pragma once
 // What the menus, dialogs, loaders and screen switches use, loaded once at start-up and
-// kept for the whole run: the loaders' document, five atlases, the dialogs' pictures
-// and the mouse cursors, the cursor "default" chosen last. The screen-sized render
-// textures are made by their users when first needed.
+// kept for the whole run: the loaders' document, five atlases, the dialogs' pictures,
+// the screen-sized render textures ("loader", "fader", "window_switcher", "magn") and
+// the mouse cursors, the cursor "default" chosen last.
 //
 // None of it is on the first screen, so it loads behind the logo: BeginMenuResources
 // queues it before the first frame, the logo loads a slice of it in each of its frames

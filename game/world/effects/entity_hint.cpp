@@ -24,8 +24,10 @@ CEntityHint::CEntityHint(const std::string& textId, CEntity* entity) {
   auto* text = CastByTag<CText>(animator_.GetModel("text"));
   if (text) text->SetText(Localize(textId));
   if (auto* pos = CastByTag<CCommonVectorHandle>(animator_.GetModel("pos"))) BindNamedHandle(*pos, "text.pos");
-  if (auto* trans = CastByTag<CCommonFloatHandle>(animator_.GetModel("entry_trans"))) BindNamedHandle(*trans, "text.trans");
-  size_ = text ? TPoint(EvenUp(text->GetWidth()), EvenUp(text->GetHeight())) : TPoint(0, 0);
+  if (auto* trans = CastByTag<CCommonFloatHandle>(animator_.GetModel("entry_trans")))
+    BindNamedHandle(*trans, "text.trans");
+  // The size of the words as rendered (a text model answers its own size with 0).
+  size_ = text ? TPoint(EvenUp(text->Style().measuredWidth), EvenUp(text->Style().measuredHeight)) : TPoint(0, 0);
   const TBatchImage* image = entity ? entity->GetModel() : nullptr;
   point_ = image ? TPoint(image->x + image->width / 2, image->y - 20) : TPoint(0, 0);
   point_ = ClampBubble(point_, size_.x, size_.y);

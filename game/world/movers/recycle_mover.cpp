@@ -34,26 +34,32 @@ CRecycleMover2::CRecycleMover2(CEntity* entity, const std::string& file) : entit
   const TBatchImage* image = entity ? entity->GetModel() : nullptr;
   auto* shards = CastByTag<CBreakParticleSystem>(animator_.GetModel("break_part"));
   // A picture without a page texture has nothing to break.
-  const bool hasTexture = image && image->texture.IsSet() && image->texture->GetWidth() > 0 &&
-                          image->texture->GetHeight() > 0;
+  const bool hasTexture =
+      image && image->texture.IsSet() && image->texture->GetWidth() > 0 && image->texture->GetHeight() > 0;
   const TShardGrid grid = image ? ShardGridFor(image->width, image->height, 0.125) : TShardGrid{};
-  if (!shards || !hasTexture || grid.records == 0) {
+  if (grid.records == 0) {
     finished_ = true;
     return;
   }
-  CVectorHandle* part = AsVectorHandle(entity->GetModelPart("entity.pos"));
-  const TVec2 p = part ? part->GetValue() : TVec2(0.0f, 0.0f);
-  // Sized for the grid as it is drawn (at least 2 × 2), so no cell outruns the records.
-  reserved_ = std::max(grid.records, 2 * grid.columns * grid.rows);
-  AimShards(*shards, *image, static_cast<float>(TruncToInt(p.x) - image->width / 2),
-            static_cast<float>(TruncToInt(p.y) - image->height / 2), grid, reserved_);
-  gridX_ = grid.columns;
-  gridY_ = grid.rows;
+  // Without a shard model or a page texture there is nothing to break (a null model
+  // was sized, the page's size of 0 divided by); the object is still recycled.
+  if (shards && hasTexture) {
+    CVectorHandle* part = AsVectorHandle(entity->GetModelPart("entity.pos"));
+    const TVec2 p = part ? part->GetValue() : TVec2(0.0f, 0.0f);
+    // Sized for the grid as it is drawn (at least 2 × 2): a thin picture's raised grid
+    // outran the records, and only part of the picture broke.
+    reserved_ = std::max(grid.records, 2 * grid.columns * grid.rows);
+    AimShards(*shards, *image, static_cast<float>(TruncToInt(p.x) - image->width / 2),
+              static_cast<float>(TruncToInt(p.y) - image->height / 2), grid, reserved_);
+    gridX_ = grid.columns;
+    gridY_ = grid.rows;
+  }
   animator_.SetAnimation("go");
 
   static const char* const kGlass[] = {"break_snd_3", "break_snd_6", "break_snd_7", "break_snd_8"};
   static const char* const kOther[] = {"break_snd_2", "break_snd_4", "break_snd_5"};
-  const std::string sound = entity->GetValue("trash_type") == "glass" ? kGlass[RandomInt(0, 4)] : kOther[RandomInt(0, 3)];
+  const std::string sound =
+      entity->GetValue("trash_type") == "glass" ? kGlass[RandomInt(0, 4)] : kOther[RandomInt(0, 3)];
   if (CFloatHandle* state = AsFloatHandle(animator_.GetHandle(sound + ".state"))) state->SetValue(1.0f);
 }
 
@@ -86,7 +92,10 @@ CRecycleMover2::~CRecycleMover2() {
 }
 
 void CRecycleMover2::Update(float dt) {
-  if (!finished_) animator_.Update(dt);
+  // Finished at once (too small to break): the one update the list still gives must
+  // not run "Recycled"; the destructor deletes the object.
+  if (finished_) return;
+  animator_.Update(dt);
   if (entity_.IsNull()) {
     finished_ = true;
     return;

@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/assets/batch.h"
 #include "anim/core/handle.h"
 #include "anim/models/sprite_anim_model.h"
+#include "engine/assets/batch.h"
 #include "engine/math/vec.h"
 #include "engine/sound/music_player.h"
-#include "engine/xml/xml_node.h"
-#include "game/world/movers/aquarium_mover.h"
-#include "game/world/effects/play_snd_effect.h"
 #include "engine/strings/flag_text.h"
+#include "engine/xml/xml_node.h"
 #include "engine/xml/xml_reads.h"
 #include "game/world/collect_panel.h"
+#include "game/world/effects/play_snd_effect.h"
+#include "game/world/movers/aquarium_mover.h"
 #include "game/world/puzzles/crab.h"
 #include "game/world/puzzles/fish.h"
-#include "game/world/script/quest_host.h"
 #include "game/world/rotable_entity.h"
+#include "game/world/script/quest_host.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/random.h"
 
@@ -106,9 +106,10 @@ bool CAquarium::ReadLayout() {
   const TBatchImage* agroLayer = GetLayer("_agro");
   const TBatchImage* readyLayer = GetLayer("_ready");
   if (!freeLayer || !rangeLayer || !posLayer || !agroLayer || !readyLayer || !magnet_ || !thread_) {
-    LogError("Aquarium '%s': a layer of its game is missing (_free, _magnet_free, _magnet_pos, _agro, _ready, "
-             "magnet, thread); the view has no game",
-             GetName().c_str());
+    LogError(
+        "Aquarium '%s': a layer of its game is missing (_free, _magnet_free, _magnet_pos, _agro, _ready, "
+        "magnet, thread); the view has no game",
+        GetName().c_str());
     return false;
   }
   const int32_t magnetW = magnet_->GetModel()->width, magnetH = magnet_->GetModel()->height;
@@ -176,7 +177,7 @@ void CAquarium::DropMagnet() {
     targetX_ = static_cast<float>(cursor);
   } else {
     targetX_ = static_cast<float>(std::abs(cursor - range_.left) <= std::abs(cursor - range_.right) ? range_.left
-                                                                                                  : range_.right);
+                                                                                                    : range_.right);
   }
   ropeTopY_ = static_cast<float>(range_.top);
   goingDown_ = false;
@@ -373,12 +374,6 @@ void CAquarium::Update(float dt) {
 
 bool CAquarium::OnMouseDown(const TPoint& point) {
   if (!quest_) return true;
-  // The way out comes first: a click on an exit arrow leaves the tank, whatever the
-  // magnet is doing.
-  if (!quest_->GetHand()) {
-    for (CEntity* arrow : Arrows())
-      if (arrow->HitTest(point) && arrow->OnClick(point)) return true;
-  }
   if (!playable_) return true;
   lastMouse_ = point;
   CEntity* held = quest_->GetHand();

@@ -15,6 +15,7 @@
 #include "engine/app/engine_frame.h"
 #include "engine/app/window_layer.h"
 #include "engine/assets/asset_manager.h"
+#include "engine/assets/texture.h"
 #include "engine/assets/texture_pool.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
@@ -115,11 +116,9 @@ struct TSplashCase {
 
 TEST_F(StartScreens, TheSplashShowsTwoThenOneThenTheLogosThenTheMenu) {
   const TSplashCase cases[] = {
-      {"splash 1 and 2", {1, 2}, true,
-       {"fsdata/splash2.png", "fsdata/splash1.png", "logo/1.png", "logo/2.png"}},
+      {"splash 1 and 2", {1, 2}, true, {"fsdata/splash2.png", "fsdata/splash1.png", "logo/1.png", "logo/2.png"}},
       {"splash 1 only", {1}, true, {"fsdata/splash1.png", "logo/1.png", "logo/2.png"}},
-      {"splash 2, 3 and 4", {2, 3, 4}, false,
-       {"fsdata/splash2.png", "fsdata/splash3.png", "fsdata/splash4.png"}},
+      {"splash 2, 3 and 4", {2, 3, 4}, false, {"fsdata/splash2.png", "fsdata/splash3.png", "fsdata/splash4.png"}},
       {"no picture at all", {}, false, {}},
   };
   for (const TSplashCase& test : cases) {
@@ -175,8 +174,8 @@ TEST_F(StartScreens, StartUpWithTheShippedContentMissesNoFile) {
 }
 
 // Before the first frame only the logo is loaded: the menus' document, atlases and
-// pictures load over the logo's frames, while the logo still shows, and the screen-sized
-// render textures wait for their first users.
+// pictures and the screen-sized render textures load over the logo's frames, while the
+// logo still shows.
 TEST_F(StartScreens, TheMenusResourcesLoadBehindTheLogo) {
   finishMenuResources_ = false;
   testing_support::LogCapture log;
@@ -201,8 +200,14 @@ TEST_F(StartScreens, TheMenusResourcesLoadBehindTheLogo) {
   SetCursor("arrow_top");
   EXPECT_EQ(GetCursor(), "arrow_top");
   SetCursor("default");
-  for (const char* name : {"loader", "fader", "window_switcher", "magn"})
-    EXPECT_EQ(assets->GetRenderTexturePool()->Find(name), nullptr) << name;
+  for (const char* name : {"loader", "fader", "window_switcher", "magn"}) {
+    auto* texture = static_cast<TTexture*>(assets->GetRenderTexturePool()->Find(name));
+    ASSERT_NE(texture, nullptr) << name;
+    EXPECT_EQ(texture->GetWidth(), 1024) << name;
+    EXPECT_EQ(texture->GetHeight(), 768) << name;
+    // Its users take it as it is.
+    EXPECT_EQ(assets->CreateTexture(name, 1024, 768, TTexture::kRenderTarget).Get(), texture) << name;
+  }
   for (const std::string& line : log.all()) EXPECT_EQ(line.find("missing"), std::string::npos) << line;
 }
 
