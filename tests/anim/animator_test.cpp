@@ -110,8 +110,9 @@ TEST(Animator, StopLeavesAnAnimationItsStartPoseBeganPlaying) {
   CAnimator animator;
   CAnimator::CAnim* show = animator.AddAnimation("show");
   CAnimator::CAnim* other = animator.AddAnimation("other");
-  AddEvent(*show, 0)->AddItem(std::make_unique<CAnimEvent::CSetAnimation>("", "other", false));
   animator.SetAnimation("show");
+  // Heard only by the restart the stop makes: it makes "other" current.
+  AddEvent(*show, 0)->AddItem(std::make_unique<CAnimEvent::CSetAnimation>("", "other", false));
   animator.StopAnimation();
   EXPECT_EQ(animator.GetCurrentAnimationName(), "");
   EXPECT_FALSE(show->IsPlaying());
