@@ -406,4 +406,3 @@ TEST(CleaningSurface, StartHalvesTheRadiusOnceAndFadesForASecond) {
   EXPECT_EQ(s.Alpha(1, 1), 255);
   SetClockOverride({});
 }
-
