@@ -76,7 +76,7 @@ class TSplineAnimFunction : public CAnimFunction {
   // Ends a step: past its last key a cyclic function starts over from 0 (the overshoot
   // dropped), any other lets go of its target and stops running.
   void EndStep() {
-    if (time <= spline.GetLastTime()) return;
+    if (!(time > spline.GetLastTime())) return;
     if (cycle) {
       time = 0.0f;
     } else {

@@ -133,7 +133,6 @@ void CAnimator::StopAnimation() {
   SetAnimation(stopped->GetName());
   Update(0.0f);
   stopped->Deactivate();
-  if (current_ != nullptr) current_->Deactivate();
   current_ = nullptr;
   running_.clear();
 }
@@ -303,6 +302,7 @@ void CAnimator::Load(const std::string& fileName, bool keep) {
 }
 
 void CAnimator::LoadBinaryFile(const std::string& fileName) {
+  // A name that climbs out of assets/ would read any file of the disk.
   const std::string path = StaysInsideRoot(fileName) ? FindFileIgnoringCase(kAssetRoot + fileName) : std::string();
   SBinary data;
   if (path.empty() || !data.LoadFromFile(path)) {

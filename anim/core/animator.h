@@ -61,6 +61,7 @@ class CAnimator {
   void LoadAnimatorNode(TXmlNode& node, bool keep);
   // Reads the records of a ".ban" payload onto what the animator holds. A payload that
   // cannot be read to its end is refused whole (logged): nothing of it stays. False then.
+  // A model half-read from missing bytes would draw garbage.
   bool LoadBinary(SBinary& data);
   void LoadAnimatorNodeSkipFirst(TXmlNode& node);
 
@@ -74,7 +75,7 @@ class CAnimator {
   const std::vector<CAnimFunction*>& RunningFunctions() const { return running_; }
 
   // The pool through which models load their resources; the global pool when the
-  // owner has set none.
+  // owner has set none, so a self-loading model never calls through a null pool.
   TTexturePool* GetTexturePool() const;
   void SetTexturePool(TTexturePool* pool) { pool_ = pool; }
   TBatch* GetAtlas() const { return atlas_; }

@@ -32,7 +32,6 @@ class CHandle {
   CHandle* FindChild(const std::string& path) const;
   std::string GetName() const { return name_; }
   bool HasName(const std::string& name) const { return name_ == name; }
-  void SetName(const std::string& name) { name_ = name; }
 
   // The safe pointers that point at this handle; clearing it releases the handle from
   // every function and binding that drives it.

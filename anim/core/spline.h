@@ -98,7 +98,8 @@ class TSplineFunc {
       // First key from index 1 on whose time is not below x.
       auto it = std::lower_bound(keys_.begin() + 1, keys_.end(), x,
                                  [](const Key& k, float t) { return k.t < t; });
-      if (it != keys_.end()) {
+      // A time that is no number is below no key: it lies in no segment.
+      if (it != keys_.end() && x <= it->t) {
         e = static_cast<int>(it - keys_.begin());
         s = e - 1;
         return true;

@@ -33,9 +33,8 @@ void TTreeSway::Step(float dt, TCellSprite& grid) {
 }
 
 void TTreeSway::AttachLeaf(TLeafRecord leaf, TCellSprite& grid, const TVec2& origin) {
-  auto* position = CastByTag<CVectorHandle>(leaf.position.Get());
-  if (!position) return;
-  const TVec2 p = position->GetValue();
+  if (!leaf.position || !leaf.positionOwner.IsSet()) return;
+  const TVec2 p = leaf.position->GetValue();
   const TVec2 cells = grid.GetCells();
   float best = -1;
   for (int32_t i = 0; i <= static_cast<int32_t>(cells.y); ++i) {
@@ -57,11 +56,10 @@ void TTreeSway::AttachLeaf(TLeafRecord leaf, TCellSprite& grid, const TVec2& ori
 }
 
 void TTreeSway::ApplyLeaf(TLeafRecord& leaf, TCellSprite& grid) {
-  auto* position = CastByTag<CVectorHandle>(leaf.position.Get());
   const TCellPoint* point = grid.GetPoint(leaf.row, leaf.column);
-  if (!position || !point) return;
-  position->SetValue(TVec2(point->x, point->y) + leaf.offset);
-  if (auto* angle = CastByTag<CFloatHandle>(leaf.angleHandle.Get())) angle->SetValue(leaf.angle);
+  if (!leaf.position || !leaf.positionOwner.IsSet() || !point) return;
+  leaf.position->SetValue(TVec2(point->x, point->y) + leaf.offset);
+  if (leaf.angleHandle && leaf.angleOwner.IsSet()) leaf.angleHandle->SetValue(leaf.angle);
 }
 
 void TTreeSway::ApplyLeaves(TCellSprite& grid) {

@@ -15,8 +15,14 @@ class TCellSprite;
 // A leaf riding on the tree: its position handle (a vector handle) follows a grid point,
 // its angle handle (a float handle, optional) follows the tree's phase.
 struct TLeafRecord {
-  TSafePointer<CHandle*> position;
-  TSafePointer<CHandle*> angleHandle;
+  CVectorHandle* position = nullptr;
+  CFloatHandle* angleHandle = nullptr;
+  // The models the two handles belong to: a leaf model removed from the animator left
+  // the tree writing into a freed handle. The handles' own watchers would not do: a
+  // function that takes a handle over lets go of them, and the leaf would stop swaying
+  // for good.
+  TSafePointer<CHandle*> positionOwner;
+  TSafePointer<CHandle*> angleOwner;
   int32_t row = 0;
   int32_t column = 0;
   TVec2 offset;
@@ -31,7 +37,8 @@ class TTreeSway {
   void Step(float dt, TCellSprite& grid);
   // Rides the leaf on the grid point nearest to its handle's position and appends it;
   // the points are compared where they stand with the grid centred on origin (the
-  // tree's position). A leaf without a vector handle is dropped.
+  // tree's position): compared in their own space, the leaves caught a corner point
+  // that does not sway. A leaf without a vector handle is dropped.
   void AttachLeaf(TLeafRecord leaf, TCellSprite& grid, const TVec2& origin);
   // Puts every leaf on its point and gives it the phase.
   void ApplyLeaves(TCellSprite& grid);

@@ -87,6 +87,7 @@ void CDynamicObject::LoadBinary(SBinary& data) {
   const bool hasCentX = ReadOptionalI16(data, centX), hasCentY = ReadOptionalI16(data, centY);
   const bool hasSpeed = ReadOptionalI16(data, speed);
   const bool hasInterpol = ReadOptionalByte(data, interpol);
+  // Values read past the end of the record are no data to apply.
   if (data.Failed()) {
     LogError("Mesh model '%s': its binary record is cut short", GetName().c_str());
     return;
@@ -128,6 +129,7 @@ void CDynamicObject::LoadMesh(const std::string& path) {
 
 void CDynamicObject::LoadDynFile(const std::string& path) {
   // A binary mesh is named from the working folder, as it stands: "assets/meshes/x.dyn".
+  // A path climbing out of the folder would read any file of the disk.
   if (!StaysInsideRoot(path)) {
     LogError("Mesh file '%s' lies outside the game's folder; it is not read", path.c_str());
     return;
@@ -370,6 +372,7 @@ void CDynamicObject::Draw() {
     }
     object->lastTrans = opacity;
     TTexture* texture = object->texture.Get();
+    // An object whose picture is missing has nothing to bind.
     if (device == nullptr || texture == nullptr || object->faces.empty()) continue;
     texture->Bind();
     device->DrawVertexBuffer(&object->buffer, kTriangleList, 0, static_cast<int32_t>(object->faces.size()));

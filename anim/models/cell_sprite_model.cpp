@@ -44,6 +44,8 @@ void CCellSpriteModel::Rebuild() {
 void CCellSpriteModel::SetCellCounts(const std::string& x, const std::string& y) {
   const std::string file = GetOwner() ? GetOwner()->GetFileName() : std::string("(no file)");
   const std::string element = "model " + GetName();
+  // The counts must match the sprite's grid, which holds them to 1..256; -1 divided the
+  // mask spacing by zero.
   cells_x = ClampContentNumber(x.empty() ? 2 : StringToInt(x), 1, kMaxContentCells, file, element, "cells_x");
   cells_y = ClampContentNumber(y.empty() ? 2 : StringToInt(y), 1, kMaxContentCells, file, element, "cells_y");
 }
@@ -78,6 +80,7 @@ void CCellSpriteModel::FillMask() {
     for (int32_t j = 0; j <= cells_x; ++j) {
       TCellPoint* point = GetCellSprite()->GetPoint(i, j);
       if (point == nullptr) continue;
+      // A grid without a picture has no opaque texel; a null texture would be read.
       const bool opaque = texture.IsSet() && texture->IsOpaqueAt(static_cast<float>(source.left + j * sx),
                                                                   static_cast<float>(source.top + i * sy));
       point->maskColour = opaque ? 0xFFFFFFFFu : 0x00FFFFFFu;

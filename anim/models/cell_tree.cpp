@@ -5,6 +5,17 @@
 #include "engine/xml/xml_node.h"
 #include "engine/xml/xml_reads.h"
 
+namespace {
+
+// The model (or running function) a handle path starts at: the handle dies with it.
+CHandle* PathBase(const CAnimator& animator, const std::string& path) {
+  std::string head, rest;
+  SplitHandlePath(path, head, rest);
+  return animator.GetHandle(head);
+}
+
+}  // namespace
+
 CCellTree::CCellTree(CAnimator* owner, const std::string& name) : CCellSpriteModel(owner, name) {
   sprite->SetLinearFilter();
   arg_.Bind(&sway_.arg);
@@ -24,9 +35,12 @@ void CCellTree::LoadCells(TXmlNode& node) {
   for (TXmlNode& child : ChildElements(node)) {
     if (child.IsName("LEAF")) {
       TLeafRecord leaf;
-      leaf.position = CastByTag<CVectorHandle>(owner->GetHandle(child.GetAttribute("name")));
-      leaf.angleHandle = CastByTag<CFloatHandle>(owner->GetHandle(child.GetAttribute("angle")));
-      if (leaf.position.IsSet()) sway_.AttachLeaf(std::move(leaf), *GetCellSprite(), pos.GetValue());
+      const std::string name = child.GetAttribute("name"), angle = child.GetAttribute("angle");
+      leaf.position = CastByTag<CVectorHandle>(owner->GetHandle(name));
+      leaf.angleHandle = CastByTag<CFloatHandle>(owner->GetHandle(angle));
+      leaf.positionOwner = PathBase(*owner, name);
+      leaf.angleOwner = PathBase(*owner, angle);
+      if (leaf.position) sway_.AttachLeaf(std::move(leaf), *GetCellSprite(), pos.GetValue());
     } else if (child.IsName("FRONT")) {
       owner->MoveModelToBack(child.GetAttribute("name"));
     }

@@ -39,6 +39,7 @@ class CCommonHandle : public CAnimModel {
   // Resolves the path in the owning animator and appends the binding (with a null
   // target when the path names no handle of this kind).
   void BindHandle(const std::string& path) {
+    // A combinator made without an animator has none to look the path up in.
     CHandle* found = GetOwner() != nullptr ? GetOwner()->GetHandle(path) : nullptr;
     H* target = CastByTag<H>(found);
     HandleBinding<H>& binding = targets.emplace_back();
@@ -49,20 +50,18 @@ class CCommonHandle : public CAnimModel {
 
   void Load(TXmlNode& node) override { LoadTargets(node); }
   void Draw() override {}
-  void Update(float) override {
-    const Value v = Compute();
-    for (const HandleBinding<H>& binding : targets) {
-      if (H* target = binding.Live()) target->SetValue(v);
-    }
-  }
+  void Update(float) override { WriteToTargets(h.GetValue()); }
 
   const std::list<HandleBinding<H>>& Targets() const { return targets; }
 
   H h{"h"};
 
  protected:
-  // The value written to every target.
-  virtual Value Compute() const { return h.GetValue(); }
+  void WriteToTargets(const Value& v) const {
+    for (const HandleBinding<H>& binding : targets) {
+      if (H* target = binding.Live()) target->SetValue(v);
+    }
+  }
   // One binding per HNDLE child, in document order.
   void LoadTargets(TXmlNode& node);
 
@@ -79,10 +78,12 @@ class CCommonShiftModel : public CCommonHandle<H> {
     this->AddChild(&shift);
   }
 
+  void Update(float) override { this->WriteToTargets(Compute()); }
+
   H shift{"shift"};
 
  protected:
-  V Compute() const override;
+  V Compute() const;
 };
 
 // h scaled by mult (M, MH: the kind of the factor).
@@ -93,10 +94,12 @@ class CCommonMultipleModel : public CCommonHandle<H> {
     this->AddChild(&mult);
   }
 
+  void Update(float) override { this->WriteToTargets(Compute()); }
+
   MH mult{"mult"};
 
  protected:
-  V Compute() const override;
+  V Compute() const;
 };
 
 template <>
@@ -143,11 +146,12 @@ class CCommonVectorShiftMultiplyModel : public CCommonVectorShiftModel {
  public:
   CCommonVectorShiftMultiplyModel(CAnimator* owner, std::string name);
   void Load(TXmlNode& node) override;
+  void Update(float) override { WriteToTargets(Compute()); }
 
   CFloatHandle mult{"mult"};
 
  protected:
-  TVec2 Compute() const override;
+  TVec2 Compute() const;
 };
 
 // "v2_trans_comm_handle": writes h + (mult · shift turned by angle radians).
@@ -155,11 +159,12 @@ class CCommonVectorTransformModel : public CCommonVectorShiftMultiplyModel {
  public:
   CCommonVectorTransformModel(CAnimator* owner, std::string name);
   void Load(TXmlNode& node) override;
+  void Update(float) override { WriteToTargets(Compute()); }
 
   CFloatHandle angle{"angle"};
 
  protected:
-  TVec2 Compute() const override;
+  TVec2 Compute() const;
 };
 
 // "f_sh_comm_handle": writes h + shift.

@@ -117,7 +117,7 @@ void CFirework::Load(TXmlNode& node) {
   for (TXmlNode& child : ChildElements(node)) {
     if (child.IsName("BULLET")) {
       scriptName_ = child.GetAttribute("script_name");
-      // Each bullet is an animator of its own.
+      // Each bullet is an animator of its own: a damaged count would build millions.
       bulletCount_ = ClampedIntAttribute(child, "count", 0, kMaxContentCount, file, element + " BULLET");
       deceleration = FloatAttribute(child, "deceleration");
       velocity = FloatAttribute(child, "velocity");

@@ -34,7 +34,8 @@ void CFog::Load(TXmlNode& node) {
   speed_ = FloatAttribute(node, "speed");
   const std::string file = GetOwner() ? GetOwner()->GetFileName() : std::string("(no file)");
   // The count is the 16-bit integer part; none at or below 0. Each layer owns a buffer
-  // and is drawn every frame, so a count beyond the content range is held to it.
+  // and is drawn every frame, so a count beyond the content range is held to it: a
+  // damaged count stalled every frame.
   const int16_t layers = static_cast<int16_t>(IntAttribute(node, "layers"));
   layerCount_ = static_cast<int16_t>(
       layers <= 0 ? 0 : ClampContentNumber(layers, 0, kMaxFogLayers, file, "model " + GetName(), "layers"));
@@ -121,6 +122,7 @@ void CFog::Update(float dt) {
 void CFog::Draw() {
   TRenderDevice* device = GetRenderDevice();
   TTexture* texture = texture_.Get();
+  // A fog whose picture is missing has nothing to bind.
   if (device == nullptr || texture == nullptr || layers_.empty()) return;
   // Normal blending of its own: the state the previous model left (additive particles,
   // say) must not leak into the fog.

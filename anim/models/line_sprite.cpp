@@ -24,7 +24,7 @@ void CLineSprite::Update(float dt) {
   pos.SetValue(a + d * 0.5f);
   const int32_t height = GetHeight();
   // Without a picture there is no unit length: the line collapses instead of dividing by 0.
-  scale.SetX(height > 0 ? Vec2Length(a - b) / static_cast<float>(height) : 0.0f);
+  scale.SetX(height != 0 ? Vec2Length(a - b) / static_cast<float>(height) : 0.0f);
   angle.SetValue(Vec2Angle(d));
   CSpriteAnimModel::Update(dt);
 }

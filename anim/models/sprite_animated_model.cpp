@@ -21,11 +21,13 @@ void CSpriteAnimatedModel::Load(TXmlNode& node) {
 
 namespace {
 
+constexpr float kFrameLimit = 1 << 30;
+
+// Converting a float no int can hold is undefined.
+bool HoldsFrameNumber(float value) { return value > -kFrameLimit && value < kFrameLimit; }
+
 // The frame number a handle holds; a value no int can hold counts as past the end.
-int32_t FrameNumber(float value) {
-  constexpr float kLimit = 1 << 30;
-  return value > -kLimit && value < kLimit ? static_cast<int32_t>(value) : -1;
-}
+int32_t FrameNumber(float value) { return HoldsFrameNumber(value) ? static_cast<int32_t>(value) : -1; }
 
 }  // namespace
 
@@ -47,6 +49,7 @@ void CSpriteAnimatedModel::LoadFrames(const std::string& path) {
         savedname = child.GetAttribute("savedname");
       } else if (child.IsName("framelist")) {
         for (TXmlNode& frame : ChildElements(child, "frame")) {
+          // Held to the content range: x + w must stay inside 32 bits.
           auto pixels = [&](const char* attribute) {
             return PixelAttribute(frame, attribute, path, "frame");
           };
@@ -80,8 +83,11 @@ void CSpriteAnimatedModel::Update(float dt) {
     elapsed += dt;
     if (elapsed >= kFramePeriod) {
       if (s == kPlayOnce && f == 0) started = true;
-      // Play-once stops one past the last frame and stays there.
-      const bool advance = s == kLoop || (started && f < n);
+      // Play-once stops one past the last frame and stays there, rather than creeping
+      // on every update; a frame before the first still steps up towards it.
+      const float frame = curr_frame.GetValue();
+      const bool beforeEnd = HoldsFrameNumber(frame) && FrameNumber(frame) < static_cast<int64_t>(n);
+      const bool advance = s == kLoop || (started && beforeEnd);
       if (advance) {
         curr_frame.SetValue(static_cast<float>(FrameNumber(curr_frame.GetValue() + 1.0f)));
         f = static_cast<uint32_t>(FrameNumber(curr_frame.GetValue()));

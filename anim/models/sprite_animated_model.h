@@ -32,7 +32,7 @@ class CSpriteAnimatedModel : public CSpriteAnimModel {
   // Reads a frame list (a path under the asset folder) and takes its texture.
   void LoadFrames(const std::string& path);
   // Frame i as a source rectangle; an empty rectangle when there is no such frame.
-  TRect GetFrame(int32_t i) const;
+  TRect GetFrame(int32_t i) const;  // empty past the list, rather than a read past it
   size_t GetFrameCount() const { return frames.size(); }
 
   std::string savedname;

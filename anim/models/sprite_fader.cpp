@@ -34,6 +34,7 @@ void CSpriteFader::BuildDiagonals() {
 
 void CSpriteFader::Update(float dt) {
   CCellSpriteModel::Update(dt);
+  // A fader started before its diagonals were built has no last entry to read.
   if (!active || diagonals.empty()) return;
   if (move >= 1.0f && cursor < diagonals.size()) {
     diagonals[cursor++].active = true;

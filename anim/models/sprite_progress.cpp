@@ -33,8 +33,10 @@ void CSpriteProgress::Update(float dt) {
   sprite->position.x = pos.GetValue().x - w * 0.5f + w * d * 0.5f;
   sprite->position.y = pos.GetValue().y;
   // The shown columns start at 1; below one column the bar is empty (a rectangle of
-  // no width) rather than turned inside out.
+  // no width) rather than turned inside out. A degree far past full is held to columns
+  // an int can count: converting a larger float is undefined.
+  constexpr float kMostColumns = 1 << 30;
   const float right = std::trunc(w * d);
-  const auto shown = static_cast<int32_t>(std::isnan(right) ? 1.0f : std::max(right, 1.0f));
+  const auto shown = static_cast<int32_t>(std::isnan(right) ? 1.0f : std::clamp(right, 1.0f, kMostColumns));
   sprite->SetSourceRect(1, 1, shown, static_cast<int32_t>(std::trunc(h)));
 }

@@ -13,7 +13,8 @@
 
 namespace {
 
-// White with the opacity of trans, which is kept within [0, 1].
+// White with the opacity of trans, which is kept within [0, 1]: a value over 1 spilled
+// out of the alpha byte, and a negative one or NaN has no unsigned value.
 uint32_t BubbleColour(float trans) {
   const float clamped = std::isnan(trans) ? 0.0f : std::clamp(trans, 0.0f, 1.0f);
   return (static_cast<uint32_t>(clamped * 255.0f) << 24) | 0x00FFFFFFu;

@@ -49,7 +49,8 @@ class CTalkBubble : public CAnimModel {
  private:
   TSafePointer<TTexture*> texture_;
   // The picture's size in pixels (an atlas item's own size), and where it sits on the
-  // texture it is drawn from, as fractions of that texture.
+  // texture it is drawn from, as fractions of that texture. Measured on the whole page,
+  // the borders and pieces of an atlas item came out wrong.
   float imageWidth_ = 0, imageHeight_ = 0;
   float pageLeft_ = 0, pageTop_ = 0, pageScaleX_ = 1, pageScaleY_ = 1;
   // Border widths as fractions of the picture.

@@ -8,7 +8,8 @@ namespace {
 
 // A text model reads colour channels as fractions of full and truncates channel × 255;
 // the byte's fraction is written half a step up, so that six decimals bring back the
-// same byte.
+// same byte. Bytes written here would come back as byte × 255 (a brown label turned
+// yellow).
 std::string ChannelFraction(uint32_t colour, int shift) {
   const uint32_t byte = (colour >> shift) & 0xFFu;
   return FormatString("%f", (byte + 0.5) / 255.0);

@@ -21,6 +21,7 @@ void TCreFuncColor_Rnd::Load(TXmlNode& node) {
   if (!last) return;
   ForEachChild(*last, [&](TXmlNode& colour) {
     if (!colour.IsName("COLOR")) return;
+    // A value outside a byte would spill into the next channel.
     const auto byte = [&](const char* name) { return static_cast<uint32_t>(IntAttribute(colour, name)) & 0xFFu; };
     colours.push_back((byte("r") << 16) | (byte("g") << 8) | byte("b"));
   });

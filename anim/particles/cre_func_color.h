@@ -12,13 +12,15 @@ class TXmlNode;
 // Always 0.
 class TCreFuncColor {
  public:
-  virtual ~TCreFuncColor() = default;
   virtual uint32_t Generate() { return 0; }
   virtual void Load(TXmlNode&) {}
+
+ protected:
+  ~TCreFuncColor() = default;
 };
 
 // One of its colours (0x00RRGGBB, alpha 0) at random, one draw per call; 0 without any.
-class TCreFuncColor_Rnd : public TCreFuncColor {
+class TCreFuncColor_Rnd final : public TCreFuncColor {
  public:
   uint32_t Generate() override;
   // Adds a colour per COLOR child of the last CCOLOR child of the element.

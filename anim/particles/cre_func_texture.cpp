@@ -106,6 +106,7 @@ TVec2 TCreFuncV2_RNDCellTex::Generate() {
     // A grid without cells has no cell to pick.
     if (columns_ <= 0 || rows_ <= 0) break;
     const TCellPoint* point = cells_->GetPoint(r, c);
+    // The counts may exceed the grid the table was cut to: a missing point is no read past it.
     if (!point || point->state != kFinishedCell || point->marked == 0) continue;
     const int cw = (right - left) / columns_;
     const int ch = (bottom - top) / rows_;

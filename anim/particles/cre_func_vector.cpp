@@ -30,6 +30,7 @@ void TCreTimerFunc::Load(TXmlNode& node) {
   for (TXmlNode& child : ChildElements(node, "CPOS")) {
     const std::string type = child.GetAttribute("type");
     std::unique_ptr<TCreFuncV2> inner = CreateVec2CreFunc(type, "cpos", GetSystem());
+    // A type no function has would leave nothing to load.
     if (!inner) {
       LogError("switch creation function '%s': CPOS of unknown type '%s' is skipped", GetName().c_str(), type.c_str());
       continue;

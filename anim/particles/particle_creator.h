@@ -78,30 +78,32 @@ class ParticleCreator : public TCreatorBase {
   explicit ParticleCreator(IParticleSystem* system) : TCreatorBase(system) {}
   virtual ~ParticleCreator() = default;
 
-  void Load(TXmlNode& create) { ready_ = LoadSlots(create, Slots()) || ready_; }
+  virtual void Load(TXmlNode& create) { ready_ = LoadSlots(create, Slots()) || ready_; }
   // Fills a dead record and answers true, or declines (delay not passed, nothing
   // loaded) and leaves it dead. Draws cacc, ctanacc, cage, cgrav, cpos, cvel, csize,
   // cangle, then cfrict, in that order.
-  bool Create(R& record, float dt);
+  virtual bool Create(R& record, float dt);
   void BindHandles(CHandle& system) { BindSlots(system, Slots()); }
 
   std::unique_ptr<TCreFuncV2> cpos, cvel, csize, cacc, cgrav;
   std::unique_ptr<TCreFuncF> ctanacc, cage, cangle, cfrict;
 
  protected:
-  virtual std::vector<TCreFuncSlot> Slots();
+  std::vector<TCreFuncSlot> Slots();
 };
 
 // "particle3": adds the angle velocity, drawn on every call of Create, declined ones too.
 class AngleParticleCreator : public ParticleCreator<ParticleAngleVel> {
  public:
   using ParticleCreator<ParticleAngleVel>::ParticleCreator;
-  bool Create(ParticleAngleVel& record, float dt);
+  void Load(TXmlNode& create) override { ready_ = LoadSlots(create, Slots()) || ready_; }
+  bool Create(ParticleAngleVel& record, float dt) override;
+  void BindHandles(CHandle& system) { BindSlots(system, Slots()); }
 
   std::unique_ptr<TCreFuncF> cangleVel;
 
  protected:
-  std::vector<TCreFuncSlot> Slots() override;
+  std::vector<TCreFuncSlot> Slots();
 };
 
 // "break_particle": cuts a rectangle of a picture into net_x × net_y cells and emits
@@ -115,9 +117,9 @@ class BreakParticleCreator : public TCreatorBase {
  public:
   explicit BreakParticleCreator(IParticleSystem* system) : TCreatorBase(system) {}
 
-  void Load(TXmlNode& create);
+  virtual void Load(TXmlNode& create);
   // Declines when the grid is used up or has no columns.
-  bool Create(TexParticle& record, float dt);
+  virtual bool Create(TexParticle& record, float dt);
   void BindHandles(CHandle& system) { BindSlots(system, Slots()); }
   // Writes the triangle of cell (c, r), its lower-right half or (half) upper-left one.
   void SetCell(int c, int r, bool half, TexParticle& record) const;

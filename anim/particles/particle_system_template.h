@@ -31,7 +31,8 @@ template <class R, class Creator, class UpdateObject>
 class TParticleSystem : public IParticleSystem {
  public:
   static constexpr int kVerticesPerRecord = GeomFor<R>::Shape::kVertices;
-  // More records than this in a file is taken for a mistake.
+  // More records than this in a file is taken for a mistake: a damaged count would
+  // allocate gigabytes.
   static constexpr int kMaxRecords = 100000;
 
   TParticleSystem(CAnimator* owner, const std::string& name) : IParticleSystem(owner, name), updater_(this) {}
@@ -132,6 +133,7 @@ class ParticleSystem : public TParticleSystem<R, Creator, UpdateObject> {
   }
 
   void Update(float dt) override {
+    // A NaN step would make every age NaN, and no particle would die.
     if (!(dt > 0.0f)) return;
     if (firstInit_.GetValue() != 0.0f) {
       this->ResetParticles();
@@ -142,7 +144,7 @@ class ParticleSystem : public TParticleSystem<R, Creator, UpdateObject> {
 
   void Draw() override {
     TRenderDevice* device = GetRenderDevice();
-    if (this->vertexCount_ == 0 || texture_.IsNull() || !device) return;
+    if (this->vertexCount_ == 0 || texture_.IsNull() || !device) return;  // no device before start-up or after shutdown
     device->SetFilterMode(1);
     device->SetBlendMode(blendMode_);
     texture_->Bind();
@@ -155,6 +157,7 @@ class ParticleSystem : public TParticleSystem<R, Creator, UpdateObject> {
     this->uv_ = UvAreaOf(texture_);
   }
   void SetTexture(const std::string& name) override {
+    // A system made without an animator (or before the pool exists) has no owner to ask.
     CAnimator* owner = this->GetOwner();
     TTexturePool* pool = owner ? owner->GetTexturePool() : GlobalTexturePool();
     texture_ = name.empty() || !pool ? TSafePointer<TTexture*>() : pool->GetTexture(name);
@@ -196,7 +199,8 @@ class ParticleSystem : public TParticleSystem<R, Creator, UpdateObject> {
     this->firstAge_ = std::move(function);
   }
 
-  // The texture's part a quad shows: an atlas item's rectangle on its page, else all.
+  // The texture's part a quad shows: an atlas item's rectangle on its page, else all. A
+  // packed image would otherwise show its whole atlas page on every particle.
   static TUvArea UvAreaOf(const TSafePointer<TTexture*>& texture) {
     const TRect* item = AtlasRectOf(texture);
     if (texture.IsNull() || !item || texture->GetWidth() <= 0 || texture->GetHeight() <= 0) return TUvArea();

@@ -25,6 +25,7 @@ uint32_t PUpdate_ColorFunc::ColorAt(float t) const {
   const ColorKey& first = keys_.front();
   const ColorKey& last = keys_.back();
   if (std::isnan(t) || t <= first.t) return PackKey(first.r, first.g, first.b, first.a);
+  // At the last key's own time there is no later key: the search would step past the list.
   if (t >= last.t) return PackKey(last.r, last.g, last.b, last.a);
   auto next = std::upper_bound(keys_.begin(), keys_.end(), t, [](float v, const ColorKey& k) { return v < k.t; });
   const ColorKey& n = *next;

@@ -45,9 +45,8 @@ struct PUpdate_VelAngle {
 };
 
 // The colour of a particle over its life, interpolated between keys sorted by t.
-class PUpdate_ColorFunc {
+class PUpdate_ColorFunc final {
  public:
-  virtual ~PUpdate_ColorFunc() = default;
   // ARGB at life fraction t: black opaque without keys; the first key's colour up to
   // its t (and for a t that is not a number, as 0 / 0 gives at age 0 with lifetime 0);
   // the last key's from its t on.

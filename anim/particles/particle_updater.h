@@ -10,6 +10,7 @@ template <class R, class Creator, class UpdateObject>
 class ParticleUpdater {
  public:
   explicit ParticleUpdater(IParticleSystem* system) : creator(system) {}
+  virtual ~ParticleUpdater() = default;
 
   void Step(float dt, R* records, int count) {
     recordCount = count;

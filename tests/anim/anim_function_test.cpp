@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/anim/anim_fixtures.h"
 
 namespace {
@@ -20,6 +22,17 @@ TEST(AnimFunction, OneShotWritesEachStepAndStopsPastItsLastKey) {
   }
   EXPECT_FALSE(f->IsRunning());
   EXPECT_EQ(animator.GetRunningFunction("f"), nullptr);
+}
+
+TEST(AnimFunction, ATimeThatIsNoNumberIsNeverPastTheEnd) {
+  CAnimator animator;
+  CFloatAnimModel* v = AddFloat(animator, "v");
+  CAnimFunction1D* f = AddLine(*animator.AddAnimation("go"), "f", "v", {{0, 0}, {1, 10}});
+  animator.SetAnimation("go");
+  f->time = NAN;
+  animator.Update(0.4f);
+  EXPECT_FLOAT_EQ(v->GetValue(), 10);
+  EXPECT_TRUE(f->IsRunning());
 }
 
 TEST(AnimFunction, CyclicRestartsFromZeroDroppingTheOvershoot) {

@@ -9,6 +9,7 @@
 
 namespace {
 
+using anim_test::AddEvent;
 using anim_test::AddFloat;
 using anim_test::AddLine;
 using anim_test::JournalModel;
@@ -103,6 +104,19 @@ TEST(Animator, StopRewindsToTheStartPose) {
   EXPECT_TRUE(animator.RunningFunctions().empty());
   animator.Update(0.5f);
   EXPECT_FLOAT_EQ(pos->GetValue(), 2);
+}
+
+TEST(Animator, StopLeavesAnAnimationItsStartPoseBeganPlaying) {
+  CAnimator animator;
+  CAnimator::CAnim* show = animator.AddAnimation("show");
+  CAnimator::CAnim* other = animator.AddAnimation("other");
+  animator.SetAnimation("show");
+  // Heard only by the restart the stop makes: it makes "other" current.
+  AddEvent(*show, 0)->AddItem(std::make_unique<CAnimEvent::CSetAnimation>("", "other", false));
+  animator.StopAnimation();
+  EXPECT_EQ(animator.GetCurrentAnimationName(), "");
+  EXPECT_FALSE(show->IsPlaying());
+  EXPECT_TRUE(other->IsPlaying());
 }
 
 TEST(Animator, StopNeverWritesNaNFromKeysThatShareTheirFirstTime) {

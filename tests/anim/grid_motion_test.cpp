@@ -71,16 +71,12 @@ TEST(TreeSway, LeavesRideTheNearestPointAndTakeThePhase) {
   CVectorHandle leafPos("pos");
   leafPos.SetValue(TVec2(345, 280));  // near the top-right point (350, 275)
   CFloatHandle leafArg("arg");
-  CFloatHandle notAVector("x");
-
-  TLeafRecord dropped;
-  dropped.position = &notAVector;
-  tree.AttachLeaf(std::move(dropped), grid.sprite, TVec2(300, 400));
-  EXPECT_TRUE(tree.leaves.empty());
 
   TLeafRecord leaf;
   leaf.position = &leafPos;
   leaf.angleHandle = &leafArg;
+  leaf.positionOwner = &leafPos;
+  leaf.angleOwner = &leafArg;
   tree.AttachLeaf(std::move(leaf), grid.sprite, TVec2(300, 400));
   ASSERT_EQ(tree.leaves.size(), 1u);
   EXPECT_EQ(tree.leaves[0].row, 0);

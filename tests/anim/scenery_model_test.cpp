@@ -70,6 +70,17 @@ TEST(SceneryModels, TreeFromAFileCarriesTheLeavesItCanFind) {
   EXPECT_FLOAT_EQ(leaf->pos.GetValue().x, 36 - tree->Sway().amplitude * std::sin(1.0f));
   leaf->Update(0.5f);
   EXPECT_FLOAT_EQ(leaf->angle.GetValue(), std::sin(1.0f) * 3.14159265f / 180);
+
+  // A function taking the leaf's handles over lets go of their watchers; once it is done
+  // the tree drives the leaf again.
+  leaf->pos.SafePointers().ClearAll();
+  leaf->arg.SafePointers().ClearAll();
+  tree->Update(0.5f);
+  EXPECT_FLOAT_EQ(leaf->arg.GetValue(), 2.0f);
+  EXPECT_FLOAT_EQ(leaf->pos.GetValue().x, 36 - tree->Sway().amplitude * std::sin(2.0f));
+  // A leaf taken out of the animator is no longer written.
+  animator.RemoveModel("leaf", true);
+  tree->Update(0.5f);
 }
 
 // A plant's "replay" is on unless its element says "false"; a saved table turns it on

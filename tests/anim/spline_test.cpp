@@ -27,6 +27,8 @@ TEST(Spline, ValueTable) {
       {"no keys", {}, 1.0f, 0.0f, 0.0f},
       // Two keys at one time: the segment has no width; its end key's value, never NaN.
       {"zero-width segment", {{0, 3}, {0, 8}, {1, 10}}, 0.0f, 8.0f, 8.0f},
+      // A time that is no number lies in no segment: the last key, as past the end.
+      {"time not a number", {{0, 0}, {1, 10}, {2, 4}}, NAN, 4.0f, 4.0f},
   };
   for (const auto& c : cases) {
     TSplineFunc<float> spline;

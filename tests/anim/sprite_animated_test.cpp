@@ -71,6 +71,17 @@ TEST(SpriteAnimatedModel, LoopWrapsAndPlayOnceWaitsForFrameZero) {
   fresh.model.curr_frame.SetValue(3);
   fresh.model.Update(0.1f);
   EXPECT_EQ(fresh.Frame(), 4);  // once seen, later runs advance from anywhere
+  // ... a frame before the first included, while one no int can hold stays past the end.
+  fresh.model.curr_frame.SetValue(-2);
+  std::vector<int> climb;
+  for (int i = 0; i < 3; ++i) {
+    fresh.model.Update(0.1f);
+    climb.push_back(fresh.Frame());
+  }
+  EXPECT_EQ(climb, (std::vector<int>{-1, 0, 1}));
+  fresh.model.curr_frame.SetValue(-1e12f);
+  fresh.model.Update(0.1f);
+  EXPECT_EQ(fresh.model.curr_frame.GetValue(), -1e12f);
 
   Strip paused(3);
   paused.model.state.SetValue(CSpriteAnimatedModel::kLoop);

@@ -101,6 +101,12 @@ TEST(SpriteProgress, ShowsTheLeftPartOfItsTexture) {
   p->degree.SetValue(1);
   p->Update(0);
   EXPECT_EQ(Edges(p->sprite->GetSourceRect()), (std::array<int32_t, 4>{1, 1, 200, 20}));
+  // A degree far past full stays a number of columns an int holds.
+  for (float degree : {1e30f, INFINITY}) {
+    p->degree.SetValue(degree);
+    p->Update(0);
+    EXPECT_EQ(p->sprite->GetSourceRect().right, 1 << 30) << degree;
+  }
 
   CAnimator bare;
   CSpriteProgress untextured(&bare, "u");
