@@ -17,10 +17,7 @@ namespace {
 
 class AudioTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    AudioSetManualMixing(true);
-    AudioInit();
-  }
+  void SetUp() override { AudioInit(); }
   void TearDown() override { AudioFree(); }
 
   std::string Tone(const std::string& name, TToneSpec spec = {}) {
@@ -29,6 +26,7 @@ class AudioTest : public ::testing::Test {
     return path.string();
   }
 
+  testing_support::ManualMixing manualMixing_;
   TempDir dir_;
 };
 
