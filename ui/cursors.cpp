@@ -42,11 +42,6 @@ void ShutdownCursors() {
   g_state.systemVisible.reset();
   g_state.currentName.clear();
   g_state.custom = false;
-  // Nor does the pointer's last point or block outlive the windows: a later start would
-  // begin with the button under the old point lit, or drop every click.
-  g_state.mouseBlocked = false;
-  g_state.x = 0;
-  g_state.y = 0;
 }
 
 void LoadCursor(const std::string& file, const std::string& name) {

@@ -56,9 +56,6 @@ TAssetManager::~TAssetManager() {
   while (!pools_.empty()) delete *pools_.begin();  // each unregisters itself
   renderPool_ = globalPool_ = nullptr;
   AudioFree();
-  // A switch that the shutdown cut off never finishes; left set, the engine started again
-  // in the same process would wait for it for ever.
-  g_switching = false;
   if (g_manager == this) g_manager = nullptr;
 }
 

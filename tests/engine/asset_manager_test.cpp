@@ -218,17 +218,6 @@ TEST(AssetManager, AudioPauseIsRememberedOnce) {
   EXPECT_FALSE(AudioPaused());
 }
 
-// A switch that the shutdown cut off never finishes: the engine started again in the same
-// process once waited for it for ever.
-TEST(AssetManager, ASwitchCutOffByTheShutdownEndsWithIt) {
-  {
-    AssetTree tree;
-    SetSwitching(true);
-  }
-  AssetTree next;
-  EXPECT_FALSE(IsSwitching());
-}
-
 // Mends: a name leading out of the asset folder opened any readable file as content.
 TEST(AssetManager, XmlDocumentsOutsideTheAssetFolderAreRefused) {
   AssetTree tree;

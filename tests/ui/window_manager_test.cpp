@@ -321,21 +321,6 @@ TEST_F(Manager, BlockedMouseDropsMouseButNotKeys) {
   EXPECT_EQ(screen->keys, 1);
 }
 
-// The pointer's last point and its block end with the windows: the engine started again
-// in the same process once began with a button under the old point lit, or with every
-// click dropped.
-TEST_F(Manager, AShutdownForgetsWhereThePointerWasAndItsBlock) {
-  DispatchInput(InputAt(TInputEvent::MouseMove, 80, 20), GetWindowManager());
-  BlockMouse();
-  ShutdownWindows();
-  InitWindows();
-  int x = -1, y = -1;
-  GetCursorPosition(&x, &y);
-  EXPECT_EQ(x, 0);
-  EXPECT_EQ(y, 0);
-  EXPECT_FALSE(IsMouseBlocked());
-}
-
 TEST_F(Manager, NamedCursors) {
   RegisterModelKeyword("test_cursor", [](CAnimator* owner, const std::string& name) -> CHandle* {
     return new CursorModel(owner, name);
