@@ -1,5 +1,7 @@
 #include <SDL.h>
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
 #include <future>
@@ -123,6 +125,11 @@ class TDeviceCloser {
 
 TDeviceCloser& DeviceCloser() {
   static TDeviceCloser closer;
+  // A fork copies only the thread that calls it: a child forked while the device was
+  // closing would wait for ever for a closing thread it does not have, with SDL's device
+  // half closed. The close is finished before the fork instead, as before the next open.
+  static const bool closedBeforeFork = pthread_atfork([] { closer.Finish(); }, nullptr, nullptr) == 0;
+  (void)closedBeforeFork;
   return closer;
 }
 

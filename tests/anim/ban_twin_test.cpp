@@ -14,6 +14,7 @@
 #include "engine/xml/xml_reads.h"
 #include "platform/audio/audio.h"
 #include "tests/anim/sprite_fixtures.h"
+#include "tests/support/audio_probe.h"
 #include "tests/support/test_support.h"
 #include "tools/ban_writer/ban_writer.h"
 
@@ -25,7 +26,6 @@ class RepositoryAssets : public ::testing::Test {
   void SetUp() override {
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(testing_support::SourceDir());
-    AudioSetManualMixing(true);
     CreateAssetManager();
   }
   void TearDown() override {
@@ -34,6 +34,7 @@ class RepositoryAssets : public ::testing::Test {
   }
 
  private:
+  testing_support::ManualMixing manualMixing_;
   std::filesystem::path previous_;
 };
 

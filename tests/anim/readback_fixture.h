@@ -19,6 +19,7 @@
 #include "engine/render/render_device.h"
 #include "platform/audio/audio.h"
 #include "platform/render/gpu_texture.h"
+#include "tests/support/audio_probe.h"
 #include "tests/support/image_maker.h"
 #include "tests/support/shared_device.h"
 #include "tests/support/test_support.h"
@@ -30,7 +31,6 @@ class AssetFolder {
  public:
   AssetFolder() : previous_(std::filesystem::current_path()) {
     std::filesystem::current_path(dir_.path());
-    AudioSetManualMixing(true);
     CreateAssetManager();
   }
   ~AssetFolder() {
@@ -51,6 +51,7 @@ class AssetFolder {
   }
 
  private:
+  testing_support::ManualMixing manualMixing_;  // no output device in tests
   testing_support::TempDir dir_;
   std::filesystem::path previous_;
 };

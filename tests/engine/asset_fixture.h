@@ -8,6 +8,7 @@
 #include "engine/assets/asset_manager.h"
 #include "platform/audio/audio.h"
 #include "tests/engine/image_fixtures.h"
+#include "tests/support/audio_probe.h"
 #include "tests/support/test_support.h"
 
 namespace asset_fixture {
@@ -34,7 +35,6 @@ class AssetTree {
  public:
   AssetTree() : previous_(std::filesystem::current_path()) {
     std::filesystem::current_path(dir_.path());
-    AudioSetManualMixing(true);  // no output device in tests
     CreateAssetManager();
   }
   ~AssetTree() {
@@ -57,6 +57,7 @@ class AssetTree {
   TAssetManager& Manager() const { return *GetAssetManager(); }
 
  private:
+  testing_support::ManualMixing manualMixing_;  // no output device in tests
   testing_support::TempDir dir_;
   std::filesystem::path previous_;
 };

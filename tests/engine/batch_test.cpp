@@ -6,6 +6,7 @@
 #include "engine/xml/xml_node.h"
 #include "platform/audio/audio.h"
 #include "tests/engine/asset_fixture.h"
+#include "tests/support/audio_probe.h"
 
 using asset_fixture::AssetTree;
 
@@ -145,7 +146,7 @@ TEST(Batch, TextureRefsFollowTheirName) {
 TEST(Batch, CommittedAtlasesHoldTheirItemsOnFullPages) {
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(testing_support::SourceDir());
-  AudioSetManualMixing(true);
+  testing_support::ManualMixing manualMixing;
   CreateAssetManager();
   struct Case {
     const char* folder;

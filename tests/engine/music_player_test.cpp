@@ -5,6 +5,7 @@
 #include "platform/audio/audio.h"
 #include "tests/engine/settings_fixture.h"
 #include "tests/engine/sound_fixture.h"
+#include "tests/support/audio_probe.h"
 
 using sound_fixture::SoundTree;
 using testing_support::LeftRms;
@@ -329,7 +330,7 @@ TEST_F(MusicPlayerTest, MuteFromTheProfileSilencesPlayingMusicAtTheNextFrame) {
 TEST(ShippedSoundLists, EveryListedFileOpens) {
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(testing_support::SourceDir());
-  AudioSetManualMixing(true);
+  testing_support::ManualMixing manualMixing;
   CreateAssetManager();
   {
     LogCapture log;

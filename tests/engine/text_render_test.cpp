@@ -18,6 +18,7 @@
 #include "platform/render/gpu_device.h"
 #include "platform/render/gpu_texture.h"
 #include "tests/engine/asset_fixture.h"
+#include "tests/support/audio_probe.h"
 #include "tests/support/shared_device.h"
 
 using asset_fixture::AssetTree;
@@ -264,7 +265,7 @@ TEST(ShippedFontPicture, ParagraphInEverySize) {
   if (!EnsureDevice()) GTEST_SKIP() << "no OpenGL device here";
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(testing_support::SourceDir());
-  AudioSetManualMixing(true);
+  testing_support::ManualMixing manualMixing;
   CreateAssetManager();
   CreateFontManager();
   g_fontManager->LoadFonts("assets/fonts");

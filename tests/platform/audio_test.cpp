@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <vector>
 #include <thread>
+#include <vector>
 
 #include "platform/audio/audio.h"
 #include "tests/support/audio_probe.h"
@@ -17,10 +21,7 @@ namespace {
 
 class AudioTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    AudioSetManualMixing(true);
-    AudioInit();
-  }
+  void SetUp() override { AudioInit(); }
   void TearDown() override { AudioFree(); }
 
   std::string Tone(const std::string& name, TToneSpec spec = {}) {
@@ -29,6 +30,7 @@ class AudioTest : public ::testing::Test {
     return path.string();
   }
 
+  testing_support::ManualMixing manualMixing_;
   TempDir dir_;
 };
 
@@ -290,6 +292,35 @@ TEST(AudioDevice, OpensPlaysPausesAndClosesUnderTheDummyDriver) {
   AudioFree();
   EXPECT_FALSE(AudioDeviceOpen());
   EXPECT_EQ(AudioStreamCount(), 0);
+}
+
+// A fork copies only the thread that calls it: a child forked while the device was still
+// closing once waited for ever for a closing thread it did not have.
+TEST(AudioDevice, AChildForkedAsTheDeviceClosesOpensOneOfItsOwn) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  AudioInit();
+  ASSERT_TRUE(AudioDeviceOpen());
+  AudioFree();
+  const pid_t child = fork();
+  if (child == 0) {
+    AudioInit();
+    const bool opened = AudioDeviceOpen();
+    AudioFree();
+    _exit(opened ? 0 : 1);
+  }
+  int status = 0;
+  bool ended = false;
+  for (int waited = 0; waited < 20 * 20 && !ended; ++waited) {
+    ended = waitpid(child, &status, WNOHANG) == child;
+    if (!ended) usleep(50 * 1000);
+  }
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    FAIL() << "the child did not end";
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

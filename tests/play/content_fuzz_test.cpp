@@ -137,7 +137,7 @@ TEST_F(ContentFuzz, HostileMapScriptsEndAsErrors) {
       {"SetStr('k' .. i, 'value of ' .. i .. ' for the map')", "SetStr('k"},
       // Dialogs, windows and films opened now cost what they take to open.
       {"News('k' .. i, 'v' .. i, 'w')", "past its budget"},
-      {"News(s, s, s, '')", "past its budget"},
+      {"News('k' .. i, 'v' .. i, 'w', '')", "past its budget"},
       {"ModalTextMessage('k' .. i)", "past its budget"},
       {"RunWindow('tutor')", "past its budget"},
       {"ShowResult('joe')", "past its budget"},
@@ -152,9 +152,14 @@ TEST_F(ContentFuzz, HostileMapScriptsEndAsErrors) {
     const std::vector<uint8_t> none = TXmlNode("EVENT_MANAGER").CopyOut();
     settings_.SetUserBinary("brooklin_events", static_cast<uint32_t>(none.size()), none.data());
     BuildAndRun();
+    const size_t windowsBefore = TopLevelWindows().size();
     testing_support::TStopWatchdog watchdog;
     RunMapScript(map_, megabyte + "for i = 1, 1000000000 do " + c.loop + " end SetStr('after', 'reached')");
     EXPECT_FALSE(watchdog.Fired());
+    // A run pays a tenth of its budget for each window it opens: a loop once stacked one
+    // for each of the 32 items a run may start, and the map then took most of a second
+    // to draw a frame.
+    EXPECT_LE(TopLevelWindows().size(), windowsBefore + kScriptInstructionBudget / kScriptOpenerInstructions);
     EXPECT_TRUE(log.Contains(c.logged)) << (log.errors().empty() ? std::string() : log.errors().back());
     EXPECT_EQ(settings_.GetUserString("after", ""), "");
     EXPECT_LE(map_->Events().KeptBytes(), kScriptQueueCap);

@@ -18,6 +18,7 @@
 #include "platform/runtime/frame_step.h"
 #include "platform/window/display_info.h"
 #include "tests/support/test_support.h"
+#include "ui/cursors.h"
 #include "ui/window_manager.h"
 
 class GameStart : public ::testing::Test {
@@ -67,6 +68,13 @@ class GameStart : public ::testing::Test {
   // Full screen runs in the desktop's own mode, the only one the display offers (as a
   // display server without mode switching does): a window of the desktop's size.
   void Start(int desktopWidth, int desktopHeight, bool fullScreen = false) {
+    // An engine shut down earlier in this program leaves what it was doing in the
+    // process: a switch or a mouse block cut off by the shutdown, and the pointer's last
+    // point. Started on them, the engine waited for the switch for ever, dropped every
+    // click, or lit the button under the old point. A start begins as in a new process.
+    SetSwitchingFlag(false);
+    UnblockMouse();
+    StoreCursorPosition(0, 0);
     setenv("KV_DATA_DIR", data_.path().c_str(), 1);
     SetFixedFrameStepMs(frameStepMs_);
     TDisplayMode desktop, mode;
