@@ -32,8 +32,8 @@ class TSettings {
     bool loaded = false;
     // False after a load that met damage; a copy of the damaged file was kept aside.
     bool readWhole = true;
-    // Its file exists but could not be read (or kept aside when damaged): the section
-    // is not loaded, so every save of it this run fails.
+    // Its file exists but could not be read (or, read with damage, could not be copied
+    // aside): the section is not loaded, so every save of it this run fails.
     bool fileRefused = false;
     std::map<std::string, int32_t> ints;
     std::map<std::string, float> floats;
