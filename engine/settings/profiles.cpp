@@ -130,23 +130,19 @@ bool TSettings::RenameUser(const std::string& oldName, const std::string& newNam
 
   SetString("users", ReplaceEntry(GetString("users", "", kDefault), oldName, newName), kDefault);
 
-  std::string number = GetString(oldName + "_path", "", kDefault);
-  const bool current = mCurrentUser == oldName;
-  // The options read under the old name before its keys go.
-  const float music = GetFloat("musiclevel_" + oldName, 1.0f, kDefault);
-  const float sfx = GetFloat("sfxlevel_" + oldName, 1.0f, kDefault);
-  const int mute = GetInt("mute_" + oldName, 0, kDefault);
-  const std::string mode = GetString(oldName + "_game_mode", "", kDefault);
-  if (newName != oldName) ResetProfileKeys(oldName);
+  const std::string number = GetString(oldName + "_path", "", kDefault);
+  SetString(oldName + "_path", "", kDefault);
   SetString(newName + "_path", number, kDefault);
-  // The keys move with the profile; the old name's are reset as a deletion resets them,
-  // so a later profile of the old name starts afresh instead of in this one's game mode.
-  SetFloat("musiclevel_" + newName, music, kDefault);
-  SetFloat("sfxlevel_" + newName, sfx, kDefault);
-  SetInt("mute_" + newName, mute, kDefault);
-  if (!mode.empty()) SetString(newName + "_game_mode", mode, kDefault);
-  if (current) {
+  // The old name's game mode is cleared: left in place, a later profile of that name
+  // would inherit it and never be offered the choice of mode. Its options stay.
+  const std::string mode = GetString(oldName + "_game_mode", "", kDefault);
+  if (newName != oldName) SetString(oldName + "_game_mode", "", kDefault);
+  if (mCurrentUser == oldName) {
     SetString("cur_user", newName, kDefault);
+    SetFloat("musiclevel_" + newName, GetMusicLevel(), kDefault);
+    SetFloat("sfxlevel_" + newName, GetSfxLevel(), kDefault);
+    SetInt("mute_" + newName, GetMute() ? 1 : 0, kDefault);
+    SetString(newName + "_game_mode", mode, kDefault);
     mCurrentUser = newName;
   }
   return true;
