@@ -269,7 +269,13 @@ void TSettings::NumberProfilesWithoutFile() {
 }
 
 void TSettings::DeleteUser(const std::string& name) {
-  std::string file = name == kDefault ? std::string() : SectionFileName(name);
+  // "default" holds the profile list and the options: deleting it would delete "0.set"
+  // and every player with it.
+  if (name == kDefault) {
+    LogError("settings: \"default\" holds the profile list; it is not deleted");
+    return;
+  }
+  const std::string file = SectionFileName(name);
   mSections.erase(name);
 
   std::string users = GetString("users", "", kDefault);
@@ -285,7 +291,6 @@ void TSettings::DeleteUser(const std::string& name) {
 }
 
 void TSettings::ResetProfileKeys(const std::string& name) {
-  if (name == kDefault) return;  // the options without a profile stay
   SetString(name + "_path", "", kDefault);
   SetString(name + "_game_mode", "", kDefault);
   SetInt("mute_" + name, 0, kDefault);

@@ -99,6 +99,7 @@ class TSettings {
   std::string GetCurrentUser() const { return mCurrentUser; }
   // Renaming to the profile's own name keeps it; other names follow AddUser's rules.
   bool RenameUser(const std::string& oldName, const std::string& newName);
+  // Deletes the profile and its file and saves the list; "default" is refused (logged).
   void DeleteUser(const std::string& name);
 
   // Options of the current profile ("default" while none is chosen).

@@ -263,6 +263,16 @@ TEST(Profiles, RefusedNamesChangeNothing) {
   EXPECT_TRUE(settings.RenameUser("bob", "bob"));
   EXPECT_TRUE(settings.RenameUser("bob", "cat"));
   EXPECT_EQ(settings.GetString("users", "", "default"), ";ann;cat;");
+  // "default" holds the list and the options: it is no profile to delete.
+  settings.Save();
+  {
+    LogCapture log;
+    settings.DeleteUser("default");
+    EXPECT_EQ(log.errors().size(), 1u);
+  }
+  EXPECT_FALSE(settings.IsNewSection("default"));
+  EXPECT_EQ(settings.GetString("users", "", "default"), ";ann;cat;");
+  EXPECT_TRUE(std::filesystem::exists(folder.File("0.set")));
 }
 
 namespace {
