@@ -20,7 +20,8 @@ const std::string kDefault = "default";
 // saving; younger ones may belong to another running copy of the game.
 constexpr int kStaleSaveSeconds = 60;
 
-// Why a name cannot name a new profile, or null when it can.
+// Why a name cannot name a new profile, or null when it can: an empty name, ';' or a
+// name listed twice would corrupt the ";"-separated profile list.
 const char* ProfileNameFault(const std::string& name) {
   if (name.empty()) return "a profile name may not be empty";
   if (name == kDefault) return "\"default\" names the options, not a profile";
@@ -53,12 +54,15 @@ TSettings::TSettings() {
   if (!folder.empty()) RemoveStaleWriteTemps(folder, ".set", kStaleSaveSeconds);
   std::string defaultFile = SectionFileName(kDefault);
   // Loading the list mends it from the files present; without a list file they are all
-  // there is.
+  // there is. A list file that exists but cannot be read leaves "default" unloaded, so
+  // an empty list is never saved over every player.
   if (!defaultFile.empty() && PathExists(defaultFile))
     LoadSection(kDefault);
   else
     MendProfileList();
 
+  // A deleted profile stays "cur_user" until another is chosen; quitting in between
+  // must not start the next run on a profile that no longer exists.
   std::string current = GetString("cur_user", "", kDefault);
   if (!current.empty() && current != kDefault && !NameListContains(GetString("users", "", kDefault), current)) {
     LogError("settings: the last profile \"%s\" is not in the profile list; none is chosen", current.c_str());

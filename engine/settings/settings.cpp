@@ -220,10 +220,14 @@ void TSettings::LoadSection(const std::string& section) {
   // Damage the reader saw is kept aside before anything is saved over it: the next save
   // would write over records the reader could not vouch for.
   if (!s->readWhole) KeepDamagedFile(*s, file, bytes);
+  // After damage in a player's file, a default or a damaged value must never be saved
+  // over an intact backup: a lost listed value takes its backup's value again, and when
+  // the damage could not be placed the backups are left as they are.
   if (!s->readWhole && section != kDefault) {
     RestoreLostUserValues(*s);
     if (!check.valuesChecked) KeepBackupsOfListedValues(*s);
   }
+  // A damaged or lost list must not hide a player whose saved game is still there.
   if (section == kDefault) MendProfileList();
 }
 
