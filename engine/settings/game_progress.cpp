@@ -71,6 +71,7 @@ void TGameProgress::LoadRestaurant(const std::string& name) {
   int bLevel = ScoreText(mStore, name + "l_cscore", kMaxBScore);
   int state = -1;
   std::string stateText = mStore.GetUserString(name + "_state", "");
+  // Read held to the int range: a damaged text must not reach an integer cast.
   if (!stateText.empty()) state = StringToInt(stateText);
 
   TBuildInfo info;

@@ -20,7 +20,8 @@ const std::string kDefault = "default";
 // saving; younger ones may belong to another running copy of the game.
 constexpr int kStaleSaveSeconds = 60;
 
-// Why a name cannot name a new profile, or null when it can.
+// Why a name cannot name a new profile, or null when it can: an empty name, ';' or a
+// name listed twice would corrupt the ";"-separated profile list.
 const char* ProfileNameFault(const std::string& name) {
   if (name.empty()) return "a profile name may not be empty";
   if (name == kDefault) return "\"default\" names the options, not a profile";
@@ -53,12 +54,15 @@ TSettings::TSettings() {
   if (!folder.empty()) RemoveStaleWriteTemps(folder, ".set", kStaleSaveSeconds);
   std::string defaultFile = SectionFileName(kDefault);
   // Loading the list mends it from the files present; without a list file they are all
-  // there is.
+  // there is. A list file that exists but cannot be read leaves "default" unloaded, so
+  // an empty list is never saved over every player.
   if (!defaultFile.empty() && PathExists(defaultFile))
     LoadSection(kDefault);
   else
     MendProfileList();
 
+  // A deleted profile stays "cur_user" until another is chosen; quitting in between
+  // must not start the next run on a profile that no longer exists.
   std::string current = GetString("cur_user", "", kDefault);
   if (!current.empty() && current != kDefault && !NameListContains(GetString("users", "", kDefault), current)) {
     LogError("settings: the last profile \"%s\" is not in the profile list; none is chosen", current.c_str());
@@ -130,23 +134,19 @@ bool TSettings::RenameUser(const std::string& oldName, const std::string& newNam
 
   SetString("users", ReplaceEntry(GetString("users", "", kDefault), oldName, newName), kDefault);
 
-  std::string number = GetString(oldName + "_path", "", kDefault);
-  const bool current = mCurrentUser == oldName;
-  // The options read under the old name before its keys go.
-  const float music = GetFloat("musiclevel_" + oldName, 1.0f, kDefault);
-  const float sfx = GetFloat("sfxlevel_" + oldName, 1.0f, kDefault);
-  const int mute = GetInt("mute_" + oldName, 0, kDefault);
-  const std::string mode = GetString(oldName + "_game_mode", "", kDefault);
-  if (newName != oldName) ResetProfileKeys(oldName);
+  const std::string number = GetString(oldName + "_path", "", kDefault);
+  SetString(oldName + "_path", "", kDefault);
   SetString(newName + "_path", number, kDefault);
-  // The keys move with the profile; the old name's are reset as a deletion resets them,
-  // so a later profile of the old name starts afresh instead of in this one's game mode.
-  SetFloat("musiclevel_" + newName, music, kDefault);
-  SetFloat("sfxlevel_" + newName, sfx, kDefault);
-  SetInt("mute_" + newName, mute, kDefault);
-  if (!mode.empty()) SetString(newName + "_game_mode", mode, kDefault);
-  if (current) {
+  // The old name's game mode is cleared: left in place, a later profile of that name
+  // would inherit it and never be offered the choice of mode. Its options stay.
+  const std::string mode = GetString(oldName + "_game_mode", "", kDefault);
+  if (newName != oldName) SetString(oldName + "_game_mode", "", kDefault);
+  if (mCurrentUser == oldName) {
     SetString("cur_user", newName, kDefault);
+    SetFloat("musiclevel_" + newName, GetMusicLevel(), kDefault);
+    SetFloat("sfxlevel_" + newName, GetSfxLevel(), kDefault);
+    SetInt("mute_" + newName, GetMute() ? 1 : 0, kDefault);
+    SetString(newName + "_game_mode", mode, kDefault);
     mCurrentUser = newName;
   }
   return true;
@@ -273,7 +273,13 @@ void TSettings::NumberProfilesWithoutFile() {
 }
 
 void TSettings::DeleteUser(const std::string& name) {
-  std::string file = name == kDefault ? std::string() : SectionFileName(name);
+  // "default" holds the profile list and the options: deleting it would delete "0.set"
+  // and every player with it.
+  if (name == kDefault) {
+    LogError("settings: \"default\" holds the profile list; it is not deleted");
+    return;
+  }
+  const std::string file = SectionFileName(name);
   mSections.erase(name);
 
   std::string users = GetString("users", "", kDefault);
@@ -289,7 +295,6 @@ void TSettings::DeleteUser(const std::string& name) {
 }
 
 void TSettings::ResetProfileKeys(const std::string& name) {
-  if (name == kDefault) return;  // the options without a profile stay
   SetString(name + "_path", "", kDefault);
   SetString(name + "_game_mode", "", kDefault);
   SetInt("mute_" + name, 0, kDefault);

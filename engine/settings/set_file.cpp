@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "engine/settings/binary_block.h"
@@ -137,6 +138,20 @@ size_t TrailerEnd(std::string_view bytes, size_t at) {
 
 bool IsTrailerAt(std::string_view bytes, size_t at) { return TrailerEnd(bytes, at) == bytes.size(); }
 
+// True when the check record at `at` gives its own start as the count of the bytes
+// before it, as every check record the writer makes does. A text or block that holds a
+// whole saved file carries that file's check record, whose count is of the bytes before
+// it in the inner file: it never gives its start in the outer one.
+bool CountsItsOwnStart(std::string_view bytes, size_t at) {
+  return at + kTrailerHeadSize + 8 <= bytes.size() && GetU32(bytes, at + kTrailerHeadSize + 4) == at;
+}
+
+// True when the file begins with the int "set_check" = 1 that the writer puts first.
+bool StartsWithSeal(std::string_view bytes) {
+  const std::string seal = "\x01" + CheckKeyField();
+  return bytes.substr(0, seal.size()) == seal;
+}
+
 // The start of the last record that looks like the trailing check record, or npos.
 size_t FindTrailer(std::string_view bytes) {
   const std::string head = TrailerHead();
@@ -149,10 +164,9 @@ size_t FindTrailer(std::string_view bytes) {
 // True when the file looks written with check records: its first or its last record is
 // one. Such a file holds nothing but records and ends with the check record.
 bool HasCheckRecords(std::string_view bytes) {
-  const std::string seal = "\x01" + CheckKeyField();
-  if (bytes.substr(0, seal.size()) == seal) return true;
+  if (StartsWithSeal(bytes)) return true;
   const size_t trailer = FindTrailer(bytes);
-  return trailer != std::string_view::npos && IsTrailerAt(bytes, trailer);
+  return trailer != std::string_view::npos && IsTrailerAt(bytes, trailer) && CountsItsOwnStart(bytes, trailer);
 }
 
 // True for an older check value (two numbers) and for a table whose own checksum holds.
@@ -181,6 +195,9 @@ TCheckRecordSpot FindCheckRecord(std::string_view bytes) {
   const std::string patterns[] = {head, head.substr(0, 5), head.substr(1), std::string(kCheckKey)};
   const size_t offsets[] = {0, 0, 1, 5};
   TCheckRecordSpot spot;
+  // A file of plain records has no check record: one that does not count its own start
+  // is taken for the file's only when the file begins as the writer begins it.
+  const bool sealed = StartsWithSeal(bytes);
   for (size_t n = 0; n < 4; ++n) {
     for (size_t found = bytes.rfind(patterns[n]); found != std::string_view::npos && found >= offsets[n];
          found = found ? bytes.rfind(patterns[n], found - 1) : std::string_view::npos) {
@@ -189,9 +206,8 @@ TCheckRecordSpot FindCheckRecord(std::string_view bytes) {
       if (at + kTrailerHeadSize + 4 > bytes.size()) continue;
       const bool exact = bytes.compare(at, head.size(), head) == 0;
       const uint64_t declaredEnd = uint64_t(at) + kTrailerHeadSize + 4 + GetU32(bytes, at + kTrailerHeadSize);
-      const bool startsItself =
-          at + kTrailerHeadSize + 8 <= bytes.size() && GetU32(bytes, at + kTrailerHeadSize + 4) == at;
-      if (!startsItself && !(exact && declaredEnd == bytes.size())) continue;
+      const bool startsItself = CountsItsOwnStart(bytes, at);
+      if (!startsItself && !(sealed && exact && declaredEnd == bytes.size())) continue;
       const size_t valueStart = at + kTrailerHeadSize + 4;
       spot.at = at;
       spot.end = bytes.size();
@@ -357,14 +373,18 @@ bool ReadRecordsInOrder(std::string_view bytes, TSettings::TSection& section, co
   bool checkMatches = false;
   const bool strict = HasCheckRecords(bytes);
   // Reading resynchronises on record boundaries: after damage it goes on at the next
-  // whole record, and a record that swallowed a longer run of whole records is skipped
-  // to that run, so every intact record around the damage is kept.
-  const TRecordReach reach(bytes, strict);
+  // whole record. In a file with check records, where only damage can make a record
+  // swallow others, a record that holds the start of a longer run of whole records is
+  // skipped to that run, so every intact record around the damage is kept. A file of
+  // plain records keeps every record that parses whole: guessing there dropped sound
+  // records whose values looked like records.
+  std::optional<TRecordReach> reach;
+  if (strict) reach.emplace(bytes, true);
   while (!reader.AtEnd()) {
     size_t recordStart = reader.Position();
     const size_t end = RecordEnd(bytes, recordStart);
-    if (end != std::string_view::npos) {
-      const size_t run = reach.SwallowedRunStart(recordStart, end);
+    if (reach && end != std::string_view::npos) {
+      const size_t run = reach->SwallowedRunStart(recordStart, end);
       if (run != std::string_view::npos) {
         damaged = true;
         LogError("%s: damaged bytes %zu to %zu are skipped", fileName.c_str(), recordStart, run);

@@ -56,11 +56,13 @@ struct TSetFileCheck {
 //   records that match their listed checksum (the list itself may be damaged: an entry
 //   it hit costs only its record); every other byte is dropped unread.
 // - A file without check records (as older saves are), or whose check record cannot be
-//   found or holds no list: bytes that are no tag are skipped; a length that does not fit
-//   in what is left marks a damaged record, and reading goes on at the first later byte
-//   from which the rest of the file is whole records; a number or block size cut off by
-//   the end of the file is kept with the bytes present (an int's missing high bytes zero,
-//   a block empty).
+//   found or holds no list: bytes that are no tag are skipped; every record that parses
+//   whole is stored, whatever its value holds; a length that does not fit in what is
+//   left marks a damaged record, and reading goes on at the first later byte where a
+//   whole record starts; a number or block size cut off by the end of the file is kept
+//   with the bytes present (an int's missing high bytes zero, a block empty). Only in a
+//   file with check records is a record that swallowed a longer run of whole records
+//   taken for damage and skipped to that run.
 // Damage is logged (with fileName) and the result is false: the file did not read whole.
 bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const std::string& fileName,
                     TSetFileCheck* check = nullptr);

@@ -53,13 +53,6 @@ std::string KeepDamagedCopy(const std::string& file, const std::string& bytes) {
   return WriteFileAtomic(copy, bytes) ? copy : std::string();
 }
 
-// A file that cannot be read cannot be copied: it is moved aside under the name a copy
-// would take. The new path, or empty when it could not be moved.
-std::string MoveUnreadableFileAside(const std::string& file) {
-  const std::string aside = DamagedCopyName(file);
-  return RenameFile(file, aside) ? aside : std::string();
-}
-
 ESaveFailure SaveFailureOf(int error) {
   switch (error) {
     case ENOSPC:
@@ -209,25 +202,14 @@ void TSettings::LoadSection(const std::string& section) {
   std::string bytes;
   EReadResult result = file.empty() ? EReadResult::Unreadable : ReadWholeFile(file, bytes);
   if (result == EReadResult::Unreadable) {
-    // A profile's file that cannot be read (its permissions, a read error) is kept aside
-    // as damaged files are, and the game starts afresh; anything but a regular file in
-    // its place is left alone, and so is the profile list's file.
-    const std::string aside =
-        section != kDefault && IsRegularFile(file) ? MoveUnreadableFileAside(file) : std::string();
-    if (aside.empty()) {
-      LogError("settings: section %s is kept unsaved, its file cannot be read", section.c_str());
-      s->loaded = false;
-      s->fileRefused = true;
-      // No save of this section can be made this run: the player is told at once.
-      NoteSaveFailure(ESaveFailure::NotAFile);
-      return;
-    }
-    LogError("settings: %s cannot be read; it is kept aside as %s and the profile's game starts afresh", file.c_str(),
-             aside.c_str());
-    s->Clear();
-    s->loaded = true;
-    s->fileRefused = false;
-    s->readWhole = false;
+    // A file that exists but cannot be read (its permissions, a read error, no regular
+    // file in its place) is left as it is: were the section marked loaded, the next save
+    // would write an empty section over the player's file.
+    LogError("settings: section %s is kept unsaved, its file cannot be read", section.c_str());
+    s->loaded = false;
+    s->fileRefused = true;
+    // No save of this section can be made this run: the player is told at once.
+    NoteSaveFailure(ESaveFailure::NotAFile);
     return;
   }
   s->Clear();
@@ -235,18 +217,17 @@ void TSettings::LoadSection(const std::string& section) {
   s->fileRefused = false;
   TSetFileCheck check;
   s->readWhole = result != EReadResult::Ok || ReadSetRecords(bytes, *s, file, &check);
-  // Every profile file the game saves holds records; an empty one, or one in which not a
-  // single record is found, lost them all.
-  if (result == EReadResult::Ok && s->readWhole && check.records == 0 && section != kDefault) {
-    LogError("%s: the file %s; the profile's game starts afresh", file.c_str(),
-             bytes.empty() ? "is empty" : "holds no record");
-    s->readWhole = false;
-  }
+  // Damage the reader saw is kept aside before anything is saved over it: the next save
+  // would write over records the reader could not vouch for.
   if (!s->readWhole) KeepDamagedFile(*s, file, bytes);
+  // After damage in a player's file, a default or a damaged value must never be saved
+  // over an intact backup: a lost listed value takes its backup's value again, and when
+  // the damage could not be placed the backups are left as they are.
   if (!s->readWhole && section != kDefault) {
     RestoreLostUserValues(*s);
     if (!check.valuesChecked) KeepBackupsOfListedValues(*s);
   }
+  // A damaged or lost list must not hide a player whose saved game is still there.
   if (section == kDefault) MendProfileList();
 }
 

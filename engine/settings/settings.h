@@ -32,8 +32,8 @@ class TSettings {
     bool loaded = false;
     // False after a load that met damage; a copy of the damaged file was kept aside.
     bool readWhole = true;
-    // Its file exists but could not be read (or kept aside when damaged): the section
-    // is not loaded, so every save of it this run fails.
+    // Its file exists but could not be read (or, read with damage, could not be copied
+    // aside): the section is not loaded, so every save of it this run fails.
     bool fileRefused = false;
     std::map<std::string, int32_t> ints;
     std::map<std::string, float> floats;
@@ -99,6 +99,7 @@ class TSettings {
   std::string GetCurrentUser() const { return mCurrentUser; }
   // Renaming to the profile's own name keeps it; other names follow AddUser's rules.
   bool RenameUser(const std::string& oldName, const std::string& newName);
+  // Deletes the profile and its file and saves the list; "default" is refused (logged).
   void DeleteUser(const std::string& name);
 
   // Options of the current profile ("default" while none is chosen).

@@ -6,11 +6,11 @@
 
 namespace {
 
-// Calls visit(child) for each child element of parent named name, in order.
+// Calls visit(child) for each child node of parent named name, in order.
 template <class Visit>
 void ForEachSheetElement(XmlNode& parent, const char* name, Visit visit) {
   ForEachChildNode(parent, [&](const std::string& childName, XmlNode& child) {
-    if (child.IsElement() && childName == name) visit(child);
+    if (childName == name) visit(child);
   });
 }
 
@@ -18,7 +18,7 @@ void ForEachSheetElement(XmlNode& parent, const char* name, Visit visit) {
 template <class Visit>
 void ForEachDataElement(XmlNode& cell, Visit visit) {
   ForEachChildNode(cell, [&](const std::string& childName, XmlNode& child) {
-    if (child.IsElement() && (childName == "Data" || childName == "ss:Data")) visit(child);
+    if (childName == "Data" || childName == "ss:Data") visit(child);
   });
 }
 
@@ -41,7 +41,7 @@ void TStringTable::LoadStrings() { LoadStringsFrom("assets/strings.xml"); }
 void TStringTable::LoadStringsFrom(const std::string& path) {
   strings_.emplace("id1", "value1");
   XmlNode document;
-  document.LoadFile(path);
+  document.LoadFile(path, XmlNode::EWhiteSpace::Condensed);
   ForEachSheetElement(document, "Workbook", [&](XmlNode& workbook) {
     ForEachSheetElement(workbook, "Worksheet", [&](XmlNode& sheet) {
       ForEachSheetElement(sheet, "Table", [&](XmlNode& table) {

@@ -20,7 +20,7 @@ XmlNode::~XmlNode() { children_.clear(); }
 
 const TiXmlNode* XmlNode::Node() const { return documentMode_ ? document_.get() : node_; }
 
-bool XmlNode::LoadFile(const std::string& path) {
+bool XmlNode::LoadFile(const std::string& path, EWhiteSpace whiteSpace) {
   std::string text;
   struct stat info;
   const bool tooLong = stat(path.c_str(), &info) == 0 && static_cast<uint64_t>(info.st_size) > kMaxXmlTextBytes;
@@ -32,24 +32,10 @@ bool XmlNode::LoadFile(const std::string& path) {
     documentMode_ = true;
     return false;
   }
-  return Parse(text, path);
+  return Parse(text, path, whiteSpace);
 }
 
-namespace {
-
-// Scripts need their line breaks: condensed, a Lua "--" comment would swallow the rest
-// of its script. Set once, before the first parse.
-void KeepWhiteSpace() {
-  static const bool kept = [] {
-    TiXmlBase::SetCondenseWhiteSpace(false);
-    return true;
-  }();
-  (void)kept;
-}
-
-}  // namespace
-
-bool XmlNode::Parse(const std::string& text, const std::string& name) {
+bool XmlNode::Parse(const std::string& text, const std::string& name, EWhiteSpace whiteSpace) {
   ClearChildren();
   document_ = std::make_unique<TiXmlDocument>();
   documentMode_ = true;
@@ -70,7 +56,8 @@ bool XmlNode::Parse(const std::string& text, const std::string& name) {
       if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
     }
   }
-  if (BlankInternalSubset(normalised)) LogWarning("XML %s: the declarations inside its DOCTYPE are skipped", name.c_str());
+  if (BlankInternalSubset(normalised))
+    LogWarning("XML %s: the declarations inside its DOCTYPE are skipped", name.c_str());
   TXmlTextFault fault = FindXmlTextFault(normalised, kMaxXmlNesting);
   if (fault.offset != std::string::npos && fault.endsDocument) {
     // TinyXML keeps the elements before it and would drop the rest without a word.
@@ -80,7 +67,9 @@ bool XmlNode::Parse(const std::string& text, const std::string& name) {
     return false;
   }
   normalised.append(8, '\0');
-  KeepWhiteSpace();
+  // Scripts need their line breaks: a Lua "--" comment ends at the end of its line. The
+  // switch is TinyXML's own and shared, so every parse sets it.
+  TiXmlBase::SetCondenseWhiteSpace(whiteSpace == EWhiteSpace::Condensed);
   document_->Parse(normalised.c_str());
   if (document_->Error()) {
     LogError("XML %s does not parse: %s (line %d)", name.c_str(), document_->ErrorDesc(), document_->ErrorRow());
@@ -94,7 +83,8 @@ bool XmlNode::NextChild(std::string& name, XmlNode** child) {
   const TiXmlNode* parent = Node();
   TiXmlNode* next = nullptr;
   if (parent) {
-    next = childRestart_ ? const_cast<TiXmlNode*>(parent)->FirstChild() : (currentChild_ ? currentChild_->NextSibling() : nullptr);
+    next = childRestart_ ? const_cast<TiXmlNode*>(parent)->FirstChild()
+                         : (currentChild_ ? currentChild_->NextSibling() : nullptr);
   }
   childRestart_ = false;
   if (!next || (next->Type() == TiXmlNode::TINYXML_TEXT && next->NextSibling() == nullptr)) {

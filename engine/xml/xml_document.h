@@ -18,11 +18,15 @@ class XmlNode : public TSafePointerInterface<XmlNode*> {
   XmlNode();
   ~XmlNode() override;
 
+  // How text nodes take the white space of the file: kept byte for byte, or condensed
+  // (TinyXML's own way: leading and trailing white space dropped, runs made one space).
+  enum class EWhiteSpace { Kept, Condensed };
+
   // Replaces the document with the file's; a missing file or one that does not parse
-  // leaves an empty document (a parse error is logged). Text keeps its white space.
-  bool LoadFile(const std::string& path);
+  // leaves an empty document (a parse error is logged).
+  bool LoadFile(const std::string& path, EWhiteSpace whiteSpace = EWhiteSpace::Kept);
   // The same from text in memory; name is used in messages.
-  bool Parse(const std::string& text, const std::string& name);
+  bool Parse(const std::string& text, const std::string& name, EWhiteSpace whiteSpace = EWhiteSpace::Kept);
 
   // The next child node in document order: name = its value (the tag of an element,
   // the text of a text node); child = a wrapper owned by this one. The walk ends at

@@ -64,9 +64,11 @@ TEST(Profiles, ListEditsAndFileNumbers) {
 }
 
 // A deleted profile's keys are reset, not dropped: no file number, no game mode, the
-// options of a new profile. Renaming resets the old name's keys the same way, so a later
-// profile of that name starts afresh instead of in the renamed one's game mode.
-TEST(Profiles, DeletingOrRenamingResetsTheKeysOfTheOldName) {
+// options of a new profile. Renaming clears the old name's file number and game mode, so
+// a later profile of that name is offered the mode choice instead of inheriting this
+// one's mode; the old name's options stay. Only the current profile's options and game
+// mode move to the new name.
+TEST(Profiles, DeletingResetsTheOldNamesKeysAndRenamingClearsItsGameMode) {
   SettingsFolder folder;
   {
     TSettings settings;
@@ -76,39 +78,46 @@ TEST(Profiles, DeletingOrRenamingResetsTheKeysOfTheOldName) {
       settings.SetMusicLevel(0.25f);
       settings.SetSfxLevel(0.5f);
       settings.SetMute(true);
-      settings.SetString(std::string(name) + "_game_mode", "timed", "default");
+      // cat has chosen no mode: renamed while current, its empty mode clears kit's.
+      if (std::string(name) != "cat") settings.SetString(std::string(name) + "_game_mode", "timed", "default");
     }
+    settings.SetString("bo_game_mode", "stale", "default");
+    settings.SetString("kit_game_mode", "stale", "default");
     settings.Save();
     settings.DeleteUser("ann");                      // not the current profile
     ASSERT_TRUE(settings.RenameUser("bob", "bo"));   // nor this one
     ASSERT_TRUE(settings.RenameUser("cat", "kit"));  // the current one
     settings.Save();
   }
-  {
-    TSettings saved;
-    for (const std::string gone : {"ann", "bob", "cat"}) {
-      SCOPED_TRACE(gone);
-      EXPECT_EQ(saved.GetString(gone + "_path", "?", "default"), "");
-      EXPECT_EQ(saved.GetString(gone + "_game_mode", "?", "default"), "");
-      EXPECT_EQ(saved.GetInt("mute_" + gone, 7, "default"), 0);
-      EXPECT_EQ(saved.GetFloat("sfxlevel_" + gone, 7.0f, "default"), 1.0f);
-      EXPECT_EQ(saved.GetFloat("musiclevel_" + gone, 7.0f, "default"), 1.0f);
-    }
+  const struct Case {
+    const char* name;
+    const char* path;
+    const char* mode;
+    float music, sfx;
+    int mute;  // 7: absent
+  } cases[] = {
+      {"ann", "", "", 1.0f, 1.0f, 0},       // deleted: reset
+      {"bob", "", "", 0.25f, 0.5f, 1},      // renamed: its options stay
+      {"cat", "", "", 0.25f, 0.5f, 1},      // renamed while current: the same
+      {"bo", "2", "stale", 7.0f, 7.0f, 7},  // renamed while not current: its number only
+      {"kit", "3", "", 0.25f, 0.5f, 1},     // renamed while current: options and mode too
+  };
+  TSettings saved;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = c.name;
+    EXPECT_EQ(saved.GetString(name + "_path", "?", "default"), c.path);
+    EXPECT_EQ(saved.GetString(name + "_game_mode", "?", "default"), c.mode);
+    EXPECT_EQ(saved.GetFloat("musiclevel_" + name, 7.0f, "default"), c.music);
+    EXPECT_EQ(saved.GetFloat("sfxlevel_" + name, 7.0f, "default"), c.sfx);
+    EXPECT_EQ(saved.GetInt("mute_" + name, 7, "default"), c.mute);
   }
-  TSettings settings;
-  EXPECT_EQ(settings.GetString("users", "", "default"), ";bo;kit;");
-  EXPECT_EQ(settings.GetCurrentUser(), "kit");
-  for (const char* moved : {"bo", "kit"}) {
-    SCOPED_TRACE(moved);
-    EXPECT_EQ(settings.GetString(std::string(moved) + "_game_mode", "", "default"), "timed");
-    EXPECT_EQ(settings.GetFloat("musiclevel_" + std::string(moved), 1.0f, "default"), 0.25f);
-    EXPECT_EQ(settings.GetInt("mute_" + std::string(moved), 0, "default"), 1);
-  }
-  settings.AddUser("bob");
-  settings.SetCurrentUser("bob");
-  EXPECT_EQ(settings.GetString("bob_game_mode", "", "default"), "");
-  EXPECT_EQ(settings.GetMusicLevel(), 1.0f);
-  EXPECT_FALSE(settings.GetMute());
+  EXPECT_EQ(saved.GetString("users", "", "default"), ";bo;kit;");
+  EXPECT_EQ(saved.GetCurrentUser(), "kit");
+  saved.AddUser("bob");
+  saved.SetCurrentUser("bob");
+  EXPECT_EQ(saved.GetString("bob_game_mode", "", "default"), "");
+  EXPECT_EQ(saved.GetString("bob_path", "", "default"), "4");
 }
 
 TEST(Profiles, RenamingTheCurrentProfileCarriesItsOptions) {
@@ -254,6 +263,16 @@ TEST(Profiles, RefusedNamesChangeNothing) {
   EXPECT_TRUE(settings.RenameUser("bob", "bob"));
   EXPECT_TRUE(settings.RenameUser("bob", "cat"));
   EXPECT_EQ(settings.GetString("users", "", "default"), ";ann;cat;");
+  // "default" holds the list and the options: it is no profile to delete.
+  settings.Save();
+  {
+    LogCapture log;
+    settings.DeleteUser("default");
+    EXPECT_EQ(log.errors().size(), 1u);
+  }
+  EXPECT_FALSE(settings.IsNewSection("default"));
+  EXPECT_EQ(settings.GetString("users", "", "default"), ";ann;cat;");
+  EXPECT_TRUE(std::filesystem::exists(folder.File("0.set")));
 }
 
 namespace {

@@ -294,3 +294,41 @@ TEST(SetFile, AFileTheGameWroteReadsBackWholeWhateverItsValuesHold) {
     EXPECT_EQ(WriteSetRecords(read), WriteSetRecords(section));
   }
 }
+
+// Mends: a file of plain records (no check records, as older saves are) lost a whole
+// record that parsed whole when the bytes of its value looked like a longer run of
+// records: it was taken for a damaged count that had swallowed them, and skipped.
+TEST(SetFile, APlainRecordFileReadsBackEveryRecordThatParsesWhole) {
+  TSettings::TSection inner;
+  inner.name = "bob";
+  inner.ints["coins"] = 3;
+  const std::string records = IntRecord("made_up", 1) + IntRecord("also_made_up", 2);
+  const std::string saved = WriteSetFile(inner);
+  struct Case {
+    const char* name;
+    std::function<void(TSettings::TSection&)> fill;
+  };
+  const Case cases[] = {
+      {"a text ends with two records", [&](TSettings::TSection& s) { s.strings["zz_text"] = "x" + records; }},
+      {"a block ends with two records",
+       [&](TSettings::TSection& s) {
+         s.binaries["zz_block"] = MakeBinaryBlock(records.data(), static_cast<uint32_t>(records.size()));
+       }},
+      {"a text in the middle holds records", [&](TSettings::TSection& s) { s.strings["m_text"] = records + records; }},
+      {"the last text holds a whole saved file", [&](TSettings::TSection& s) { s.strings["zz_copy"] = saved; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TSettings::TSection section;
+    section.strings["money"] = "1200";
+    section.strings["zebra"] = "last";
+    c.fill(section);
+    const std::string file = WriteSetRecords(section);
+    LogCapture log;
+    TSettings::TSection read;
+    EXPECT_TRUE(ReadSetRecords(file, read, "1.set"));
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+    for (auto& [key, text] : section.strings) text = text.substr(0, text.find('\0'));
+    EXPECT_EQ(WriteSetRecords(read), WriteSetRecords(section));
+  }
+}

@@ -230,10 +230,10 @@ TEST(SettingsStore, ValuesOfAFileWithDamageThatCannotBePlacedNeverReachTheBackup
   }
 }
 
-// Mends: a zero-length player file was taken as a new player without a word, a player
-// file that held no record, or could not be read, was saved over or left unsaved without
-// a copy, and a pipe in place of a save file stopped the start for ever.
-TEST(SettingsStore, EmptyOrNonRegularSaveFilesAreLoggedAndKeptAside) {
+// An empty player file, or one without a record, is an empty game. A player file that
+// cannot be read is left as it is, unsaved, and the player is told; a pipe in place of
+// a save file never stops the start.
+TEST(SettingsStore, EmptyUnreadableOrNonRegularSaveFilesAreLeftAsTheyAre) {
   const struct Case {
     const char* name;
     std::string bytes;
@@ -260,19 +260,21 @@ TEST(SettingsStore, EmptyOrNonRegularSaveFilesAreLoggedAndKeptAside) {
     LogCapture log;
     TSettings settings;
     settings.SetCurrentUser("ann");
+    settings.SetUserString("met_uncle", "before the load");
     settings.LoadSection("ann");
-    EXPECT_TRUE(log.Contains(c.unreadable ? "cannot be read; it is kept aside" : "did not read whole"));
-    std::filesystem::path kept;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-      if (entry.path().filename().string().rfind("1.set.damaged-", 0) == 0) kept = entry.path();
-    if (kept.empty()) {
-      ADD_FAILURE() << "no copy kept aside";
-      continue;
-    }
-    EXPECT_EQ(std::filesystem::file_size(kept), c.bytes.size());
-    // The game starts afresh and its next save is written.
+      EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << entry.path();
     settings.SetUserString("met_uncle", "yes");
     settings.Save();
+    if (c.unreadable) {
+      EXPECT_FALSE(log.errors().empty());
+      EXPECT_EQ(settings.TakeUnreportedSaveFailure(), ESaveFailure::NotAFile);
+      std::filesystem::permissions(folder.File("1.set"), std::filesystem::perms::owner_read);
+      EXPECT_EQ(folder.Read("1.set"), c.bytes);
+      continue;
+    }
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+    EXPECT_EQ(settings.GetUserString("met_uncle", ""), "yes");
     TSettings reread;
     reread.LoadSection("ann");
     EXPECT_EQ(reread.GetString("met_uncle", "", "ann"), "yes");

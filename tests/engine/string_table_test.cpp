@@ -26,7 +26,9 @@ TEST(StringTable, ReadsRowsAsTheSheetLaysThemOut) {
   <Row><Cell><Data>three</Data></Cell><Cell><Data>second</Data></Cell><Cell><Data>third</Data></Cell></Row>
   <Row><Cell><Data>emptytext</Data></Cell><Cell/></Row>
   <Row><Cell ss:StyleID="s1"/><Cell><ss:Data>for the empty id</ss:Data></Cell></Row>
-  <Row><Cell><Data>rich</Data></Cell><Cell><ss:Data ss:Type="String"><Font>Two </Font><Font>runs</Font> dropped tail</ss:Data></Cell></Row>
+  <Row><Cell><Data>rich</Data></Cell><Cell><ss:Data ss:Type="String"><Font>Two&#32;</Font><Font>runs</Font> dropped tail</ss:Data></Cell></Row>
+  <Row><Cell><Data>  spaced  </Data></Cell><Cell><Data>  one   two
+   three&#32;</Data></Cell></Row>
   <Row><Cell><Data>skip</Data></Cell><Cell/><Cell><Data>from a later cell</Data></Cell></Row>
   <Row><Cell><Data>multi</Data></Cell><Cell><Data>line one&#10;line two</Data></Cell></Row>
   <Row><Cell ss:Index="2"><Data>column two, no id</Data></Cell><Cell><Data>column three</Data></Cell></Row>
@@ -55,6 +57,7 @@ TEST(StringTable, ReadsRowsAsTheSheetLaysThemOut) {
       {"rich", "Two runs"},
       {"skip", "from a later cell"},
       {"multi", "line one\nline two"},
+      {"spaced", "one two three "},  // white space condensed, an entity's space kept
       {"indexed", "named column two"},
       {"column two, no id", "column three"},  // a cell's named column is not read
       {"only2", "from sheet two"},
@@ -86,6 +89,9 @@ TEST(StringTable, TheShippedTableNamesTheGame) {
   TStringTable table;
   table.LoadStringsFrom((testing_support::SourceDir() / "assets/strings.xml").string());
   EXPECT_EQ(table.GetString("gamename"), "Kestrivon 2. Velloran");
+  // Texts that a number follows keep their closing space through the condensing.
+  EXPECT_EQ(table.GetString("report_total"), "Total: ");
+  EXPECT_EQ(table.GetString("left_stages"), "Stages left: ");
 }
 
 // Only a row's first two cells are read: an id pasted into the end of another row (as a
@@ -128,4 +134,18 @@ TEST(StringTable, FileThatGivesNoTextIsAnError) {
     EXPECT_EQ(table.Count(), 1u);
     EXPECT_TRUE(log.Contains("give no text"));
   }
+}
+
+// The walk follows nodes by name alone: a text node reading "Row" is a row, without
+// cells, and gives the empty id an empty text.
+TEST(StringTable, NodesAreMatchedByNameAlone) {
+  TempDir dir;
+  const std::string path = dir.Write("strings.xml", Workbook("<Worksheet><Table>Row<Row><Cell><Data>a</Data></Cell>"
+                                                             "<Cell><Data>b</Data></Cell></Row></Table></Worksheet>"))
+                               .string();
+  TStringTable table;
+  table.LoadStringsFrom(path);
+  EXPECT_TRUE(table.Has(""));
+  EXPECT_EQ(table.GetString(""), "");
+  EXPECT_EQ(table.GetString("a"), "b");
 }
