@@ -86,7 +86,8 @@ TEST_F(JoeRoomTest, ABrushIsBoughtAndTheTrashTaskIsStruckOutOnceTheRubbishIsGone
   EXPECT_EQ(list.Tasks()[0]->GetKind(), "TRASH");
   auto* rubbish = CastByTag<CTrashTask>(list.Tasks()[0].get());
   ASSERT_NE(rubbish, nullptr);
-  const std::vector<std::string> pieces = rubbish->ListedIds();
+  std::vector<std::string> pieces;
+  for (const auto& [id, entity] : rubbish->Items()) pieces.push_back(id);
 
   // The tools: their pictures are the build's layers "tools.<name>".
   TXmlNode viewElement("VIEW");
@@ -147,7 +148,8 @@ TEST_F(JoeRoomTest, EveryPieceOfEachRoomsRubbishFillsWholeBins) {
     ASSERT_EQ(list.Tasks().size(), 1u);
     auto* rubbish = CastByTag<CTrashTask>(list.Tasks()[0].get());
     ASSERT_NE(rubbish, nullptr);
-    const std::vector<std::string> pieces = rubbish->ListedIds();
+    std::vector<std::string> pieces;
+    for (const auto& [id, entity] : rubbish->Items()) pieces.push_back(id);
     ASSERT_FALSE(pieces.empty());
     size_t cleared = 0;
     for (const std::string& piece : pieces) {

@@ -56,7 +56,9 @@ class BuildTaskTest : public PanelTest {
     task->Load(*element);
     return task;
   }
-  void Clear(int piece, bool cleared = true) { Entity("p" + std::to_string(piece))->SetValue("del", cleared ? "true" : "false"); }
+  void Clear(int piece, bool cleared = true) {
+    Entity("p" + std::to_string(piece))->SetValue("del", cleared ? "true" : "false");
+  }
   std::vector<int> States(CTrashTask& task) {
     std::vector<int> states;
     for (int i = 0; i < CTrashTask::kIconCount; ++i) states.push_back(task.IconState(i));
@@ -75,8 +77,8 @@ TEST_F(BuildTaskTest, TrashIconsFillWithTheClearedShare) {
   const std::vector<Case> cases = {
       {10, 5, {3, 3, 1, 1, 1}},  // two full icons; the half of the third is not above 0.5
       {10, 6, {3, 3, 3, 1, 1}},
-      {3, 1, {3, 2, 1, 1, 1}},   // a share of 0.6: the rest 0.67 half-fills the next icon
-      {0, 0, {1, 1, 1, 1, 1}},   // nothing to fill, and no share of 0 to divide by
+      {3, 1, {3, 2, 1, 1, 1}},  // a share of 0.6: the rest 0.67 half-fills the next icon
+      {0, 0, {1, 1, 1, 1, 1}},  // nothing to fill, and no share of 0 to divide by
   };
   for (const Case& c : cases) {
     LoadPieces(c.pieces);
@@ -103,7 +105,11 @@ TEST_F(BuildTaskTest, ADuplicatePieceCountsOnceAndTypesAreGivenAtLoad) {
   CTrashTask task(*element, *list_);
   task.Load(*element);
   EXPECT_FLOAT_EQ(task.GetShare(), 4.0f / 5.0f);  // p0, p1, p2 and the missing "gone"
-  EXPECT_EQ(task.ListedIds().size(), 5u);
+  EXPECT_EQ(task.GetCheckText(),
+            "function OnCheck()"
+            "if((Exist('p0')=='true')) then return 'false' end;if((Exist('p0')=='true')) then return 'false' end;"
+            "if((Exist('p1')=='true')) then return 'false' end;if((Exist('p2')=='true')) then return 'false' end;"
+            "if((Exist('gone')=='true')) then return 'false' end;return 'true';end;");
   EXPECT_EQ(Entity("p1")->GetValue("trash_type"), "paper");
   EXPECT_EQ(Entity("p2")->GetValue("trash_type"), "glass");
   EXPECT_EQ(task.ClearedCount(), 1);  // the missing piece counts as cleared
@@ -111,6 +117,11 @@ TEST_F(BuildTaskTest, ADuplicatePieceCountsOnceAndTypesAreGivenAtLoad) {
   EXPECT_EQ(task.ClearedCount(), 2);
   task.CheckDone();
   EXPECT_FALSE(task.IsHideRequested());  // p1 and p2 still exist
+  Quest().DeleteObj("p1");
+  Quest().DeleteObj("p2");
+  Quest().DeleteObj("p0");
+  task.CheckDone();
+  EXPECT_TRUE(task.IsHideRequested());
 }
 
 TEST_F(BuildTaskTest, AnIconGoesBackToAPictureItShowedBefore) {
@@ -151,6 +162,16 @@ TEST_F(BuildTaskTest, TheActionCardAveragesTheEntitiesThatExistAndNeverTakesTheP
   task.CollectDone(&first, &second, nullptr);
   EXPECT_TRUE(first.empty());
   EXPECT_EQ(second, (std::vector<std::string>{"nowhere", "p1"}));
+
+  EXPECT_EQ(task.GetCheckText(),
+            "function OnCheck()if(not(GetValue('p0','done')=='true')) then return 'false' end;"
+            "if(not(GetValue('p1','done')=='true')) then return 'false' end;"
+            "if(not(GetValue('nowhere','done')=='true')) then return 'false' end;return 'true';end;");
+  task.CheckDone();
+  EXPECT_FALSE(task.IsHideRequested());
+  Entity("p1")->SetValue("done", "true");
+  task.CheckDone();
+  EXPECT_FALSE(task.IsHideRequested());  // a missing entity is never done
 
   Quest().DeleteObj("p0");
   Quest().DeleteObj("p1");

@@ -1,5 +1,5 @@
-// The visual tasks' completion check: every listed id tested in order through the
-// quest, at once true with none, ignored while hiding; ids are data, never script.
+// The visual tasks' completion check: the generated OnCheck, one line per listed id, true
+// at once with none, ignored while hiding; an id is only ever a Lua string in it.
 
 #include <gtest/gtest.h>
 
@@ -23,31 +23,33 @@ class CGoneTask : public IVisualTask {
     animator_->AddAnimation("hide");
   }
   void Load(TXmlNode& element) override {
-    for (TXmlNode& child : ChildElements(element)) ListEntity(child.GetAttribute("id"));
+    for (TXmlNode& child : ChildElements(element))
+      BuildCheckScript(child.GetAttribute("id"), "if((Exist('", "')=='true')) then return 'false' end;");
     element.ResetChildren();
+    FinishCheckScript();
   }
   bool IsItemPending(const std::string& id) const override {
     return FlagFromText(static_cast<CQuest*>(quest_)->Exist(id), false);
   }
-  std::vector<std::string> tested;
-
- protected:
-  bool IsEntityDone(const std::string& id) override {
-    tested.push_back(id);
-    return !FlagFromText(static_cast<CQuest*>(quest_)->Exist(id), false);
+  void Hide() override {
+    ++hides;
+    IVisualTask::Hide();
   }
+  int hides = 0;
 };
 
-TEST_F(PanelTest, TheCheckTestsEveryIdInOrderAndHidesOnlyWhenAllPass) {
+TEST_F(PanelTest, TheCheckHidesTheTaskOnlyOnceEveryListedEntityIsDone) {
   CQuest& quest = LoadPanelLocation(quest_test::SmallEntity("can") + quest_test::SmallEntity("peel"), "");
-  const std::vector<std::string> awkward = {"it's", "a]]b", "line\nbreak", "x'); os.exit(1); --"};
   TXmlNode element("TRASH");
   element.SetAttribute("id", "litter");
-  for (const char* id : {"peel", "can"}) element.AddChild("ITEM")->SetAttribute("id", id);
-  for (const std::string& id : awkward) element.AddChild("ITEM")->SetAttribute("id", id);
+  for (const char* id : {"peel", "can", "never_there"}) element.AddChild("ITEM")->SetAttribute("id", id);
   element.FlushChildren();
   CGoneTask task(quest, element);
   task.Load(element);
+  EXPECT_EQ(task.GetCheckText(),
+            "function OnCheck()if((Exist('peel')=='true')) then return 'false' end;"
+            "if((Exist('can')=='true')) then return 'false' end;"
+            "if((Exist('never_there')=='true')) then return 'false' end;return 'true';end;");
 
   std::vector<std::string> first, second;
   task.CollectDone(&first, &second, nullptr);
@@ -55,36 +57,79 @@ TEST_F(PanelTest, TheCheckTestsEveryIdInOrderAndHidesOnlyWhenAllPass) {
   EXPECT_TRUE(second.empty());
 
   task.CheckDone();
-  EXPECT_EQ(task.tested, std::vector<std::string>{"peel"});  // stops at the first that fails
   EXPECT_FALSE(task.IsHideRequested());
   quest.DeleteObj("peel");
-  quest.DeleteObj("can");
-  task.tested.clear();
   task.CheckDone();
-  std::vector<std::string> all = {"peel", "can"};
-  all.insert(all.end(), awkward.begin(), awkward.end());
-  EXPECT_EQ(task.tested, all);
+  EXPECT_FALSE(task.IsHideRequested());  // "can" is still there
+  quest.DeleteObj("can");
+  task.CheckDone();
   EXPECT_TRUE(task.IsHideRequested());
   EXPECT_EQ(task.GetAnimator().GetCurrentAnimationName(), "hide");
-  // Saved exactly as loaded, awkward ids and all.
-  TXmlNode saved("TRASH");
-  task.SaveState(saved);
-  EXPECT_NE(quest_test::XmlText(saved).find("x'); os.exit(1); --"), std::string::npos);
-  // Saved as the panel saves it, a new child of its element: the task stays in the tree.
-  TXmlNode panel("CURRENT_PANEL");
-  task.SaveState(*panel.AddChild("TRASH"));
-  panel.FlushChildren();
-  EXPECT_NE(quest_test::XmlText(panel).find("x'); os.exit(1); --"), std::string::npos) << quest_test::XmlText(panel);
-  // A hiding task checks nothing more.
-  task.tested.clear();
+  // A hiding task checks nothing more: the hide is not started again.
   task.CheckDone();
-  EXPECT_TRUE(task.tested.empty());
+  EXPECT_EQ(task.hides, 1);
 
   TXmlNode empty("TRASH");
   CGoneTask none(quest, empty);
   none.Load(empty);
+  EXPECT_EQ(none.GetCheckText(), "function OnCheck()return 'true';end;");
   none.CheckDone();
   EXPECT_TRUE(none.IsHideRequested());
+}
+
+// Ids come from build files and saves: each must be tested as itself and run nothing.
+TEST_F(PanelTest, AnIdInTheCheckIsOnlyEverItsOwnLuaString) {
+  struct Case {
+    std::string id;
+    std::string inXml;  // the same id written in the location file
+  };
+  const std::vector<Case> cases = {
+      {"it's", "it&apos;s"},
+      {"a]]b", "a]]b"},
+      {"line\nbreak", "line&#10;break"},
+      {"--[[x", "--[[x"},
+      {"back\\'slash", "back\\&apos;slash"},
+      {"x')=='true')) then return 'false' end; DeleteObj('can') --",
+       "x&apos;)==&apos;true&apos;)) then return &apos;false&apos; end; DeleteObj(&apos;can&apos;) --"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    CQuest& quest = LoadPanelLocation(quest_test::SmallEntity(c.inXml) + quest_test::SmallEntity("can"), "");
+    ASSERT_NE(quest.FindEntity(c.id), nullptr);
+    TXmlNode element("TRASH");
+    element.SetAttribute("id", "litter");
+    element.AddChild("ITEM")->SetAttribute("id", c.id);
+    // Each of these, pasted as it stands, would end the string and delete "can".
+    element.AddChild("ITEM")->SetAttribute("id", "'); DeleteObj('can') --");
+    element.AddChild("ITEM")->SetAttribute("id", "']] DeleteObj('can') --");
+    element.FlushChildren();
+    CGoneTask task(quest, element);
+    task.Load(element);
+    task.CheckDone();
+    EXPECT_FALSE(task.IsHideRequested());  // the entity of that very id still exists
+    EXPECT_NE(quest.FindEntity("can"), nullptr);
+    quest.DeleteObj(c.id);
+    task.CheckDone();
+    EXPECT_TRUE(task.IsHideRequested());
+    EXPECT_NE(quest.FindEntity("can"), nullptr);
+  }
+}
+
+TEST_F(PanelTest, AVisualTaskSavesItselfExactlyAsLoaded) {
+  CQuest& quest = LoadPanelLocation("", "");
+  TXmlNode element("TRASH");
+  element.SetAttribute("id", "litter");
+  element.AddChild("ITEM")->SetAttribute("id", "x'); os.exit(1); --");
+  element.FlushChildren();
+  CGoneTask task(quest, element);
+  task.Load(element);
+  // Saved as the panel saves it, a new child of its element: the task stays in the tree.
+  TXmlNode panel("CURRENT_PANEL");
+  task.SaveState(*panel.AddChild("TRASH"));
+  panel.FlushChildren();
+  const std::string saved = quest_test::XmlText(panel);
+  EXPECT_NE(saved.find("TRASH id=\"litter\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("ITEM id=\"x'); os.exit(1); --\""), std::string::npos) << saved;
 }
 
 }  // namespace

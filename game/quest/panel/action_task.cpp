@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/assets/batch.h"
 #include "anim/models/sprite_anim_model.h"
+#include "engine/assets/batch.h"
 #include "engine/strings/flag_text.h"
 #include "engine/xml/xml_node.h"
 #include "engine/xml/xml_reads.h"
@@ -51,8 +51,10 @@ CActionTask::CActionTask(TXmlNode& element, CStaticPanel& list)
 }
 
 void CActionTask::Load(TXmlNode& element) {
-  for (TXmlNode& child : ChildElements(element, "ITEM")) ListEntity(child.GetAttribute("entity"));
+  for (TXmlNode& child : ChildElements(element, "ITEM"))
+    BuildCheckScript(child.GetAttribute("entity"), "if(not(GetValue('", "','done')=='true')) then return 'false' end;");
   element.ResetChildren();
+  FinishCheckScript();
 }
 
 float CActionTask::GetProgress() const {
@@ -113,8 +115,6 @@ void CActionTask::CollectDone(std::vector<std::string>*, std::vector<std::string
   for (const auto& [id, entity] : items_)
     if (IsItemPending(id)) second->push_back(id);
 }
-
-bool CActionTask::IsEntityDone(const std::string& entityId) { return !IsItemPending(entityId); }
 
 void InstallBuildVisualTasks() {
   CBuildContent::SetVisualTaskFactory([](TXmlNode& element, CBuildContent& list) -> std::unique_ptr<IPanelTask> {

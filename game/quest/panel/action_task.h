@@ -28,9 +28,6 @@ class CActionTask : public IVisualTask {
 
   // The average progress of the entities that exist (1 when none does).
   float GetProgress() const;
-
- protected:
-  bool IsEntityDone(const std::string& entityId) override;
 };
 
 // Lets the build lists make trash and action tasks.

@@ -20,7 +20,9 @@ class IPanelTask {
  public:
   KV_CLASS_TAG_ROOT(IPanelTask)
 
-  IPanelTask(ICollectPanel* owner, CQuestHost* quest, const std::string& name, const std::string& kind);
+  // Without a card animator (a kind that draws something else) the animator is null.
+  IPanelTask(ICollectPanel* owner, CQuestHost* quest, const std::string& name, const std::string& kind,
+             bool withCardAnimator = true);
   virtual ~IPanelTask();
   IPanelTask(const IPanelTask&) = delete;
   IPanelTask& operator=(const IPanelTask&) = delete;
@@ -36,7 +38,7 @@ class IPanelTask {
   virtual void SaveState(TXmlNode& element) = 0;
   virtual void Load(TXmlNode& element) = 0;
   virtual bool IsComplete() const = 0;
-  // The card's current animation still plays.
+  // The card's current animation still plays (never without a card animator).
   virtual bool IsAnimating();
   virtual void Show() = 0;
   virtual void Hide() = 0;
@@ -44,8 +46,7 @@ class IPanelTask {
   virtual bool IsItemPending(const std::string& entityId) const = 0;
   // Appends the ids of the items to the first list (waiting) or the second (held);
   // with a point, only the items under it.
-  virtual void CollectDone(std::vector<std::string>* first, std::vector<std::string>* second,
-                           const TPoint* point) = 0;
+  virtual void CollectDone(std::vector<std::string>* first, std::vector<std::string>* second, const TPoint* point) = 0;
 
   std::string GetName() const { return name_; }
   const std::string& GetKind() const { return kind_; }

@@ -36,7 +36,7 @@ void SetFade(CAnimator::CAnim& animation, const std::string& name, const std::st
 }  // namespace
 
 CTrashTask::CTrashTask(TXmlNode& element, CStaticPanel& list)
-    : IVisualTask(&list, list.GetQuest(), element, "TRASH", kWidth, kHeight) {
+    : IVisualTask(&list, list.GetQuest(), element, "TRASH", kWidth, kHeight, /*withCardAnimator=*/false) {
   const TPoint at = list.NextTaskPos(kWidth, kHeight);
   SetPos(at.x, at.y);
 }
@@ -54,6 +54,7 @@ void CTrashTask::Load(TXmlNode& element) {
     }
   }
   element.ResetChildren();
+  FinishCheckScript();
   share_ = static_cast<float>(items_.size()) / static_cast<float>(kIconCount);
   for (int i = 0; i < kIconCount; ++i) {
     TTrashIcon& icon = icons_[i];
@@ -71,8 +72,7 @@ void CTrashTask::Load(TXmlNode& element) {
 }
 
 void CTrashTask::ListPiece(const std::string& entityId, const std::string& type) {
-  ListEntity(entityId);
-  CBaseEntity* entity = items_[entityId].Get();
+  CBaseEntity* entity = BuildCheckScript(entityId, "if((Exist('", "')=='true')) then return 'false' end;");
   if (entity && !type.empty()) entity->SetValue("trash_type", type);
 }
 
@@ -148,5 +148,3 @@ bool CTrashTask::IsItemPending(const std::string& entityId) const {
   auto* quest = dynamic_cast<CQuest*>(quest_);
   return quest && FlagFromText(quest->Exist(entityId), false);
 }
-
-bool CTrashTask::IsEntityDone(const std::string& entityId) { return !IsItemPending(entityId); }

@@ -25,7 +25,7 @@ class CTrashTask : public IVisualTask {
   // Lists the pieces: ITEM children untyped, the ITEM children of a TEXT with its
   // "trash_type"; then makes the icons.
   void Load(TXmlNode& element) override;
-  // Only stores the corner: the icons were placed at load.
+  // Only stores the corner: the task has no card animator, the icons are placed at load.
   void SetPos(int32_t x, int32_t y) override {
     x_ = x;
     y_ = y;
@@ -45,14 +45,13 @@ class CTrashTask : public IVisualTask {
   float GetShare() const { return share_; }
   int ClearedCount() const;
 
- protected:
-  bool IsEntityDone(const std::string& entityId) override;
-
  private:
   struct TTrashIcon {
     std::unique_ptr<CAnimator> animator;
     int state = 1;
   };
+  // Adds the piece's check line ("done" once it no longer exists); a type is given to
+  // the entity.
   void ListPiece(const std::string& entityId, const std::string& type);
   // Fades the icon over to picture n (2 or 3).
   void SetIconState(TTrashIcon& icon, int n);

@@ -3,14 +3,17 @@
 #include "engine/xml/xml_node.h"
 #include "engine/xml/xml_reads.h"
 #include "game/world/entity_base.h"
-#include "game/world/task_state.h"
+#include "game/world/lua_text.h"
 #include "game/world/script/quest_host.h"
+#include "game/world/task_state.h"
+#include "ui/script/script_holder.h"
 
 IVisualTask::IVisualTask(ICollectPanel* owner, CQuestHost* quest, TXmlNode& element, const std::string& kind,
-                         float width, float height)
-    : IPanelTask(owner, quest, element.GetAttribute("id"), kind),
+                         float width, float height, bool withCardAnimator)
+    : IPanelTask(owner, quest, element.GetAttribute("id"), kind, withCardAnimator),
       width_(width),
       height_(height),
+      checkText_("function OnCheck()"),
       loaded_(std::make_unique<TXmlNode>()) {
   loaded_->CopyFrom(element);
 }
@@ -53,14 +56,22 @@ void IVisualTask::CollectDone(std::vector<std::string>* first, std::vector<std::
     if (IsItemPending(id)) first->push_back(id);
 }
 
-void IVisualTask::ListEntity(const std::string& entityId) {
-  listed_.push_back(entityId);
-  items_[entityId] = quest_ ? quest_->FindEntity(entityId) : nullptr;
+// The id goes into the Lua text escaped: an id from a build file or a save that holds a
+// quote would otherwise end the string, break the check or run as code.
+CBaseEntity* IVisualTask::BuildCheckScript(const std::string& entityId, const char* lineBeforeId,
+                                           const char* lineAfterId) {
+  checkText_ += lineBeforeId + EscapeLuaString(entityId) + lineAfterId;
+  CBaseEntity* entity = quest_ ? quest_->FindEntity(entityId) : nullptr;
+  items_[entityId] = entity;
+  return entity;
+}
+
+void IVisualTask::FinishCheckScript() {
+  checkText_ += "return 'true';end;";
+  check_ = std::make_unique<TMScript<CQuestHost>>(quest_, &checkText_, 1, "check of task '" + name_ + "'");
 }
 
 void IVisualTask::CheckDone() {
-  if (hideRequested_) return;
-  for (const std::string& id : listed_)
-    if (!IsEntityDone(id)) return;
-  Hide();
+  if (hideRequested_ || !check_ || !check_->Pool()) return;
+  if (IsTrueAnswer(check_->Pool()->CallFunction("OnCheck", true))) Hide();
 }

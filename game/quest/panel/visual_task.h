@@ -1,8 +1,8 @@
 #pragma once
 // A task that lists entities of the scenes by id and is done once each of them is: the
-// base of the trash and action tasks. Each listed id is tested in list order through
-// the kind's own test (the quest's Exist and GetValue); no Lua text is made from the
-// ids, so an id read from a file or a save is only ever data.
+// base of the trash and action tasks. Loading makes a Lua function OnCheck of one test
+// line per listed entity (the line belongs to the kind) that answers 'true' once every
+// line passes; it runs in a holder of its own with the quest's script functions.
 
 #include <map>
 #include <memory>
@@ -13,6 +13,8 @@
 #include "game/quest/panel/panel_task.h"
 
 class CBaseEntity;
+template <class T>
+class TMScript;
 
 class IVisualTask : public IPanelTask {
  public:
@@ -20,7 +22,7 @@ class IVisualTask : public IPanelTask {
 
   // The element is kept as loaded: the task saves itself exactly so.
   IVisualTask(ICollectPanel* owner, CQuestHost* quest, TXmlNode& element, const std::string& kind, float width,
-              float height);
+              float height, bool withCardAnimator = true);
   ~IVisualTask() override;
 
   TVec2 GetSize() const override { return TVec2(width_, height_); }
@@ -38,21 +40,28 @@ class IVisualTask : public IPanelTask {
   bool WantsSave() const override { return true; }
   void CollectDone(std::vector<std::string>* first, std::vector<std::string>* second, const TPoint* point) override;
 
-  // Hides the task once every listed entity passes its test (at once with none);
-  // nothing while it already hides.
+  // Calls OnCheck and hides the task when it answers "true"; nothing while it already hides.
   virtual void CheckDone();
+  // A slot after CheckDone that no kind fills.
+  virtual void Reserved() {}
+
   bool HasItem(const std::string& entityId) const { return items_.count(entityId) > 0; }
-  const std::vector<std::string>& ListedIds() const { return listed_; }
+  // The listed entities by id; a pointer is empty when no such entity exists.
+  const std::map<std::string, TSafePointer<CBaseEntity*>>& Items() const { return items_; }
+  const std::string& GetCheckText() const { return checkText_; }
 
  protected:
-  // Lists the entity (found now or not); the kinds call it while they load.
-  void ListEntity(const std::string& entityId);
-  // Whether the listed entity needs no more work; the kind's test.
-  virtual bool IsEntityDone(const std::string& entityId) = 0;
+  // Appends the kind's test line for the entity to the check text, the id written as an
+  // escaped Lua string between the line's two halves, and records the id with its entity
+  // (an empty pointer when there is none). Returns the entity.
+  CBaseEntity* BuildCheckScript(const std::string& entityId, const char* lineBeforeId, const char* lineAfterId);
+  // Closes the check text and makes the holder that runs it.
+  void FinishCheckScript();
 
   float width_;
   float height_;
+  std::unique_ptr<TMScript<CQuestHost>> check_;
+  std::string checkText_;
   std::map<std::string, TSafePointer<CBaseEntity*>> items_;
-  std::vector<std::string> listed_;  // the ids in the order they were listed
   std::unique_ptr<TXmlNode> loaded_;
 };
