@@ -86,7 +86,7 @@ bool CheckSavedStage(TXmlNode& tutorial) {
     if (part.IsName("SCRIPT")) script = part.GetContent();
     if (part.IsName("AREA") && part.GetAttribute("id") == "tools") toolsArea = true;
   }
-  bool ok = Expect(script.find("-- saved stage state --") != std::string::npos,
+  bool ok = Expect(script.find("function Init() CreateArrow('to_paper','45.000000'") == 0,
                    "its first stage was started (its state is saved)");
   ok &= Expect(script.find("to_tools") == std::string::npos && !toolsArea, "nothing of the tools stage is left");
   return ok;

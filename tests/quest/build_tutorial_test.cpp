@@ -1,9 +1,6 @@
 // Joe's build tutorial as the build file gives it: the build runs its stages, the first
 // lets only the tools button through, the second holds every click back until its delay
-// has popped the rubbish's area. The presses a stage holds back count against the
-// build's alert against wild clicking.
-
-
+// has popped the rubbish's area.
 
 #include "game/level/multi_click_alert.h"
 #include "game/quest/tools/tools_panel.h"
@@ -91,23 +88,18 @@ TEST_F(JoeBuildTutorial, OnlyTheToolsButtonPassesThenTheRubbishAfterTheDelay) {
   EXPECT_EQ(saved.find("to_tools"), std::string::npos);
 }
 
-// A burst of presses the first stage holds back on the bare room blocks the mouse as
-// the same burst without a tutorial would; presses on the panel below the room do not count.
-TEST_F(JoeBuildTutorial, HeldBackPressesOnTheRoomCountAsClicksOnNothing) {
+// A press the stage holds back is swallowed and does nothing else: not even a burst of
+// them starts the build's alert against wild clicking.
+TEST_F(JoeBuildTutorial, HeldBackPressesDoNothingElse) {
   progress_->SetAllowTutor(true);
   WriteBuild("joe", JoeTutorial() + R"(<BUILD name="room" type="base" tex="back"/>)");
   CBuild& build = OpenBuild("joe");
   Frames(10);
   ITutorial* first = CurrentTutorialStage();
   ASSERT_NE(first, nullptr);
-  for (int press = 0; press < 4; ++press) EXPECT_TRUE(first->OnMouseDown(TPoint(400, 700)));
+  for (int press = 0; press < 12; ++press) EXPECT_TRUE(first->OnMouseDown(TPoint(500, 400)));
   EXPECT_TRUE(build.GetClickAlert() == nullptr || !build.GetClickAlert()->IsRunning());
-  for (int press = 0; press < 3; ++press) EXPECT_TRUE(first->OnMouseDown(TPoint(500, 400)));
-  ASSERT_NE(build.GetClickAlert(), nullptr);
-  EXPECT_FALSE(build.GetClickAlert()->IsRunning());
-  EXPECT_TRUE(first->OnMouseDown(TPoint(500, 400)));
-  EXPECT_TRUE(build.GetClickAlert()->IsRunning());
-  EXPECT_TRUE(IsMouseBlocked());
+  EXPECT_FALSE(IsMouseBlocked());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "engine/xml/xml_reads.h"
 #include "game/quest/build.h"
+#include "game/quest/day_chooser.h"
 #include "game/quest/tutorial/quest_tutorial.h"
 #include "game/world/effects/no_money.h"
 #include "game/world/view.h"
@@ -40,6 +41,45 @@ TEST_F(TutorialTest, AFadedBuildComesBackOnAPressUnlessTheNoMoneyPopupIsOpen) {
   view->SetFlag("fade", "false");
   stage->OnMouseDown(TPoint(500, 500));
   EXPECT_EQ(build->switches.size(), 1u);
+}
+
+// The open chooser dims the view; a press on it must not bring the build back (that
+// closed the chooser under its own "Play"), but it is the stage's like any other press:
+// held back outside its areas, let through inside one.
+TEST_F(TutorialTest, APressOnTheOpenChooserSkipsTheFadeSwitchAndMeetsTheStagesAreas) {
+  auto* build = new RecordingBuild("b");
+  OpenWindow(build);
+  auto* view = new CView();
+  view->SetFlag("fade", "true");
+  build->ShowView(view);
+  IDayChooser* chooser = build->GetDayChooser();
+  ASSERT_NE(chooser, nullptr);
+  chooser->SetOpen(true);
+  chooser->StandStill();
+  const TRect panel = chooser->GetWindow()->GetAbsRect();
+  const TPoint onChooser(panel.left + 300, panel.top + 20);
+  ASSERT_TRUE(panel.Contains(onChooser));
+  auto* stage = new QuestTutorial(build);
+  TXmlNode element("STAGE");
+  TXmlNode* area = element.AddChild("AREA");
+  area->SetAttribute("id", "play");
+  area->SetAttribute("left", std::to_string(onChooser.x));
+  area->SetAttribute("top", std::to_string(onChooser.y));
+  area->SetAttribute("right", std::to_string(onChooser.x + 10));
+  area->SetAttribute("bottom", std::to_string(onChooser.y + 10));
+  element.FlushChildren();
+  stage->LoadTutorial(element);
+  queue_.Push(stage);
+  queue_.Update();
+
+  const TPoint besideTheArea(onChooser.x + 20, onChooser.y);
+  EXPECT_TRUE(stage->OnMouseDown(besideTheArea));  // held back
+  EXPECT_TRUE(stage->OnMouseUp(besideTheArea));
+  EXPECT_FALSE(stage->OnMouseDown(onChooser));  // let through to the chooser
+  EXPECT_FALSE(stage->OnMouseUp(onChooser));
+  EXPECT_TRUE(build->switches.empty());
+  stage->OnMouseDown(TPoint(500, 100));  // off the chooser the build comes back
+  EXPECT_EQ(build->switches, std::vector<std::string>{"quest"});
 }
 
 TEST_F(TutorialTest, TheBuildSavesItsTutorialOnlyWithAStageAndTheSwitchOn) {

@@ -50,7 +50,8 @@ class TutorialTest : public anim_test::ReadbackTest {
     Assets().Write("assets/tutorial/tutor_arrow.xml", VisualFile(handles));
     Assets().Png("assets/tutorial/okno.png", 200, 100, [](int, int) { return 0xFF4080C0u; });
     Assets().Write("assets/tutorial/window.xml",
-                   VisualFile(R"(<MODEL type="sprite" id="back" texture="tutorial/okno.png"/><MODEL type="v2_comm_handle" id="pos"/>)"));
+                   VisualFile(R"(<MODEL type="sprite" id="back" texture="tutorial/okno.png"/><MODEL type="text" id="press"/>)"
+                              R"(<MODEL type="v2_comm_handle" id="pos"/>)"));
     Assets().Write("assets/tutorial/blink.xml", VisualFile("", true, true));
     Assets().Write("assets/tutorial/endless.xml", VisualFile("", false));
     previousSettings_ = ReplaceSettingsStore(&settings_);

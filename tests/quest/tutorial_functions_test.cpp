@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/app/application.h"
 #include "tests/quest/tutorial_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -89,7 +90,10 @@ TEST_F(TutorialTest, CreateTextWithoutBothCoordinatesGoesTo262) {
   EXPECT_TRUE(onlyX->IsEnding());
   stage->CreateText("static", "x", "600", "600");
   EXPECT_TRUE(stage->OnMouseDown(TPoint(610, 610)));  // swallowed by the stage, not the window
-  EXPECT_FALSE(CastByTag<TVMessage>(stage->FindVisual("static"))->IsEnding());
+  auto* fixed = CastByTag<TVMessage>(stage->FindVisual("static"));
+  EXPECT_FALSE(fixed->IsEnding());
+  // Every window, "static" or not, shows the press caption.
+  for (TVMessage* window : {both, fixed}) EXPECT_EQ(window->GetModelText("press"), Localize("press"));
 }
 
 // A delay whose time never comes (NaN, infinite) kept its stage, and the clicks the

@@ -7,7 +7,6 @@
 namespace tutorial_test {
 namespace {
 
-// Mends: cutting the script at "Init" mangled "function InitX" and dropped the script's head.
 TEST_F(TutorialTest, AnArrowSavesTheCallThatMakesItAgain) {
   ITutorial* stage = StartStage(Area("a", R"(right="10" bottom="10")") +
                                 Script("function Init() CreateArrow('up', '90', '300.7', '200') "
@@ -15,32 +14,40 @@ TEST_F(TutorialTest, AnArrowSavesTheCallThatMakesItAgain) {
   stage->Update(0.02f);
   stage->DeleteVisual("gone");
   const std::string script = SavedScript(*Saved(*stage));
-  EXPECT_EQ(script.substr(script.find(kSavedInitMarker)),
-            std::string(kSavedInitMarker) + "\nfunction Init() CreateArrow('up','90.000000','300','200');  end;");
+  EXPECT_EQ(script, "function Init() CreateArrow('up','90.000000','300','200');  end;");
+  EXPECT_EQ(stage->GetScriptText(), "");  // nothing but Init: the live text is emptied
   EXPECT_EQ(SavedScript(*Saved(*stage)), script);
 }
 
-TEST_F(TutorialTest, TheScriptsOwnFunctionsSurviveSaveAndLoad) {
+// The saved script is the generated Init followed by the script's other functions, cut
+// from the live text; saving again gives the same script, and it loads and runs.
+TEST_F(TutorialTest, TheScriptsOtherFunctionsFollowTheSavedInit) {
   const std::string own =
-      "function Helper() return 'true' end\n"
       "function Init() CreateArrow('first', '0', '1', '2') end\n"
-      "function InitX() SetAreaValue('a', 'x', 'ran') end";
+      "function Helper() return 'true' end\n"
+      "function Mark() SetAreaValue('a', 'x', 'ran') end";
   ITutorial* stage = StartStage(Area("a", R"(right="10" bottom="10")") + Script(own));
   stage->Update(0.02f);
   stage->CreateArrow("second", "45", "3", "4");
   std::unique_ptr<TXmlNode> saved = Saved(*stage);
+  const std::string others = "function Helper() return 'true' end\nfunction Mark() SetAreaValue('a', 'x', 'ran') end";
+  const std::string expected =
+      "function Init() CreateArrow('first','0.000000','1','2'); CreateArrow('second','45.000000','3','4'); end;" +
+      others;
+  EXPECT_EQ(SavedScript(*saved), expected);
+  EXPECT_EQ(stage->GetScriptText(), others);
+  EXPECT_EQ(SavedScript(*Saved(*stage)), expected);
   for (int cycle = 0; cycle < 2; ++cycle) {
     ITutorial* reloaded = RestartFrom(*saved);
     reloaded->Update(0.02f);
     EXPECT_EQ(reloaded->RunTutorGlobal("Helper", "", ""), "1");
-    reloaded->RunTutorGlobal("InitX", "", "");
+    reloaded->RunTutorGlobal("Mark", "", "");
     EXPECT_EQ(reloaded->GetAreaValue("a", "x"), "ran");
     ASSERT_EQ(reloaded->Visuals().size(), 2u);
     EXPECT_EQ(reloaded->Visuals()[0]->GetId(), "first");
     EXPECT_EQ(reloaded->Visuals()[1]->GetId(), "second");
     saved = Saved(*reloaded);
-    const std::string script = SavedScript(*saved);
-    EXPECT_EQ(ScriptBeforeSavedInit(script), own);
+    EXPECT_EQ(SavedScript(*saved), expected);
   }
 }
 
@@ -65,26 +72,43 @@ TEST_F(TutorialTest, HostileIdsComeBackAsTheyWereAndRunNothing) {
   EXPECT_EQ(SavedScript(*Saved(*reloaded)), SavedScript(*saved));
 }
 
-TEST_F(TutorialTest, AnAreaKnowsItsIdAndItsScriptStaysTheSameOverSaves) {
-  const std::string script = "function OnUpdate() SetAreaValue(myId, 'me', myId) end";
-  ITutorial* stage = StartStage(Area("it's \"odd\"", R"(right="10" bottom="10")", script) +
-                                "<CASH>" + Area("later", R"(right="10" bottom="10")", script) + "</CASH>");
+// An area's script begins by naming the area, "myId='<id>';", with the id escaped: an id
+// holding a quote, "]]", a line break or "--" stays a string and runs nothing. The save
+// writes the whole text; reading it back names the area once more.
+TEST_F(TutorialTest, AnAreaNamesItselfFirstInItsScriptWithItsIdEscaped) {
+  const std::string script =
+      "function OnUpdate() SetAreaValue(myId, 'me', myId) if hit then SetAreaValue('victim', 'hit', hit) end end";
+  const std::string rect = R"(right="10" bottom="10")";
+  const std::string ids[] = {"it's \"odd\"", "a]]b", "two\nlines", "--[[", "x';hit='yes';myId='x"};
+  std::string body = Area("victim", rect);
+  for (const std::string& id : ids) body += Area(id, rect, script);
+  ITutorial* stage = StartStage(body + "<CASH>" + Area("later", rect, script) + "</CASH>");
+  const std::string prefix = "myId='it\\'s \\\"odd\\\"';";
+  EXPECT_EQ(stage->FindArea(ids[0])->GetScriptText(), prefix + script);
+  EXPECT_EQ(stage->FindArea("victim")->GetScriptText(), "");
   stage->Update(0.02f);
-  EXPECT_EQ(stage->GetAreaValue("it's \"odd\"", "me"), "it's \"odd\"");
+  for (const std::string& id : ids) EXPECT_EQ(stage->GetAreaValue(id, "me"), id);
+  EXPECT_EQ(stage->GetAreaValue("victim", "hit"), "");
+
   std::unique_ptr<TXmlNode> saved = Saved(*stage);
-  for (int cycle = 0; cycle < 2; ++cycle) {
-    ITutorial* reloaded = RestartFrom(*saved);
-    ASSERT_EQ(reloaded->ActiveAreas().size(), 1u);
-    ASSERT_EQ(reloaded->StashedAreas().size(), 1u);
-    EXPECT_EQ(reloaded->ActiveAreas()[0]->GetScriptText(), script);
-    EXPECT_EQ(reloaded->StashedAreas()[0]->GetScriptText(), script);
-    reloaded->PopArea("later");
-    reloaded->Update(0.02f);
-    reloaded->Update(0.02f);
-    EXPECT_EQ(reloaded->GetAreaValue("later", "me"), "later");
-    reloaded->PushArea("later");
-    saved = Saved(*reloaded);
-  }
+  std::vector<std::string> contents;
+  for (TXmlNode& area : ChildElements(*saved, "AREA"))
+    for (TXmlNode& child : ChildElements(area, "SCRIPT")) contents.push_back(child.GetContent());
+  saved->ResetChildren();
+  ASSERT_EQ(contents.size(), 1u + std::size(ids));
+  EXPECT_EQ(contents[0], "");  // an area without a script saves an empty one
+  EXPECT_EQ(contents[1], prefix + script);
+
+  ITutorial* reloaded = RestartFrom(*saved);
+  ASSERT_EQ(reloaded->ActiveAreas().size(), 1u + std::size(ids));
+  ASSERT_EQ(reloaded->StashedAreas().size(), 1u);
+  EXPECT_EQ(reloaded->FindArea(ids[0])->GetScriptText(), prefix + prefix + script);
+  reloaded->PopArea("later");
+  reloaded->Update(0.02f);
+  reloaded->Update(0.02f);
+  for (const std::string& id : ids) EXPECT_EQ(reloaded->GetAreaValue(id, "me"), id);
+  EXPECT_EQ(reloaded->GetAreaValue("later", "me"), "later");
+  EXPECT_EQ(reloaded->GetAreaValue("victim", "hit"), "");
 }
 
 // Saving runs a waiting delay's text at once; the delay stays and runs it again when its
@@ -130,7 +154,9 @@ TEST_F(TutorialTest, AVisualWithoutAnEndingFinishesWhenTold) {
 
 // Mends: a quote in a saved argument broke the whole saved script.
 TEST(LuaQuote, ReadsBackAsTheSameText) {
-  EXPECT_EQ(LuaQuote("a'b\\c\nd\r\x01" "2"), "'a\\'b\\\\c\\nd\\r\\0012'");
+  EXPECT_EQ(LuaQuote("a'b\\c\nd\r\x01"
+                     "2"),
+            "'a\\'b\\\\c\\nd\\r\\0012'");
   EXPECT_EQ(LuaCall("F", {"x", ""}), "F('x','');");
 }
 

@@ -166,7 +166,7 @@ TEST_F(TutorialTest, AStageThatIsNotCurrentSavesAsLoaded) {
   }
   EXPECT_EQ(first, CurrentTutorialStage());
   // The current stage writes its live state, the other its element as it was loaded.
-  EXPECT_EQ(seen, (std::vector<std::string>{"SCRIPT::\n-- saved stage state --\nfunction Init() end;", "AREA:0:",
+  EXPECT_EQ(seen, (std::vector<std::string>{"SCRIPT::function Init() end;", "AREA:0:",
                                             "AREA:1.9:", "k=v", "SCRIPT::function Init() end"}));
 }
 

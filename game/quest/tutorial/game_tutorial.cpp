@@ -16,18 +16,14 @@ void GameTutorial::Activate() {
 void GameTutorial::RegisterScriptFunctions(TScriptPool& pool) {
   ITutorial::RegisterScriptFunctions(pool);
   RegisterScriptFunction(pool, "IsEffective", this, &GameTutorial::IsEffective);
-  RegisterQueuingScriptFunction(pool, "FlashMoney", this, &GameTutorial::FlashMoney);
-  RegisterQueuingScriptFunction(pool, "FlashPeople", this, &GameTutorial::FlashPeople);
-  RegisterQueuingScriptFunction(pool, "FlashOrder", this, &GameTutorial::FlashOrder);
-  RegisterQueuingScriptFunction(pool, "FlashHearts", this, &GameTutorial::FlashHearts);
-  RegisterQueuingScriptFunction(pool, "FlashScale", this, &GameTutorial::FlashScale);
+  RegisterScriptFunction(pool, "FlashMoney", this, &GameTutorial::FlashMoney);
+  RegisterScriptFunction(pool, "FlashPeople", this, &GameTutorial::FlashPeople);
+  RegisterScriptFunction(pool, "FlashOrder", this, &GameTutorial::FlashOrder);
+  RegisterScriptFunction(pool, "FlashHearts", this, &GameTutorial::FlashHearts);
+  RegisterScriptFunction(pool, "FlashScale", this, &GameTutorial::FlashScale);
   RegisterScriptFunction(pool, "ShowPlace", game_, &CGame::ShowPlace);
   RegisterScriptFunction(pool, "HidePlace", game_, &CGame::HidePlace);
   RegisterScriptFunction(pool, "CloseHelpers", game_, &CGame::CloseHelpers);
-}
-
-void GameTutorial::OnPressHeldBack(const TPoint& point) {
-  if (game_) game_->CountClickOnNothing(point);
 }
 
 std::string GameTutorial::IsEffective(std::string name) { return game_ && game_->IsEffective(name) ? "true" : "false"; }

@@ -17,8 +17,6 @@ class GameTutorial : public ITutorial {
   // Current stage and the top-most child of the day's screen; it draws itself.
   void Activate() override;
   void RegisterScriptFunctions(TScriptPool& pool) override;
-  // Counted by the day's alert where a click on the bare table would be.
-  void OnPressHeldBack(const TPoint& point) override;
 
   // ---- the cooking day's functions ----
   std::string IsEffective(std::string name);

@@ -24,23 +24,12 @@ bool QuestTutorial::IsOnOpenDayChooser(const TPoint& point) const {
 }
 
 bool QuestTutorial::OnMouseDown(const TPoint& point) {
-  // The chooser is reached through the switch the stage lets through; holding back its
-  // "Play" (or dimming it away) would leave the player a panel that answers nothing.
-  if (IsOnOpenDayChooser(point)) return false;
   CView* view = build_ ? build_->GetCurrentView() : nullptr;
-  if (view && FlagFromText(view->GetFlag("fade"), false) && CNoMoney::LiveCount() == 0)
+  // The open chooser dims the view: bringing the build back on a press on the chooser
+  // itself closed it under the player's "Play".
+  if (view && FlagFromText(view->GetFlag("fade"), false) && CNoMoney::LiveCount() == 0 && !IsOnOpenDayChooser(point))
     build_->Switch(std::string("quest"));
   return ITutorial::OnMouseDown(point);
-}
-
-bool QuestTutorial::OnMouseUp(const TPoint& point) {
-  if (IsOnOpenDayChooser(point)) return false;
-  return ITutorial::OnMouseUp(point);
-}
-
-void QuestTutorial::OnPressHeldBack(const TPoint& point) {
-  // A press on the panel's strip is the panel's, not a click on nothing.
-  if (build_ && !build_->GetHand() && point.y < kQuestPanelTop) build_->MultiClickAlert();
 }
 
 void QuestTutorial::RegisterScriptFunctions(TScriptPool& pool) {

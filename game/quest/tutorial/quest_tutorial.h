@@ -20,13 +20,10 @@ class QuestTutorial : public ITutorial {
 
   void Activate() override;
   // While the build's view is dimmed ("fade") and no not-enough-money popup is open, a
-  // press first brings the build back ("quest"). Presses on the open day chooser are the
-  // chooser's: they neither bring the build back nor are held back by the stage.
+  // press first brings the build back ("quest"), except a press on the open day chooser;
+  // then the stage handles the press as usual.
   bool OnMouseDown(const TPoint& point) override;
-  bool OnMouseUp(const TPoint& point) override;
   void RegisterScriptFunctions(TScriptPool& pool) override;
-  // Counted by the build's alert where a press on its room with an empty hand would be.
-  void OnPressHeldBack(const TPoint& point) override;
 
  private:
   bool IsOnOpenDayChooser(const TPoint& point) const;

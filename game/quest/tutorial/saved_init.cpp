@@ -2,8 +2,6 @@
 
 #include "game/world/lua_text.h"
 
-const char* const kSavedInitMarker = "-- saved stage state --";
-
 std::string LuaQuote(const std::string& text) { return "'" + EscapeLuaString(text) + "'"; }
 
 std::string LuaCall(const std::string& name, std::initializer_list<std::string> arguments) {
@@ -17,12 +15,10 @@ std::string LuaCall(const std::string& name, std::initializer_list<std::string> 
   return call + ");";
 }
 
-std::string ScriptBeforeSavedInit(const std::string& script) {
-  const std::string marker = std::string("\n") + kSavedInitMarker + "\n";
-  const size_t at = script.find(marker);
-  return at == std::string::npos ? script : script.substr(0, at);
-}
-
-std::string SavedStageScript(const std::string& script, const std::string& calls) {
-  return ScriptBeforeSavedInit(script) + "\n" + kSavedInitMarker + "\nfunction Init() " + calls + "end;";
+std::string ScriptWithoutInit(std::string script) {
+  const std::string init = "function Init";
+  for (size_t at = script.find(init); at != std::string::npos; at = script.find(init, at))
+    script.erase(at, init.size());
+  const size_t first = script.find("function");
+  return first == std::string::npos ? std::string() : script.substr(first);
 }

@@ -164,7 +164,6 @@ bool ITutorial::OnMouseDown(const TPoint& point) {
   for (const auto& visual : visuals_) visuals.push_back(visual.get());
   for (IVisualTutor* visual : visuals)
     if (visual->OnMouseDown(point)) return true;
-  if (!accepted) OnPressHeldBack(point);
   return !accepted;
 }
 
@@ -220,9 +219,9 @@ void ITutorial::RegisterScriptFunctions(TScriptPool& pool) {
   RegisterScriptFunction(pool, "RunTutorGlobal", this, &ITutorial::RunTutorGlobal);
   RegisterScriptFunction(pool, "Check", this, &ITutorial::Check);
   RegisterQueuingScriptFunction(pool, "CreateDelay", this, &ITutorial::CreateDelay);
-  RegisterQueuingScriptFunction(pool, "ShowAnim", this, &ITutorial::ShowAnim);
+  RegisterScriptFunction(pool, "ShowAnim", this, &ITutorial::ShowAnim);
   RegisterScriptFunction(pool, "PopArea", this, &ITutorial::PopArea);
-  RegisterQueuingScriptFunction(pool, "PushArea", this, &ITutorial::PushArea);
+  RegisterScriptFunction(pool, "PushArea", this, &ITutorial::PushArea);
 }
 
 void ITutorial::SetAreaValue(std::string id, std::string name, std::string value) {
@@ -302,6 +301,7 @@ void ITutorial::SaveTutorial(TXmlNode& stage) {
 }
 
 void ITutorial::RegenerateScript(TXmlNode& stage) {
+  scriptText_ = ScriptWithoutInit(scriptText_);
   // A pending delay runs now: what it does belongs to the saved state. It stays, and
   // runs its text again when its time comes.
   std::vector<TDelay*> delays;
@@ -310,5 +310,5 @@ void ITutorial::RegenerateScript(TXmlNode& stage) {
   for (TDelay* delay : delays) delay->RunScript();
   std::string calls;
   for (const auto& visual : visuals_) calls += visual->SaveScript() + " ";
-  stage.AddChild("SCRIPT")->SetContent(SavedStageScript(scriptText_, calls));
+  stage.AddChild("SCRIPT")->SetContent("function Init() " + calls + "end;" + scriptText_);
 }

@@ -19,7 +19,12 @@ class TScriptPool;
 
 class ITutorial : public TWindow {
  public:
-  KV_CLASS_TAG(ITutorial, TWindow)
+  // A stage answers its own tag only, not the window's.
+  static TClassTag ClassTag() {
+    static const char tag = 0;
+    return &tag;
+  }
+  bool IsKindOf(TClassTag tag) const override { return tag == ClassTag(); }
   using TArea = ITutorialArea;
 
   explicit ITutorial(TWindow* owner);
@@ -40,10 +45,6 @@ class ITutorial : public TWindow {
   virtual bool IsClickAllowed(const TPoint& point) const;
   // The thirteen stage functions; the kinds add theirs after them.
   virtual void RegisterScriptFunctions(TScriptPool& pool);
-  // A press held back outside every area did nothing for the player: the kinds count it
-  // against their screen's alert against wild clicking, as the screen counts its own
-  // clicks on nothing (a burst of held-back presses would otherwise never block the mouse).
-  virtual void OnPressHeldBack(const TPoint&) {}
 
   // The current stage writes its live state; any other stage its element as loaded.
   void SaveTutorial(TXmlNode& stage);

@@ -6,12 +6,11 @@
 #include "engine/xml/xml_reads.h"
 #include "game/quest/tutorial/tutorial.h"
 #include "game/quest/tutorial/tutorial_script.h"
+#include "game/world/lua_text.h"
 
 namespace {
 
-int32_t Coordinate(const TXmlNode& element, const char* name) {
-  return TruncToInt(FloatAttribute(element, name));
-}
+int32_t Coordinate(const TXmlNode& element, const char* name) { return TruncToInt(FloatAttribute(element, name)); }
 
 }  // namespace
 
@@ -23,14 +22,16 @@ ITutorialArea::ITutorialArea(TXmlNode& area, ITutorial* stage) : stage_(stage), 
   bool hasScript = false;
   for (TXmlNode& child : ChildElements(area)) {
     if (child.IsName("SCRIPT")) {
-      scriptText_ = child.GetContent();
+      // The id goes in escaped: one with a quote would end the string and break the
+      // area's script or run as code.
+      scriptText_ = "myId='" + EscapeLuaString(id_) + "';" + child.GetContent();
       hasScript = true;
     } else if (child.IsName("FLAGS")) {
       ForEachAttribute(child, [this](const std::string& name, const std::string& value) { values_[name] = value; });
     }
   }
   area.ResetChildren();
-  if (hasScript) script_ = std::make_unique<TMScript<ITutorial>>(stage_, &scriptText_, id_);
+  if (hasScript) script_ = std::make_unique<TMScript<ITutorial>>(stage_, &scriptText_, "tutorial area " + id_);
 }
 
 ITutorialArea::~ITutorialArea() = default;

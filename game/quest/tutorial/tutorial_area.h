@@ -46,7 +46,7 @@ class ITutorialArea {
   bool TestClickMark(const TPoint& point, const char* marker);
 
   std::unique_ptr<TMScript<ITutorial>> script_;
-  // The SCRIPT content as loaded: the id reaches the script as the global `myId`.
+  // "myId='<id>';" and the SCRIPT content; empty without a SCRIPT.
   std::string scriptText_;
   ITutorial* stage_;
   std::string id_;

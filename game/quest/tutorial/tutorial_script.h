@@ -1,10 +1,8 @@
 #pragma once
 // The script holder of tutorial stages and areas: one Lua state that runs the text as
 // one chunk first and only then gets the stage's functions, so a script's top level
-// sees none of them and its hooks see them all. An area's holder sets the global `myId`
-// to the area's id before the text runs.
+// sees none of them and its hooks see them all.
 
-#include <optional>
 #include <string>
 
 #include "ui/script/script_holder.h"
@@ -14,13 +12,14 @@ class ITutorial;
 template <>
 class TMScript<ITutorial> : public IScript {
  public:
-  TMScript(ITutorial* owner, const std::string* text, std::optional<std::string> areaId = std::nullopt);
+  // The name only tells the script's errors apart in the log.
+  TMScript(ITutorial* owner, const std::string* text, std::string name = "tutorial");
 
   void Init() override;
   ITutorial* Owner() const { return owner_; }
 
  private:
   ITutorial* owner_;
-  std::optional<std::string> areaId_;
+  std::string name_;
   bool initialised_ = false;
 };

@@ -81,13 +81,16 @@ TVMessage::TVMessage(std::string id, std::string textId, float x, float y)
   LoadVisual(animator_, "tutorial/window.xml");
   if (auto* text = CastByTag<CText>(animator_.GetModel("text"))) text->SetText(Localize(textId_));
   SetPosition(animator_, x, y);
-  // A static window takes no press, so it offers none.
-  if (auto* press = CastByTag<CText>(animator_.GetModel("press")))
-    press->SetText(id_ == "static" ? std::string() : Localize("press"));
+  if (auto* press = CastByTag<CText>(animator_.GetModel("press"))) press->SetText(Localize("press"));
   animator_.SetAnimation("start");
   animator_.Update(0.0f);
   x_ = FormatString("%d", TruncToInt(x));
   y_ = FormatString("%d", TruncToInt(y));
+}
+
+std::string TVMessage::GetModelText(const std::string& model) const {
+  const auto* text = CastByTag<CText>(animator_.GetModel(model));
+  return text ? text->GetText() : std::string();
 }
 
 TRect TVMessage::GetRect() const {

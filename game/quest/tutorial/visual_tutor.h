@@ -84,6 +84,8 @@ class TVMessage : public IAnimatedVisual {
   bool OnMouseDown(const TPoint& point) override;
   std::string SaveScript() const override;
   TRect GetRect() const;
+  // What the window's text model of that name ("text", "press") shows; empty without it.
+  std::string GetModelText(const std::string& model) const;
 
  protected:
   CAnimator& Animator() override { return animator_; }
