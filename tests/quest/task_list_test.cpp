@@ -335,4 +335,52 @@ TEST_F(PanelTest, TheItemHintWaitsThreeTenthsOfASecond) {
   (void)quest;
 }
 
+// The hover lasts while the pointer stays on the card, also beside the item, and ends
+// once the pointer has left the card, even when the card gets no more moves (the
+// pointer left the panel): the name bubble must not stay on screen.
+TEST_F(PanelTest, TheHoverLastsUntilThePointerLeavesTheCard) {
+  LoadPanelLocation(SmallEntity("mug"), Stage(Place("t", Item("mug", "room.small"))));
+  Assets().Write("assets/effects/item_hint.xml",
+                 testing_support::ReadFile(testing_support::SourceDir() / "assets/effects/item_hint.xml"));
+  CEntityTask* task = PlaceTask(0);
+  ASSERT_NE(task, nullptr);
+  const TVec2 at = task->GetItemPos("mug");
+  const TPoint onItem(static_cast<int32_t>(at.x) + 2, static_cast<int32_t>(at.y) + 10);
+  const TPoint besideItem(static_cast<int32_t>(at.x) + 45, onItem.y);  // the card's margin
+  ASSERT_TRUE(task->HitTest(besideItem));
+  ASSERT_FALSE(task->HitItem(*task->FindItem("mug"), besideItem, false));
+  auto pointAt = [&](const TPoint& local) {
+    const TPoint onScreen = Panel().LocalToAbsolute(local);
+    StoreCursorPosition(onScreen.x, onScreen.y);
+  };
+  pointAt(onItem);
+  task->OnMouseMove(onItem);
+  pointAt(besideItem);
+  task->OnMouseMove(besideItem);
+  task->Update(0.3f);
+  ASSERT_NE(task->GetHint(), nullptr);
+  pointAt(TPoint(besideItem.x + 200, besideItem.y + 300));
+  task->Update(0.01f);
+  EXPECT_EQ(task->GetHint(), nullptr);
+}
+
+// While the panel is closed an item under the pointer is left as it is: it neither
+// lights up nor dims.
+TEST_F(PanelTest, AClosedPanelLeavesTheItemUnderThePointerAlone) {
+  LoadPanelLocation(SmallEntity("mug"), Stage(Place("t", Item("mug", "room.small"))));
+  CEntityTask* task = PlaceTask(0);
+  ASSERT_NE(task, nullptr);
+  ASSERT_TRUE(List().TakeEntity(Entity("mug")));
+  const TVec2 at = task->GetItemPos("mug");
+  const TPoint onItem(static_cast<int32_t>(at.x) + 2, static_cast<int32_t>(at.y) + 10);
+  Panel().SetShown(true);
+  task->OnMouseMove(onItem);
+  ASSERT_EQ(task->GetAnimator().GetCurrentAnimationName(), "mugon");
+  Panel().SetShown(false);
+  task->OnMouseMove(onItem);
+  EXPECT_EQ(task->GetAnimator().GetCurrentAnimationName(), "mugon");
+  task->OnMouseMove(TPoint(0, 0));
+  EXPECT_EQ(task->GetAnimator().GetCurrentAnimationName(), "mugoff");
+}
+
 }  // namespace

@@ -369,17 +369,18 @@ bool CEntityTask::OnMouseMove(const TPoint& point) {
   auto* panel = quest_ ? CastByTag<IPanel>(quest_->GetQuestPanel()) : nullptr;
   const bool panelOpen = !panel || panel->IsShown();
   for (auto& item : items_) {
-    if (HitItem(*item, point, false) && panelOpen) {
-      if (takeBackAllowed_) ItemOn(*item);
-      if (item->filled && item->entity.IsNull()) {
-        StopHover();
-      } else if (item.get() != hovered_ && HitItem(*item, point, true)) {
-        hovered_ = item.get();
-        hoverTime_ = 0.0f;
-        hovering_ = true;
-      }
-    } else if (takeBackAllowed_) {
-      ItemOff(*item);
+    if (!HitItem(*item, point, false)) {
+      if (takeBackAllowed_) ItemOff(*item);
+      continue;
+    }
+    if (!panelOpen) continue;
+    if (takeBackAllowed_) ItemOn(*item);
+    if (item->filled && item->entity.IsNull()) {
+      StopHover();
+    } else if (item.get() != hovered_ && HitItem(*item, point, true)) {
+      hovered_ = item.get();
+      hoverTime_ = 0.0f;
+      hovering_ = true;
     }
   }
   if (!HitTest(point)) StopHover();
@@ -396,9 +397,9 @@ void CEntityTask::Update(float dt) {
   GetCursorPosition(&mouseX, &mouseY);
   TPoint mouse(mouseX, mouseY);
   if (panel) mouse = panel->AbsoluteToLocal(mouse);
-  // The pointer has left the item (for the scene, another card, another room): its
-  // name goes with it.
-  if (!HitItem(*hovered_, mouse, false)) {
+  // The pointer has left the card (for the scene, another room): the card gets no more
+  // moves then, and its name bubble, which never goes by itself, would stay on screen.
+  if (!HitTest(mouse)) {
     StopHover();
     return;
   }
