@@ -35,6 +35,17 @@ TEST_F(TutorialTest, PushAndPopMoveAreasBetweenTheLists) {
   EXPECT_FALSE(stage->OnMouseDown(TPoint(5, 5)));
 }
 
+// Only the functions that make visuals count against a run's bound of queued work: a
+// script may switch animations and move areas as often as it likes.
+TEST_F(TutorialTest, ShowAnimAndPushAreaAreNotCountedAsQueuedWork) {
+  ITutorial* stage = StartStage(Area("a", R"(right="10" bottom="10")") + Area("b", R"(right="10" bottom="10")") +
+                                Script("function Init() for i = 1, 40 do ShowAnim('none', 'true') PushArea('x') end "
+                                       "PushArea('a') end"));
+  stage->Update(0.0f);
+  ASSERT_EQ(stage->StashedAreas().size(), 1u);
+  EXPECT_EQ(stage->StashedAreas()[0]->GetId(), "a");
+}
+
 TEST_F(TutorialTest, DeleteAreaMarksTheActiveOneAndDropsTheStashedOneAtOnce) {
   ITutorial* stage = StartStage(Area("x", R"(right="10" bottom="10")") + Area("keep", R"(right="10" bottom="10")") +
                                 "<CASH>" + Area("x", R"(right="10" bottom="10")", kCounter) + "</CASH>");
