@@ -94,6 +94,8 @@ class ITutorial : public TWindow {
   bool IsCornerClick(const TPoint& point) const;
 
  private:
+  // Cuts `Init` out of the live script text, runs the pending delays and writes SCRIPT:
+  // a generated `Init` that makes the visuals again, then the script's other functions.
   void RegenerateScript(TXmlNode& stage);
 
   bool done_ = false;
