@@ -174,15 +174,21 @@ void TCleaningSurface::ReplayStroke(int kind, int32_t pointNumber) {
 
 void TCleaningSurface::ReplaySum() {
   const float target = StringToFloat(sumText);
+  // The saved text carries six decimals: a sum that rounds to it has arrived.
+  auto arrived = [&] { return up ? target - kSumSlack <= dirtSum : target + kSumSlack >= dirtSum; };
   const size_t n = walk_.size();
   const int32_t columns = CellsX() + 1;
-  for (size_t k = 0; k < 2 * n; ++k) {
+  for (size_t k = 0; k < 2 * n && !arrived(); ++k) {
     const int32_t number = walk_[k % n];
     const TCellPoint& p = *Point(number / columns, number % columns);
-    if (!IsActive(p)) continue;
-    // The saved text carries six decimals: a sum that rounds to it has arrived.
-    if (up ? target - kSumSlack <= dirtSum : target + kSumSlack >= dirtSum) break;
-    ReplayStroke(p.state == kStatePending && !done ? kStageClean : kFullClean, number);
+    if (IsActive(p)) ReplayStroke(p.state == kStatePending && !done ? kStageClean : kFullClean, number);
+  }
+  // Full strokes can take a staged surface past its stage alpha before the stage is
+  // reached; stage strokes stop there, and the reload brought back dirt the player had
+  // scrubbed off. What the stage strokes leave is walked again with full ones.
+  for (size_t k = 0; k < 2 * n && !arrived(); ++k) {
+    const int32_t number = walk_[k % n];
+    if (IsActive(*Point(number / columns, number % columns))) ReplayStroke(kFullClean, number);
   }
 }
 

@@ -379,6 +379,27 @@ TEST(CleaningSurface, ReplayReachesTheSavedSum) {
   EXPECT_NEAR(loaded.surface.dirtSum, loaded.DirtRecount(), 1e-4);
 }
 
+// Mends: full strokes took the top rows of a staged surface past the stage alpha before
+// its stage was reached; a reload whose stage strokes stop every point at the stage
+// alpha brought back more dirt than was saved.
+TEST(CleaningSurface, ReplayReachesASavedSumBelowTheStageAlpha) {
+  const TCleaningSurface::TTable settings{{"mode", "circle"}, {"staged", "true"}, {"radius", "10"}};
+  Surface played(4, 4, settings);
+  played.surface.strength = 255;
+  for (int y : {50, 75, 100})
+    for (int x = 150; x <= 250; x += 25) played.surface.CleanAt(1, x, y);
+  float stage = 0;
+  ASSERT_FALSE(played.surface.CheckStageProgress(stage)) << "the stage is not reached";
+  ASSERT_LT(played.surface.dirtSum, 25 * 128 / 255.0f) << "below what stage strokes can reach";
+  TCleaningSurface::TTable saved = settings;
+  played.surface.SaveState(saved);
+
+  Surface loaded(4, 4, saved);
+  EXPECT_LE(loaded.surface.dirtSum, played.surface.dirtSum + 1e-3f);
+  EXPECT_GT(loaded.surface.dirtSum, played.surface.dirtSum - 1.0f);
+  EXPECT_NEAR(loaded.surface.dirtSum, loaded.DirtRecount(), 1e-4);
+}
+
 TEST(CleaningSurface, StartHalvesTheRadiusOnceAndFadesForASecond) {
   uint32_t now = 5000;
   SetClockOverride([&now] { return now; });
