@@ -135,8 +135,8 @@ void ShutdownWindows() {
   // A proper quit leaves "success" in the profile's file, so the next load keeps the
   // values as they are instead of rolling them back to their backups.
   if (settings && GetGameProgress()) MarkSaveSuccess(*settings);
-  if (settings) settings->Save();
   if (GetGameProgress()) EndGameProgress();
+  if (settings) settings->Save();
 }
 
 void OpenWindow(TWindow* window) {
