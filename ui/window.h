@@ -23,13 +23,13 @@ constexpr int32_t kKeyEscape = 27;
 
 class TWindow {
  public:
+  // Deletes the children in list order. It does not unlink the window from its parent:
+  // whoever deletes a window has taken it out of its tree first.
+  virtual ~TWindow();
   KV_CLASS_TAG_ROOT(TWindow)
 
   // Full logical screen, no parent, no children, no camera.
   TWindow();
-  // Deletes the children in list order. It does not unlink the window from its parent:
-  // whoever deletes a window has taken it out of its tree first.
-  virtual ~TWindow();
   TWindow(const TWindow&) = delete;
   TWindow& operator=(const TWindow&) = delete;
 

@@ -1,12 +1,12 @@
 #include "ui/window_manager.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/app/engine_main.h"
 #include "engine/app/input_event.h"
 #include "engine/app/window_layer.h"
 #include "engine/assets/asset_manager.h"
+#include "engine/math/float_math.h"
 #include "engine/render/render_device.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
@@ -70,6 +70,7 @@ void TWindowManager::Update(float dt) {
 }
 
 void TWindowManager::Draw() {
+  // A window closed or deleted while another draws is skipped, not drawn after its free.
   std::vector<TSafePointer<TWindow*>> snapshot(Children().begin(), Children().end());
   for (TSafePointer<TWindow*>& child : snapshot) {
     if (child.IsSet() && child->GetParent() == this) child->DrawTree();
@@ -134,8 +135,8 @@ void ShutdownWindows() {
   // A proper quit leaves "success" in the profile's file, so the next load keeps the
   // values as they are instead of rolling them back to their backups.
   if (settings && GetGameProgress()) MarkSaveSuccess(*settings);
-  if (settings) settings->Save();
   if (GetGameProgress()) EndGameProgress();
+  if (settings) settings->Save();
 }
 
 void OpenWindow(TWindow* window) {
@@ -215,11 +216,8 @@ bool DispatchInput(const TInputEvent& input, TWindow* root) {
     const TRenderDevice* device = GetRenderDevice();
     if (device && device->Letterbox().scaleX != 0.0f && device->Letterbox().scaleY != 0.0f) {
       const TLetterbox& box = device->Letterbox();
-      // The logical pixel under the device pixel's centre: on a screen smaller than the
-      // logical one each device pixel covers more than one logical pixel, and its left
-      // or top edge would never reach the last logical column or row.
-      event.x = static_cast<int32_t>(std::floor((static_cast<float>(event.x - box.offsetX) + 0.5f) / box.scaleX));
-      event.y = static_cast<int32_t>(std::floor((static_cast<float>(event.y - box.offsetY) + 0.5f) / box.scaleY));
+      event.x = TruncToInt(static_cast<float>(event.x - box.offsetX) / box.scaleX);
+      event.y = TruncToInt(static_cast<float>(event.y - box.offsetY) / box.scaleY);
     }
     if (event.type == TInputEvent::MouseMove) {
       StoreCursorPosition(event.x, event.y);

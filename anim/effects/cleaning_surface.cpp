@@ -75,8 +75,6 @@ void TCleaningSurface::ReadTable(const TTable& table) {
   const std::string* v = nullptr;
   if ((v = find("sum"))) sumText = *v;
   if ((v = find("mark"))) markText = *v;
-  if ((v = find("cells"))) cellsText = *v;
-  savedFadeMs = (v = find("fade_ms")) ? StringToFloat(*v) : -1.0f;
   prec = (v = find("prec")) ? StringToFloat(*v) : 0.85f;
   // An alpha: outside 0..255 a stage stroke left a point a negative alpha.
   taskTrans = ClampContentNumber((v = find("task_trans")) ? StringToInt(*v) : 128, 0, 255, "cleaning surface", "values",
@@ -124,18 +122,8 @@ void TCleaningSurface::ResetPoints() {
   }
   CountSums();
   if (!(done && clear && marked)) Shuffle();
-  if (cellsText.empty() || !RestoreCells()) {
-    if (!sumText.empty() && !(done && clear)) ReplaySum();
-    if (!markText.empty() && !marked) ReplayMarks();
-  }
-  // The fade runs on the clock and takes the last of the dirt away: one under way when
-  // the surface was saved goes on from where it was, or that dirt would stay for good.
-  if (savedFadeMs >= 0 && autoFade) {
-    fading = true;
-    // Past its second the fade ends at the next update, however far past: a damaged
-    // value is held there, inside what the clock can count.
-    startTime = GetTimeMs() - static_cast<uint32_t>(std::min(savedFadeMs, kFadeEndMs + 1));
-  }
+  if (!sumText.empty() && !(done && clear)) ReplaySum();
+  if (!markText.empty() && !marked) ReplayMarks();
 }
 
 float TCleaningSurface::StageShare(float alpha) const {
@@ -186,15 +174,21 @@ void TCleaningSurface::ReplayStroke(int kind, int32_t pointNumber) {
 
 void TCleaningSurface::ReplaySum() {
   const float target = StringToFloat(sumText);
+  // The saved text carries six decimals: a sum that rounds to it has arrived.
+  auto arrived = [&] { return up ? target - kSumSlack <= dirtSum : target + kSumSlack >= dirtSum; };
   const size_t n = walk_.size();
   const int32_t columns = CellsX() + 1;
-  for (size_t k = 0; k < 2 * n; ++k) {
+  for (size_t k = 0; k < 2 * n && !arrived(); ++k) {
     const int32_t number = walk_[k % n];
     const TCellPoint& p = *Point(number / columns, number % columns);
-    if (!IsActive(p)) continue;
-    // The saved text carries six decimals: a sum that rounds to it has arrived.
-    if (up ? target - kSumSlack <= dirtSum : target + kSumSlack >= dirtSum) break;
-    ReplayStroke(p.state == kStatePending && !done ? kStageClean : kFullClean, number);
+    if (IsActive(p)) ReplayStroke(p.state == kStatePending && !done ? kStageClean : kFullClean, number);
+  }
+  // Full strokes can take a staged surface past its stage alpha before the stage is
+  // reached; stage strokes stop there, and the reload brought back dirt the player had
+  // scrubbed off. What the stage strokes leave is walked again with full ones.
+  for (size_t k = 0; k < 2 * n && !arrived(); ++k) {
+    const int32_t number = walk_[k % n];
+    if (IsActive(*Point(number / columns, number % columns))) ReplayStroke(kFullClean, number);
   }
 }
 
@@ -222,6 +216,7 @@ bool TCleaningSurface::GetBrushFrame(TBrushFrame& frame) const {
   // atlas item's own rectangle is not used by the grid either).
   const TRect source = grid_->GetSourceRect();
   const int32_t w = source.right - source.left, h = source.bottom - source.top;
+  // A span without width or height would divide by zero in the cell size below.
   if (w <= 0 || h <= 0) return false;
   frame.width = static_cast<float>(w);
   frame.height = static_cast<float>(h);
@@ -266,6 +261,7 @@ void TCleaningSurface::BrushCircle(int kind, bool marking, int32_t x, int32_t y,
       const float d = std::sqrt(dy * dy + dx * dx);
       float power = 0;
       if (d <= radius) {
+        // A brush of radius 0 has no power: its share would be 0/0, a NaN alpha.
         if (radius > 0) {
           const float share = (radius - d) / radius;
           power = share * share * static_cast<float>(strength);
@@ -320,6 +316,8 @@ void TCleaningSurface::BrushFlat(int32_t y, const TBrushFrame& frame) {
       const int32_t a = AlphaOf(p);
       if (IsActive(p) && a != target) {
         dirtSum += static_cast<float>(target - a) / 255.0f;
+        // The stage sum follows the points, or a staged surface under this brush never
+        // reached its stage.
         stageSum += StageShare(static_cast<float>(target)) - StageShare(static_cast<float>(a));
       }
       p.SetColour(White(static_cast<uint32_t>(target)));
@@ -393,6 +391,7 @@ bool TCleaningSurface::IsMarkDone() {
 }
 
 bool TCleaningSurface::IsClean() const {
+  // Nothing to mark: it stands clean, or its marking never finished.
   if (activeCount <= 0) return true;
   int32_t touched = 0;
   for (int32_t i = 0; i <= CellsY(); ++i) {
@@ -407,12 +406,6 @@ bool TCleaningSurface::IsClean() const {
 void TCleaningSurface::SaveState(TTable& table) const {
   table["mark"] = FormatString("%d", static_cast<int>(markedTotal));
   table["sum"] = FormatString("%f", static_cast<double>(dirtSum));
-  table["cells"] = DescribeCells();
-  if (fading) {
-    table["fade_ms"] = FormatString("%u", GetTimeMs() - startTime);
-  } else {
-    table.erase("fade_ms");
-  }
 }
 
 // ---- Hooks, fade and shine ---------------------------------------------------------

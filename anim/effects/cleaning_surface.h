@@ -2,8 +2,7 @@
 // The dirt of a cleaning surface: every grid point of a cell sprite carries a dirt alpha
 // that brush strokes rub away (or, "up", fill in). Keeps the running sums that measure
 // progress, the two-stage task, the marks left by the brush, the automatic fade, and the
-// saved progress: every point's dirt, state and mark ("cells"), or in older saves the two
-// numbers ("sum", "mark") from which the progress is replayed.
+// saved progress: two numbers ("sum", "mark") from which the progress is replayed.
 //
 // The cleaner models draw the grid; this class holds everything that needs no drawing.
 // The four hooks at the end let the layered cleaner follow every change of a point.
@@ -113,10 +112,6 @@ class TCleaningSurface {
   bool clear = false;
   std::string sumText;
   std::string markText;
-  std::string cellsText;
-  // How far the automatic fade had run when the surface was saved; negative: it was not
-  // running.
-  float savedFadeMs = -1;
   float taskPrec = 0.5f;
   int32_t taskTrans = 128;
   bool fading = false;
@@ -141,10 +136,6 @@ class TCleaningSurface {
   void ReplaySum();
   void ReplayMarks();
   void ReplayStroke(int kind, int32_t pointNumber);
-  // Every point as saved in cellsText; false (and nothing changed) when the text does not
-  // fit the grid.
-  bool RestoreCells();
-  std::string DescribeCells() const;
 
   TCellSprite* grid_;
   std::vector<int32_t> walk_;

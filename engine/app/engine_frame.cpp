@@ -28,13 +28,12 @@ void EngineFrame(TRenderDevice* device) {
 
   WindowLayerUpdate(dt / 1000.0f);
   ReleaseUnusedAssets();
-  if (!DrawThisFrame()) return;
 
   if (device->Present() == kDeviceLost) {
     if (device->TestCooperativeLevel() == kDeviceNotReset) device->ResetDevice(false);
     return;
   }
-  if (!DrawsAfterPresent(NextPresentIsCaptured())) return;
+  if (!DrawThisFrame(NextPresentIsCaptured())) return;
   device->Clear(0xFF000000);
   WindowLayerDraw();
 }

@@ -4,8 +4,18 @@
 
 namespace {
 int g_override = -1;
-int g_drawInterval = 1;
+int g_drawInterval = -1;  // below 1: the environment's
 unsigned g_framesSinceDraw = 0;
+
+int EnvironmentDrawInterval() {
+  static const int fromEnvironment = [] {
+    const char* value = std::getenv("KV_E2E_DRAW_EVERY");
+    const int parsed = value ? std::atoi(value) : 0;
+    return parsed > 1 ? parsed : 1;
+  }();
+  return fromEnvironment;
+}
+
 }  // namespace
 
 int FixedFrameStepMs() {
@@ -20,24 +30,14 @@ int FixedFrameStepMs() {
 void SetFixedFrameStepMs(int milliseconds) { g_override = milliseconds < 0 ? -1 : milliseconds; }
 
 void SetFrameDrawInterval(int frames) {
-  g_drawInterval = frames > 1 ? frames : 1;
+  g_drawInterval = frames >= 1 ? frames : -1;
   g_framesSinceDraw = 0;
 }
 
-bool DrawThisFrame() {
-  if (g_drawInterval <= 1) return true;
-  if (++g_framesSinceDraw < static_cast<unsigned>(g_drawInterval)) return false;
+bool DrawThisFrame(bool nextPresentCaptured) {
+  const int interval = g_drawInterval >= 1 ? g_drawInterval : EnvironmentDrawInterval();
+  if (interval <= 1) return true;
+  if (++g_framesSinceDraw < static_cast<unsigned>(interval) && !nextPresentCaptured) return false;
   g_framesSinceDraw = 0;
   return true;
-}
-
-bool DrawsAfterPresent(bool nextPresentCaptured) {
-  static const unsigned every = [] {
-    const char* value = std::getenv("KV_E2E_DRAW_EVERY");
-    const int parsed = value ? std::atoi(value) : 0;
-    return parsed > 1 ? static_cast<unsigned>(parsed) : 1u;
-  }();
-  static unsigned frames = 0;
-  ++frames;
-  return every <= 1 || frames % every == 0 || nextPresentCaptured;
 }

@@ -8,15 +8,14 @@ int FixedFrameStepMs();
 // negative value goes back to the environment's).
 void SetFixedFrameStepMs(int milliseconds);
 
-// Tests that read no pixels may leave most frames undrawn: with an interval of n > 1 only
-// every n-th frame is drawn and presented, the others only update. 1 draws every frame.
+// Tests and scripted runs that read few pixels may leave most frames undrawn: with an
+// interval of n > 1 only every n-th frame is drawn, and a frame whose next present is
+// captured is always drawn, so each captured picture is drawn as it would be. Every frame
+// still updates and presents, so captured frames keep their numbers. Drawing reads the
+// game's state and changes none of it. The interval starts at KV_E2E_DRAW_EVERY=<n> (1,
+// every frame, when unset): scripted end-to-end runs draw in software, and on a loaded
+// machine a long one drew too slowly to end within its time limit.
+// Tests set the interval here; a value below 1 goes back to the environment's.
 void SetFrameDrawInterval(int frames);
 // Counts the frame; false when it is one of those left undrawn.
-bool DrawThisFrame();
-
-// Scripted end-to-end runs draw in software, and on a loaded machine a long one drew too
-// slowly to end within its time limit. With KV_E2E_DRAW_EVERY=<n> (n > 1) every frame
-// still updates and presents, but the frame is drawn only every n-th time and whenever
-// the next present is captured, so each captured picture is drawn as it would be.
-// Drawing reads the game's state and changes none of it. Counts the frame.
-bool DrawsAfterPresent(bool nextPresentCaptured);
+bool DrawThisFrame(bool nextPresentCaptured);

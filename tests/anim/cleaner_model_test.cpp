@@ -66,7 +66,6 @@ TEST_F(CleanerOnDevice, SavedProgressReplaysOntoTheSamePointsAtItsPosition) {
   for (int k = 0; k < 6; ++k) Stroke(*played, 2, walk[k] / 5, walk[k] % 5);
   TTable saved = kSpot;
   played->SaveState(saved);
-  saved.erase("cells");  // a save written before the points were
 
   SeedRand(11);
   auto loaded = MakeSurface<CCleaner>(nullptr, TVec2(300, 200), saved);

@@ -327,65 +327,13 @@ TEST(CleaningSurface, StagedTaskRunsThroughBothStages) {
   EXPECT_EQ(s.Alpha(2, 2), 0);
 }
 
-TEST(CleaningSurface, SaveWritesTheNumbersAndEveryPoint) {
+TEST(CleaningSurface, SaveWritesTheTwoNumbers) {
   Surface s(2, 1);
   s.surface.markedTotal = 12.7f;
   s.surface.dirtSum = 3.25f;
-  s.SetAlpha(0, 1, 0x7f);
-  s.sprite.GetPoint(0, 1)->marked = 1;
-  s.sprite.GetPoint(1, 2)->state = TCleaningSurface::kStateFinished;
   TCleaningSurface::TTable table{{"mark", "old"}, {"other", "kept"}};
   s.surface.SaveState(table);
-  EXPECT_EQ(table["mark"], "12");
-  EXPECT_EQ(table["sum"], "3.250000");
-  // Row by row, four hex digits a point: alpha, state, mark.
-  EXPECT_EQ(table["cells"], "ff00" "7f01" "ff00" "ff00" "ff00" "ff40");
-  EXPECT_EQ(table["other"], "kept");
-}
-
-// Mends: a reloaded stain came back half-scrubbed.
-TEST(CleaningSurface, ASavedSurfaceComesBackPointForPointWhateverThePattern) {
-  // Strokes the replay of the two numbers would not make: the last points of the walk,
-  // some with a light touch, some marked, on a staged surface.
-  const TCleaningSurface::TTable settings{{"mode", "circle"}, {"radius", "12"}, {"staged", "true"}};
-  SeedRand(3);
-  Surface played(4, 4, settings);
-  const std::vector<int32_t> walk = played.surface.WalkOrder();
-  for (size_t k = walk.size() - 6; k < walk.size(); ++k) {
-    const TVec2 at = played.sprite.GetPoint(walk[k] / 5, walk[k] % 5)->GetTransformedPosition();
-    played.surface.CleanAt(k % 2 ? 2 : 0, static_cast<int>(at.x) + static_cast<int>(k % 3) * 4, static_cast<int>(at.y));
-  }
-  TCleaningSurface::TTable saved = settings;
-  played.surface.SaveState(saved);
-
-  SeedRand(4);  // another walk: nothing may depend on it
-  Surface loaded(4, 4, saved);
-  for (int i = 0; i <= 4; ++i) {
-    for (int j = 0; j <= 4; ++j) {
-      SCOPED_TRACE(std::to_string(i) + "," + std::to_string(j));
-      EXPECT_EQ(loaded.Alpha(i, j), played.Alpha(i, j));
-      EXPECT_EQ(loaded.sprite.GetPoint(i, j)->marked, played.sprite.GetPoint(i, j)->marked);
-      EXPECT_EQ(loaded.sprite.GetPoint(i, j)->state, played.sprite.GetPoint(i, j)->state);
-    }
-  }
-  EXPECT_FLOAT_EQ(loaded.surface.dirtSum, played.surface.dirtSum);
-  EXPECT_NEAR(loaded.surface.stageSum, played.surface.stageSum, 1e-4);
-  EXPECT_FLOAT_EQ(loaded.surface.markedTotal, played.surface.markedTotal);
-  EXPECT_FLOAT_EQ(loaded.surface.doneCount, played.surface.doneCount);
-}
-
-TEST(CleaningSurface, SavedPointsThatDoNotFitTheGridFallBackToTheReplay) {
-  Surface played;
-  for (int x = 150; x <= 250; x += 20) played.surface.CleanAt(1, x, 90);
-  TCleaningSurface::TTable saved{{"mode", "circle"}};
-  played.surface.SaveState(saved);
-  for (const std::string& cells : std::vector<std::string>{saved["cells"].substr(4), saved["cells"].substr(0, 96) + "zz00"}) {
-    SCOPED_TRACE(cells);
-    saved["cells"] = cells;
-    Surface loaded(4, 4, saved);
-    EXPECT_LE(loaded.surface.dirtSum, played.surface.dirtSum + 1e-4f);
-    EXPECT_GT(loaded.surface.dirtSum, played.surface.dirtSum - 1.0f);
-  }
+  EXPECT_EQ(table, (TCleaningSurface::TTable{{"mark", "12"}, {"sum", "3.250000"}, {"other", "kept"}}));
 }
 
 TEST(CleaningSurface, ReplayCleansTheSamePointsTheStrokesCleaned) {
@@ -402,13 +350,16 @@ TEST(CleaningSurface, ReplayCleansTheSamePointsTheStrokesCleaned) {
   }
   TCleaningSurface::TTable saved = settings;
   played.surface.SaveState(saved);
-  saved.erase("cells");  // a save written before the points were
   EXPECT_EQ(saved["mark"], "9");
+  // Keys an older save may hold besides the two numbers are passed over.
+  saved["cells"] = std::string(100, 'f');
+  saved["fade_ms"] = "300";
 
   SeedRand(7);
   Surface loaded(4, 4, saved);
   EXPECT_FLOAT_EQ(loaded.surface.dirtSum, played.surface.dirtSum);
   EXPECT_FLOAT_EQ(loaded.surface.markedTotal, 9);
+  EXPECT_FALSE(loaded.surface.fading);
   for (int i = 0; i <= 4; ++i) {
     for (int j = 0; j <= 4; ++j) {
       EXPECT_EQ(loaded.Alpha(i, j), played.Alpha(i, j)) << i << "," << j;
@@ -422,10 +373,30 @@ TEST(CleaningSurface, ReplayReachesTheSavedSum) {
   for (int x = 150; x <= 250; x += 20) played.surface.CleanAt(1, x, 90);
   TCleaningSurface::TTable saved{{"mode", "circle"}};
   played.surface.SaveState(saved);
-  saved.erase("cells");  // a save written before the points were
   Surface loaded(4, 4, saved);
   EXPECT_LE(loaded.surface.dirtSum, played.surface.dirtSum + 1e-4f);
   EXPECT_GT(loaded.surface.dirtSum, played.surface.dirtSum - 1.0f);  // stops after the stroke that got there
+  EXPECT_NEAR(loaded.surface.dirtSum, loaded.DirtRecount(), 1e-4);
+}
+
+// Mends: full strokes took the top rows of a staged surface past the stage alpha before
+// its stage was reached; a reload whose stage strokes stop every point at the stage
+// alpha brought back more dirt than was saved.
+TEST(CleaningSurface, ReplayReachesASavedSumBelowTheStageAlpha) {
+  const TCleaningSurface::TTable settings{{"mode", "circle"}, {"staged", "true"}, {"radius", "10"}};
+  Surface played(4, 4, settings);
+  played.surface.strength = 255;
+  for (int y : {50, 75, 100})
+    for (int x = 150; x <= 250; x += 25) played.surface.CleanAt(1, x, y);
+  float stage = 0;
+  ASSERT_FALSE(played.surface.CheckStageProgress(stage)) << "the stage is not reached";
+  ASSERT_LT(played.surface.dirtSum, 25 * 128 / 255.0f) << "below what stage strokes can reach";
+  TCleaningSurface::TTable saved = settings;
+  played.surface.SaveState(saved);
+
+  Surface loaded(4, 4, saved);
+  EXPECT_LE(loaded.surface.dirtSum, played.surface.dirtSum + 1e-3f);
+  EXPECT_GT(loaded.surface.dirtSum, played.surface.dirtSum - 1.0f);
   EXPECT_NEAR(loaded.surface.dirtSum, loaded.DirtRecount(), 1e-4);
 }
 
@@ -454,30 +425,5 @@ TEST(CleaningSurface, StartHalvesTheRadiusOnceAndFadesForASecond) {
   s.SetAlpha(1, 1, 255);
   s.surface.RunFade();
   EXPECT_EQ(s.Alpha(1, 1), 255);
-  SetClockOverride({});
-}
-
-// Mends: a damaged "fade_ms" in a save was converted past what the clock can count
-// (undefined behaviour).
-TEST(CleaningSurface, AFadeUnderWayAtTheSaveGoesOnAfterTheLoad) {
-  uint32_t now = 5000;
-  SetClockOverride([&now] { return now; });
-  const struct {
-    const char* fadeMs;
-    bool fading;
-    int alphaAfter100Ms;
-  } cases[] = {
-      {.fadeMs = "300", .fading = true, .alphaAfter100Ms = 55},  // 400 ms in: 255 - 200
-      {.fadeMs = "1e12", .fading = true, .alphaAfter100Ms = 0},  // long over: ends at once
-      {.fadeMs = "-3", .fading = false, .alphaAfter100Ms = 255},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.fadeMs);
-    Surface s(4, 4, {{"mode", "circle"}, {"fade_ms", c.fadeMs}});
-    EXPECT_EQ(s.surface.fading, c.fading);
-    now += 100;
-    s.surface.RunFade();
-    EXPECT_EQ(s.Alpha(2, 2), c.alphaAfter100Ms);
-  }
   SetClockOverride({});
 }

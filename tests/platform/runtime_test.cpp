@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/runtime/clock.h"
+#include "platform/runtime/frame_step.h"
 #include "platform/runtime/random.h"
 #include "tests/support/test_support.h"
 
@@ -28,6 +31,28 @@ TEST(Clock, OverrideReplacesTheRealClockUntilCleared) {
   uint32_t a = MonotonicMs();
   uint32_t b = MonotonicMs();
   EXPECT_LE(a, b);
+}
+
+// Frames left undrawn by the draw interval still present; the one before a captured
+// present is drawn whatever the count.
+TEST(FrameDrawInterval, DrawsEveryNthFrameAndTheOneBeforeACapture) {
+  const struct {
+    int interval;
+    std::vector<bool> captured, drawn;
+  } cases[] = {
+      {1, {false, false, false}, {true, true, true}},
+      {3, {false, false, false, false, false, false}, {false, false, true, false, false, true}},
+      {3, {false, true, false, false, false}, {false, true, false, false, true}},
+      {0, {false, false}, {true, true}},  // the environment's: every frame in tests
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.interval);
+    SetFrameDrawInterval(c.interval);
+    std::vector<bool> drawn;
+    for (bool captured : c.captured) drawn.push_back(DrawThisFrame(captured));
+    EXPECT_EQ(drawn, c.drawn);
+  }
+  SetFrameDrawInterval(0);
 }
 
 TEST(Log, CaptureSeesErrorsOnly) {

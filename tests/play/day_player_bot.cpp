@@ -96,7 +96,7 @@ FixedStepScope::FixedStepScope(int milliseconds) : previousStepMs_(FixedFrameSte
 }
 FixedStepScope::~FixedStepScope() {
   SetFixedFrameStepMs(previousStepMs_);
-  SetFrameDrawInterval(1);
+  SetFrameDrawInterval(0);
 }
 
 void Frame() {

@@ -1,14 +1,20 @@
 // Full screen in the desktop's own mode, whatever its shape: the whole 1024×768 screen
-// is in the window and the mouse reaches every corner of it through the same letterbox.
+// is in the window, and a press at the picture's corner pixels lands on its corners
+// through the same letterbox. The press is taken at (pixel − offset) / scale truncated:
+// on a screen smaller than the logical one a window pixel spans more than one logical
+// pixel, and the far corner's pixel lands within that span of it.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/assets/image_file.h"
+#include "engine/math/float_math.h"
 #include "engine/render/render_device.h"
 #include "game/screens/map/level_panel.h"
 #include "game/screens/dialogs/pause_menus.h"
@@ -95,7 +101,7 @@ class FullScreenLetterbox : public JoeBuildEntry {
   }
 };
 
-TEST_F(FullScreenLetterbox, WholeScreenVisibleAndEveryCornerReachable) {
+TEST_F(FullScreenLetterbox, WholeScreenVisibleAndPressesAtItsCornersLandOnThem) {
   struct Case {
     int width, height;
   };
@@ -151,8 +157,17 @@ TEST_F(FullScreenLetterbox, WholeScreenVisibleAndEveryCornerReachable) {
       ASSERT_TRUE(InWindow(pixel, picture)) << corner.x << "," << corner.y;
       screen_input::SendAtWindowPixel(TInputEvent::LeftDown, pixel);
       screen_input::SendAtWindowPixel(TInputEvent::LeftUp, pixel);
-      EXPECT_EQ(recorder->pressed.x, corner.x);
-      EXPECT_EQ(recorder->pressed.y, corner.y);
+      const TPoint taken(TruncToInt(static_cast<float>(pixel.x - box.offsetX) / box.scaleX),
+                         TruncToInt(static_cast<float>(pixel.y - box.offsetY) / box.scaleY));
+      EXPECT_EQ(recorder->pressed.x, taken.x);
+      EXPECT_EQ(recorder->pressed.y, taken.y);
+      // The corner itself, or a logical pixel of the same window pixel.
+      EXPECT_LT(std::abs(recorder->pressed.x - corner.x), std::max(1.0f / box.scaleX, 1.0f)) << corner.x;
+      EXPECT_LT(std::abs(recorder->pressed.y - corner.y), std::max(1.0f / box.scaleY, 1.0f)) << corner.y;
+      if (box.scaleX >= 1.0f && box.scaleY >= 1.0f) {
+        EXPECT_EQ(recorder->pressed.x, corner.x);
+        EXPECT_EQ(recorder->pressed.y, corner.y);
+      }
     }
     EXPECT_EQ(recorder->presses, 4);
     Stop();

@@ -1,6 +1,7 @@
 // The stain on the floor of Joe's room as the screen shows it, read back from the drawn
-// frame. Half scrubbed, it comes back after a new start in the pattern the brush left,
-// not evenly faded; scrubbed until its task is done, nothing of it is left on the floor.
+// frame. Half scrubbed, it comes back after a new start with the dirt it was left with
+// (the save keeps the amount, and the load scrubs that much off again, wherever its
+// strokes fall); scrubbed until its task is done, nothing of it is left on the floor.
 // Both read the stain with the brush put back: the hint shine that lit the stain while
 // the brush was held (a lit copy of the dirt, even over clean cells) has gone with it.
 
@@ -25,7 +26,9 @@
 
 namespace {
 
+using build_room::DirtShown;
 using build_room::LayerBox;
+using build_room::OneStrokeOfDirt;
 using build_room::TasksOf;
 
 constexpr int kSampleStep = 4;  // pixels between two samples of the stain's box
@@ -113,15 +116,16 @@ class JoeStainDrawn : public JoesDaysByBot {
   }
 };
 
-TEST_F(JoeStainDrawn, AHalfScrubbedStainComesBackInItsPatternAfterANewStart) {
+TEST_F(JoeStainDrawn, AHalfScrubbedStainComesBackAsDirtyAsItWasLeftAfterANewStart) {
   day_bot::FixedStepScope step(kFrameMs);
   CBuild* build = ToTheStain();
   ASSERT_NE(build, nullptr);
   const TDrawn dirty = ReadStain(build);
   ScrubRows(build, 2);  // the top rows only
   ASSERT_FALSE(FlagFromText(Stain(build)->GetValue("done"), false)) << "only a part is scrubbed";
-  const TDrawn before = ReadStain(build);
-  ASSERT_GT(Differences(dirty, before), 10) << "the strokes show";
+  ASSERT_GT(Differences(dirty, ReadStain(build)), 10) << "the strokes show";
+  const float dirtLeft = DirtShown(*Stain(build)->GetTypedModel());
+  const float oneStroke = OneStrokeOfDirt(*Stain(build)->GetTypedModel());
 
   ASSERT_TRUE(quit_by_close_button::Quit());
   StartEngine();
@@ -131,9 +135,17 @@ TEST_F(JoeStainDrawn, AHalfScrubbedStainComesBackInItsPatternAfterANewStart) {
   build = TopBuild();
   ASSERT_NE(build, nullptr);
   day_bot::Frames(20);
+  ASSERT_NE(Stain(build), nullptr);
+  const CLayeredCleaner* surface = Stain(build)->GetTypedModel();
+  ASSERT_NE(surface, nullptr);
+  EXPECT_FALSE(FlagFromText(Stain(build)->GetValue("done"), false));
+  // No dirtier than it was left, and cleaner by at most the stroke that reached it.
+  EXPECT_LE(DirtShown(*surface), dirtLeft + 0.01f);
+  EXPECT_GE(DirtShown(*surface), dirtLeft - oneStroke);
+  // On the screen: scrubbed in part, neither the untouched stain nor the bare floor.
   const TDrawn after = ReadStain(build);
-  EXPECT_LE(Differences(before, after), static_cast<int>(before.pixels.size()) / 50)
-      << "of " << before.pixels.size() << " samples of the stain, after the new start";
+  EXPECT_GT(Differences(dirty, after), 10);
+  EXPECT_GT(Differences(ReadFloor(build), after), 10);
 }
 
 TEST_F(JoeStainDrawn, AScrubbedStainLeavesNothingOnTheFloorOnceItsTaskIsDone) {

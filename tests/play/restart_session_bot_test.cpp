@@ -11,7 +11,7 @@
 // does. After each new start the bot compares what a player sees with what was there
 // when the program quit: the map panel's restaurant buttons, the report's rows and what
 // it pays (each day's income paid exactly once), the day chooser's money, hats and locks
-// per day, the task strip and the panel's task icons, the stain as drawn, the statistics
+// per day, the task strip and the panel's task icons, the stain's dirt, the statistics
 // panel's figures, and whether each open task can still be done: it does the current one.
 
 #include <gtest/gtest.h>
@@ -30,6 +30,7 @@
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
 #include "engine/strings/flag_text.h"
+#include "engine/util/string_util.h"
 #include "game/quest/panel/build_content.h"
 #include "game/quest/panel/panel_task.h"
 #include "game/quest/tasks/task_manager.h"
@@ -550,17 +551,23 @@ class RestartSessionBot : public JoesDaysByBot {
       hats += stats.GetAnimator().GetHandleFloat("shapka_" + std::to_string(i) + ".trans") > 0.5f;
     return line + " stars " + std::to_string(stars) + " hats " + std::to_string(hats);
   }
-  // How many of the stain's points still show dirt (the brush's "clear" threshold), as
-  // the player sees them once a fade under way has ended.
+  // The dirt the stain shows, as the player sees it once a fade under way has ended (the
+  // fade takes the last of it away).
   static std::string StainAsDrawn(CCleanEntity& stain) {
     const CLayeredCleaner* surface = stain.GetTypedModel();
     if (!surface) return "no surface";
-    int dirty = 0;
-    if (!surface->fading)
-      for (int32_t row = 0; row <= surface->CellsY(); ++row)
-        for (int32_t column = 0; column <= surface->CellsX(); ++column)
-          dirty += TCleaningSurface::AlphaOf(*surface->Point(row, column)) >= 10;
-    return std::to_string(dirty) + " dirty points";
+    return FormatString("dirt %.3f", static_cast<double>(surface->fading ? 0.0f : build_room::DirtShown(*surface)));
+  }
+  // The save keeps how much dirt a stain had, and a new start scrubs that much off again
+  // with whole strokes wherever they fall: the stain comes back no dirtier, and cleaner
+  // by at most the stroke that reached it. Such a line is taken as the one before.
+  static void TakeTheStainsDirtWithinAStroke(const std::string& before, std::string* after, float oneStroke) {
+    const size_t at = before.find(", dirt "), atAfter = after->find(", dirt ");
+    if (before.rfind("stain ", 0) != 0 || at == std::string::npos || atAfter != at ||
+        before.compare(0, at, *after, 0, at) != 0)
+      return;
+    const float dirtBefore = StringToFloat(before.substr(at + 7)), dirtAfter = StringToFloat(after->substr(at + 7));
+    if (dirtAfter <= dirtBefore + 0.01f && dirtAfter >= dirtBefore - oneStroke) *after = before;
   }
   static std::string PanelButtons() {
     std::string owned = "map panel:";
@@ -589,9 +596,11 @@ class RestartSessionBot : public JoesDaysByBot {
       if (seen.empty()) continue;
       CBuild* build = EnterRestaurant(name.c_str(), name == "joe" ? TPoint(390, 430) : TPoint(155, 480));
       ASSERT_NE(build, nullptr) << name << " opens again" << journal_.str();
+      float oneStroke = 0;
       if (auto* stain = CastByTag<CCleanEntity>(build->FindEntity("stain"))) {
         const CLayeredCleaner* surface = stain->GetTypedModel();
         FramesUntil([surface] { return !surface || !surface->fading; });
+        if (surface) oneStroke = build_room::OneStrokeOfDirt(*surface);
       }
       TSeen now;
       Describe(build, &now);
@@ -603,6 +612,7 @@ class RestartSessionBot : public JoesDaysByBot {
         if ((seen[i] == "task icons:" || seen[i] == "task icons: (finishing)") && now[i].rfind("task icons:", 0) == 0)
           now[i] = seen[i];
         if (finishing && seen[i].rfind("statistics:", 0) == 0 && now[i].rfind("statistics:", 0) == 0) now[i] = seen[i];
+        TakeTheStainsDirtWithinAStroke(seen[i], &now[i], oneStroke);
       }
       EXPECT_EQ(Differences(seen, now), "")
           << name << " after the new start of seed " << seed_ << ":" << journal_.str();

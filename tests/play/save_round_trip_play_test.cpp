@@ -13,9 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "anim/models/layered_cleaner.h"
 #include "engine/app/engine_frame.h"
-#include "engine/sprite/cell_sprite.h"
 #include "engine/settings/game_progress.h"
 #include "game/world/effects/confirm.h"
 #include "game/screens/map/game_map.h"
@@ -212,50 +210,6 @@ TEST_F(SaveRoundTrip, JoesBuildRoomComesBackWholeAfterRandomPlayAndANewStart) {
     const std::vector<std::string> restored = location_state::Describe(*build_);
     location_state::ExpectSame(saved, restored);
   }
-}
-
-// Joe's stain scrubbed at its left end only, with short strokes that leave some points
-// half clean: after a new start every point of its surface has the dirt, state and mark
-// it was saved with, not a cleaning of the same amount spread elsewhere.
-std::string StainPoints(CBuild& build) {
-  auto* stain = CastByTag<CCleanEntity>(build.FindEntity("stain"));
-  CLayeredCleaner* surface = stain ? stain->GetTypedModel() : nullptr;
-  if (!surface) return "no stain";
-  std::string points;
-  for (int32_t row = 0; row <= surface->CellsY(); ++row) {
-    for (int32_t column = 0; column <= surface->CellsX(); ++column) {
-      const TCellPoint& point = *surface->Point(row, column);
-      points += std::to_string(TCleaningSurface::AlphaOf(point)) + "/" + std::to_string(point.state) + "/" +
-                std::to_string(point.marked) + " ";
-    }
-  }
-  return points;
-}
-
-TEST_F(SaveRoundTrip, APartlyScrubbedStainComesBackPointForPoint) {
-  const std::string dirty = StainPoints(*build_);
-  TakeTheBrushToTheStain();
-  if (HasFatalFailure()) return;
-  const TRect box = LayerBox(build_, "stain");
-  auto* stain = CastByTag<CCleanEntity>(build_->FindEntity("stain"));
-  ASSERT_TRUE(stain && stain->GetTypedModel());
-  const float dirtBefore = stain->GetTypedModel()->dirtSum;
-  // Short strokes: the left end's top and bottom, and a dab in the middle.
-  const int middleX = (box.left + box.right) / 2, middleY = (box.top + box.bottom) / 2;
-  for (const TPoint from : {TPoint(box.left, box.top + 2), TPoint(box.left, box.bottom - 2), TPoint(middleX - 3, middleY)}) {
-    screen_input::Send(TInputEvent::MouseMove, from.x, from.y);
-    screen_input::Send(TInputEvent::LeftDown, from.x, from.y);
-    screen_input::Send(TInputEvent::MouseMove, from.x + 6, from.y);
-    screen_input::Send(TInputEvent::LeftUp, from.x + 6, from.y);
-  }
-  RunFrames(5);
-  const std::string scrubbed = StainPoints(*build_);
-  ASSERT_NE(scrubbed, dirty) << "the strokes cleaned something";
-  ASSERT_LT(stain->GetTypedModel()->dirtSum, dirtBefore) << "the strokes reached the stain itself";
-  ASSERT_NE(build_->FindEntity("stain")->GetValue("done"), "true") << "the stain is only partly clean";
-
-  SaveQuitAndStartAgain();
-  EXPECT_EQ(StainPoints(*build_), scrubbed);
 }
 
 // Passes of the brush over the whole stain, as a player scrubs it: a stain that looks

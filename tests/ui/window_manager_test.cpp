@@ -268,7 +268,8 @@ TEST_F(Manager, DialogIsLoggedClosedOnlyOnceTheScreenBeneathTakesClicks) {
   EXPECT_EQ(screen->downs, 1);
 }
 
-// Mends: the mouse took the pixel's corner, so the last column and row could not be reached.
+// The device point becomes a logical one by the letterbox's offset and scale, truncated
+// toward zero: a click in the bar beside the picture lands on its edge.
 TEST_F(Manager, MouseInputThroughTheLetterbox) {
   TRenderDevice* previous = GetRenderDevice();
   const TRenderDeviceHooks previousHooks = RenderDeviceHooks();
@@ -295,6 +296,8 @@ TEST_F(Manager, MouseInputThroughTheLetterbox) {
       {true, 1366, 768, {171, 0}, {0, 0}},
       {true, 1366, 768, {1194, 767}, {1023, 767}},
       {true, 1920, 1080, {240 + 141, 540}, {100, 384}},
+      {true, 1280, 1024, {6, 32 + 6}, {4, 4}},  // scale 1.25: 4.8 gives 4
+      {true, 1280, 1024, {6, 31}, {4, 0}},      // the top bar: -0.8 gives 0
   };
   for (const Case& c : cases) {
     fullscreen = c.fullscreen;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "anim/core/animation.h"
+#include "anim/models/sprite_anim_model.h"
 #include "engine/app/input_event.h"
 #include "tests/support/test_support.h"
 #include "tests/ui/switch_fixture.h"
@@ -116,6 +117,36 @@ TEST_F(Switches, PhasesRunInOrderAndTheTargetComesInAfterTheEnd) {
   EXPECT_TRUE(watch.IsNull());
   EXPECT_EQ(target->updates, 1);
   EXPECT_EQ(source->updates, 0);  // never updated since the switch began
+  delete source;
+}
+
+// The switch files place the picture over the whole screen, turning about its middle:
+// the switch gives "all" only the texture.
+TEST_F(Switches, ThePictureLiesOverTheWholeScreen) {
+  tree_.Write("assets/effects/switcher.xml",
+              testing_support::ReadFile(testing_support::SourceDir() / "assets/effects/switcher.xml"));
+  auto* source = new Screen;
+  OpenWindow(source);
+  Screen target;
+  auto* window = new TSwitch(source, &target);
+  GetWindowManager()->Update(0.0f);
+  auto* all = CastByTag<CSpriteAnimModel>(window->GetAnimator().GetModel("all"));
+  ASSERT_TRUE(all && all->sprite);
+  const std::vector<TVertex>& corners = all->sprite->BufferVertices();
+  ASSERT_GE(corners.size(), 4u);
+  float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+  for (const TVertex& v : corners) {
+    left = std::min(left, v.x);
+    top = std::min(top, v.y);
+    right = std::max(right, v.x);
+    bottom = std::max(bottom, v.y);
+  }
+  EXPECT_FLOAT_EQ(left, 0.0f);
+  EXPECT_FLOAT_EQ(top, 0.0f);
+  EXPECT_FLOAT_EQ(right, 1024.0f);
+  EXPECT_FLOAT_EQ(bottom, 768.0f);
+  CloseWindow(window);
+  GetWindowManager()->Update(0.0f);
   delete source;
 }
 

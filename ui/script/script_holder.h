@@ -11,7 +11,8 @@
 
 class IScript {
  public:
-  virtual ~IScript() = default;
+  // The pool (and its states) goes first, then the safe pointers to the holder are cleared.
+  virtual ~IScript() { pool_.reset(); }
   // Builds the pool, runs the text and registers the host's functions (once).
   virtual void Init() = 0;
 

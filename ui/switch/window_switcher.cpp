@@ -108,12 +108,7 @@ void CWindowSwitcherBase::RenderWindows(std::initializer_list<TWindow*> windows)
     // The drawn screen was left current, and the next render-state push clipped to it.
     SetCurrentWindow(drawing);
   }
-  if (auto* model = CastByTag<CSpriteAnimModel>(GetAnimator().GetModel("all"))) {
-    model->SetTexture(texture_);
-    // The picture moves, scales and fades about the screen's middle.
-    model->center.SetValue(TVec2(512.0f, 384.0f));
-    model->Update(0.0f);
-  }
+  if (auto* model = CastByTag<CSpriteAnimModel>(GetAnimator().GetModel("all"))) model->SetTexture(texture_);
 }
 
 void CWindowSwitcherBase::SetZoomKeys(const std::string& animation, float scale, const TVec2& position) {

@@ -56,8 +56,8 @@ inline std::string DescribeEntity(const std::string& where, CBaseEntity& base) {
   }
   if (auto* cleaner = CastByTag<CCleanEntity>(entity)) {
     if (CLayeredCleaner* surface = cleaner->GetTypedModel()) {
-      // The dirt to a tenth of a point (the values above carry every point as saved, in
-      // "cells"; a sum counted afresh may differ in its last digits).
+      // The dirt to a tenth of a point: the save keeps the sum to six decimals and the
+      // reload replays strokes until it is reached.
       std::snprintf(text, sizeof text, " dirt=%.1f marked=%d", std::round(surface->dirtSum * 10.0f) / 10.0f,
                     static_cast<int>(surface->markedTotal));
       line += text;

@@ -2,6 +2,7 @@
 // Input records handed to the program's input hook one frame at a time, and screen
 // pixels read back, for the started-engine tests that play a scene.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -23,14 +24,21 @@ inline bool Near(uint32_t argb, uint32_t expected) {
   return true;
 }
 
-// The window pixel whose centre lies on the logical pixel, through the letterbox (the
-// same point in a 1024×768 window).
+// The window pixel a press goes through to reach the logical pixel (the same point in a
+// 1024×768 window). The program takes a press at (x − offset) / scale, truncated, so
+// this is the first window pixel at or past the logical pixel's left and top edges,
+// held inside the picture. On a screen smaller than the logical one a window pixel spans
+// more than one logical pixel: a logical pixel none begins on gives the next one.
+inline int32_t WindowPixel(int32_t logical, int32_t offset, float scale, int32_t logicalSize) {
+  const float first = std::ceil(static_cast<float>(offset) + static_cast<float>(logical) * scale);
+  const float last = std::ceil(static_cast<float>(offset) + static_cast<float>(logicalSize) * scale) - 1.0f;
+  return static_cast<int32_t>(std::min(first, last));
+}
 inline TPoint WindowPoint(int32_t x, int32_t y) {
   const TRenderDevice* device = GetRenderDevice();
-  if (!device || device->Letterbox().scaleX == 0.0f) return TPoint(x, y);
+  if (!device || device->Letterbox().scaleX == 0.0f || device->Letterbox().scaleY == 0.0f) return TPoint(x, y);
   const TLetterbox& box = device->Letterbox();
-  return TPoint(static_cast<int32_t>(std::floor(static_cast<float>(box.offsetX) + (x + 0.5f) * box.scaleX)),
-                static_cast<int32_t>(std::floor(static_cast<float>(box.offsetY) + (y + 0.5f) * box.scaleY)));
+  return TPoint(WindowPixel(x, box.offsetX, box.scaleX, 1024), WindowPixel(y, box.offsetY, box.scaleY, 768));
 }
 
 // One mouse record at a window pixel, then one frame.
