@@ -182,10 +182,11 @@ void CWireMap::CWire::Rebuild() {
 
 void CWireMap::CWire::Truncate(int32_t count, bool toHand) {
   if (count < 1 || count >= static_cast<int32_t>(cells_.size())) return;
-  CEntity* taken = nullptr;
-  if (toHand) {
-    taken = cells_[count].piece;
+  if (toHand && cells_[count].piece) {
+    CEntity* taken = cells_[count].piece;
     cells_[count].piece = nullptr;
+    taken->SetState(kEntityInView);
+    taken->TakeToHand();
   }
   cells_.pop_back();
   while (static_cast<int32_t>(cells_.size()) > count) {
@@ -194,10 +195,6 @@ void CWireMap::CWire::Truncate(int32_t count, bool toHand) {
     if (piece) map_->GiveBack(piece);
   }
   cells_.push_back(EdgeCellOf(cells_.back()));
-  if (taken) {
-    taken->SetState(kEntityInView);
-    taken->TakeToHand();
-  }
   Rebuild();
 }
 
@@ -326,14 +323,17 @@ CWireMap::CWireMap(TXmlNode& element, CView* view) : view_(view) {
 
   for (TXmlNode& child : ChildElements(element)) {
     if (child.IsName("WIRE")) {
-      const int32_t row = WholeNumber(child.GetAttribute("row1"));
-      const int32_t column = WholeNumber(child.GetAttribute("col1"));
-      // A wire runs from its source; one outside the grid could never be laid.
-      if (!InGrid(row, column)) {
-        LogError("%s: WIRES WIRE source row1=%d col1=%d is outside the %dx%d grid; the wire is skipped", file.c_str(),
-                 row, column, kGridCells, kGridCells);
-        continue;
-      }
+      // A source far off the grid made one piece, each with its own animator, for every
+      // cell between it and the grid, and the load hung: it is held one grid beyond each edge.
+      auto source = [&](const char* attribute) {
+        return ClampContentNumber(WholeNumber(child.GetAttribute(attribute)), -kGridCells, 2 * kGridCells - 1, file,
+                                  "WIRES WIRE", attribute);
+      };
+      const int32_t row = source("row1");
+      const int32_t column = source("col1");
+      if (!InGrid(row, column))
+        LogError("%s: WIRES WIRE source row1=%d col1=%d is outside the %dx%d grid; the wire can take no corner",
+                 file.c_str(), row, column, kGridCells, kGridCells);
       wires_.push_back(std::make_unique<CWire>(this, child.GetAttribute("type"), row, column,
                                                WholeNumber(child.GetAttribute("row2")),
                                                WholeNumber(child.GetAttribute("col2"))));
@@ -446,8 +446,8 @@ void CWireMap::Update(float dt) {
     solved = solved && wire->IsConnected();
   }
   for (TDot& dot : dots_) dot.entity->Update(dt);
-  const size_t hook = scriptText_.find("function OnReady");
-  if (solved && script_ && hook != std::string::npos && hook > 0) script_->CallHook("OnReady", {}, "");
+  if (solved && script_ && scriptText_.find("function OnReady", 1) != std::string::npos)
+    script_->CallHook("OnReady", {}, "");
 }
 
 bool CWireMap::OnClick(const TPoint& point) {
@@ -466,7 +466,8 @@ bool CWireMap::OnClick(const TPoint& point) {
 void ReturnWirePieces(const std::vector<CBaseEntity*>& entities) {
   const std::vector<CBaseEntity*> snapshot = entities;
   for (CBaseEntity* entity : snapshot) {
-    if (auto* map = dynamic_cast<CWireMap*>(entity)) {
+    if (entity && entity->GetKind() == "WIRES") {
+      auto* map = static_cast<CWireMap*>(entity);
       for (const std::unique_ptr<CWireMap::CWire>& wire : map->Wires()) wire->GiveBackAll();
     } else if (auto* container = CastByTag<CContainer>(entity)) {
       ReturnWirePieces(container->Children());
