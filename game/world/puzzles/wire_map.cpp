@@ -65,6 +65,8 @@ CWireMap::CSegment::CSegment(CWireMap* owner, const std::string& type, int32_t k
   CSpriteAnimModel* light = FindSpriteModel(animator.get(), "segment_light");
   if (segment) segment->SetTexture("images/" + type + "_" + image);
   if (light) light->SetTexture("images/light_" + image);
+  // Without its wire picture a piece has no size: it takes its cell's, or nothing could
+  // be hovered or clicked and the puzzle could never be solved.
   w = segment && segment->GetWidth() > 0 ? static_cast<float>(segment->GetWidth()) : map->CellWidth();
   h = segment && segment->GetHeight() > 0 ? static_cast<float>(segment->GetHeight()) : map->CellHeight();
   for (CSpriteAnimModel* sprite : {segment, light}) {
@@ -420,6 +422,9 @@ void CWireMap::GiveBack(CEntity* piece) {
     piece->SetView(view_);
     piece->PutToView(view_->GetName());
   }
+  // The piece alone, not its view: a give-back runs inside a cut and a save, and a view
+  // update there ran this map over a half-cut wire (its pieces naming cells already
+  // gone) and woke "OnReady" mid-save. The view's next frame updates everything.
   piece->Update(0.0f);
 }
 
