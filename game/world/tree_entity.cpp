@@ -42,6 +42,7 @@ void CTree::LinkHandlers() {
     }
   }
   if (CCellSpriteModel* cell = GetCellModel()) cell->LoadDeferred();
+  if (CCellTree* model = GetTypedModel()) model->linked = true;
   if (animator_) animator_->Update(0.01f);
 }
 
