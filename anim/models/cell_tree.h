@@ -20,6 +20,8 @@ class CCellTree : public CCellSpriteModel {
 
   const TTreeSway& Sway() const { return sway_; }
 
+  bool linked = false;  // set by the tree entity once it has linked its handlers
+
  private:
   TTreeSway sway_;
   CFloatHandle arg_{"arg"};  // the phase; not a child, no path reaches it

@@ -39,7 +39,7 @@ CIngrHint::CIngrHint(CGame* owner, CIngridient* ingredient, const std::string& t
   if (CVectorHandle* pos = AsVectorHandle(animator_->GetHandle("pos.h")))
     pos->SetValue(TVec2(float(point_.x), float(point_.y)));
   animator_->SetAnimation("activate");
-  animator_->Update(0.0f);
+  Update(0.0f);
 }
 
 void CIngrHint::Update(float dt) {

@@ -19,10 +19,9 @@ bool IsChildKeyword(const std::string& name) {
   return std::find(std::begin(kKinds), std::end(kKinds), name) != std::end(kKinds);
 }
 
-// The script defines the hook after its generated prefix.
+// The script defines the hook somewhere after its very start.
 bool DefinesHook(const CEntity& entity, const char* hook) {
-  const size_t at = entity.GetScriptText().find(hook);
-  return at != std::string::npos && at > 0;
+  return entity.GetScriptText().find(hook, 1) != std::string::npos;
 }
 
 // A value the element's FLAGS carry (a saved entity writes its values there).
@@ -59,7 +58,8 @@ CContainer::CContainer(TXmlNode& element, CView* view) : CEntity(element, view) 
   kind_ = "CONTAINER";
   if (FlagFromText(GetValue("opened"), false)) {
     // Opened in the file: clicked over its whole rectangle. Opened by the player and
-    // saved: the click mode it had then, or the reload would answer other clicks.
+    // saved: the click mode it had then, or after a reload its see-through parts
+    // swallowed the clicks meant for what lies behind them.
     wholeRect_ = SavedFlag(element, "clickmode") == "alpha" ? 0 : 1;
     CEntity::SetValue("clickmode", wholeRect_ ? "full" : "alpha");
   } else {
@@ -282,6 +282,7 @@ bool CContainer::HasPickableChild(std::vector<TSafePointer<CEntity*>>* found) {
       continue;
     }
     if (FlagFromText(child->GetValue("block"), false) || !FlagFromText(child->GetValue("pick"), true)) continue;
+    // Its Pick test runs its script, which may delete it: a freed child was counted.
     TSafePointer<CEntity*> held(child);
     const bool counts =
         DefinesHook(*child, "function Pick") ? child->CanPick() : FlagFromText(child->GetValue("abs"), false);

@@ -1,6 +1,5 @@
 #include "game/world/dyn_entity.h"
 
-#include "anim/core/engine_access.h"
 #include "engine/assets/batch.h"
 #include "anim/models/cell_tree.h"
 #include "anim/models/layered_cleaner.h"
@@ -81,7 +80,9 @@ void CDynEntity<T>::LoadElements(TXmlNode& element) {
     } else if (child.IsName("MODEL")) {
       if (std::unique_ptr<TBatchImage> record = ReadModelRecord(child, EModelAtlas::OfTheLayer)) {
         CreateModel(*record, GetValue("script"));
-        modelName_ = child.GetAttribute("tex_name");  // the layer defModel named at the first load
+        // The layer defModel named at the first load: a saved entity comes back through
+        // its MODEL, and without the name a reloaded one lost its carried picture.
+        modelName_ = child.GetAttribute("tex_name");
       }
     }
   }
@@ -112,29 +113,26 @@ void CDynEntity<T>::SetValue(const std::string& name, const std::string& value) 
 
 template <class T>
 void CDynEntity<T>::SetAnimator(const std::string& file, const std::string& animation) {
-  TXmlNode* document = GetXmlDocument(file);
-  bool found = false;
-  if (document) {
-    // The first ANIMATOR of the file.
-    if (TXmlNode* child = FirstChild(*document, "ANIMATOR")) {
-      found = true;
-      auto next = std::make_unique<CAnimator>();
-      next->SetTexturePool(animator_ ? animator_->GetTexturePool() : nullptr);
-      if (CAnimModel* entity = animator_ ? animator_->GetModel("entity") : nullptr) {
-        animator_->RemoveModel("entity", false);
-        entity->SetOwner(next.get());
-        next->Models().push_back(entity);
-      }
-      next->LoadAnimatorNodeSkipFirst(*child);
-      if (animator_) animator_->Clear();
-      animator_ = std::move(next);
-    }
-    document->ResetChildren();
-  }
-  if (!found) {
+  TXmlNode document;
+  TXmlNode::LoadXml(file, document);  // an unreadable file holds no ANIMATOR
+  // The first ANIMATOR of the file.
+  TXmlNode* child = FirstChild(document, "ANIMATOR");
+  if (!child) {
     LogError("Entity '%s': %s holds no ANIMATOR; the current one stays", id_.c_str(), file.c_str());
     return;
   }
+  auto next = std::make_unique<CAnimator>();
+  next->SetTexturePool(animator_ ? animator_->GetTexturePool() : nullptr);
+  // An entity that fell back to a blank picture has no animator, and a file may have
+  // left it without "entity": nothing is moved then (the missing model was dereferenced).
+  if (CAnimModel* entity = animator_ ? animator_->GetModel("entity") : nullptr) {
+    animator_->RemoveModel("entity", false);
+    entity->SetOwner(next.get());
+    next->Models().push_back(entity);
+  }
+  next->LoadAnimatorNodeSkipFirst(*child);
+  if (animator_) animator_->Clear();
+  animator_ = std::move(next);
   animator_->SetAtlas(view_ ? view_->GetAtlas() : nullptr);
   animator_->SetAnimation(animation);
   if (model_) {
@@ -150,6 +148,9 @@ CCellSpriteModel* CDynEntity<T>::GetCellModel() const {
 
 template <class T>
 T* CDynEntity<T>::GetTypedModel() const {
+  // A file may declare any cell model as "entity", and the class tags cannot tell a
+  // plant from a shine ray (both answer the cell model's): a plain downcast of another
+  // class was undefined. Null for another class; every caller checks.
   return dynamic_cast<T*>(GetCellModel());
 }
 

@@ -42,6 +42,7 @@ void CTree::LinkHandlers() {
     }
   }
   if (CCellSpriteModel* cell = GetCellModel()) cell->LoadDeferred();
+  if (CCellTree* model = GetTypedModel()) model->linked = true;
   if (animator_) animator_->Update(0.01f);
 }
 
@@ -68,7 +69,8 @@ void CTree::Update(float dt) {
 void CTree::Save(TXmlNode& node) {
   CEntity::Save(node);
   if (!linked_) {
-    // Not updated yet: the handlers are still those of the element.
+    // Not updated yet: the handlers are still those of the element (a save before the
+    // first update dropped them all).
     for (TXmlNode& child : ChildElements(*element_, "ENTITY")) {
       TXmlNode* copy = node.AddChild("ENTITY");
       copy->SetAttribute("id", child.GetAttribute("id"));

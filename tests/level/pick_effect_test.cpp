@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "anim/particles/particle_system.h"
 #include "game/level/effects/pick_effect.h"
 #include "game/level/place.h"
 #include "tests/level/waiting_order_fixture.h"
@@ -86,10 +87,20 @@ TEST_F(PickFlight, AnItemBelowTheThirdSlotSendsTheFlightToTheDish) {
     item_->y = c.itemY;
     CPickEffect pick(bread_, item_, game_.get(), "effects/ingr_fly.xml", 0, nullptr, 0, 0);
     EXPECT_EQ(pick.IsHeadingToBurger(), c.burger) << c.itemY;
-    const TVec2 aim = c.burger ? BurgerPos(*order_) : item_->GetPos();
+    const TVec2 aim = c.burger ? order_->GetBurgerPos() : item_->GetPos();
     EXPECT_EQ(pick.GetTargetPoint().x, aim.x);
     EXPECT_EQ(pick.GetTargetPoint().y, aim.y);
   }
+}
+
+TEST_F(PickFlight, TheBurstIsMadeOfTheParticlePictureOfTheContentRoot) {
+  CPickEffect pick(bread_, item_, game_.get(), "effects/ingr_fly.xml", 0, nullptr, 0, 0);
+  TPickSystems systems;
+  systems.Find(pick.GetAnimator());
+  ASSERT_NE(systems[TPickSystems::kExplosion], nullptr);
+  const TSafePointer<TTexture*> burst = systems[TPickSystems::kExplosion]->GetTexture();
+  ASSERT_FALSE(burst.IsNull());
+  EXPECT_EQ(burst->GetFilePath(), "assets/_particle1.png");
 }
 
 TEST_F(PickFlight, AnOrderThatLeavesMidFlightEndsItWithoutADelivery) {
@@ -105,7 +116,7 @@ TEST_F(PickFlight, AnOrderThatLeavesMidFlightEndsItWithoutADelivery) {
 TEST_F(PickFlight, WithoutATargetItemTheFlightAimsAtTheGivenOrdersDishOrThePoint) {
   CPickEffect toOrder(bread_, nullptr, game_.get(), "effects/ingr_fly.xml", 0, order_, 5, 6);
   EXPECT_TRUE(toOrder.IsHeadingToBurger());
-  EXPECT_EQ(toOrder.GetTargetPoint().x, BurgerPos(*order_).x);
+  EXPECT_EQ(toOrder.GetTargetPoint().x, order_->GetBurgerPos().x);
   CPickEffect toPoint(bread_, nullptr, game_.get(), "effects/ingr_fly.xml", 0, nullptr, 5, 6);
   EXPECT_FALSE(toPoint.IsHeadingToBurger());
   EXPECT_EQ(toPoint.GetTargetPoint().x, 5.0f);

@@ -103,16 +103,18 @@ struct PoolOwner {
   TTexturePool* GetTexturePool() const { return nullptr; }
 };
 
-TEST(TalkBubble, KeepsTheLastAnimatorOfItsFileAndEndsWithItsAnimation) {
+TEST(TalkBubble, KeepsTheLastAnimatorAtTheTopOfItsFileAndEndsWithItsAnimation) {
   anim_test::AssetFolder assets;
   assets.Write("assets/effects/two_talks.xml",
-               "<TALKS><ANIMATOR><MODEL type=\"float\" id=\"first\" value=\"1\"/></ANIMATOR>"
+               "<ANIMATOR><MODEL type=\"float\" id=\"first\" value=\"1\"/></ANIMATOR>"
                "<ANIMATOR><MODEL type=\"float\" id=\"second\" value=\"2\"/>"
                "<ANIMATION name=\"activate\" active_func=\"c\"><FUNC type=\"1d\" name=\"c\" handle=\"second\">"
-               "<POINT t=\"0\" val=\"0\"/><POINT t=\"0.5\" val=\"1\"/></FUNC></ANIMATION></ANIMATOR></TALKS>");
+               "<POINT t=\"0\" val=\"0\"/><POINT t=\"0.5\" val=\"1\"/></FUNC></ANIMATION></ANIMATOR>"
+               "<TALKS><ANIMATOR><MODEL type=\"float\" id=\"nested\" value=\"3\"/></ANIMATOR></TALKS>");
   PoolOwner owner;
   CTalk<PoolOwner> talk(&owner, "effects/two_talks.xml");
   EXPECT_EQ(talk.GetAnimator().GetHandle("first"), nullptr);
+  EXPECT_EQ(talk.GetAnimator().GetHandle("nested"), nullptr);
   ASSERT_NE(talk.GetAnimator().GetHandle("second"), nullptr);
   talk.Start();
   talk.Update(0.3f);

@@ -52,7 +52,6 @@ void OpenJoesBuild() {
 void MakeTheDayBusy() {
   auto* game = CastByTag<CGame>(GetTopWindow());
   ASSERT_NE(game, nullptr);
-  game->GetOrderManager().RefillOrders();
   GameStart::RunFramesUntil([game] { return game->GetOrderManager().CountBusyCells() >= 3; });
   CPlace* coinPlace = game->FindPlace("coin_left");
   ASSERT_TRUE(coinPlace && coinPlace->GetIngredient());

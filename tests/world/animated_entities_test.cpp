@@ -147,8 +147,11 @@ TEST_F(AnimatedEntities, TreeHandlersLinkFirstNameWinsFollowAndTurn) {
           </TREE>)");
   CTree* tree = Get<CTree>("t");
   ASSERT_NE(tree, nullptr);
+  ASSERT_NE(tree->GetTypedModel(), nullptr);
+  EXPECT_FALSE(tree->GetTypedModel()->linked);
   Frame();
   ASSERT_TRUE(tree->IsLinked());
+  EXPECT_TRUE(tree->GetTypedModel()->linked);
   EXPECT_EQ(tree->Handlers().at("left").Get(), Entity("apple"));
   EXPECT_TRUE(tree->Handlers().at("gone").IsNull());
 

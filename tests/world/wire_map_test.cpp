@@ -249,3 +249,39 @@ TEST_F(WireMapTest, AMapDeletedWithACornerOnItFreesTheCorner) {
   ASSERT_TRUE(map.OnClick(CellMiddle(2, 3)));
   quest_.reset();  // the leak checker finds the corner if nobody frees it
 }
+
+// A wire whose source lies off the grid is still a wire: it keeps the map open unless
+// its free end reaches its target.
+// Mends: a source far away made one piece for every cell between it and the grid (the
+// load hung); it is held one grid beyond each edge.
+TEST_F(WireMapTest, AWireFromOffTheGridIsBuiltAndASourceFarAwayIsHeldNearIt) {
+  CWireMap& map = LoadMap(R"(<WIRE type="red" row1="5" col1="3" row2="0" col2="3"/>
+<WIRE type="blue" row1="9" col1="5" row2="2" col2="8"/>
+<SCRIPT>function OnReady() SetValue('box', 'ready', 'yes') end</SCRIPT>)",
+                          {"box"});
+  ASSERT_EQ(map.Wires().size(), 2u);
+  EXPECT_EQ(PathCells(*map.Wires()[1]), (std::vector<TPoint>{{5, 9}, {5, 0}}));
+  Frame();
+  Frame();
+  EXPECT_TRUE(map.Wires()[0]->IsConnected());
+  EXPECT_FALSE(map.Wires()[1]->IsConnected());
+  EXPECT_EQ(Entity("box")->GetValue("ready"), "");
+
+  struct Case {
+    const char* row1;
+    const char* col1;
+    int32_t row, column;
+  } cases[] = {{.row1 = "1e9", .col1 = "4", .row = 17, .column = 4},
+               {.row1 = "3", .col1 = "-1e9", .row = 3, .column = -9},
+               {.row1 = "-40", .col1 = "40", .row = -9, .column = 17}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.row1) + ", " + c.col1);
+    CWireMap& far = LoadMap(std::string("<WIRE type=\"red\" row1=\"") + c.row1 + "\" col1=\"" + c.col1 +
+                            "\" row2=\"0\" col2=\"0\"/>");
+    ASSERT_EQ(far.Wires().size(), 1u);
+    const CWireMap::CWire& wire = *far.Wires()[0];
+    EXPECT_EQ(wire.Cells()[0].row, c.row);
+    EXPECT_EQ(wire.Cells()[0].column, c.column);
+    EXPECT_LE(wire.Pieces().size(), 27u);
+  }
+}

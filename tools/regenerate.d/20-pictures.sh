@@ -3,7 +3,8 @@
 # content/quests/quest_uncle/room/) rendered at its own size with rsvg-convert, then
 # either copied as a single file or packed into its folder's atlas under the same path
 # in assets/.
-#   content/<folder>/files.txt    names of pictures kept as separate files
+#   content/<folder>/files.txt    names of pictures kept as separate files (content/files.txt
+#                                 for those of the root, such as the particle pictures)
 #   content/<folder>/atlas.txt    the atlas manifest (see tools/atlas_packer/main.cpp)
 #   content/ui/button_states.txt  fills of the button's four states
 set -euo pipefail
@@ -12,8 +13,8 @@ packer="${KV_TOOLS_BIN:?}/atlas_packer/atlas_packer"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# Every folder below content/, as a path relative to it.
-mapfile -t folders < <(cd "$root/content" && find . -mindepth 1 -type d | sed 's|^\./||' | sort)
+# content/ itself (".") and every folder below it, as a path relative to it.
+mapfile -t folders < <(cd "$root/content" && find . -type d | sed 's|^\./||' | sort)
 
 for name in "${folders[@]}"; do
   folder="$root/content/$name/"

@@ -70,7 +70,7 @@ COrderSelectFalshEffect::COrderSelectFalshEffect(Item* item) {
                                                        : TSafePointer<TTexture*>(),
                         nullptr);
     }
-    SetVectorHandle(animator_, "im.pos", BurgerPos(*order));
+    SetVectorHandle(animator_, "im.pos", order->GetBurgerPos());
     if (auto* ingr = CastByTag<Ingr>(item))
       if (CFloatHandle* scale = AsFloatHandle(animator_.GetHandle("scale_im.mult"))) scale->SetValue(ingr->GetIconScale());
   }

@@ -10,7 +10,7 @@ namespace {
 const char* const kPickOrderFile = "effects/pick_order.xml";
 const char* const kCandySound = "sounds/pick_candy.ogg";
 
-TVec2 DishOf(COrder* order) { return order ? BurgerPos(*order) : TVec2(); }
+TVec2 DishOf(COrder* order) { return order ? order->GetBurgerPos() : TVec2(); }
 }  // namespace
 
 TFrameSquare RightFrameSquare(const TRect& strip) {
@@ -54,7 +54,7 @@ void CPickBonusEffect::Update(float dt) {
     finished_ = true;
     return;
   }
-  if (PathRunning()) SetTargetPoint(BurgerPos(*order));
+  if (PathRunning()) SetTargetPoint(order->GetBurgerPos());
   if (!arrived_ && !PathRunning()) {
     arrived_ = true;
     ApplyTo(*order);

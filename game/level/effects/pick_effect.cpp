@@ -12,8 +12,6 @@ TVec2 PickStartPoint(int32_t x, int32_t y, const TRect& image) {
   return TVec2(float(x + (image.right - image.left) / 4), float(y + (image.bottom - image.top) / 2));
 }
 
-TVec2 BurgerPos(COrder& order) { return order.GetAnimator().GetHandleVector("burger.pos"); }
-
 CPickEffect::CPickEffect(CIngridient* picked, Item* target, CGame* owner, const std::string& file, int amount,
                          COrder* order, float targetX, float targetY)
     : owner_(owner), target_(target), order_(target ? target->order : order), amount_(amount) {
@@ -31,9 +29,9 @@ CPickEffect::CPickEffect(CIngridient* picked, Item* target, CGame* owner, const 
   COrder* heading = order_.Get();
   if (target_ && heading && heading->GetStateValue() == TOrderState::kOpen) {
     aim = target_->GetPos();
-    if (heading->GetItemPos(3).y < aim.y) aim = BurgerPos(*heading), burger_ = true;
+    if (heading->GetItemPos(3).y < aim.y) aim = heading->GetBurgerPos(), burger_ = true;
   } else if (heading) {
-    aim = BurgerPos(*heading);
+    aim = heading->GetBurgerPos();
     burger_ = true;
   }
   AimFlightPath(path_, start_, aim);
@@ -41,8 +39,9 @@ CPickEffect::CPickEffect(CIngridient* picked, Item* target, CGame* owner, const 
   const int32_t half = image.left + (image.right - image.left) / 2;
   const TRect right(half, image.top, image.right, image.bottom);
   ShowSpritePicture(animator_.GetModel("pick"), itemTexture_, &right);
-  if (TTexturePool* pool = owner->GetTexturePool()) particleTexture_ = pool->GetTexture("effects/_particle1_norm");
+  if (TTexturePool* pool = owner->GetTexturePool()) particleTexture_ = pool->GetTexture("_particle1_norm");
   systems_.Find(animator_);
+  // Only from a picture: the right half of a missing one was drawn into the texture.
   if (systems_[TPickSystems::kHollows] && !itemTexture_.IsNull()) {
     hollowTexture_ = CopyToTexture(itemTexture_, right, right.right - right.left, right.bottom - right.top);
     SetParticleTexture(systems_[TPickSystems::kHollows], hollowTexture_);
@@ -54,7 +53,7 @@ CPickEffect::CPickEffect(CIngridient* picked, Item* target, CGame* owner, const 
 }
 
 void CPickEffect::SetExplosionTexture(IParticleSystem* system) {
-  if (system) system->SetTexture("effects/_particle1");
+  if (system) system->SetTexture("_particle1");
 }
 
 void CPickEffect::Start() {
@@ -85,7 +84,7 @@ void CPickEffect::Update(float dt) {
     if (!burger_ && order->GetStateValue() == TOrderState::kOpen)
       SetTargetPoint(target_->GetPos());
     else
-      SetTargetPoint(BurgerPos(*target_->order));
+      SetTargetPoint(target_->order->GetBurgerPos());
   }
   if (!arrived_ && !PathRunning()) {
     arrived_ = true;

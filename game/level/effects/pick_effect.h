@@ -65,6 +65,3 @@ class CPickEffect : public CBaseEffect {
 // Where a picked picture starts its flight: a quarter of the image's width and half its
 // height from its corner (whole-number divisions).
 TVec2 PickStartPoint(int32_t x, int32_t y, const TRect& image);
-
-// The order's dish picture point ("burger.pos").
-TVec2 BurgerPos(COrder& order);

@@ -69,6 +69,8 @@ class COrder {
   CGame* GetGame() const;
   TTexturePool* GetPool() const;
   CAnimator& GetAnimator() { return animator_; }
+  // The dish picture's point: the vector handle "burger.pos".
+  TVec2 GetBurgerPos() { return animator_.GetHandleVector("burger.pos"); }
   const std::list<std::unique_ptr<Item>>& GetItems() const { return items_; }
   OrderTemplate* GetTemplate() const { return template_; }
   Proc* GetCooking() const { return cooking_; }

@@ -46,6 +46,9 @@ void OpenFirstDay(const std::string& level) {
   game->SetProgress(links.back().get());
   game->LoadLevel(level, host.get());
   game->StartLevel(0, 0, 150, 10);
+  // The switch into a day queues its customers; opened without one, the day would wait
+  // for a first customer who never comes.
+  game->GetOrderManager().RefillOrders();
   OpenWindow(game);
   game->StartAmbience();
   LogInfo("Day: \"%s\" opened", level.c_str());

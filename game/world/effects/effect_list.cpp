@@ -8,6 +8,7 @@ void CEffectList::Add(CBaseEffect* effect) {
 
 void CEffectList::Condemn(TEntry& entry) {
   entry.removed = true;
+  // Forgotten by whatever route it leaves, or the next modal effect closed a freed one.
   if (entry.effect == modal_) modal_ = nullptr;
 }
 
@@ -66,6 +67,8 @@ void CEffectList::FinishAll() {
     const bool alreadyFinished = effect->IsFinished();
     // Condemned before OnFinish: a finish-all that OnFinish runs passes it by.
     Condemn(entries_[i]);
+    // One that has finished already ran its final side effects: a second OnFinish ran
+    // its hook again, handed its entity over twice or counted its star twice.
     if (!alreadyFinished) effect->OnFinish();
   }
   --passes_;

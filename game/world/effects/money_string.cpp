@@ -123,7 +123,8 @@ void CMoneyString::Start() {
 void CMoneyString::Update(float dt) {
   animator_.Update(dt);
   CAnimator::CAnim* current = animator_.GetCurrentAnimation();
-  // A label whose anchor has gone stays where it was last shown.
+  // A label whose anchor has gone stays where it was last shown (a deleted order item
+  // was read).
   const bool anchorAlive = !anchored_ || anchor_.Get() != nullptr;
   if (current && anchorAlive && followTime_ > current->GetTime()) {
     if (CVectorHandle* pos = AsVectorHandle(animator_.GetHandle("pos.h"))) pos->SetValue(DisplayPoint());

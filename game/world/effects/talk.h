@@ -1,7 +1,7 @@
 #pragma once
-// A talk bubble of a screen: an animator read from the ANIMATOR elements of an XML file
-// (at its top or under its root; the last one is kept) with the owner's texture pool; done when its current animation
-// has stopped. Its "text" model belongs to the owner and is taken out, not deleted.
+// A talk bubble of a screen: an animator read from the ANIMATOR elements at the top of an
+// XML file (the last one is kept) with the owner's texture pool; done when its current
+// animation has stopped. Its "text" model belongs to the owner and is taken out, not deleted.
 
 #include <memory>
 #include <string>
@@ -21,14 +21,8 @@ class CTalk : public CBaseEffect {
   CTalk(TOwner* owner, const std::string& file) : owner_(owner) {
     TXmlNode document;
     if (!TXmlNode::LoadXml(file, document)) LogError("talk bubble: cannot read %s", file.c_str());
-    // The ANIMATOR elements at the top of the file or under its root element.
-    for (TXmlNode& top : ChildElements(document)) {
-      if (top.IsName("ANIMATOR")) {
-        LoadAnimator(top);
-        continue;
-      }
-      for (TXmlNode& node : ChildElements(top, "ANIMATOR")) LoadAnimator(node);
-    }
+    for (TXmlNode& node : ChildElements(document, "ANIMATOR")) LoadAnimator(node);
+    // A file without one leaves an empty animator, not a null one to draw and update.
     if (!animator_) animator_ = std::make_unique<CAnimator>();
   }
   ~CTalk() override {

@@ -32,6 +32,8 @@ class CAquariumMover : public CMover {
  private:
   void DeleteFood();
 
+  // Watched and given up once the aquarium takes it: a plain pointer dangled once the
+  // aquarium had taken or deleted the box, and the box was deleted twice.
   TSafePointer<CEntity*> box_;
   CAquarium* aquarium_;
   CAnimFunction1D* turn_ = nullptr;  // "rotation" of the animation "turn"

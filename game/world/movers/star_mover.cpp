@@ -11,6 +11,7 @@ CStarMover::CStarMover(CEntity* entity, const std::string& file) : CMover(entity
   quest_ = entity ? entity->GetQuest() : nullptr;
   TPoint start = entity ? entity->GetPosition() : TPoint(0, 0);
   if (entity && entity->GetView()) start = entity->GetView()->ToScreenPoint(start);
+  // A picture of no size counts as one pixel (the end scale divided by zero).
   const double w = image_.width > 0 ? image_.width : 1, h = image_.height > 0 ? image_.height : 1;
   const double endScale = std::min(31.0 / w, 31.0 / h);
   TPoint target(0, 0);

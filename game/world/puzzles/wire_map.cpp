@@ -65,6 +65,8 @@ CWireMap::CSegment::CSegment(CWireMap* owner, const std::string& type, int32_t k
   CSpriteAnimModel* light = FindSpriteModel(animator.get(), "segment_light");
   if (segment) segment->SetTexture("images/" + type + "_" + image);
   if (light) light->SetTexture("images/light_" + image);
+  // Without its wire picture a piece has no size: it takes its cell's, or nothing could
+  // be hovered or clicked and the puzzle could never be solved.
   w = segment && segment->GetWidth() > 0 ? static_cast<float>(segment->GetWidth()) : map->CellWidth();
   h = segment && segment->GetHeight() > 0 ? static_cast<float>(segment->GetHeight()) : map->CellHeight();
   for (CSpriteAnimModel* sprite : {segment, light}) {
@@ -182,10 +184,11 @@ void CWireMap::CWire::Rebuild() {
 
 void CWireMap::CWire::Truncate(int32_t count, bool toHand) {
   if (count < 1 || count >= static_cast<int32_t>(cells_.size())) return;
-  CEntity* taken = nullptr;
-  if (toHand) {
-    taken = cells_[count].piece;
+  if (toHand && cells_[count].piece) {
+    CEntity* taken = cells_[count].piece;
     cells_[count].piece = nullptr;
+    taken->SetState(kEntityInView);
+    taken->TakeToHand();
   }
   cells_.pop_back();
   while (static_cast<int32_t>(cells_.size()) > count) {
@@ -194,10 +197,6 @@ void CWireMap::CWire::Truncate(int32_t count, bool toHand) {
     if (piece) map_->GiveBack(piece);
   }
   cells_.push_back(EdgeCellOf(cells_.back()));
-  if (taken) {
-    taken->SetState(kEntityInView);
-    taken->TakeToHand();
-  }
   Rebuild();
 }
 
@@ -326,14 +325,17 @@ CWireMap::CWireMap(TXmlNode& element, CView* view) : view_(view) {
 
   for (TXmlNode& child : ChildElements(element)) {
     if (child.IsName("WIRE")) {
-      const int32_t row = WholeNumber(child.GetAttribute("row1"));
-      const int32_t column = WholeNumber(child.GetAttribute("col1"));
-      // A wire runs from its source; one outside the grid could never be laid.
-      if (!InGrid(row, column)) {
-        LogError("%s: WIRES WIRE source row1=%d col1=%d is outside the %dx%d grid; the wire is skipped", file.c_str(),
-                 row, column, kGridCells, kGridCells);
-        continue;
-      }
+      // A source far off the grid made one piece, each with its own animator, for every
+      // cell between it and the grid, and the load hung: it is held one grid beyond each edge.
+      auto source = [&](const char* attribute) {
+        return ClampContentNumber(WholeNumber(child.GetAttribute(attribute)), -kGridCells, 2 * kGridCells - 1, file,
+                                  "WIRES WIRE", attribute);
+      };
+      const int32_t row = source("row1");
+      const int32_t column = source("col1");
+      if (!InGrid(row, column))
+        LogError("%s: WIRES WIRE source row1=%d col1=%d is outside the %dx%d grid; the wire can take no corner",
+                 file.c_str(), row, column, kGridCells, kGridCells);
       wires_.push_back(std::make_unique<CWire>(this, child.GetAttribute("type"), row, column,
                                                WholeNumber(child.GetAttribute("row2")),
                                                WholeNumber(child.GetAttribute("col2"))));
@@ -420,6 +422,9 @@ void CWireMap::GiveBack(CEntity* piece) {
     piece->SetView(view_);
     piece->PutToView(view_->GetName());
   }
+  // The piece alone, not its view: a give-back runs inside a cut and a save, and a view
+  // update there ran this map over a half-cut wire (its pieces naming cells already
+  // gone) and woke "OnReady" mid-save. The view's next frame updates everything.
   piece->Update(0.0f);
 }
 
@@ -446,8 +451,8 @@ void CWireMap::Update(float dt) {
     solved = solved && wire->IsConnected();
   }
   for (TDot& dot : dots_) dot.entity->Update(dt);
-  const size_t hook = scriptText_.find("function OnReady");
-  if (solved && script_ && hook != std::string::npos && hook > 0) script_->CallHook("OnReady", {}, "");
+  if (solved && script_ && scriptText_.find("function OnReady", 1) != std::string::npos)
+    script_->CallHook("OnReady", {}, "");
 }
 
 bool CWireMap::OnClick(const TPoint& point) {
@@ -466,7 +471,8 @@ bool CWireMap::OnClick(const TPoint& point) {
 void ReturnWirePieces(const std::vector<CBaseEntity*>& entities) {
   const std::vector<CBaseEntity*> snapshot = entities;
   for (CBaseEntity* entity : snapshot) {
-    if (auto* map = dynamic_cast<CWireMap*>(entity)) {
+    if (entity && entity->GetKind() == "WIRES") {
+      auto* map = static_cast<CWireMap*>(entity);
       for (const std::unique_ptr<CWireMap::CWire>& wire : map->Wires()) wire->GiveBackAll();
     } else if (auto* container = CastByTag<CContainer>(entity)) {
       ReturnWirePieces(container->Children());

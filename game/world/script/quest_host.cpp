@@ -231,9 +231,9 @@ void CQuestHost::Update(float dt) {
     for (CBaseEntity* entity : condemned) delete entity;
   }
   clock_ += dt;
-  if (alert_) alert_->Update(dt);
   effects_.Update(dt);
   if (hand_) hand_->Update(dt);
+  if (alert_) alert_->Update(dt);
   TWindow::Update(dt);
   for (const auto& button : buttons_) button->Update(dt);
 }
