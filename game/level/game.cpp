@@ -9,7 +9,6 @@
 #include "engine/sound/music_player.h"
 #include "game/level/game_panel.h"
 #include "game/level/ingr_hint.h"
-#include "game/level/orders/unserved_items.h"
 #include "game/level/place.h"
 #include "game/world/effects/expert_complete_effect.h"
 #include "ui/cursors.h"
@@ -50,7 +49,6 @@ void CGame::AddMoney(int amount) {
 void CGame::CountCustomer() {
   ++customersCounted_;
   if (customersCounted_ >= customersOfDay_) dayOver_ = true;
-  panel_->UpdateCounters();
 }
 
 void CGame::AddEffect(CBaseEffect* effect) {
@@ -75,7 +73,6 @@ CPlace* CGame::FindPlace(const std::string& id) const {
 
 void CGame::StartAmbience() {
   if (CMusicPlayer* player = GetMusicPlayer()) player->PlayEnvironment("food_preare");
-  ambience_ = true;
 }
 
 void CGame::Update(float dt) {
@@ -105,9 +102,6 @@ void CGame::Update(float dt) {
   }
 
   panel_->Update(dt);
-  // What an open card needs comes back on its own: a card that opened, an ingredient
-  // that faded away or a place that freed up all show here, not only after a pick.
-  PlanUnservedItems(GetOrderManager());
   if (dayOver_ && !completeShown_ && GetOrderManager().CountBusyCells() == 0) LevelComplete(money_ >= moneyGoal_);
 }
 
