@@ -16,7 +16,6 @@
 #include "game/level/orders/order_manager.h"
 #include "game/world/effects/heart_to_money.h"
 #include "game/world/effects/money_string.h"
-#include "platform/runtime/log.h"
 #include "ui/model_bridge.h"
 
 namespace {

@@ -5,7 +5,6 @@
 
 #include "anim/core/anim_function.h"
 #include "game/level/day_random.h"
-#include "platform/runtime/log.h"
 #include "ui/cursors.h"
 
 namespace {

@@ -113,8 +113,8 @@ TEST_F(OrderItems, TheProcessingIconLaysItsPicturesOnAnInwardSpiral) {
   EXPECT_FLOAT_EQ(icon.GetAnimator().GetHandleFloat("egg_scale2.mult"), 1.0f);
   icon.GetAnimator().Update(0.1f);
   icon.GetAnimator().Update(0.0f);  // the pictures take the glow's value on the next update
-  EXPECT_FLOAT_EQ(egg->scale.GetValue(), icon.GetAnimator().GetHandleFloat("scale.h") *
-                                             icon.GetAnimator().GetHandleFloat("egg_scale.mult"));
+  EXPECT_FLOAT_EQ(egg->scale.GetValue(),
+                  icon.GetAnimator().GetHandleFloat("scale.h") * icon.GetAnimator().GetHandleFloat("egg_scale.mult"));
 }
 
 TEST_F(OrderItems, ASelectedCardRingsItsItemsInBoxesBySize) {

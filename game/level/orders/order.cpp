@@ -22,7 +22,6 @@
 #include "game/level/orders/proc_popup.h"
 #include "game/world/effects/money_string.h"
 #include "game/world/movers/heart_mover.h"
-#include "platform/runtime/log.h"
 
 namespace {
 
