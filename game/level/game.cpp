@@ -9,6 +9,7 @@
 #include "engine/sound/music_player.h"
 #include "game/level/game_panel.h"
 #include "game/level/ingr_hint.h"
+#include "game/level/orders/unserved_items.h"
 #include "game/level/place.h"
 #include "game/world/effects/expert_complete_effect.h"
 #include "ui/cursors.h"
@@ -102,6 +103,10 @@ void CGame::Update(float dt) {
   }
 
   panel_->Update(dt);
+  // An open card can be left with an item no visible place serves between the planning
+  // moments: on Joe's second day a salad waited for lettuce with none on the table, and
+  // the day never ended. Such an item gets its type plan again every frame.
+  PlanUnservedItems(GetOrderManager());
   if (dayOver_ && !completeShown_ && GetOrderManager().CountBusyCells() == 0) LevelComplete(money_ >= moneyGoal_);
 }
 

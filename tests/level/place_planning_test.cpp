@@ -218,21 +218,4 @@ TEST_F(Planning, AnIngredientTakenComesBackWhileAnotherOpenCardNeedsIt) {
   }
 }
 
-// Between the planning moments the table is left as it is: bread a script hid stays
-// away while the open card needs it, until a plan or a script shows it again.
-TEST_F(Planning, APlaceStaysEmptyBetweenPlanningMoments) {
-  game_->StartLevel(kFirstSubLevel, 0, 150, 2);
-  Orders().RefillOrders();
-  Run(2.1f);
-  COrder* first = Card(0);
-  ASSERT_NE(first, nullptr);
-  ASSERT_EQ(first->GetStateValue(), TOrderState::kOpen);
-  ASSERT_TRUE(first->HasFreeItemFor("bread"));
-  game_->HidePlace("bread");
-  Run(3.0f);
-  EXPECT_FALSE(IsVisible(*game_, "bread"));
-  game_->ShowPlace("bread");
-  EXPECT_TRUE(IsVisible(*game_, "bread"));
-}
-
 }  // namespace
