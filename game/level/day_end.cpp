@@ -6,10 +6,11 @@
 #include "game/level/day_makers.h"
 #include "game/level/drawable.h"
 #include "game/level/effects/compass.h"
-#include "game/level/least_results.h"
 #include "game/level/game.h"
+#include "game/level/least_results.h"
 #include "game/level/place.h"
 #include "platform/runtime/log.h"
+#include "ui/cursors.h"
 #include "ui/window_fader.h"
 
 namespace {
@@ -39,7 +40,6 @@ void CGame::OnNextLevel(const std::string& name) {
   }
   if (host_) host_->LevelPlayed(passed);
   ClearEffects();
-  alert_.Release();
   if (host_) host_->SwitchBack(this);
   money_ = 0;
   if (host_) host_->SkipTutorial();
@@ -53,7 +53,6 @@ void CGame::LevelComplete(bool passed) {
     }
   }
   completeShown_ = true;
-  LogInfo("Day: over, %d money of a goal of %d", money_, moneyGoal_);
   auto* fader = new TWindowFader("effects/window_level_complete.xml",
                                  passed ? "effects/fade_salute.xml" : "effects/fade.xml");
   TDayResults results;
@@ -71,7 +70,7 @@ void CGame::LevelComplete(bool passed) {
   popup->SetPos((794 - (rect.right - rect.left)) / 2, (768 - (rect.bottom - rect.top)) / 2);
   fader->AddWrapped(popup);
   fader->Show();
-  alert_.Release();
+  UnblockMouse();
 }
 
 bool CGame::OnKey(int32_t code) {

@@ -50,7 +50,6 @@ void CGame::AddMoney(int amount) {
 void CGame::CountCustomer() {
   ++customersCounted_;
   if (customersCounted_ >= customersOfDay_) dayOver_ = true;
-  panel_->UpdateCounters();
 }
 
 void CGame::AddEffect(CBaseEffect* effect) {
@@ -75,7 +74,6 @@ CPlace* CGame::FindPlace(const std::string& id) const {
 
 void CGame::StartAmbience() {
   if (CMusicPlayer* player = GetMusicPlayer()) player->PlayEnvironment("food_preare");
-  ambience_ = true;
 }
 
 void CGame::Update(float dt) {
@@ -105,8 +103,9 @@ void CGame::Update(float dt) {
   }
 
   panel_->Update(dt);
-  // What an open card needs comes back on its own: a card that opened, an ingredient
-  // that faded away or a place that freed up all show here, not only after a pick.
+  // An open card can be left with an item no visible place serves between the planning
+  // moments: on Joe's second day a salad waited for lettuce with none on the table, and
+  // the day never ended. Such an item gets its type plan again every frame.
   PlanUnservedItems(GetOrderManager());
   if (dayOver_ && !completeShown_ && GetOrderManager().CountBusyCells() == 0) LevelComplete(money_ >= moneyGoal_);
 }

@@ -80,8 +80,6 @@ class CGame : public IGame {
 
   // The kitchen's ambient sound through the music player.
   void StartAmbience() override;
-  // Whether StartAmbience was asked since the screen was made.
-  bool IsAmbiencePlaying() const { return ambience_; }
   void LoadLevel(const std::string& levelName, IDayHost* host) override;
   void StartLevel(int filterIndex, int tileMoney, int goal, int customers) override;
   // Deletes the places, table objects, effects and order filters.
@@ -230,13 +228,10 @@ class CGame : public IGame {
   MultiClickAlert alert_{random_};
   float hintTimer_ = 0.0f;
   TPoint mousePos_;
-  bool ambience_ = false;
   std::map<std::string, std::unique_ptr<IDayTutorial>> tutorials_;
   IDayTutorial* currentTutorial_ = nullptr;
   // A current tutorial taken out of the level map stays alive here.
   std::unique_ptr<IDayTutorial> retiredTutorial_;
-  // The text models stay with the screen, and so does the animator they were made for.
-  std::unique_ptr<CAnimator> textOwner_;
   std::map<std::string, std::unique_ptr<CText>> hintTexts_;
   std::map<std::string, std::unique_ptr<CText>> itemTexts_;
 };

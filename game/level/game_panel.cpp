@@ -16,7 +16,6 @@
 #include "game/level/orders/order_manager.h"
 #include "game/world/effects/heart_to_money.h"
 #include "game/world/effects/money_string.h"
-#include "platform/runtime/log.h"
 #include "ui/model_bridge.h"
 
 namespace {
@@ -77,7 +76,6 @@ CGamePanel::CGamePanel(CGame* game, TTexturePool* pool) : game_(game), pool_(poo
   SetMenuCaption("panel_button_menu");
 
   orders_ = std::make_unique<COrderManager>(game_);
-  orders_->SetPanel(this);
   animator_.Update(0.0f);
 }
 
@@ -233,11 +231,7 @@ void CGamePanel::OnMenu(const std::string& name) {
     return;
   }
   const TDayMakers& makers = GetDayMakers();
-  if (makers.openPauseMenu && makers.openPauseMenu()) {
-    LogInfo("cook panel: pause menu opened");
-  } else {
-    LogInfo("cook panel: no pause menu to open");
-  }
+  if (makers.openPauseMenu) makers.openPauseMenu();
 }
 
 // The hint button: a marker flies to the first waiting order and selects it; once it

@@ -4,15 +4,14 @@
 // buttons, and the order manager with its cells. It is no window: the screen updates, draws and feeds it.
 //
 // The expert scale rises with a glow and sinks slowly; reaching the top pays 200 once,
-// then hearts fly to the money and pay 15 more as the scale empties. The panel is its
-// day's order panel: paid orders fill the scale and flash it.
+// then hearts fly to the money and pay 15 more as the scale empties. Paid orders fill the
+// scale and flash it.
 
 #include <memory>
 #include <string>
 
 #include "anim/core/animator.h"
 #include "engine/math/rect.h"
-#include "game/level/orders/order_panel.h"
 #include "ui/buttons/button.h"
 #include "ui/buttons/hint_button.h"
 
@@ -21,10 +20,10 @@ class COrderManager;
 class Ingr;
 class TTexturePool;
 
-class CGamePanel : public IOrderPanel {
+class CGamePanel {
  public:
   CGamePanel(CGame* game, TTexturePool* pool);
-  ~CGamePanel() override;
+  ~CGamePanel();
   CGamePanel(const CGamePanel&) = delete;
   CGamePanel& operator=(const CGamePanel&) = delete;
 
@@ -42,11 +41,8 @@ class CGamePanel : public IOrderPanel {
   void LoadLevelOrders(const std::string& levelName);
 
   // The scale rises at speed (units per second), slowing by 0.5 per second.
-  void GlowScale(float speed) override;
+  void GlowScale(float speed);
   void FlashScaleOnce();
-  // What the orders ask of the scale.
-  void AddToScale(float amount) override { GlowScale(amount); }
-  void FlashScale() override { FlashScaleOnce(); }
   void FlashHintButton();
   bool IsHintButtonIdle() const;
   // The tutorial's flashes: on loops the flash, off lets its current cycle end.

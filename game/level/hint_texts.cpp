@@ -12,17 +12,14 @@ CText* CGame::SetHintText(const std::string& textId, const std::string& kind) {
   auto& cache = hint ? hintTexts_ : itemTexts_;
   auto found = cache.find(textId);
   if (found != cache.end()) return found->second.get();
-  if (!textOwner_) {
-    textOwner_ = std::make_unique<CAnimator>();
-    textOwner_->SetTexturePool(pool_.get());
-  }
-  CText* model =
-      hint ? CreateTextModel(textOwner_.get(), "text", Localize(textId), "fonts/ag.mvec", 22.0f,
-                             PackColour(94, 49, 0, 255), "center", "center", 0.0f, 250.0f, 48.0f)
-           // An order item's name has the card's room right of its icon, one item high:
-           // a long name takes a smaller size rather than run past the card's edge.
-           : CreateTextModel(textOwner_.get(), "itext", Localize(textId), "fonts/ag.mvec", 20.0f,
-                             PackColour(0, 0, 0, 255), "center", "center", -5.0f, 84.0f, 24.0f);
+  // The model is made for a passing animator; the cache keeps it for every day.
+  CAnimator maker;
+  maker.SetTexturePool(pool_.get());
+  CText* model = hint ? CreateTextModel(&maker, "text", Localize(textId), "fonts/ag.mvec", 22.0f,
+                                        PackColour(94, 49, 0, 255), "center", "center", 0.0f, 250.0f, 48.0f)
+                      : CreateTextModel(&maker, "itext", Localize(textId), "fonts/ag.mvec", 20.0f,
+                                        PackColour(0, 0, 0, 255), "center", "center", -5.0f, 170.0f, 40.0f);
+  model->SetOwner(nullptr);
   cache.emplace(textId, std::unique_ptr<CText>(model));
   return model;
 }

@@ -5,7 +5,6 @@
 
 #include "anim/core/anim_function.h"
 #include "game/level/day_random.h"
-#include "platform/runtime/log.h"
 #include "ui/cursors.h"
 
 namespace {
@@ -64,9 +63,7 @@ void MultiClickAlert::Show(int x, int y, int left, int top, int width, int heigh
   }
   // Started again so that it runs from the new keys.
   animator_.SetAnimation("go");
-  LogInfo("Multi-click alert: the mouse is blocked for %.1f s", kBlockTime);
-  if (!blocking_) BlockMouse();
-  blocking_ = true;
+  BlockMouse();
   animator_.Update(0.0f);
   hideTime_ = kBlockTime;
   time_ = 0.0f;
@@ -78,7 +75,7 @@ void MultiClickAlert::Update(float dt) {
   animator_.Update(dt);
   if (IsRunning() && time_ > hideTime_) {
     hideTime_ = 0.0f;
-    Release();
+    UnblockMouse();
   }
 }
 
@@ -87,7 +84,5 @@ void MultiClickAlert::Draw() {
 }
 
 void MultiClickAlert::Release() {
-  if (!blocking_) return;
-  blocking_ = false;
-  UnblockMouse();
+  if (IsRunning()) UnblockMouse();
 }

@@ -4,9 +4,9 @@
 // curve through six hops of 100 pixels (the keys of its animation "go") and the mouse
 // stays blocked for 4.2 seconds.
 //
-// The alert lets go of the mouse when its time is up, when it is released (the screen
-// leaves or shows its results) and when it is deleted, so a screen that stops running
-// never leaves the mouse blocked.
+// The alert lets go of the mouse when its time is up; a window that leaves while it runs
+// releases it, and so does its deletion, so a window that stops running never leaves the
+// mouse blocked.
 
 #include <vector>
 
@@ -34,7 +34,7 @@ class MultiClickAlert {
   void Update(float dt);
   // Drawn while its path "go" runs.
   void Draw();
-  // Stops blocking the mouse if it does.
+  // Unblocks the mouse while the alert runs.
   void Release();
 
   bool IsRunning() const { return hideTime_ != 0.0f; }
@@ -51,6 +51,5 @@ class MultiClickAlert {
   float hideTime_ = 0.0f;
   bool paused_ = false;
   float budget_ = 1.0f;
-  bool blocking_ = false;
   std::vector<TVec2> path_;
 };

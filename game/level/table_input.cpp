@@ -42,7 +42,7 @@ bool IsCoin(const std::string& type) { return IsAnyOf(type, {"money1", "money2",
 std::string Money(int amount) { return FormatMoneyText(Localize("money_template"), amount); }
 
 void ShowMoneyText(CGame& game, const std::string& text, float sizeFactor, const TPoint& at) {
-  game.AddEffect(new CMoneyString(game.GetTexturePool(), text, nullptr, 0.0f, sizeFactor, "font_yellow.xml",
+  game.AddEffect(new CMoneyString(game.GetTexturePool(), text, nullptr, 1.0f, sizeFactor, "font_yellow.xml",
                                   float(at.x), float(at.y)));
 }
 
@@ -262,7 +262,9 @@ bool CGame::OnRightDown(const TPoint&) {
   return true;
 }
 
-// Another open card may have needed the ingredient that went: its plan runs again.
+// Another open card may have needed the ingredient that went, and no plan would run for
+// it while it stays open: two open cards needing the one bread left the second waiting
+// for ever, and the day never ended. Its type plan runs again.
 void CGame::TakeIngredient(CIngridient* ingredient) {
   if (CPlace* place = ingredient->GetPlace()) {
     ++place->spawnCount;

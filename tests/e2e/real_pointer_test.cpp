@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr const char* kAlertShown = "Multi-click alert: the mouse is blocked";
 constexpr const char* kPressDropped = "is dropped: the mouse is blocked";
 constexpr const char* kDialogTakesClicks = "\" takes clicks";
 constexpr const char* kDialogClosed = "\" closed";
@@ -77,18 +76,19 @@ class RealPointer : public testing::Test {
                          server_->Display());
   }
 
-  // A wild player's clicks, 50 ms between them, until the alert shows; then one more
-  // click a moment later, a little to the side, is dropped. A screen takes one press a
+  // A wild player's clicks, 50 ms between them, until the alert blocks the mouse and a
+  // press is dropped; then one more click a moment later, a little to the side, is
+  // dropped too. A screen takes one press a
   // frame: the presses that reach it before its next frame make one click. Where frames
   // take longer than the clicks' spacing (a sanitizer build on a busy machine), a fixed
   // burst can make fewer clicks than the four the alert needs, so the player clicks on
-  // until it shows.
+  // until the mouse is blocked.
   void ExpectTheBurstBlocksTheMouse(const std::string& window, int x, int y) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     bool shown = false;
     while (!shown && std::chrono::steady_clock::now() < deadline) {
       ASSERT_TRUE(Clicks(window, x, y, 1, 0));
-      shown = WaitForNext(kAlertShown, std::chrono::milliseconds(50));
+      shown = WaitForNext(kPressDropped, std::chrono::milliseconds(50));
     }
     ASSERT_TRUE(shown) << program_->output();
     program_->KeepReading(std::chrono::milliseconds(200));

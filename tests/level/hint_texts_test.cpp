@@ -25,7 +25,7 @@ TEST(HintTexts, OneModelPerIdAndKindWithTheKindsStyle) {
     CText* model;
     int size, width, height;
     uint32_t colour;
-  } cases[] = {{hint, 22, 250, 48, 0xFF00315Eu}, {item, 20, 84, 24, 0xFF000000u}};
+  } cases[] = {{hint, 22, 250, 48, 0xFF00315Eu}, {item, 20, 170, 40, 0xFF000000u}};
   for (const Case& c : cases) {
     EXPECT_EQ(c.model->Style().size, c.size);
     EXPECT_EQ(c.model->Style().boxWidth, c.width);

@@ -140,8 +140,6 @@ TEST_F(OrderCard, HeartsFlyOnlyWhileCustomersAreLeft) {
   game_->GetRandom().Script({0});
   first.OnMouseDown(0, 0);
   EXPECT_EQ(CountEffects(CHeartMover::ClassTag()), 1);  // the second card is still waiting
-  EXPECT_EQ(panel_.scaleCalls, 1);
-  EXPECT_FLOAT_EQ(panel_.scale, game_->GetMindKoef() * first.GetDegree());
 
   COrder& last = *Card(1);
   ForceState(last, TOrderState::kOpen);
@@ -149,19 +147,13 @@ TEST_F(OrderCard, HeartsFlyOnlyWhileCustomersAreLeft) {
   game_->GetRandom().Script({0});
   last.OnMouseDown(0, 0);
   EXPECT_EQ(CountEffects(CHeartMover::ClassTag()), 1);  // none more: nobody is left
-  EXPECT_EQ(panel_.flashes, 1);
   EXPECT_TRUE(game_->IsDayOver());
 }
 
-// The real cook panel registers itself with its day's orders: the hearts of a paid order
-// raise its scale, and the last payment flashes it.
+// The day's cook panel takes the hearts of a paid order on its scale, and the last
+// payment flashes it.
 TEST_F(OrderCard, TheCookPanelTakesTheHeartsOfItsDay) {
-  game_ = std::make_unique<CGame>();  // without the fake panel
-  game_->GetRandom().Script({3000, 1000, 2000});
-  game_->LoadLevel("joe", &host_);
-  game_->SetProgress(&progress_);
   CGamePanel& panel = game_->GetPanel();
-  ASSERT_EQ(Orders().GetPanel(), &panel);
   auto* flash = CastByTag<CAnimFunction1D>(panel.GetAnimator().GetAnimation("flash")->GetFunction("flash"));
   ASSERT_NE(flash, nullptr);
 
@@ -201,6 +193,27 @@ TEST_F(OrderCard, TheTutorialFlashesLoopUntilTurnedOff) {
   FlashOrder(Orders(), "no");
   EXPECT_FALSE(looping(top, "heart_flash"));
   EXPECT_FALSE(looping(top, "back_flash"));
+}
+
+// A card laid out again places each ingredient by its place in the dish's list, the
+// cooking step counted; past the fourth place it goes to the top.
+TEST_F(OrderCard, ARelayoutPlacesIngredientsByTheirPlaceInTheList) {
+  game_->StartLevel(kAllDishes, 0, 150, 10);
+  const auto& library = Orders().GetLibrary();
+  OrderTemplate dish("grilled", "hotdog", 0);
+  dish.items = {library.at("griddle").get(), library.at("tomato").get(), library.at("bread").get(),
+                library.at("cheese").get(), library.at("tomato").get()};
+  COrder order(&Orders(), &dish, 810, 290);
+  ForceState(order, TOrderState::kRelaidOut);
+  order.Update(0.0f);
+  std::vector<Ingr*> ingredients = ItemsOf<Ingr>(order);
+  ASSERT_EQ(ingredients.size(), 4u);
+  const int places[] = {1, 2, 3, 0};
+  for (size_t i = 0; i < ingredients.size(); ++i) {
+    const TVec2 expected = order.GetItemPos(places[i]);
+    EXPECT_FLOAT_EQ(ingredients[i]->x, expected.x) << i;
+    EXPECT_FLOAT_EQ(ingredients[i]->y, expected.y) << i;
+  }
 }
 
 // A damaged animation file can write any float into "state": one no state has reads as

@@ -116,16 +116,15 @@ TEST_F(OrderCardsSnapshot, ALongIngredientNameStaysOnItsCard) {
 }
 
 // Every dish of the demo (Joe's and the saloon's) on a card that the hint has picked:
-// its items stand on a ring of icons, and no icon, label or count of theirs is drawn
-// outside the card, where it would run off the edge or onto the next card. Read back from
-// the card drawn alone; the last one left as "snapshots/order_card_hinted.png".
-// Mends: a hinted card's names and counts ran off the card and over each other.
-TEST_F(OrderCardsSnapshot, AHintedCardKeepsItsLabelsOnTheCard) {
+// its items stand on a ring of big icons with their names. The ring is taller than a
+// card and may reach over the cards above and below for the hint's moment, but no icon,
+// label or count is drawn beside the card, onto the table or off the screen. Read back
+// from the card drawn alone; the last one left as "snapshots/order_card_hinted.png".
+TEST_F(OrderCardsSnapshot, AHintedCardKeepsItsRingWithinTheCardsColumn) {
   for (const char* level : {"joe", "western"}) {
     CGame day;
     day.LoadLevel(level, &host_);
     day.SetProgress(&progress_);
-    day.GetOrderManager().SetPanel(&panel_);
     day.StartLevel(kAllDishes, 0, 150, 10);
     for (const auto& dish : day.GetOrderManager().GetTemplates()) {
       SCOPED_TRACE(std::string(level) + " " + dish->name);
@@ -143,28 +142,26 @@ TEST_F(OrderCardsSnapshot, AHintedCardKeepsItsLabelsOnTheCard) {
       const std::vector<uint32_t> pixels = DrawInto(kWidth, kHeight, [&] { card.Draw(); });
       const TVec2 size = card.GetBackSize();
       const int left = 640, top = 300, right = 640 + int(size.x), bottom = 300 + int(size.y);
-      // The ingredients' names are black (no icon is): count such pixels around the card,
-      // outside it.
+      // The ingredients' names are black (no icon is): count such pixels beside the card.
       int outside = 0;
       for (int y = top - 60; y < bottom + 60; ++y)
         for (int x = left - 60; x < kWidth; ++x) {
-          if (x >= left && x < right && y >= top && y < bottom) continue;
+          if (x >= left && x < right) continue;
           const uint32_t p = pixels[static_cast<size_t>(y) * kWidth + x];
           const int r = int((p >> 16) & 0xFF), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
           if ((p >> 24) > 0x80 && r < 0x30 && g < 0x30 && b < 0x30) ++outside;
         }
       // (A name spilling over shows as dozens of pixels; an icon's edge may hold a stray one.)
-      EXPECT_LE(outside, 4) << "label pixels outside the card " << left << "," << top << " to " << right << ","
-                            << bottom;
-      // Nor does any icon of the ring stand over the edge: outside the card nothing at
-      // all is drawn.
+      EXPECT_LE(outside, 4) << "label pixels beside the card " << left << " to " << right;
+      // Nor does any icon of the ring stand over the card's sides: beside the card
+      // nothing at all is drawn.
       int drawnOutside = 0;
       for (int y = top - 60; y < bottom + 60; ++y)
         for (int x = left - 60; x < right + 60; ++x) {
-          if (x >= left && x < right && y >= top && y < bottom) continue;
+          if (x >= left && x < right) continue;
           if ((pixels[static_cast<size_t>(y) * kWidth + x] >> 24) > 0x10) ++drawnOutside;
         }
-      EXPECT_EQ(drawnOutside, 0) << "icon pixels outside the card";
+      EXPECT_EQ(drawnOutside, 0) << "icon pixels beside the card";
       const auto folder = testing_support::BuildDir() / "snapshots";
       std::filesystem::create_directories(folder);
       WritePngFile((folder / "order_card_hinted.png").string(),

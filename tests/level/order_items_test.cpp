@@ -104,19 +104,28 @@ TEST_F(OrderItems, TheProcessingIconLaysItsPicturesOnAnInwardSpiral) {
   auto* egg = CastByTag<CSpriteAnimModel>(icon.GetAnimator().GetModel("egg"));
   ASSERT_NE(egg, nullptr);
   EXPECT_EQ(egg->pos.GetValue(), TVec2(100, 110));  // the first picture straight below, at r = 10
+  // Each picture's place and scale can be driven per type; the second scale and the
+  // multipliers start at 1, so the glow alone changes what is drawn.
+  for (const char* handle : {"egg_pos.h", "egg_pos.mult", "egg_scale.h", "egg_scale.mult", "egg_scale2.h",
+                             "egg_scale2.mult", "egg.pos", "egg.scale"})
+    EXPECT_NE(icon.GetAnimator().GetHandle(handle), nullptr) << handle;
+  EXPECT_FLOAT_EQ(icon.GetAnimator().GetHandleFloat("egg_pos.mult"), 1.0f);
+  EXPECT_FLOAT_EQ(icon.GetAnimator().GetHandleFloat("egg_scale2.mult"), 1.0f);
+  icon.GetAnimator().Update(0.1f);
+  icon.GetAnimator().Update(0.0f);  // the pictures take the glow's value on the next update
+  EXPECT_FLOAT_EQ(egg->scale.GetValue(),
+                  icon.GetAnimator().GetHandleFloat("scale.h") * icon.GetAnimator().GetHandleFloat("egg_scale.mult"));
 }
 
 TEST_F(OrderItems, ASelectedCardRingsItsItemsInBoxesBySize) {
   game_->StartLevel(kAllDishes, 0, 150, 10);
   CTemplate_Item* tomato = Orders().GetLibrary().at("tomato").get();
-  // Boxes of 55 (up to four items), 50 (five or six) and 40 on rings of radius 30 (two)
-  // or 45, shrunk with their ring until it stays on the card: its centre is 54 px from
-  // the card's top edge.
+  // Boxes of 55 (up to four items), 50 (five or six) and 40, on a ring of radius 30 for
+  // two items and 45 for more; a single item stands at the ring's centre.
   const struct {
     size_t n;
-    float box;
-  } cases[] = {{2, 55 * 54 / 57.5f}, {4, 55 * 54 / 72.5f}, {5, 50 * 54 / 70.0f}, {6, 50 * 54 / 70.0f},
-               {7, 40 * 54 / 65.0f}};
+    float box, radius;
+  } cases[] = {{1, 55, 0}, {2, 55, 30}, {4, 55, 45}, {5, 50, 45}, {6, 50, 45}, {7, 40, 45}};
   for (const auto& c : cases) {
     OrderTemplate ring("ring", "salad", 0);
     ring.items.assign(c.n, tomato);
@@ -124,6 +133,10 @@ TEST_F(OrderItems, ASelectedCardRingsItsItemsInBoxesBySize) {
     order.Select();
     Ingr* first = ItemsOf<Ingr>(order).front();
     EXPECT_NEAR(first->GetIconScale(), c.box / 40.0f, 1e-4f) << c.n;  // the tomato icon is 40 wide
+    const TVec2 centre = order.GetPos() + order.GetAnimator().GetHandleVector("ingr_hinted");
+    const TVec2 top = order.GetHintedItemPos(0);
+    EXPECT_NEAR(top.x, centre.x, 1e-3f) << c.n;
+    EXPECT_NEAR(top.y, centre.y + c.radius, 1e-3f) << c.n;
   }
 }
 

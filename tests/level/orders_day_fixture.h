@@ -1,6 +1,6 @@
 #pragma once
 // Orders on Joe's content: a screen whose dishes come in a known order (the random
-// keys of the non-priority dishes scripted), a fake cook panel, and helpers that force a
+// keys of the non-priority dishes scripted), and helpers that force a
 // card's "state" the way its animation file would.
 
 #include <memory>
@@ -9,21 +9,11 @@
 #include "game/level/orders/order.h"
 #include "game/level/orders/order_item.h"
 #include "game/level/orders/order_manager.h"
-#include "game/level/orders/order_panel.h"
 #include "game/level/orders/proc_item.h"
 #include "game/level/orders/proc_popup.h"
 #include "tests/level/cook_day_fixture.h"
 
 namespace level_test {
-
-class FakeOrderPanel : public IOrderPanel {
- public:
-  void AddToScale(float amount) override { scale += amount, ++scaleCalls; }
-  void FlashScale() override { ++flashes; }
-  void GlowScale(float amount) override { glow += amount; }
-  float scale = 0.0f, glow = 0.0f;
-  int scaleCalls = 0, flashes = 0;
-};
 
 class TFixedProgress : public IProgress {
  public:
@@ -45,7 +35,6 @@ class OrdersDay : public CookDay {
     game_->GetRandom().Script({3000, 1000, 2000});
     game_->LoadLevel("joe", &host_);
     game_->SetProgress(&progress_);
-    Orders().SetPanel(&panel_);
   }
 
   COrderManager& Orders() { return game_->GetOrderManager(); }
@@ -81,7 +70,6 @@ class OrdersDay : public CookDay {
     return order.GetStateValue() == state;
   }
 
-  FakeOrderPanel panel_;
   TFixedProgress progress_;
 };
 

@@ -94,7 +94,7 @@ TEST_F(OrdersFile, DishesShareTheFirstIngredientTemplateAndOwnTheirSteps) {
   EXPECT_EQ(orders.NextPortrait(), "icons/mira");
   EXPECT_EQ(orders.NextPortrait(), "icons/otto");
   EXPECT_EQ(orders.NextPortrait(), "icons/mira");
-  EXPECT_EQ(errors_.size(), 1u);  // the dropped step
+  EXPECT_TRUE(errors_.empty());  // the step naming no appliance goes silently
 }
 
 TEST_F(OrdersFile, DishAndCollectorIconsArePreloadedByTheirOwnNames) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "anim/core/handle.h"
+#include "game/level/game_panel.h"
 #include "game/world/effects/money_string.h"
 #include "platform/runtime/log.h"
 #include "tests/level/orders_day_fixture.h"
@@ -111,7 +112,7 @@ TEST_F(ApplianceChoice, AThirdRunningStepGlowsTheScaleInsteadOfPaying) {
   Orders().OnMouseDown(griddle.x, griddle.y);
   EXPECT_TRUE(step_->IsStarted());
   EXPECT_EQ(game_->GetMoney(), money);
-  EXPECT_FLOAT_EQ(panel_.glow, 0.3f);
+  EXPECT_FLOAT_EQ(game_->GetPanel().GetScaleSpeed(), 0.3f);
 }
 
 TEST_F(ApplianceChoice, TheIconHangsAtTheCursorAndGoesBackWhenItCloses) {

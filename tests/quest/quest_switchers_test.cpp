@@ -6,6 +6,8 @@
 
 #include "anim/core/animation.h"
 #include "engine/app/input_event.h"
+#include "engine/sound/music_player.h"
+#include "game/level/game_panel.h"
 #include "game/quest/to_game_switcher.h"
 #include "game/quest/view_switcher.h"
 #include "game/world/view_back.h"
@@ -103,11 +105,29 @@ TEST_F(QuestSwitches, ViewSwitchZoomsOnAnEntityWithoutHeight) {
 }
 
 TEST_F(QuestSwitches, IntoACookingDayWithoutCursorRefillingOrders) {
+  // A day of two guests for one dish, and the kitchen's ambience in the sound lists.
+  tree_.Write("assets/levels/soup/orders.xml",
+              "<FILTER><ORD type=\"soup\"/></FILTER><ORDER name=\"soup\" icon=\"soup\"><INGR type=\"leek\"/></ORDER>");
+  tree_.Write("assets/sounds/main.xml",
+              "<ENVIRONMENT_LIST name=\"food_preare\" period=\"0\" duration=\"0\"></ENVIRONMENT_LIST>");
+  CreateMusicPlayer();
+  struct MusicOff {
+    ~MusicOff() { ShutdownMusicPlayer(); }
+  } musicOff;
+  CMusicPlayer& music = *GetMusicPlayer();
   auto* quest = new CQuest("harbour");
   auto* game = new CGame;
+  game->GetPanel().LoadLevelOrders("soup");
+  game->StartLevel(0, 0, 150, 2);
   OpenWindow(quest);
   LoadCursor("effects/switcher.xml", "default");
   auto* window = new CToGameSwitcher(quest, game);
+  // Orders waiting in the queue or taken into cells: one refill makes two.
+  auto ordersOfTheDay = [game] {
+    size_t orders = game->GetOrderManager().GetQueue().size();
+    for (const auto& cell : game->GetOrderManager().GetCells()) orders += cell->order ? 1 : 0;
+    return orders;
+  };
 
   for (const char* animation : {"start", "end"}) {
     EXPECT_FLOAT_EQ(FloatKeys(*window, animation, "trans")[1].t, 0.5f) << animation;
@@ -119,18 +139,19 @@ TEST_F(QuestSwitches, IntoACookingDayWithoutCursorRefillingOrders) {
   move.y = 200;
   DispatchInput(move, GetWindowManager());
   EXPECT_EQ(GetCursor(), "none");
-  EXPECT_EQ(game->GetOrderManager().RefillCount(), 0);
+  EXPECT_EQ(ordersOfTheDay(), 0u);
 
   // The orders are refilled when "start" ends, before the day's picture is taken.
   while (window->GetAnimator().GetCurrentAnimationName() == "start") GetWindowManager()->Update(0.05f);
-  EXPECT_EQ(game->GetOrderManager().RefillCount(), 1);
-  EXPECT_FALSE(game->IsAmbiencePlaying());
+  EXPECT_EQ(ordersOfTheDay(), 2u);
+  EXPECT_EQ(music.CurrentEnvironment(), nullptr);
 
   RunSwitch();
   EXPECT_EQ(GetCursor(), "default");
-  EXPECT_TRUE(game->IsAmbiencePlaying());
+  EXPECT_EQ(music.CurrentEnvironment(), music.FindEnvironmentList("food_preare"));
+  EXPECT_NE(music.CurrentEnvironment(), nullptr);
   EXPECT_EQ(game->GetParent(), GetWindowManager());
-  EXPECT_EQ(game->GetOrderManager().RefillCount(), 1);
+  EXPECT_EQ(ordersOfTheDay(), 2u);
   delete quest;  // handed back by the switch
 }
 

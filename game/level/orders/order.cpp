@@ -13,16 +13,15 @@
 #include "engine/strings/money_text.h"
 #include "engine/util/string_util.h"
 #include "game/level/game.h"
+#include "game/level/game_panel.h"
 #include "game/level/orders/order_item.h"
 #include "game/level/orders/order_manager.h"
 #include "game/level/orders/order_money.h"
-#include "game/level/orders/order_panel.h"
 #include "game/level/orders/order_templates.h"
 #include "game/level/orders/proc_item.h"
 #include "game/level/orders/proc_popup.h"
 #include "game/world/effects/money_string.h"
 #include "game/world/movers/heart_mover.h"
-#include "platform/runtime/log.h"
 
 namespace {
 
@@ -234,9 +233,10 @@ void COrder::Update(float dt) {
 void COrder::Relayout() {
   int i = 0;
   for (auto& item : items_) {
-    if (!CastByTag<Ingr>(item.get())) continue;
-    const TVec2 at = GetItemPos(i > 3 ? 0 : i);
-    item->MoveTo(at.x, at.y);
+    if (CastByTag<Ingr>(item.get())) {
+      const TVec2 at = GetItemPos(i > 3 ? 0 : i);
+      item->MoveTo(at.x, at.y);
+    }
     ++i;
   }
   if (!bonusFilled) SetFloat(animator_, "state", static_cast<float>(TOrderState::kClosed));
@@ -303,18 +303,16 @@ void COrder::Pay() {
   const float f = patience_ > 0.0f ? std::max(0.0f, 1.0f - elapsed_ / patience_) : 1.0f;
   const int price = static_cast<int>((P - kPaidFloor) * f + kPaidFloor);
   PayMoney(price, static_cast<int>(tip.amount), tip.mode);
-  LogInfo("Order: %s paid %d (tip %d)", template_ ? template_->name.c_str() : "?", price, static_cast<int>(tip.amount));
   if (!game) return;
   game->CountCustomer();
 
-  IOrderPanel* panel = manager_ ? manager_->GetPanel() : nullptr;
   if (manager_ && manager_->CountLiveOrders() > 0) {
-    if (panel) panel->AddToScale(game->GetMindKoef() * GetDegree());
+    game->GetPanel().GlowScale(game->GetMindKoef() * GetDegree());
     auto* target = AsVectorHandle(animator_.GetHandle("progress.pos"));
     game->AddEffect(
         new CHeartMover(GetPool(), "effects/hearts.xml", animator_.GetHandleFloat("progress.degree"), target));
-  } else if (panel) {
-    panel->FlashScale();
+  } else {
+    game->GetPanel().FlashScaleOnce();
   }
 }
 
@@ -500,21 +498,9 @@ TVec2 COrder::GetHintedItemPos(int k) {
     if (auto* ingredient = CastByTag<Ingr>(item.get()); ingredient && !ingredient->done) ring.push_back(ingredient);
   }
   const int n = static_cast<int>(ring.size());
-  float box = n <= 4 ? 55.0f : n <= 6 ? 50.0f : 40.0f;
-  float r = n <= 1 ? 0.0f : n == 2 ? 30.0f : 45.0f;
+  const float box = n <= 4 ? 55.0f : n <= 6 ? 50.0f : 40.0f;
+  const float r = n <= 1 ? 0.0f : n == 2 ? 30.0f : 45.0f;
   const TVec2 hinted = animator_.GetHandleVector("ingr_hinted");
-  // The ring shrinks until its icons stay on the card: a ring of big icons is taller
-  // than the card and would cover the edge and the next card.
-  if (!ring.empty()) {
-    const TVec2 size = GetBackSize();
-    const TVec2 icon = hinted + ring.front()->GetIconOffset();  // the ring's centre on the card
-    const float room = std::min(std::min(icon.x, size.x - icon.x), std::min(icon.y, size.y - icon.y));
-    const float reach = r + box / 2.0f;
-    if (room > 0.0f && reach > room) {
-      r *= room / reach;
-      box *= room / reach;
-    }
-  }
   if (k >= 0 && k < n) ring[static_cast<size_t>(k)]->FitIcon(box, box);
   const TVec2 centre = GetPos() + hinted;
   if (n <= 1) return centre;

@@ -109,10 +109,6 @@ void Ingr::FitIcon(float boxW, float boxH) {
   picture->scale.SetValue(scale);
 }
 
-TVec2 Ingr::GetIconOffset() const {
-  return animator_ ? animator_->GetHandleVector("icon_rel_pos") : TVec2();
-}
-
 float Ingr::GetIconScale() const {
   auto* picture = animator_ ? CastByTag<CSpriteAnimModel>(animator_->GetModel("iicon")) : nullptr;
   return picture ? picture->scale.GetValue() : 1.0f;
@@ -128,14 +124,6 @@ void Ingr::Draw() {
     }
     sharedText_->Update(0.0f);
   }
-  // On a hinted card the items stand on a ring of big icons: their names and counts
-  // would run over each other and off the card, so the ring shows the icons alone.
-  if (order && order->selected)
-    for (const char* label : {"itext", "ind"})
-      if (auto* text = CastByTag<CText>(animator_->GetModel(label))) {
-        text->trans.SetValue(0.0f);
-        text->Update(0.0f);
-      }
   animator_->Draw();
 }
 

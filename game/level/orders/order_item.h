@@ -72,8 +72,6 @@ class Ingr : public Item {
   // Scales the icon picture to fit the box (the taller side decides for a tall one).
   void FitIcon(float boxW, float boxH);
   float GetIconScale() const;
-  // Where the icon is drawn from the item's position.
-  TVec2 GetIconOffset() const;
   CAnimator* GetAnimator() const { return animator_.get(); }
 
   std::vector<std::string> types;

@@ -68,11 +68,12 @@ void COrderManager::COrderCell::Update(float dt) {
 COrderManager::COrderManager(CGame* game) : game_(game) { ReadLayout(); }
 
 COrderManager::~COrderManager() {
-  // The pop-up points into the orders: it goes first.
-  popup_.reset();
   hovered_ = nullptr;
+  templates_.clear();
+  library_.clear();
   cells_.clear();
   queue_.clear();
+  popup_.reset();
 }
 
 void COrderManager::ReadLayout() {
@@ -115,8 +116,6 @@ OrderTemplate* COrderManager::ChooseOrderTemplate() {
 }
 
 void COrderManager::RefillOrders() {
-  ++refills_;
-  if (popup_) popup_->Hide();
   queue_.clear();
   const int customers = game_ ? game_->GetCustomersOfDay() : 0;
   for (int i = 0; i < customers; ++i) {
@@ -262,7 +261,6 @@ int COrderManager::CountBusyCells() const {
 }
 
 void COrderManager::DropAllMoney() {
-  ++moneyDrops_;
   for (auto& cell : cells_) {
     COrder* order = cell->order.get();
     if (!order) continue;

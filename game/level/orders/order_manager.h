@@ -22,7 +22,6 @@
 class CGame;
 class COrder;
 class CProcPopup;
-class IOrderPanel;
 class Ingr;
 class TTexturePool;
 class TXmlNode;
@@ -67,7 +66,6 @@ class COrderManager {
   void LoadOrders(const std::string& levelFolder);
   // Deletes the queued orders and queues one new order per customer of the day.
   void RefillOrders();
-  int RefillCount() const { return refills_; }
   // The dish with the lowest key that the day's filter allows; null when none does.
   OrderTemplate* ChooseOrderTemplate();
   std::unique_ptr<COrder> TakeNextOrder();
@@ -95,7 +93,6 @@ class COrderManager {
   void CloseOpenOrders(COrder* keep);
   int CountBusyCells() const;
   void DropAllMoney();
-  int MoneyDropCount() const { return moneyDrops_; }
   int CountLiveOrders() const;
   bool CanOpen() const;
   void OpenClosedOrders();
@@ -120,8 +117,6 @@ class COrderManager {
   CGame* GetGame() const { return game_; }
   TTexturePool* GetPool() const;
   CProcPopup* GetPopup() const { return popup_.get(); }
-  IOrderPanel* GetPanel() const { return panel_; }
-  void SetPanel(IOrderPanel* panel) { panel_ = panel; }
   // Replaces the day makers' tutorial maker (tests).
   void SetTutorialMaker(TTutorialMaker maker) { tutorialMaker_ = std::move(maker); }
   // Whether a tutorial stage is running now (the pop-up keeps its order then); the day's
@@ -161,11 +156,8 @@ class COrderManager {
   std::unique_ptr<CProcPopup> popup_;
   std::list<std::unique_ptr<COrder>> queue_;
   COrderCell* hovered_ = nullptr;
-  IOrderPanel* panel_ = nullptr;
   TTutorialMaker tutorialMaker_;
   std::function<bool()> tutorialRunning_;
   TVec2 mouse_;
-  int refills_ = 0;
-  int moneyDrops_ = 0;
   bool noDishLogged_ = false;
 };

@@ -107,10 +107,7 @@ void COrderManager::ReadOrder(TXmlNode& element) {
     CTemplate_Item* shared = known == library_.end() ? nullptr : known->second.get();
     if (child.IsName("PROC")) {
       auto* appliance = CastByTag<CTemplate_Proc>(shared);
-      if (!appliance) {
-        LogError("orders: dish %s: %s is no appliance defined before it; step dropped", name.c_str(), type.c_str());
-        continue;
-      }
+      if (!appliance) continue;
       auto step = std::make_unique<CTemplate_Proc>(appliance->name, appliance->time);
       for (TXmlNode& input : ChildElements(child, "INGR")) {
         step->types.push_back(input.GetAttribute("type"));

@@ -63,17 +63,24 @@ CProcIcon::CProcIcon(TTexturePool* pool, const std::vector<std::string>& types, 
     const float ph = static_cast<float>(picture->GetHeight());
     const float fit = pw > 0 && ph > 0 ? std::min({boxW / pw, boxH / ph, 1.0f}) : 1.0f;
 
-    auto* shift = new CCommonVectorShiftModel(&animator_, type + "_pos");
+    // Place: "pos" + "_pos.mult" × the spiral's shift. Scale: "scale" × the fit
+    // ("_scale.mult") × "_scale2.mult".
+    auto* shift = new CCommonVectorShiftMultiplyModel(&animator_, type + "_pos");
     const float theta = -2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
     shift->shift.SetValue(TVec2(r * std::sin(theta), r * std::cos(theta)));
+    shift->mult.SetValue(1.0f);
     radii_.push_back(r);
     r -= d;
     auto* fitScale = new CCommonFloatMultipleModel(&animator_, type + "_scale");
     fitScale->mult.SetValue(fit);
+    auto* secondScale = new CCommonFloatMultipleModel(&animator_, type + "_scale2");
+    secondScale->mult.SetValue(1.0f);
     animator_.Models().push_back(shift);
     animator_.Models().push_back(fitScale);
+    animator_.Models().push_back(secondScale);
     shift->BindHandle(type + ".pos");
-    fitScale->BindHandle(type + ".scale");
+    fitScale->BindHandle(type + "_scale2.h");
+    secondScale->BindHandle(type + ".scale");
     pos->BindHandle(type + "_pos.h");
     scale->BindHandle(type + "_scale.h");
   }

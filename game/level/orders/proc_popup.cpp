@@ -9,9 +9,9 @@
 #include "engine/app/application.h"
 #include "engine/strings/money_text.h"
 #include "game/level/game.h"
+#include "game/level/game_panel.h"
 #include "game/level/orders/order.h"
 #include "game/level/orders/order_manager.h"
-#include "game/level/orders/order_panel.h"
 #include "game/level/orders/proc_item.h"
 #include "game/world/effects/money_string.h"
 #include "platform/runtime/log.h"
@@ -222,7 +222,7 @@ bool CProcPopup::OnMouseDown(float px, float py) {
       game->AddMoney(amount);
     } else if (tip.mode == 1) {
       text = "  +^\n@";
-      if (IOrderPanel* panel = manager_->GetPanel()) panel->GlowScale(0.3f);
+      game->GetPanel().GlowScale(0.3f);
     }
     if (tip.mode == 0 || tip.mode == 1)
       game->AddEffect(new CMoneyString(manager_->GetPool(), text, nullptr, 1.0f, 0.8f, "font_yellow.xml", px, py));
