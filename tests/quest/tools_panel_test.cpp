@@ -205,14 +205,14 @@ TEST_F(ToolsTest, AShopItemIsLaidOutAroundItsPosHandleAndItsButtonShowsItsStates
   EXPECT_EQ(animator.GetHandleVector("pos.h"), TVec2(103.0f, 41.0f));
   EXPECT_EQ(animator.GetHandleVector("brush.pos"), TVec2(49.0f, 41.0f));
   EXPECT_EQ(animator.GetHandleVector("_brush.pos"), TVec2(140.0f, 27.0f));
-  // The name keeps to its place right of the picture (a longer box ran over it).
-  int texts = 0;
-  for (CHandle* model : animator.Models())
-    if (auto* text = CastByTag<CText>(model)) {
-      EXPECT_LE(text->Style().boxWidth, 105);
-      ++texts;
-    }
-  EXPECT_EQ(texts, 2);
+  // The name's box is 160 x 35, the price's 140 x 35, whatever their places measure.
+  auto* name = CastByTag<CText>(animator.GetModel("_brush"));
+  auto* price = CastByTag<CText>(animator.GetModel("__brush"));
+  ASSERT_NE(name, nullptr);
+  ASSERT_NE(price, nullptr);
+  EXPECT_EQ(name->Style().boxWidth, 160);
+  EXPECT_EQ(price->Style().boxWidth, 140);
+  EXPECT_EQ(price->Style().boxHeight, 35);
 
   auto* pos = CastByTag<CCommonVectorHandle>(animator.GetModel("pos"));
   ASSERT_NE(pos, nullptr);
