@@ -9,10 +9,12 @@
 #include "engine/app/application.h"
 #include "engine/settings/game_progress.h"
 #include "game/quest/build.h"
+#include "game/quest/day_chooser.h"
 #include "game/screens/dialogs/complete_window.h"
 #include "game/screens/dialogs/confirm_menu.h"
 #include "game/screens/dialogs/modal_text_message.h"
 #include "game/screens/dialogs/pause_menus.h"
+#include "game/world/panel.h"
 #include "tests/support/game/live_dialogs.h"
 #include "tests/support/game/quest_engine_fixture.h"
 #include "ui/model_bridge.h"
@@ -105,7 +107,7 @@ TEST_F(QuestDialogsInTheEngine, ABuildScreenGetsTheBuildMenuWhoseMapButtonLeaves
   RunEngineFrame();
   TSafePointer<CQuest*> watch(build);
 
-  build->OnCommand("menu");
+  CastByTag<IPanel>(build->GetDayChooser()->GetWindow())->OnCommand("menu");  // the chooser's menu button
   RunFramesUntil([] { return LiveDialog<CBuildMenu>() != nullptr; });
   ASSERT_NE(LiveDialog<CBuildMenu>(), nullptr);
   ClickButton(LiveDialog<CBuildMenu>(), "map");
