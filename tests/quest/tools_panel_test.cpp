@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "anim/models/common_handle.h"
@@ -206,13 +207,10 @@ TEST_F(ToolsTest, AShopItemIsLaidOutAroundItsPosHandleAndItsButtonShowsItsStates
   EXPECT_EQ(animator.GetHandleVector("brush.pos"), TVec2(49.0f, 41.0f));
   EXPECT_EQ(animator.GetHandleVector("_brush.pos"), TVec2(140.0f, 27.0f));
   // The name's box is 160 x 35, the price's 140 x 35, whatever their places measure.
-  auto* name = CastByTag<CText>(animator.GetModel("_brush"));
-  auto* price = CastByTag<CText>(animator.GetModel("__brush"));
-  ASSERT_NE(name, nullptr);
-  ASSERT_NE(price, nullptr);
-  EXPECT_EQ(name->Style().boxWidth, 160);
-  EXPECT_EQ(price->Style().boxWidth, 140);
-  EXPECT_EQ(price->Style().boxHeight, 35);
+  std::vector<std::pair<int, int>> boxes;
+  for (CHandle* model : animator.Models())
+    if (auto* text = CastByTag<CText>(model)) boxes.emplace_back(text->Style().boxWidth, text->Style().boxHeight);
+  EXPECT_EQ(boxes, (std::vector<std::pair<int, int>>{{160, 35}, {140, 35}}));
 
   auto* pos = CastByTag<CCommonVectorHandle>(animator.GetModel("pos"));
   ASSERT_NE(pos, nullptr);

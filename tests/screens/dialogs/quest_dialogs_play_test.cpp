@@ -9,12 +9,11 @@
 #include "engine/app/application.h"
 #include "engine/settings/game_progress.h"
 #include "game/quest/build.h"
-#include "game/quest/day_chooser.h"
+#include "game/quest/quest_services.h"
 #include "game/screens/dialogs/complete_window.h"
 #include "game/screens/dialogs/confirm_menu.h"
 #include "game/screens/dialogs/modal_text_message.h"
 #include "game/screens/dialogs/pause_menus.h"
-#include "game/world/panel.h"
 #include "tests/support/game/live_dialogs.h"
 #include "tests/support/game/quest_engine_fixture.h"
 #include "ui/model_bridge.h"
@@ -107,7 +106,7 @@ TEST_F(QuestDialogsInTheEngine, ABuildScreenGetsTheBuildMenuWhoseMapButtonLeaves
   RunEngineFrame();
   TSafePointer<CQuest*> watch(build);
 
-  CastByTag<IPanel>(build->GetDayChooser()->GetWindow())->OnCommand("menu");  // the chooser's menu button
+  GetQuestServices().openPauseMenu(build);  // as the day chooser's menu button does
   RunFramesUntil([] { return LiveDialog<CBuildMenu>() != nullptr; });
   ASSERT_NE(LiveDialog<CBuildMenu>(), nullptr);
   ClickButton(LiveDialog<CBuildMenu>(), "map");
