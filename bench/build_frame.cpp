@@ -17,7 +17,7 @@
 #include "engine/settings/settings.h"
 #include "game/quest/build.h"
 #include "game/quest/build_tools.h"
-#include "game/quest/panel/panel.h"
+#include "game/world/panel.h"
 #include "ui/window_manager.h"
 
 namespace {

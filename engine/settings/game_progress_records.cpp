@@ -95,23 +95,20 @@ void TGameProgress::ResetDeposits() {
 int TGameProgress::GetOrderPrice(const std::string& name) const {
   const TBuildInfo* info = Find(mBuildInfo, name);
   if (!info) {
-    LogWarning("Order price: no build record for restaurant '%s'", name.c_str());
+    LogWarning("GetOrderPrice(str name)->if(mBuildInfo.find(name)==mBuildInfo.end()),%s", name.c_str());
     return 0;
   }
-  // Hats have no cap and the range comes from the text table: the counts are held to
-  // 6 stars and 5 hats and the range is put in order and above zero, so the price
-  // never passes the top of the range nor goes below zero. (Rounding down to fives may
-  // still leave it just under the bottom, as the prices have always been multiples of 5.)
+  // Hats have no cap (a sixth priced orders above the restaurant's top) and the range
+  // comes from the text table (a bound below zero priced them below zero): the counts
+  // stop at 6 stars and 5 hats and the price is held between 0 and the larger bound.
   const int stars = std::clamp(static_cast<int>(GetCScore(name)), 0, 6);
   const int hats = std::clamp(static_cast<int>(GetBScore(name)), 0, 5);
-  const int low = std::max(0, std::min(info->price_min, info->price_max));
-  const int high = std::max(0, std::max(info->price_min, info->price_max));
-  const int price = 5 * static_cast<int>((low + (stars + hats) / 11.0 * (high - low)) / 5.0);
-  const int kept = std::clamp(price, 0, high);
-  if (info->price_min <= 0 || info->price_max <= 0 || info->price_min > info->price_max || kept <= 0)
-    LogWarning("Order price of '%s' is %d (range %d..%d, %d stars, %d hats)", name.c_str(), kept, info->price_min,
-               info->price_max, stars, hats);
-  return kept;
+  const int min = info->price_min, max = info->price_max;
+  const int price = 5 * static_cast<int>((min + (stars + hats) / 11.0 * (max - min)) / 5.0);
+  if (min <= 0 || max <= 0) LogWarning("GetOrderPrice(str name)->if(price_min<=0 || price_max<=0) : %d %d", min, max);
+  if (price <= 0)
+    LogWarning("GetOrderPrice(str name)->if(order_price<=0) : %d %d %d %d %d", min, stars, hats, max, min);
+  return std::clamp(price, 0, std::max(0, std::max(min, max)));
 }
 
 bool TGameProgress::IsRestaurantCompleted(const std::string& name) {

@@ -35,8 +35,7 @@ std::string UserString(const std::string& key) {
 
 }  // namespace
 
-CBuild::CBuild(const std::string& name, IQuestLocation* owner)
-    : CQuest(name, owner), tutorial_(std::make_unique<TTutorialQueue>()) {
+CBuild::CBuild(const std::string& name, IQuestLocation* owner) : CQuest(name, owner) {
   ++g_livingBuilds;
   chooser_ = MakeDayChooser(this);
 
@@ -61,7 +60,8 @@ CBuild::CBuild(const std::string& name, IQuestLocation* owner)
 
 CBuild::~CBuild() {
   BeginTeardown();
-  tutorial_->Clear();
+  if (tutorial_) tutorial_->Clear();
+  tutorial_.reset();
   if (IPanel* tools = GetSharedToolsPanel())
     if (tools->GetParent() == this) RemoveChild(tools);
   ReleaseBuildTools(this);
@@ -199,8 +199,8 @@ void CBuild::UpdateMiniStats() {
 // ---- commands ---------------------------------------------------------------------
 
 void CBuild::OnCommand(const std::string& name) {
-  if (name == "hint" || name == "menu") {
-    CQuest::OnCommand(name);  // the day chooser's "menu" opens the build's pause menu
+  if (name == "hint") {
+    ShowHintArrow();
   } else if (name == "stats") {
     if (!miniStats_) return;
     if (miniStats_->IsShown()) {
@@ -249,7 +249,7 @@ void CBuild::Update(float dt) {
   CQuest::Update(dt);
   if (starCounter_) starCounter_->Update(dt);
   // The tutorial waits while a fader is on top or an opener event is still to come.
-  if (GetParent() && !GetTopFader() && Events().Openers().empty()) tutorial_->Update();
+  if (tutorial_ && GetParent() && !GetTopFader() && Events().Openers().empty()) tutorial_->Update();
 }
 
 void CBuild::DrawOver() {

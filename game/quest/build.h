@@ -124,7 +124,10 @@ class CBuild : public CQuest {
   IBuildTasks* CurrentTasks() const;
   const std::vector<std::string>& CheckedTasks() const { return checkedTasks_; }
   int NoMoneyCount() const { return noMoneyCount_; }
-  TTutorialQueue& GetTutorial() const { return *tutorial_; }
+  // Null unless the build's file or save has a TUTORIAL.
+  TTutorialQueue* GetTutorial() const { return tutorial_.get(); }
+  // A save of the build was written.
+  bool IsSaved() const { return saved_; }
 
  private:
   void EnableToolsButton();
@@ -143,5 +146,6 @@ class CBuild : public CQuest {
   CButton<CQuest>* toolsButton_ = nullptr;  // in the buttons list
   std::vector<std::string> checkedTasks_;
   int noMoneyCount_ = 0;
+  bool saved_ = false;
   CTaskManager* tasks_ = nullptr;
 };

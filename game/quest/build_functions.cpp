@@ -9,10 +9,10 @@
 #include "game/quest/build.h"
 #include "game/quest/build_tasks.h"
 #include "game/quest/build_tools.h"
-#include "game/quest/panel/panel.h"
 #include "game/world/build_view.h"
 #include "game/world/clean_entity.h"
 #include "game/world/entity.h"
+#include "game/world/panel.h"
 #include "ui/window_manager.h"
 
 void CBuild::ShowTools() {
@@ -31,11 +31,13 @@ void CBuild::AllowTask(std::string viewName, std::string count) {
   const bool wasIdle = !tasks->HasCurrentTask() || tasks->IsCurrentTaskDone();
   const int32_t groups = count.empty() ? 1 : ReadWholeNumberInRange(count, 0, INT32_MAX, "AllowTask count");
   std::string first;
-  // A huge count ends once no cash group is left.
   for (int32_t n = 0; n < groups; ++n) {
+    const bool cashLeft = tasks->HasCashGroups();
     const std::string id = tasks->TakeCashGroup();
-    if (id.empty()) break;
     if (first.empty()) first = id;
+    // A huge count ran two billion calls: once no cash group is left every further
+    // call answers the same id and changes nothing.
+    if (!cashLeft) break;
   }
   if (wasIdle && view == GetCurrentView())
     RunGlobal("StartTask", first, GetTopWindow() == this ? std::string() : std::string("open"));

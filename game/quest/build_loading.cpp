@@ -43,6 +43,9 @@ void CBuild::LoadBuild(const std::string& name) {
 
   TXmlNode document;
   if (LoadSavedBuild(name, document)) {
+    // A save written by an older release of the room keeps that release's task list,
+    // whose tasks the room no longer offers: the player was stuck there for good. A
+    // save the room's file still matches is used as it stands.
     TXmlNode file;
     TXmlNode::LoadXml(GetFolder() + name + ".xml", file);
     MendStaleTaskLists(document, file, name);
@@ -67,7 +70,7 @@ void CBuild::LoadBuild(const std::string& name) {
       } else if (child.IsName("EVENT_MANAGER")) {
         Events().Load(child);
       } else if (child.IsName("TUTORIAL")) {
-        tutorial_->Clear();
+        tutorial_ = std::make_unique<TTutorialQueue>();
         LoadBuildTutorial(this, child, *tutorial_);
       }
       CreateView(child);
@@ -85,6 +88,7 @@ void CBuild::LoadBuild(const std::string& name) {
   } else {
     FrontPanels();
   }
+  GetViewBack();  // the frame of the child views
 
   TSettings* settings = GetSettingsStore();
   if (settings && settings->GetUserString(name + "_panel", "") == "level") {
@@ -115,7 +119,7 @@ void CBuild::CreateView(TXmlNode& element) {
 void CBuild::SaveQuest(TXmlNode& root) {
   if (!GetScriptText().empty()) root.AddChild("SCRIPT")->SetAttribute("content", GetScriptText());
   Events().Save(*root.AddChild("EVENT_MANAGER"));
-  SaveBuildTutorial(*tutorial_, root);
+  if (tutorial_) SaveBuildTutorial(*tutorial_, root);
   for (CView* view : views_) view->SaveView(*root.AddChild(view->GetType()));
 }
 
@@ -142,6 +146,7 @@ void CBuild::SaveQuest() {
     settings->SetUserString(GetName() + "_curView", currentView_ ? currentView_->GetName() : std::string());
     const std::vector<uint8_t> bytes = root.CopyOut();
     settings->SetUserBinary(GetName() + "_save", static_cast<uint32_t>(bytes.size()), bytes.data());
+    saved_ = true;
   }
   EndSave();
 }

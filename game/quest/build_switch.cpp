@@ -84,7 +84,9 @@ void CBuild::Switch(const std::string& mode) {
 // ---- the day cycle -----------------------------------------------------------------
 
 void CBuild::LevelPlayed(bool won) {
-  const int state = chooser_->GetSelectedState();
+  // The played day is held from here on: opening the next days moves the selection.
+  const int day = chooser_->GetSelectedDay();
+  const int state = chooser_->GetDayState(day);
   TGameProgress* progress = GetGameProgress();
   const std::string& location = GetName();
   if (won && (state == 1 || state == 2) && progress) progress->AddBScore(location);
@@ -93,18 +95,16 @@ void CBuild::LevelPlayed(bool won) {
     if (CBuildPanel* panel = BuildPanel()) panel->Update(0.1f);
     if (TWindow* window = chooser_->GetWindow()) window->Update(0.1f);
   }
-  // The played day takes its new state and shows its money before the chooser opens
-  // the next days, which moves the selection on.
   if (state == 1) {
-    chooser_->SetSelectedState(won ? 3 : 2);
+    chooser_->DoLevel(true);
     if (TSettings* settings = GetSettingsStore())
       settings->SetUserInt(location + "_days", settings->GetUserInt(location + "_days", 0) + 1);
+    chooser_->SetDayState(day, won ? 3 : 2);
   } else if (state >= 0) {
-    RunGlobal("OnLevelPlayed", chooser_->GetSelectedId(), "");
-    if (won && state == 2) chooser_->SetSelectedState(3);
+    RunGlobal("OnLevelPlayed", chooser_->GetDayId(day), "");
+    if (won && state == 2) chooser_->SetDayState(day, 3);
   }
-  if (state >= 0) chooser_->ShowSelectedMoney();
-  if (state == 1) chooser_->DoLevel(true);
+  if (state >= 0) chooser_->ShowDayMoney(day);
   chooser_->SelectNextLevel();
   if (progress) progress->UpdateDailyIncome();
   UpdateMiniStats();
@@ -158,6 +158,9 @@ void CBuild::ModalTextMessage(std::string text, std::string when) {
   }
   CBaseEffect* modal = GetModalEffect();
   if (modal && !modal->IsFinished()) CloseModalEffect();
+  TEvent event("ModalText");
+  event.parameters.push_back(text);
+  Events().SetPending(event);
   PushFromHand("true", "true");
   CQuest::ModalTextMessage(text, "");
 }

@@ -20,11 +20,8 @@ class CTaskManagerTasks : public IBuildTasks {
   explicit CTaskManagerTasks(CTaskManager* manager) : manager_(manager) {}
 
   bool HasGroup(const std::string& id) override { return manager_->HasGroup(id); }
-  // The manager answers its last group again once no cash group is left; here that
-  // ends the releasing.
-  std::string TakeCashGroup() override {
-    return manager_->CashGroups().empty() ? std::string() : manager_->TakeCashGroup();
-  }
+  std::string TakeCashGroup() override { return manager_->TakeCashGroup(); }
+  bool HasCashGroups() override { return !manager_->CashGroups().empty(); }
   TaskState FindTask(const std::string& id) override {
     CTaskManager::CTask* task = manager_->FindTask(id);
     if (!task) return TaskState::kUnknown;

@@ -15,8 +15,10 @@ class IBuildTasks {
 
   virtual ~IBuildTasks() = default;
   virtual bool HasGroup(const std::string& id) = 0;
-  // Releases one cash group; its id, or "" when none is left.
+  // Releases one cash group; the id of the last group of the list (the one released,
+  // or with none left the last one already out).
   virtual std::string TakeCashGroup() = 0;
+  virtual bool HasCashGroups() = 0;
   // The first task with the id in the groups: open, done or gone, or unknown.
   virtual TaskState FindTask(const std::string& id) = 0;
   // Tests a visible task; true marks it gone.

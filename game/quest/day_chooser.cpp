@@ -5,6 +5,7 @@
 #include "engine/app/application.h"
 #include "game/quest/build.h"
 #include "game/quest/panel/quest_panel.h"
+#include "game/quest/quest_services.h"
 #include "ui/buttons/button.h"
 
 namespace {
@@ -27,7 +28,9 @@ class CLeastDayPanel : public CQuestPanel {
     AddButton(std::move(menu));
   }
   void OnCommand(const std::string& name) override {
-    if (name == "menu") build_->OnCommand(name);
+    if (name != "menu") return;
+    build_->PushFromHand("true", "true");
+    GetQuestServices().openPauseMenu(build_);
   }
   void SetShownFlag(bool shown) { shown_ = shown; }
 
@@ -52,10 +55,11 @@ class CLeastDayChooser : public IDayChooser {
     panel_->SetRect(rect);
     panel_->UpdateRect();
   }
-  int GetSelectedState() const override { return -1; }
-  std::string GetSelectedId() const override { return std::string(); }
-  void SetSelectedState(int) override {}
-  void ShowSelectedMoney() override {}
+  int GetSelectedDay() const override { return -1; }
+  int GetDayState(int) const override { return -1; }
+  std::string GetDayId(int) const override { return std::string(); }
+  void SetDayState(int, int) override {}
+  void ShowDayMoney(int) override {}
   void DoLevel(bool) override {}
   void SelectNextLevel() override {}
   void SaveContent() override {}

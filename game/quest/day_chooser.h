@@ -27,11 +27,13 @@ class IDayChooser {
   virtual void FlashPlay() {}
   // The money counter tells that money is short.
   virtual void ShowNoMoney() {}
-  // The selected day's state (0 locked, 1 open, 2 passed, 3 passed high), -1 when none.
-  virtual int GetSelectedState() const = 0;
-  virtual std::string GetSelectedId() const = 0;
-  virtual void SetSelectedState(int state) = 0;
-  virtual void ShowSelectedMoney() = 0;
+  // The days by their place in the chooser: the selected one (-1 when none), and a
+  // day's state (0 locked, 1 open, 2 passed, 3 passed high; -1 for no day), id and money.
+  virtual int GetSelectedDay() const = 0;
+  virtual int GetDayState(int day) const = 0;
+  virtual std::string GetDayId(int day) const = 0;
+  virtual void SetDayState(int day, int state) = 0;
+  virtual void ShowDayMoney(int day) = 0;
   // The selected day was played (true), or the first locked day opens (false).
   virtual void DoLevel(bool selected) = 0;
   virtual void SelectNextLevel() = 0;

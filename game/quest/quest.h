@@ -13,9 +13,9 @@
 #include "game/level/day_random.h"
 #include "game/level/multi_click_alert.h"
 #include "game/quest/event_manager.h"
-#include "game/quest/panel/panel.h"
 #include "game/quest/quest_location.h"
 #include "game/quest/quest_tasks.h"
+#include "game/world/panel.h"
 #include "game/world/script/quest_host.h"
 
 // The quest's views end here; the panel takes the strip below, down to 768.

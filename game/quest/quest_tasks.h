@@ -9,25 +9,22 @@
 
 #include "game/world/collect_panel.h"
 
-class CBaseEntity;
 class CEntity;
 class TXmlNode;
 
 class IQuestTasks : public ICollectPanel {
  public:
+  using ICollectPanel::ICollectPanel;
+
   // LoadTasks replaces the list by the tasks of a TASK element or of CURRENT_PANEL;
   // SaveTasks adds CURRENT_PANEL with the live list to the element.
   void LoadContent(TXmlNode& currentPanel) { LoadTasks(currentPanel); }
-  // The task of that id is done, or the item of that id is used up; true for a task.
-  virtual bool MarkDone(const std::string& id) = 0;
   // The ids of the items that wait in the list to be used (those that hold their
   // entity), in list order.
   virtual std::vector<std::string> CollectWaitingIds() const = 0;
   // The ids of the items the list still asks to be brought (those without their
   // entity), in list order.
   virtual std::vector<std::string> CollectWantedIds() const { return {}; }
-  // The entity an item of the list shows under the id; null when none.
-  virtual CBaseEntity* FindEntity(const std::string& id) const { return nullptr; }
   virtual void CashEntity(CEntity* entity) {}
   virtual void AddPlaceItem(const std::string& taskId, const std::string& entityId, const std::string& model) {}
   virtual void MoveCashTaskIn(const std::string& id) {}

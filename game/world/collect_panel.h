@@ -5,10 +5,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/math/rect.h"
+#include "engine/util/class_tag.h"
 
 class CEntity;
+class CQuestHost;
+class IPanel;
+class TTexturePool;
 class TXmlNode;
 
 // The place a panel offers for an item: its position in panel points, the scale it
@@ -23,32 +28,63 @@ struct TPanelPlace {
 
 class ICollectPanel {
  public:
+  static TClassTag ClassTag() {
+    static const char tag = 0;
+    return &tag;
+  }
+  // Every list answers its own tag and then its bases' (ending with this one).
+  virtual bool IsKindOf(TClassTag tag) const = 0;
   virtual ~ICollectPanel() = default;
 
-  // Each place is offered the entity; true when one took it.
-  virtual bool TakeEntity(CEntity* entity) = 0;
-  // Makes a place for an entity that is coming back (the task lists answer true).
-  virtual bool AddEntity(CEntity* entity) = 0;
-  // Some place belongs to the entity.
+  // ---- what the entity code asks ----
+  // The scale at which the list shows the entity.
+  virtual float GetItemScale(CEntity* entity) const = 0;
+  // Where the list shows the entity, in panel points.
+  virtual TPoint GetItemPos(CEntity* entity) const = 0;
+  // Some task or tool place has an item for the entity.
   virtual bool Contains(CEntity* entity) const = 0;
-  // The entity leaves its place (the task lists answer true).
+  // The entity leaves its place (both lists answer true).
   virtual bool Accept(CEntity* entity) = 0;
-  // The scale of the entity's place; 1 when none.
-  virtual float GetItemScale(CEntity* entity) const { return 1.0f; }
-  // The position of the entity's place in panel points.
-  virtual TPoint GetItemPos(CEntity* entity) const { return TPoint(0, 0); }
+  // The first task or tool place that takes the entity; true when one took it.
+  virtual bool TakeEntity(CEntity* entity) = 0;
+  // The entity the list shows under the id; null when none.
+  virtual CEntity* FindEntity(const std::string& id) const = 0;
+  // The task of that id is done, or the item of that id is used up; true for a task.
+  virtual bool MarkDone(const std::string& id) = 0;
+  // Makes a place for a tool entity (the task lists answer true).
+  virtual bool AddEntity(CEntity* entity) = 0;
+  virtual void LoadTasks(TXmlNode& element) = 0;
+  virtual void SaveTasks(TXmlNode& element) = 0;
+
+  // ---- the list inside its panel: input in panel coordinates and the frame step ----
+  virtual bool OnMouseDown(const TPoint& point) = 0;
+  virtual bool OnMouseMove(const TPoint& point) = 0;
+  virtual bool OnMouseUp(const TPoint& point) = 0;
+  virtual void Draw() = 0;
+  virtual void Update(float dt) = 0;
+  // Each task adds the ids of its items to one of the two lists; with a point other
+  // than (0, 0), only the tasks under it.
+  virtual void CollectItemIds(std::vector<std::string>* first, std::vector<std::string>* second,
+                              const TPoint& point) const = 0;
+  // The owner panel's quest's texture pool, and that quest; null without them.
+  virtual TTexturePool* GetTexturePool() const;
+  virtual CQuestHost* GetQuest() const;
+
   // The place offered for the item of that id, when a place holds it.
   virtual bool FindPlaceFor(const std::string& itemId, TPanelPlace* place) const { return false; }
   // Finds the place of that id and updates it.
   virtual void FindAndUpdate(const std::string& id) {}
 
-  // ---- the list inside its panel: input in panel coordinates, the frame step, and
-  // loading and saving; a list without its own answers nothing ----
-  virtual bool OnMouseDown(const TPoint& point) { return false; }
-  virtual bool OnMouseMove(const TPoint& point) { return false; }
-  virtual bool OnMouseUp(const TPoint& point) { return false; }
-  virtual void Draw() {}
-  virtual void Update(float dt) {}
-  virtual void LoadTasks(TXmlNode& element) {}
-  virtual void SaveTasks(TXmlNode& element) {}
+  const TRect& GetArea() const { return area_; }
+  IPanel* GetOwnerPanel() const { return ownerPanel_; }
+  TPoint GetLastMousePoint() const { return lastMouse_; }
+
+ protected:
+  ICollectPanel(IPanel* ownerPanel, const TRect& area) : area_(area), ownerPanel_(ownerPanel) {}
+
+  TRect area_;          // panel coordinates; right and bottom exclusive
+  IPanel* ownerPanel_;  // not owned
+  TPoint lastMouse_;    // kept by the task list
 };
+
+inline bool ICollectPanel::IsKindOf(TClassTag tag) const { return tag == ClassTag(); }

@@ -8,6 +8,7 @@
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
 #include "tests/engine/settings_fixture.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -51,16 +52,16 @@ TEST_F(GameProgressRecords, TheOrderPriceGrowsInFivesWithWholeStarsAndHats) {
   EXPECT_EQ(progress->GetOrderPrice("nowhere"), 0);
 }
 
-TEST_F(GameProgressRecords, ABadPriceRangeIsPutInOrderAndNeverGivesANegativePrice) {
+TEST_F(GameProgressRecords, ABadPriceRangeNeverGivesANegativePriceAndIsLogged) {
   struct Case {
     int low, high;
     float stars;
     int price;
   } cases[] = {
-      {50, 20, 3, 25},    // swapped bounds read as 20..50
-      {-40, -10, 6, 0},   // a range below zero gives nothing
-      {-20, 40, 0, 0},    // a negative lower bound starts at zero
-      {22, 50, 6, 35},    // 22 + 6/11 × 28 = 37.3, down to fives
+      {50, 20, 3, 40},   // swapped bounds: 50 − 3/11 × 30 = 41.8, down to fives
+      {-40, -10, 6, 0},  // a range below zero gives nothing
+      {-20, 40, 0, 0},   // a negative lower bound starts at zero
+      {22, 50, 6, 35},   // 22 + 6/11 × 28 = 37.3, down to fives
   };
   for (const Case& c : cases) {
     progress->mBuildInfo["joe"].price_min = c.low;
@@ -69,6 +70,15 @@ TEST_F(GameProgressRecords, ABadPriceRangeIsPutInOrderAndNeverGivesANegativePric
     progress->mBScores["joe"].value = 0;
     EXPECT_EQ(progress->GetOrderPrice("joe"), c.price) << c.low << ".." << c.high;
   }
+  testing_support::LogCapture log;
+  progress->mBuildInfo["joe"].price_min = -40;
+  progress->mBuildInfo["joe"].price_max = -10;
+  progress->mCScores["joe"].value = 6;
+  progress->GetOrderPrice("joe");
+  progress->GetOrderPrice("nowhere");
+  EXPECT_TRUE(log.Contains("GetOrderPrice(str name)->if(price_min<=0 || price_max<=0) : -40 -10"));
+  EXPECT_TRUE(log.Contains("GetOrderPrice(str name)->if(order_price<=0) : -40 6 0 -10 -40"));
+  EXPECT_TRUE(log.Contains("GetOrderPrice(str name)->if(mBuildInfo.find(name)==mBuildInfo.end()),nowhere"));
 }
 
 TEST_F(GameProgressRecords, StarsStopAtTheirMaximumHatsDoNotAndAnUnknownRestaurantReadsZero) {

@@ -7,15 +7,15 @@
 
 #include "engine/app/application.h"
 #include "engine/settings/settings.h"
-#include "game/screens/map/game_map.h"
-#include "game/screens/map/level_chooser.h"
 #include "game/quest/build_tools.h"
-#include "game/quest/panel/panel.h"
 #include "game/quest/tutorial/tutorial.h"
 #include "game/quest/tutorial/tutorial_queue.h"
+#include "game/screens/map/game_map.h"
+#include "game/screens/map/level_chooser.h"
+#include "game/world/panel.h"
+#include "platform/runtime/frame_step.h"
 #include "tests/play/joe_build_entry.h"
 #include "tests/support/game/live_dialogs.h"
-#include "platform/runtime/frame_step.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST_F(BuildDayTutorial, TheDaysEndSkipsTheBuildsStageAndTheBuildGoesOnWithTheNe
   ASSERT_NE(first, nullptr);
   ASSERT_NE(first->FindArea("tools"), nullptr);
   ASSERT_FALSE(first->IsStatic());
-  ASSERT_EQ(build->GetTutorial().Size(), 2u);
+  ASSERT_EQ(build->GetTutorial()->Size(), 2u);
 
   // The build panel's switch button lies in the corner that the stage lets through.
   screen_input::Click(963, 739);
@@ -69,16 +69,16 @@ TEST_F(BuildDayTutorial, TheDaysEndSkipsTheBuildsStageAndTheBuildGoesOnWithTheNe
   // The first day shows its own stage while the build's waits.
   RunFramesUntil([game] { return StageOf(game) != nullptr; });
   EXPECT_NE(StageOf(game), nullptr);
-  EXPECT_EQ(build->GetTutorial().Current(), first);
+  EXPECT_EQ(build->GetTutorial()->Current(), first);
 
   EndDay(game, build);
   ASSERT_EQ(GetTopWindow(), build);
   EXPECT_EQ(GetSettingsStore()->GetUserString("joe_day1_game_tutor", ""), "true");
-  ASSERT_EQ(build->GetTutorial().Size(), 1u);
+  ASSERT_EQ(build->GetTutorial()->Size(), 1u);
   RunFramesUntil([build] { return StageOf(build) != nullptr; });
   ITutorial* next = StageOf(build);
   ASSERT_NE(next, nullptr);
-  EXPECT_EQ(next, build->GetTutorial().Current());
+  EXPECT_EQ(next, build->GetTutorial()->Current());
   EXPECT_EQ(next->FindArea("tools"), nullptr);
 }
 
@@ -104,7 +104,7 @@ TEST_F(BuildDayTutorial, TheFirstStagesClickOnTheToolsButtonOpensTheClosedPanel)
   RunFramesUntil([tools] { return !tools->IsMoving(); });
   EXPECT_TRUE(tools->IsShown());
   RunFramesUntil([build, first] { return StageOf(build) != first; });
-  EXPECT_EQ(build->GetTutorial().Size(), 1u);
+  EXPECT_EQ(build->GetTutorial()->Size(), 1u);
 }
 
 // The chooser's "Play" clicked as a player does, through the screen's input, while the

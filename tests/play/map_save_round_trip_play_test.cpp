@@ -20,6 +20,7 @@
 #include "engine/settings/settings.h"
 #include "engine/xml/xml_node.h"
 #include "game/quest/quest.h"
+#include "game/quest/quest_services.h"
 #include "game/screens/dialogs/pause_menus.h"
 #include "game/screens/map/buy_rest.h"
 #include "game/screens/map/game_map.h"
@@ -79,7 +80,11 @@ class MapSaveRoundTrip : public MapPlayStart {
     RunFrames(20);
     if (ShowingPopup()) Dismiss(0, "the place's welcome");
     RunFramesUntil([] { return !TopFader(); });
-    quest->OnCommand("menu");
+    if (quest->IsBuildMode()) {
+      GetQuestServices().openPauseMenu(quest);  // as the day chooser's menu button does
+    } else {
+      quest->OnCommand("menu");  // the panel's menu button
+    }
     RunFramesUntil([] { return LiveDialog<CPauseMenu>() != nullptr; });
     RunFrames(15);
     live_dialogs::ClickButton(LiveDialog<CPauseMenu>(), "map");

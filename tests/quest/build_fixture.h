@@ -9,9 +9,12 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/app/engine_main.h"
 #include "engine/settings/game_progress.h"
+#include "engine/settings/settings.h"
 #include "game/quest/build.h"
 #include "game/quest/build_tasks.h"
 #include "game/quest/build_tools.h"
@@ -24,9 +27,11 @@ namespace build_test {
 class FakeTasks : public IBuildTasks {
  public:
   bool HasGroup(const std::string& id) override { return groups.count(id) > 0; }
+  bool HasCashGroups() override { return !cash.empty(); }
+  // With none left, the last group's id (here the last released, or none).
   std::string TakeCashGroup() override {
     ++cashTakes;
-    if (cash.empty()) return std::string();
+    if (cash.empty()) return released.empty() ? std::string() : released.back();
     std::string id = cash.front();
     cash.erase(cash.begin());
     released.push_back(id);
@@ -73,18 +78,27 @@ class FakeChooser : public IDayChooser {
   void StandStill() override {}
   void FlashPlay() override { ++flashes; }
   void ShowNoMoney() override { ++noMoney; }
-  int GetSelectedState() const override { return state; }
-  std::string GetSelectedId() const override { return "day1"; }
-  void SetSelectedState(int value) override { state = value; }
-  void ShowSelectedMoney() override { ++moneyShown; }
-  void DoLevel(bool selected) override { doLevels.push_back(selected); }
+  // Day 0 is the played one (none when its state is below 0); opening the next days
+  // selects day 1, whose state stays "nextState".
+  int GetSelectedDay() const override { return state < 0 ? -1 : selected; }
+  int GetDayState(int day) const override { return day == 0 ? state : day == 1 ? nextState : -1; }
+  std::string GetDayId(int day) const override { return day == 0 ? "day1" : "day2"; }
+  void SetDayState(int day, int value) override { (day == 0 ? state : nextState) = value; }
+  void ShowDayMoney(int day) override { moneyShown += day == 0 ? 1 : 100; }
+  void DoLevel(bool selected) override {
+    if (selected) this->selected = 1;
+    doLevels.push_back(selected);
+    TSettings* settings = GetSettingsStore();
+    atDoLevel.emplace_back(settings ? settings->GetUserInt("joe_days", 0) : -1, state);
+  }
   void SelectNextLevel() override { ++nextSelections; }
   void SaveContent() override { ++saves; }
 
   std::unique_ptr<TWindow> window;
   bool open = false, moving = false;
-  int state = 1, flashes = 0, moneyShown = 0, nextSelections = 0, saves = 0, noMoney = 0;
+  int state = 1, selected = 0, nextState = 1, flashes = 0, moneyShown = 0, nextSelections = 0, saves = 0, noMoney = 0;
   std::vector<bool> doLevels;
+  std::vector<std::pair<int, int>> atDoLevel;  // the days counted and the day's state then
 };
 
 inline std::map<std::string, FakeTasks>& TaskLists() {

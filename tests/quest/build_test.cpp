@@ -152,8 +152,11 @@ TEST_F(BuildModeTest, APlayedDayCountsHatsDaysAndTileStatesAndQueuesTheReportWhe
     EXPECT_EQ(settings_.GetUserInt("joe_days", 0), c.days);
     EXPECT_EQ(chooser_->state, c.stateAfter);
     EXPECT_EQ(chooser_->doLevels.size(), c.doLevel ? 1u : 0u);
+    // The opening of the next days comes first: the day is still open and not counted.
+    if (c.doLevel) EXPECT_EQ(chooser_->atDoLevel, (std::vector<std::pair<int, int>>{{0, 1}}));
+    EXPECT_EQ(chooser_->nextState, 1);  // the day it then selected keeps its state
     EXPECT_EQ(chooser_->nextSelections, 1);
-    EXPECT_EQ(chooser_->moneyShown, 1);
+    EXPECT_EQ(chooser_->moneyShown, 1);  // the played day's money
     EXPECT_EQ(build.GetPortrait(), c.scriptHook ? "day1" : "candy");
     EXPECT_TRUE(build.BuildPanel()->IsShown());  // back to the task panel
     EXPECT_TRUE(build.Events().Openers().empty());
@@ -268,6 +271,31 @@ TEST_F(BuildModeTest, AMessageWaitsForAFlyingStarOnlyWhenNothingIsPendingAndASav
   build.SaveQuest();  // finishing the effects opens the waiting message
   EXPECT_EQ(ModalTexts().back(), "third");
   delete star;
+}
+
+// The build answers its own buttons only: the day chooser opens the pause menu itself.
+TEST_F(BuildModeTest, AMenuCommandToTheBuildDoesNothing) {
+  WriteBuild("joe", kRoom);
+  CBuild& build = OpenBuild("joe");
+  build.OnCommand("menu");
+  build.OnCommand("anything");
+  EXPECT_TRUE(ServiceCalls().empty());
+}
+
+// With every cash group out, AllowTask starts the list's last group again, as the
+// task list names it when no cash group is left.
+TEST_F(BuildModeTest, AllowTaskWithNoCashGroupLeftStartsTheLastGroup) {
+  for (const char* file : {"effects/task.xml", "effects/taskmanager.xml"})
+    Assets().Write(std::string("assets/") + file,
+                   testing_support::ReadFile(testing_support::SourceDir() / "assets" / file));
+  SetBuildTasksLookup(nullptr);
+  WriteBuild("joe", R"(<BUILD name="room" type="base" tex="back"><TASKLIST><TASKGROUP id="g"/>
+                         <CASH><TASKGROUP id="c"/></CASH></TASKLIST></BUILD>
+                       <SCRIPT content="function StartTask(id, when) starts = (starts or '') .. id .. ';' SetActor(starts) end"/>)");
+  CBuild& build = OpenBuild("joe");
+  build.AllowTask("room", "");
+  build.AllowTask("room", "3");
+  EXPECT_EQ(build.GetPortrait(), "c;c;");
 }
 
 TEST_F(BuildModeTest, ScriptFunctionsAskTheTaskListsInViewOrder) {
@@ -435,7 +463,7 @@ TEST_F(BuildModeTest, EnteringChecksTheVisualTasksOfThePanelsListAgain) {
   InstallBuildVisualTasks();
   WriteBuild("joe", R"(<BUILD name="room" type="base" tex="back"><ENTITY id="peel"/></BUILD>)");
   CBuild& build = OpenBuild("joe");
-  CBuildContent list(build.GetPanel(), &build, TRect(250, 16, 873, 111));
+  CBuildContent list(build.GetPanel(), TRect(250, 16, 873, 111));
   TXmlNode document;
   anim_test::ParseXmlText(R"(<TASK id="1"><TRASH id="litter"><ITEM entity="peel"/></TRASH></TASK>)", document);
   TXmlNode* stage = FirstChild(document);
@@ -518,7 +546,9 @@ TEST_F(BuildModeTest, TheSavedBuildComesBackWithItsViewsEventsTutorialChooserAnd
   build.GetCurrentView()->SetFlag("wait_change", "true");
   build.Switch("level");
   build.AddBonus("0.25");
+  EXPECT_FALSE(build.IsSaved());
   build.SaveQuest();
+  EXPECT_TRUE(build.IsSaved());
   EXPECT_EQ(User("joe_panel"), "level");
   EXPECT_EQ(User("joe_curView"), "room");
   EXPECT_EQ(User("joe_score_part"), "0.250000");

@@ -157,14 +157,15 @@ TEST_F(PanelTest, TheMoneyCounterShowsTheTruncatedAmountAndRendersOnlyOnAChange)
   // Beside the coin of the panel's picture, inside the panel (it was placed in screen
   // coordinates once, below the panel and never seen).
   EXPECT_EQ(panel.GetMoneyAnimator().GetHandleVector("pos.h"), TVec2(112, 94));
-  money->SetText("stale");  // not made again while the amount stands
-  progress->mMoney = 1234.2f;
-  panel.Update(0.02f);
-  EXPECT_EQ(money->GetText(), "stale");
   progress->mMoney = 1229.5f;
   panel.Update(0.02f);
   EXPECT_EQ(money->GetText(), "<b>1229</b>");
-  EXPECT_EQ(panel.GetShownMoney(), 1229);
+  EXPECT_EQ(red->GetText(), "<b>1229</b>");
+  // The counter compares the money with the number its text shows: a text written
+  // over by anything else shows the money again at the next step.
+  money->SetText("<b>77</b>");
+  panel.Update(0.02f);
+  EXPECT_EQ(money->GetText(), "<b>1229</b>");
   // "no_money" is not started again while it runs.
   panel.ShowNoMoney();
   panel.Update(0.1f);

@@ -226,7 +226,7 @@ TEST_F(QuestTest, APlaceTaskIsMetWhenAContainerTakesItsItem) {
   // The items the place tasks still wait for.
   const auto uncollected = [panel] {
     std::vector<std::string> empty, filled;
-    panel->CollectItemIds(&empty, &filled, nullptr);
+    panel->CollectItemIds(&empty, &filled, TPoint(0, 0));
     return empty;
   };
   EXPECT_EQ(uncollected(), (std::vector<std::string>{"box", "box_shine"}));

@@ -26,7 +26,7 @@ constexpr char kStages[] = R"(<PANEL><TASK id="1"><PLACE id="box_task"><ITEM ent
 // The ids of the list's items still to be filled.
 std::vector<std::string> TaskIds(CQuest& quest) {
   std::vector<std::string> empty, filled;
-  if (auto* list = dynamic_cast<CStaticPanel*>(quest.GetTasks())) list->CollectItemIds(&empty, &filled, nullptr);
+  if (auto* list = dynamic_cast<CStaticPanel*>(quest.GetTasks())) list->CollectItemIds(&empty, &filled, TPoint(0, 0));
   return empty;
 }
 

@@ -175,7 +175,7 @@ TEST_F(PanelTest, ItemsFillGiveBackAndStayUsedUpThroughASave) {
 
 TEST_F(PanelTest, AHeldEntityGoesHomeFromAQuestListButAToolStaysInABuildList) {
   CQuest& quest = LoadPanelLocation(SmallEntity("mug"), Stage(Place("t", Item("mug", "room.small"))));
-  CBuildContent build(&Panel(), &quest, TRect(85, 19, 874, 109));
+  CBuildContent build(&Panel(), TRect(85, 19, 874, 109));
   CEntity* mug = Entity("mug");
   ASSERT_NE(mug, nullptr);
   mug->TakeToHand();
@@ -185,6 +185,15 @@ TEST_F(PanelTest, AHeldEntityGoesHomeFromAQuestListButAToolStaysInABuildList) {
   EXPECT_FALSE(List().OnMouseDown(TPoint(800, 60)));
   EXPECT_EQ(quest.GetHand(), nullptr);
   EXPECT_EQ(PlaceTask(0)->GetItemEntity("mug"), mug);
+}
+
+TEST_F(PanelTest, AnItemAddedByNameGoesToTheFirstTaskOfThatName) {
+  CQuest& quest =
+      LoadPanelLocation("", Stage(Place("twin", Item("a", "room.small")) + Place("twin", Item("b", "room.small"))));
+  quest.AddTask("twin", "c", "room.small");
+  ASSERT_EQ(List().Tasks().size(), 2u);
+  EXPECT_NE(PlaceTask(0)->FindItem("c"), nullptr);
+  EXPECT_EQ(PlaceTask(1)->FindItem("c"), nullptr);
 }
 
 TEST_F(PanelTest, MarkDoneAndTheCashTasksThatReplaceFinishedOnesOnePerFrame) {

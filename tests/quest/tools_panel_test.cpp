@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "anim/models/common_handle.h"
@@ -205,14 +206,11 @@ TEST_F(ToolsTest, AShopItemIsLaidOutAroundItsPosHandleAndItsButtonShowsItsStates
   EXPECT_EQ(animator.GetHandleVector("pos.h"), TVec2(103.0f, 41.0f));
   EXPECT_EQ(animator.GetHandleVector("brush.pos"), TVec2(49.0f, 41.0f));
   EXPECT_EQ(animator.GetHandleVector("_brush.pos"), TVec2(140.0f, 27.0f));
-  // The name keeps to its place right of the picture (a longer box ran over it).
-  int texts = 0;
+  // The name's box is 160 x 35, the price's 140 x 35, whatever their places measure.
+  std::vector<std::pair<int, int>> boxes;
   for (CHandle* model : animator.Models())
-    if (auto* text = CastByTag<CText>(model)) {
-      EXPECT_LE(text->Style().boxWidth, 105);
-      ++texts;
-    }
-  EXPECT_EQ(texts, 2);
+    if (auto* text = CastByTag<CText>(model)) boxes.emplace_back(text->Style().boxWidth, text->Style().boxHeight);
+  EXPECT_EQ(boxes, (std::vector<std::pair<int, int>>{{160, 35}, {140, 35}}));
 
   auto* pos = CastByTag<CCommonVectorHandle>(animator.GetModel("pos"));
   ASSERT_NE(pos, nullptr);

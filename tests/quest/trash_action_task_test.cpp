@@ -38,7 +38,7 @@ class BuildTaskTest : public PanelTest {
     std::string entities = more;
     for (int i = 0; i < n; ++i) entities += SmallEntity("p" + std::to_string(i));
     LoadPanelLocation(entities, "");
-    list_ = std::make_unique<CBuildContent>(Quest().GetPanel(), &Quest(), TRect(250, 16, 873, 111));
+    list_ = std::make_unique<CBuildContent>(Quest().GetPanel(), TRect(250, 16, 873, 111));
   }
   std::unique_ptr<TXmlNode> Element(const std::string& text) {
     TXmlNode document;

@@ -19,6 +19,7 @@ namespace world_test {
 // as a panel place does); records every call as "<call>:<id>".
 class FakeCollectPanel : public ICollectPanel {
  public:
+  FakeCollectPanel() : ICollectPanel(nullptr, TRect()) {}
   ~FakeCollectPanel() override {
     for (CEntity* entity : kept) DeleteIfCarried(entity);
   }
@@ -38,6 +39,17 @@ class FakeCollectPanel : public ICollectPanel {
     kept.erase(std::remove(kept.begin(), kept.end(), entity), kept.end());
     return true;
   }
+  bool IsKindOf(TClassTag tag) const override { return ICollectPanel::IsKindOf(tag); }
+  CEntity* FindEntity(const std::string&) const override { return nullptr; }
+  bool MarkDone(const std::string&) override { return false; }
+  void LoadTasks(TXmlNode&) override {}
+  void SaveTasks(TXmlNode&) override {}
+  bool OnMouseDown(const TPoint&) override { return false; }
+  bool OnMouseMove(const TPoint&) override { return false; }
+  bool OnMouseUp(const TPoint&) override { return false; }
+  void Draw() override {}
+  void Update(float) override {}
+  void CollectItemIds(std::vector<std::string>*, std::vector<std::string>*, const TPoint&) const override {}
   float GetItemScale(CEntity*) const override { return 0.5f; }
   TPoint GetItemPos(CEntity*) const override { return TPoint(40, 10); }
   bool FindPlaceFor(const std::string& itemId, TPanelPlace* found) const override {

@@ -28,4 +28,4 @@ void CBuildContent::RecheckVisualTasks() {
     if (auto* visual = task ? CastByTag<IVisualTask>(task.get()) : nullptr) visual->CheckDone();
 }
 
-bool CBuildContent::SendsHome(CEntity* held) const { return held->GetValue("tool_id").empty(); }
+bool CBuildContent::OnMouseDown(const TPoint& point) { return PressRow(point, false); }

@@ -15,12 +15,13 @@ class CBuildContent : public CStaticPanel {
   using TVisualTaskFactory = std::function<std::unique_ptr<IPanelTask>(TXmlNode& element, CBuildContent& list)>;
   static void SetVisualTaskFactory(TVisualTaskFactory factory);
 
+  KV_CLASS_TAG(CBuildContent, CStaticPanel)
+
   using CStaticPanel::CStaticPanel;
 
+  // As the quest's list, but a tool in the hand stays there.
+  bool OnMouseDown(const TPoint& point) override;
   std::unique_ptr<IPanelTask> CreateTask(TXmlNode& element) override;
   // Every visual task of the row checks itself again.
   void RecheckVisualTasks();
-
- protected:
-  bool SendsHome(CEntity* held) const override;
 };

@@ -1,15 +1,29 @@
 #include "game/quest/panel/build_panel.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "anim/core/animation.h"
 #include "anim/models/text_model.h"
+#include "engine/math/float_math.h"
 #include "engine/settings/game_progress.h"
+#include "engine/util/string_util.h"
 #include "game/quest/panel/build_content.h"
 #include "game/quest/panel/hint_button2.h"
 #include "game/quest/tasks/task_manager.h"
 #include "game/world/script/quest_host.h"
 #include "ui/buttons/button.h"
+
+namespace {
+
+// The number between the "<b>" and "</b>" of the counter's text; a text too short to
+// hold them (the file's own, before the first amount) shows none.
+std::optional<int32_t> ShownAmount(const std::string& text) {
+  if (text.size() < 7) return std::nullopt;
+  return TruncToInt(StringToFloat(text.substr(3, text.size() - 7)));
+}
+
+}  // namespace
 
 CBuildPanel::CBuildPanel(CQuestHost* quest)
     : CQuestPanel(quest, "images/panel.png"), money_(std::make_unique<CAnimator>()) {
@@ -46,16 +60,15 @@ void CBuildPanel::Draw() {
 
 void CBuildPanel::Update(float dt) {
   IPanel::Update(dt);
-  // The amount shown is kept as a number: the text is made again only when it changes.
+  // The counter is written again only when the amount it shows differs from the money.
   const TGameProgress* progress = GetGameProgress();
-  const auto money = static_cast<int32_t>(progress ? progress->mMoney : 0.0f);
-  if (!moneyShown_ || money != shownMoney_) {
+  const int32_t money = TruncToInt(progress ? progress->mMoney : 0.0f);
+  const auto* shown = CastByTag<CText>(money_->GetModel("money"));
+  if (!shown || ShownAmount(shown->GetText()) != money) {
     char text[32];
     std::snprintf(text, sizeof(text), "<b>%d</b>", money);
     for (const char* name : {"money", "money_red"})
       if (auto* model = CastByTag<CText>(money_->GetModel(name))) model->SetText(text);
-    shownMoney_ = money;
-    moneyShown_ = true;
   }
   money_->Update(dt);
 }

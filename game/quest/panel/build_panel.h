@@ -31,11 +31,8 @@ class CBuildPanel : public CQuestPanel {
   void AttachTaskManager(CTaskManager* manager);
   CTaskManager* GetTaskManager() const { return taskManager_; }
   CAnimator& GetMoneyAnimator() { return *money_; }
-  int32_t GetShownMoney() const { return shownMoney_; }
 
  private:
   CTaskManager* taskManager_ = nullptr;
   std::unique_ptr<CAnimator> money_;
-  int32_t shownMoney_ = 0;
-  bool moneyShown_ = false;
 };

@@ -12,7 +12,7 @@
 #include "game/world/effects/item_hint.h"
 #include "engine/xml/xml_reads.h"
 #include "game/quest/build_tools.h"
-#include "game/quest/panel/panel.h"
+#include "game/world/panel.h"
 #include "game/world/entity.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/rotable_entity.h"

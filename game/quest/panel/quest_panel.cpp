@@ -18,7 +18,7 @@ const TRect kTaskArea(85, 19, 874, 109);
 
 CQuestPanel::CQuestPanel(CQuestHost* quest) {
   SetName("panel");
-  SetContent(new CStaticPanel(this, quest, kTaskArea));
+  SetContent(new CStaticPanel(this, kTaskArea));
   Place(quest, "images/panel_quest.png");
   auto menu = std::make_unique<CButton<IPanel>>(quest->GetPool(), this, "menu", "middle");
   menu->SetPos(914.0f, 73.0f);
@@ -45,16 +45,22 @@ void CQuestPanel::Place(CQuestHost* quest, const std::string& picture) {
   SetBackPicture(picture, 512.0f, 61.0f);
 }
 
-void CQuestPanel::AddHintButton(CQuestHost* quest, bool flashAfterClick) {
+void CQuestPanel::AddHintButton(CQuestHost* quest, bool inBuild) {
   auto hint = std::make_unique<CHintButton2>(quest->GetPool(), this, "hint");
   hint->SetPos(912.0f, 20.0f);
   hint->SetHandler(&IPanel::OnCommand);
-  hint->SetFlashAfterClick(flashAfterClick);
-  hint->Show();
-  hint->SetCaption(Localize("panel_button_hint"), kOpaqueWhite);
-  hint->Update(0.0f);
+  hint->SetFlashAfterClick(inBuild);
   hint_ = hint.get();
+  if (!inBuild) {
+    hint->Show();
+    hint->SetCaption(Localize("panel_button_hint"), kOpaqueWhite);
+    AddButton(std::move(hint));
+    return;
+  }
+  hint->SetCaption(Localize("panel_button_hint"), kOpaqueWhite);
   AddButton(std::move(hint));
+  hint_->Show();
+  hint_->Update(0.0f);
 }
 
 CStaticPanel* CQuestPanel::GetTaskList() const { return dynamic_cast<CStaticPanel*>(GetContent()); }

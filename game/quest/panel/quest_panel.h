@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/quest/panel/panel.h"
+#include "game/world/panel.h"
 
 class CHintButton2;
 class CStaticPanel;
@@ -31,7 +31,7 @@ class CQuestPanel : public IPanel {
   // Puts the panel at the bottom of the screen and loads its slide and its picture.
   void Place(CQuestHost* quest, const std::string& picture);
   // The hint button at its place, captioned; flashing after a click or not.
-  void AddHintButton(CQuestHost* quest, bool flashAfterClick);
+  void AddHintButton(CQuestHost* quest, bool inBuild);
 
   CHintButton2* hint_ = nullptr;  // in the button list
   int32_t height_ = kHeight;

@@ -7,14 +7,13 @@
 #include "engine/xml/xml_reads.h"
 #include "game/quest/panel/entity_compiler.h"
 #include "game/quest/panel/entity_task.h"
-#include "game/quest/panel/panel.h"
 #include "game/quest/panel/visual_task.h"
 #include "game/world/entity.h"
+#include "game/world/panel.h"
 #include "game/world/script/quest_host.h"
 #include "ui/cursors.h"
 
-CStaticPanel::CStaticPanel(IPanel* panel, CQuestHost* quest, const TRect& area)
-    : area_(area), panel_(panel), quest_(quest) {}
+CStaticPanel::CStaticPanel(IPanel* panel, const TRect& area) : IQuestTasks(panel, area) {}
 
 CStaticPanel::~CStaticPanel() { ClearTasks(); }
 
@@ -48,9 +47,9 @@ std::unique_ptr<IPanelTask> CStaticPanel::CreatePlaceTask(TXmlNode& element) {
   element.ResetChildren();
   std::unique_ptr<CEntityTask> task;
   if (element.GetAttribute("type") == "create") {
-    task = std::make_unique<CEntityCompiler>(this, quest_, element.GetAttribute("id"));
+    task = std::make_unique<CEntityCompiler>(this, GetQuest(), element.GetAttribute("id"));
   } else {
-    task = std::make_unique<CEntityTask>(this, quest_, element.GetAttribute("id"), CEntityTask::kItemBoxWidth,
+    task = std::make_unique<CEntityTask>(this, GetQuest(), element.GetAttribute("id"), CEntityTask::kItemBoxWidth,
                                          CEntityTask::kItemBoxHeight);
   }
   task->Load(element);
@@ -157,20 +156,23 @@ bool CStaticPanel::IsVisualTaskAnimating() const {
 
 // ---- input ------------------------------------------------------------------------
 
-bool CStaticPanel::OnMouseDown(const TPoint& point) {
+bool CStaticPanel::OnMouseDown(const TPoint& point) { return PressRow(point, true); }
+
+bool CStaticPanel::PressRow(const TPoint& point, bool toolsGoHome) {
   if (handledThisFrame_) return false;
-  if (!panel_ || !panel_->HitTestBack(point)) return false;
-  CEntity* held = quest_ ? quest_->GetHand() : nullptr;
+  if (!ownerPanel_ || !ownerPanel_->HitTestBack(point)) return false;
+  CQuestHost* quest = GetQuest();
+  CEntity* held = quest ? quest->GetHand() : nullptr;
   for (auto& task : tasks_) {
     if (!task || !task->OnMouseDown(point)) continue;
     handledThisFrame_ = true;
-    if (CEntity* now = quest_ ? quest_->GetHand() : nullptr) {
+    if (CEntity* now = quest ? quest->GetHand() : nullptr) {
       const std::string cursor = now->GetValue("cursor");
       if (cursor != GetCursor()) SetCursor(cursor);
     }
     return true;
   }
-  if (held && area_.Contains(point) && SendsHome(held)) held->PutBack();
+  if (held && area_.Contains(point) && (toolsGoHome || held->GetValue("tool_id").empty())) held->PutBack();
   return false;
 }
 
@@ -254,30 +256,31 @@ bool CStaticPanel::FindPlaceFor(const std::string& itemId, TPanelPlace* place) c
   return false;
 }
 
-CBaseEntity* CStaticPanel::FindEntity(const std::string& id) const {
+CEntity* CStaticPanel::FindEntity(const std::string& id) const {
   for (CEntityTask* task : PlaceTasks())
     if (CEntity* held = task->GetItemEntity(id)) return held;
   return nullptr;
 }
 
 void CStaticPanel::CollectItemIds(std::vector<std::string>* first, std::vector<std::string>* second,
-                                  const TPoint* point) const {
+                                  const TPoint& point) const {
+  const bool anywhere = point.x == 0 && point.y == 0;
   for (const auto& task : tasks_) {
     if (!task) continue;
-    if (point && !(point->x == 0 && point->y == 0) && !task->HitTest(*point)) continue;
-    task->CollectDone(first, second, point);
+    if (!anywhere && !task->HitTest(point)) continue;
+    task->CollectDone(first, second, anywhere ? nullptr : &point);
   }
 }
 
 std::vector<std::string> CStaticPanel::CollectWaitingIds() const {
   std::vector<std::string> first, second;
-  CollectItemIds(&first, &second, nullptr);
+  CollectItemIds(&first, &second, TPoint(0, 0));
   return second;
 }
 
 std::vector<std::string> CStaticPanel::CollectWantedIds() const {
   std::vector<std::string> first, second;
-  CollectItemIds(&first, &second, nullptr);
+  CollectItemIds(&first, &second, TPoint(0, 0));
   return first;
 }
 
@@ -292,14 +295,17 @@ void CStaticPanel::CashEntity(CEntity* entity) {
 
 void CStaticPanel::AddPlaceItem(const std::string& taskId, const std::string& entityId, const std::string& model) {
   CEntityTask* task = nullptr;
-  for (auto& candidate : tasks_)
-    if (candidate && candidate->GetName() == taskId) task = CastByTag<CEntityTask>(candidate.get());
+  for (auto& candidate : tasks_) {
+    if (!candidate || candidate->GetName() != taskId) continue;
+    task = CastByTag<CEntityTask>(candidate.get());
+    break;
+  }
   if (task) {
     TPanelItem* item = task->AddItem(entityId, model, "", true);
     task->ClearItem(*item);
   } else {
-    auto made =
-        std::make_unique<CEntityTask>(this, quest_, taskId, CEntityTask::kItemBoxWidth, CEntityTask::kItemBoxHeight);
+    auto made = std::make_unique<CEntityTask>(this, GetQuest(), taskId, CEntityTask::kItemBoxWidth,
+                                              CEntityTask::kItemBoxHeight);
     made->AddItem(entityId, model, "", false);
     made->Layout();
     const TVec2 size = made->GetSize();

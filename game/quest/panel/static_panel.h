@@ -18,7 +18,10 @@ class IPanelTask;
 
 class CStaticPanel : public IQuestTasks {
  public:
-  CStaticPanel(IPanel* panel, CQuestHost* quest, const TRect& area);
+  KV_CLASS_TAG(CStaticPanel, ICollectPanel)
+
+  // The list of the panel, in its area (panel coordinates); its quest is the panel's.
+  CStaticPanel(IPanel* panel, const TRect& area);
   ~CStaticPanel() override;
 
   // ---- what the entity code asks ----
@@ -35,7 +38,7 @@ class CStaticPanel : public IQuestTasks {
   bool MarkDone(const std::string& id) override;
   std::vector<std::string> CollectWaitingIds() const override;
   std::vector<std::string> CollectWantedIds() const override;
-  CBaseEntity* FindEntity(const std::string& id) const override;
+  CEntity* FindEntity(const std::string& id) const override;
   void CashEntity(CEntity* entity) override;
   void AddPlaceItem(const std::string& taskId, const std::string& entityId, const std::string& model) override;
   void MoveCashTaskIn(const std::string& id) override;
@@ -50,9 +53,10 @@ class CStaticPanel : public IQuestTasks {
   void Draw() override;
   void Update(float dt) override;
 
-  // Each task (under the point, when one is given) adds its item ids to the lists.
-  void CollectItemIds(std::vector<std::string>* first, std::vector<std::string>* second, const TPoint* point) const;
-  bool HasItem(const std::string& id) const;
+  void CollectItemIds(std::vector<std::string>* first, std::vector<std::string>* second,
+                      const TPoint& point) const override;
+
+  virtual bool HasItem(const std::string& id) const;
   // A task made from the element, or null for an element of no known kind.
   virtual std::unique_ptr<IPanelTask> CreateTask(TXmlNode& element);
   std::unique_ptr<IPanelTask> CreatePlaceTask(TXmlNode& element);
@@ -64,23 +68,17 @@ class CStaticPanel : public IQuestTasks {
 
   const std::vector<std::unique_ptr<IPanelTask>>& Tasks() const { return tasks_; }
   const std::vector<std::unique_ptr<IPanelTask>>& CashTasks() const { return cash_; }
-  const TRect& GetArea() const { return area_; }
-  IPanel* GetPanel() const { return panel_; }
-  CQuestHost* GetQuest() const { return quest_; }
   bool IsHandledThisFrame() const { return handledThisFrame_; }
 
  protected:
-  // Whether a press on the free part of the list sends the held entity home.
-  virtual bool SendsHome(CEntity* held) const { return true; }
+  // The press offered to the row; on the free part of the list the held entity goes
+  // home, a tool only when toolsGoHome.
+  bool PressRow(const TPoint& point, bool toolsGoHome);
   // The place tasks of the row, in order.
   std::vector<CEntityTask*> PlaceTasks() const;
   // The finished task leaves its slot, and the first cash task takes it; true then.
   bool ReplaceWithCash(size_t slot);
 
-  TRect area_;
-  IPanel* panel_;
-  CQuestHost* quest_;
-  TPoint lastMouse_;
   std::vector<std::unique_ptr<IPanelTask>> tasks_;  // slots may be empty
   std::vector<std::unique_ptr<IPanelTask>> cash_;
   std::vector<TSafePointer<CEntity*>> pendingCash_;

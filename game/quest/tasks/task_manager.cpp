@@ -15,9 +15,9 @@
 #include "engine/xml/xml_reads.h"
 #include "game/quest/panel/action_task.h"
 #include "game/quest/panel/build_content.h"
-#include "game/quest/panel/panel.h"
 #include "game/quest/quest.h"
 #include "game/world/entity.h"
+#include "game/world/panel.h"
 #include "game/world/task_state.h"
 #include "game/world/view.h"
 #include "platform/runtime/log.h"
@@ -60,7 +60,7 @@ void CTaskManager::Load(TXmlNode& taskList, CView* view) {
   animator_->SetTexturePool(quest ? quest->GetPool() : nullptr);
   animator_->Load(kManagerFile, false);
   InstallBuildVisualTasks();
-  panel_ = std::make_unique<CBuildContent>(quest ? quest->GetPanel() : nullptr, quest, kTaskListArea);
+  panel_ = std::make_unique<CBuildContent>(quest ? quest->GetPanel() : nullptr, kTaskListArea);
   SetListPos(0.0f, 0.0f);
   currentGroup_ = nullptr;
   currentTask_ = nullptr;

@@ -20,19 +20,22 @@ namespace {
 
 constexpr uint32_t kTextColour = 0xFF111F0C;  // red 17, green 31, blue 12
 
-// A text model of the shop item, bound to its layer's place; a long name wraps inside
-// that place instead of running over the tool's picture beside it.
+// A text model of the shop item, width x 35, at its layer's place.
 CText* AddText(CAnimator& animator, const std::string& name, int16_t width, const TBatchImage* place,
                const std::string& text) {
   auto* model = new CText(&animator, name);
   TTextStyle& style = model->Style();
-  style.boxWidth = place && place->width > 0 ? std::min<int16_t>(width, static_cast<int16_t>(place->width)) : width;
+  style.boxWidth = width;
   style.boxHeight = 35;
   style.horizontalAlign = 1;
   style.verticalAlign = 1;
   style.font = "fonts/ag.mvec";
   style.size = static_cast<int16_t>(std::atof(Localize("font").c_str()));
-  if (style.size <= 0) style.size = 16;
+  // A localisation without a usable "font" size left the captions invisible.
+  if (style.size <= 0) {
+    LogWarning("Tool shop: the text \"font\" gives no size; the captions use 16");
+    style.size = 16;
+  }
   style.colour = kTextColour;
   style.textureName = "auto";
   animator.Models().push_back(model);

@@ -38,7 +38,8 @@ std::unique_ptr<TXmlNode> CopyOf(TXmlNode& element) {
 
 }  // namespace
 
-CToolsContent::CToolsContent(CToolsPanel* panel, CView* tools) : panel_(panel), tools_(tools) {}
+CToolsContent::CToolsContent(CToolsPanel* panel, CView* tools)
+    : ICollectPanel(panel, TRect()), panel_(panel), tools_(tools) {}
 
 CToolsContent::~CToolsContent() {
   places_.clear();
@@ -70,13 +71,6 @@ bool CToolsContent::TakeEntity(CEntity* entity) {
 
 bool CToolsContent::Contains(CEntity* entity) const {
   return entity && FindPlace(entity->GetValue("tool_id")) != nullptr;
-}
-
-bool CToolsContent::Accept(CEntity* entity) {
-  CToolPlace* place = entity ? FindPlace(entity->GetValue("tool_id")) : nullptr;
-  if (!place) return false;
-  if (TPanelItem* item = place->FindItem(entity->GetId())) place->ClearItem(*item);
-  return true;
 }
 
 float CToolsContent::GetItemScale(CEntity* entity) const {
@@ -133,6 +127,10 @@ void CToolsContent::SetQuest(CQuestHost* quest) {
 
 // ---- buying -----------------------------------------------------------------------
 
+TPoint CToolsContent::OnPanelsParent(const TPoint& point) const {
+  return panel_ ? panel_->LocalToParent(point) : point;
+}
+
 bool CToolsContent::BuyTool(CToolItem& item, const std::string& mode) {
   const int32_t price = item.GetPrice();
   TGameProgress* progress = mode != "load" ? GetGameProgress() : nullptr;
@@ -162,10 +160,13 @@ bool CToolsContent::BuyTool(CToolItem& item, const std::string& mode) {
   if (type > 10) tool->SetValue("type", std::to_string(type % 10));
   tool->SetState(kEntityInTools);
   if (const TBatchImage* layer = tool->GetModel()) {
-    const float half = element.IsName("ROTABLE") ? 0.0f : 0.5f;
-    const TRect rect = panel_ ? panel_->GetRect() : TRect(0, 0, 0, 0);
-    tool->MoveCentreTo(static_cast<float>(layer->x + rect.left) + static_cast<float>(layer->width) * half,
-                       static_cast<float>(layer->y + rect.top) + static_cast<float>(layer->height) * half);
+    // A rotating tool is centred on its pivot, any other on the middle of its picture.
+    auto* rotable = CastByTag<CRotableEntity>(tool);
+    const TVec2 offset = rotable
+                             ? rotable->GetPivot()
+                             : TVec2(static_cast<float>(layer->width) * 0.5f, static_cast<float>(layer->height) * 0.5f);
+    const TPoint corner = OnPanelsParent(TPoint(layer->x, layer->y));
+    tool->MoveCentreTo(static_cast<float>(corner.x) + offset.x, static_cast<float>(corner.y) + offset.y);
   }
   AddEntity(tool);
   TakeEntity(tool);
@@ -173,11 +174,10 @@ bool CToolsContent::BuyTool(CToolItem& item, const std::string& mode) {
   item.SetVisible(false);
   if (mode != "load" && quest_) {
     const TRect& box = item.GetBox();
-    const TRect rect = panel_ ? panel_->GetRect() : TRect(0, 0, 0, 0);
-    const float x = static_cast<float>((box.right - box.left) / 2 + box.left - 20 + rect.left);
-    const float y = static_cast<float>((box.bottom - box.top) / 2 + box.top + rect.top);
-    quest_->AddEffect(new CParticleEffect(quest_->GetPool(), "effects/build_buy.xml", x, y,
-                                          static_cast<float>(box.right - box.left),
+    const TPoint at =
+        OnPanelsParent(TPoint((box.right - box.left) / 2 + box.left - 20, (box.bottom - box.top) / 2 + box.top));
+    quest_->AddEffect(new CParticleEffect(quest_->GetPool(), "effects/build_buy.xml", static_cast<float>(at.x),
+                                          static_cast<float>(at.y), static_cast<float>(box.right - box.left),
                                           static_cast<float>(box.bottom - box.top)));
   }
   return true;
@@ -186,6 +186,7 @@ bool CToolsContent::BuyTool(CToolItem& item, const std::string& mode) {
 // ---- the list in its panel ----------------------------------------------------------
 
 void CToolsContent::LoadTasks(TXmlNode& element) {
+  const size_t kindsBefore = kinds_.size();
   for (TXmlNode& child : ChildElements(element, "TOOL")) {
     auto kind = std::make_unique<TToolKind>();
     for (TXmlNode& part : ChildElements(child)) {
@@ -206,9 +207,9 @@ void CToolsContent::LoadTasks(TXmlNode& element) {
     kinds_.push_back(std::move(kind));
   }
   element.ResetChildren();
-  for (const auto& kind : kinds_)
-    for (const auto& variant : kind->variants)
-      items_.push_back(std::make_unique<CToolItem>(this, variant.get(), kind->script.get()));
+  for (size_t k = kindsBefore; k < kinds_.size(); ++k)
+    for (const auto& variant : kinds_[k]->variants)
+      items_.push_back(std::make_unique<CToolItem>(this, variant.get(), kinds_[k]->script.get()));
 
   TSettings* settings = GetSettingsStore();
   std::vector<uint8_t> bytes;

@@ -37,15 +37,22 @@ struct TToolKind {
 
 class CToolsContent : public ICollectPanel {
  public:
+  KV_CLASS_TAG(CToolsContent, ICollectPanel)
+
   CToolsContent(CToolsPanel* panel, CView* tools);
   ~CToolsContent() override;
 
   // ---- what the entity code asks ----
-  bool TakeEntity(CEntity* entity) override;
-  bool Contains(CEntity* entity) const override;
-  bool Accept(CEntity* entity) override;
   float GetItemScale(CEntity* entity) const override;
   TPoint GetItemPos(CEntity* entity) const override;
+  bool Contains(CEntity* entity) const override;
+  bool Accept(CEntity*) override { return true; }
+  bool TakeEntity(CEntity* entity) override;
+  // The tool held by the place of that id.
+  CEntity* FindEntity(const std::string& id) const override;
+  bool MarkDone(const std::string&) override { return false; }
+  // A rack place for a tool entity in the rack state; false for anything else.
+  bool AddEntity(CEntity* entity) override;
 
   // ---- the list in its panel ----
   // Reads the TOOLS element's kinds, then the player's tools ("tools") and whether the
@@ -57,10 +64,8 @@ class CToolsContent : public ICollectPanel {
   bool OnMouseUp(const TPoint&) override { return true; }
   void Draw() override;
   void Update(float dt) override;
+  void CollectItemIds(std::vector<std::string>*, std::vector<std::string>*, const TPoint&) const override {}
 
-  // A rack place for a tool entity in the rack state; false for anything else.
-  bool AddEntity(CEntity* entity) override;
-  CEntity* FindEntity(const std::string& id) const;
   // The tools (and their view) follow the quest and take its script functions.
   void SetQuest(CQuestHost* quest);
   CToolPlace* FindPlace(const std::string& id) const;
@@ -69,7 +74,6 @@ class CToolsContent : public ICollectPanel {
   // Buys the item's tool ("buy": paid for; "load": restored from the save).
   bool BuyTool(CToolItem& item, const std::string& mode);
 
-  CQuestHost* GetQuest() const { return quest_; }
   // The tools panel's own texture pool.
   TTexturePool* GetPool() const;
   CToolsPanel* GetPanel() const { return panel_; }
@@ -79,6 +83,9 @@ class CToolsContent : public ICollectPanel {
   CToolItem* FindItem(const std::string& name) const;
 
  private:
+  // A point of the panel through its camera mapping, plus the panel's left and top.
+  TPoint OnPanelsParent(const TPoint& point) const;
+
   CToolsPanel* panel_;
   CView* tools_;
   std::vector<std::unique_ptr<CToolPlace>> places_;

@@ -2,7 +2,7 @@
 // The tools panel: it waits beyond the right edge of the screen and slides in to
 // x = 620 along "effects/tools_move.xml". Its content is the tool shop and rack.
 
-#include "game/quest/panel/panel.h"
+#include "game/world/panel.h"
 
 class CToolsContent;
 class CView;

@@ -1,5 +1,8 @@
 #include "game/screens/map/level_chooser.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "game/quest/build.h"
 #include "game/quest/tutorial/tutorial.h"
 #include "game/screens/map/level_panel.h"
@@ -33,15 +36,18 @@ class CLevelChooser : public IDayChooser {
   }
   void FlashPlay() override { panel_->FlashPlay(); }
   void ShowNoMoney() override { panel_->ShowNoMoney(); }
-  int GetSelectedState() const override { return panel_->GetSelected() ? panel_->GetSelected()->GetState() : -1; }
-  std::string GetSelectedId() const override {
-    return panel_->GetSelected() ? panel_->GetSelected()->GetId() : std::string();
+  int GetSelectedDay() const override {
+    const std::vector<CLevel*> tiles = panel_->Tiles();
+    const auto found = std::find(tiles.begin(), tiles.end(), panel_->GetSelected());
+    return found == tiles.end() ? -1 : static_cast<int>(found - tiles.begin());
   }
-  void SetSelectedState(int state) override {
-    if (CLevel* tile = panel_->GetSelected()) tile->SetState(state);
+  int GetDayState(int day) const override { return Day(day) ? Day(day)->GetState() : -1; }
+  std::string GetDayId(int day) const override { return Day(day) ? Day(day)->GetId() : std::string(); }
+  void SetDayState(int day, int state) override {
+    if (CLevel* tile = Day(day)) tile->SetState(state);
   }
-  void ShowSelectedMoney() override {
-    if (CLevel* tile = panel_->GetSelected()) tile->ShowMoney();
+  void ShowDayMoney(int day) override {
+    if (CLevel* tile = Day(day)) tile->ShowMoney();
   }
   void DoLevel(bool selected) override { panel_->DoLevel(selected ? panel_->GetSelected() : nullptr); }
   void SelectNextLevel() override { panel_->SelectNextLevel(); }
@@ -49,6 +55,11 @@ class CLevelChooser : public IDayChooser {
   CLevelPanel* GetLevelPanel() const { return panel_.get(); }
 
  private:
+  CLevel* Day(int day) const {
+    const std::vector<CLevel*> tiles = panel_->Tiles();
+    return day >= 0 && day < static_cast<int>(tiles.size()) ? tiles[static_cast<size_t>(day)] : nullptr;
+  }
+
   CBuild* build_;
   std::unique_ptr<CLevelPanel> panel_;
   TRect openRect_;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "anim/core/animator.h"
-#include "game/quest/panel/panel.h"
 #include "game/screens/map/panel_strip.h"
+#include "game/world/panel.h"
 #include "ui/buttons/button.h"
 
 class CBuild;

@@ -11,7 +11,7 @@
 
 #include "anim/core/animator.h"
 #include "engine/math/rect.h"
-#include "game/quest/panel/panel.h"
+#include "game/world/panel.h"
 
 class CLocationPanel;
 class TBatch;

@@ -93,7 +93,7 @@ void CLocation::LoadModel(const std::string& file, const std::string& startAnima
 }
 
 void CLocation::SkipTutorial() {
-  if (build_ && buildWatch_.Get()) build_->GetTutorial().Skip();
+  if (build_ && buildWatch_.Get() && build_->GetTutorial()) build_->GetTutorial()->Skip();
 }
 
 CQuest* CLocation::GetTarget() const { return buildWatch_.Get() ? build_ : nullptr; }

@@ -9,6 +9,7 @@
 #include "engine/app/application.h"
 #include "engine/settings/game_progress.h"
 #include "game/quest/build.h"
+#include "game/quest/quest_services.h"
 #include "game/screens/dialogs/complete_window.h"
 #include "game/screens/dialogs/confirm_menu.h"
 #include "game/screens/dialogs/modal_text_message.h"
@@ -105,7 +106,7 @@ TEST_F(QuestDialogsInTheEngine, ABuildScreenGetsTheBuildMenuWhoseMapButtonLeaves
   RunEngineFrame();
   TSafePointer<CQuest*> watch(build);
 
-  build->OnCommand("menu");
+  GetQuestServices().openPauseMenu(build);  // as the day chooser's menu button does
   RunFramesUntil([] { return LiveDialog<CBuildMenu>() != nullptr; });
   ASSERT_NE(LiveDialog<CBuildMenu>(), nullptr);
   ClickButton(LiveDialog<CBuildMenu>(), "map");

@@ -1,4 +1,4 @@
-#include "game/quest/panel/panel.h"
+#include "game/world/panel.h"
 
 #include "anim/core/anim_function.h"
 #include "anim/core/animation.h"
@@ -106,7 +106,7 @@ bool IPanel::OnMouseUp(const TPoint& point) {
 }
 
 bool IPanel::OnMouseMove(const TPoint& point) {
-  const TPoint onOwner = LocalToAbsolute(point);
+  const TPoint onOwner = LocalToParent(point);
   for (auto& button : buttons_) button->OnMouseMove(point);
   if (content_) content_->OnMouseMove(point);
   lastMouse_ = point;
