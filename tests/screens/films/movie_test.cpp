@@ -302,7 +302,6 @@ TEST_F(FilmTest, AFilmWithNothingToShowEndsAtOnce) {
     size_t panels;
   } cases[] = {{"no WINDOW", "<FILM/>", 0},
                {"missing file", nullptr, 0},
-               {"WINDOW without FRAME", "<WINDOW/>", 1},
                {"WINDOW only inside a root element", "<FILM><WINDOW><FRAME t=\"3\" time_start=\"0\"/></WINDOW></FILM>", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -322,6 +321,23 @@ TEST_F(FilmTest, AFilmWithNothingToShowEndsAtOnce) {
     CloseWindow(map);
     GetWindowManager()->Update(0.0f);
   }
+}
+
+// A panel without framings shows the change animator and stays until "close".
+TEST_F(FilmTest, APanelWithoutFramingsStaysUntilClose) {
+  WriteFilm("movies/frameless/", "<WINDOW/>");
+  auto* map = new CGameMap;
+  OpenWindow(map);
+  CMovie* film = OpenFilm("movies/frameless/");
+  ASSERT_EQ(film->Panels().size(), 1u);
+  film->OnButton("next");
+  Run(film, 20, 0.1f);
+  EXPECT_FALSE(film->IsEnded());
+  film->OnButton("close");
+  EXPECT_TRUE(film->IsEnded());
+  GetWindowManager()->Update(0.0f);
+  CloseWindow(map);
+  GetWindowManager()->Update(0.0f);
 }
 
 TEST_F(FilmTest, TheFirstRunFilmDrawsItsFramingsAndSubtitles) {
