@@ -300,9 +300,10 @@ TEST_F(FilmTest, AFilmWithNothingToShowEndsAtOnce) {
     const char* name;
     const char* content;  // null: no film.xml at all
     size_t panels;
-  } cases[] = {{"no WINDOW", "<FILM/>", 0},
-               {"missing file", nullptr, 0},
-               {"WINDOW only inside a root element", "<FILM><WINDOW><FRAME t=\"3\" time_start=\"0\"/></WINDOW></FILM>", 0}};
+  } cases[] = {
+      {"no WINDOW", "<FILM/>", 0},
+      {"missing file", nullptr, 0},
+      {"WINDOW only inside a root element", "<FILM><WINDOW><FRAME t=\"3\" time_start=\"0\"/></WINDOW></FILM>", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string folder = std::string("movies/empty_") + std::to_string(&c - cases) + "/";
