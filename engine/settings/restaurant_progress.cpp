@@ -26,10 +26,7 @@ float TGameProgress::GetAverageRating() const {
   int owned = 0;
   for (const auto& [name, state] : mStates) {
     if (state != 1) continue;
-    auto cscore = mCScores.find(name);
-    const float fraction =
-        cscore == mCScores.end() || cscore->second.maximum <= 0.0f ? 0.0f : cscore->second.value / cscore->second.maximum;
-    sum += (fraction + GetBScoreFactor(name)) * 0.5f;
+    sum += (GetCScoreFraction(name) + GetBScoreFactor(name)) * 0.5f;
     ++owned;
   }
   return owned == 0 ? 0.0f : sum / static_cast<float>(owned);

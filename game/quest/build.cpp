@@ -25,7 +25,10 @@ namespace {
 
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 
-// The tools are shared by the builds of a run; they go with the last one.
+// The tools are shared by the builds of a run; they go with the last one, not with the
+// map: windows are deleted in order of first opening, so at a quit from an open build
+// the map went first and freed the tools view under the build's tools panel, whose
+// entities then called into the freed view as the build was deleted.
 int g_livingBuilds = 0;
 
 std::string UserString(const std::string& key) {

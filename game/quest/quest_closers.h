@@ -42,10 +42,11 @@ class CGameCloser : public CWindowSwitcher<CGame, TMap> {
   CGameCloser(CGame* game, TMap* map) : CWindowSwitcher<CGame, TMap>(game, map), game_(game) {}
 
   // Settles the location the cooking screen belongs to. The screen itself stays with
-  // whoever closed it.
+  // whoever closed it. Always true.
   bool ResetSave(CGame* game) {
     if (TMap* map = this->GetTarget()) map->ReloadEvents();
-    return SettleLeftQuest(game ? CastByTag<CQuest>(game->GetQuestWindow()) : nullptr);
+    SettleLeftQuest(game ? CastByTag<CQuest>(game->GetQuestWindow()) : nullptr);
+    return true;
   }
 
  protected:

@@ -112,6 +112,10 @@ void CGameMenu::OnButton(const std::string& name) {
   }
 }
 
+// "map" is the quest's way out: without it a quest whose script leaves only at its end
+// (the uncle's house) kept the player inside, since "menu" leads to the main menu and
+// "Play" opens the saved active quest again, so the map and the restaurants were out of
+// reach until the whole quest was solved.
 std::vector<CPauseMenu::TMenuButton> CQuestMenu::MenuButtons() const {
   return {{"resume", "resume_button_menu"},
           {"options", "options_button_menu"},
@@ -171,15 +175,15 @@ void CMapMenu::OnButton(const std::string& name) {
 }
 
 template <class TMenu>
-TMenu* OpenPauseMenu() {
+TMenu* OpenPauseMenu(const std::string& name) {
   auto* fader = new CDialogFader;
   auto* menu = new TMenu;
-  menu->Layout(fader, "menu");
+  menu->Layout(fader, name);
   fader->Show();
   return menu;
 }
 
-CGameMenu* OpenGameMenu() { return OpenPauseMenu<CGameMenu>(); }
-CQuestMenu* OpenQuestMenu() { return OpenPauseMenu<CQuestMenu>(); }
-CBuildMenu* OpenBuildMenu() { return OpenPauseMenu<CBuildMenu>(); }
-CMapMenu* OpenMapMenu() { return OpenPauseMenu<CMapMenu>(); }
+CGameMenu* OpenGameMenu() { return OpenPauseMenu<CGameMenu>("menu"); }
+CQuestMenu* OpenQuestMenu() { return OpenPauseMenu<CQuestMenu>("pop"); }
+CBuildMenu* OpenBuildMenu() { return OpenPauseMenu<CBuildMenu>("pop"); }
+CMapMenu* OpenMapMenu() { return OpenPauseMenu<CMapMenu>("popup"); }

@@ -111,9 +111,10 @@ class CMapMenu : public CPauseMenu {
   std::vector<TMenuButton> MenuButtons() const override;
 };
 
-// The menu laid out in a dialog fader of its own under "menu", shown.
+// The menu laid out in a dialog fader of its own under the name, shown. The openers use
+// their screen's name: the cooking day "menu", the quest and the build "pop", the map "popup".
 template <class TMenu>
-TMenu* OpenPauseMenu();
+TMenu* OpenPauseMenu(const std::string& name);
 CGameMenu* OpenGameMenu();
 CQuestMenu* OpenQuestMenu();
 CBuildMenu* OpenBuildMenu();

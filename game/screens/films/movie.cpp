@@ -94,19 +94,11 @@ void CMovie::LoadPanels() {
     panels_.push_back(panel);
     panel->SetRect(TRect(0, 0, 1024, 768));
   };
-  // The WINDOW elements may stand at the top or inside the file's root element.
-  for (TXmlNode& top : ChildElements(file)) {
-    if (top.IsName("WINDOW")) {
-      TXmlNode window;
-      window.CopyFrom(top);
-      addPanel(window);
-      continue;
-    }
-    for (TXmlNode& inner : ChildElements(top, "WINDOW")) {
-      TXmlNode window;
-      window.CopyFrom(inner);
-      addPanel(window);
-    }
+  // The WINDOW elements stand at the top of the file.
+  for (TXmlNode& top : ChildElements(file, "WINDOW")) {
+    TXmlNode window;
+    window.CopyFrom(top);
+    addPanel(window);
   }
   if (panels_.empty()) {
     LogError("film: %sfilm.xml has no WINDOW; the film ends as it starts", folder_.c_str());

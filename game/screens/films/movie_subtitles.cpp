@@ -25,20 +25,13 @@ CMovie::CSubtitles::CSubtitles() {
 void CMovie::CSubtitles::Load(const std::string& path) {
   TXmlNode file;
   TXmlNode::LoadXml(path, file);
-  // The TIMELINE may stand at the top or inside the file's root element.
-  auto readTimeline = [this](TXmlNode& timeline) {
+  // The TIMELINE stands at the top of the file.
+  for (TXmlNode& timeline : ChildElements(file, "TIMELINE")) {
     play = FlagFromText(timeline.GetAttribute("load"), false);
     for (TXmlNode& message : ChildElements(timeline, "MSG")) {
       entries.push_back({FloatAttribute(message, "t1"), FloatAttribute(message, "t2"),
                          message.GetAttribute("label")});
     }
-  };
-  for (TXmlNode& top : ChildElements(file)) {
-    if (top.IsName("TIMELINE")) {
-      readTimeline(top);
-      continue;
-    }
-    for (TXmlNode& inner : ChildElements(top, "TIMELINE")) readTimeline(inner);
   }
 }
 

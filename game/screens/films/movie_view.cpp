@@ -55,7 +55,7 @@ CMovie::CMovieView::CMovieView(CMovie* film, TXmlNode& node) : film_(film) {
     frame.CopyFrom(child);
     frames_.push_back(std::make_unique<CFrame>(this, frame));
   }
-  finished_ = frames_.empty();  // a panel without framings has nothing to show
+  // A panel without framings shows the change animator until the film is closed.
   if (!frames_.empty()) {
     current_ = frames_.front().get();
     current_->Start();
@@ -83,7 +83,7 @@ void CMovie::CMovieView::BindCamera(CFrame* frame) {
 }
 
 void CMovie::CMovieView::Restart() {
-  finished_ = frames_.empty();
+  finished_ = false;
   changing_ = false;
   index_ = 0;
   current_ = frames_.empty() ? nullptr : frames_.front().get();

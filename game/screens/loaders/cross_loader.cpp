@@ -15,7 +15,6 @@
 #include "game/quest/build_tools.h"
 #include "game/screens/loaders/map_access.h"
 #include "platform/runtime/log.h"
-#include "ui/cursors.h"
 #include "ui/window_manager.h"
 
 namespace {
@@ -127,8 +126,6 @@ void CCrossLoader::Leave() {
   CloseWindow(this);
 }
 
-void CCrossLoader::Start() { PlayIntro({}); }
-
 void CCrossLoader::UpdateIntro() {
   if (IsCurrent("close") && AnimationDone()) {
     Leave();
@@ -208,7 +205,6 @@ void CCrossLoader::Reveal() {
   animator.SetAnimation("go");
   animator.Update(0.0f);
   MapAccess().MakeCurrent(map_.get());
-  SetCursor("default");
 }
 
 bool CCrossLoader::OnMouseDown(const TPoint& point) {

@@ -24,7 +24,6 @@ class CCrossLoader : public CLoader {
   bool OnMouseMove(const TPoint& point) override;
   void Draw() override;
 
-  void Start() override;
   void Begin() override;
   void Step() override;
   void Reveal() override;

@@ -114,7 +114,8 @@ bool CBuyRest::OnMouseDown(const TPoint& point) {
 
 void CBuyRest::Update(float dt) {
   if (switching_) return;
-  CPopup::Update(dt);
+  GetAnimator().Update(dt);
+  if (buy_) buy_->Update(dt);
   if (auto* gray = CastByTag<CSpriteFader>(GetAnimator().GetModel("rest_gray")); gray && gray->finished) {
     gray->finished = false;
     timer_ = 0.0f;

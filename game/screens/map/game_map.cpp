@@ -46,7 +46,7 @@ void SetUserString(const std::string& key, const std::string& value) {
 
 }  // namespace
 
-CGameMap::CGameMap() : events_(std::make_unique<MapEventQueue>(this)) {
+CGameMap::CGameMap() : pool_(std::make_unique<TTexturePool>()), events_(std::make_unique<MapEventQueue>(this)) {
   events_->SetHandler([this](const TEvent& event) { RunPendingAction(event); });
   CurrentGameMap = this;
 }
@@ -64,6 +64,9 @@ CGameMap::~CGameMap() {
   if (CurrentGameMap == this) CurrentGameMap = nullptr;
   script_.reset();
   events_.reset();
+  // The build mode's shared tools are not released here but with the last build
+  // (CBuild's destructor): at a quit the map, opened first, goes before an open build,
+  // whose tools panel would then reach the tools view freed here.
 }
 
 void CGameMap::SetMap(const std::string& name, int defaultStage) {
@@ -79,8 +82,7 @@ int CGameMap::LoadMapFile() {
   mapFilePath_ = "maps/" + mapName_ + "/map" + (mode == "timed" ? "_timed" : "") + ".xml";
   mapFile_ = std::make_unique<TXmlNode>();
   mapRoot_ = TXmlNode::LoadXml(mapFilePath_, *mapFile_) ? FirstChild(*mapFile_) : nullptr;
-  if (!mapRoot_)
-    LogError("Map '%s': \"%s\" could not be read", mapName_.c_str(), mapFilePath_.c_str());
+  if (!mapRoot_) LogError("Map '%s': \"%s\" could not be read", mapName_.c_str(), mapFilePath_.c_str());
   locationCount_ = 0;
   if (TXmlNode* root = MapRoot()) {
     for (TXmlNode& child : ChildElements(*root))
@@ -114,7 +116,6 @@ TXmlNode* CGameMap::MapRoot() {
 
 void CGameMap::LoadContent() {
   const std::string folder = "maps/" + mapName_ + "/";
-  if (!pool_) pool_ = std::make_unique<TTexturePool>();
   atlas_ = std::make_unique<TBatch>();
   atlas_->pool = pool_.get();
   atlas_->Load(folder);
@@ -227,7 +228,6 @@ void CGameMap::Draw() {
 
 void CGameMap::Update(float dt) {
   for (CMapElement* element : elements_) element->Update(dt);
-  for (CBaseLocation* location : locations_) location->FlushValues();
   events_->CheckModal();
   // A save that failed is told on the map, once nothing else is shown over it.
   TSettings* settings = GetSettingsStore();
@@ -260,7 +260,8 @@ bool CGameMap::OnKey(int32_t code) {
 void CGameMap::EnterLocation(CBaseLocation* location) {
   CQuest* target = location ? location->GetTarget() : nullptr;
   if (!target) {
-    LogError("Map '%s': location '%s' has no window to enter", mapName_.c_str(), location ? location->GetName().c_str() : "");
+    LogError("Map '%s': location '%s' has no window to enter", mapName_.c_str(),
+             location ? location->GetName().c_str() : "");
     return;
   }
   LogInfo("Screen: location \"%s\"", location->GetName().c_str());
@@ -313,7 +314,6 @@ void CGameMap::GoToMainMenu() {
 }
 
 void CGameMap::SaveState() {
-  for (CBaseLocation* location : locations_) location->FlushValues();
   if (!events_) return;
   TXmlNode saved("EVENT_MANAGER");
   events_->Save(saved);

@@ -74,6 +74,8 @@ class CGameMap : public TWindow {
   int EventReloadCount() const { return eventReloads_; }
 
   // ---- the map script ----
+  // The map's eleven script functions in every state of the pool, bound to the map.
+  static void RegisterScriptFunctions(TScriptPool& pool, CGameMap* map);
   // Calls the hook when the script defines it; a lone second argument comes first.
   // True when the hook answered "true".
   bool CallHook(const std::string& hook, const std::string& first, const std::string& second);
@@ -144,8 +146,10 @@ class CGameMap : public TWindow {
 // The newest map; null when none exists.
 extern CGameMap* CurrentGameMap;
 
-// The map's script functions in every state of the pool, bound to the map.
-void RegisterHostScriptFunctions(TScriptPool& pool, CGameMap* map);
+// How the script holder reaches CGameMap::RegisterScriptFunctions for a map's script.
+inline void RegisterHostScriptFunctions(TScriptPool& pool, CGameMap* map) {
+  CGameMap::RegisterScriptFunctions(pool, map);
+}
 // Runs the text once with the map's functions, in a pool of its own.
 void RunMapScript(CGameMap* map, const std::string& text);
 

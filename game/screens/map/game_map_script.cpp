@@ -26,7 +26,7 @@ TWindowFader* NewFader(const char* windowFile) { return new TWindowFader(windowF
 
 }  // namespace
 
-void RegisterHostScriptFunctions(TScriptPool& pool, CGameMap* map) {
+void CGameMap::RegisterScriptFunctions(TScriptPool& pool, CGameMap* map) {
   RegisterQueuingScriptFunction(pool, "ShowFilm", map, &CGameMap::ShowFilm);
   RegisterQueuingScriptFunction(pool, "ShowResult", map, &CGameMap::ShowResult);
   RegisterScriptFunction(pool, "SetValue", map, &CGameMap::SetValue);
@@ -47,7 +47,7 @@ void RunMapScript(CGameMap* map, const std::string& text) {
   }
   // The functions come first here: the text calls them as it runs.
   TScriptPool passing(1, "map message");
-  RegisterHostScriptFunctions(passing, map);
+  CGameMap::RegisterScriptFunctions(passing, map);
   passing.Load(text);
 }
 

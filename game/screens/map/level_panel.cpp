@@ -4,7 +4,6 @@
 
 #include "anim/core/anim_function.h"
 #include "anim/core/animation.h"
-#include "anim/models/common_handle.h"
 #include "anim/models/sprite_anim_model.h"
 #include "anim/models/text_model.h"
 #include "engine/app/engine_main.h"
@@ -27,14 +26,13 @@ constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 bool (*g_tutorialRunning)() = nullptr;
 
 // The play button's "light" from "effects/play_button.xml": its sprite "button_light"
-// shows the button's own picture and moves with it.
+// shows the button's own picture.
 void LoadPlayLight(CButton<IPanel>& play) {
   CAnimator& animator = play.GetAnimator();
   animator.Load("effects/play_button.xml", true);
   auto* face = CastByTag<CSpriteAnimModel>(animator.GetModel("button"));
   auto* light = CastByTag<CSpriteAnimModel>(animator.GetModel("button_light"));
   if (face && light && face->GetSprite()) light->SetTexture(face->GetSprite()->GetTexture());
-  if (auto* shift = CastByTag<CCommonVectorShiftModel>(animator.GetModel("pos"))) shift->BindHandle("button_light.pos");
 }
 
 int PlayerMoney() {

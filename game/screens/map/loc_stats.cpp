@@ -4,19 +4,6 @@
 #include "anim/models/sprite_progress.h"
 #include "engine/settings/game_progress.h"
 
-float CookScoreFraction(const std::string& location) {
-  const TGameProgress* progress = GetGameProgress();
-  if (!progress) return 0.0f;
-  auto found = progress->mCScores.find(location);
-  if (found == progress->mCScores.end() || found->second.maximum == 0.0f) return 0.0f;
-  return found->second.value / found->second.maximum;
-}
-
-float BuilderScoreFactor(const std::string& location) {
-  const TGameProgress* progress = GetGameProgress();
-  return progress ? progress->GetBScoreFactor(location) : 0.0f;
-}
-
 CLocStats::CLocStats(const std::string& locationName, const std::string& mapName)
     : CModalTextMessage(std::string()), locationName_(locationName), mapName_(mapName) {}
 
@@ -31,11 +18,13 @@ void CLocStats::Show(const std::string& name) {
   SetBoldText(locationName_ + "_stats", "text");
   SetBoldText(mapName_ + "_map", "map");
   SetPicture(locationName_ + "_stats.png", "pic");
+  // Without a progress record (a card opened before any game) both stay empty.
+  const TGameProgress* progress = GetGameProgress();
   if (auto* stars = CastByTag<CSpriteProgress>(GetAnimator().GetModel("stars"))) {
-    stars->degree.SetValue(CookScoreFraction(locationName_));
+    stars->degree.SetValue(progress ? progress->GetCScoreFraction(locationName_) : 0.0f);
   }
   if (auto* hats = CastByTag<CSpriteProgress>(GetAnimator().GetModel("hats"))) {
-    hats->degree.SetValue(BuilderScoreFactor(locationName_));
+    hats->degree.SetValue(progress ? progress->GetBScoreFactor(locationName_) : 0.0f);
   }
   CPopup::Update(0.0f);
   PlaceButtons(nullptr, name, 0, 0);

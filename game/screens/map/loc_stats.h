@@ -23,8 +23,3 @@ class CLocStats : public CModalTextMessage {
   std::string locationName_;
   std::string mapName_;
 };
-
-// The cook score's value divided by its maximum, and the builder score's value divided
-// by 5; both 0 for a restaurant the progress record does not hold (or without record).
-float CookScoreFraction(const std::string& location);
-float BuilderScoreFactor(const std::string& location);

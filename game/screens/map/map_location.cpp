@@ -21,61 +21,11 @@ CSpriteAnimModel* SpriteModel(CAnimator& animator, const std::string& name) {
   return CastByTag<CSpriteAnimModel>(animator.GetModel(name));
 }
 
-// The values as one text: "key=value" pairs joined by ";", with "%", "=" and ";" escaped.
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '%') {
-      out += "%25";
-    } else if (c == '=') {
-      out += "%3D";
-    } else if (c == ';') {
-      out += "%3B";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-std::string Unescaped(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const std::string code = text.substr(i, 3);
-    if (code == "%25" || code == "%3D" || code == "%3B") {
-      out += code == "%25" ? '%' : code == "%3D" ? '=' : ';';
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
-std::string ValuesText(const std::map<std::string, std::string>& values) {
-  std::string text;
-  for (const auto& [key, value] : values) text += (text.empty() ? "" : ";") + Escaped(key) + "=" + Escaped(value);
-  return text;
-}
-
-std::map<std::string, std::string> ParseValues(const std::string& text) {
-  std::map<std::string, std::string> values;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find(';', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string pair = text.substr(start, end - start);
-    const size_t equals = pair.find('=');
-    if (equals != std::string::npos) values[Unescaped(pair.substr(0, equals))] = Unescaped(pair.substr(equals + 1));
-    start = end + 1;
-  }
-  return values;
-}
-
 }  // namespace
 
 int RestaurantNumber(const std::string& name) {
-  static const char* const kOrder[] = {"joe", "western", "boncafe", "franz_rest", "tropic_bar", "maldives", "grand_rest"};
+  static const char* const kOrder[] = {"joe",        "western",  "boncafe",   "franz_rest",
+                                       "tropic_bar", "maldives", "grand_rest"};
   for (int i = 0; i < 7; ++i)
     if (name == kOrder[i]) return i + 1;
   return 0;
@@ -100,13 +50,7 @@ CBaseLocation::CBaseLocation(TXmlNode& element, CGameMap* map)
     script_ = std::make_unique<TMScript<CGameMap>>(map_, &scriptText_, 1, "location '" + name_ + "'");
   }
   element.ResetChildren();
-  // The values the map's script gave the marker on earlier visits; the kinds of marker
-  // then set what their state needs.
-  if (TSettings* settings = GetSettingsStore()) values_ = ParseValues(settings->GetUserString(ValuesKey(), ""));
-  for (const auto& [key, value] : values_) storedBytes_ += key.size() + value.size();
 }
-
-std::string CBaseLocation::ValuesKey() const { return map_->GetMapName() + "_" + name_ + "_values"; }
 
 CBaseLocation::~CBaseLocation() = default;
 
@@ -137,16 +81,9 @@ void CBaseLocation::SetValue(const std::string& key, const std::string& value) {
   if (!added) storedBytes_ -= key.size() + stored->second.size();
   storedBytes_ += key.size() + value.size();
   stored->second = value;
-  valuesChanged_ = true;
   if (key != "state") return;
   state_ = value == "active" ? 1 : 0;
   StoreProgressState(state_);
-}
-
-void CBaseLocation::FlushValues() {
-  if (!valuesChanged_) return;
-  valuesChanged_ = false;
-  if (TSettings* settings = GetSettingsStore()) settings->SetUserString(ValuesKey(), ValuesText(values_));
 }
 
 void CBaseLocation::StoreProgressState(int state) const {
@@ -163,7 +100,8 @@ bool CBaseLocation::HitTest(const TPoint& point) const {
   if (!texture || texture->GetWidth() <= 0 || texture->GetHeight() <= 0) return false;
   const TRect& source = picture.source;
   // The far edges count as hits; they read the picture's last column or row.
-  const int32_t column = std::clamp(source.left + point.x - picture.x, source.left, std::max(source.left, source.right - 1));
+  const int32_t column =
+      std::clamp(source.left + point.x - picture.x, source.left, std::max(source.left, source.right - 1));
   const int32_t row = std::clamp(source.top + point.y - picture.y, source.top, std::max(source.top, source.bottom - 1));
   return texture->IsOpaqueAt((static_cast<float>(column) + 0.5f) / static_cast<float>(texture->GetWidth()),
                              (static_cast<float>(row) + 0.5f) / static_cast<float>(texture->GetHeight()));

@@ -2,8 +2,8 @@
 // Location markers on the world map: restaurants (CLocation, whose window is the
 // restaurant's build mode) and quest places (CQuestLocation, whose window is a quest).
 // A marker has a state (0 inactive, 1 active or owned, 2 for sale), named values the
-// map script sets (kept in the player's settings, so they come back on the next start),
-// and a picture that is its hit area and its zoom target.
+// map script sets (in memory: the next start rebuilds the marker from the progress), and
+// a picture that is its hit area and its zoom target.
 
 #include <map>
 #include <memory>
@@ -45,18 +45,13 @@ class CBaseLocation : public CMapElement, public IQuestLocation {
   // The location's window: the build mode or the quest.
   virtual CQuest* GetTarget() const { return nullptr; }
   // Stores the value; "state" "active" makes the state 1 (any other value 0), and the
-  // progress follows. The player's section gets the values at the next FlushValues.
+  // progress follows.
   virtual void SetValue(const std::string& key, const std::string& value);
-  // Writes the values into the player's section when they changed since the last time
-  // (the map does it every frame and before it saves): a script that stores many keys
-  // does not rewrite them all on every store.
-  void FlushValues();
 
   const std::string& GetName() const { return name_; }
   std::string GetValue(const std::string& key) const;
   // Bytes of the names and values the location keeps (what the map script may add is capped).
   size_t StoredValueBytes() const { return storedBytes_; }
-  const std::map<std::string, std::string>& Values() const { return values_; }
   // Inside the picture rectangle (edges included) and on an opaque pixel.
   bool HitTest(const TPoint& point) const;
   void SetAnimation(const std::string& name);
@@ -69,8 +64,6 @@ class CBaseLocation : public CMapElement, public IQuestLocation {
  protected:
   // The map's progress record is told the state of a known restaurant.
   void StoreProgressState(int state) const;
-  // The settings key under which the values are kept from one visit to the next.
-  std::string ValuesKey() const;
   // Hover look for the states that answer: "show" on entering, "hide" on leaving.
   bool HoverFor(const TPoint& point, bool answers);
 
@@ -85,7 +78,6 @@ class CBaseLocation : public CMapElement, public IQuestLocation {
   std::string scriptText_;
   std::map<std::string, std::string> values_;
   size_t storedBytes_ = 0;  // the names and values in values_
-  bool valuesChanged_ = false;
 };
 
 // A restaurant: entered when owned, offered for purchase when for sale. Its build mode,

@@ -80,7 +80,6 @@ bool Logo::Show(const std::string& name) {
     const float width = static_cast<float>(texture.Get()->GetWidth());
     const float height = static_cast<float>(texture.Get()->GetHeight());
     logo->SetTexture(texture);
-    logo->center.SetValue(TVec2(width / 2.0f, height / 2.0f));
     logo->scale.SetVector(TVec2(kScreenWidth / width, kScreenHeight / height));
   }
   animator.SetAnimation("go");

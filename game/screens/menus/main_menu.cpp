@@ -85,16 +85,9 @@ TMainMenu::TMainMenu() {
     idleLogo_ = pool->GetTexture(kIdleLogo);
     activeLogo_ = pool->GetTexture(kActiveLogo);
   }
-  if (logo_) {
-    if (idleLogo_.IsNull() || activeLogo_.IsNull()) {
-      logo_->trans.SetValue(0.0f);
-    } else {
-      logo_->SetTexture(idleLogo_);
-    }
-  }
+  if (logo_ && (idleLogo_.IsNull() || activeLogo_.IsNull())) logo_->trans.SetValue(0.0f);
 
   if (auto* copy = CastByTag<CText>(animator.GetModel("copy_text"))) copy->SetText(kLegalNotice);
-  animator.Update(0.0f);
 }
 
 TMainMenu::~TMainMenu() = default;
@@ -211,14 +204,7 @@ void TMainMenu::Draw() {
 }
 
 bool TMainMenu::IsOverLogo(const TPoint& point) const {
-  if (!logo_) return false;
-  const TVec2 centre = logo_->pos.GetValue();
-  const TVec2 scale = logo_->scale.GetVector();
-  const float halfWidth = static_cast<float>(logo_->GetWidth()) * scale.x / 2.0f;
-  const float halfHeight = static_cast<float>(logo_->GetHeight()) * scale.y / 2.0f;
-  const float x = static_cast<float>(point.x);
-  const float y = static_cast<float>(point.y);
-  return x >= centre.x - halfWidth && x < centre.x + halfWidth && y >= centre.y - halfHeight && y < centre.y + halfHeight;
+  return logo_ && logo_->GetSprite() && logo_->GetSprite()->HitTest(point.x, point.y);
 }
 
 bool TMainMenu::OnMouseDown(const TPoint& point) {

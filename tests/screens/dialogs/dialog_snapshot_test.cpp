@@ -105,6 +105,10 @@ TEST_F(DialogTest, EveryCaptionOfTheDialogsKeepsAMarginInsideItsButtonsFace) {
   std::vector<TDialogCase> cases = DialogsOfTheStartScreen();
   cases.insert(cases.end(), {
                                 {"info", []() -> CPopup* { return OpenInfo("ok"); }},
+                                {"day_menu", []() -> CPopup* { return OpenGameMenu(); }},
+                                {"quest_menu", []() -> CPopup* { return OpenQuestMenu(); }},
+                                {"build_menu", []() -> CPopup* { return OpenBuildMenu(); }},
+                                {"map_menu", []() -> CPopup* { return OpenMapMenu(); }},
                             });
   for (const TDialogCase& c : cases) {
     CPopup* popup = c.open();

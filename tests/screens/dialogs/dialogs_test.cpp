@@ -432,18 +432,20 @@ TEST_F(DialogTest, TheDayMenuGoesToTheMapOnlyWhileTheDayRunsAndRestartsTheSameDa
   CloseWindow(game);
 }
 
+// Each pause menu is laid out under its opener's name: the day's "menu", the quest's and
+// the build's "pop", the map's "popup".
 TEST_F(DialogTest, ScreensGetTheirMenuAndMessagesThroughTheirMakers) {
   TWindowFader* menu = QuestDialogs().openPauseMenu();
   ASSERT_NE(menu, nullptr);
-  EXPECT_NE(CastByTag<CQuestMenu>(menu->FindWindow("menu")), nullptr);
+  EXPECT_NE(CastByTag<CQuestMenu>(menu->FindWindow("pop")), nullptr);
   CloseWindow(menu);
   TWindowFader* message = QuestDialogs().showMessage("effects/message.xml", "note_read");
   EXPECT_EQ(GetActivePopupId(message), "note_read");
   TWindowFader* complete = CookingDayDialogs().showComplete("quest", "done");
   EXPECT_EQ(GetActivePopupId(complete), "done");
   EXPECT_NE(CastByTag<CGameMenu>(CookingDayDialogs().openPauseMenu()->FindWindow("menu")), nullptr);
-  EXPECT_NE(CastByTag<CBuildMenu>(BuildDialogs().openPauseMenu()->FindWindow("menu")), nullptr);
-  EXPECT_NE(CastByTag<CMapMenu>(MapDialogs().openPauseMenu()->FindWindow("menu")), nullptr);
+  EXPECT_NE(CastByTag<CBuildMenu>(BuildDialogs().openPauseMenu()->FindWindow("pop")), nullptr);
+  EXPECT_NE(CastByTag<CMapMenu>(MapDialogs().openPauseMenu()->FindWindow("popup")), nullptr);
 }
 
 TEST_F(DialogTest, TheQuestAndBuildMenusLeaveTheirScreen) {

@@ -37,7 +37,8 @@ std::string Frame(const std::string& t, const std::string& timeStart) {
 std::string Window(const std::string& frames, bool cyclic = false) {
   return std::string("<WINDOW cyclic=\"") + (cyclic ? "true" : "false") + "\">" + frames + "</WINDOW>";
 }
-std::string Film(const std::string& windows) { return "<FILM>" + windows + "</FILM>"; }
+// The WINDOW elements stand at the top of "film.xml".
+std::string Film(const std::string& windows) { return windows; }
 
 // The engine started in a working folder whose "assets/" is the shipped one, but with a
 // "movies/" folder the test fills with films of its own (the shipped "movie1" included).
@@ -201,7 +202,7 @@ TEST_F(FilmTest, SubtitlesPlayOnlyWhenLoadedAndNextFastForwardsThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.load);
     WriteFilm("movies/subs/", Film(Window(Frame("3", "0") + Frame("3", "0"))),
-              std::string("<SUBS><TIMELINE load=\"") + c.load + "\">" + timeline + "</TIMELINE></SUBS>");
+              std::string("<TIMELINE load=\"") + c.load + "\">" + timeline + "</TIMELINE>");
     CMovie* film = OpenFilm("movies/subs/");
     CMovie::CSubtitles& subtitles = film->Subtitles();
     ASSERT_EQ(subtitles.entries.size(), 3u);
@@ -298,7 +299,11 @@ TEST_F(FilmTest, AFilmWithNothingToShowEndsAtOnce) {
   struct Case {
     const char* name;
     const char* content;  // null: no film.xml at all
-  } cases[] = {{"no WINDOW", "<FILM/>"}, {"missing file", nullptr}, {"WINDOW without FRAME", "<FILM><WINDOW/></FILM>"}};
+    size_t panels;
+  } cases[] = {
+      {"no WINDOW", "<FILM/>", 0},
+      {"missing file", nullptr, 0},
+      {"WINDOW only inside a root element", "<FILM><WINDOW><FRAME t=\"3\" time_start=\"0\"/></WINDOW></FILM>", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string folder = std::string("movies/empty_") + std::to_string(&c - cases) + "/";
@@ -306,6 +311,7 @@ TEST_F(FilmTest, AFilmWithNothingToShowEndsAtOnce) {
     auto* map = new CGameMap;
     OpenWindow(map);
     CMovie* film = OpenFilm(folder);
+    EXPECT_EQ(film->Panels().size(), c.panels);
     TSafePointer<TWindow*> watch(film);
     film->OnButton("next");
     Run(film, 2, 0.1f);
@@ -316,6 +322,23 @@ TEST_F(FilmTest, AFilmWithNothingToShowEndsAtOnce) {
     CloseWindow(map);
     GetWindowManager()->Update(0.0f);
   }
+}
+
+// A panel without framings shows the change animator and stays until "close".
+TEST_F(FilmTest, APanelWithoutFramingsStaysUntilClose) {
+  WriteFilm("movies/frameless/", "<WINDOW/>");
+  auto* map = new CGameMap;
+  OpenWindow(map);
+  CMovie* film = OpenFilm("movies/frameless/");
+  ASSERT_EQ(film->Panels().size(), 1u);
+  film->OnButton("next");
+  Run(film, 20, 0.1f);
+  EXPECT_FALSE(film->IsEnded());
+  film->OnButton("close");
+  EXPECT_TRUE(film->IsEnded());
+  GetWindowManager()->Update(0.0f);
+  CloseWindow(map);
+  GetWindowManager()->Update(0.0f);
 }
 
 TEST_F(FilmTest, TheFirstRunFilmDrawsItsFramingsAndSubtitles) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/models/sprite_anim_model.h"
 #include "engine/app/window_layer.h"
 #include "engine/render/render_device.h"
 #include "engine/settings/game_progress.h"
@@ -68,6 +69,14 @@ TEST_F(LevelPanelSnapshot, TheChooserSlidesInWithItsDaysMoneyAndButtons) {
     chooser->AddLevel(tile);
   }
   chooser->Select(chooser->Tiles()[2]);
+  {  // The play button's light stands on its face, which it brightens.
+    CAnimator& play = chooser->GetPlayButton()->GetAnimator();
+    auto* face = CastByTag<CSpriteAnimModel>(play.GetModel("button"));
+    auto* light = CastByTag<CSpriteAnimModel>(play.GetModel("button_light"));
+    ASSERT_TRUE(face && light);
+    EXPECT_EQ(light->pos.GetValue().x, face->pos.GetValue().x);
+    EXPECT_EQ(light->pos.GetValue().y, face->pos.GetValue().y);
+  }
   OpenWindow(chooser);
   chooser->MoveIn();
   RunFrames(20);

@@ -39,7 +39,7 @@ TEST_F(WorldMapTest, PricesFollowMoneyAndRatingBelowNothingTooAndOnlyRiseOnceSet
   Assets().Write("assets/maps/paris/map.xml", "<MAP>" + Marker("LOCATION", "boncafe", "joe") + "</MAP>");
   Assets().Write("assets/maps/paris/batch.xml", "<BATCH/>");
   progress_->SetRestaurantState("joe", 1);
-  progress_->mCScores["joe"].value = 3;  // fraction 0.5
+  progress_->mCScores["joe"].value = 3;     // fraction 0.5
   progress_->mBScores["joe"].value = 2.5f;  // factor 0.5
   ASSERT_FLOAT_EQ(progress_->GetAverageRating(), 0.5f);
   progress_->mMoney = 500.0f;
@@ -88,8 +88,9 @@ TEST_F(WorldMapTest, MarkersAreHitInsideTheirPictureOnOpaquePixelsOnly) {
 }
 
 TEST_F(WorldMapTest, StatesComeFromTheProgressOnceStored) {
-  WriteMap(Marker("LOCATION", "joe", "joe", "active=\"true\"") + Marker("LOCATION", "western", "joe", "active=\"true\"") +
-           Marker("LOCATION", "nowhere", "joe", "active=\"true\"") + Marker("QUEST", "uncle", "uncle", "active=\"false\""));
+  WriteMap(
+      Marker("LOCATION", "joe", "joe", "active=\"true\"") + Marker("LOCATION", "western", "joe", "active=\"true\"") +
+      Marker("LOCATION", "nowhere", "joe", "active=\"true\"") + Marker("QUEST", "uncle", "uncle", "active=\"false\""));
   progress_->mStates["western"] = 0;
   Build();
   EXPECT_EQ(Find("joe")->GetState(), 1);      // never stored: the attribute
@@ -109,6 +110,24 @@ TEST_F(WorldMapTest, StatesComeFromTheProgressOnceStored) {
   EXPECT_EQ(progress_->GetRestaurantState("western"), 0);
   EXPECT_EQ(map_->GetValue("western", "state"), "off");
   EXPECT_EQ(map_->GetValue("missing", "state"), "");
+}
+
+// A marker's values live as long as its map. What outlives it is the progress state and
+// the stored price, from which the next map's markers are rebuilt.
+TEST_F(WorldMapTest, AMarkersValuesLiveWithItsMapAndTheProgressRebuildsTheNext) {
+  WriteMap(Marker("LOCATION", "joe", "joe", "active=\"true\"") + Marker("LOCATION", "western", "joe"));
+  Build();
+  map_->SetValue("joe", "note", "seen");
+  map_->SetValue("western", "price", "900");
+  map_->SetValue("western", "sale", "true");
+  map_->Update(0);
+  map_->SaveState();
+  Build();
+  EXPECT_EQ(map_->GetValue("joe", "note"), "");
+  EXPECT_EQ(Find("western")->GetState(), 2);
+  EXPECT_EQ(map_->GetValue("western", "price"), "900");
+  EXPECT_EQ(map_->GetValue("western", "sale"), "true");
+  EXPECT_EQ(settings_.GetUserString(map_->GetMapName() + "_joe_values", ""), "");  // nothing of it in the save
 }
 
 // Mends: a tile showed 0 money after a restart instead of what was saved.

@@ -294,6 +294,8 @@ TEST_F(StartScreens, TheWebSiteLogoShowsOnlyWithBothPicturesAndLightsUnderThePoi
       EXPECT_EQ(logo->trans.GetValue(), 0.0f);  // hidden, and its link is off
     } else {
       EXPECT_EQ(logo->trans.GetValue(), 1.0f);
+      EXPECT_FALSE(logo->GetSprite()->GetTexture().IsSet());  // a picture comes with the pointer's first move
+      menu->OnMouseMove(TPoint{10, 10});
       const TVec2 centre = logo->pos.GetValue();
       const TPoint over{static_cast<int32_t>(centre.x), static_cast<int32_t>(centre.y)};
       menu->OnMouseMove(over);
