@@ -29,7 +29,6 @@ void BM_MapLocationSetValue(benchmark::State& state) {
   }
   const int keys = static_cast<int>(state.range(0));
   for (int k = 0; k < keys; ++k) map->SetValue("joe", "key_" + std::to_string(k), "v");
-  map->FindElement("joe")->FlushValues();
   const std::string key = "key_" + std::to_string(keys / 2);
   const std::string values[] = {"first", "second"};
   int turn = 0;
