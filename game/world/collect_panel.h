@@ -28,11 +28,11 @@ class ICollectPanel {
   // Each place is offered the entity; true when one took it.
   virtual bool TakeEntity(CEntity* entity) = 0;
   // Makes a place for an entity that is coming back (the task lists answer true).
-  virtual bool AddPlace(CEntity* entity) = 0;
+  virtual bool AddEntity(CEntity* entity) = 0;
   // Some place belongs to the entity.
-  virtual bool HoldsEntity(CEntity* entity) const = 0;
+  virtual bool Contains(CEntity* entity) const = 0;
   // The entity leaves its place (the task lists answer true).
-  virtual bool ReleaseEntity(CEntity* entity) = 0;
+  virtual bool Accept(CEntity* entity) = 0;
   // The scale of the entity's place; 1 when none.
   virtual float GetItemScale(CEntity* entity) const { return 1.0f; }
   // The position of the entity's place in panel points.

@@ -45,7 +45,7 @@ void CEntity::TakeToHand() {
   TPoint start(0, 0);
   if (location_ == kEntityInPanel) {
     start = PanelPointOnScreen(quest->GetQuestPanel(), quest->GetQuestPanelCursor());
-    if (ICollectPanel* content = quest->GetQuestPanelContent()) content->ReleaseEntity(this);
+    if (ICollectPanel* content = quest->GetQuestPanelContent()) content->Accept(this);
   } else if (location_ == kEntityInTools) {
     start = PanelPointOnScreen(quest->GetToolsPanel(), quest->GetToolsPanelCursor());
     // A tool acts on the quest that is open now; a top window that is no quest leaves
@@ -60,7 +60,7 @@ void CEntity::TakeToHand() {
     Detach();
     SwapToCarriedPicture();
     if (view_ && view_->GetType() != "CONSTRUCT") {
-      if (ICollectPanel* content = quest->GetQuestPanelContent()) content->AddPlace(this);
+      if (ICollectPanel* content = quest->GetQuestPanelContent()) content->AddEntity(this);
     }
   }
   DragCentreTo(start.x, start.y);
@@ -91,7 +91,7 @@ void CEntity::PutBack() {
       return;
     }
     // Neither panel takes it (a plain quest has no tools panel): it stays in the hand.
-    if (!toolsContent || !toolsContent->HoldsEntity(this)) return;
+    if (!toolsContent || !toolsContent->Contains(this)) return;
     if (quest->GetHand() == this) quest->ReleaseHand();
     if (quest->IsToolsPanelShown()) {
       toolsContent->TakeEntity(this);
@@ -107,10 +107,10 @@ void CEntity::PutBack() {
 
   TWindow* homePanel = nullptr;
   ICollectPanel* home = nullptr;
-  if (questContent && questContent->HoldsEntity(this)) {
+  if (questContent && questContent->Contains(this)) {
     homePanel = quest->GetQuestPanel();
     home = questContent;
-  } else if (toolsContent && toolsContent->HoldsEntity(this)) {
+  } else if (toolsContent && toolsContent->Contains(this)) {
     homePanel = quest->GetToolsPanel();
     home = toolsContent;
   } else {
@@ -118,7 +118,7 @@ void CEntity::PutBack() {
   }
   if (location_ != kEntityInTools) SwapToCarriedPicture();
   if (location_ == kEntityInView) Detach();
-  home->AddPlace(this);
+  home->AddEntity(this);
   FlyHome(homePanel, home);
 }
 
@@ -186,7 +186,7 @@ void CEntity::StarFly() {
 void CEntity::MoveToRecycle() {
   CQuestHost* quest = GetQuest();
   ICollectPanel* content = quest ? quest->GetQuestPanelContent() : nullptr;
-  if (!content || !content->HoldsEntity(this)) return;
+  if (!content || !content->Contains(this)) return;
   if (view_ && model_) {
     if (const TBatchImage* carried = view_->GetLayer(modelName_ + "_c")) SetModel(carried, false);
   }

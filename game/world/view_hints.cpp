@@ -181,7 +181,8 @@ void CView::ShowApplyTargets(const std::string& heldId) {
   for (const TSafePointer<CEntity*>& entry : snapshot) {
     if (entry.IsNull() || IsBehindClosedLid(entities_, entry.Get())) continue;  // no stars through a lid
     quest_->SetTestFlag(true);
-    const bool accepts = entry->GetScriptText().find("function Apply") != std::string::npos && entry->CanApply(heldId);
+    const bool accepts =
+        entry->GetScriptText().find("function Apply") != std::string::npos && entry->CanApply(heldId);
     quest_->SetTestFlag(false);
     if (accepts && entry.IsSet()) quest_->AddEffect(new CMouseOver(entry.Get(), "effects/mouse_over.xml"));
   }

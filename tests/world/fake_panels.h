@@ -28,12 +28,12 @@ class FakeCollectPanel : public ICollectPanel {
     if (std::find(kept.begin(), kept.end(), entity) == kept.end()) kept.push_back(entity);
     return true;
   }
-  bool AddPlace(CEntity* entity) override {
+  bool AddEntity(CEntity* entity) override {
     calls.push_back("add:" + entity->GetId());
     return true;
   }
-  bool HoldsEntity(CEntity* entity) const override { return holds.count(entity->GetId()) > 0; }
-  bool ReleaseEntity(CEntity* entity) override {
+  bool Contains(CEntity* entity) const override { return holds.count(entity->GetId()) > 0; }
+  bool Accept(CEntity* entity) override {
     calls.push_back("release:" + entity->GetId());
     kept.erase(std::remove(kept.begin(), kept.end(), entity), kept.end());
     return true;

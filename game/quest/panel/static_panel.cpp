@@ -208,9 +208,9 @@ bool CStaticPanel::HasItem(const std::string& id) const {
   return false;
 }
 
-bool CStaticPanel::HoldsEntity(CEntity* entity) const { return entity && HasItem(entity->GetId()); }
+bool CStaticPanel::Contains(CEntity* entity) const { return entity && HasItem(entity->GetId()); }
 
-bool CStaticPanel::ReleaseEntity(CEntity* entity) {
+bool CStaticPanel::Accept(CEntity* entity) {
   for (CEntityTask* task : PlaceTasks()) {
     TPanelItem* item = entity ? task->FindItem(entity->GetId()) : nullptr;
     if (item && item->entity.Get() == entity) task->ClearItem(*item);

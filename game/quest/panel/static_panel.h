@@ -23,10 +23,10 @@ class CStaticPanel : public IQuestTasks {
 
   // ---- what the entity code asks ----
   bool TakeEntity(CEntity* entity) override;
-  bool AddPlace(CEntity*) override { return true; }
-  bool HoldsEntity(CEntity* entity) const override;
+  bool AddEntity(CEntity*) override { return true; }
+  bool Contains(CEntity* entity) const override;
   // The item that held the entity lets it go (it goes into the hand).
-  bool ReleaseEntity(CEntity* entity) override;
+  bool Accept(CEntity* entity) override;
   float GetItemScale(CEntity* entity) const override;
   TPoint GetItemPos(CEntity* entity) const override;
   bool FindPlaceFor(const std::string& itemId, TPanelPlace* place) const override;

@@ -68,11 +68,11 @@ bool CToolsContent::TakeEntity(CEntity* entity) {
   return false;
 }
 
-bool CToolsContent::HoldsEntity(CEntity* entity) const {
+bool CToolsContent::Contains(CEntity* entity) const {
   return entity && FindPlace(entity->GetValue("tool_id")) != nullptr;
 }
 
-bool CToolsContent::ReleaseEntity(CEntity* entity) {
+bool CToolsContent::Accept(CEntity* entity) {
   CToolPlace* place = entity ? FindPlace(entity->GetValue("tool_id")) : nullptr;
   if (!place) return false;
   if (TPanelItem* item = place->FindItem(entity->GetId())) place->ClearItem(*item);
@@ -99,7 +99,7 @@ CEntity* CToolsContent::FindEntity(const std::string& id) const {
   return place->Items().front()->entity.Get();
 }
 
-bool CToolsContent::AddPlace(CEntity* entity) {
+bool CToolsContent::AddEntity(CEntity* entity) {
   if (!entity || entity->GetLocation() != kEntityInTools) return false;
   const std::string layer = entity->GetModel() ? entity->GetModel()->name : std::string();
   entity->SetValue("tool_model", layer);
@@ -167,7 +167,7 @@ bool CToolsContent::BuyTool(CToolItem& item, const std::string& mode) {
     tool->MoveCentreTo(static_cast<float>(layer->x + rect.left) + static_cast<float>(layer->width) * half,
                        static_cast<float>(layer->y + rect.top) + static_cast<float>(layer->height) * half);
   }
-  AddPlace(tool);
+  AddEntity(tool);
   TakeEntity(tool);
   tool->SetState(kEntityInTools);
   item.SetVisible(false);

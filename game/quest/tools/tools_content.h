@@ -42,8 +42,8 @@ class CToolsContent : public ICollectPanel {
 
   // ---- what the entity code asks ----
   bool TakeEntity(CEntity* entity) override;
-  bool HoldsEntity(CEntity* entity) const override;
-  bool ReleaseEntity(CEntity* entity) override;
+  bool Contains(CEntity* entity) const override;
+  bool Accept(CEntity* entity) override;
   float GetItemScale(CEntity* entity) const override;
   TPoint GetItemPos(CEntity* entity) const override;
 
@@ -59,7 +59,7 @@ class CToolsContent : public ICollectPanel {
   void Update(float dt) override;
 
   // A rack place for a tool entity in the rack state; false for anything else.
-  bool AddPlace(CEntity* entity) override;
+  bool AddEntity(CEntity* entity) override;
   CEntity* FindEntity(const std::string& id) const;
   // The tools (and their view) follow the quest and take its script functions.
   void SetQuest(CQuestHost* quest);
