@@ -26,12 +26,15 @@ CArrow::CArrow(TXmlNode& element, CView* view) {
   fresh_ = false;
   draw_ = false;
   CDrawableEntity::SetValue("draw", "false");
-  LoadElements(element);
+  CArrow::LoadElements(element);
   SetScriptText(ArrowScript(CDrawableEntity::GetValue("dest")));
   SyncPosHandle();
 }
 
-CArrow::~CArrow() { areas_.clear(); }
+CArrow::~CArrow() {
+  ClearSafePointers();
+  areas_.clear();
+}
 
 void CArrow::LoadElements(TXmlNode& element) {
   areas_.clear();

@@ -27,7 +27,7 @@ class CArrow : public CEntity {
   bool OnMouseOver(const TPoint& previous, const TPoint& current) override;
 
   // The areas from the AREA children, then "pick" and "draw".
-  void LoadElements(TXmlNode& element);
+  void LoadElements(TXmlNode& element) override;
   const std::vector<TRect>& Areas() const { return areas_; }
 
  private:

@@ -28,7 +28,10 @@ CButtonEntity::CButtonEntity(TXmlNode& element, CView* view) : CEntity(element, 
   CDrawableEntity::SetValue("clickmode", "full");
 }
 
-CButtonEntity::~CButtonEntity() { button_.reset(); }
+CButtonEntity::~CButtonEntity() {
+  ClearSafePointers();
+  button_.reset();
+}
 
 bool CButtonEntity::OnClick(const TPoint& point) {
   if (!button_) return true;

@@ -41,6 +41,7 @@ CBuyEntity::CBuyEntity(TXmlNode& element, CView* view) : CEntity(element, view) 
 }
 
 CBuyEntity::~CBuyEntity() {
+  ClearSafePointers();
   // The confirmation outlives nothing it points at: it holds its owner by safe pointer.
   confirm_ = nullptr;
 }

@@ -4,8 +4,8 @@
 // by 0, 90 or 180 degrees and are taken into the hand by a click; a right click turns
 // the held part a quarter. When every structure is complete the view calls "OnSkip"
 // once. Closing it deletes the entities its parts were made "for". It saves the element
-// it was loaded from, with its progress and where each part lies ("parts"), never its
-// live entities: a saved construct comes back with its parts turned and placed as saved.
+// it was loaded from with its progress, never its live entities: a reloaded construct
+// starts afresh, its parts turned anew and laid on their home marks.
 
 #include <memory>
 #include <string>
@@ -31,17 +31,13 @@ class CConstruct : public CView {
 
  private:
   void PrepareStructures();
-  void PrepareParts(const std::string& savedParts);
+  void PrepareParts();
   static void SetPartAngle(CEntity& part, int32_t angle);
-  static void MovePartTo(CEntity& part, const TPoint& at);
-  void PlaceOnMarker(CEntity& part, const std::string& markerId);
-  std::string DescribeParts() const;
   bool AllStructuresComplete() const;
 
   std::string resultName_;
   std::string resultModel_;
   std::vector<std::string> glueList_;
-  std::vector<std::string> partIds_;  // the entities with an "angle", as prepared
   std::unique_ptr<TXmlNode> element_;
   bool done_ = false;
 };

@@ -65,7 +65,7 @@ CContainer::CContainer(TXmlNode& element, CView* view) : CEntity(element, view) 
   } else {
     CEntity::SetValue("opened", "false");
   }
-  LoadElements(element);
+  CContainer::LoadElements(element);
   CEntity::SetValue("clickmode", wholeRect_ ? "full" : "alpha");
 }
 

@@ -31,7 +31,7 @@ class CContainer : public CEntity {
   bool OnMouseOver(const TPoint& previous, const TPoint& current) override;
 
   // The children and both pictures from the element.
-  void LoadElements(TXmlNode& element);
+  void LoadElements(TXmlNode& element) override;
   // Puts the entity in (out of the hand when it is held), sorted by level.
   virtual void AddChild(CBaseEntity* entity);
   // Depth first through every child container, opened or closed.

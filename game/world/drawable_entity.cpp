@@ -179,8 +179,6 @@ void CDrawableEntity::EraseValue(const std::string& name) {
   values_.erase(stored);
 }
 
-size_t CDrawableEntity::StoredValueBytes() const { return storedBytes_; }
-
 void CDrawableEntity::RecountStoredValues() {
   storedBytes_ = 0;
   for (const auto& [name, value] : values_) storedBytes_ += name.size() + value.size();

@@ -37,7 +37,6 @@ class CDrawableEntity : public CBaseEntity {
   bool OnClick(const TPoint&) override { return false; }
   void SetValue(const std::string& name, const std::string& value) override;
   std::string GetValue(const std::string& name) const override;
-  size_t StoredValueBytes() const override;
 
   // The picture becomes a copy of the record; without keepPlace its centre stays where
   // the old picture's centre was.
@@ -57,6 +56,8 @@ class CDrawableEntity : public CBaseEntity {
   CQuestHost* GetQuest() const;
   const std::map<std::string, std::string>& Values() const { return values_; }
   void EraseValue(const std::string& name);
+  // Bytes of the names and values the entity keeps (what a script may add to is capped).
+  size_t StoredValueBytes() const { return storedBytes_; }
   bool IsDrawn() const { return draw_; }
   bool IsWholeRectClickable() const { return wholeRect_ != 0; }
   const std::string& GetModelName() const { return modelName_; }

@@ -24,7 +24,7 @@ CDynEntity<T>::CDynEntity(TXmlNode& element, CView* view, const std::string& fil
   element.ResetAttributes();
   SetClickMode(GetValue("clickmode") == "full");
 
-  LoadElements(element);
+  CDynEntity<T>::LoadElements(element);
   if (!model_) {
     modelName_ = GetValue("defModel");
     if (modelName_.empty()) modelName_ = id_;

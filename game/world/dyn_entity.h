@@ -32,7 +32,7 @@ class CDynEntity : public CEntity {
   T* GetTypedModel() const;
 
  protected:
-  void LoadElements(TXmlNode& element);
+  void LoadElements(TXmlNode& element) override;
   // A copy of the layer becomes the picture; a new animator holds the model, loaded
   // from the file or made as a T.
   void CreateModel(const TBatchImage& layer, const std::string& file);

@@ -29,7 +29,7 @@ class CEntity : public CDrawableEntity {
   ~CEntity() override;
 
   // Reads SCRIPT and MODEL and applies the values (pick, draw, state, effects).
-  void LoadElements(TXmlNode& element);
+  virtual void LoadElements(TXmlNode& element);
 
   // ---- operations shared with the drawable entity ----
   bool HitTest(const TPoint& point) const override;

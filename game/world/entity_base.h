@@ -23,10 +23,10 @@ enum : int32_t {
 
 class CBaseEntity {
  public:
+  virtual ~CBaseEntity() = default;
   KV_CLASS_TAG_ROOT(CBaseEntity)
 
   CBaseEntity() = default;
-  virtual ~CBaseEntity() = default;
   CBaseEntity(const CBaseEntity&) = delete;
   CBaseEntity& operator=(const CBaseEntity&) = delete;
 
@@ -43,8 +43,6 @@ class CBaseEntity {
   virtual bool OnClick(const TPoint& point) = 0;
   virtual void SetValue(const std::string& name, const std::string& value) = 0;
   virtual std::string GetValue(const std::string& name) const = 0;
-  // Bytes of the names and values the entity keeps (what a script may add to is capped).
-  virtual size_t StoredValueBytes() const { return 0; }
 
   std::string GetId() const { return id_; }
   std::string GetKind() const { return kind_; }

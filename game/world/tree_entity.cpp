@@ -23,7 +23,10 @@ CTree::CTree(TXmlNode& element, CView* view)
   SyncPosHandle();
 }
 
-CTree::~CTree() { handlers_.clear(); }
+CTree::~CTree() {
+  ClearSafePointers();
+  handlers_.clear();
+}
 
 void CTree::LinkHandlers() {
   linked_ = true;

@@ -19,10 +19,10 @@
 
 namespace {
 
-// The script defines the hook past its first character (the generated prefix comes first).
+// The script holds the hook somewhere after its first character (the generated prefix
+// comes first).
 bool DefinesHook(const CEntity& entity, const char* hook) {
-  const size_t at = entity.GetScriptText().find(hook);
-  return at != std::string::npos && at > 0;
+  return entity.GetScriptText().find(hook, 1) != std::string::npos;
 }
 
 bool IsPickable(CEntity& entity) {
@@ -151,13 +151,7 @@ bool CView::ShowApplyHint(const std::string& heldId, bool all) {
   std::vector<TSafePointer<CEntity*>> found = Candidates(
       entities_, [&](CEntity& entity) { return HintTakesItem(entity, heldId); },
       [&](CContainer& container, std::vector<TSafePointer<CEntity*>>* list) {
-        const size_t before = list->size();
         container.HasApplicableChild(heldId, list);
-        // An opened container that takes the item itself (a cupboard's shelf,
-        // a machine's hub) is marked when none of its children does, as
-        // HasApplicable counts it; else a held item bound for it gets no hint.
-        if (list->size() == before && HintTakesItem(container, heldId))
-          list->push_back(TSafePointer<CEntity*>(&container));
       });
   if (found.empty() || !quest_) return false;
   if (all) {
@@ -187,7 +181,8 @@ void CView::ShowApplyTargets(const std::string& heldId) {
   for (const TSafePointer<CEntity*>& entry : snapshot) {
     if (entry.IsNull() || IsBehindClosedLid(entities_, entry.Get())) continue;  // no stars through a lid
     quest_->SetTestFlag(true);
-    const bool accepts = DefinesHook(*entry.Get(), "function Apply") && entry->CanApply(heldId);
+    const bool accepts =
+        entry->GetScriptText().find("function Apply") != std::string::npos && entry->CanApply(heldId);
     quest_->SetTestFlag(false);
     if (accepts && entry.IsSet()) quest_->AddEffect(new CMouseOver(entry.Get(), "effects/mouse_over.xml"));
   }
@@ -208,8 +203,9 @@ void CView::ClearCleanHints() {
 }
 
 void CView::RefreshCleanerShine(const std::string&) {
-  for (CEntity* entity : MouseOverEntities())
-    if (auto* spot = CastByTag<CCleanEntity>(entity)) spot->RefreshShine();
+  const std::vector<CEntity*> listed = MouseOverEntities();
+  for (auto entity = listed.rbegin(); entity != listed.rend(); ++entity)
+    if (auto* spot = CastByTag<CCleanEntity>(*entity)) spot->RefreshShine();
 }
 
 bool CView::CheckCleaners(const std::string& argument, const std::string& stage) {

@@ -11,21 +11,24 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/app/engine_frame.h"
 #include "engine/settings/game_progress.h"
-#include "game/world/effects/confirm.h"
-#include "game/screens/map/game_map.h"
+#include "engine/sprite/cell_sprite.h"
 #include "engine/strings/flag_text.h"
 #include "game/quest/build.h"
 #include "game/quest/tasks/task_manager.h"
 #include "game/quest/tools/tool_item.h"
 #include "game/quest/tools/tools_content.h"
 #include "game/quest/tools/tools_panel.h"
+#include "game/screens/map/game_map.h"
 #include "game/world/build_view.h"
 #include "game/world/buy_entity.h"
 #include "game/world/clean_entity.h"
+#include "game/world/container.h"
+#include "game/world/effects/confirm.h"
 #include "game/world/rotable_entity.h"
 #include "game/world/view_back.h"
 #include "platform/window/main_window.h"
@@ -295,9 +298,10 @@ class QuestSaveRoundTrip : public QuestInTheEngine {
 
 // The chair's close-up half done: the seat turned upright and put in the frame, the
 // backrest taken, turned once and laid down elsewhere on the bench. After a new start the
-// hall is on screen without the close-up; opened again, it shows the seat in place and
-// the backrest where it lay, as turned.
-TEST_F(QuestSaveRoundTrip, AHalfMendedChairComesBackAsItWasLeft) {
+// hall is on screen without the close-up and the rest of the house is as it was saved;
+// opened again, the close-up starts afresh, as its file makes it, and the chair can be
+// mended from there.
+TEST_F(QuestSaveRoundTrip, AHalfMendedChairStartsAfreshAfterANewStart) {
   Click(990, 384);  // the room's right edge: the hall
   RunFramesWhileSwitching();
   ASSERT_EQ(quest_->GetCurrentView()->GetName(), "hall");
@@ -306,23 +310,27 @@ TEST_F(QuestSaveRoundTrip, AHalfMendedChairComesBackAsItWasLeft) {
   ASSERT_TRUE(quest_->GetViewBack()->IsAttached());
 
   // The view's top-left corner is (112, 80); the parts lie on the bench.
-  Click(112 + 140, 80 + 490);
+  const TPoint seatHome(112 + 400, 80 + 296), seatLying(112 + 140, 80 + 490), backrestLying(112 + 670, 80 + 500);
+  auto upright = [this](TPoint at) {
+    auto* part = CastByTag<CRotableEntity>(quest_->GetHand());
+    for (int turns = part ? (360 - part->GetAngle()) / 90 % 4 : 0; turns > 0; --turns) {
+      Send(TInputEvent::RightDown, at.x, at.y);
+      RunEngineFrame();
+    }
+  };
+  Click(seatLying.x, seatLying.y);
   auto* seat = CastByTag<CRotableEntity>(quest_->GetHand());
   ASSERT_TRUE(seat && seat->GetId() == "seat");
-  for (int turns = (360 - seat->GetAngle()) / 90 % 4; turns > 0; --turns) {
-    Send(TInputEvent::RightDown, 512, 376);
-    RunEngineFrame();
-  }
-  Click(112 + 400, 80 + 296);
+  upright(seatHome);
+  Click(seatHome.x, seatHome.y);
   ASSERT_EQ(seat->GetValue("placed"), "true");
-  Click(112 + 670, 80 + 500);
+  Click(backrestLying.x, backrestLying.y);
   auto* backrest = CastByTag<CRotableEntity>(quest_->GetHand());
   ASSERT_TRUE(backrest && backrest->GetId() == "backrest");
   Send(TInputEvent::RightDown, 300, 480);
   RunEngineFrame();
   Click(300, 480);  // laid down on the bench
   ASSERT_EQ(quest_->GetHand(), nullptr);
-  ASSERT_NE(backrest->GetValue("placed"), "true");
 
   quest_->SaveQuest();
   const std::vector<std::string> saved = location_state::Describe(*quest_);
@@ -332,6 +340,30 @@ TEST_F(QuestSaveRoundTrip, AHalfMendedChairComesBackAsItWasLeft) {
   Click(731, 585);
   RunFramesUntil([this] { return quest_->GetChildView() && quest_->GetViewBack()->IsAttached(); });
   location_state::ExpectSame(saved, location_state::Describe(*quest_));
+
+  auto* chair = CastByTag<CContainer>(quest_->FindEntity("chair"));
+  ASSERT_NE(chair, nullptr);
+  EXPECT_EQ(chair->FindChild("seat"), nullptr);
+  for (const char* id : {"seat", "backrest"}) {
+    SCOPED_TRACE(id);
+    auto* part = CastByTag<CRotableEntity>(quest_->FindEntity(id));
+    ASSERT_NE(part, nullptr);
+    EXPECT_NE(part->GetValue("placed"), "true");
+    EXPECT_TRUE(part->GetAngle() == 0 || part->GetAngle() == 90 || part->GetAngle() == 180) << part->GetAngle();
+  }
+  // Both parts lie on the bench again, and the chair is mended from there.
+  for (const auto& [id, lying, home] :
+       {std::tuple("seat", seatLying, seatHome), std::tuple("backrest", backrestLying, TPoint(112 + 400, 80 + 200))}) {
+    SCOPED_TRACE(id);
+    Click(lying.x, lying.y);
+    ASSERT_NE(quest_->GetHand(), nullptr);
+    ASSERT_EQ(quest_->GetHand()->GetId(), id);
+    upright(home);
+    Click(home.x, home.y);
+    EXPECT_EQ(quest_->GetHand(), nullptr);
+  }
+  RunFramesUntil([this] { return !quest_->GetChildView(); });
+  EXPECT_EQ(quest_->FindEntity("chair_pile")->GetValue("fixed"), "true");
 }
 
 TEST_F(QuestSaveRoundTrip, TheDemoQuestComesBackWholeAfterRandomPlayAndANewStart) {

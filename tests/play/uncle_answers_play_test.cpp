@@ -257,7 +257,7 @@ TEST_F(UncleAnswers, HintsAtTheMachineStagesPointAtWhatTheCardAsksFor) {
   // In the machine's close-up, the crank still locked in the safe: the hub it goes on.
   OpenMachine();
   Settle(40);
-  EXPECT_EQ(markedIds({"crank_mount", "start_btn", "vilka"}), Ids{"crank_mount"});
+  EXPECT_EQ(markedIds({"crank_hub", "start_btn", "vilka"}), Ids{"crank_hub"});
   // The crank fitted: the start button.
   CEntity* crank = Entity("ruchka");
   ASSERT_NE(crank, nullptr);
@@ -266,7 +266,7 @@ TEST_F(UncleAnswers, HintsAtTheMachineStagesPointAtWhatTheCardAsksFor) {
   Click(at.left + 110, at.top + 436);  // the hub
   ASSERT_EQ(quest_->GetTaskNumber(), 5);
   Settle(40);
-  EXPECT_EQ(markedIds({"crank_mount", "start_btn", "vilka", "ruchka"}), Ids{"start_btn"});
+  EXPECT_EQ(markedIds({"crank_hub", "start_btn", "vilka", "ruchka"}), Ids{"start_btn"});
 }
 
 TEST_F(UncleAnswers, AwayFromWhatTheCardAsksForTheHintPointsTheWayToIt) {

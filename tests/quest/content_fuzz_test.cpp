@@ -13,7 +13,7 @@
 #include "game/quest/event_manager.h"
 #include "game/quest/quest.h"
 #include "game/quest/view_switcher.h"
-#include "game/world/entity_base.h"
+#include "game/world/drawable_entity.h"
 #include "game/world/view.h"
 #include "tests/quest/build_fixture.h"
 #include "tests/support/content_damage.h"
@@ -158,7 +158,7 @@ TEST_F(ContentFuzz, HostileQuestScriptsEndAsErrors) {
     size_t switches = 0;
     for (TWindow* window : TopLevelWindows()) switches += dynamic_cast<CViewSwitcher*>(window) != nullptr;
     EXPECT_LE(switches, 1u);
-    CBaseEntity* teapot = quest->FindEntity("teapot");
+    auto* teapot = CastByTag<CDrawableEntity>(quest->FindEntity("teapot"));
     ASSERT_NE(teapot, nullptr);
     EXPECT_EQ(teapot->GetValue("after"), "");
     EXPECT_LE(quest->Events().KeptBytes(), kScriptQueueCap);

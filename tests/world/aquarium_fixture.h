@@ -25,27 +25,7 @@ class AquariumTest : public SceneTest {
       if (y < 32 && x < 32) return 0xFF808080;
       return 0xFFFF0000;
     });
-    Assets().Write("assets/quests/quest_test/aqua/batch.xml", R"(<BATCH name="page0">
-  <ITEM id="back" left="0" top="0" right="32" bottom="32"/>
-  <ITEM id="magnet" left="32" top="0" right="52" bottom="20"/>
-  <ITEM id="thread" left="60" top="0" right="62" bottom="40"/>
-  <ITEM id="box" left="32" top="24" right="40" bottom="32"/>
-  <ITEM id="box_c" left="40" top="24" right="48" bottom="32"/>
-  <ITEM id="fishpic" left="0" top="40" right="24" bottom="52"/>
-  <ITEM id="crabpic" left="24" top="40" right="40" bottom="48"/>
-</BATCH>)");
-    Assets().Write("assets/quests/quest_test/aqua/layers.xml", R"(<LAYER tex="back" x="0" y="0" w="32" h="32"/>
-<LAYER tex="_free" x="100" y="100" w="600" h="400"/>
-<LAYER tex="_magnet_free" x="100" y="60" w="600" h="440"/>
-<LAYER tex="_magnet_pos" x="380" y="60" w="40" h="140"/>
-<LAYER tex="_agro" x="100" y="180" w="600" h="20"/>
-<LAYER tex="_ready" x="100" y="200" w="600" h="20"/>
-<LAYER tex="magnet" x="0" y="0" w="20" h="20"/>
-<LAYER tex="thread" x="0" y="0" w="2" h="40"/>
-<LAYER tex="box" x="396" y="296" w="8" h="8"/>
-<LAYER tex="box_c" x="0" y="0" w="8" h="8"/>
-<LAYER tex="fishpic" x="300" y="300" w="24" h="12"/>
-<LAYER tex="crabpic" x="400" y="466" w="16" h="8"/>)");
+    Layout(20, 40);
     Assets().Write("assets/effects/thread.xml", R"(<ANIMATOR><MODEL type="sprite_line" id="thread"/></ANIMATOR>)");
     Assets().Write("assets/effects/fish.xml", R"(<ANIMATOR>
   <MODEL type="sprite" id="entity"/><MODEL type="sprite" id="cross"/>
@@ -63,7 +43,37 @@ class AquariumTest : public SceneTest {
   <ANIMATION name="turn"><FUNC type="1d" name="rotation" handle="entity.angle"><POINT t="0" val="0"/><POINT t="0.2" val="1"/></FUNC></ANIMATION>
   <ANIMATION name="hide" active_func="fade"><FUNC type="1d" name="fade" handle="entity.trans"><POINT t="0" val="1"/><POINT t="0.2" val="0"/></FUNC></ANIMATION>
 </ANIMATOR>)");
-    Assets().Write("assets/quests/quest_test/aqua/korm.xml", R"(<ANIMATOR><MODEL type="sprite" id="korm"/></ANIMATOR>)");
+    Assets().Write("assets/quests/quest_test/aqua/korm.xml",
+                   R"(<ANIMATOR><MODEL type="sprite" id="korm"/></ANIMATOR>)");
+  }
+
+  // The atlas and its layers, with the magnet's and the thread's heights.
+  void Layout(int magnetH, int threadH) {
+    Assets().Write("assets/quests/quest_test/aqua/batch.xml", R"(<BATCH name="page0">
+  <ITEM id="back" left="0" top="0" right="32" bottom="32"/>
+  <ITEM id="magnet" left="32" top="0" right="52" bottom=")" + std::to_string(magnetH) +
+                                                                  R"("/>
+  <ITEM id="thread" left="60" top="0" right="62" bottom=")" + std::to_string(threadH) +
+                                                                  R"("/>
+  <ITEM id="box" left="32" top="24" right="40" bottom="32"/>
+  <ITEM id="box_c" left="40" top="24" right="48" bottom="32"/>
+  <ITEM id="fishpic" left="0" top="40" right="24" bottom="52"/>
+  <ITEM id="crabpic" left="24" top="40" right="40" bottom="48"/>
+</BATCH>)");
+    Assets().Write("assets/quests/quest_test/aqua/layers.xml", R"(<LAYER tex="back" x="0" y="0" w="32" h="32"/>
+<LAYER tex="_free" x="100" y="100" w="600" h="400"/>
+<LAYER tex="_magnet_free" x="100" y="60" w="600" h="440"/>
+<LAYER tex="_magnet_pos" x="380" y="60" w="40" h="140"/>
+<LAYER tex="_agro" x="100" y="180" w="600" h="20"/>
+<LAYER tex="_ready" x="100" y="200" w="600" h="20"/>
+<LAYER tex="magnet" x="0" y="0" w="20" h=")" + std::to_string(magnetH) +
+                                                                   R"("/>
+<LAYER tex="thread" x="0" y="0" w="2" h=")" + std::to_string(threadH) +
+                                                                   R"("/>
+<LAYER tex="box" x="396" y="296" w="8" h="8"/>
+<LAYER tex="box_c" x="0" y="0" w="8" h="8"/>
+<LAYER tex="fishpic" x="300" y="300" w="24" h="12"/>
+<LAYER tex="crabpic" x="400" y="466" w="16" h="8"/>)");
   }
 
   // The quest "test" with the aquarium "aqua" as its base view.

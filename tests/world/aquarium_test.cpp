@@ -150,6 +150,20 @@ TEST_F(AquariumTest, TheMagnetTiltsOnlyWhenItLagsMoreThanThreePixels) {
   EXPECT_GT(aqua.GetMagnet()->GetAngle(), 0);
 }
 
+// Odd picture heights: the thread's centre and the hook under the magnet use whole
+// halves, as every other size of the game does.
+TEST_F(AquariumTest, AnOddMagnetAndThreadHangByWholeHalves) {
+  Layout(21, 41);
+  CAquarium& aqua = LoadAqua("");
+  Hang(aqua, 400);
+  aqua.Update(0.02f);
+  ASSERT_EQ(aqua.RopeTopY(), 80.0f);                      // 60 + 41/2
+  EXPECT_EQ(aqua.GetThread()->GetEntityPartPos().y, 60);  // the rope's top less 41/2
+  auto* lower = AsVectorHandle(aqua.GetThreadAnimator()->GetHandle("thread.p2"));
+  ASSERT_NE(lower, nullptr);
+  EXPECT_EQ(lower->GetValue().y, aqua.MagnetY());  // the hook 21/2 - 10 = 0 under the centre
+}
+
 TEST_F(AquariumTest, TheFoodBoxPoursTwentyOnePortionsHalfASecondApartAfterItTips) {
   CAquarium& aqua = LoadAqua("");
   Hold(aqua, "fish_meal");

@@ -124,19 +124,19 @@ TEST_F(ConstructViews, CompletionCallsOnSkipOnceButNotWhileAnIncompleteStructure
 }
 
 TEST_F(ConstructViews, ClosingDeletesTheEntitiesThePartsWereForInOrder) {
-  CConstruct& view = LoadConstruct(BoxPart("ENTITY", "a", 100, R"(for="y")") + BoxPart("ENTITY", "b", 200, R"(for="x")"));
+  CConstruct& view =
+      LoadConstruct(BoxPart("ENTITY", "a", 100, R"(for="y")") + BoxPart("ENTITY", "b", 200, R"(for="x")"));
   EXPECT_EQ(view.GlueList(), (std::vector<std::string>{"y", "x"}));
   view.OnClose();
   EXPECT_EQ(Marker("close"), "x");
   EXPECT_EQ(quest_->deleted, (std::vector<std::string>{"y", "x"}));
 }
 
-// Mends: a reload lost the parts already placed, and each save added one more "done".
+// Mends: each save added one more "done", and the file's own masked the progress.
 TEST_F(ConstructViews, SavingReplacesTheProgressInTheLoadedElementSoTwoCyclesKeepOneDone) {
   // Before the mend the values were appended: the file's own "done" (the first of its
   // name) masked the progress on reload, and every save added another.
-  CConstruct& view =
-      LoadConstruct(Structure("chair", "seat"), R"(done="false" resName="chair" resModel="chair_done")");
+  CConstruct& view = LoadConstruct(Structure("chair", "seat"), R"(done="false" resName="chair" resModel="chair_done")");
   Entity("seat")->SetValue("placed", "true");
   view.Update(0.02f);
   ASSERT_TRUE(view.IsDone());
@@ -149,8 +149,8 @@ TEST_F(ConstructViews, SavingReplacesTheProgressInTheLoadedElementSoTwoCyclesKee
               2)
         << cycle;
     ASSERT_GE(attributes.size(), 2u);
-    EXPECT_EQ(attributes[attributes.size() - 2], "resModel=chair_done") << cycle;
-    EXPECT_EQ(attributes.back().rfind("parts=", 0), 0u) << cycle;  // where each part lies
+    EXPECT_EQ(attributes[attributes.size() - 2], "resName=chair") << cycle;
+    EXPECT_EQ(attributes.back(), "resModel=chair_done") << cycle;
     TXmlNode saved;
     saved.Attach(bytes.data(), bytes.size());
     auto reloaded = std::make_unique<FakeQuest>("test");
@@ -158,38 +158,48 @@ TEST_F(ConstructViews, SavingReplacesTheProgressInTheLoadedElementSoTwoCyclesKee
     auto* again = CastByTag<CConstruct>(reloaded->GetView("make"));
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->IsDone()) << cycle;
-    again->Update(0.02f);  // done already: no second "OnSkip"
+    again->Update(0.02f);                                                       // done already: no second "OnSkip"
     EXPECT_EQ(reloaded->FindEntity("marker")->GetValue("skip"), "x") << cycle;  // saved, not called again
     bytes = Saved(*reloaded);
   }
 }
 
-TEST_F(ConstructViews, ASavedConstructKeepsItsPartsTurnedAndWhereTheyLay) {
-  SeedRand(7);
+// Its live entities are not saved: a reloaded close-up is the one its file makes, with
+// its parts turned anew and laid where a first opening lays them.
+TEST_F(ConstructViews, AReloadedConstructStartsAfreshAsItsFileMakesIt) {
   std::string parts;
   for (int i = 0; i < 6; ++i) parts += BoxPart("ROTABLE", "p" + std::to_string(i), 100 + i * 10, R"(angle="0")");
-  LoadConstruct(parts);
+  const std::string body = Structure("chair", "seat") + parts;
+  auto where = [this](const std::string& id) {
+    auto* part = CastByTag<CEntity>(quest_->FindEntity(id));
+    const TBatchImage* model = part->GetModel();
+    const CRotableEntity* rotable = Rotable(id);
+    return std::to_string(rotable ? rotable->GetAngle() : -1) + "@" + std::to_string(model->x) + "," +
+           std::to_string(model->y) + " placed=" + part->GetValue("placed");
+  };
+  const std::vector<std::string> ids = {"seat", "p0", "p1", "p2", "p3", "p4", "p5"};
+  SeedRand(8);
+  LoadConstruct(body);
+  std::vector<std::string> fresh;
+  for (const std::string& id : ids) fresh.push_back(where(id));
+
+  SeedRand(7);
+  LoadConstruct(body);
   Rotable("p2")->DragCentreTo(600, 420);
   Rotable("p4")->Turn90();
-  auto where = [this](const std::string& id) {
-    const TBatchImage* model = Rotable(id)->GetModel();
-    return std::to_string(Rotable(id)->GetAngle()) + "@" + std::to_string(model->x) + "," + std::to_string(model->y);
-  };
-  std::vector<std::string> before;
-  for (int i = 0; i < 6; ++i) before.push_back(where("p" + std::to_string(i)));
+  Entity("seat")->SetValue("placed", "true");
   const std::vector<uint8_t> bytes = Saved(*quest_);
+  for (const std::string& attribute : SavedAttributes(bytes)) EXPECT_NE(attribute.rfind("parts=", 0), 0u);
 
-  SeedRand(8);  // other dice: nothing may come from them
+  SeedRand(8);
   TXmlNode saved;
   saved.Attach(bytes.data(), bytes.size());
   quest_ = std::make_unique<FakeQuest>("test");
   quest_->LoadQuestElement(saved);
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(where("p" + std::to_string(i)), before[i]) << i;
-}
+  for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(where(ids[i]), fresh[i]) << ids[i];
 
-TEST_F(ConstructViews, ASavedPartRecordThatIsNotUnderstoodStartsThatPartAfresh) {
-  CConstruct& view = LoadConstruct(BoxPart("ROTABLE", "p", 100, R"(angle="0" rotate="false")"),
-                                   R"(parts="p,90;q,0,1,2,true;x")");
-  EXPECT_EQ(view.GetName(), "make");
-  EXPECT_EQ(Rotable("p")->GetAngle(), 0);
+  // Part records an older save wrote are passed over.
+  SeedRand(8);
+  LoadConstruct(body, R"(parts="p2,90,600,420,true,580,400")");
+  for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(where(ids[i]), fresh[i]) << "old save: " << ids[i];
 }

@@ -227,6 +227,47 @@ TEST_F(ViewInput, AnApplyHintMarksTheTargetAndThePanelItemToUse) {
   quest.SetQuestPanel(nullptr, nullptr);
 }
 
+// An opened container is searched for children that take the item; the hint marks
+// them, never the container itself, even when its own Apply takes the item.
+TEST_F(ViewInput, AnOpenedContainersApplyHintMarksItsChildrenNeverItself) {
+  auto& quest = Load(R"(<CONTAINER id="shelf" defModel="wide" opened="true">
+      <ENTITY id="hook" defModel="box"><SCRIPT>function Apply(item) return item == 'cap' and 'true' or 'false' end</SCRIPT></ENTITY>
+      <SCRIPT>function Apply(item) return 'true' end</SCRIPT></CONTAINER>)");
+  quest.SetTestFlag(true);
+  EXPECT_TRUE(Room().HasApplicable("key"));  // the container itself is counted here
+  EXPECT_FALSE(Room().ShowApplyHint("key", false));
+  EXPECT_TRUE(Hints().empty());
+  EXPECT_TRUE(Room().ShowApplyHint("cap", true));
+  quest.SetTestFlag(false);
+  ASSERT_EQ(Hints().size(), 1u);
+  EXPECT_EQ(Hints()[0]->GetPoint(), Room().ToScreenPoint(Entity("hook")->GetEntityPartPos()));
+}
+
+// The hook tests look past the text's first character, wherever the hook stands after
+// it; the targets lit for a held item look at the whole text.
+TEST_F(ViewInput, HookTestsFindAHookAfterTheFirstCharacterAndTargetsAnywhere) {
+  // A script written without the generated prefix, as a kind may hold one.
+  struct Unprefixed : CEntity {
+    using CEntity::CEntity;
+    using CEntity::SetScriptText;
+  };
+  auto& quest = Load(R"(<ENTITY id="box"/>)");
+  auto* lid = new Unprefixed("lid", *Entity("box")->GetModel(), &Room());
+  Room().PlaceEntity(lid);
+  lid->SetValue("cursor", "hand");
+  // The hook opens the text and stands in it again further on.
+  lid->SetScriptText("function Pick() return 'false' end function Apply(item) return 'true' end -- function Pick");
+  Entity("box")->SetValue("pick", "false");
+  quest.SetTestFlag(true);
+  EXPECT_FALSE(Room().HasPickable());  // its own Pick refuses
+  quest.SetTestFlag(false);
+
+  lid->SetScriptText("function Apply(item) return 'true' end");
+  quest.TakeIntoHand(new CEntity("key", *lid->GetModel(), &Room()));
+  Room().ShowApplyTargets("key");
+  EXPECT_EQ(CMouseOver::Live().size(), 1u);
+}
+
 TEST_F(ViewInput, ApplyTargetsLightEveryMouseOverEntityThatTakesTheHeldItem) {
   auto& quest = Load(R"(<ENTITY id="box"/>
     <ENTITY id="lock" defModel="wide" cursor="hand"><SCRIPT>function Apply(item) return 'true' end</SCRIPT></ENTITY>

@@ -248,7 +248,7 @@ void CAquarium::MagnetStep(float dt) {
   magnet_->DragCentreTo(magnetCentre().x, magnetCentre().y);
 
   const float e = targetX_ - magnetX_;
-  TVec2 hook(0.0f, static_cast<float>(magnet_->GetModel()->height) / 2.0f - 10.0f);
+  TVec2 hook(0.0f, static_cast<float>(magnet_->GetModel()->height / 2) - 10.0f);
   if (std::fabs(e) > kTiltThreshold) {
     // atan2: a magnet level with the rope's top tilts a right angle instead of dividing by zero.
     const float a = std::atan2(std::fabs(e), std::fabs(ropeTopY_ - magnetY_));
@@ -259,7 +259,8 @@ void CAquarium::MagnetStep(float dt) {
     magnet_->SetAngle(0);
   }
   const int32_t threadH = thread_->GetModel()->height;
-  thread_->DragCentreTo(static_cast<int32_t>(targetX_), static_cast<int32_t>(ropeTopY_ - threadH / 2.0f));
+  thread_->DragCentreTo(static_cast<int32_t>(targetX_),
+                        static_cast<int32_t>(ropeTopY_ - static_cast<float>(threadH / 2)));
   if (auto* p1 = AsVectorHandle(threadAnimator_->GetHandle("thread.p1")))
     p1->SetValue(TVec2(targetX_, static_cast<float>(start_.y) - 4.0f));
   if (auto* p2 = AsVectorHandle(threadAnimator_->GetHandle("thread.p2")))

@@ -31,6 +31,12 @@ class CAquarium : public CView {
   CAquarium(TXmlNode& element, CQuestHost* quest);
   ~CAquarium() override;
 
+  // The view as an aquarium, or null: only an aquarium is built as "AQUA" (it has no
+  // class tag of its own, answering as a plain view does).
+  static CAquarium* Of(CView* view) {
+    return view && view->GetType() == "AQUA" ? static_cast<CAquarium*>(view) : nullptr;
+  }
+
   void Draw() override;
   void Update(float dt) override;
   bool OnMouseDown(const TPoint& point) override;

@@ -27,7 +27,7 @@ CCrab::CCrab(TXmlNode& element, CView* view) : CEntity(element, view) {
 
 CCrab::~CCrab() { ClearSafePointers(); }
 
-CAquarium* CCrab::Tank() const { return dynamic_cast<CAquarium*>(view_); }
+CAquarium* CCrab::Tank() const { return CAquarium::Of(view_); }
 
 float CCrab::CurveY(float x) const {
   CAnimator::CAnim* main = animator_ ? animator_->GetAnimation("main") : nullptr;

@@ -54,7 +54,7 @@ CFish::CFish(TXmlNode& element, CView* view) : CEntity(element, view) {
 
 CFish::~CFish() { ClearSafePointers(); }
 
-CAquarium* CFish::Tank() const { return dynamic_cast<CAquarium*>(view_); }
+CAquarium* CFish::Tank() const { return CAquarium::Of(view_); }
 
 void CFish::TurnToward(float dx) {
   CSpriteAnimModel* body = EntitySprite();

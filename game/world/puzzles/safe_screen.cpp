@@ -44,7 +44,10 @@ CSafeScreen::CSafeScreen(TXmlNode& element, CView* view) : CEntity(element, view
   textAnimator_->Update(0.0f);
 }
 
-CSafeScreen::~CSafeScreen() { textAnimator_.reset(); }
+CSafeScreen::~CSafeScreen() {
+  ClearSafePointers();
+  textAnimator_.reset();
+}
 
 void CSafeScreen::OnMessage(const std::string& message, const std::string& argument) {
   if (message == "enter_code") {

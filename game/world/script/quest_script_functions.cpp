@@ -68,7 +68,8 @@ void CQuestHost::SetValue(std::string id, std::string key, std::string value) {
   if (!entity) return;
   // What a script stores for an entity is held to a cap, as its own memory is.
   const std::string old = entity->GetValue(key);
-  const size_t after = StoredBytesAfterSet(entity->StoredValueBytes(), key, old, value);
+  auto* drawable = CastByTag<CDrawableEntity>(entity);  // a wire map keeps no value table
+  const size_t after = StoredBytesAfterSet(drawable ? drawable->StoredValueBytes() : 0, key, old, value);
   if (value.size() > old.size() && after > kScriptStoredValueCap) {
     RefuseScriptRequest(
         FormatString("SetValue('%.64s', '%.64s') refused: the entity would keep %zu bytes, over its cap of %zu",

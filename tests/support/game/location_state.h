@@ -2,7 +2,8 @@
 // What a player can see and use of a location, written out line by line so that two
 // states compare whole: the views (the current one and the child in the frame), every
 // entity with its kind, picture, position, flags, values and, for a cleaning spot, the
-// dirt on its surface; the player's money; the location's saved tree as it would be
+// dirt on its surface (but the entities of a construct close-up, which each load makes
+// afresh from its file); the player's money; the location's saved tree as it would be
 // written now (task lists and task stages, events, the tutorial); and in a build mode
 // the tools on their rack with their wear.
 
@@ -92,8 +93,12 @@ inline std::vector<std::string> Describe(CQuest& quest) {
   lines.push_back("current view " + std::string(quest.GetCurrentView() ? quest.GetCurrentView()->GetName() : "-"));
   CView* child = quest.GetChildView();
   lines.push_back("child view " + std::string(child ? child->GetName() : "-"));
-  for (CView* view : quest.Views())
+  for (CView* view : quest.Views()) {
+    // A close-up where parts are put together keeps no parts in its save: each load
+    // makes them afresh from its file.
+    if (view->GetType() == "CONSTRUCT") continue;
     for (CBaseEntity* entity : view->Entities()) lines.push_back(DescribeEntity(view->GetName(), *entity));
+  }
   if (TGameProgress* progress = GetGameProgress()) lines.push_back("money " + std::to_string(progress->mMoney));
   if (auto* build = CastByTag<CBuild>(&quest)) {
     if (auto* tools = CastByTag<CToolsPanel>(build->GetToolsPanel())) {
