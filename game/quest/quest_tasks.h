@@ -23,9 +23,6 @@ class IQuestTasks : public ICollectPanel {
   // The ids of the items that wait in the list to be used (those that hold their
   // entity), in list order.
   virtual std::vector<std::string> CollectWaitingIds() const = 0;
-  // The ids of the items the list still asks to be brought (those without their
-  // entity), in list order.
-  virtual std::vector<std::string> CollectWantedIds() const { return {}; }
   // The entity an item of the list shows under the id; null when none.
   virtual CBaseEntity* FindEntity(const std::string& id) const { return nullptr; }
   virtual void CashEntity(CEntity* entity) {}

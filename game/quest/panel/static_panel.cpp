@@ -275,12 +275,6 @@ std::vector<std::string> CStaticPanel::CollectWaitingIds() const {
   return second;
 }
 
-std::vector<std::string> CStaticPanel::CollectWantedIds() const {
-  std::vector<std::string> first, second;
-  CollectItemIds(&first, &second, nullptr);
-  return first;
-}
-
 // ---- the script's ways in ---------------------------------------------------------
 
 void CStaticPanel::CashEntity(CEntity* entity) {
