@@ -210,8 +210,8 @@ TEST_F(UncleAnswers, HintMarksWhatToDoWithAnEmptyHandAndWithAnItemHeld) {
   EXPECT_GT(HintMarkers(), 0) << "the hint showed nothing for the mug";
   EXPECT_EQ(quest_->GetHand(), nullptr);
 
-  // The crank in the hand in the hall, where nothing takes it: it goes home, and the hint
-  // marks nothing else in its place.
+  // The crank in the hand in the hall: the machine that takes it is marked and the crank
+  // goes home.
   ReachStage(4);
   quest_->SwitchView("hall");
   Settle(40);
@@ -220,10 +220,9 @@ TEST_F(UncleAnswers, HintMarksWhatToDoWithAnEmptyHandAndWithAnItemHeld) {
   crank->TakeToHand();
   ASSERT_EQ(quest_->GetHand(), crank);
   const int before = HintMarkers();
-  EXPECT_FALSE(quest_->ShowHintArrow());
+  EXPECT_TRUE(quest_->ShowHintArrow());
   EXPECT_EQ(quest_->GetHand(), nullptr);
-  EXPECT_EQ(HintMarkers(), before) << "a marker for something other than the crank";
-  EXPECT_EQ(CViewArrow::Current(), nullptr);
+  EXPECT_GT(HintMarkers(), before) << "the hint showed nothing for the crank";
 }
 
 TEST_F(UncleAnswers, HintsInTheHallMarkThingsToPickAndNeverTheWayOut) {
