@@ -251,6 +251,7 @@ void CBuild::OnMenuCommand(const std::string& name) {
 void CBuild::Update(float dt) {
   CQuest::Update(dt);
   if (starCounter_) starCounter_->Update(dt);
+  for (const auto& button : buttons_) button->Update(dt);
   // The tutorial waits while a fader is on top or an opener event is still to come.
   if (tutorial_ && GetParent() && !GetTopFader() && Events().Openers().empty()) tutorial_->Update();
 }

@@ -61,6 +61,7 @@ CQuest::CQuest(const std::string& name, IQuestLocation* owner)
   panel_ = new CQuestPanel(this);
   tasks_ = static_cast<CQuestPanel*>(panel_)->GetTaskList();
   SetQuestPanel(panel_, tasks_);
+  clickAlert_.Load(GetPool());
 }
 
 CQuest::~CQuest() {
@@ -179,18 +180,6 @@ void CQuest::OnItemPlaced(const std::string& id) {
   if (tasks_) tasks_->MarkDone(id);
 }
 
-// What the cards still ask to be brought comes before anything else to pick: the item
-// itself when it can be picked here, else the place here that takes it.
-bool CQuest::ShowWantedItemHint(CView& view) {
-  if (!tasks_) return false;
-  const std::vector<std::string> wanted = tasks_->CollectWantedIds();
-  for (const std::string& id : wanted)
-    if (view.ShowPickHintFor(id)) return true;
-  for (const std::string& id : wanted)
-    if (view.ShowApplyHint(id, false)) return true;
-  return false;
-}
-
 bool CQuest::ShowHintArrow() {
   CView* view = childView_ ? childView_ : currentView_;
   if (!view) return false;
@@ -200,9 +189,9 @@ bool CQuest::ShowHintArrow() {
     const bool marked = view->ShowApplyHint(hand_->GetId(), false);
     hand_->PutBack();
     testFlag_ = false;
-    // Nothing here takes the held item: it has gone home, and the hint looks on as it
-    // does for an empty hand, so the press always points somewhere.
-    if (marked) return true;
+    // True only when a marker was placed: a hint entity acts on the answer, and nothing
+    // here may take the held item.
+    return marked;
   }
   testFlag_ = true;
   bool found = false;
@@ -211,13 +200,6 @@ bool CQuest::ShowHintArrow() {
     const auto index = static_cast<size_t>(RandomFloat(0.0f, static_cast<float>(left.size() - 1)));
     found = view->ShowApplyHint(left[index], false);
     if (!found) left.erase(left.begin() + static_cast<std::ptrdiff_t>(index));
-  }
-  if (!found) found = ShowWantedItemHint(*view);
-  // Nothing the cards ask for is here: the way to the room that holds it comes before
-  // anything else to pick.
-  if (!found && !CastByTag<CBuild>(this) && tasks_ && ShowArrowToWantedItem(*this, *view, tasks_->CollectWantedIds())) {
-    testFlag_ = false;
-    return false;
   }
   if (!found) found = view->ShowPickHint(false);
   if (found) {
@@ -270,7 +252,7 @@ bool CQuest::RunGlobalTest(const std::string& name, const std::string& argument1
 
 void CQuest::Update(float dt) {
   CQuestHost::Update(dt);  // the effects, then the held entity
-  if (clickAlert_) clickAlert_->Update(dt);
+  clickAlert_.Update(dt);
   ShowModalWindow();
 }
 
@@ -280,24 +262,17 @@ void CQuest::DrawOver() {
 }
 
 void CQuest::DrawClickAlert() {
-  if (!clickAlert_) return;
   // A dialog over the quest stops the quest's updates, and with them the alert's
   // clock: it must not wait for its answer with the mouse held.
   TWindow* exclusive = GetExclusiveWindow();
-  if (exclusive && exclusive != this) clickAlert_->Release();
-  clickAlert_->Draw();
+  if (exclusive && exclusive != this) clickAlert_.Release();
+  clickAlert_.Draw();
 }
 
 void CQuest::MultiClickAlert() {
-  if (!clickAlert_) {
-    clickAlert_ = std::make_unique<::MultiClickAlert>(alertRandom_);
-    clickAlert_->Load(GetPool());
-  }
   int x = 0, y = 0;
   GetCursorPosition(&x, &y);
-  clickAlert_->OnClick(x, y, 0, 0, 1024, kQuestPanelTop);
+  clickAlert_.OnClick(x, y, 0, 0, 1024, kQuestPanelTop);
 }
 
-void CQuest::ReleaseClickAlert() {
-  if (clickAlert_) clickAlert_->Release();
-}
+void CQuest::ReleaseClickAlert() { clickAlert_.Release(); }

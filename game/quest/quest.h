@@ -142,7 +142,7 @@ class CQuest : public CQuestHost {
   // A click on nothing in a view costs some of the click budget; when it runs out the
   // alert's ring wanders and the mouse is held for a while.
   void MultiClickAlert() override;
-  const ::MultiClickAlert* GetClickAlert() const { return clickAlert_.get(); }
+  const ::MultiClickAlert* GetClickAlert() const { return &clickAlert_; }
 
   void Update(float dt) override;
   void DrawOver() override;
@@ -169,8 +169,6 @@ class CQuest : public CQuestHost {
   void ShowCompleteWindow(const char* eventType, const char* kind, const std::string& name, const std::string& when);
 
  private:
-  bool ShowWantedItemHint(CView& view);
-
   std::unique_ptr<CEventManager> events_;
   // The bytes of script text the quest's delayed actions keep (DelayAction).
   std::shared_ptr<size_t> delayedBytes_ = std::make_shared<size_t>(0);
@@ -184,7 +182,7 @@ class CQuest : public CQuestHost {
   bool leaveAfterSave_ = false;
   std::string mapAfterSave_;
   TDayRandom alertRandom_;
-  std::unique_ptr<::MultiClickAlert> clickAlert_;
+  ::MultiClickAlert clickAlert_{alertRandom_};
   // The animated switch to a base view while it plays (it owns itself).
   TSafePointer<TWindow*> viewSwitcher_;
 };

@@ -4,7 +4,7 @@
 // location's) and a plain quest's save is then marked "deleted", so that its next visit
 // starts it afresh, and the quest is deleted, while a build mode stays.
 // The map class comes from the layer above as the template argument; it provides
-// ReloadEvents() and ActivateSwitchTarget(TMap*).
+// ReloadEvents(CQuest* leaving) and ActivateSwitchTarget(TMap*).
 
 #include "engine/safe/safe_pointer.h"
 #include "game/level/game.h"
@@ -22,7 +22,7 @@ class CQuestCloser : public CWindowSwitcher<CQuest, TMap> {
   CQuestCloser(CQuest* quest, TMap* map) : CWindowSwitcher<CQuest, TMap>(quest, map), quest_(quest) {}
 
   bool ResetSave(CQuest* quest) {
-    if (TMap* map = this->GetTarget()) map->ReloadEvents();
+    if (TMap* map = this->GetTarget()) map->ReloadEvents(quest);
     return SettleLeftQuest(quest);
   }
 
@@ -44,8 +44,9 @@ class CGameCloser : public CWindowSwitcher<CGame, TMap> {
   // Settles the location the cooking screen belongs to. The screen itself stays with
   // whoever closed it. Always true.
   bool ResetSave(CGame* game) {
-    if (TMap* map = this->GetTarget()) map->ReloadEvents();
-    SettleLeftQuest(game ? CastByTag<CQuest>(game->GetQuestWindow()) : nullptr);
+    CQuest* quest = game ? CastByTag<CQuest>(game->GetQuestWindow()) : nullptr;
+    if (TMap* map = this->GetTarget()) map->ReloadEvents(quest);
+    SettleLeftQuest(quest);
     return true;
   }
 

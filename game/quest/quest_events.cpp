@@ -73,11 +73,7 @@ void CQuest::QuestTalk(std::string text, std::string when, std::string seconds) 
   if (seconds.empty()) seconds = "4";
   TEvent event("QuestTalk");
   event.parameters.push_back(text);
-  // A save runs the delayed actions at once, and the quest closes after it: a line asked
-  // for then would never be seen, so it waits for the next entering.
-  if (saving_ && when.empty()) when = "open";
   if (QueueByWhen(event, when) || IsTearingDown()) return;
-  LogInfo("Quest '%s': say \"%s\" (%s s)", GetName().c_str(), text.c_str(), seconds.c_str());
   CQuestHost::QuestTalk(text, "", seconds);
 }
 

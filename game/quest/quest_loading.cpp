@@ -61,6 +61,7 @@ void CQuest::LoadQuest(const std::string& name) {
   }
   if (panel_ && panel_->GetParent() != this) AddChild(panel_);
   if (tasks_) tasks_->SetReplacementEnabled(false);
+  GetViewBack();
   CreateCharacter();
 }
 

@@ -22,9 +22,6 @@ class IQuestTasks : public ICollectPanel {
   // The ids of the items that wait in the list to be used (those that hold their
   // entity), in list order.
   virtual std::vector<std::string> CollectWaitingIds() const = 0;
-  // The ids of the items the list still asks to be brought (those without their
-  // entity), in list order.
-  virtual std::vector<std::string> CollectWantedIds() const { return {}; }
   virtual void CashEntity(CEntity* entity) {}
   virtual void AddPlaceItem(const std::string& taskId, const std::string& entityId, const std::string& model) {}
   virtual void MoveCashTaskIn(const std::string& id) {}

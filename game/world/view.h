@@ -53,10 +53,6 @@ class CView : public TWindow {
   // ---- hints and checks (view_hints.cpp); the quest sets its test flag around them ----
   bool HasPickable();
   bool ShowPickHint(bool all);
-  // Marks the entity of that id when it can be picked now.
-  bool ShowPickHintFor(const std::string& id);
-  // True when the entity of that id can be picked now.
-  bool HasPickableItem(const std::string& id);
   bool HasApplicable(const std::string& heldId);
   bool ShowApplyHint(const std::string& heldId, bool all);
   // Mouse-over stars on every entity of the mouse-over list that takes the held item.

@@ -122,22 +122,6 @@ bool CView::ShowPickHint(bool all) {
   return true;
 }
 
-bool CView::HasPickableItem(const std::string& id) {
-  for (const TSafePointer<CEntity*>& entry : Candidates(entities_, IsPickable, PickableChildren))
-    if (entry.IsSet() && entry->GetId() == id) return true;
-  return false;
-}
-
-bool CView::ShowPickHintFor(const std::string& id) {
-  if (!quest_) return false;
-  for (TSafePointer<CEntity*>& entry : Candidates(entities_, IsPickable, PickableChildren)) {
-    if (entry.IsNull() || entry->GetId() != id) continue;
-    quest_->AddEffect(new CQuestHintEffect(entry.Get()));
-    return true;
-  }
-  return false;
-}
-
 bool CView::HasApplicable(const std::string& heldId) {
   for (const TSafePointer<CEntity*>& entry : Interactive(entities_)) {
     CContainer* container = entry.IsSet() ? OpenedContainer(entry.Get()) : nullptr;

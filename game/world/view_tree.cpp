@@ -32,14 +32,6 @@ TViewTree* TViewTree::FindNode(const CView* view) {
   return nullptr;
 }
 
-template <class Test>
-bool TViewTree::SubtreeHas(Test& test) {
-  for (const std::unique_ptr<TViewTree>& child : children_) {
-    if (test(*child->view_) || child->SubtreeHas(test)) return true;
-  }
-  return false;
-}
-
 // The name of the node whose view passes, depth first: from two views away that is the
 // arrow into the view found, inside the view before it.
 template <class Test>
@@ -48,16 +40,6 @@ std::string TViewTree::NameOfFirstPassing(Test& test) {
     if (test(*child->view_)) return child->name_;
     std::string found = child->NameOfFirstPassing(test);
     if (!found.empty()) return found;
-  }
-  return std::string();
-}
-
-// The name of the child on the way, not of the node found: from two views away the
-// answer is still the arrow out of this view, so the player is shown a way that exists.
-template <class Test>
-std::string TViewTree::FirstStepTo(Test& test) {
-  for (const std::unique_ptr<TViewTree>& child : children_) {
-    if (test(*child->view_) || child->SubtreeHas(test)) return child->name_;
   }
   return std::string();
 }
@@ -74,15 +56,6 @@ std::string TViewTree::FindApplicable(const std::vector<std::string>& items) {
     return false;
   };
   return NameOfFirstPassing(test);
-}
-
-std::string TViewTree::FindWanted(const std::vector<std::string>& items) {
-  auto test = [&](CView& view) {
-    for (const std::string& item : items)
-      if (view.HasPickableItem(item) || view.HasApplicable(item)) return true;
-    return false;
-  };
-  return FirstStepTo(test);
 }
 
 void TViewTree::Clear() { children_.clear(); }
@@ -116,11 +89,4 @@ bool ShowArrowToNextView(CQuestHost& quest, CView& view, const std::vector<std::
   std::string direction = root.FindPickable();
   if (direction.empty()) direction = root.FindApplicable(items);
   return ShowEdgeArrow(quest, direction);
-}
-
-bool ShowArrowToWantedItem(CQuestHost& quest, CView& view, const std::vector<std::string>& wanted) {
-  if (CViewArrow::Current() || wanted.empty()) return false;
-  TViewTree root(&view, "root", nullptr);
-  root.Build();
-  return ShowEdgeArrow(quest, root.FindWanted(wanted));
 }

@@ -29,9 +29,6 @@ class TViewTree {
   std::string FindPickable();
   // The same for a view with something that takes one of the items (in list order).
   std::string FindApplicable(const std::vector<std::string>& items);
-  // The name of the child through which the first view where one of the items can be
-  // picked or is taken (in list order) is reached: the arrow to take from here.
-  std::string FindWanted(const std::vector<std::string>& items);
   // Deletes every child with its subtree.
   void Clear();
 
@@ -42,10 +39,6 @@ class TViewTree {
  private:
   template <class Test>
   std::string NameOfFirstPassing(Test& test);
-  template <class Test>
-  std::string FirstStepTo(Test& test);
-  template <class Test>
-  bool SubtreeHas(Test& test);
 
   CView* view_;
   std::string name_;
@@ -57,5 +50,3 @@ class TViewTree {
 // view tree of the view points to (toward something to pick, else toward a place for
 // one of the items). True when one was shown.
 bool ShowArrowToNextView(CQuestHost& quest, CView& view, const std::vector<std::string>& items);
-// The arrow toward the view where one of the wanted items can be picked or is taken.
-bool ShowArrowToWantedItem(CQuestHost& quest, CView& view, const std::vector<std::string>& wanted);

@@ -278,9 +278,9 @@ void UncleQuestBot::PressHint(CQuest& quest) {
     ++result_.hints;
     bool shown = CViewArrow::Current() != nullptr;
     for (CBaseEffect* effect : quest.Effects().Live()) shown = shown || CastByTag<CQuestHintEffect>(effect);
-    if (!shown)
-      result_.faults.push_back("stage " + StageName(quest.GetTaskNumber()) + ": the hint showed nothing" +
-                               (held ? " (an item in the hand)" : ""));
+    // With an item in the hand the hint marks a place only where something here takes it.
+    if (!held && !shown)
+      result_.faults.push_back("stage " + StageName(quest.GetTaskNumber()) + ": the hint showed nothing");
     Frames(kSettleFrames);
     return;
   }

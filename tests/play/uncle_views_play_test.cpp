@@ -260,6 +260,15 @@ TEST_F(UncleViewsInTheEngine, APartIsRefusedAtTheWrongAngleAndLandsOnItsPlaceUpr
     EXPECT_NE(part->GetValue("placed"), "true");
     EXPECT_EQ(chair->FindChild(p.id), nullptr);
 
+    // Turned in the hand, nothing here takes it: the hint marks no place in its stead.
+    EXPECT_FALSE(quest_->ShowHintArrow());
+    for (CBaseEffect* effect : quest_->Effects().Live())
+      if (auto* marker = CastByTag<CQuestHintEffect>(effect); marker && !marker->IsFinished()) {
+        ADD_FAILURE() << "a marker at " << marker->GetPoint().x << ", " << marker->GetPoint().y;
+        marker->SetFinished();
+      }
+    ASSERT_EQ(quest_->GetHand(), part);
+
     while (part->GetAngle() != 0) {
       Send(TInputEvent::RightDown, home.x, home.y);
       RunEngineFrame();

@@ -36,6 +36,13 @@ class QuestClickAlert : public QuestTest {
 
 }  // namespace
 
+// The ring is loaded with the quest, so the first miss needs no file read.
+TEST_F(QuestClickAlert, TheRingIsReadyBeforeTheFirstMiss) {
+  ASSERT_NE(Quest().GetClickAlert(), nullptr);
+  EXPECT_FALSE(Quest().GetClickAlert()->IsRunning());
+  EXPECT_FLOAT_EQ(Quest().GetClickAlert()->GetBudget(), 1.0f);
+}
+
 TEST_F(QuestClickAlert, FourQuickMissesHoldTheMouseUntilTheAlertsTimeIsUp) {
   for (int miss = 0; miss < 3; ++miss) Miss(0.35f);
   EXPECT_FALSE(IsMouseBlocked());  // 1 - 3 × 0.3, with a little refilled

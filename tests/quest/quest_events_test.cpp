@@ -191,6 +191,17 @@ TEST_F(QuestTest, WhileTheQuestClosesAMessageIsOnlyPendingAndTalkIsSilent) {
   EXPECT_EQ(Said(), "");
 }
 
+// A line a delayed action asks for is said when the save finishes the action: it does
+// not wait in the saved openers for the next entering.
+TEST_F(QuestTest, ALineSaidAsTheSaveFinishesADelayedActionIsSaidNow) {
+  LoadLocation("test", std::string(kRoom) + R"(<SCRIPT content=""/>)");
+  CQuest& quest = Open();
+  quest.DelayAction("5", "QuestTalk('later', '', '')");
+  quest.SaveQuest();
+  EXPECT_TRUE(quest.Events().Openers().empty());
+  EXPECT_EQ(Said(), "later");
+}
+
 TEST_F(QuestTest, PanelAndMenuCommands) {
   LoadLocation("test", kRoom);
   CQuest& quest = Open();

@@ -175,6 +175,11 @@ TEST_F(QuestTest, ASecondViewOfOneNameKeepsTheFirstAtlasAndIsLogged) {
 
 // A quest's views are VIEW, CONSTRUCT, DARK and AQUA: a BUILD element belongs to build
 // modes and makes nothing in a quest.
+TEST_F(QuestTest, LoadingMakesTheFrameOfCloseUps) {
+  CQuest& quest = LoadLocation("test", kTwoRooms);
+  EXPECT_TRUE(quest.HasViewBack());
+}
+
 TEST_F(QuestTest, AQuestMakesNoViewOfABuildElement) {
   CQuest& quest = LoadLocation("test", R"(<BUILD name="room" type="base" tex="back"><ENTITY id="box"/></BUILD>)");
   EXPECT_EQ(quest.GetView("room"), nullptr);

@@ -56,8 +56,20 @@ TEST_F(ActionTest, ThePriceLabelShowsTheWholePriceAboveItsObjectAndStaysOnScreen
   quest.AddEffect(topLabel);
   EXPECT_EQ(VectorOf(*topLabel->GetAnimator(), "pos.h").y, 0.0f);  // kept at the top
 
+  // The shipped glow of an object for sale keeps its place in "pos.h", where the label
+  // stands, wherever the object was moved.
+  Assets().Write("assets/effects/buy_shine.xml",
+                 testing_support::ReadFile(testing_support::SourceDir() / "assets/effects/buy_shine.xml"));
+  auto* glowing = new CEntity("chair", *sofa->GetModel(), &Room());
+  Room().PlaceEntity(glowing);
+  glowing->SetAnimator("effects/buy_shine.xml", "");
+  glowing->MoveCentreTo(500, 300);
+  auto* glowingLabel = new CPricer(glowing);
+  quest.AddEffect(glowingLabel);
+  EXPECT_EQ(VectorOf(*glowingLabel->GetAnimator(), "pos.h"), TVec2(500, 290));
+
   quest.FinishEffects();  // price labels stay
-  EXPECT_EQ(quest.Effects().Size(), 2u);
+  EXPECT_EQ(quest.Effects().Size(), 3u);
   sofa->SetValue("placed", "true");
   Frame();
   Frame();
@@ -167,6 +179,22 @@ TEST_F(ActionTest, AClickOnTheBeautyHintsObjectShowsItsBubbleOnlyWhileTheHintSho
   EXPECT_EQ(bed->GetValue("clickmode"), "full");
   EXPECT_FALSE(ShowBeautyHint(hint, TPoint(310, 410)));  // it plays "stop" now
   EXPECT_EQ(EffectsOf<CEntityHint>().size(), 1u);
+}
+
+// The click is tested on the object's picture rectangle, not where a drag left it.
+TEST_F(ActionTest, TheBeautyHintTestsTheClickOnTheObjectsPicture) {
+  Assets().Write("assets/effects/znak_voprosa.xml", R"(<ANIMATOR>
+  <MODEL type="float" id="state" value="1"/><ANIMATION name="start"/><ANIMATION name="stop"/>
+</ANIMATOR>)");
+  Assets().Write("assets/effects/ent_message.xml",
+                 R"(<ANIMATOR><ANIMATION name="activate"/><ANIMATION name="hide"/></ANIMATOR>)");
+  auto& quest = LoadInto(R"(<ENTITY id="bed" defModel="wide" clickmode="full"/>)");
+  CEntity* bed = Entity("bed");
+  bed->DragCentreTo(900, 100);
+  auto* hint = new CBeautyHint(bed);
+  quest.AddEffect(hint);
+  EXPECT_FALSE(ShowBeautyHint(hint, TPoint(900, 100)));
+  EXPECT_TRUE(ShowBeautyHint(hint, TPoint(310, 410)));
 }
 
 TEST_F(ActionTest, TheObjectsBubbleOpensToItsRenderedWordsAndStaysOnScreen) {

@@ -278,12 +278,6 @@ std::vector<std::string> CStaticPanel::CollectWaitingIds() const {
   return second;
 }
 
-std::vector<std::string> CStaticPanel::CollectWantedIds() const {
-  std::vector<std::string> first, second;
-  CollectItemIds(&first, &second, TPoint(0, 0));
-  return first;
-}
-
 // ---- the script's ways in ---------------------------------------------------------
 
 void CStaticPanel::CashEntity(CEntity* entity) {

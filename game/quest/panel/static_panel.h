@@ -37,7 +37,6 @@ class CStaticPanel : public IQuestTasks {
   // ---- the quest's ways in ----
   bool MarkDone(const std::string& id) override;
   std::vector<std::string> CollectWaitingIds() const override;
-  std::vector<std::string> CollectWantedIds() const override;
   CEntity* FindEntity(const std::string& id) const override;
   void CashEntity(CEntity* entity) override;
   void AddPlaceItem(const std::string& taskId, const std::string& entityId, const std::string& model) override;

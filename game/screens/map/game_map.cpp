@@ -13,6 +13,7 @@
 #include "engine/sound/music_player.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
+#include "game/quest/build.h"
 #include "game/quest/build_tools.h"
 #include "game/quest/quest.h"
 #include "game/screens/dialogs/save_failure_notice.h"
@@ -313,7 +314,7 @@ void CGameMap::GoToMainMenu() {
   menu->Update(0.0f);
 }
 
-void CGameMap::SaveState() {
+void CGameMap::SaveState(CQuest* leaving) {
   if (!events_) return;
   TXmlNode saved("EVENT_MANAGER");
   events_->Save(saved);
@@ -324,6 +325,10 @@ void CGameMap::SaveState() {
     current_ = nullptr;
     window->SaveQuest();
   }
+  // Marked left before the player's file is written, not after: until the next save the
+  // file would hold the left visit, and a run that ended before it (a crash, a kill)
+  // brought the house back as it was left, a finished quest in its finished state.
+  if (leaving && !CastByTag<CBuild>(leaving)) leaving->MarkLeft();
   if (TGameProgress* progress = GetGameProgress()) {
     progress->SaveGame();
     if (settings) MarkSavePending(*settings);
@@ -334,7 +339,7 @@ void CGameMap::SetCurrentLocationWindow(CQuest* window) { current_ = window; }
 
 CQuest* CGameMap::GetCurrentLocationWindow() const { return CastByTag<CQuest>(current_.Get()); }
 
-void CGameMap::ReloadEvents() {
+void CGameMap::ReloadEvents(CQuest* leaving) {
   ++eventReloads_;
-  SaveState();
+  SaveState(leaving);
 }

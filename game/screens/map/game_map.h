@@ -67,10 +67,11 @@ class CGameMap : public TWindow {
   void ShowBuyDialog(const std::string& name, const std::string& resultName, const std::string& price);
   // Leaves the map for a new main menu; nothing while a loader runs.
   void GoToMainMenu();
-  // Stores the event lists, the current location window's quest and the progress.
-  void SaveState();
+  // Stores the event lists, the current location window's quest and the progress. A
+  // plain quest being left is marked left before the progress is written.
+  void SaveState(CQuest* leaving = nullptr);
   // A location has been left (the switch back): the map saves its state.
-  void ReloadEvents();
+  void ReloadEvents(CQuest* leaving = nullptr);
   int EventReloadCount() const { return eventReloads_; }
 
   // ---- the map script ----

@@ -64,7 +64,8 @@ std::string BeautyHintId(CEntity& entity) {
 
 bool ShowBeautyHint(CBeautyHint* hint, const TPoint& point) {
   CEntity* entity = hint ? hint->GetEntity() : nullptr;
-  if (!entity || !entity->HitTest(point) || hint->GetAnimator()->GetCurrentAnimationName() != "start") return false;
+  if (!entity || !entity->CDrawableEntity::HitTest(point) || hint->GetAnimator()->GetCurrentAnimationName() != "start")
+    return false;
   hint->SetAnimation("stop");
   hint->GetAnimator()->Update(0.0f);
   CQuestHost* quest = entity->GetQuest();

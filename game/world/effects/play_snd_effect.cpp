@@ -13,8 +13,8 @@ CPlaySndEffect::CPlaySndEffect(const std::string& name, bool loop) : name_(name)
 }
 
 void CPlaySndEffect::Update(float dt) {
-  // A sound that cannot play would keep a play-once effect waiting for ever.
-  if (!sound_->Handle()) finished_ = true;
+  // A play-once sound that cannot play would keep its effect waiting for ever.
+  if (!loop_ && !sound_->Handle()) finished_ = true;
   if (!loop_ && sound_->state.GetValue() != 1.0f) finished_ = true;
   animator_.Update(dt);
 }

@@ -29,13 +29,7 @@ CPricer::CPricer(CEntity* entity) : entity_(entity) {
   const int32_t objectHeight = entity && entity->GetModel() ? entity->GetModel()->height : 0;
   CVectorHandle* objectPos =
       entity && entity->GetAnimator() ? AsVectorHandle(entity->GetAnimator()->GetHandle("pos.h")) : nullptr;
-  // An object whose own animator has no "pos.h" (a glow animator replaced it) is placed
-  // by its picture's centre, or its label would stand in the screen's top-left corner.
-  const TBatchImage* picture = entity ? entity->GetModel() : nullptr;
-  const TVec2 at = objectPos ? objectPos->GetValue()
-                   : picture ? TVec2(static_cast<float>(picture->x) + static_cast<float>(picture->width) * 0.5f,
-                                     static_cast<float>(picture->y) + static_cast<float>(picture->height) * 0.5f)
-                             : TVec2(0.0f, 0.0f);
+  const TVec2 at = objectPos ? objectPos->GetValue() : TVec2(0.0f, 0.0f);
   const float y = std::max(at.y - static_cast<float>(h / 2 + objectHeight / 2), static_cast<float>(h / 4));
   if (CVectorHandle* pos = AsVectorHandle(animator_->GetHandle("pos.h"))) pos->SetValue(TVec2(at.x, y));
   animator_->Update(0.0f);

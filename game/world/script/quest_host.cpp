@@ -235,7 +235,6 @@ void CQuestHost::Update(float dt) {
   if (hand_) hand_->Update(dt);
   if (alert_) alert_->Update(dt);
   TWindow::Update(dt);
-  for (const auto& button : buttons_) button->Update(dt);
 }
 
 void CQuestHost::DrawOver() {

@@ -65,8 +65,9 @@ class CQuestHost : public TWindow {
   virtual void CloseView(std::string name);
   // The frame has closed its view: it leaves the quest's children.
   void RemoveViewBack();
-  // The frame of child views, made on first use.
+  // The frame of child views; a quest makes it as it loads, a bare host on first use.
   CViewBack* GetViewBack();
+  bool HasViewBack() const { return viewBack_ != nullptr; }
   virtual void EnterLocation() {}
   virtual void LeaveLocation() {}
   virtual bool OnEntityPick(const std::string& id, const std::string& hook) { return true; }

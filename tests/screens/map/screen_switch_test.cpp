@@ -8,6 +8,7 @@
 #include "engine/app/engine_frame.h"
 #include "engine/app/engine_main.h"
 #include "engine/render/render_device.h"
+#include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
 #include "game/quest/build.h"
 #include "game/quest/quest_closers.h"
@@ -136,6 +137,33 @@ TEST_F(StartedEngine, QuestCloserMarksAndDeletesAPlainQuestButKeepsABuildMode) {
     if (c.build) delete quest;  // handed back, as the build mode stays with its restaurant
     CloseWindow(map);
   }
+}
+
+// The player's file, not only the settings in memory, holds the marker once the switch
+// back to the map has saved: a run that ends before the next save starts the location
+// afresh too, rolled back to its backups or not.
+TEST_F(StartedEngine, AQuestLeftForTheMapIsWrittenLeft) {
+  TSettings* settings = GetSettingsStore();
+  ASSERT_NE(settings, nullptr);
+  StartGameProgress(*settings);
+  auto* map = new CGameMap;
+  OpenWindow(map);
+  SuspendWindow(map);
+  auto* quest = new CQuest("harbour");
+  OpenWindow(quest);
+  map->SetCurrentLocationWindow(quest);
+  new CQuestCloser<CGameMap>(quest, map);
+  RunSwitch();
+
+  TSettings written;  // what the next start reads from the data folder
+  written.SetCurrentUser(settings->GetCurrentUser());
+  for (const char* key : {"harbour_save", "harbour_save_backup"}) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(written.GetUserBinary(key, bytes)) << key;
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "deleted") << key;
+  }
+  EndGameProgress();
+  CloseWindow(map);
 }
 
 TEST_F(StartedEngine, GameCloserSettlesTheDaysLocation) {

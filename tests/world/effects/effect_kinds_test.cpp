@@ -67,10 +67,14 @@ TEST_F(EffectKinds, PlayOnceSoundFinishesWhenItEndsALoopDoesNot) {
   EXPECT_EQ(loop.GetSoundModel()->state.GetValue(), 4.0f);
 }
 
-TEST_F(EffectKinds, ASoundThatCannotPlayFinishesAtOnce) {
+// A play-once sound that cannot play finishes at once; a loop is ended by its owner.
+TEST_F(EffectKinds, ASoundThatCannotPlayFinishesAtOnceUnlessItLoops) {
   CPlaySndEffect missing("sounds/nothing_here", false);
+  CPlaySndEffect missingLoop("sounds/nothing_here", true);
   missing.Update(0.05f);
+  missingLoop.Update(0.05f);
   EXPECT_TRUE(missing.IsFinished());
+  EXPECT_FALSE(missingLoop.IsFinished());
 }
 
 // Mends: a burst whose emission had stopped never ended.
