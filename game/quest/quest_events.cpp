@@ -74,6 +74,7 @@ void CQuest::QuestTalk(std::string text, std::string when, std::string seconds) 
   TEvent event("QuestTalk");
   event.parameters.push_back(text);
   if (QueueByWhen(event, when) || IsTearingDown()) return;
+  LogInfo("Quest '%s': say \"%s\" (%s s)", GetName().c_str(), text.c_str(), seconds.c_str());
   CQuestHost::QuestTalk(text, "", seconds);
 }
 

@@ -2,8 +2,8 @@
 // with xdotool's presses and releases (the XTest extension) at a player's pace, not
 // messages posted into the program's queue. On a cooking day's bare table and on a bare
 // spot of the uncle's house, a burst of clicks must show the multi-click alert and block
-// the mouse: the next press is dropped. The same where a tutorial stage holds the
-// presses back, outside the one spot it asks for.
+// the mouse: the next press is dropped. (Presses a tutorial stage holds back do nothing
+// at all; the tutorial's own tests hold that.)
 //
 // Skipped with a message where no X server or xdotool can run (scripts/test.sh installs
 // both).
@@ -26,8 +26,6 @@ constexpr const char* kDialogTakesClicks = "\" takes clicks";
 constexpr const char* kDialogClosed = "\" closed";
 // A spot of the wall in the uncle's first room where no entity answers a click.
 constexpr int kQuestBareX = 640, kQuestBareY = 102;
-// A spot of the wall in Joe's room, left of the window.
-constexpr int kBuildBareX = 250, kBuildBareY = 300;
 
 class RealPointer : public testing::Test {
  protected:
@@ -120,19 +118,6 @@ TEST_F(RealPointer, ABurstOnABareSpotOfTheQuestBlocksTheMouse) {
   // The uncle's welcome goes with a click, as a player would read it first.
   ASSERT_TRUE(ClickAwayTheNextDialog(window, 512, 700)) << program_->output();
   ExpectTheBurstBlocksTheMouse(window, kQuestBareX, kQuestBareY);
-}
-
-// A new player who takes the guide: Joe's first stage lets only the tools button through.
-// The presses it holds back on the bare wall are clicks on nothing all the same.
-TEST_F(RealPointer, ABurstTheBuildTutorialHoldsBackBlocksTheMouse) {
-  const std::string window = Start("KV_OPEN_MAP=brooklin", "Map \"brooklin\" opened");
-  ASSERT_FALSE(window.empty()) << program_->output();
-  ASSERT_TRUE(ClickAwayTheNextDialog(window, 100, 700)) << program_->output();  // the map's welcome
-  ASSERT_TRUE(ClickAwayTheNextDialog(window, 425, 446)) << program_->output();  // "Yes" to the guide
-  ASSERT_TRUE(Clicks(window, 390, 430, 1, 0));                                  // Joe's Diner
-  ASSERT_TRUE(WaitForNext("Screen: location \"joe\"", std::chrono::seconds(60))) << program_->output();
-  ASSERT_TRUE(ClickAwayTheNextDialog(window, 100, 700)) << program_->output();  // Joe's welcome
-  ExpectTheBurstBlocksTheMouse(window, kBuildBareX, kBuildBareY);
 }
 
 }  // namespace

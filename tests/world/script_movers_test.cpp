@@ -30,6 +30,16 @@ namespace {
 
 TVec2 VectorOf(CAnimator& animator, const char* path) { return animator.GetHandleVector(path); }
 
+// The beauty hint's question mark and the bubble it opens on a click.
+template <typename TAssets>
+void WriteBeautyHintEffects(TAssets& assets) {
+  assets.Write("assets/effects/znak_voprosa.xml", R"(<ANIMATOR>
+  <MODEL type="float" id="state" value="1"/><ANIMATION name="start"/><ANIMATION name="stop"/>
+</ANIMATOR>)");
+  assets.Write("assets/effects/ent_message.xml",
+               R"(<ANIMATOR><ANIMATION name="activate"/><ANIMATION name="hide"/></ANIMATOR>)");
+}
+
 }  // namespace
 
 TEST_F(ActionTest, ThePriceLabelShowsTheWholePriceAboveItsObjectAndStaysOnScreen) {
@@ -163,11 +173,7 @@ TEST_F(ActionTest, TheBeautyHintAsksWhatTheObjectNeedsWithTheTestFlagAndThenClea
 }
 
 TEST_F(ActionTest, AClickOnTheBeautyHintsObjectShowsItsBubbleOnlyWhileTheHintShows) {
-  Assets().Write("assets/effects/znak_voprosa.xml", R"(<ANIMATOR>
-  <MODEL type="float" id="state" value="1"/><ANIMATION name="start"/><ANIMATION name="stop"/>
-</ANIMATOR>)");
-  Assets().Write("assets/effects/ent_message.xml",
-                 R"(<ANIMATOR><ANIMATION name="activate"/><ANIMATION name="hide"/></ANIMATOR>)");
+  WriteBeautyHintEffects(Assets());
   auto& quest = LoadInto(R"(<ENTITY id="bed" defModel="wide" clickmode="full"/>)");
   CEntity* bed = Entity("bed");
   auto* hint = new CBeautyHint(bed);
@@ -183,11 +189,7 @@ TEST_F(ActionTest, AClickOnTheBeautyHintsObjectShowsItsBubbleOnlyWhileTheHintSho
 
 // The click is tested on the object's picture rectangle, not where a drag left it.
 TEST_F(ActionTest, TheBeautyHintTestsTheClickOnTheObjectsPicture) {
-  Assets().Write("assets/effects/znak_voprosa.xml", R"(<ANIMATOR>
-  <MODEL type="float" id="state" value="1"/><ANIMATION name="start"/><ANIMATION name="stop"/>
-</ANIMATOR>)");
-  Assets().Write("assets/effects/ent_message.xml",
-                 R"(<ANIMATOR><ANIMATION name="activate"/><ANIMATION name="hide"/></ANIMATOR>)");
+  WriteBeautyHintEffects(Assets());
   auto& quest = LoadInto(R"(<ENTITY id="bed" defModel="wide" clickmode="full"/>)");
   CEntity* bed = Entity("bed");
   bed->DragCentreTo(900, 100);

@@ -10,6 +10,7 @@
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
 #include "engine/strings/flag_text.h"
+#include "platform/runtime/log.h"
 #include "engine/strings/money_text.h"
 #include "engine/util/string_util.h"
 #include "game/level/game.h"
@@ -303,6 +304,7 @@ void COrder::Pay() {
   const float f = patience_ > 0.0f ? std::max(0.0f, 1.0f - elapsed_ / patience_) : 1.0f;
   const int price = static_cast<int>((P - kPaidFloor) * f + kPaidFloor);
   PayMoney(price, static_cast<int>(tip.amount), tip.mode);
+  LogInfo("Order: %s paid %d (tip %d)", template_ ? template_->name.c_str() : "?", price, static_cast<int>(tip.amount));
   if (!game) return;
   game->CountCustomer();
 
