@@ -2,7 +2,8 @@
 // message loop and frame pacing, with the start-up screens (the logo pictures, then the
 // menu and its first-run film) and the menu music running.
 // Counters: resident memory at frame 60 and at frame 600, and the growth between them
-// (meant to stay under 10 MB). Run from the repository root with
+// (meant to stay under 10 MB), and the growth from frame 300 to 600, once the start-up
+// screens have loaded what they show. Run from the repository root with
 // SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy; figures from a build without
 // sanitizers (their allocators keep freed memory on purpose).
 #include <benchmark/benchmark.h>
@@ -39,7 +40,7 @@ void BM_FrameLoopResidentMemory(benchmark::State& state) {
   setenv("KV_DESKTOP_DIR", data.c_str(), 0);
   InstallWindowManagerLayer();
   InstallMapGameHooks();
-  double atFrame60 = 0.0, atFrame600 = 0.0, heapAt60 = 0.0, heapAt600 = 0.0;
+  double atFrame60 = 0.0, atFrame300 = 0.0, atFrame600 = 0.0, heapAt60 = 0.0, heapAt300 = 0.0, heapAt600 = 0.0;
   for (auto _ : state) {
     if (!StartProgram()) {
       state.SkipWithError("the program did not start (run from the repository root, headless)");
@@ -56,6 +57,10 @@ void BM_FrameLoopResidentMemory(benchmark::State& state) {
         atFrame60 = ResidentMegabytes();
         heapAt60 = HeapInUseMegabytes();
       }
+      if (frames == 300) {
+        atFrame300 = ResidentMegabytes();
+        heapAt300 = HeapInUseMegabytes();
+      }
       if (frames == 600) {
         atFrame600 = ResidentMegabytes();
         heapAt600 = HeapInUseMegabytes();
@@ -70,6 +75,10 @@ void BM_FrameLoopResidentMemory(benchmark::State& state) {
   // The part of the growth that is live heap blocks, the rest being pages the allocator
   // or the driver keep.
   state.counters["heap_growth_MB"] = heapAt600 - heapAt60;
+  // Frames 300 to 600: the menu's pictures, loaded behind the logo in the first frames,
+  // are all in by then, so what grows here grows with frames.
+  state.counters["growth_300_600_MB"] = atFrame600 - atFrame300;
+  state.counters["heap_growth_300_600_MB"] = heapAt600 - heapAt300;
 }
 BENCHMARK(BM_FrameLoopResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
