@@ -10,7 +10,6 @@
 #include "engine/app/engine_main.h"
 #include "engine/settings/settings.h"
 #include "engine/strings/flag_text.h"
-#include "platform/runtime/log.h"
 #include "engine/strings/money_text.h"
 #include "engine/util/string_util.h"
 #include "game/level/game.h"
@@ -23,6 +22,7 @@
 #include "game/level/orders/proc_popup.h"
 #include "game/world/effects/money_string.h"
 #include "game/world/movers/heart_mover.h"
+#include "platform/runtime/log.h"
 
 namespace {
 
