@@ -128,7 +128,6 @@ class CLoggedDraw : public Base {
  public:
   CLoggedDraw(std::string name, DrawLog& log) : name_(std::move(name)), log_(log) {}
   void Draw() override { log_.push_back(name_); }
-  void DrawOver() override { log_.push_back(name_ + " over"); }
 
  private:
   std::string name_;
@@ -154,8 +153,8 @@ class CSceneOnly : public CQuestHost {
 
 }  // namespace
 
-// The scene of a quest is its current view, the panel under the effects, and the effects
-// in the order they were added; the view frame and the hand are no part of it.
+// The scene of a quest: its current view, then the panel, then the effects in the order
+// they were added.
 TEST(QuestScene, DrawsTheViewThenThePanelThenEachEffect) {
   DrawLog log;
   CSceneOnly quest("scene");
