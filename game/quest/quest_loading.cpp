@@ -12,6 +12,7 @@
 #include "engine/xml/xml_reads.h"
 #include "game/quest/quest.h"
 #include "game/quest/quest_services.h"
+#include "game/world/construct_view.h"
 #include "game/world/view.h"
 #include "game/world/world_keywords.h"
 #include "platform/runtime/log.h"
@@ -152,6 +153,8 @@ void CQuest::EndSave() {
 
 void CQuest::SaveQuest() {
   if (!BeginSave()) return;
+  for (CView* view : views_)
+    if (auto* closeUp = CastByTag<CConstruct>(view)) closeUp->SendHomeWhatItDidNotMake();
   PushFromHand("true", "true");
   FinishEffects();
   TXmlNode quest("QUEST");

@@ -1,5 +1,6 @@
 #include "game/world/construct_view.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/math/float_math.h"
@@ -58,6 +59,7 @@ CConstruct::CConstruct(TXmlNode& element, CQuestHost* quest) {
   PrepareParts();
   SortEntities();
   SetRect(TRect(112, 84, 912, 684));
+  for (CBaseEntity* entity : entities_) madeIds_.push_back(entity->GetId());
 }
 
 CConstruct::~CConstruct() = default;
@@ -134,6 +136,17 @@ void CConstruct::OnClose() {
   if (!quest_) return;
   const std::vector<std::string> ids = glueList_;
   for (const std::string& id : ids) quest_->DeleteObj(id);
+}
+
+// The close-up is saved as its file made it, so an item the player laid down in it from
+// elsewhere would be gone after a reload, missing from the view it was taken from as well.
+// It goes home as a held item does when the quest saves.
+void CConstruct::SendHomeWhatItDidNotMake() {
+  const std::vector<CBaseEntity*> listed = entities_;
+  for (CBaseEntity* entity : listed) {
+    auto* item = CastByTag<CEntity>(entity);
+    if (item && std::find(madeIds_.begin(), madeIds_.end(), item->GetId()) == madeIds_.end()) item->PutBack();
+  }
 }
 
 void CConstruct::SaveView(TXmlNode& element) {

@@ -25,6 +25,9 @@ class CConstruct : public CView {
   bool OnRightDown(const TPoint& point) override;
   void OnClose() override;
   void SaveView(TXmlNode& element) override;
+  // Sends home every entity lying here that this close-up did not make (an item the
+  // player laid down on its glue); the quest calls it before it saves.
+  void SendHomeWhatItDidNotMake();
 
   bool IsDone() const { return done_; }
   const std::vector<std::string>& GlueList() const { return glueList_; }
@@ -40,4 +43,5 @@ class CConstruct : public CView {
   std::vector<std::string> glueList_;
   std::unique_ptr<TXmlNode> element_;
   bool done_ = false;
+  std::vector<std::string> madeIds_;  // the glue and the element's entities, when built
 };

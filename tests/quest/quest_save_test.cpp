@@ -240,3 +240,41 @@ TEST_F(QuestTest, ALocationLeftIsMarkedDeletedAndStartsFromItsFileNextTime) {
 }
 
 }  // namespace
+
+// An item the player lays down in an assembly close-up (the close-up's glue takes whatever
+// is applied on it) must still be somewhere the player can get it after a save and a new
+// start: the close-up itself comes back from its file. The item comes straight from a room
+// or from its card in the panel.
+TEST_F(QuestTest, AnItemLaidDownInACloseUpIsBackOnItsCardAfterAReload) {
+  for (const bool fromTheCard : {false, true}) {
+    // Each case is a location of its own, so that neither loads the other's save.
+    const std::string name = fromTheCard ? "carded" : "laid";
+    SCOPED_TRACE(name);
+    CQuest& quest = LoadLocation(name, std::string(kTwoRooms) + R"(<CONSTRUCT name="bench" tex="back"/>
+<PANEL><TASK id="1"><PLACE id="box_task"><ITEM entity="box" model="room.box"/></PLACE></TASK></PANEL>)");
+    CView* bench = quest.GetView("bench");
+    ASSERT_NE(bench, nullptr);
+    if (fromTheCard) {
+      quest.PickObj("box");
+      quest.FinishEffects();
+      auto* carded = CastByTag<CEntity>(quest.FindEntity("box"));
+      ASSERT_NE(carded, nullptr);
+      ASSERT_EQ(carded->GetLocation(), kEntityInPanel);
+      carded->TakeToHand();
+    } else {
+      quest.CatchObj("box");
+    }
+    ASSERT_NE(quest.GetHand(), nullptr);
+    auto* glue = CastByTag<CEntity>(bench->Entities().front());
+    ASSERT_TRUE(glue && glue->GetId() == "glue");
+    glue->CallScriptFunction("Apply", "box", true);
+    ASSERT_EQ(quest.GetHand(), nullptr);
+    ASSERT_NE(bench->FindEntity("box"), nullptr);  // laid down in the close-up
+    quest.SaveQuest();
+
+    CQuest& reloaded = LoadLocation(name, "");
+    auto* box = CastByTag<CEntity>(reloaded.FindEntity("box"));
+    EXPECT_NE(box, nullptr) << "the item is gone";
+    if (box) EXPECT_EQ(box->GetLocation(), kEntityInPanel);
+  }
+}

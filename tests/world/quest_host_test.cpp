@@ -5,8 +5,8 @@
 #include "engine/assets/batch.h"
 #include "game/world/effects/particle_effect.h"
 #include "game/world/effects/play_snd_effect.h"
-#include "tests/world/scene_fixture.h"
 #include "tests/world/carrying_effect.h"
+#include "tests/world/scene_fixture.h"
 #include "ui/script/script_limits.h"
 
 using world_test::FakeQuest;
@@ -116,4 +116,54 @@ TEST_F(SceneTest, LayerPositionsAreHeldToThePixelRange) {
   ASSERT_NE(Entity("far"), nullptr);
   ASSERT_NE(Entity("far")->GetModel(), nullptr);
   EXPECT_EQ(Entity("far")->GetModel()->x, 65536);
+}
+
+namespace {
+
+using DrawLog = std::vector<std::string>;
+
+// A window or view that notes its drawing in a shared log.
+template <class Base>
+class CLoggedDraw : public Base {
+ public:
+  CLoggedDraw(std::string name, DrawLog& log) : name_(std::move(name)), log_(log) {}
+  void Draw() override { log_.push_back(name_); }
+
+ private:
+  std::string name_;
+  DrawLog& log_;
+};
+
+class CLoggedEffect : public CBaseEffect {
+ public:
+  CLoggedEffect(std::string name, DrawLog& log) : name_(std::move(name)), log_(log) {}
+  void Update(float) override {}
+  void Draw() override { log_.push_back(name_); }
+
+ private:
+  std::string name_;
+  DrawLog& log_;
+};
+
+class CSceneOnly : public CQuestHost {
+ public:
+  using CQuestHost::CQuestHost;
+  using CQuestHost::ShowView;
+};
+
+}  // namespace
+
+// The scene of a quest: its current view, then the panel, then the effects in the order
+// they were added.
+TEST(QuestScene, DrawsTheViewThenThePanelThenEachEffect) {
+  DrawLog log;
+  CSceneOnly quest("scene");
+  quest.ShowView(new CLoggedDraw<CView>("view", log));
+  CLoggedDraw<TWindow> panel("panel", log);
+  quest.SetQuestPanel(&panel, nullptr);
+  quest.AddEffect(new CLoggedEffect("first effect", log));
+  quest.AddEffect(new CLoggedEffect("second effect", log));
+  quest.DrawScene();
+  EXPECT_EQ(log, (DrawLog{"view", "panel", "first effect", "second effect"}));
+  quest.SetQuestPanel(nullptr, nullptr);
 }

@@ -166,7 +166,8 @@ void CQuestHost::ShowView(CView* view) {
 }
 
 void CQuestHost::DrawScene() {
-  if (currentView_) currentView_->DrawScene();
+  if (currentView_) currentView_->Draw();
+  if (questPanel_) questPanel_->Draw();
   DrawEffects();
 }
 

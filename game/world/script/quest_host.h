@@ -87,6 +87,7 @@ class CQuestHost : public TWindow {
   // Runs the text in a fresh one-state pool that holds only the quest's functions.
   virtual void RunScriptChunk(const std::string& text);
   virtual void ShowEffect(const std::string& id, const std::string& name) {}
+  // The scene alone: the current view, the panel, then the effects in the order added.
   virtual void DrawScene();
 
   // Offers a mouse event at a logical-screen point to the buttons in order; true when
