@@ -83,6 +83,9 @@ class CBuild : public CQuest {
   void ActivateTaskLists();
   // The music and ambience of the restaurant and its current view (build_sounds.cpp).
   void PlayLocationSounds();
+  // The name of the map location the build belongs to: the key of the restaurant's own
+  // values (stars, hats, days played, figures).
+  std::string GetLocationName() const;
 
   // ---- switching and the day cycle (build_switch.cpp) ----
   // "" toggles between the task panel and the day chooser; "level" and "quest" ask for

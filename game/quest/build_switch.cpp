@@ -88,7 +88,7 @@ void CBuild::LevelPlayed(bool won) {
   const int day = chooser_->GetSelectedDay();
   const int state = chooser_->GetDayState(day);
   TGameProgress* progress = GetGameProgress();
-  const std::string& location = GetName();
+  const std::string location = GetLocationName();
   if (won && (state == 1 || state == 2) && progress) progress->AddBScore(location);
   Switch("quest");
   for (int step = 0; step < 10; ++step) {
@@ -182,7 +182,7 @@ bool CBuild::GetStarSlotPos(int32_t n, TPoint* point) const {
 
 void CBuild::OnStarArrived() {
   TGameProgress* progress = GetGameProgress();
-  if (progress) progress->AddCScoreStep(GetName());
+  if (progress) progress->AddCScoreStep(starCounter_ ? starCounter_->GetRestaurant() : GetLocationName());
   if (starCounter_) starCounter_->RefreshStars();
   UpdateMiniStats();
 }
