@@ -80,8 +80,8 @@ CBuild::~CBuild() {
 CBuildPanel* CBuild::BuildPanel() const { return CastByTag<CBuildPanel>(GetPanel()); }
 
 std::string CBuild::GetLocationName() const {
-  // Only the map makes builds; one made apart from it (a benchmark) has no location, and
-  // its own name, the restaurant's key, stands in.
+  // Only the map makes builds; one made apart from it (a benchmark, a test) has no location,
+  // and its own name, the restaurant's key, stands in.
   const IQuestLocation* location = GetOwner();
   return location ? location->GetName() : GetName();
 }
