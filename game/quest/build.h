@@ -38,7 +38,6 @@ class CBuild : public CQuest {
     LoadBuild(GetName());
     return true;
   }
-  void LoadQuest(const std::string& name) { LoadBuild(name); }
   // BUILD and VIEW elements make views; the current one as "<name>_curView" names it.
   void CreateView(TXmlNode& element);
   void LoadViews(TXmlNode& element) override { CreateView(element); }
