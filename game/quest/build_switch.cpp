@@ -61,15 +61,16 @@ void CBuild::Switch(const std::string& mode) {
     if (mode.empty()) {
       if (!chooser_->IsOpen()) {
         OpenChooser(true);
-      } else if (!panel->IsShown() && taskOpen && panelAllowed) {
-        OpenBuildPanel(true);
+      } else if (!panel->IsShown() && taskOpen) {
+        // A view that allows no panel keeps the chooser, but its scene still brightens.
+        if (panelAllowed) OpenBuildPanel(true);
         if (ViewFlagIs(view, "fade", "true")) FadeView(view, false);
       }
     } else if (mode == "level") {
       if (!chooser_->IsOpen()) OpenChooser(!HandHoldsPaint());
     } else if (mode == "quest") {
-      if (!panel->IsShown() && taskOpen && panelAllowed) {
-        OpenBuildPanel(!HandHoldsPaint());
+      if (!panel->IsShown() && taskOpen) {
+        if (panelAllowed) OpenBuildPanel(!HandHoldsPaint());
         if (!ViewFlagIs(view, "fade", "false")) FadeView(view, false);
       }
     }

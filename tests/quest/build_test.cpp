@@ -62,9 +62,11 @@ TEST_F(BuildModeTest, SwitchFollowsTheModeTheOpenPanelsTheTaskAndTheSlide) {
       // toggling back needs an open task
       {.chooserOpen = true, .expectPanel = true, .expectFade = "false"},
       {.chooserOpen = true, .taskOpen = false, .expectChooser = true, .expectFade = "true"},
-      // a view that allows no panel keeps the chooser and its scene bright
+      // a view that allows no panel keeps the chooser and its scene bright, even when
+      // the script had darkened it
       {.panelOpen = true, .allowPanel = "false", .expectChooser = true},
-      {.chooserOpen = true, .allowPanel = "false", .expectChooser = true, .expectFade = "true"},
+      {.chooserOpen = true, .allowPanel = "false", .expectChooser = true, .expectFade = "false"},
+      {.mode = "quest", .chooserOpen = true, .allowPanel = "false", .expectChooser = true, .expectFade = "false"},
       {.mode = "level", .panelOpen = true, .expectChooser = true, .expectFade = "true"},
       {.mode = "level", .chooserOpen = true, .expectChooser = true, .expectFade = "true"},
       {.mode = "quest", .chooserOpen = true, .expectPanel = true, .expectFade = "false"},
