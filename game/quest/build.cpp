@@ -79,6 +79,13 @@ CBuild::~CBuild() {
 
 CBuildPanel* CBuild::BuildPanel() const { return CastByTag<CBuildPanel>(GetPanel()); }
 
+std::string CBuild::GetLocationName() const {
+  // Only the map makes builds; one made apart from it (a benchmark, a test) has no location,
+  // and its own name, the restaurant's key, stands in.
+  const IQuestLocation* location = GetOwner();
+  return location ? location->GetName() : GetName();
+}
+
 IBuildTasks* CBuild::CurrentTasks() const { return BuildTasksOf(GetCurrentView()); }
 
 const TBatchImage* CBuild::GetLayer(const std::string& key) const {
@@ -194,7 +201,7 @@ void CBuild::FrontPanels() {
 void CBuild::UpdateMiniStats() {
   TGameProgress* progress = GetGameProgress();
   if (!miniStats_ || !progress) return;
-  const std::string& location = GetName();  // the restaurant's key names its location
+  const std::string location = GetLocationName();
   miniStats_->SetValues(location, progress->GetDailyMoney(location), progress->GetDailyMax(location),
                         progress->GetOrderPrice(location));
 }

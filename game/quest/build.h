@@ -38,7 +38,6 @@ class CBuild : public CQuest {
     LoadBuild(GetName());
     return true;
   }
-  void LoadQuest(const std::string& name) { LoadBuild(name); }
   // BUILD and VIEW elements make views; the current one as "<name>_curView" names it.
   void CreateView(TXmlNode& element);
   void LoadViews(TXmlNode& element) override { CreateView(element); }
@@ -83,6 +82,9 @@ class CBuild : public CQuest {
   void ActivateTaskLists();
   // The music and ambience of the restaurant and its current view (build_sounds.cpp).
   void PlayLocationSounds();
+  // The name of the map location the build belongs to: the key of the restaurant's own
+  // values (stars, hats, days played, figures).
+  std::string GetLocationName() const;
 
   // ---- switching and the day cycle (build_switch.cpp) ----
   // "" toggles between the task panel and the day chooser; "level" and "quest" ask for

@@ -38,7 +38,7 @@ bool LoadSavedBuild(const std::string& name, TXmlNode& document) {
 
 void CBuild::LoadBuild(const std::string& name) {
   SetName(name);
-  starCounter_ = std::make_unique<CStarCounter>(this, name);
+  starCounter_ = std::make_unique<CStarCounter>(this, GetLocationName());
   starCounter_->SetPos(415, 0);
 
   TXmlNode document;

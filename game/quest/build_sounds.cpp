@@ -40,7 +40,7 @@ TBuildSounds BuildSoundsFor(const std::string& restaurant, const std::string& vi
 }
 
 void CBuild::PlayLocationSounds() {
-  const std::string& restaurant = GetName();
+  const std::string restaurant = GetLocationName();
   const std::string view = GetCurrentView() ? GetCurrentView()->GetName() : std::string();
   TSettings* settings = GetSettingsStore();
   const int days = settings ? settings->GetUserInt(restaurant + "_days", 0) : 0;

@@ -61,15 +61,16 @@ void CBuild::Switch(const std::string& mode) {
     if (mode.empty()) {
       if (!chooser_->IsOpen()) {
         OpenChooser(true);
-      } else if (!panel->IsShown() && taskOpen && panelAllowed) {
-        OpenBuildPanel(true);
+      } else if (!panel->IsShown() && taskOpen) {
+        // A view that allows no panel keeps the chooser, but its scene still brightens.
+        if (panelAllowed) OpenBuildPanel(true);
         if (ViewFlagIs(view, "fade", "true")) FadeView(view, false);
       }
     } else if (mode == "level") {
       if (!chooser_->IsOpen()) OpenChooser(!HandHoldsPaint());
     } else if (mode == "quest") {
-      if (!panel->IsShown() && taskOpen && panelAllowed) {
-        OpenBuildPanel(!HandHoldsPaint());
+      if (!panel->IsShown() && taskOpen) {
+        if (panelAllowed) OpenBuildPanel(!HandHoldsPaint());
         if (!ViewFlagIs(view, "fade", "false")) FadeView(view, false);
       }
     }
@@ -88,7 +89,7 @@ void CBuild::LevelPlayed(bool won) {
   const int day = chooser_->GetSelectedDay();
   const int state = chooser_->GetDayState(day);
   TGameProgress* progress = GetGameProgress();
-  const std::string& location = GetName();
+  const std::string location = GetLocationName();
   if (won && (state == 1 || state == 2) && progress) progress->AddBScore(location);
   Switch("quest");
   for (int step = 0; step < 10; ++step) {
@@ -182,7 +183,7 @@ bool CBuild::GetStarSlotPos(int32_t n, TPoint* point) const {
 
 void CBuild::OnStarArrived() {
   TGameProgress* progress = GetGameProgress();
-  if (progress) progress->AddCScoreStep(GetName());
+  if (progress) progress->AddCScoreStep(starCounter_ ? starCounter_->GetRestaurant() : GetLocationName());
   if (starCounter_) starCounter_->RefreshStars();
   UpdateMiniStats();
 }

@@ -20,10 +20,12 @@
 #include "game/quest/quest.h"
 #include "game/quest/quest_closers.h"
 #include "game/screens/map/game_map.h"
+#include "game/screens/map/map_location.h"
 #include "game/world/buy_entity.h"
 #include "tests/play/build_room_reads.h"
 #include "tests/support/game/game_start_fixture.h"
 #include "tests/support/game/saved_tree.h"
+#include "tests/support/test_support.h"
 #include "ui/window_manager.h"
 
 namespace {
@@ -125,6 +127,40 @@ TEST_F(SavesReadBack, AtEveryStageOfTheBuildRoomAndTheDemoQuest) {
   std::vector<uint8_t> left;
   ASSERT_TRUE(GetSettingsStore()->GetUserBinary("uncle_save", left));
   EXPECT_EQ(std::string(left.begin(), left.end()), "deleted");
+}
+
+// A player's store as the game writes it, keyed by the restaurant's name ("joe_save",
+// "joe_days", "joe_score_part", "joe_panel"), is read back by the build the map makes for
+// Joe's restaurant, and the days played count on from the stored number.
+TEST_F(SavesReadBack, JoesStoredValuesComeBackToTheBuildTheMapMakesForJoes) {
+  delete map_;  // made before the values below were stored
+  TSettings& store = *GetSettingsStore();
+  TXmlNode file, save;
+  ASSERT_TRUE(TXmlNode::ConvertXmlFile(
+      (testing_support::SourceDir() / "tests/data/joe_save_of_the_old_task_list.xml").string(), file));
+  save.CopyFrom(*FirstChild(file));
+  const std::vector<uint8_t> bytes = save.CopyOut();
+  store.SetUserBinary("joe_save", static_cast<uint32_t>(bytes.size()), bytes.data());
+  store.SetUserInt("joe_days", 3);
+  store.SetUserString("joe_score_part", "0.500000");
+  store.SetUserString("joe_panel", "level");
+  map_ = new CGameMap;
+  map_->SetMap("brooklin", 0);
+  map_->LoadMapFile();
+  while (map_->LoadStage()) {
+  }
+  CBaseLocation* joe = map_->FindElement("joe");
+  ASSERT_NE(joe, nullptr);
+  auto* build = CastByTag<CBuild>(joe->GetTarget());
+  ASSERT_NE(build, nullptr);
+  EXPECT_EQ(build->GetLocationName(), "joe");
+  EXPECT_EQ(build->GetStarCounter()->GetRestaurant(), "joe");
+  EXPECT_FLOAT_EQ(build->GetStarCounter()->GetScorePart(), 0.5f);
+  EXPECT_TRUE(build->GetDayChooser()->IsOpen());
+  for (const char* piece : build_room::kJoesRubbish)  // binned in the save
+    EXPECT_EQ(build->FindEntity(piece), nullptr) << piece;
+  build->LevelPlayed(false);
+  EXPECT_EQ(store.GetUserInt("joe_days", 0), 4);
 }
 
 }  // namespace

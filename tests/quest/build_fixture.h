@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -101,6 +102,16 @@ class FakeChooser : public IDayChooser {
   std::vector<std::pair<int, int>> atDoLevel;  // the days counted and the day's state then
 };
 
+// A map location that is only its name.
+class NamedLocation : public IQuestLocation {
+ public:
+  explicit NamedLocation(std::string name) : name_(std::move(name)) {}
+  const std::string& GetName() const override { return name_; }
+
+ private:
+  std::string name_;
+};
+
 inline std::map<std::string, FakeTasks>& TaskLists() {
   static std::map<std::string, FakeTasks> lists;
   return lists;
@@ -165,8 +176,7 @@ class BuildModeTest : public quest_test::QuestTest {
 
   // quests/build_<name>/<name>.xml around the body; every view named in views gets the
   // room's pictures.
-  void WriteBuild(const std::string& name, const std::string& body,
-                  const std::vector<std::string>& views = {"room"}) {
+  void WriteBuild(const std::string& name, const std::string& body, const std::vector<std::string>& views = {"room"}) {
     const std::string folder = "assets/quests/build_" + name + "/";
     for (const std::string& view : views)
       for (const char* file : {"page0.png", "batch.xml", "layers.xml"})
@@ -182,8 +192,17 @@ class BuildModeTest : public quest_test::QuestTest {
     chooser_ = LastChooser();
     return *build;
   }
+  // The build `name` of a map location named `location`, loaded and opened on top.
+  CBuild& OpenBuildOf(const std::string& location, const std::string& name) {
+    auto* build = new CBuild(name, &locations_.emplace_back(location));
+    build->LoadBuild(name);
+    OpenWindow(build);
+    chooser_ = LastChooser();
+    return *build;
+  }
   std::string User(const std::string& key) { return settings_.GetUserString(key, ""); }
 
+  std::deque<NamedLocation> locations_;  // outlive the builds, which the window manager deletes
   TGameProgress* progress_ = nullptr;
   FakeChooser* chooser_ = nullptr;
 };

@@ -4,22 +4,26 @@
 
 #include <gtest/gtest.h>
 
-#include "game/world/effects/confirm.h"
-#include "game/world/effects/item_hint.h"
-#include "game/world/movers/star_mover2.h"
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/xml/xml_reads.h"
 #include "game/quest/build_sounds.h"
+#include "game/quest/build_tools.h"
 #include "game/quest/panel/action_task.h"
 #include "game/quest/panel/build_content.h"
-#include "game/quest/build_tools.h"
 #include "game/quest/panel/build_panel.h"
 #include "game/quest/panel/entity_task.h"
 #include "game/quest/tools/tools_content.h"
 #include "game/quest/tools/tools_panel.h"
 #include "game/world/build_view.h"
+#include "game/world/effects/confirm.h"
+#include "game/world/effects/item_hint.h"
 #include "game/world/entity.h"
-#include "tests/anim/xml_text.h"
+#include "game/world/movers/star_mover2.h"
 #include "game/world/view.h"
+#include "tests/anim/xml_text.h"
 #include "tests/quest/build_fixture.h"
 #include "tests/quest/panel_fixture.h"
 #include "tests/support/test_support.h"
@@ -58,9 +62,11 @@ TEST_F(BuildModeTest, SwitchFollowsTheModeTheOpenPanelsTheTaskAndTheSlide) {
       // toggling back needs an open task
       {.chooserOpen = true, .expectPanel = true, .expectFade = "false"},
       {.chooserOpen = true, .taskOpen = false, .expectChooser = true, .expectFade = "true"},
-      // a view that allows no panel keeps the chooser and its scene bright
+      // a view that allows no panel keeps the chooser and its scene bright, even when
+      // the script had darkened it
       {.panelOpen = true, .allowPanel = "false", .expectChooser = true},
-      {.chooserOpen = true, .allowPanel = "false", .expectChooser = true, .expectFade = "true"},
+      {.chooserOpen = true, .allowPanel = "false", .expectChooser = true, .expectFade = "false"},
+      {.mode = "quest", .chooserOpen = true, .allowPanel = "false", .expectChooser = true, .expectFade = "false"},
       {.mode = "level", .panelOpen = true, .expectChooser = true, .expectFade = "true"},
       {.mode = "level", .chooserOpen = true, .expectChooser = true, .expectFade = "true"},
       {.mode = "quest", .chooserOpen = true, .expectPanel = true, .expectFade = "false"},
@@ -185,6 +191,52 @@ TEST_F(BuildModeTest, APlayedDayCountsHatsDaysAndTileStatesAndQueuesTheReportWhe
   SetReportOpener(nullptr);
 }
 
+// The restaurant's own values (its stars, hats, days and figures) go by the name of the
+// map location the build belongs to; the build's own values go by the build's name.
+TEST_F(BuildModeTest, TheRestaurantsValuesGoByItsLocationsNameAndTheBuildsByItsOwn) {
+  class CRecordedStats : public IMiniStats {
+   public:
+    explicit CRecordedStats(std::vector<std::string>* shownFor) : shownFor_(shownFor) {}
+    bool IsShown() const override { return false; }
+    void Show() override {}
+    void Hide() override {}
+    void SetValues(const std::string& location, int, int, int) override { shownFor_->push_back(location); }
+
+   private:
+    std::vector<std::string>* shownFor_;
+  };
+  std::vector<std::string> shownFor;
+  SetMiniStatsFactory([&shownFor](CBuild*) { return std::make_unique<CRecordedStats>(&shownFor); });
+  progress_->mCScores.clear();
+  progress_->mBScores.clear();
+  progress_->mCScores["corner"] = TScoreRecord(0, 1, 6);
+  progress_->mBScores["corner"] = TScoreRecord(0, 1, 5);
+  settings_.SetUserString("joe_allow_stats", "true");
+  WriteBuild("joe", kRoom);
+  CBuild& build = OpenBuildOf("corner", "joe");
+  EXPECT_EQ(build.GetStarCounter()->GetRestaurant(), "corner");
+  EXPECT_EQ(shownFor, std::vector<std::string>{"corner"});
+
+  build.AddBonus("1");  // a full step of the corner's stars
+  EXPECT_EQ(CStarMover2::StarFlightCount(), 1);
+  build.FinishEffects();  // the star lands
+  EXPECT_FLOAT_EQ(progress_->GetCScore("corner"), 1.0f);
+  build.AddBonus("0.5");
+
+  chooser_->state = 1;
+  build.LevelPlayed(true);
+  EXPECT_FLOAT_EQ(progress_->GetBScore("corner"), 1.0f);
+  EXPECT_EQ(settings_.GetUserInt("corner_days", 0), 1);
+  EXPECT_EQ(settings_.GetUserInt("joe_days", 0), 0);
+  EXPECT_EQ(shownFor, (std::vector<std::string>{"corner", "corner", "corner"}));
+  ASSERT_EQ(build.Events().Openers().size(), 1u);
+  EXPECT_EQ(build.Events().Openers()[0].Param(0), "joe_stats_daily");
+  build.SaveQuest();
+  EXPECT_EQ(User("joe_score_part"), "0.500000");
+  EXPECT_EQ(User("corner_score_part"), "");
+  SetMiniStatsFactory(nullptr);
+}
+
 // A film shown from a completed restaurant holding a deposit lets the report open after
 // each of its days; without a deposit, or not completed, nothing changes.
 TEST_F(BuildModeTest, AFilmFromACompletedRestaurantWithADepositAllowsTheReport) {
@@ -229,7 +281,8 @@ TEST_F(BuildModeTest, EntityHooksAreGatedByTheCurrentTask) {
 }
 
 TEST_F(BuildModeTest, NextTaskStartsAKnownGroupAndOtherwiseOpensTheChooserUnlessTheViewWaits) {
-  WriteBuild("joe", std::string(kRoom) + R"(<SCRIPT content="function StartTask(id, when) started = id SetActor(id) end"/>)");
+  WriteBuild("joe",
+             std::string(kRoom) + R"(<SCRIPT content="function StartTask(id, when) started = id SetActor(id) end"/>)");
   CBuild& build = OpenBuild("joe");
   FakeTasks& tasks = TaskLists()["room"];
   tasks.groups = {"furniture"};
@@ -403,7 +456,10 @@ TEST_F(BuildModeTest, ADamagedScorePartOrAnAbsurdBonusLaunchesAtMostACounterOfSt
 }
 
 TEST_F(BuildModeTest, TheFirstEntryGreetsOnceAndUnlockedToolsStayUnlocked) {
-  WriteBuild("joe", std::string(kRoom) + R"(<SCRIPT content="function OnFirstVisit(name) visits = (visits or 0) + 1 SetActor('visit' .. visits) UnlockTools() end"/>)");
+  WriteBuild(
+      "joe",
+      std::string(kRoom) +
+          R"(<SCRIPT content="function OnFirstVisit(name) visits = (visits or 0) + 1 SetActor('visit' .. visits) UnlockTools() end"/>)");
   CBuild& build = OpenBuild("joe");
   FakeTasks& room = TaskLists()["room"];
   EXPECT_TRUE(build.GetToolsButton()->IsDisabled());
@@ -457,9 +513,10 @@ TEST_F(BuildModeTest, ShortMoneyShowsOnTheBuildPanelWhenItIsUpElseOnTheDayChoose
 }
 
 TEST_F(BuildModeTest, EnteringChecksTheVisualTasksOfThePanelsListAgain) {
-  for (const char* file : {"effects/trash_task.xml", "effects/trash_empty.png", "effects/trash_half.png",
-                           "effects/trash_full.png"})
-    Assets().Write(std::string("assets/") + file, testing_support::ReadFile(testing_support::SourceDir() / "assets" / file));
+  for (const char* file :
+       {"effects/trash_task.xml", "effects/trash_empty.png", "effects/trash_half.png", "effects/trash_full.png"})
+    Assets().Write(std::string("assets/") + file,
+                   testing_support::ReadFile(testing_support::SourceDir() / "assets" / file));
   InstallBuildVisualTasks();
   WriteBuild("joe", R"(<BUILD name="room" type="base" tex="back"><ENTITY id="peel"/></BUILD>)");
   CBuild& build = OpenBuild("joe");
@@ -732,7 +789,8 @@ TEST_F(BuildModeTest, TheToolsForgetAGoneBuildUntilAnotherIsEntered) {
 TEST_F(BuildModeTest, OpeningAViewTakesAwayThePurchaseConfirmationAndItsModalHold) {
   Assets().Write("assets/effects/popup_small.xml",
                  testing_support::ReadFile(testing_support::SourceDir() / "assets/effects/popup_small.xml"));
-  WriteBuild("joe", R"(<BUILD name="room" type="base" tex="back"><BUY id="sofa" defModel="wide" glow_effect="true"/></BUILD>
+  WriteBuild("joe",
+             R"(<BUILD name="room" type="base" tex="back"><BUY id="sofa" defModel="wide" glow_effect="true"/></BUILD>
 <VIEW name="shelf" type="child"/>)");
   CBuild& build = OpenBuild("joe");
   auto* sofa = CastByTag<CEntity>(build.FindEntity("sofa"));

@@ -70,7 +70,7 @@ class JoeRoomTest : public PanelTest {
 
 TEST_F(JoeRoomTest, ABrushIsBoughtAndTheTrashTaskIsStruckOutOnceTheRubbishIsGone) {
   build_ = std::make_unique<CScriptedBuild>("joe");
-  build_->LoadQuest("joe");
+  build_->LoadBuild("joe");
   auto* room = CastByTag<CBuildView>(build_->GetView("room"));
   ASSERT_NE(room, nullptr);
   CTaskManager* tasks = room->GetTaskManager();
@@ -138,7 +138,7 @@ TEST_F(JoeRoomTest, EveryPieceOfEachRoomsRubbishFillsWholeBins) {
   for (const char* restaurant : {"joe", "western"}) {
     SCOPED_TRACE(restaurant);
     build_ = std::make_unique<CScriptedBuild>(restaurant);
-    build_->LoadQuest(restaurant);
+    build_->LoadBuild(restaurant);
     auto* room = CastByTag<CBuildView>(build_->GetView("room"));
     ASSERT_NE(room, nullptr);
     CTaskManager* tasks = room->GetTaskManager();
@@ -186,7 +186,7 @@ TEST_F(JoeRoomTest, AfterAReloadTheFirstGroupGoesOnToTheFurnitureAndCountsWhatWa
     SCOPED_TRACE(row.room);
     auto open = [this, &row]() -> CTaskManager* {
       build_ = std::make_unique<CScriptedBuild>(row.room);
-      build_->LoadQuest(row.room);
+      build_->LoadBuild(row.room);
       auto* room = CastByTag<CBuildView>(build_->GetView("room"));
       CTaskManager* tasks = room ? room->GetTaskManager() : nullptr;
       if (tasks) tasks->ActivateNextGroup();  // entering the room

@@ -48,7 +48,7 @@ class CBaseLocation : public CMapElement, public IQuestLocation {
   // progress follows.
   virtual void SetValue(const std::string& key, const std::string& value);
 
-  const std::string& GetName() const { return name_; }
+  const std::string& GetName() const override { return name_; }
   std::string GetValue(const std::string& key) const;
   // Bytes of the names and values the location keeps (what the map script may add is capped).
   size_t StoredValueBytes() const { return storedBytes_; }
