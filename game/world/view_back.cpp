@@ -82,6 +82,8 @@ void CViewBack::DrawOver() {
   for (const char* model : {"back", "skip_ramka", "text_LBC", "text_RBC"}) frame_.DrawModel(model);
   if (attached_ && skipEnabled_) {
     skip_->Draw();
+    // The button's caption is the frame's own "text" model: drawn with the button, or the
+    // button would show without its caption.
     if (CText* caption = GetTextModel()) caption->Draw();
   }
 }
