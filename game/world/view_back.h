@@ -15,6 +15,7 @@
 
 class CHintButton3;
 class CQuestHost;
+class CText;
 class CView;
 
 class CViewBack : public TWindow {
@@ -45,6 +46,9 @@ class CViewBack : public TWindow {
 
   CView* GetView() const;
   CHintButton3* GetSkipButton() const { return skip_.get(); }
+  // The skip button's caption: the frame animator's "text" model when it is a text model,
+  // else null.
+  CText* GetTextModel() const;
   CAnimator& GetFrameAnimator() { return frame_; }
   bool IsShown() const { return shown_; }
   bool IsHiding() const { return hiding_; }

@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
+#include "anim/models/text_model.h"
 #include "engine/assets/texture.h"
 #include "engine/assets/texture_pool.h"
 #include "engine/math/float_math.h"
+#include "engine/text/font_manager.h"
 #include "game/world/effects/view_opener.h"
 #include "game/world/hint_button3.h"
+#include "tests/anim/localised.h"
 #include "tests/support/test_support.h"
 #include "tests/world/view_frame_fixture.h"
 
@@ -94,6 +98,45 @@ TEST_F(ViewFrameTest, SkipButtonAndCaptionsGoByTheViewsName) {
       EXPECT_EQ(FrameValue("text_LBC.trans"), 0.0f) << c.view;
     }
   }
+}
+
+// The skip button's caption is the frame's own "text" model: written at construction and
+// drawn with the button, that is only while a skippable view is attached.
+TEST_F(ViewFrameTest, TheSkipCaptionIsTheFramesTextModelDrawnOnlyWithTheSkipButton) {
+  std::filesystem::create_directory_symlink(testing_support::SourceDir() / "assets" / "fonts",
+                                            Assets().Root() / "assets" / "fonts");
+  CreateFontManager();
+  g_fontManager->LoadFonts("assets/fonts");
+  WriteFrameAnimation(false, R"(<MODEL type="text" id="text" x="545" y="83" width="96" height="40" size="20"
+    align_x="center" align_y="center" red="1" green="1" blue="1" texture_id="auto"/>)");
+  anim_test::Localised strings(Assets(), "button_name_skip", "Skip");
+  FakeQuest& quest = LoadWithChildren(ChildView("surop") + ChildView("shelf"));
+  CText* caption = ViewBack().GetTextModel();
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->GetText(), "Skip");
+
+  const auto captionDrawn = [&] {
+    const std::vector<uint32_t> pixels = DrawInto(1024, 768, [&] { ViewBack().DrawOver(); });
+    for (int y = 63; y < 103; ++y)
+      for (int x = 497; x < 593; ++x)
+        if (pixels[static_cast<size_t>(y) * 1024 + x] >> 24) return true;
+    return false;
+  };
+  const struct {
+    const char* view;
+    float shownFor;
+    bool drawn;
+  } kCases[] = {{"surop", 0.05f, false}, {"surop", 0.2f, true}, {"shelf", 0.2f, false}};
+  for (const auto& c : kCases) {
+    quest.SwitchView(c.view);
+    Frame(c.shownFor);
+    EXPECT_EQ(captionDrawn(), c.drawn) << c.view << " after " << c.shownFor << " s";
+    quest.CloseView(c.view);
+    EXPECT_FALSE(captionDrawn()) << c.view << " closing";
+    for (int i = 0; i < 3; ++i) Frame(0.1f);
+    ASSERT_EQ(quest.GetChildView(), nullptr) << c.view;
+  }
+  DestroyFontManager();
 }
 
 TEST_F(ViewFrameTest, ClicksOutsideTheViewCloseItOnlyForSomeViewsAndNotDuringShow) {
@@ -179,13 +222,8 @@ TEST_F(ViewFrameTest, AnotherChildViewWaitsForTheFrameToCloseTheFirst) {
 }
 
 TEST_F(ViewFrameTest, TheSkipButtonIsPressedOnItsFaceAndNotOnItsCaption) {
-  Assets().Write("assets/effects/hint_button_q_skip.xml", R"(<ANIMATOR>
-  <MODEL type="float" id="state" value="0"/>
-  <MODEL type="sprite" id="button"/><MODEL type="sprite" id="button_on_move"/><MODEL type="sprite" id="button_on_down"/>
-  <MODEL type="text" id="text" x="550" y="62" width="96" height="40" size="20" texture_id="auto"/>
-  <MODEL type="v2_sh_comm_handle" id="pos"><HNDLE name="button.pos"/></MODEL>
-  <ANIMATION name="recreation"/>
-</ANIMATOR>)");
+  WriteFrameAnimation(false, R"(<MODEL type="text" id="text" x="550" y="62" width="96" height="40" size="20"
+    texture_id="auto"/>)");
   FakeQuest& quest = LoadWithChildren(ChildView("create_chair", "CONSTRUCT", "done=\"true\""));
   quest.SwitchView("create_chair");
   Frame(0.2f);
@@ -205,7 +243,8 @@ TEST_F(ViewFrameTest, TheSkipButtonIsPressedOnItsFaceAndNotOnItsCaption) {
 
 TEST_F(ViewFrameTest, TheShippedSkipButtonStandsAtItsCornerWithFaceAndCaptionOnTheTab) {
   const std::filesystem::path shipped = testing_support::SourceDir() / "assets";
-  for (const char* file : {"effects/hint_button_q_skip.xml", "buttons/hint.png", "effects/skip_plate.png"})
+  for (const char* file :
+       {"effects/view_back.xml", "effects/hint_button_q_skip.xml", "buttons/hint.png", "effects/skip_plate.png"})
     Assets().Write(std::string("assets/") + file, testing_support::ReadFile(shipped / file));
   FakeQuest& quest = LoadWithChildren(ChildView("shelf"));
   CHintButton3& skip = *ViewBack().GetSkipButton();
@@ -216,7 +255,8 @@ TEST_F(ViewFrameTest, TheShippedSkipButtonStandsAtItsCornerWithFaceAndCaptionOnT
   // under the corners of both.
   CAnimator& button = skip.GetAnimator();
   const TVec2 face = button.GetHandleVector("button.pos");
-  const TVec2 caption = button.GetHandleVector("text.pos");
+  ASSERT_NE(ViewBack().GetTextModel(), nullptr);  // the caption is the frame's own
+  const TVec2 caption = ViewBack().GetFrameAnimator().GetHandleVector("text.pos");
   EXPECT_EQ(face.y, caption.y);
   TSafePointer<TTexture*> plate = quest.GetPool()->GetTexture("effects/skip_plate");
   ASSERT_FALSE(plate.IsNull());

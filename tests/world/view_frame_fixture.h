@@ -26,8 +26,8 @@ class ViewFrameTest : public SceneTest {
   }
 
   // The frame's animation file; with `border`, "back" shows the 860 × 680 border picture
-  // "effects/frame_border" and moves with the view.
-  void WriteFrameAnimation(bool border) {
+  // "effects/frame_border" and moves with the view; `extraModels` are added at its end.
+  void WriteFrameAnimation(bool border, const std::string& extraModels = "") {
     const std::string back = border ? R"(<MODEL type="sprite" id="back" texture="effects/frame_border"/>)"
                                     : R"(<MODEL type="sprite" id="back"/>)";
     const std::string moved = border ? R"(<HNDLE name="view.pos"/><HNDLE name="back.pos"/>)" : R"(<HNDLE name="view.pos"/>)";
@@ -44,7 +44,7 @@ class ViewFrameTest : public SceneTest {
   <ANIMATION name="hide" active_func="out">
     <FUNC type="1d" name="out" handle="trans.h"><POINT t="0" val="1"/><POINT t="0.1" val="0"/></FUNC>
   </ANIMATION>
-</ANIMATOR>)");
+)" + extraModels + "</ANIMATOR>");
   }
 
   // The base view "room" holds the entity "marker" whose values the child views' hooks
