@@ -30,7 +30,10 @@ void ReleasePopupTexturePool();
 
 class CPopup : public TPopupWindow {
  public:
-  KV_CLASS_TAG(CPopup, TPopupWindow)
+  // A popup has no class tag of its own: it answers as a pop-up window. Hiding the
+  // inherited tag keeps a cast by tag from taking any pop-up window (a stand-in result
+  // window, say) for a CPopup.
+  static TClassTag ClassTag() = delete;
 
   // Named "popup"; its animator takes PopupTexturePool.
   CPopup();
