@@ -128,7 +128,7 @@ bool Dismiss(int32_t key) {
   if (!RunFramesUntil([] { return ShowingPopup() != nullptr; })) return false;
   TSafePointer<TWindow*> popup(ShowingPopup());
   RunFramesUntil([&popup] {
-    auto* live = CastByTag<CPopup>(popup.Get());
+    auto* live = dynamic_cast<CPopup*>(popup.Get());
     return popup.IsNull() || !live || live->IsStarted() || !live->GetAnimator().GetAnimation("start");
   });
   RunFrames(600 / kFrameStepMs);

@@ -82,7 +82,7 @@ bool IsCoinType(const std::string& type) {
 // The fader of the day's results, once they are up.
 CPopup* ResultsCard() {
   auto* fader = CastByTag<TWindowFader>(GetTopFader());
-  return fader ? CastByTag<CPopup>(fader->FindWindow("popup")) : nullptr;
+  return fader ? dynamic_cast<CPopup*>(fader->FindWindow("popup")) : nullptr;
 }
 
 }  // namespace

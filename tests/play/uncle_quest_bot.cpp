@@ -718,7 +718,7 @@ TQuestPlayResult UncleQuestBot::PlayToCompletion(int frameBound) {
     }
     // A message on top is read and clicked away.
     if (auto* fader = CastByTag<TWindowFader>(GetTopFader())) {
-      auto* popup = fader->Children().empty() ? nullptr : CastByTag<CPopup>(fader->Children().front());
+      auto* popup = fader->Children().empty() ? nullptr : dynamic_cast<CPopup*>(fader->Children().front());
       Frames(kSettleFrames);
       if (popup && popup->IsStarted() && !CastByTag<CQuestMenu>(popup)) {
         day_bot::Click(TPoint(100, 700));

@@ -14,7 +14,7 @@ void CModalTextMessage::Show(TWindowFader* fader, const std::string& name) {
 void CModalTextMessage::ShowWithoutSound(TWindowFader* fader, const std::string& name) {
   Build();
   const TVec2 okPos = HandleVector("ok_pos");
-  if (okPos.x != 0.0f || okPos.y != 0.0f) AddTextButton("ok", "ok", "ok");
+  if (okPos.x != 0.0f || okPos.y != 0.0f) AddButton("ok", "ok");
   PlaceButtons(fader, name, 0, 0);
   // "start" plays at once over the fader's picture, and again once the popup is live.
   if (GetAnimator().GetAnimation("start")) GetAnimator().SetAnimation("start");

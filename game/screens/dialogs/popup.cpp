@@ -5,6 +5,7 @@
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "engine/assets/texture_pool.h"
+#include "game/screens/dialogs/choose_player.h"
 #include "platform/runtime/log.h"
 #include "ui/model_bridge.h"
 #include "ui/window_fader.h"
@@ -13,6 +14,15 @@
 namespace {
 
 TTexturePool* g_popupPool = nullptr;
+
+// The kinds of button a popup's list holds: its own and the player list's rows.
+void MoveButton(IButton* button, float x, float y) {
+  if (auto* own = CastByTag<TPopupButton>(button)) {
+    own->SetPos(x, y);
+  } else if (auto* row = CastByTag<CButton<CChoosePlayer>>(button)) {
+    row->SetPos(x, y);
+  }
+}
 
 }  // namespace
 
@@ -105,10 +115,10 @@ void CPopup::PlaceButtons(TWindowFader* fader, const std::string& name, int32_t 
   if (fader) LogOpened();
 
   for (auto& button : buttons_) {
-    auto* placed = dynamic_cast<TPopupButton*>(button.get());
     const TVec2 pos = HandleVector(button->GetName() + "_pos");
-    if (placed && (pos.x != 0.0f || pos.y != 0.0f)) {
-      placed->SetPos(static_cast<float>(static_cast<int32_t>(pos.x)), static_cast<float>(static_cast<int32_t>(pos.y)));
+    if (pos.x != 0.0f || pos.y != 0.0f) {
+      MoveButton(button.get(), static_cast<float>(static_cast<int32_t>(pos.x)),
+                 static_cast<float>(static_cast<int32_t>(pos.y)));
     }
   }
   Update(0.0f);

@@ -30,7 +30,10 @@ void ReleasePopupTexturePool();
 
 class CPopup : public TPopupWindow {
  public:
-  KV_CLASS_TAG(CPopup, TPopupWindow)
+  // A popup has no class tag of its own: it answers as a pop-up window. Hiding the
+  // inherited tag keeps a cast by tag from taking any pop-up window (a stand-in result
+  // window, say) for a CPopup.
+  static TClassTag ClassTag() = delete;
 
   // Named "popup"; its animator takes PopupTexturePool.
   CPopup();
@@ -49,20 +52,20 @@ class CPopup : public TPopupWindow {
   // Sizes the popup (0 takes the size of "back"), hands it to the fader and centres it
   // there, sets "pos.h" to the centre, names the window and moves each button to its
   // "<name>_pos" handle when that is not (0, 0).
-  void PlaceButtons(TWindowFader* fader, const std::string& name, int32_t width, int32_t height);
-  // Logs "Screen: dialog" with the stem of the animation file; PlaceButtons does it for
-  // a popup handed to a fader.
-  void LogOpened();
+  virtual void PlaceButtons(TWindowFader* fader, const std::string& name, int32_t width, int32_t height);
+  // The localised text of the id into the named text model.
+  virtual void SetText(const std::string& textId, const std::string& model);
+  virtual void SetBoldText(const std::string& textId, const std::string& model);
+  // The value as it is (not localised), bold.
+  virtual void SetBoldValue(const std::string& value, const std::string& model);
+  // The picture "images/" + name from the popup pool on the named sprite model.
+  virtual void SetPicture(const std::string& picture, const std::string& model);
   // "ok" asks the fader to hide; other names do nothing.
   virtual void OnButton(const std::string& name);
 
-  // The localised text of the id into the named text model.
-  void SetText(const std::string& textId, const std::string& model);
-  void SetBoldText(const std::string& textId, const std::string& model);
-  // The value as it is (not localised), bold.
-  void SetBoldValue(const std::string& value, const std::string& model);
-  // The picture "images/" + name from the popup pool on the named sprite model.
-  void SetPicture(const std::string& picture, const std::string& model);
+  // Logs "Screen: dialog" with the stem of the animation file; PlaceButtons does it for
+  // a popup handed to a fader.
+  void LogOpened();
 
   void SetResultName(const std::string& id) { resultId_ = id; }
   std::string GetPopupId() const override { return resultId_; }

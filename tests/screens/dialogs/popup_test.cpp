@@ -9,6 +9,7 @@
 #include "anim/models/sprite_progress.h"
 #include "anim/models/text_model.h"
 #include "engine/assets/asset_manager.h"
+#include "game/screens/dialogs/choose_player.h"
 #include "game/screens/dialogs/complete_window.h"
 #include "game/screens/dialogs/dialog_fader.h"
 #include "game/screens/dialogs/modal_text_message.h"
@@ -36,6 +37,9 @@ class SizedPopup : public CPopup {
     placed->SetValue(TVec2(30.7f, 40.2f));
     animator.Models().push_back(placed);
     animator.Models().push_back(new CVectorAnimModel("kept_pos"));  // (0, 0)
+    auto* row = new CVectorAnimModel("Mira_user_pos");
+    row->SetValue(TVec2(61.9f, 70.5f));
+    animator.Models().push_back(row);
   }
   void OnButton(const std::string& name) override {
     pressed += name + ";";
@@ -63,12 +67,17 @@ TEST_F(DialogTest, PlacingCentresOnTheScreenAndMovesButtonsToTheirHandles) {
     TPopupButton* placed = popup->AddButton("placed", "def");
     TPopupButton* kept = popup->AddButton("kept", "def");
     kept->SetPos(5, 6);
+    // A button of another kind in the list (a player row) answers its handle as well.
+    auto ownRow = std::make_unique<TUserLabel>(popup->GetAnimator().GetTexturePool(), nullptr, "Mira");
+    TUserLabel* row = ownRow.get();
+    popup->AppendButton(std::move(ownRow));
     popup->PlaceButtons(fader, "dialog", 0, 0);
     EXPECT_EQ(popup->GetAbsRect(), TRect(c.x, c.y, c.x + c.w, c.y + c.h));
     EXPECT_EQ(popup->GetName(), "dialog");
     EXPECT_EQ(PosH(*popup), TVec2(static_cast<float>(c.w / 2), static_cast<float>(c.h / 2)));
     EXPECT_EQ(placed->GetPos(), TVec2(30, 40));  // truncated
     EXPECT_EQ(kept->GetPos(), TVec2(5, 6));      // a (0, 0) handle keeps the button
+    EXPECT_EQ(row->GetPos(), TVec2(61, 70));
     ASSERT_EQ(fader->Wrapped().size(), 1u);
     CloseWindow(fader);
   }
@@ -160,9 +169,19 @@ TEST_F(DialogTest, MessagesAddOkOnlyWhereTheirFileGivesItAPlace) {
   auto* fader = new TWindowFader("effects/window_menu.xml", "effects/fade.xml");
   auto* message = new CModalTextMessage("effects/message.xml");
   message->Show(fader, "popup");
-  EXPECT_NE(message->FindButton("ok"), nullptr);
+  auto* ok = CastByTag<TPopupButton>(message->FindButton("ok"));
+  ASSERT_NE(ok, nullptr);
+  // The "ok" pictures carry the word: the button has no caption over them.
+  EXPECT_EQ(ok->GetCaption(), "");
   EXPECT_EQ(message->GetAnimator().GetHandleFloat("appear_snd.state"), 1.0f);
   EXPECT_EQ(message->GetAbsRect().left, 512 - (message->GetRect().right - message->GetRect().left) / 2);
+  fader->Show();
+  Settle();
+  const TRect at = message->GetAbsRect();
+  Click(at.left + static_cast<int>(ok->GetPos().x) + ok->GetWidth() / 2,
+        at.top + static_cast<int>(ok->GetPos().y) + ok->GetHeight() / 2);
+  EXPECT_TRUE(fader->IsHideRequested());
+  Settle();
 
   auto* fader2 = new TWindowFader("effects/window_menu.xml", "effects/fade.xml");
   auto* news = new CNews;

@@ -32,7 +32,7 @@ TEST_F(MapWelcomeSnapshot, TheWelcomeStandsOverTheDarkenedMap) {
   // The message becomes the fader's live child once it has faded in.
   RunFramesUntil([] { return TopFader() && TopFader()->FindChild("popup"); });
   ASSERT_TRUE(TopFader() && TopFader()->FindChild("popup")) << "no welcome message";
-  EXPECT_EQ(CastByTag<CPopup>(TopFader()->FindChild("popup"))->GetPopupId(), "map_welcome");
+  EXPECT_EQ(CastByTag<TPopupWindow>(TopFader()->FindChild("popup"))->GetPopupId(), "map_welcome");
   // A frame draws the whole screen and leaves it in the drawing target until the next.
   RunEngineFrame();
   const std::vector<uint32_t> frame = ui_test::ReadBackScreen("map_welcome");

@@ -29,7 +29,7 @@ class WorldMapPlay : public MapPlayStart {
   // each once it has settled: a key or click before that does not reach it.
   void AnswerFirstVisit() {
     RunFramesUntil([] { return ShowingPopup() != nullptr; });
-    auto* welcome = CastByTag<CPopup>(ShowingPopup());
+    auto* welcome = CastByTag<TPopupWindow>(ShowingPopup());
     ASSERT_NE(welcome, nullptr) << "no welcome message";
     EXPECT_EQ(welcome->GetPopupId(), "map_welcome");
     Dismiss(0, "the map's welcome");

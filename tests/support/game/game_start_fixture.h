@@ -44,7 +44,7 @@ class GameStart : public ::testing::Test {
     if (TWindow* fader = GetTopFader()) {
       top += ", a fader holding";
       for (TWindow* child : fader->Children()) {
-        auto* popup = CastByTag<CPopup>(child);
+        auto* popup = CastByTag<TPopupWindow>(child);
         top += " \"" + (popup ? popup->GetPopupId() : child->GetName()) + "\"";
       }
     }

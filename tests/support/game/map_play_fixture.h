@@ -50,7 +50,7 @@ class MapPlayStart : public GameStart {
     // Live first: a loaded machine may take longer than the settling time to fade it in,
     // and a key or click before that does not reach it.
     RunFramesUntil([&popup] {
-      auto* live = CastByTag<CPopup>(popup.Get());
+      auto* live = dynamic_cast<CPopup*>(popup.Get());
       return popup.IsNull() || !live || live->IsStarted() || !live->GetAnimator().GetAnimation("start");
     });
     RunGameTime(600);
