@@ -11,6 +11,7 @@
 #include "game/world/effects/heart_to_money.h"
 #include "game/world/effects/money_string.h"
 #include "tests/level/cook_day_fixture.h"
+#include "ui/model_bridge.h"
 
 namespace {
 
@@ -121,6 +122,35 @@ TEST_F(CookPanel, TheMenuButtonFollowsTheTutorialStage) {
   game_->Update(0.02f);
   EXPECT_EQ(panel.GetMenuMode(), "menu");
   EXPECT_EQ(button.GetCaption(), "Menu");
+}
+
+TEST_F(CookPanel, ItsButtonsSitOnTheStripClearOfEachOtherTheScaleAndTheOrderCards) {
+  game_->StartLevel(0, 0, 100, 10);
+  CGamePanel& panel = game_->GetPanel();
+  game_->GetOrderManager().RefillOrders();
+  Run(4.0f);  // the three cards have come in and settled
+  ASSERT_EQ(game_->GetOrderManager().CountBusyCells(), 3);
+  auto box = [](TVec2 topLeft, TVec2 size) {
+    return TRect(static_cast<int>(topLeft.x), static_cast<int>(topLeft.y), static_cast<int>(topLeft.x + size.x),
+                 static_cast<int>(topLeft.y + size.y));
+  };
+  auto apart = [](const TRect& a, const TRect& b) {
+    return a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+  };
+  const TRect menu = box(panel.GetMenuButton().GetPos(), panel.GetMenuButton().GetSize());
+  const TRect hint = box(panel.GetHintButton().GetPos(), panel.GetHintButton().GetSize());
+  const TVec2 scaleSize = SpriteModelSize(panel.GetAnimator().GetModel("expert"));
+  const TRect scale = box(panel.GetAnimator().GetHandleVector("expert.pos") - scaleSize * 0.5f, scaleSize);
+  const TRect& strip = panel.GetStrip();
+  for (const TRect& button : {menu, hint}) {
+    EXPECT_TRUE(button.left >= strip.left && button.right <= strip.right && button.top >= strip.top &&
+                button.bottom <= strip.bottom)
+        << button.left << "," << button.top << ".." << button.right << "," << button.bottom;
+    EXPECT_TRUE(apart(button, scale)) << button.left << "," << button.top;
+    for (const auto& cell : game_->GetOrderManager().GetCells())
+      EXPECT_TRUE(apart(button, box(cell->GetLayoutPos(), cell->GetLayoutSize()))) << button.left << "," << button.top;
+  }
+  EXPECT_TRUE(apart(menu, hint));
 }
 
 TEST_F(CookPanel, TheHintButtonFlashesAfterTwentyQuietSeconds) {

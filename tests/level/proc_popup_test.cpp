@@ -20,6 +20,25 @@ using level_test::OrdersDay;
 
 class ApplianceChoice : public OrdersDay {
  protected:
+  // The panel draws its counters, hat, scale and the day's caption over its order cards:
+  // nothing of them may be drawn over the pop-up, which opens next to them at the top
+  // card and beside the panel's foot at the bottom one.
+  void ExpectThePopupDrawnWhole(CProcPopup& popup) {
+    constexpr int kWidth = 1024, kHeight = 768;
+    const std::vector<uint32_t> frame = DrawInto(kWidth, kHeight, [&] {
+      game_->Draw();
+      game_->DrawOver();
+    });
+    const std::vector<uint32_t> alone = DrawInto(kWidth, kHeight, [&] { popup.Draw(); });
+    int opaque = 0, covered = 0;
+    for (size_t i = 0; i < alone.size(); ++i) {
+      if (alone[i] >> 24 != 0xFF) continue;
+      ++opaque;
+      covered += frame[i] != alone[i];
+    }
+    EXPECT_GT(opaque, 20000);  // the bubble and its entries
+    EXPECT_EQ(covered, 0) << "of " << opaque << " pixels of the pop-up";
+  }
   // The hotdog (third card, or the top one once the two cards above it have gone) opened
   // with its sausage sent, its griddle step waiting and the pop-up opened at it.
   CProcPopup& OpenAtGriddle(bool onTopCard = false) {
@@ -179,24 +198,14 @@ TEST_F(ApplianceChoice, EntriesTakeTheirSlotsAllButTheLastShuffledOutsideTutoria
   }
 }
 
-// At the top card the pop-up opens next to the panel's counters, hat and scale, which the
-// panel draws over its order cards: nothing of them may be drawn over the pop-up.
 TEST_F(ApplianceChoice, AtTheTopCardThePopupIsDrawnWhole) {
-  constexpr int kWidth = 1024, kHeight = 768;
   CProcPopup& popup = OpenAtGriddle(true);
-  const std::vector<uint32_t> frame = DrawInto(kWidth, kHeight, [&] {
-    game_->Draw();
-    game_->DrawOver();
-  });
-  const std::vector<uint32_t> alone = DrawInto(kWidth, kHeight, [&] { popup.Draw(); });
-  int opaque = 0, covered = 0;
-  for (size_t i = 0; i < alone.size(); ++i) {
-    if (alone[i] >> 24 != 0xFF) continue;
-    ++opaque;
-    covered += frame[i] != alone[i];
-  }
-  EXPECT_GT(opaque, 20000);  // the bubble and its entries
-  EXPECT_EQ(covered, 0) << "of " << opaque << " pixels of the pop-up";
+  ExpectThePopupDrawnWhole(popup);
+}
+
+TEST_F(ApplianceChoice, AtTheBottomCardThePopupIsDrawnWhole) {
+  CProcPopup& popup = OpenAtGriddle();
+  ExpectThePopupDrawnWhole(popup);
 }
 
 }  // namespace

@@ -13,8 +13,7 @@ namespace {
 
 TPauseMenuLinks g_links;
 
-// The cook panel's big button drawn wide enough for every caption on one line.
-constexpr char kMenuPictureSet[] = "menu_wide";
+constexpr char kMenuPictureSet[] = "big";
 
 // Asked before a menu takes its screen away for the main menu, so that without a way
 // there the screen stays. The way leads through the world map: a screen opened without
