@@ -135,7 +135,6 @@ void CLoader::DrawResult(TWindow* window, std::initializer_list<const char*> mod
   TRenderDevice* device = GetRenderDevice();
   if (window && !texture_.IsNull() && device && device->BeginRenderTarget(texture_.Get())) {
     TWindow* drawing = GetCurrentWindow();
-    window->UpdateTree(0.0f);
     window->DrawTree();
     device->EndRenderTarget();
     SetCurrentWindow(drawing);
@@ -143,8 +142,6 @@ void CLoader::DrawResult(TWindow* window, std::initializer_list<const char*> mod
   for (const char* name : models) {
     if (auto* model = CastByTag<CSpriteAnimModel>(GetAnimator().GetModel(name))) {
       model->SetTexture(texture_);
-      // The picture is placed by its middle.
-      model->center.SetValue(TVec2(512.0f, 384.0f));
       model->Update(0.0f);
     }
   }
@@ -190,6 +187,7 @@ void CLoader::StepMap() {
         SetUserString(kActiveQuest, "");
       }
     }
+    if (shown == map_.get()) shown->UpdateTree(0.0f);
     DrawResult(shown, {"karta"});
   }
   SetHandle("karta.trans", 0.0f);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "anim/core/animator.h"
+#include "anim/models/sprite_anim_model.h"
 #include "engine/app/application.h"
 #include "engine/app/window_layer.h"
 #include "engine/settings/game_progress.h"
@@ -417,6 +418,32 @@ TEST_F(Loaders, AFilmLoadedFromTheMapPlaysAndReturnsToTheMap) {
   film->End();
   WindowLayerUpdate(0.0f);
   EXPECT_EQ(TopMap(), map);
+}
+
+// A window that counts its updates.
+class CountingWindow : public TWindow {
+ public:
+  void Update(float) override { ++updates; }
+  int updates = 0;
+};
+
+// The film loader draws the screen it covers as that screen stands, and shows the
+// picture on "all" with the pivot the loader's file gives it.
+TEST_F(Loaders, TheFilmLoaderDrawsTheScreenItCoversWithoutUpdatingIt) {
+  StartIn();
+  Launch();
+  auto* covered = new CountingWindow;
+  OpenWindow(covered);
+  auto* loader = new CMovieLoader("movies/no_such_film/", "");
+  EXPECT_EQ(covered->updates, 0);
+  auto* all = CastByTag<CSpriteAnimModel>(loader->GetAnimator().GetModel("all"));
+  ASSERT_NE(all, nullptr);
+  EXPECT_EQ(all->GetWidth(), 1024);
+  EXPECT_EQ(all->center.GetValue().x, 0.0f);
+  EXPECT_EQ(all->center.GetValue().y, 0.0f);
+  CloseWindow(loader);
+  WindowLayerUpdate(0.0f);
+  delete covered;  // detached by the loader, still ours
 }
 
 // A script asking for films in a loop: each loader the next one replaces is deleted (it
