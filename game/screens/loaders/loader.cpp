@@ -31,6 +31,11 @@ void SetUserString(const std::string& key, const std::string& value) {
   if (TSettings* settings = GetSettingsStore()) settings->SetUserString(key, value);
 }
 
+// A quest window the loader has just made has not run yet, and its things take their
+// places only on their first update: drawn as it is, the loader's picture of the room
+// lacked some of them (the uncle's bush), which then popped in as the room opened.
+void PrepareQuestPicture(TWindow* quest) { quest->UpdateTree(0.0f); }
+
 }  // namespace
 
 // A table without the id answers the id itself, which names no location: the first
@@ -187,7 +192,11 @@ void CLoader::StepMap() {
         SetUserString(kActiveQuest, "");
       }
     }
-    if (shown == map_.get()) shown->UpdateTree(0.0f);
+    if (shown == map_.get()) {
+      shown->UpdateTree(0.0f);
+    } else {
+      PrepareQuestPicture(shown);
+    }
     DrawResult(shown, {"karta"});
   }
   SetHandle("karta.trans", 0.0f);
@@ -204,6 +213,7 @@ void CLoader::Reveal() {
   GetAnimator().SetAnimation("go");
   GetAnimator().Update(0.0f);
   CQuest* quest = ActiveQuestWindow();
+  if (quest) PrepareQuestPicture(quest);
   DrawResult(quest ? static_cast<TWindow*>(quest) : map_.get(), {"karta", "all"});
   SetCursor("default");
 }
