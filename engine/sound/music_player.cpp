@@ -50,6 +50,7 @@ void ShutdownMusicPlayer() {
 CMusicPlayer::CMusicPlayer() : pool_(std::make_unique<TTexturePool>()) {}
 
 CMusicPlayer::~CMusicPlayer() {
+  keptUntilEnd_.clear();
   currentMusic_ = nullptr;
   currentEnvironment_ = nullptr;
   environmentLists_.clear();
@@ -160,5 +161,12 @@ void CMusicPlayer::Resume() {
 }
 
 void CMusicPlayer::OnCallBack() {
+  // The ending handle may be one of these: nothing touches it after its callback.
+  std::erase_if(keptUntilEnd_,
+                [](const std::unique_ptr<TSoundHandle>& sound) { return sound->GetState() == TSoundHandle::kStopped; });
   if (!suspended) PlayAll();
+}
+
+void CMusicPlayer::KeepUntilEnd(std::unique_ptr<TSoundHandle> sound) {
+  if (sound && sound->GetState() != TSoundHandle::kStopped) keptUntilEnd_.push_back(std::move(sound));
 }

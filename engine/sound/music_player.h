@@ -6,9 +6,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math/callback.h"
 #include "engine/sound/playlist.h"
+#include "engine/sound/sound_handle.h"
 
 class TTexturePool;
 
@@ -38,10 +40,13 @@ class CMusicPlayer final : public ICallBack {
   void PlayAll();
   void Pause();
   void Resume();
-  // Told when a sound it waits for ends (a fanfare): plays the lists again unless
-  // suspended.
+  // Told when a sound it waits for ends (a fanfare): frees the sounds it kept that have
+  // ended, then plays the lists again unless suspended.
   void Call() override { OnCallBack(); }
   void OnCallBack();
+  // Keeps a sound it waits for whose owner is going, so that it plays to its end; one
+  // that has stopped is freed at once.
+  void KeepUntilEnd(std::unique_ptr<TSoundHandle> sound);
 
   // The file name for an id; empty for an unknown id.
   std::string GetFileName(const std::string& id) const;
@@ -69,6 +74,7 @@ class CMusicPlayer final : public ICallBack {
   std::map<std::string, std::unique_ptr<MP_EnvPlaylist>> environmentLists_;
   MP_MusicPlaylist* currentMusic_ = nullptr;
   MP_EnvPlaylist* currentEnvironment_ = nullptr;
+  std::vector<std::unique_ptr<TSoundHandle>> keptUntilEnd_;
   // Reset by PlayEnvironment; nothing advances the timers.
   int envTimerFlag_ = 0;
   float envTimers_[2] = {0, 0};

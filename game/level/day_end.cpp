@@ -63,12 +63,14 @@ void CGame::LevelComplete(bool passed) {
   results.golden = tile && tile->state == 3;
   const std::string popupId = host_ ? host_->GetLocationName() : levelName_;
   const TDayMakers& makers = GetDayMakers();
-  TWindow* popup = makers.makeResults ? makers.makeResults(popupId, results) : nullptr;
-  if (!popup) popup = new CLeastResults(popupId, results, pool_.get());
-  popup->SetName("popup");
+  TWindow* popup = makers.makeResults ? makers.makeResults(*fader, popupId, results) : nullptr;
+  if (!popup) {
+    popup = new CLeastResults(popupId, results, pool_.get());
+    popup->SetName("popup");
+    fader->AddWrapped(popup);
+  }
   const TRect& rect = popup->GetRect();
   popup->SetPos((794 - (rect.right - rect.left)) / 2, (768 - (rect.bottom - rect.top)) / 2);
-  fader->AddWrapped(popup);
   fader->Show();
   UnblockMouse();
 }

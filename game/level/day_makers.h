@@ -10,6 +10,7 @@
 class CGame;
 class IDayTutorial;
 class TWindow;
+class TWindowFader;
 class TXmlNode;
 
 struct TDayResults {
@@ -20,8 +21,9 @@ struct TDayResults {
 };
 
 struct TDayMakers {
-  // A popup window for the day's results; its popup id is popupId.
-  std::function<TWindow*(const std::string& popupId, const TDayResults& results)> makeResults;
+  // A popup window for the day's results, placed in the day's fader; popupId names the
+  // restaurant.
+  std::function<TWindow*(TWindowFader& fader, const std::string& popupId, const TDayResults& results)> makeResults;
   // Opens the pause menu over the day; true when one was opened.
   std::function<bool()> openPauseMenu;
   // True while a tutorial stage is current.

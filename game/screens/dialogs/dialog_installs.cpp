@@ -13,8 +13,8 @@
 void InstallCookingDayDialogs() {
   TDayMakers makers = GetDayMakers();
   makers.openPauseMenu = [] { return CookingDayDialogs().openPauseMenu() != nullptr; };
-  makers.makeResults = [](const std::string& popupId, const TDayResults& results) -> TWindow* {
-    return MakeDayResultsCard(popupId, results);
+  makers.makeResults = [](TWindowFader& fader, const std::string& popupId, const TDayResults& results) -> TWindow* {
+    return MakeDayResultsCard(&fader, popupId, results);
   };
   makers.isTutorialStageCurrent = [] { return CurrentTutorialStage() != nullptr; };
   makers.makeTutorial = [](CGame& game, TXmlNode& tutorial) -> IDayTutorial* { return MakeDayTutorial(game, tutorial); };

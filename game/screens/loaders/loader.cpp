@@ -31,6 +31,11 @@ void SetUserString(const std::string& key, const std::string& value) {
   if (TSettings* settings = GetSettingsStore()) settings->SetUserString(key, value);
 }
 
+// A quest window the loader has just made has not run yet, and its things take their
+// places only on their first update: drawn as it is, the loader's picture of the room
+// lacked some of them (the uncle's bush), which then popped in as the room opened.
+void PrepareQuestPicture(TWindow* quest) { quest->UpdateTree(0.0f); }
+
 }  // namespace
 
 // A table without the id answers the id itself, which names no location: the first
@@ -135,7 +140,6 @@ void CLoader::DrawResult(TWindow* window, std::initializer_list<const char*> mod
   TRenderDevice* device = GetRenderDevice();
   if (window && !texture_.IsNull() && device && device->BeginRenderTarget(texture_.Get())) {
     TWindow* drawing = GetCurrentWindow();
-    window->UpdateTree(0.0f);
     window->DrawTree();
     device->EndRenderTarget();
     SetCurrentWindow(drawing);
@@ -143,8 +147,6 @@ void CLoader::DrawResult(TWindow* window, std::initializer_list<const char*> mod
   for (const char* name : models) {
     if (auto* model = CastByTag<CSpriteAnimModel>(GetAnimator().GetModel(name))) {
       model->SetTexture(texture_);
-      // The picture is placed by its middle.
-      model->center.SetValue(TVec2(512.0f, 384.0f));
       model->Update(0.0f);
     }
   }
@@ -190,6 +192,11 @@ void CLoader::StepMap() {
         SetUserString(kActiveQuest, "");
       }
     }
+    if (shown == map_.get()) {
+      shown->UpdateTree(0.0f);
+    } else {
+      PrepareQuestPicture(shown);
+    }
     DrawResult(shown, {"karta"});
   }
   SetHandle("karta.trans", 0.0f);
@@ -206,6 +213,7 @@ void CLoader::Reveal() {
   GetAnimator().SetAnimation("go");
   GetAnimator().Update(0.0f);
   CQuest* quest = ActiveQuestWindow();
+  if (quest) PrepareQuestPicture(quest);
   DrawResult(quest ? static_cast<TWindow*>(quest) : map_.get(), {"karta", "all"});
   SetCursor("default");
 }

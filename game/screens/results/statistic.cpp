@@ -9,7 +9,6 @@
 #include "engine/sound/music_player.h"
 #include "game/screens/results/dialog_money.h"
 #include "game/world/effects/expert_complete_effect.h"
-#include "ui/window_fader.h"
 
 namespace {
 
@@ -40,6 +39,7 @@ CStatistic::CStatistic(const std::string& restaurant) : id_(restaurant) {
 }
 
 CStatistic::~CStatistic() {
+  if (CMusicPlayer* player = GetMusicPlayer()) player->KeepUntilEnd(std::move(fanfare_));
   StartMusicAndAmbience();
   SetHandleFloat("coin_loop_snd.state", 0.0f);
   GetAnimator().Update(0.0f);
@@ -67,16 +67,6 @@ void CStatistic::Update(float dt) {
   SetHandleFloat("coin_loop_snd.state", 0.0f);
   SetHandleFloat("coin_end_snd.state", 1.0f);
   GetAnimator().Update(0.0f);
-}
-
-void CStatistic::OnButton(const std::string& name) {
-  // The day wraps the card into its fader itself, so the fader is the card's parent.
-  if (name != "ok") return;
-  if (auto* fader = CastByTag<TWindowFader>(GetParent())) {
-    fader->RequestHide();
-  } else {
-    RequestHide();
-  }
 }
 
 void CStatistic::SetResults(int32_t earned, int32_t goal, bool passed, bool golden) {
@@ -111,7 +101,7 @@ void CStatistic::SetResults(int32_t earned, int32_t goal, bool passed, bool gold
 
 void CStatistic::ShowMoney(int32_t value) { SetBoldValue(DialogMoneyText(value), "2money___"); }
 
-CStatistic* MakeDayResultsCard(const std::string& restaurant, const TDayResults& results) {
+CStatistic* MakeDayResultsCard(TWindowFader* fader, const std::string& restaurant, const TDayResults& results) {
   auto* card = new CStatistic(restaurant);
   card->Build();
   const char* const labels[][2] = {{"money_earned", "money"},
@@ -120,9 +110,7 @@ CStatistic* MakeDayResultsCard(const std::string& restaurant, const TDayResults&
                                    {"Expert_small", "exp___"},
                                    {"Expert_shapka", "expert___"}};
   for (const auto& label : labels) card->SetBoldText(label[0], label[1]);
-  card->PlaceButtons(nullptr, "popup", 0, 0);
-  card->LogOpened();
-  card->SetResultName(restaurant);
+  card->PlaceButtons(fader, "popup", 0, 0);
   card->SetResults(results.money, results.goal, results.passed, results.golden);
   return card;
 }

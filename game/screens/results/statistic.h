@@ -22,16 +22,14 @@ class CStatistic : public CPopup {
   // The card of the restaurant (its id for the rating text and the scores), with its
   // "ok" button at (289, 335).
   explicit CStatistic(const std::string& restaurant);
-  // Starts the music and the ambience again and stops the coin loop.
+  // Starts the music and the ambience again and stops the coin loop; a fanfare still
+  // playing goes on to its end.
   ~CStatistic() override;
 
   // "effects/statistic.xml" on the "dialogs/statistic/" atlas, then "reset".
   void Build() override;
   // The count-up: the shown money reaches the amount one second after SetResults.
   void Update(float dt) override;
-  // "ok" hides the fader the card lives in.
-  void OnButton(const std::string& name) override;
-
   // The day's figures; golden when the day was already won with its golden hat.
   void SetResults(int32_t earned, int32_t goal, bool passed, bool golden);
   void ShowMoney(int32_t value);
@@ -45,10 +43,11 @@ class CStatistic : public CPopup {
   bool counting_ = false;
   std::string id_;
   TPopupButton* ok_ = nullptr;
-  // Owned here: the fanfare stops when the card goes.
+  // Handed to the music player when the card goes before the fanfare ends.
   std::unique_ptr<TSoundHandle> fanfare_;
 };
 
-// The cooking day's results maker: the card built, its labels filled, sized and given
-// the day's figures; the day places it in its fader.
-CStatistic* MakeDayResultsCard(const std::string& restaurant, const TDayResults& results);
+// The cooking day's results maker: the card built, its labels filled, placed in the
+// day's fader under the name "popup" and given the day's figures; the day centres it
+// over the table.
+CStatistic* MakeDayResultsCard(TWindowFader* fader, const std::string& restaurant, const TDayResults& results);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "anim/core/animator.h"
+#include "anim/models/sprite_anim_model.h"
 #include "engine/app/application.h"
 #include "engine/app/window_layer.h"
 #include "engine/settings/game_progress.h"
@@ -21,8 +22,10 @@
 #include "game/screens/films/movie.h"
 #include "game/screens/loaders/cross_loader.h"
 #include "game/screens/loaders/loader.h"
+#include "game/screens/loaders/map_access.h"
 #include "game/screens/loaders/movie_loader.h"
 #include "game/screens/map/game_map.h"
+#include "game/screens/map/loader_map_access.h"
 #include "game/screens/map/loc_stats.h"
 #include "game/screens/map/location_panel.h"
 #include "game/screens/map/map_hook.h"
@@ -417,6 +420,85 @@ TEST_F(Loaders, AFilmLoadedFromTheMapPlaysAndReturnsToTheMap) {
   film->End();
   WindowLayerUpdate(0.0f);
   EXPECT_EQ(TopMap(), map);
+}
+
+// A window that counts its updates.
+class CountingWindow : public TWindow {
+ public:
+  void Update(float) override { ++updates; }
+  int updates = 0;
+};
+
+// The film loader draws the screen it covers as that screen stands, and shows the
+// picture on "all" with the pivot the loader's file gives it.
+TEST_F(Loaders, TheFilmLoaderDrawsTheScreenItCoversWithoutUpdatingIt) {
+  StartIn();
+  Launch();
+  auto* covered = new CountingWindow;
+  OpenWindow(covered);
+  auto* loader = new CMovieLoader("movies/no_such_film/", "");
+  EXPECT_EQ(covered->updates, 0);
+  auto* all = CastByTag<CSpriteAnimModel>(loader->GetAnimator().GetModel("all"));
+  ASSERT_NE(all, nullptr);
+  EXPECT_EQ(all->GetWidth(), 1024);
+  EXPECT_EQ(all->center.GetValue().x, 0.0f);
+  EXPECT_EQ(all->center.GetValue().y, 0.0f);
+  CloseWindow(loader);
+  WindowLayerUpdate(0.0f);
+  delete covered;  // detached by the loader, still ours
+}
+
+// A quest that counts its updates.
+class CountingQuest : public CQuest {
+ public:
+  CountingQuest() : CQuest("counted") {}
+  void Update(float) override { ++updates; }
+  int updates = 0;
+};
+
+// A map of two build steps whose one location is the counting quest.
+class CountingMapAccess : public TMapAccess {
+ public:
+  CountingMapAccess(CountingWindow** map, CountingQuest* quest) : map_(map), quest_(quest) {}
+  std::unique_ptr<TWindow> Create(const std::string&, int) override {
+    auto map = std::make_unique<CountingWindow>();
+    *map_ = map.get();
+    return map;
+  }
+  int LoadFile(TWindow*) override { return 2; }
+  bool LoadStage(TWindow*) override { return ++stages_ < 2; }
+  bool OpenLocation(TWindow*, const std::string& name) override { return name == "counted"; }
+  CQuest* LocationQuest(TWindow*, const std::string& name) override { return name == "counted" ? quest_ : nullptr; }
+
+ private:
+  CountingWindow** map_;
+  CountingQuest* quest_;
+  int stages_ = 0;
+};
+
+// The menu loader updates the map by 0 before its first picture only. A quest window it
+// has just made is updated before each of its pictures: its things take their places on
+// their first update.
+TEST_F(Loaders, TheMenuLoaderUpdatesTheMapBeforeItsFirstPictureAndAFreshQuestBeforeEach) {
+  StartIn();
+  Launch();
+  for (const std::string quest : {"", "counted"}) {
+    SCOPED_TRACE(quest);
+    Store().SetUserString("active_quest", quest);
+    CountingQuest counted;
+    CountingWindow* map = nullptr;
+    SetMapAccess(std::make_unique<CountingMapAccess>(&map, &counted));
+    auto* loader = new CLoader(nullptr, "counting");  // opens itself once it begins
+    for (int i = 0; i < 200 && loader->GetState() != 3; ++i) loader->Update(0.05f);
+    ASSERT_EQ(loader->GetState(), 3);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->updates, quest.empty() ? 1 : 0);
+    EXPECT_EQ(counted.updates, quest.empty() ? 0 : 2);
+    CloseWindow(loader);
+    WindowLayerUpdate(0.0f);
+    SetMapAccess(MakeLoaderMapAccess());
+  }
+  SetSwitchingFlag(false);
 }
 
 // A script asking for films in a loop: each loader the next one replaces is deleted (it

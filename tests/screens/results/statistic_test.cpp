@@ -10,7 +10,10 @@
 #include "game/screens/dialogs/popup.h"
 #include "game/screens/results/statistic.h"
 #include "game/world/effects/expert_complete_effect.h"
+#include "platform/audio/audio.h"
 #include "tests/screens/results/stats_dialog_fixture.h"
+#include "tests/support/audio_probe.h"
+#include "ui/window_helpers.h"
 
 namespace {
 
@@ -20,7 +23,7 @@ std::unique_ptr<CStatistic> NewCard(int32_t earned, int32_t goal, bool passed, b
   results.goal = goal;
   results.passed = passed;
   results.golden = golden;
-  return std::unique_ptr<CStatistic>(MakeDayResultsCard("joe", results));
+  return std::unique_ptr<CStatistic>(MakeDayResultsCard(nullptr, "joe", results));
 }
 
 }  // namespace
@@ -110,6 +113,45 @@ TEST_F(StatsDialogTest, TheFanfareFollowsTheGoalAndTheMusicWaitsForIt) {
   passed->Fanfare()->NotifyEnd();
   EXPECT_TRUE(music->CurrentMusic()->IsSounding()) << "the music comes back when the fanfare ends";
   EXPECT_TRUE(music->CurrentEnvironment()->IsSounding());
+}
+
+// The card is placed in the day's fader, whose hide its "ok" asks for; it gives no
+// result name, so that the day ends when the fader closes.
+TEST_F(StatsDialogTest, TheCardSitsInTheDaysFaderAndItsOkHidesIt) {
+  TDayResults results;
+  results.money = 40;
+  results.goal = 100;
+  auto* fader = new TWindowFader("effects/window_level_complete.xml", "effects/fade.xml");
+  CStatistic* card = MakeDayResultsCard(fader, "joe", results);
+  EXPECT_EQ(fader->FindWindow("popup"), card);
+  EXPECT_EQ(card->GetFader(), fader);
+  EXPECT_EQ(GetActivePopupId(fader), "");
+  fader->Show();
+  Settle();
+  ASSERT_EQ(card->GetParent(), fader);
+  const TRect rect = card->GetAbsRect();
+  Click(rect.left + 289 + 20, rect.top + 335 + 10);
+  EXPECT_TRUE(fader->IsHideRequested());
+  CloseWindow(fader);
+}
+
+// An early "ok" closes the card, not the fanfare: it plays to its end, and its stream
+// is freed then.
+TEST_F(StatsDialogTest, TheFanfarePlaysOutWhenTheCardGoesFirst) {
+  CMusicPlayer* music = GetMusicPlayer();
+  ASSERT_NE(music, nullptr);
+  auto card = NewCard(150, 100, true, false);
+  ASSERT_NE(card->Fanfare(), nullptr);
+  TSound* fanfare = card->Fanfare()->Get();
+  const double length = card->Fanfare()->GetLength();
+  ASSERT_GT(length, 0.0);
+  card.reset();
+  ASSERT_EQ(fanfare->Handles().size(), 1u);
+  EXPECT_TRUE((*fanfare->Handles().begin())->IsPlaying());
+
+  testing_support::MixSeconds(length + 0.2);
+  AudioDeliverEndEvents();
+  EXPECT_TRUE(fanfare->Handles().empty()) << "the ended fanfare's stream is freed";
 }
 
 // The card, the financial report and the statistics panel call each restaurant by the

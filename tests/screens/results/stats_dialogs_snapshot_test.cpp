@@ -53,10 +53,9 @@ TEST_F(StatsDialogTest, TheResultsTheReportAndTheStatisticsPanelReadBack) {
     results.money = 180;
     results.goal = 120;
     results.passed = true;
-    CStatistic* card = MakeDayResultsCard("joe", results);
     auto* fader = new TWindowFader("effects/window_level_complete.xml", "effects/fade.xml");
+    CStatistic* card = MakeDayResultsCard(fader, "joe", results);
     card->SetPos(117, 184);
-    fader->AddWrapped(card);
     fader->Show();
     RunFrames(40);
     ASSERT_NE(card->GetParent(), nullptr);
