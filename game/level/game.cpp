@@ -105,7 +105,9 @@ void CGame::Update(float dt) {
   panel_->Update(dt);
   // An open card can be left with an item no visible place serves between the planning
   // moments: on Joe's second day a salad waited for lettuce with none on the table, and
-  // the day never ended. Such an item gets its type plan again every frame.
+  // two open cards needing the one bread left the second waiting once the first took it;
+  // the day never ended. Such an item gets its type plan again every frame, which also
+  // covers the frame of a pick.
   PlanUnservedItems(GetOrderManager());
   if (dayOver_ && !completeShown_ && GetOrderManager().CountBusyCells() == 0) LevelComplete(money_ >= moneyGoal_);
 }

@@ -13,7 +13,6 @@
 #include "game/level/game_panel.h"
 #include "game/level/ingredient.h"
 #include "game/level/orders/order_item.h"
-#include "game/level/orders/unserved_items.h"
 #include "game/level/place.h"
 #include "game/world/effects/money_string.h"
 #include "game/world/effects/play_snd_effect.h"
@@ -262,9 +261,6 @@ bool CGame::OnRightDown(const TPoint&) {
   return true;
 }
 
-// Another open card may have needed the ingredient that went, and no plan would run for
-// it while it stays open: two open cards needing the one bread left the second waiting
-// for ever, and the day never ended. Its type plan runs again.
 void CGame::TakeIngredient(CIngridient* ingredient) {
   if (CPlace* place = ingredient->GetPlace()) {
     ++place->spawnCount;
@@ -276,5 +272,4 @@ void CGame::TakeIngredient(CIngridient* ingredient) {
       objects_.erase(it);
       break;
     }
-  PlanUnservedItems(GetOrderManager());
 }

@@ -1,6 +1,6 @@
 #include "game/quest/quest_closers.h"
 
-#include "game/quest/build.h"
+#include "game/quest/left_quest.h"
 #include "ui/window_manager.h"
 
 namespace {
@@ -16,8 +16,7 @@ void DisposeWindow(TWindow* window) {
 }  // namespace
 
 bool SettleLeftQuest(CQuest* quest) {
-  if (!quest || CastByTag<CBuild>(quest)) return false;
-  quest->MarkLeft();
+  if (!MarkPlainQuestLeft(quest)) return false;
   DisposeWindow(quest);
   return true;
 }

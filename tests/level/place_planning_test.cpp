@@ -190,8 +190,8 @@ TEST_F(Planning, OpeningAnOrderPlansItsIngredientsBonusesAndFillers) {
 }
 
 // Two open cards need bread and the table shows one: when the first takes it, the bread
-// comes back for the second, which could never be served otherwise. A card that is
-// closed gets its plan when it opens, as before.
+// comes back for the second within the frame, as it could never be served otherwise. A
+// card that is closed gets its plan when it opens, as before.
 // Mends: a needed ingredient stayed off the table until the next pick.
 TEST_F(Planning, AnIngredientTakenComesBackWhileAnotherOpenCardNeedsIt) {
   for (const bool secondOpen : {true, false}) {
@@ -214,6 +214,7 @@ TEST_F(Planning, AnIngredientTakenComesBackWhileAnotherOpenCardNeedsIt) {
     ASSERT_TRUE(at);
     game_->OnMouseDown(*at);
     ASSERT_FALSE(first->HasFreeItemFor("bread"));  // its bread is on the way
+    game_->Update(0.02f);
     EXPECT_EQ(IsVisible(*game_, "bread"), secondOpen);
   }
 }

@@ -70,6 +70,19 @@ class PanelTest : public QuestTest {
   CEntityTask* PlaceTask(size_t slot) {
     return slot < List().Tasks().size() ? CastByTag<CEntityTask>(List().Tasks()[slot].get()) : nullptr;
   }
+  // The location "panel" with the game's item hint; answers the card in the first slot,
+  // null when there is none.
+  CEntityTask* LoadCardWithItemHint(const std::string& entities, const std::string& panel) {
+    LoadPanelLocation(entities, panel);
+    Assets().Write("assets/effects/item_hint.xml",
+                   testing_support::ReadFile(testing_support::SourceDir() / "assets/effects/item_hint.xml"));
+    return PlaceTask(0);
+  }
+  // A point on the item's picture, in the card's coordinates.
+  static TPoint PointOnItem(CEntityTask& task, const std::string& id) {
+    const TVec2 at = task.GetItemPos(id);
+    return TPoint(static_cast<int32_t>(at.x) + 2, static_cast<int32_t>(at.y) + 10);
+  }
 };
 
 // The element and everything under it as "NAME a=\"v\" ..." lines, for searching.

@@ -327,13 +327,9 @@ TEST_F(PanelTest, TheQuestHintShowsWhereAnItemWaitingInTheListGoes) {
 }
 
 TEST_F(PanelTest, TheItemHintWaitsThreeTenthsOfASecond) {
-  CQuest& quest = LoadPanelLocation(SmallEntity("mug"), Stage(Place("t", Item("mug", "room.small"))));
-  Assets().Write("assets/effects/item_hint.xml",
-                 testing_support::ReadFile(testing_support::SourceDir() / "assets/effects/item_hint.xml"));
-  CEntityTask* task = PlaceTask(0);
+  CEntityTask* task = LoadCardWithItemHint(SmallEntity("mug"), Stage(Place("t", Item("mug", "room.small"))));
   ASSERT_NE(task, nullptr);
-  const TVec2 at = task->GetItemPos("mug");
-  const TPoint onItem(static_cast<int32_t>(at.x) + 2, static_cast<int32_t>(at.y) + 10);
+  const TPoint onItem = PointOnItem(*task, "mug");
   const TPoint onScreen = Panel().LocalToAbsolute(onItem);
   StoreCursorPosition(onScreen.x, onScreen.y);
   task->OnMouseMove(onItem);
@@ -341,21 +337,16 @@ TEST_F(PanelTest, TheItemHintWaitsThreeTenthsOfASecond) {
   EXPECT_EQ(task->GetHint(), nullptr);
   task->Update(0.01f);
   EXPECT_NE(task->GetHint(), nullptr);
-  (void)quest;
 }
 
 // The hover lasts while the pointer stays on the card, also beside the item, and ends
 // once the pointer has left the card, even when the card gets no more moves (the
 // pointer left the panel): the name bubble must not stay on screen.
 TEST_F(PanelTest, TheHoverLastsUntilThePointerLeavesTheCard) {
-  LoadPanelLocation(SmallEntity("mug"), Stage(Place("t", Item("mug", "room.small"))));
-  Assets().Write("assets/effects/item_hint.xml",
-                 testing_support::ReadFile(testing_support::SourceDir() / "assets/effects/item_hint.xml"));
-  CEntityTask* task = PlaceTask(0);
+  CEntityTask* task = LoadCardWithItemHint(SmallEntity("mug"), Stage(Place("t", Item("mug", "room.small"))));
   ASSERT_NE(task, nullptr);
-  const TVec2 at = task->GetItemPos("mug");
-  const TPoint onItem(static_cast<int32_t>(at.x) + 2, static_cast<int32_t>(at.y) + 10);
-  const TPoint besideItem(static_cast<int32_t>(at.x) + 45, onItem.y);  // the card's margin
+  const TPoint onItem = PointOnItem(*task, "mug");
+  const TPoint besideItem(onItem.x + 43, onItem.y);  // the card's margin
   ASSERT_TRUE(task->HitTest(besideItem));
   ASSERT_FALSE(task->HitItem(*task->FindItem("mug"), besideItem, false));
   auto pointAt = [&](const TPoint& local) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "game/world/effects/play_snd_effect.h"
 #include "game/world/movers/aquarium_mover.h"
@@ -49,31 +50,36 @@ class AquariumTest : public SceneTest {
 
   // The atlas and its layers, with the magnet's and the thread's heights.
   void Layout(int magnetH, int threadH) {
-    Assets().Write("assets/quests/quest_test/aqua/batch.xml", R"(<BATCH name="page0">
+    WriteWithHeights("assets/quests/quest_test/aqua/batch.xml", R"(<BATCH name="page0">
   <ITEM id="back" left="0" top="0" right="32" bottom="32"/>
-  <ITEM id="magnet" left="32" top="0" right="52" bottom=")" + std::to_string(magnetH) +
-                                                                  R"("/>
-  <ITEM id="thread" left="60" top="0" right="62" bottom=")" + std::to_string(threadH) +
-                                                                  R"("/>
+  <ITEM id="magnet" left="32" top="0" right="52" bottom="{magnet}"/>
+  <ITEM id="thread" left="60" top="0" right="62" bottom="{thread}"/>
   <ITEM id="box" left="32" top="24" right="40" bottom="32"/>
   <ITEM id="box_c" left="40" top="24" right="48" bottom="32"/>
   <ITEM id="fishpic" left="0" top="40" right="24" bottom="52"/>
   <ITEM id="crabpic" left="24" top="40" right="40" bottom="48"/>
-</BATCH>)");
-    Assets().Write("assets/quests/quest_test/aqua/layers.xml", R"(<LAYER tex="back" x="0" y="0" w="32" h="32"/>
+</BATCH>)",
+                     magnetH, threadH);
+    WriteWithHeights("assets/quests/quest_test/aqua/layers.xml", R"(<LAYER tex="back" x="0" y="0" w="32" h="32"/>
 <LAYER tex="_free" x="100" y="100" w="600" h="400"/>
 <LAYER tex="_magnet_free" x="100" y="60" w="600" h="440"/>
 <LAYER tex="_magnet_pos" x="380" y="60" w="40" h="140"/>
 <LAYER tex="_agro" x="100" y="180" w="600" h="20"/>
 <LAYER tex="_ready" x="100" y="200" w="600" h="20"/>
-<LAYER tex="magnet" x="0" y="0" w="20" h=")" + std::to_string(magnetH) +
-                                                                   R"("/>
-<LAYER tex="thread" x="0" y="0" w="2" h=")" + std::to_string(threadH) +
-                                                                   R"("/>
+<LAYER tex="magnet" x="0" y="0" w="20" h="{magnet}"/>
+<LAYER tex="thread" x="0" y="0" w="2" h="{thread}"/>
 <LAYER tex="box" x="396" y="296" w="8" h="8"/>
 <LAYER tex="box_c" x="0" y="0" w="8" h="8"/>
 <LAYER tex="fishpic" x="300" y="300" w="24" h="12"/>
-<LAYER tex="crabpic" x="400" y="466" w="16" h="8"/>)");
+<LAYER tex="crabpic" x="400" y="466" w="16" h="8"/>)",
+                     magnetH, threadH);
+  }
+  // Writes the text with "{magnet}" and "{thread}" replaced by the two heights.
+  void WriteWithHeights(const std::string& path, std::string text, int magnetH, int threadH) {
+    for (const auto& [mark, height] : {std::pair<std::string, int>{"{magnet}", magnetH}, {"{thread}", threadH}})
+      for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark))
+        text.replace(at, mark.size(), std::to_string(height));
+    Assets().Write(path, text);
   }
 
   // The quest "test" with the aquarium "aqua" as its base view.

@@ -1,8 +1,8 @@
 #pragma once
 // Planning keeps every open card servable: the type plan of an order runs when the order
 // opens, so an ingredient that two open cards need could go to the first and never come
-// back for the second, which then waited for ever. After every pick and every frame of the
-// day, an open card's item that no visible place serves any more gets its type plan again.
+// back for the second, which then waited for ever. Every frame of the day, an open card's
+// item that no visible place serves any more gets its type plan again.
 
 class COrderManager;
 

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/app/application.h"
+#include "engine/app/engine_main.h"
 #include "engine/settings/game_progress.h"
+#include "engine/settings/settings.h"
 #include "game/level/game.h"
 #include "game/level/game_progress_link.h"
 #include "platform/runtime/log.h"
@@ -41,6 +43,10 @@ void OpenFirstDay(const std::string& level) {
   static std::vector<std::unique_ptr<CGameProgressLink>> links;
   std::unique_ptr<CLoggingDayHost>& host = hosts[level];
   if (!host) host = std::make_unique<CLoggingDayHost>(level);
+  // The player's progress holds the restaurant's order price. The menus start it before
+  // any day is reached; without it every order of the day paid nothing.
+  TSettings* settings = GetSettingsStore();
+  if (settings && !GetGameProgress()) StartGameProgress(*settings);
   links.push_back(std::make_unique<CGameProgressLink>(GetGameProgress()));
   auto* game = new CGame;
   game->SetProgress(links.back().get());

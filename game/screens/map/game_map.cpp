@@ -13,8 +13,8 @@
 #include "engine/sound/music_player.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
-#include "game/quest/build.h"
 #include "game/quest/build_tools.h"
+#include "game/quest/left_quest.h"
 #include "game/quest/quest.h"
 #include "game/screens/dialogs/save_failure_notice.h"
 #include "game/screens/map/loc_stats.h"
@@ -328,7 +328,7 @@ void CGameMap::SaveState(CQuest* leaving) {
   // Marked left before the player's file is written, not after: until the next save the
   // file would hold the left visit, and a run that ended before it (a crash, a kill)
   // brought the house back as it was left, a finished quest in its finished state.
-  if (leaving && !CastByTag<CBuild>(leaving)) leaving->MarkLeft();
+  MarkPlainQuestLeft(leaving);
   if (TGameProgress* progress = GetGameProgress()) {
     progress->SaveGame();
     if (settings) MarkSavePending(*settings);
