@@ -66,7 +66,7 @@ class UncleDrawn : public UncleInTheEngine {
   }
 };
 
-TEST_F(UncleDrawn, RouteHelpShowsEachLineAtItsOwnSizeAndItsButtonLabelledInsideThePanel) {
+TEST_F(UncleDrawn, RouteHelpShowsEachLineAtItsOwnSizeAndItsButtonsWordInsideThePanel) {
   CEntity* signpost = Entity("route_btn");
   ASSERT_NE(signpost, nullptr);
   const TPoint at = quest_->GetCurrentView()->ToScreenPoint(signpost->ModelCentre());
@@ -90,18 +90,19 @@ TEST_F(UncleDrawn, RouteHelpShowsEachLineAtItsOwnSizeAndItsButtonLabelledInsideT
 
   auto* ok = CastByTag<TPopupButton>(help->FindButton("ok"));
   ASSERT_NE(ok, nullptr);
+  // The message's "ok" pictures carry the word themselves: no caption is laid over them.
   auto* caption = CastByTag<CText>(ok->GetAnimator().GetModel("text"));
-  ASSERT_NE(caption, nullptr) << "the route help's button has no label";
-  EXPECT_EQ(caption->GetText(), Localize("ok"));
+  EXPECT_TRUE(!caption || caption->GetText().empty()) << "a caption over the word the picture carries";
 
   const std::vector<uint32_t> screen = ui_test::ReadBackScreen("uncle_route_help");
-  // The label's white letters on the button's face.
+  // The word's cream letters on the button's face.
+  constexpr uint32_t kLetters = 0xFFFFF3D6;
   const TPoint centre = live_dialogs::ButtonCentre(*ok, help->GetAbsRect());
-  int white = 0;
+  int lettered = 0;
   for (int y = centre.y - 12; y <= centre.y + 6; ++y)
     for (int x = centre.x - 40; x <= centre.x + 40; ++x)
-      white += ui_test::NearColour(ui_test::ScreenPixel(screen, x, y), 0xFFFFFFFF) ? 1 : 0;
-  EXPECT_GT(white, 20) << "no label drawn on the button";
+      lettered += ui_test::NearColour(ui_test::ScreenPixel(screen, x, y), kLetters) ? 1 : 0;
+  EXPECT_GT(lettered, 20) << "no word drawn on the button";
   EXPECT_EQ(dialog_readback::PixelsDrawnOutside(help, dialog_readback::BackRect(*help)), 0);
 }
 
