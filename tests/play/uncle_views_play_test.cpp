@@ -293,3 +293,85 @@ TEST_F(UncleViewsInTheEngine, APartIsRefusedAtTheWrongAngleAndLandsOnItsPlaceUpr
     EXPECT_EQ(part->GetEntityPartPos(), homeCentre);
   }
 }
+
+// A player's clicks over the chair: the frame stays on the bench under a click, and a part
+// clicked anywhere over a place that does not take it (another part's place, or its own
+// at the wrong angle, away from the place's very centre) stays in the hand instead of
+// being left lying over the frame as if it were placed. Upright on its centre it goes in.
+TEST_F(UncleViewsInTheEngine, OverTheChairAPartThatDoesNotFitStaysInTheHand) {
+  Click(990, 384);
+  RunSwitch();
+  ASSERT_EQ(Current(), "hall");
+  Click(731, 585);  // the broken chair
+  CViewBack* frame = quest_->GetViewBack();
+  RunFramesUntil([&] { return frame->IsAttached(); });
+  ASSERT_TRUE(frame->IsAttached());
+  CView* bench = quest_->GetView("create_chair");
+  auto* chair = CastByTag<CContainer>(quest_->FindEntity("chair"));
+  ASSERT_TRUE(bench && chair);
+  auto screen = [&](int32_t x, int32_t y) { return bench->ToScreenPoint(TPoint(x, y)); };
+
+  const TPoint chairAt = chair->GetEntityPartPos();
+  const TPoint post = screen(322, 330);  // the frame's left post
+  Click(post.x, post.y);
+  RunEngineFrame();
+  EXPECT_EQ(quest_->GetHand(), nullptr);
+  Send(TInputEvent::MouseMove, post.x + 200, post.y - 100);
+  RunEngineFrame();
+  EXPECT_EQ(chair->GetEntityPartPos(), chairAt);
+
+  auto turnTo = [&](CRotableEntity* part, int32_t angle, TPoint at) {
+    for (int turns = 0; part->GetAngle() != angle && turns < 4; ++turns) {
+      Send(TInputEvent::RightDown, at.x, at.y);
+      RunEngineFrame();
+    }
+    ASSERT_EQ(part->GetAngle(), angle);
+  };
+  struct Try {
+    const char* what;
+    int32_t angle;
+    TPoint at;  // in the close-up
+  };
+  struct Part {
+    const char* id;
+    TPoint lying;
+    std::vector<Try> tries;
+  };
+  const std::vector<Part> parts = {
+      {"backrest",
+       TPoint(670, 500),
+       {{"upright on the seat's place", 0, TPoint(340, 310)}, {"turned on its own place", 90, TPoint(450, 170)}}},
+      {"seat", TPoint(140, 490), {{"turned on its own place", 90, TPoint(460, 306)}}},
+  };
+  for (const Part& p : parts) {
+    SCOPED_TRACE(p.id);
+    const TPoint lying = screen(p.lying.x, p.lying.y);
+    Click(lying.x, lying.y);
+    RunEngineFrame();
+    auto* part = CastByTag<CRotableEntity>(quest_->GetHand());
+    ASSERT_NE(part, nullptr);
+    ASSERT_EQ(part->GetId(), p.id);
+    for (const Try& t : p.tries) {
+      SCOPED_TRACE(t.what);
+      const TPoint at = screen(t.at.x, t.at.y);
+      Send(TInputEvent::MouseMove, at.x, at.y);
+      RunEngineFrame();
+      turnTo(part, t.angle, at);
+      Click(at.x, at.y);
+      RunEngineFrame();
+      EXPECT_EQ(quest_->GetHand(), part);
+      EXPECT_NE(part->GetValue("placed"), "true");
+      if (quest_->GetHand() != part) part->TakeToHand();
+    }
+    const TBatchImage* place = bench->GetLayer(p.id);
+    ASSERT_NE(place, nullptr);
+    const TPoint home = screen(place->x + place->width / 2, place->y + place->height / 2);
+    Send(TInputEvent::MouseMove, home.x, home.y);
+    RunEngineFrame();
+    turnTo(part, 0, home);
+    Click(home.x, home.y);
+    RunEngineFrame();
+    EXPECT_EQ(quest_->GetHand(), nullptr);
+    EXPECT_EQ(part->GetValue("placed"), "true");
+  }
+}
