@@ -44,6 +44,19 @@ class UncleViewsInTheEngine : public QuestInTheEngine {
     RunEngineFrame();
   }
   std::string Current() const { return quest_->GetCurrentView() ? quest_->GetCurrentView()->GetName() : ""; }
+  // From the first room into the hall, then a click on the broken chair opens its close-up.
+  void OpenTheChairCloseUp(CView** bench, CContainer** chair) {
+    Click(990, 384);
+    RunSwitch();
+    ASSERT_EQ(Current(), "hall");
+    Click(731, 585);  // the broken chair
+    CViewBack* frame = quest_->GetViewBack();
+    RunFramesUntil([&] { return frame->IsAttached(); });
+    ASSERT_TRUE(frame->IsAttached());
+    *bench = quest_->GetView("create_chair");
+    *chair = CastByTag<CContainer>(quest_->FindEntity("chair"));
+    ASSERT_TRUE(*bench && *chair);
+  }
   // Takes the part lying with its centre at (x, y), turns it upright and puts it home.
   void Assemble(const std::string& id, TPoint lying, TPoint home) {
     Click(lying.x, lying.y);
@@ -225,16 +238,9 @@ TEST_F(UncleViewsInTheEngine, TheExitArrowsCursorGoesWithTheRoomItLeadsFrom) {
 // A part at the wrong angle dropped on its place is refused and stays in the hand; upright,
 // the same click puts it home: its picture lies on its place, not beside it.
 TEST_F(UncleViewsInTheEngine, APartIsRefusedAtTheWrongAngleAndLandsOnItsPlaceUpright) {
-  Click(990, 384);
-  RunSwitch();
-  ASSERT_EQ(Current(), "hall");
-  Click(731, 585);  // the broken chair
-  CViewBack* frame = quest_->GetViewBack();
-  RunFramesUntil([&] { return frame->IsAttached(); });
-  ASSERT_TRUE(frame->IsAttached());
-  CView* bench = quest_->GetView("create_chair");
-  auto* chair = CastByTag<CContainer>(quest_->FindEntity("chair"));
-  ASSERT_TRUE(bench && chair);
+  CView* bench = nullptr;
+  CContainer* chair = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenTheChairCloseUp(&bench, &chair));
 
   struct Part {
     const char* id;
@@ -299,16 +305,9 @@ TEST_F(UncleViewsInTheEngine, APartIsRefusedAtTheWrongAngleAndLandsOnItsPlaceUpr
 // at the wrong angle, away from the place's very centre) stays in the hand instead of
 // being left lying over the frame as if it were placed. Upright on its centre it goes in.
 TEST_F(UncleViewsInTheEngine, OverTheChairAPartThatDoesNotFitStaysInTheHand) {
-  Click(990, 384);
-  RunSwitch();
-  ASSERT_EQ(Current(), "hall");
-  Click(731, 585);  // the broken chair
-  CViewBack* frame = quest_->GetViewBack();
-  RunFramesUntil([&] { return frame->IsAttached(); });
-  ASSERT_TRUE(frame->IsAttached());
-  CView* bench = quest_->GetView("create_chair");
-  auto* chair = CastByTag<CContainer>(quest_->FindEntity("chair"));
-  ASSERT_TRUE(bench && chair);
+  CView* bench = nullptr;
+  CContainer* chair = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenTheChairCloseUp(&bench, &chair));
   auto screen = [&](int32_t x, int32_t y) { return bench->ToScreenPoint(TPoint(x, y)); };
 
   const TPoint chairAt = chair->GetEntityPartPos();
