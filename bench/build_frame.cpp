@@ -48,7 +48,7 @@ TBuildBench& Bench() {
   g_bench->previousSettings = ReplaceSettingsStore(&g_bench->settings);
   StartGameProgress(g_bench->settings);
   g_bench->settings.SetUserString("joe_visted", "1");
-  auto* build = new CBuild("joe");
+  auto* build = new CBuild;
   build->SetRect(TRect(0, 0, 1024, 768));
   build->LoadBuild("joe");
   OpenWindow(build);
@@ -92,7 +92,7 @@ void BM_SaveAndLoadTheBuild(benchmark::State& state) {
   std::vector<uint8_t> saved;
   for (auto _ : state) {
     bench.build->SaveQuest();
-    auto* copy = new CBuild("joe");
+    auto* copy = new CBuild;
     copy->LoadBuild("joe");
     benchmark::DoNotOptimize(copy->GetCurrentView());
     delete copy;

@@ -38,7 +38,7 @@ std::string UserString(const std::string& key) {
 
 }  // namespace
 
-CBuild::CBuild(const std::string& name, IQuestLocation* owner) : CQuest(name, owner) {
+CBuild::CBuild(IQuestLocation* owner) : CQuest(owner) {
   ++g_livingBuilds;
   chooser_ = MakeDayChooser(this);
 

@@ -27,8 +27,8 @@ class CBuild : public CQuest {
   KV_CLASS_TAG(CBuild, CQuest)
 
   // The day chooser, the tools button (disabled until the tools are unlocked) and the
-  // statistics button.
-  explicit CBuild(const std::string& name, IQuestLocation* owner = nullptr);
+  // statistics button. The build is nameless until LoadBuild names it.
+  explicit CBuild(IQuestLocation* owner = nullptr);
   ~CBuild() override;
 
   // ---- the build file and the save (build_loading.cpp) ----

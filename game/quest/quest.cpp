@@ -53,8 +53,8 @@ void PlayLocationMusic(const std::string& location) {
 
 }  // namespace
 
-CQuest::CQuest(const std::string& name, IQuestLocation* owner)
-    : CQuestHost(name),
+CQuest::CQuest(IQuestLocation* owner)
+    : CQuestHost(std::string()),
       events_(std::make_unique<CEventManager>([this](const TEvent& event) { RunPendingAction(event); })),
       owner_(owner),
       panelElement_(std::make_unique<TXmlNode>("PANEL")) {

@@ -25,8 +25,8 @@ class CQuest : public CQuestHost {
  public:
   KV_CLASS_TAG(CQuest, CQuestHost)
 
-  // The window's name is the quest's name; LoadQuest may name it again.
-  explicit CQuest(const std::string& name, IQuestLocation* owner = nullptr);
+  // The quest is nameless until LoadQuest names it (the window's name is the quest's name).
+  explicit CQuest(IQuestLocation* owner = nullptr);
   ~CQuest() override;
 
   // ---- the quest file and the save (quest_loading.cpp) ----

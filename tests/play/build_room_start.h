@@ -20,8 +20,8 @@ class BuildRoomStart : public GameStart {
     for (TWindow* window : TopLevelWindows()) CloseWindow(window);
     TGameProgress* progress = StartGameProgress(*GetSettingsStore());
     if (money) progress->mMoney = *money;
-    build_ = new CBuild(name);
-    ASSERT_TRUE(build_->LoadQuest());
+    build_ = new CBuild;
+    build_->LoadBuild(name);
     OpenWindow(build_);
     RunEngineFrame();
   }

@@ -204,8 +204,12 @@ TEST_F(QuestContentCheck, EveryViewCanBeLeftAndEveryClickLandsAboveThePanel) {
   ASSERT_FALSE(files.empty());
   for (const TLocationFile& file : files) {
     SCOPED_TRACE(std::string(file.build ? "build " : "quest ") + file.name);
-    CQuest* location = file.build ? new CBuild(file.name) : new CQuest(file.name);
-    ASSERT_TRUE(location->LoadQuest());
+    CQuest* location = file.build ? new CBuild : new CQuest;
+    if (auto* build = CastByTag<CBuild>(location)) {
+      build->LoadBuild(file.name);
+    } else {
+      location->LoadQuest(file.name);
+    }
     ASSERT_FALSE(location->Views().empty());
     CheckLocation(*location, file);
     delete location;

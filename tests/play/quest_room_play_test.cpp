@@ -42,7 +42,8 @@ TEST_F(RoomInTheEngine, TakeTheMugPutItOnTheTrayAndSendItHome) {
   const std::vector<uint8_t> bytes = saved.CopyOut();
   TXmlNode copy;
   copy.Attach(bytes.data(), bytes.size());
-  CQuest reloaded("uncle");
+  CQuest reloaded;
+  reloaded.SetName("uncle");
   reloaded.LoadQuestElement(copy);
   auto* savedCup = CastByTag<CEntity>(reloaded.FindEntity("cup"));
   ASSERT_NE(savedCup, nullptr);

@@ -64,8 +64,8 @@ class SaveRoundTrip : public GameStart {
     store.SetUserString("joe_visted", "1");
     store.SetUserString("joeallow_tools", "true");
     if (store.GetUserString("money", "").empty()) progress->mMoney = 2000.0f;
-    build_ = new CBuild("joe");
-    ASSERT_TRUE(build_->LoadQuest());
+    build_ = new CBuild;
+    build_->LoadBuild("joe");
     OpenWindow(build_);
     build_->EnterLocation();
     RunEngineFrame();

@@ -85,11 +85,11 @@ class SavesReadBack : public GameStart {
 };
 
 TEST_F(SavesReadBack, AtEveryStageOfTheBuildRoomAndTheDemoQuest) {
-  build_ = new CBuild("joe");
+  build_ = new CBuild;
   CBuild* build = build_;
-  ASSERT_TRUE(build->LoadQuest());
+  build->LoadBuild("joe");
   OpenWindow(build);
-  quest_ = new CQuest("uncle");
+  quest_ = new CQuest;
   CQuest* quest = quest_;
   quest->LoadQuest("uncle");
   OpenWindow(quest);

@@ -34,7 +34,7 @@ class ToolsPanelSnapshot : public DialogTest {
     progress_ = ownProgress_ ? StartGameProgress(*settings) : GetGameProgress();
     progress_->mMoney = 1000.0f;
     settings->SetUserString("joe_visted", "1");
-    auto* build = new CBuild("joe");
+    auto* build = new CBuild;
     build->SetRect(TRect(0, 0, 1024, 768));
     build->LoadBuild("joe");
     OpenWindow(build);

@@ -131,7 +131,8 @@ TEST_F(UncleViewsInTheEngine, ThroughTheHallToTheChairCloseUpAndBackWithTheChair
   const std::vector<uint8_t> bytes = saved.CopyOut();
   TXmlNode copy;
   copy.Attach(bytes.data(), bytes.size());
-  CQuest reloaded("uncle");
+  CQuest reloaded;
+  reloaded.SetName("uncle");
   reloaded.LoadQuestElement(copy);
   auto* savedCloseUp = CastByTag<CConstruct>(reloaded.GetView("create_chair"));
   ASSERT_NE(savedCloseUp, nullptr);

@@ -186,7 +186,7 @@ class BuildModeTest : public quest_test::QuestTest {
   }
   // A build loaded and opened on top (the window manager owns it).
   CBuild& OpenBuild(const std::string& name) {
-    auto* build = new CBuild(name);
+    auto* build = new CBuild;
     build->LoadBuild(name);
     OpenWindow(build);
     chooser_ = LastChooser();
@@ -194,7 +194,7 @@ class BuildModeTest : public quest_test::QuestTest {
   }
   // The build `name` of a map location named `location`, loaded and opened on top.
   CBuild& OpenBuildOf(const std::string& location, const std::string& name) {
-    auto* build = new CBuild(name, &locations_.emplace_back(location));
+    auto* build = new CBuild(&locations_.emplace_back(location));
     build->LoadBuild(name);
     OpenWindow(build);
     chooser_ = LastChooser();

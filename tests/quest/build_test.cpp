@@ -95,7 +95,7 @@ TEST_F(BuildModeTest, SwitchFollowsTheModeTheOpenPanelsTheTaskAndTheSlide) {
       {.panelOpen = true, .expectChooser = true, .expectFade = "true", .held = "paint:paint"},
   };
   WriteBuild("joe", kRoom);
-  auto* counting = new CHandCountingBuild("joe");
+  auto* counting = new CHandCountingBuild;
   counting->LoadBuild("joe");
   OpenWindow(counting);
   chooser_ = build_test::LastChooser();
@@ -817,7 +817,7 @@ end
 function OnOpen()
   SetViewValue('room', 'trail', GetViewValue('room', 'trail') .. 'open ')
 end</SCRIPT></BUILD>)");
-  auto* build = new CBuild("joe");
+  auto* build = new CBuild;
   build->LoadBuild("joe");
   CView* room = build->GetCurrentView();
   OpenWindow(build);

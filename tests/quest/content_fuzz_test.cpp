@@ -77,7 +77,7 @@ TEST_F(ContentFuzz, DamagedQuestFilesLoadAndRun) {
     SCOPED_TRACE(copy.what);
     testing_support::LogCapture quiet;
     Assets().Write("assets/quests/quest_uncle/uncle.xml", copy.bytes);
-    auto* quest = new CQuest("uncle");
+    auto* quest = new CQuest;
     quest->LoadQuest("uncle");
     Run(quest);
     if (copy.what == "wire far outside the grid") {
@@ -100,7 +100,7 @@ TEST_F(ContentFuzz, DamagedBuildFilesLoadAndRun) {
     SCOPED_TRACE(copy.what);
     testing_support::LogCapture quiet;
     Assets().Write("assets/quests/build_joe/joe.xml", copy.bytes);
-    auto* build = new CBuild("joe");
+    auto* build = new CBuild;
     build->LoadBuild("joe");
     Run(build);
     if (copy.what.rfind("cleaner with", 0) == 0) {
@@ -145,7 +145,7 @@ TEST_F(ContentFuzz, HostileQuestScriptsEndAsErrors) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.loop);
     testing_support::LogCapture log;
-    auto* quest = new CQuest("uncle");
+    auto* quest = new CQuest;
     quest->LoadQuest("uncle");
     OpenWindow(quest);
     GetWindowManager()->Update(0.02f);

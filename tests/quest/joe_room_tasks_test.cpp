@@ -69,7 +69,7 @@ class JoeRoomTest : public PanelTest {
 };
 
 TEST_F(JoeRoomTest, ABrushIsBoughtAndTheTrashTaskIsStruckOutOnceTheRubbishIsGone) {
-  build_ = std::make_unique<CScriptedBuild>("joe");
+  build_ = std::make_unique<CScriptedBuild>();
   build_->LoadBuild("joe");
   auto* room = CastByTag<CBuildView>(build_->GetView("room"));
   ASSERT_NE(room, nullptr);
@@ -137,7 +137,7 @@ TEST_F(JoeRoomTest, ABrushIsBoughtAndTheTrashTaskIsStruckOutOnceTheRubbishIsGone
 TEST_F(JoeRoomTest, EveryPieceOfEachRoomsRubbishFillsWholeBins) {
   for (const char* restaurant : {"joe", "western"}) {
     SCOPED_TRACE(restaurant);
-    build_ = std::make_unique<CScriptedBuild>(restaurant);
+    build_ = std::make_unique<CScriptedBuild>();
     build_->LoadBuild(restaurant);
     auto* room = CastByTag<CBuildView>(build_->GetView("room"));
     ASSERT_NE(room, nullptr);
@@ -185,7 +185,7 @@ TEST_F(JoeRoomTest, AfterAReloadTheFirstGroupGoesOnToTheFurnitureAndCountsWhatWa
   for (const auto& row : rows) {
     SCOPED_TRACE(row.room);
     auto open = [this, &row]() -> CTaskManager* {
-      build_ = std::make_unique<CScriptedBuild>(row.room);
+      build_ = std::make_unique<CScriptedBuild>();
       build_->LoadBuild(row.room);
       auto* room = CastByTag<CBuildView>(build_->GetView("room"));
       CTaskManager* tasks = room ? room->GetTaskManager() : nullptr;

@@ -61,7 +61,7 @@ class PanelTest : public QuestTest {
   CQuest& LoadPanelLocation(const std::string& entities, const std::string& panel) {
     Assets().Write("assets/quests/quest_panel/panel.xml", R"(<QUEST><VIEW name="room" type="base" tex="back">)" +
                                                               entities + "</VIEW>" + panel + "</QUEST>");
-    location_ = std::make_unique<CQuest>("panel");
+    location_ = std::make_unique<CQuest>();
     location_->LoadQuest("panel");
     return *location_;
   }

@@ -103,7 +103,8 @@ TEST_F(PanelTest, TheHeldEntityFollowsTheMouseWithItsCursor) {
 }
 
 TEST_F(PanelTest, TheHintButtonRefusesWhileBusySwallowsWhenLockedAndNodsOnlyInTheBuild) {
-  auto* quest = new quest_test::CCommandQuest("panel");
+  auto* quest = new quest_test::CCommandQuest;
+  quest->SetName("panel");
   std::unique_ptr<CQuest> owner(quest);
   CQuestPanel questPanel(quest);
   CBuildPanel buildPanel(quest);
@@ -145,7 +146,8 @@ TEST_F(PanelTest, TheHintButtonRefusesWhileBusySwallowsWhenLockedAndNodsOnlyInTh
 TEST_F(PanelTest, TheMoneyCounterShowsTheTruncatedAmountAndRendersOnlyOnAChange) {
   TGameProgress* progress = StartGameProgress(settings_);
   ASSERT_NE(progress, nullptr);
-  auto quest = std::make_unique<CQuest>("panel");
+  auto quest = std::make_unique<CQuest>();
+  quest->SetName("panel");
   progress->mMoney = 1234.9f;
   CBuildPanel panel(quest.get());
   auto* money = CastByTag<CText>(panel.GetMoneyAnimator().GetModel("money"));
@@ -185,7 +187,8 @@ TEST_F(PanelTest, APanelFileWithoutBackOrATwoKeyPathLeavesThePanelStillAndSeeThr
 </FUNC></ANIMATION></ANIMATOR>)"}) {
     SCOPED_TRACE(file);
     Assets().Write("assets/effects/panel_move.xml", file);
-    CQuest quest("panel");
+    CQuest quest;
+    quest.SetName("panel");
     IPanel& panel = *quest.GetPanel();
     EXPECT_FALSE(panel.CanSlide());
     EXPECT_FALSE(panel.HitTestBack(TPoint(500, 60)));

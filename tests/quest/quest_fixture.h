@@ -68,7 +68,7 @@ class QuestTest : public world_test::SceneTest {
   // pictures are copied for the location) and loads a quest window from it.
   CQuest& LoadLocation(const std::string& name, const std::string& body, const std::string& rootAttributes = "") {
     WriteLocation(name, body, rootAttributes);
-    location_ = std::make_unique<CQuest>(name);
+    location_ = std::make_unique<CQuest>();
     location_->LoadQuest(name);
     return *location_;
   }

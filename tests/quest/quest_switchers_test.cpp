@@ -44,7 +44,8 @@ class QuestSwitches : public switch_fixture::SwitchTest {
 }  // namespace
 
 TEST_F(QuestSwitches, ViewSwitchZoomsOnTheEntityWithHalfTheFittingFactor) {
-  auto* quest = new CCountingQuest("harbour");
+  auto* quest = new CCountingQuest;
+  quest->SetName("harbour");
   OpenWindow(quest);
   const TZoomRect entity{100, 200, 400, 300};
   auto* window = new CViewSwitcher(quest, "cellar", &entity);
@@ -73,7 +74,8 @@ TEST_F(QuestSwitches, ViewSwitchZoomsOnTheEntityWithHalfTheFittingFactor) {
 TEST_F(QuestSwitches, ViewSwitchWithoutEntityCrossFadesQuickly) {
   const TZoomRect flat{100, 200, 0, 50};
   for (const TZoomRect* zoom : {static_cast<const TZoomRect*>(nullptr), &flat}) {
-    auto* quest = new CCountingQuest("harbour");
+    auto* quest = new CCountingQuest;
+    quest->SetName("harbour");
     OpenWindow(quest);
     auto* window = new CViewSwitcher(quest, "attic", zoom);
     EXPECT_EQ(window->GetAnimator().GetCurrentAnimationName(), "switch");
@@ -92,7 +94,8 @@ TEST_F(QuestSwitches, ViewSwitchWithoutEntityCrossFadesQuickly) {
 // Only a zero width means no entity to zoom on: a flat entity still zooms, with the
 // factor of its width (1024 / 50 × 0.5).
 TEST_F(QuestSwitches, ViewSwitchZoomsOnAnEntityWithoutHeight) {
-  auto* quest = new CCountingQuest("harbour");
+  auto* quest = new CCountingQuest;
+  quest->SetName("harbour");
   OpenWindow(quest);
   const TZoomRect line{100, 200, 50, 0};
   auto* window = new CViewSwitcher(quest, "cellar", &line);
@@ -115,7 +118,8 @@ TEST_F(QuestSwitches, IntoACookingDayWithoutCursorRefillingOrders) {
     ~MusicOff() { ShutdownMusicPlayer(); }
   } musicOff;
   CMusicPlayer& music = *GetMusicPlayer();
-  auto* quest = new CQuest("harbour");
+  auto* quest = new CQuest;
+  quest->SetName("harbour");
   auto* game = new CGame;
   game->GetPanel().LoadLevelOrders("soup");
   game->StartLevel(0, 0, 150, 2);
@@ -166,8 +170,8 @@ TEST_F(QuestSwitches, OpenViewZoomsOntoTheEntityForABaseViewAndFramesAChildView)
   <VIEW name="cellar" type="base"/>
   <VIEW name="chest" type="child"/>
 </QUEST>)");
-  auto* quest = new CCountingQuest("harbour");
-  ASSERT_TRUE(quest->LoadQuest());
+  auto* quest = new CCountingQuest;
+  quest->LoadQuest("harbour");
   OpenWindow(quest);
 
   quest->OpenView("chest", "");  // a child view: in the frame, no switch

@@ -21,7 +21,8 @@ class RecordingBuild : public CBuild {
 };
 
 TEST_F(TutorialTest, AFadedBuildComesBackOnAPressUnlessTheNoMoneyPopupIsOpen) {
-  auto* build = new RecordingBuild("b");
+  auto* build = new RecordingBuild;
+  build->SetName("b");
   OpenWindow(build);
   auto* view = new CView();
   view->SetFlag("fade", "true");
@@ -47,7 +48,8 @@ TEST_F(TutorialTest, AFadedBuildComesBackOnAPressUnlessTheNoMoneyPopupIsOpen) {
 // closed the chooser under its own "Play"), but it is the stage's like any other press:
 // held back outside its areas, let through inside one.
 TEST_F(TutorialTest, APressOnTheOpenChooserSkipsTheFadeSwitchAndMeetsTheStagesAreas) {
-  auto* build = new RecordingBuild("b");
+  auto* build = new RecordingBuild;
+  build->SetName("b");
   OpenWindow(build);
   auto* view = new CView();
   view->SetFlag("fade", "true");
@@ -83,7 +85,8 @@ TEST_F(TutorialTest, APressOnTheOpenChooserSkipsTheFadeSwitchAndMeetsTheStagesAr
 }
 
 TEST_F(TutorialTest, TheBuildSavesItsTutorialOnlyWithAStageAndTheSwitchOn) {
-  auto* build = new CBuild("b");
+  auto* build = new CBuild;
+  build->SetName("b");
   OpenWindow(build);
   TXmlNode tutorial("TUTORIAL");
   for (const char* id : {"first", "second"}) {

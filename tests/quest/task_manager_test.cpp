@@ -331,7 +331,7 @@ TEST_F(TaskManagerTest, TheCurrentTaskLoadsItsPlacementWorkIntoTheTaskList) {
   Assets().Write("assets/quests/quest_panel/panel.xml",
                  std::string(R"(<QUEST><VIEW name="room" type="base" tex="back">)") + quest_test::SmallEntity("cup") +
                      "</VIEW>" + kScript + "</QUEST>");
-  location_ = std::make_unique<CQuest>("panel");
+  location_ = std::make_unique<CQuest>();
   location_->LoadQuest("panel");
   quest_ = location_.get();
   auto manager = LoadList(R"(curGroup="g"><TASKGROUP id="g"><TASK id="t">

@@ -66,7 +66,7 @@ class ToolsTest : public PanelTest {
     Assets().Write("assets/quests/quest_panel/panel.xml",
                    R"(<QUEST><VIEW name="room" type="base" tex="back">)" + roomEntities +
                        R"(</VIEW><VIEW name="tools" type="base" tex="background"/></QUEST>)");
-    location_ = std::make_unique<CShopQuest>("panel");
+    location_ = std::make_unique<CShopQuest>();
     location_->LoadQuest("panel");
     quest_ = static_cast<CShopQuest*>(location_.get());
     panel_ = std::make_unique<CToolsPanel>(quest_, withToolsView ? quest_->GetView("tools") : nullptr);
@@ -255,7 +255,7 @@ TEST_F(ToolsTest, HandedToAnotherQuestAToolScriptCallsThatQuestsFunctions) {
   auto ask = [&] { return brush->GetScript()->CallHook("Ask", {}, "no hook"); };
   EXPECT_EQ(ask(), "");  // this quest's sign says nothing
 
-  CQuest other("panel");
+  CQuest other;
   other.LoadQuest("panel");
   ASSERT_NE(other.FindEntity("sign"), nullptr);
   other.FindEntity("sign")->SetValue("from", "other");
@@ -277,7 +277,7 @@ TEST_F(ToolsTest, AToolPutBackFromAnotherQuestOutlivesThatQuest) {
   progress_->mMoney = 500.0f;
   CEntity* brush = BuyFirst(shop);
   ASSERT_NE(brush, nullptr);
-  auto* other = new CShopQuest("panel");
+  auto* other = new CShopQuest;
   other->LoadQuest("panel");
   other->tools = panel_.get();
   OpenWindow(other);

@@ -27,7 +27,7 @@ TEST_F(TutorialTest, CornersPassOnlyOnTheirScreens) {
   ITutorial* stage = StartStage(Area("a", R"(left="400" top="300" right="500" bottom="400")"));
   for (const CornerCase& test : cases) {
     TWindow* screen = nullptr;
-    if (std::string(test.screen) == "build") screen = new CBuild("b");
+    if (std::string(test.screen) == "build") screen = new CBuild;
     if (std::string(test.screen) == "day") screen = new CGame();
     if (screen) OpenWindow(screen);
     SCOPED_TRACE(std::string(test.screen) + " " + std::to_string(test.point.x) + "," + std::to_string(test.point.y));

@@ -27,7 +27,7 @@ bool OpenLocationFromEnvironment() {
     LogError("KV_OPEN_LOCATION \"%s\" is no location name; the splash opens", name.c_str());
     return false;
   }
-  auto* quest = new CQuest(name);
+  auto* quest = new CQuest;
   quest->SetRect(TRect(0, 0, 1024, 768));
   quest->LoadQuest(name);
   OpenWindow(quest);

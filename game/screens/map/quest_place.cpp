@@ -18,7 +18,7 @@ void DeleteUnheldWindow(TWindow* window) {
 CQuestLocation::~CQuestLocation() { DeleteUnheldWindow(quest_.Get()); }
 
 void CQuestLocation::Open() {
-  auto* quest = new CQuest(name_, this);
+  auto* quest = new CQuest(this);
   quest->SetRect(TRect(0, 0, 1024, 768));
   quest->LoadQuest(name_);
   quest_ = quest;

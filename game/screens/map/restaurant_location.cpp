@@ -156,7 +156,7 @@ CGame* CLocation::GameForLevel(const std::string& level) {
 }
 
 void CLocation::Open() {
-  build_ = new CBuild(name_, this);
+  build_ = new CBuild(this);
   buildWatch_ = build_;
   build_->SetRect(TRect(0, 0, 1024, 768));
   levelPanel_ = LevelPanelOf(build_);

@@ -457,7 +457,8 @@ TEST_F(DialogTest, TheQuestAndBuildMenusLeaveTheirScreen) {
   SetPauseMenuLinks(links);
 
   // The quest menu's "menu": the quest window leaves the tree, then the main menu.
-  auto* quest = new CQuest("harbour");
+  auto* quest = new CQuest;
+  quest->SetName("harbour");
   OpenWindow(quest);
   OpenQuestMenu()->OnButton("menu");
   EXPECT_EQ(mainMenus, 1);
@@ -466,7 +467,8 @@ TEST_F(DialogTest, TheQuestAndBuildMenusLeaveTheirScreen) {
   delete quest;  // detached: its owner is whoever took it
 
   // The build menu's "map" leaves through the location; "menu" detaches the screen.
-  auto* build = new CBuild("bistro");
+  auto* build = new CBuild;
+  build->SetName("bistro");
   OpenWindow(build);
   OpenBuildMenu()->OnButton("map");
   EXPECT_EQ(left, build);

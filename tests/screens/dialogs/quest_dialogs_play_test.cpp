@@ -100,8 +100,8 @@ TEST_F(QuestDialogsInTheEngine, ABuildScreenGetsTheBuildMenuWhoseMapButtonLeaves
   CloseWindow(quest_);
   RunEngineFrame();
   StartGameProgress(*GetSettingsStore());
-  auto* build = new CBuild("joe");
-  ASSERT_TRUE(build->LoadQuest());
+  auto* build = new CBuild;
+  build->LoadBuild("joe");
   OpenWindow(build);
   RunEngineFrame();
   TSafePointer<CQuest*> watch(build);

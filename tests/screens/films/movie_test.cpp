@@ -250,7 +250,8 @@ TEST_F(FilmTest, TheEndLeadsToTheQuestTheMapOrTheWindowUnder) {
     GetSettingsStore()->SetString("credits", "", "default");
     WriteFilm(std::string(c.folder) + (std::string(c.folder).back() == '/' ? "" : "/"),
               Film(Window(Frame("1", "0"))));
-    auto* quest = new CCountingQuest("harbour");
+    auto* quest = new CCountingQuest;
+    quest->SetName("harbour");
     TSafePointer<CCountingQuest*> questWatch(quest);
     auto* map = new CGameMap;
     TWindow* under = c.under == kMap ? map : new TWindow;

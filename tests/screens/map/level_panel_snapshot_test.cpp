@@ -57,7 +57,8 @@ TEST_F(LevelPanelSnapshot, TheChooserSlidesInWithItsDaysMoneyAndButtons) {
   TGameProgress* progress = ownProgress ? StartGameProgress(*GetSettingsStore()) : GetGameProgress();
   progress->mMoney = 1250.0f;
   // The restaurant's build mode lends the chooser its pictures.
-  auto build = std::make_unique<CBuild>("joe");
+  auto build = std::make_unique<CBuild>();
+  build->SetName("joe");
   auto* chooser = new CLevelPanel(build.get());
   const int states[] = {2, 3, 1, 0, 0};
   for (int index = 0; index < 5; ++index) {
@@ -163,7 +164,8 @@ TEST_F(LevelPanelSnapshot, TheGoldenHatLeavesEveryDaysNameWhole) {
   ASSERT_NE(GetRenderDevice(), nullptr);
   const bool ownProgress = GetGameProgress() == nullptr;
   if (ownProgress) StartGameProgress(*GetSettingsStore());
-  auto build = std::make_unique<CBuild>("joe");
+  auto build = std::make_unique<CBuild>();
+  build->SetName("joe");
   auto* chooser = new CLevelPanel(build.get());
   for (int index = 0; index < 5; ++index) {
     TXmlNode day("SUBLEVEL");

@@ -30,7 +30,7 @@ TEST_F(LocSwitch, ZoomRectRewritesTheStartKeysAndStarts) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
     auto* map = new CGameMap;
     OpenWindow(map);
-    auto* window = new CLocSwitcher(map, new CQuest("harbour"));
+    auto* window = new CLocSwitcher(map, new CQuest);
     // Opened over the suspended map, waiting for its rectangle.
     EXPECT_EQ(GetTopWindow(), window);
     EXPECT_EQ(map->GetParent(), nullptr);

@@ -74,7 +74,8 @@ int Channel(uint32_t argb, int shift) { return static_cast<int>((argb >> shift) 
 
 TEST_F(StartedEngine, LocationSwitchByPixelsMidwayAndAfter) {
   auto* map = new TealMap;
-  auto* quest = new TomatoQuest("harbour");
+  auto* quest = new TomatoQuest;
+  quest->SetName("harbour");
   OpenWindow(map);
   RunEngineFrame();
   ASSERT_EQ(CentrePixel(), kTeal);
@@ -122,7 +123,8 @@ TEST_F(StartedEngine, QuestCloserMarksAndDeletesAPlainQuestButKeepsABuildMode) {
     auto* map = new CGameMap;
     OpenWindow(map);
     SuspendWindow(map);
-    CQuest* quest = c.build ? new CBuild("bistro") : new CQuest("harbour");
+    CQuest* quest = c.build ? new CBuild : new CQuest;
+    quest->SetName(c.build ? "bistro" : "harbour");
     OpenWindow(quest);
     TSafePointer<CQuest*> watch(quest);
     const std::string saveKey = quest->GetName() + "_save";
@@ -149,7 +151,8 @@ TEST_F(StartedEngine, AQuestLeftForTheMapIsWrittenLeft) {
   auto* map = new CGameMap;
   OpenWindow(map);
   SuspendWindow(map);
-  auto* quest = new CQuest("harbour");
+  auto* quest = new CQuest;
+  quest->SetName("harbour");
   OpenWindow(quest);
   map->SetCurrentLocationWindow(quest);
   new CQuestCloser<CGameMap>(quest, map);
@@ -170,7 +173,8 @@ TEST_F(StartedEngine, GameCloserSettlesTheDaysLocation) {
   auto* map = new CGameMap;
   OpenWindow(map);
   SuspendWindow(map);
-  auto* quest = new CQuest("harbour");
+  auto* quest = new CQuest;
+  quest->SetName("harbour");
   OpenWindow(quest);
   SuspendWindow(quest);
   auto* game = new CGame;
@@ -190,7 +194,8 @@ TEST_F(StartedEngine, GameCloserSettlesTheDaysLocation) {
 
 TEST_F(StartedEngine, BuyLocationSwitchTakesThePurchaseDialogAlong) {
   auto* map = new CGameMap;
-  auto* quest = new CCountingQuest("bistro");
+  auto* quest = new CCountingQuest;
+  quest->SetName("bistro");
   OpenWindow(map);
   auto* dialog = new TWindowFader("effects/window_menu.xml", "effects/fade.xml");
   SetExclusiveWindow(dialog);

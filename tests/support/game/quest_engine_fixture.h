@@ -28,8 +28,8 @@ class QuestInTheEngine : public GameStart {
   }
   // Loads the quest from the player's save or its file, not yet opened.
   void LoadQuest(const std::string& name) {
-    quest_ = new CQuest(name);
-    ASSERT_TRUE(quest_->LoadQuest());
+    quest_ = new CQuest;
+    quest_->LoadQuest(name);
   }
   void OpenQuest(const std::string& name) {
     StartWithoutWindows();
