@@ -451,7 +451,7 @@ TEST_F(Loaders, TheFilmLoaderDrawsTheScreenItCoversWithoutUpdatingIt) {
 // A quest that counts its updates.
 class CountingQuest : public CQuest {
  public:
-  CountingQuest() : CQuest("counted") {}
+  CountingQuest() { SetName("counted"); }
   void Update(float) override { ++updates; }
   int updates = 0;
 };
