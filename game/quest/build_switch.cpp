@@ -183,7 +183,7 @@ bool CBuild::GetStarSlotPos(int32_t n, TPoint* point) const {
 
 void CBuild::OnStarArrived() {
   TGameProgress* progress = GetGameProgress();
-  if (progress) progress->AddCScoreStep(starCounter_ ? starCounter_->GetRestaurant() : GetLocationName());
+  if (progress) progress->AddCScoreStep(GetLocationName());
   if (starCounter_) starCounter_->RefreshStars();
   UpdateMiniStats();
 }

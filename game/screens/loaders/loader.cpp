@@ -192,11 +192,8 @@ void CLoader::StepMap() {
         SetUserString(kActiveQuest, "");
       }
     }
-    if (shown == map_.get()) {
-      shown->UpdateTree(0.0f);
-    } else {
-      PrepareQuestPicture(shown);
-    }
+    // The map's first picture follows an update by 0; a fresh quest needs the same.
+    shown->UpdateTree(0.0f);
     DrawResult(shown, {"karta"});
   }
   SetHandle("karta.trans", 0.0f);
