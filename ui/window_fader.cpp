@@ -129,6 +129,8 @@ TWindow* TWindowFader::FindWindow(const std::string& name) const {
 }
 
 void TWindowFader::RenderWrapped() {
+  // Without an asset manager or a device (tests, shutdown) there is no texture to make
+  // or nothing to draw with; "window" still gets what the fader holds.
   if (texture_.IsNull()) {
     if (TAssetManager* assets = GetAssetManager()) {
       texture_ = assets->CreateTexture(textureName_, 1024, 768, TTexture::kRenderTarget);

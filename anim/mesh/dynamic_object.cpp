@@ -134,6 +134,7 @@ void CDynamicObject::LoadDynFile(const std::string& path) {
     LogError("Mesh file '%s' lies outside the game's folder; it is not read", path.c_str());
     return;
   }
+  // Names in content were written for a file system that ignores case; ours does not.
   const std::string found = FindFileIgnoringCase(path);
   SBinary data;
   if (found.empty() || !data.LoadFromFile(found)) return;
@@ -372,7 +373,8 @@ void CDynamicObject::Draw() {
     }
     object->lastTrans = opacity;
     TTexture* texture = object->texture.Get();
-    // An object whose picture is missing has nothing to bind.
+    // An object whose picture is missing has nothing to bind; without a device (tests,
+    // shutdown) there is nothing to draw with.
     if (device == nullptr || texture == nullptr || object->faces.empty()) continue;
     texture->Bind();
     device->DrawVertexBuffer(&object->buffer, kTriangleList, 0, static_cast<int32_t>(object->faces.size()));

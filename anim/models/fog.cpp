@@ -122,7 +122,8 @@ void CFog::Update(float dt) {
 void CFog::Draw() {
   TRenderDevice* device = GetRenderDevice();
   TTexture* texture = texture_.Get();
-  // A fog whose picture is missing has nothing to bind.
+  // A fog whose picture is missing has nothing to bind; without a device (tests,
+  // shutdown) there is nothing to draw with.
   if (device == nullptr || texture == nullptr || layers_.empty()) return;
   // Normal blending of its own: the state the previous model left (additive particles,
   // say) must not leak into the fog.

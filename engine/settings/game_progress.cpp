@@ -11,6 +11,7 @@
 #include "engine/strings/string_table.h"
 #include "engine/util/number_in_range.h"
 #include "engine/util/string_util.h"
+#include "platform/runtime/log.h"
 #include "platform/runtime/random.h"
 
 namespace {
@@ -40,6 +41,16 @@ int ScoreText(const TSettings& store, const std::string& key, int maximum) {
 }
 
 std::string WholeNumberText(float value) { return FormatString("%.0f", static_cast<double>(value)); }
+
+// A deposit with a day's income added, held to the int range: a damaged saved deposit
+// near the limit would otherwise overflow (undefined) and wrap to a negative sum.
+int32_t DepositAfter(const std::string& name, int32_t deposit, int32_t income) {
+  const int64_t sum = int64_t{deposit} + income;
+  if (sum >= INT32_MIN && sum <= INT32_MAX) return static_cast<int32_t>(sum);
+  const int32_t kept = sum < 0 ? INT32_MIN : INT32_MAX;
+  LogError("%s_deposit=%d cannot take %d more; %d is kept", name.c_str(), deposit, income, kept);
+  return kept;
+}
 
 }  // namespace
 
@@ -117,12 +128,17 @@ void TGameProgress::UpdateDailyIncome() {
     if (GetRestaurantState(name) != 1) continue;
     float factor = (GetBScoreFactor(name) + GetCScoreFactor(name)) * 0.5f;
     int noise = static_cast<int>((Rand() % 10000) * 0.004 - 20.0);
-    int income = static_cast<int>(static_cast<float>(info.daily_max - info.daily_min) * factor +
-                                  static_cast<float>(info.daily_min) + static_cast<float>(noise));
-    if (income < info.daily_min) income = info.daily_min;
+    // The spread is taken in 64 bits and the income held to the figures before it is
+    // made whole: figures from a damaged table overflowed the int arithmetic. Holding
+    // first gives the same income as truncating first, since the figures are whole.
+    const float spread = static_cast<float>(int64_t{info.daily_max} - info.daily_min);
+    const double amount = spread * factor + static_cast<float>(info.daily_min) + static_cast<float>(noise);
+    int income = amount < info.daily_min   ? info.daily_min
+                 : amount > info.daily_max ? info.daily_max
+                                           : static_cast<int>(amount);
     if (income > info.daily_max) income = info.daily_max;
     info.daily_money = income;
-    info.deposit += income;
+    info.deposit = DepositAfter(name, info.deposit, income);
   }
 }
 

@@ -16,13 +16,15 @@ std::string Row(const std::string& id, const std::string& text) {
 }
 
 // A profile "ann" on its own data folder, with a localisation table that gives "joe"
-// daily incomes from 100 to 300 and "western" a minimum above its maximum.
+// daily incomes from 100 to 300, "western" a minimum above its maximum and "franz_rest"
+// damaged figures whose spread passes the int range.
 class GameProgressTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string workbook = "<Workbook><Worksheet><Table>" + Row("id1", "value1") + Row("joe_order_min", "12.8") +
                            Row("joe_order_max", "30") + Row("joe_daily_min", "100") + Row("joe_daily_max", "300") +
                            Row("western_daily_min", "500") + Row("western_daily_max", "400") +
+                           Row("franz_rest_daily_min", "-2000000000") + Row("franz_rest_daily_max", "2000000000") +
                            "</Table></Worksheet></Workbook>";
     auto table = std::make_unique<TStringTable>();
     table->LoadStringsFrom(folder.dir.Write("strings.xml", workbook).string());
@@ -211,6 +213,31 @@ TEST_F(GameProgressTest, DamagedSavedNumbersAreLoggedAndHeldToTheirRanges) {
     EXPECT_EQ(settings->GetUserString("joe_bscore", ""), std::to_string(c.cscore));
     EXPECT_EQ(settings->GetUserString("joe_cscore", ""), std::to_string(c.bscore));
     EndGameProgress();
+  }
+}
+
+// Mends: a damaged table's figures or a damaged saved deposit overflowed the int
+// arithmetic of a day's income (undefined), and the sum wrapped to a negative deposit.
+TEST_F(GameProgressTest, DailyIncomeOfDamagedFiguresStaysInsideTheIntRange) {
+  settings->LoadSection("ann");
+  settings->SetUserInt("joe_deposit", 2147483600);
+  settings->Save();
+  TGameProgress& game = Load();
+  game.mStates["joe"] = 1;
+  game.mStates["franz_rest"] = 1;
+  struct Case {
+    float cscore, bscore;
+    int income;  // franz_rest's: clamped to its figures
+  };
+  const Case cases[] = {{0, 0, -2000000000}, {6, 5, 2000000000}};
+  for (const Case& c : cases) {
+    game.mCScores["franz_rest"].value = c.cscore;
+    game.mBScores["franz_rest"].value = c.bscore;
+    testing_support::LogCapture log;
+    game.UpdateDailyIncome();
+    EXPECT_EQ(game.mBuildInfo["franz_rest"].daily_money, c.income);
+    EXPECT_EQ(game.mBuildInfo["joe"].deposit, 2147483647) << "held at the int limit";
+    EXPECT_TRUE(log.Contains("2147483647 is kept")) << "logged";
   }
 }
 
