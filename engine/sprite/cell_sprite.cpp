@@ -45,8 +45,10 @@ void TCellPoint::AddAlpha(int32_t delta) {
 void TCellPoint::Highlight(bool on, float factor) {
   savedAlpha = colour >> 24;
   const float base = on ? 96.0f : static_cast<float>(std::max<uint32_t>(colour >> 24, 160));
-  // Held to a byte: a large factor would wrap the alpha to a faint one.
-  const float value = std::clamp(std::trunc(base * factor), 0.0f, 255.0f);
+  // Held to a byte: a large factor would wrap the alpha to a faint one, and a factor
+  // that is not a number has no byte at all (it gives 0).
+  const float product = std::trunc(base * factor);
+  const float value = std::isnan(product) ? 0.0f : std::clamp(product, 0.0f, 255.0f);
   colour = WithAlpha(colour, static_cast<uint32_t>(value));
   UpdateVertices();
   TransformVertices();
