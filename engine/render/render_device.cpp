@@ -344,7 +344,8 @@ void RenderWindowOnce(TWindow* window) {
 
 void TRenderDevice::CreateVertexBuffer(int32_t count, TVertexBuffer* record) {
   if (!record) return;
-  ReleaseVertexBuffer(record);
+  ReleaseVertexBuffer(record);  // a record made again would otherwise leak its old memory
+  // No count, no memory: a negative count would end the program in the allocation.
   if (count <= 0) return;
   record->vertices = new TVertex[static_cast<size_t>(count)]();
   record->count = count;
