@@ -19,6 +19,8 @@ void EngineFrame(TRenderDevice* device) {
   // Sounds that ended since the last frame notify their owners here, on this thread.
   AudioDeliverEndEvents();
 
+  // A frame outside start-up and shutdown (a test's) has no asset manager: nothing is
+  // read through null.
   TAssetManager* assets = GetAssetManager();
   if (!IsForegroundWindow(GetMainWindow())) {
     if (assets) assets->PauseAudio();
@@ -39,5 +41,6 @@ void EngineFrame(TRenderDevice* device) {
 }
 
 void RunEngineFrame() {
+  // No device before start-up or after shutdown: no frame, nothing read through null.
   if (TRenderDevice* device = GetRenderDevice()) EngineFrame(device);
 }

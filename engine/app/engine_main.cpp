@@ -125,7 +125,7 @@ bool CreateMainWindow(TApplication* application) {
   style.horizontalAlign = 0;
   style.wrap = 1;
   style.autoSize = 0;
-  if (g_fontManager) g_fontManager->AddTextStyle("default", style);
+  if (g_fontManager) g_fontManager->AddTextStyle("default", style);  // no registry: nothing read through null
 
   bool windowed = !SettingsSayFullscreen();
   const std::string title = application->GetStringTable()->GetString("gamename");
@@ -161,6 +161,7 @@ bool CreateMainWindow(TApplication* application) {
 bool DestroyMainWindow() {
   if (g_mainWindow) DestroyPlatformWindow(g_mainWindow);
   g_mainWindow = nullptr;
+  // Freed rather than only forgotten, so that the record does not leak at exit.
   delete GetApplication();
   SetApplication(nullptr);
   return true;

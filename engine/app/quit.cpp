@@ -40,7 +40,6 @@ std::string ExtractPlayUrlHost(const std::string& text) {
 }
 
 void ReplaceFirst(std::wstring& text, const std::wstring& needle, const std::wstring& replacement) {
-  if (needle.empty()) return;
   const size_t at = text.find(needle);
   if (at != std::wstring::npos) text.replace(at, needle.size(), replacement);
 }

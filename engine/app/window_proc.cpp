@@ -14,6 +14,7 @@ TLParam WndProc(TWindowHandle window, uint32_t message, TWParam wParam, TLParam 
       PostQuitMessage(0);
       break;
     case WM_SIZE:
+      // A store replaced by a test may be none: nothing is read through null.
       if (wParam == SIZE_MAXIMIZED && GetSettingsStore() && !GetSettingsStore()->IsFullscreen()) {
         GetSettingsStore()->SetFullscreen(true);
       }

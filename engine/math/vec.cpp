@@ -9,7 +9,9 @@ float Vec2Length(const TVec2& v) { return Powf(v.x * v.x + v.y * v.y, 0.5f); }
 
 TVec2 Vec2Normalize(TVec2& v) {
   float length = Vec2Length(v);
-  if (static_cast<int>(length) == 0) return v;
+  // The length's integer part is held to the int range: a length past it (a damaged
+  // line's end points) would make the conversion undefined.
+  if (TruncToInt(length) == 0) return v;
   v.x /= length;
   v.y /= length;
   return v;

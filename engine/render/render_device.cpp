@@ -72,6 +72,7 @@ void ChooseDisplayMode(TRenderDevice* device) {
   chosen.height = static_cast<uint32_t>(desktop.height);
   chosen.bitsPerPixel = static_cast<uint32_t>(desktop.bitsPerPixel);
   chosen.refreshRate = static_cast<uint32_t>(desktop.refreshRate);
+  // A desktop that reports no height would divide by zero.
   float desktopRatio = chosen.height ? static_cast<float>(chosen.width) / static_cast<float>(chosen.height) : 0.0f;
   float wanted = desktopRatio < 1.5f ? 1024.0f / 768.0f : 1280.0f / 768.0f;
 
@@ -121,6 +122,7 @@ void UpdateViewport(TRenderDevice* device) {
     // its own mode, so scaling to the height would cut off both sides).
     const float width = g_fullscreenSize.x;
     const float height = g_fullscreenSize.y;
+    // A full-screen size not chosen yet (0) keeps scale 1 rather than a scale of 0.
     const float s = width > 0.0f && height > 0.0f ? std::min(width / 1024.0f, height / 768.0f) : 1.0f;
     box.scaleX = box.scaleY = s;
     box.offsetX = static_cast<int32_t>(-std::trunc(s * 1024.0f - width) * 0.5f);
@@ -335,6 +337,7 @@ TMatrix4 OrthoProjection(float width, float height) {
 }
 
 void RenderWindowOnce(TWindow* window) {
+  // Without the window layer (the engine alone, in tests) there is no tree to draw.
   const TWindowLayer& layer = WindowLayer();
   if (layer.updateTree) layer.updateTree(window, 0.0f);
   if (layer.drawTree) layer.drawTree(window);
@@ -343,15 +346,16 @@ void RenderWindowOnce(TWindow* window) {
 // ---- vertex buffers ----------------------------------------------------------------
 
 void TRenderDevice::CreateVertexBuffer(int32_t count, TVertexBuffer* record) {
-  if (!record) return;
-  ReleaseVertexBuffer(record);
+  if (!record) return;          // nothing written through null
+  ReleaseVertexBuffer(record);  // a record made again would otherwise leak its old memory
+  // No count, no memory: a negative count would end the program in the allocation.
   if (count <= 0) return;
   record->vertices = new TVertex[static_cast<size_t>(count)]();
   record->count = count;
 }
 
 void TRenderDevice::ReleaseVertexBuffer(TVertexBuffer* record) {
-  if (!record) return;
+  if (!record) return;  // nothing read through null
   delete[] record->vertices;
   record->vertices = nullptr;
   record->count = 0;

@@ -20,7 +20,7 @@ bool TRenderDevice::BeginRenderToTexture(TTexture* firstCopy, TTexture* secondCo
   if (!firstCopy || !secondCopy) return false;
   if (capture_->texture.IsNull()) {
     TAssetManager* assets = GetAssetManager();
-    if (!assets) return false;
+    if (!assets) return false;  // no manager to make the capture texture: nothing read through null
     TVec2 size = GetScreenSize();
     capture_->texture = assets->CreateTexture("", static_cast<int>(size.x), static_cast<int>(size.y),
                                              kTextureRenderTarget);
@@ -35,6 +35,8 @@ void TRenderDevice::EndCaptureAndDraw() {
   EndRenderTarget();
   if (!captureFlag_) return;
   captureFlag_ = false;
+  // A capture texture released meanwhile, or a copy target that cannot be drawn into, is
+  // skipped rather than drawn through null.
   if (capture_->texture.IsNull()) return;
   TSprite sprite;
   sprite.SetTexture(capture_->texture);

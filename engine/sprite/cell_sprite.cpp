@@ -45,8 +45,10 @@ void TCellPoint::AddAlpha(int32_t delta) {
 void TCellPoint::Highlight(bool on, float factor) {
   savedAlpha = colour >> 24;
   const float base = on ? 96.0f : static_cast<float>(std::max<uint32_t>(colour >> 24, 160));
-  // Held to a byte: a large factor would wrap the alpha to a faint one.
-  const float value = std::clamp(std::trunc(base * factor), 0.0f, 255.0f);
+  // Held to a byte: a large factor would wrap the alpha to a faint one, and a factor
+  // that is not a number has no byte at all (it gives 0).
+  const float product = std::trunc(base * factor);
+  const float value = std::isnan(product) ? 0.0f : std::clamp(product, 0.0f, 255.0f);
   colour = WithAlpha(colour, static_cast<uint32_t>(value));
   UpdateVertices();
   TransformVertices();
@@ -78,7 +80,7 @@ void TCellPoint::TransformVertices() {
   for (size_t i = 0; i < baseVertices.size() && i < bufferVertices.size(); ++i) {
     const TVertex* base = baseVertices[i];
     TVertex* out = bufferVertices[i];
-    if (matrix) {
+    if (matrix) {  // a point outside a sprite (no matrix) keeps its own position
       const TVec4 p = TMatrix4::Transform(*matrix, TVec4(base->x, base->y, 0, 1));
       out->x = p.x;
       out->y = p.y;
@@ -148,7 +150,7 @@ void TCellSprite::Rebuild() {
   }
   const float W = static_cast<float>(texture_->GetWidth());
   const float H = static_cast<float>(texture_->GetHeight());
-  if (W <= 0 || H <= 0) return;
+  if (W <= 0 || H <= 0) return;  // a picture of no size has no texture coordinates to speak of
   for (int32_t i = 0; i < cellsY_; ++i) {
     for (int32_t j = 0; j < cellsX_; ++j) {
       const float left = (source.left + static_cast<int32_t>(cw * j)) / W;

@@ -79,6 +79,7 @@ void TSprite::SetCentre(float x, float y) {
 }
 
 bool TSprite::HitTest(int32_t x, int32_t y) const {
+  // A cell sprite before its cells are set has no vertices: no hit, nothing read past them.
   if (buffer_.size() < 4) return false;
   const int order[4] = {0, 1, 3, 2};
   float xs[4], ys[4];
@@ -111,7 +112,7 @@ TRect TSprite::GetSourceRect() const {
 
 void TSprite::SetFlipX(bool mirrored) {
   const bool current = (flags_ & kFlippedX) != 0;
-  if (current != mirrored && buffer_.size() >= 4) {
+  if (current != mirrored && buffer_.size() >= 4) {  // no vertices yet: nothing to swap
     std::swap(buffer_[0].u, buffer_[3].u);
     std::swap(buffer_[1].u, buffer_[2].u);
   }
@@ -123,7 +124,7 @@ void TSprite::SetFlipX(bool mirrored) {
 }
 
 void TSprite::Rebuild() {
-  if (!texture_.IsSet() || base_.size() < 4) return;
+  if (!texture_.IsSet() || base_.size() < 4) return;  // fewer vertices than a quad: none written past them
   const int32_t w = GetWidth();
   const int32_t h = GetHeight();
   float d = 0, c = 0;

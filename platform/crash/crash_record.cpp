@@ -59,7 +59,7 @@ size_t FormatCrashReport(const TCrashRecord& record, const TCrashReportAddresses
   text.Add("Adress: ").Hex(record.address).Add(" \n");
 
   auto addParams = [&text](const char* prefix, int count, const uintptr_t* params) {
-    if (count > TCrashRecord::kMaxParams) count = TCrashRecord::kMaxParams;
+    if (count > TCrashRecord::kMaxParams) count = TCrashRecord::kMaxParams;  // nothing read past the record
     for (int i = 0; i < count; ++i) {
       text.Add(prefix).Decimal(i).Add(": ").Hex(params[i]).Add(" (dec ");
       text.Decimal(static_cast<intptr_t>(params[i])).Add(") \n");

@@ -203,6 +203,8 @@ TEST(Quit, PlayUrlHost) {
   EXPECT_EQ(path, L"C:\\Games\\Kestrivon2.exe");
   ReplaceFirst(path, L"missing", L"x");
   EXPECT_EQ(path, L"C:\\Games\\Kestrivon2.exe");
+  ReplaceFirst(path, L"", L"x");  // an empty needle occurs at the start
+  EXPECT_EQ(path, L"xC:\\Games\\Kestrivon2.exe");
 }
 
 // Start-up with a fixed display: the window is full screen when the stored setting

@@ -17,6 +17,9 @@ TEST(Vec2, NormalizeAndAngleFollowTheirShortVectorRule) {
       {{0, 0}, {0, 0}, 3.14159265f + 1.5707963f},
       {{-2, -2}, {-0.7071068f, -0.7071068f}, 3.14159265f + 0.7853982f},
       {{-2, 2}, {-0.7071068f, 0.7071068f}, 3.14159265f - 0.7853982f},
+      // A length past the int range (a damaged line's end points): normalised as any long
+      // vector, not an undefined conversion of the length.
+      {{3e9f, 4e9f}, {0.6f, 0.8f}, 0.9272952f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.in.x << "," << c.in.y);

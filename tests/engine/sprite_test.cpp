@@ -225,6 +225,32 @@ TEST(CellSprite, GridSizesPositionsAndColours) {
   EXPECT_EQ(cells.GetPoint(3, 4)->colour, 0xFFFFFFFFu);  // last row and column untouched
 }
 
+// The highlight factor comes from an animation value: one that is too large, negative
+// or not a number still leaves an alpha byte (too large wrapped to a faint alpha; not a
+// number had no byte at all).
+TEST(CellSprite, HighlightAlphaStaysAByte) {
+  struct Case {
+    bool on;
+    float factor;
+    uint32_t alpha;
+  };
+  const Case cases[] = {
+      {true, 2.0f, 192u},
+      {false, 1.5f, 240u},  // the larger of 0x10 and 160, times 1.5
+      {true, 10.0f, 255u},
+      {true, -1.0f, 0u},
+      {true, std::nanf(""), 0u},
+  };
+  for (const Case& c : cases) {
+    TCellPoint point;
+    point.colour = 0x10112233u;
+    point.Highlight(c.on, c.factor);
+    EXPECT_EQ(point.colour >> 24, c.alpha) << "factor " << c.factor;
+    EXPECT_EQ(point.colour & 0xFFFFFFu, 0x112233u);
+    EXPECT_EQ(point.savedAlpha, 0x10u);
+  }
+}
+
 // Mends: a count of 0 divided by zero in the rebuild, and a damaged count asked for a
 // grid of billions of vertices.
 TEST(CellSprite, CellCountsAreHeldToOneTo256) {
