@@ -44,6 +44,8 @@ class TTexture : public TAsset {
 
   int32_t GetWidth() const { return width_; }
   int32_t GetHeight() const { return height_; }
+  // Sets the image width the texture's users read (texture coordinates, sprite sizes).
+  void SetWidth(int32_t width) { width_ = width; }
   int32_t GetKind() const { return kind_; }
   TGpuTexture* GetDeviceTexture() const { return gpu_; }
   // The file the texture was read from (it may differ from the name in letter case).
