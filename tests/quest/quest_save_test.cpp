@@ -285,7 +285,8 @@ TEST_F(QuestTest, AnItemLaidDownInACloseUpIsBackOnItsCardAfterAReload) {
 // close-up comes back in its room as well.
 TEST_F(QuestTest, AnItemWithoutAHomeLeftInACloseUpIsBackInItsRoomAfterAReload) {
   enum class TRoute { Glue, Script, Container };
-  constexpr char kCard[] = R"(<PANEL><TASK id="1"><PLACE id="box_task"><ITEM entity="box" model="room.box"/></PLACE></TASK></PANEL>)";
+  constexpr char kCard[] =
+      R"(<PANEL><TASK id="1"><PLACE id="box_task"><ITEM entity="box" model="room.box"/></PLACE></TASK></PANEL>)";
   struct TCase {
     const char* name;
     TRoute route;
