@@ -42,6 +42,8 @@ class CIngridient : public IObject {
   const TRect& GetSource() const { return source_; }
   const TSafePointer<TTexture*>& GetTexture() const { return texture_; }
 
+  // Recoloured at once: drawn before its next update, a fresh ingredient would show one
+  // fully opaque frame before fading in.
   void StartFadeIn() {
     alpha = 0.0f, fade = kFadingIn;
     ColourQuad();

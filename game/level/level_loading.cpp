@@ -9,8 +9,8 @@
 #include "engine/xml/xml_reads.h"
 #include "game/level/bonus_names.h"
 #include "game/level/drawable.h"
-#include "game/level/game_panel.h"
 #include "game/level/game.h"
+#include "game/level/game_panel.h"
 #include "game/level/place.h"
 #include "platform/runtime/log.h"
 
@@ -27,6 +27,7 @@ void CGame::LoadLevel(const std::string& levelName, IDayHost* host) {
   // The file holds one root element.
   if (TXmlNode* root = FirstChild(file)) {
     for (TXmlNode& node : ChildElements(*root)) {
+      if (!node.IsName("INGR") && !node.IsName("IMAGE")) continue;
       const std::string tex = node.GetAttribute("tex");
       // The pictures' centres and hit tests add their size to the corner.
       auto corner = [&](const char* attribute) {
@@ -43,7 +44,7 @@ void CGame::LoadLevel(const std::string& levelName, IDayHost* host) {
         places_.emplace(id, place.get());
         placesByType_.emplace(type, place.get());
         allPlaces_.push_back(std::move(place));
-      } else if (node.IsName("IMAGE")) {
+      } else {
         auto* picture = new CDrawable(x, y, level);
         const std::string script = node.GetAttribute("script");
         if (script.empty())

@@ -6,10 +6,12 @@
 #include "engine/math/float_math.h"
 #include "engine/strings/flag_text.h"
 #include "engine/xml/xml_reads.h"
+#include "game/world/container.h"
 #include "game/world/entity.h"
 #include "game/world/rotable_entity.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/structure.h"
+#include "platform/runtime/log.h"
 #include "platform/runtime/random.h"
 
 namespace {
@@ -25,6 +27,17 @@ void CopyElement(TXmlNode& from, TXmlNode& to, const std::set<std::string>& skip
   from.ResetAttributes();
   for (TXmlNode& child : ChildElements(from)) CopyElement(child, *to.AddChild(child.name), {});
   from.ResetChildren();
+}
+
+// The entities of the list and, inside the containers that `descend` lets in, their
+// children at any depth.
+template <typename TDescend>
+void CollectLying(const std::vector<CBaseEntity*>& list, TDescend descend, std::vector<CBaseEntity*>& out) {
+  for (CBaseEntity* entity : list) {
+    out.push_back(entity);
+    auto* container = CastByTag<CContainer>(entity);
+    if (container && descend(*entity)) CollectLying(container->Children(), descend, out);
+  }
 }
 
 }  // namespace
@@ -59,7 +72,10 @@ CConstruct::CConstruct(TXmlNode& element, CQuestHost* quest) {
   PrepareParts();
   SortEntities();
   SetRect(TRect(112, 84, 912, 684));
-  for (CBaseEntity* entity : entities_) madeIds_.push_back(entity->GetId());
+  std::vector<CBaseEntity*> made;
+  CollectLying(
+      entities_, [](const CBaseEntity&) { return true; }, made);
+  for (CBaseEntity* entity : made) madeIds_.push_back(entity->GetId());
 }
 
 CConstruct::~CConstruct() = default;
@@ -139,14 +155,34 @@ void CConstruct::OnClose() {
 }
 
 // The close-up is saved as its file made it, so an item the player laid down in it from
-// elsewhere would be gone after a reload, missing from the view it was taken from as well.
-// It goes home as a held item does when the quest saves.
+// elsewhere (on its glue or into one of its containers) would be gone after a reload,
+// missing from the view it was taken from as well. It goes home as a held item does when
+// the quest saves; an item no card lists has no home and goes back to its room instead.
 void CConstruct::SendHomeWhatItDidNotMake() {
-  const std::vector<CBaseEntity*> listed = entities_;
-  for (CBaseEntity* entity : listed) {
-    auto* item = CastByTag<CEntity>(entity);
-    if (item && std::find(madeIds_.begin(), madeIds_.end(), item->GetId()) == madeIds_.end()) item->PutBack();
+  const auto made = [this](const CBaseEntity& entity) {
+    return std::find(madeIds_.begin(), madeIds_.end(), entity.GetId()) != madeIds_.end();
+  };
+  std::vector<CBaseEntity*> lying;
+  CollectLying(entities_, made, lying);
+  std::vector<TSafePointer<CEntity*>> strangers;
+  for (CBaseEntity* entity : lying)
+    if (auto* item = CastByTag<CEntity>(entity); item && !made(*item)) strangers.emplace_back(item);
+  for (TSafePointer<CEntity*>& item : strangers) {
+    if (item.IsSet()) item->PutBack();
+    if (item.IsSet() && item->GetLocation() == kEntityInView && item->GetView() == this) ReturnToItsRoom(*item.Get());
   }
+}
+
+// The room an item belongs to is the view its picture comes from.
+void CConstruct::ReturnToItsRoom(CEntity& item) {
+  const TBatchImage* model = item.GetModel();
+  CView* room = model && quest_ ? quest_->GetView(model->master) : nullptr;
+  if (!room || CastByTag<CConstruct>(room)) {
+    LogError("Close-up '%s': '%s' has no card and no room to go back to; it is not saved", GetName().c_str(),
+             item.GetId().c_str());
+    return;
+  }
+  item.PutToView(room->GetName());
 }
 
 void CConstruct::SaveView(TXmlNode& element) {

@@ -26,7 +26,8 @@ class CConstruct : public CView {
   void OnClose() override;
   void SaveView(TXmlNode& element) override;
   // Sends home every entity lying here that this close-up did not make (an item the
-  // player laid down on its glue); the quest calls it before it saves.
+  // player laid down on its glue or a script put here), or back to its room when no card
+  // lists it; the quest calls it before it saves.
   void SendHomeWhatItDidNotMake();
 
   bool IsDone() const { return done_; }
@@ -37,11 +38,12 @@ class CConstruct : public CView {
   void PrepareParts();
   static void SetPartAngle(CEntity& part, int32_t angle);
   bool AllStructuresComplete() const;
+  void ReturnToItsRoom(CEntity& item);
 
   std::string resultName_;
   std::string resultModel_;
   std::vector<std::string> glueList_;
   std::unique_ptr<TXmlNode> element_;
   bool done_ = false;
-  std::vector<std::string> madeIds_;  // the glue and the element's entities, when built
+  std::vector<std::string> madeIds_;  // the glue, the element's entities and their children, when built
 };

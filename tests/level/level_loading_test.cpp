@@ -10,6 +10,7 @@
 #include "game/level/place.h"
 #include "tests/anim/readback_fixture.h"
 #include "tests/level/fake_day_host.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -45,8 +46,10 @@ TEST_F(LevelLoading, PlacesTruncateTheirPositionAndKeepTheFirstOfAnId) {
   WriteLevel(
       "<INGR id=\"a\" type=\"cheese\" tex=\"cheese\" x=\"12.9\" y=\"-3.7\" level=\"2.5\"/>"
       "<INGR id=\"a\" type=\"bread\" tex=\"cheese\" x=\"40\" y=\"50\" level=\"1\"/>"
-      "<OTHER id=\"b\" type=\"x\"/>");
+      "<OTHER id=\"b\" type=\"x\" x=\"1e12\"/>");
+  testing_support::LogCapture log;
   CGame& game = LoadedGame();
+  EXPECT_FALSE(log.Contains("is outside")) << "an element of another name is passed over unread";
   ASSERT_EQ(game.GetPlaces().size(), 2u);
   CPlace* first = game.FindPlace("a");
   ASSERT_NE(first, nullptr);

@@ -278,3 +278,56 @@ TEST_F(QuestTest, AnItemLaidDownInACloseUpIsBackOnItsCardAfterAReload) {
     if (box) EXPECT_EQ(box->GetLocation(), kEntityInPanel);
   }
 }
+
+// An item no card lists has no home to fly to, yet it must not vanish with a close-up that
+// comes back from its file: after a save and a new start it lies in the room it belongs to.
+// A card is done once a container takes its item, so an item put into a container of the
+// close-up comes back in its room as well.
+TEST_F(QuestTest, AnItemWithoutAHomeLeftInACloseUpIsBackInItsRoomAfterAReload) {
+  enum class TRoute { Glue, Script, Container };
+  constexpr char kCard[] =
+      R"(<PANEL><TASK id="1"><PLACE id="box_task"><ITEM entity="box" model="room.box"/></PLACE></TASK></PANEL>)";
+  struct TCase {
+    const char* name;
+    TRoute route;
+    const char* panel;
+  } cases[] = {
+      {"glued", TRoute::Glue, ""},
+      {"putobj", TRoute::Script, ""},
+      {"contained", TRoute::Container, ""},
+      {"contcard", TRoute::Container, kCard},
+  };
+  constexpr char kBench[] = R"(<CONSTRUCT name="bench" tex="back"><CONTAINER id="tray" opened="true">
+<MODEL master="room" tex_name="wide" textured="true" x="300" y="400" w="40" h="20"/></CONTAINER></CONSTRUCT>)";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CQuest& quest = LoadLocation(c.name, std::string(kTwoRooms) + kBench + c.panel);
+    CView* bench = quest.GetView("bench");
+    ASSERT_NE(bench, nullptr);
+    if (c.route == TRoute::Glue) {
+      quest.CatchObj("box");
+      ASSERT_EQ(quest.GetHand(), quest.FindEntity("box"));
+      auto* glue = CastByTag<CEntity>(bench->Entities().front());
+      ASSERT_TRUE(glue && glue->GetId() == "glue");
+      glue->CallScriptFunction("Apply", "box", true);
+    } else if (c.route == TRoute::Script) {
+      quest.PutObj("box", "bench");
+    } else {
+      quest.PutToCont("tray", "box");
+    }
+    ASSERT_EQ(quest.GetHand(), nullptr);
+    ASSERT_NE(bench->FindEntity("box"), nullptr);  // lying in the close-up
+    quest.SaveQuest();
+
+    CQuest& reloaded = LoadLocation(c.name, "");
+    auto* box = CastByTag<CEntity>(reloaded.FindEntity("box"));
+    if (!box) {
+      ADD_FAILURE() << "the item is gone";
+      continue;
+    }
+    EXPECT_EQ(box->GetLocation(), kEntityInView);
+    ASSERT_NE(box->GetView(), nullptr);
+    EXPECT_EQ(box->GetView()->GetName(), "room");
+    EXPECT_EQ(reloaded.GetView("bench")->FindEntity("box"), nullptr);
+  }
+}

@@ -63,9 +63,10 @@ void CSpectaclesBlurEffect::Highlight(CIngridient& ingredient) {
   auto highlight = std::make_unique<CAnimator>();
   highlight->SetTexturePool(owner_->GetTexturePool());
   highlight->Load(kHighlightFile, false);
-  // A highlight file without "pos.h", a main file whose "init" has no flight "spect_tr"
-  // (or no keys in it), and a spectacles pick-up given no item: each step that needs the
-  // missing part is skipped, not read through a null pointer or past an empty list.
+  // A highlight file without "pos.h", a file without its sprite ("ingr", "spectacles"), a
+  // main file whose "init" has no flight "spect_tr" (or no keys in it), and a spectacles
+  // pick-up given no item: each step that needs the missing part is skipped, not read
+  // through a null pointer or past an empty list.
   if (CVectorHandle* pos = AsVectorHandle(highlight->GetHandle("pos.h")))
     pos->SetValue(PickStartPoint(ingredient.x, ingredient.y, ingredient.GetSource()));
   const TRect right = RightHalf(ingredient.GetSource());

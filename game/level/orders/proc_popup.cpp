@@ -38,6 +38,9 @@ void SetVector(CAnimator& animator, const std::string& path, TVec2 value) {
 
 }  // namespace
 
+// An entry file without "item" or "item_light" (a box of size 0 then), a pop-up file
+// without its caption "text" or an appliance's sound handle: the part is left out rather
+// than written through a null model or handle.
 CProcPopup::TEntry::TEntry(CProcPopup* popup, const std::string& appliance) : type(appliance), owner(popup) {
   animator.SetTexturePool(popup->manager_ ? popup->manager_->GetPool() : nullptr);
   animator.Load("anim/process_icon.xml", false);

@@ -15,6 +15,8 @@ CCharacterEffect* CCharacterEffect::GetCurrent() { return g_currentCharacter.Get
 
 // ---- the bubble -------------------------------------------------------------------
 
+// A character file without "bubble_text" or one of the bubble's handles leaves the step
+// that needs it out rather than writing through a null model or handle.
 CCharacterEffect::CBubble::CBubble(CAnimator* animator)
     : animator_(animator), text_(CastByTag<CText>(animator->GetModel("bubble_text"))) {
   SetAlpha(0.0f);

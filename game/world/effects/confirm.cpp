@@ -45,6 +45,8 @@ TConfirm::TConfirm(CBuyEntity* owner, const std::string& priceText, const std::s
   SetFloat(yes_->GetAnimator(), "button.trans", 0.0f);
   yes_->GetAnimator().Update(0.0f);
 
+  // A popup file without "back", "price", "text" or one of its handles leaves that part
+  // out (a popup of size 0 without "back") rather than writing through a null model.
   auto* back = CastByTag<CSpriteTransformModel>(animator_->GetModel("back"));
   const int32_t w = back ? back->GetWidth() : 0;
   const int32_t h = back ? back->GetHeight() : 0;
