@@ -66,7 +66,7 @@ class TGameProgress {
   void AddBScore(const std::string& name);
   float GetLastCScore(const std::string& name) const;
   float GetLastBScore(const std::string& name) const;
-  // The last values become the current ones (the financial report's close).
+  // Each score's last value takes its current value (the financial report's close).
   void KeepLastScores(const std::string& name);
 
   // Build records; a restaurant without one reads 0.

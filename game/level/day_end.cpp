@@ -68,9 +68,9 @@ void CGame::LevelComplete(bool passed) {
     popup = new CLeastResults(popupId, results, pool_.get());
     popup->SetName("popup");
     fader->AddWrapped(popup);
+    const TRect& rect = popup->GetRect();
+    popup->SetPos((794 - (rect.right - rect.left)) / 2, (768 - (rect.bottom - rect.top)) / 2);
   }
-  const TRect& rect = popup->GetRect();
-  popup->SetPos((794 - (rect.right - rect.left)) / 2, (768 - (rect.bottom - rect.top)) / 2);
   fader->Show();
   UnblockMouse();
 }

@@ -21,8 +21,8 @@ struct TDayResults {
 };
 
 struct TDayMakers {
-  // A popup window for the day's results, placed in the day's fader; popupId names the
-  // restaurant.
+  // A popup window for the day's results, placed in the day's fader and centred over the
+  // table; popupId names the restaurant.
   std::function<TWindow*(TWindowFader& fader, const std::string& popupId, const TDayResults& results)> makeResults;
   // Opens the pause menu over the day; true when one was opened.
   std::function<bool()> openPauseMenu;

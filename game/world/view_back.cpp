@@ -40,10 +40,10 @@ CViewBack::CViewBack(CQuestHost* quest) : quest_(quest) {
   skip_ = std::make_unique<CHintButton3>(pool, this, "skip_quest");
   skip_->SetPos(430.0f, 43.0f);
   skip_->SetHandler(&CViewBack::OnButton);
+  if (CText* caption = GetTextModel()) caption->SetText(Localize("button_name_skip"));
 
   frame_.SetTexturePool(pool);
   frame_.Load("effects/view_back.xml", false);
-  if (CText* caption = GetTextModel()) caption->SetText(Localize("button_name_skip"));
   if (auto* back = CastByTag<CSpriteAnimModel>(frame_.GetModel("back"))) {
     backWidth_ = static_cast<float>(back->GetWidth());
     backHeight_ = static_cast<float>(back->GetHeight());
@@ -69,7 +69,7 @@ CViewBack::~CViewBack() {
 
 CView* CViewBack::GetView() const { return CastByTag<CView>(view_.Get()); }
 
-CText* CViewBack::GetTextModel() const { return CastByTag<CText>(frame_.GetModel("text")); }
+CText* CViewBack::GetTextModel() const { return CastByTag<CText>(skip_->GetAnimator().GetModel("text")); }
 
 // ---- drawing ----------------------------------------------------------------------
 
@@ -80,12 +80,7 @@ void CViewBack::Draw() {
 
 void CViewBack::DrawOver() {
   for (const char* model : {"back", "skip_ramka", "text_LBC", "text_RBC"}) frame_.DrawModel(model);
-  if (attached_ && skipEnabled_) {
-    skip_->Draw();
-    // The button's caption is the frame's own "text" model: drawn with the button, or the
-    // button would show without its caption.
-    if (CText* caption = GetTextModel()) caption->Draw();
-  }
+  if (attached_ && skipEnabled_) skip_->Draw();
 }
 
 // ---- showing and hiding -----------------------------------------------------------

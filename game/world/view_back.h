@@ -46,8 +46,8 @@ class CViewBack : public TWindow {
 
   CView* GetView() const;
   CHintButton3* GetSkipButton() const { return skip_.get(); }
-  // The skip button's caption: the frame animator's "text" model when it is a text model,
-  // else null.
+  // The skip button's caption, which the frame writes: the "text" model of the button's
+  // animator when it is a text model, else null.
   CText* GetTextModel() const;
   CAnimator& GetFrameAnimator() { return frame_; }
   bool IsShown() const { return shown_; }

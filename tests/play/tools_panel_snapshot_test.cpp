@@ -83,7 +83,8 @@ TEST_F(ToolsPanelSnapshot, TheOpenPanelShowsARackToolAndAToolOnOffer) {
   CToolsContent& shop = panel->GetTools();
   ASSERT_EQ(shop.Items().size(), 2u);
   ASSERT_EQ(shop.Items()[0]->GetName(), "brush:brush");
-  ASSERT_TRUE(shop.BuyTool(*shop.Items()[0], "buy"));
+  shop.Items()[0]->BuyTool("buy");
+  ASSERT_EQ(shop.Places().size(), 1u);
   build->ShowTools();
   RunFrames(40);
   ASSERT_FALSE(panel->IsMoving());

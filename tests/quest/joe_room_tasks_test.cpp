@@ -106,7 +106,7 @@ TEST_F(JoeRoomTest, ABrushIsBoughtAndTheTrashTaskIsStruckOutOnceTheRubbishIsGone
   CToolItem* brush = shop.FindItem("brush:brush");
   ASSERT_NE(brush, nullptr);
   progress_->mMoney = 500.0f;
-  ASSERT_TRUE(shop.BuyTool(*brush, "buy"));
+  brush->BuyTool("buy");
   EXPECT_FLOAT_EQ(progress_->mMoney, 500.0f - static_cast<float>(brush->GetPrice()));
   ASSERT_NE(shop.FindEntity("brush:brush"), nullptr);
 

@@ -100,7 +100,8 @@ class ToolsTest : public PanelTest {
          R"(<LAYER tex="brush_ent_3" x="14" y="10" w="87" h="62"/>)"});
   }
   CEntity* BuyFirst(CToolsContent& shop) {
-    return shop.BuyTool(*shop.Items().front(), "buy") ? Tool(shop, 0) : nullptr;
+    shop.Items().front()->BuyTool("buy");
+    return shop.Places().empty() ? nullptr : Tool(shop, 0);
   }
   // The first tool bought and taken from its place into the hand; null when that fails.
   CEntity* BuyAndHold(CToolsContent& shop) {
@@ -161,7 +162,7 @@ TEST_F(ToolsTest, BuyingPaysThePriceAndPutsTheToolOnItsRackCell) {
   EXPECT_EQ(shop.Items()[1]->GetPrice(), 0);  // a negative price would pay the player
 
   progress_->mMoney = 119.0f;
-  EXPECT_FALSE(shop.BuyTool(*shop.Items().front(), "buy"));
+  shop.Items().front()->BuyTool("buy");
   EXPECT_EQ(quest_->noMoney, 1);
   EXPECT_TRUE(shop.Places().empty());
   EXPECT_FLOAT_EQ(progress_->mMoney, 119.0f);
@@ -180,7 +181,8 @@ TEST_F(ToolsTest, BuyingPaysThePriceAndPutsTheToolOnItsRackCell) {
   EXPECT_EQ(place.GetPos().x, 497);
   EXPECT_EQ(place.GetPos().y, 114);
 
-  ASSERT_TRUE(shop.BuyTool(*shop.Items()[1], "buy"));
+  shop.Items()[1]->BuyTool("buy");
+  ASSERT_EQ(shop.Places().size(), 2u);
   EXPECT_EQ(Tool(shop, 1)->GetValue("type"), "10");
 }
 
@@ -188,7 +190,7 @@ TEST_F(ToolsTest, APurchaseRefusedForWantOfAToolsViewKeepsThePlayersMoney) {
   CToolsContent& shop = LoadShop(kTools, "", false);
   progress_->mMoney = 500.0f;
   testing_support::LogCapture log;
-  EXPECT_FALSE(shop.BuyTool(*shop.Items().front(), "buy"));
+  shop.Items().front()->BuyTool("buy");
   EXPECT_FALSE(log.errors().empty());
   EXPECT_FLOAT_EQ(progress_->mMoney, 500.0f);
   EXPECT_TRUE(shop.Places().empty());

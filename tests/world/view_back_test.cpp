@@ -100,19 +100,20 @@ TEST_F(ViewFrameTest, SkipButtonAndCaptionsGoByTheViewsName) {
   }
 }
 
-// The skip button's caption is the frame's own "text" model: written at construction and
-// drawn with the button, that is only while a skippable view is attached.
-TEST_F(ViewFrameTest, TheSkipCaptionIsTheFramesTextModelDrawnOnlyWithTheSkipButton) {
+// The skip button's caption is the button's own "text" model: written by the frame at
+// construction and drawn with the button, that is only while a skippable view is attached.
+TEST_F(ViewFrameTest, TheSkipCaptionIsTheButtonsTextModelDrawnOnlyWithTheButton) {
   std::filesystem::create_directory_symlink(testing_support::SourceDir() / "assets" / "fonts",
                                             Assets().Root() / "assets" / "fonts");
   CreateFontManager();
   g_fontManager->LoadFonts("assets/fonts");
-  WriteFrameAnimation(false, R"(<MODEL type="text" id="text" x="545" y="83" width="96" height="40" size="20"
+  WriteSkipButtonAnimation(R"(<MODEL type="text" id="text" x="545" y="83" width="96" height="40" size="20"
     align_x="center" align_y="center" red="1" green="1" blue="1" texture_id="auto"/>)");
   anim_test::Localised strings(Assets(), "button_name_skip", "Skip");
   FakeQuest& quest = LoadWithChildren(ChildView("surop") + ChildView("shelf"));
   CText* caption = ViewBack().GetTextModel();
   ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption, ViewBack().GetSkipButton()->GetAnimator().GetModel("text"));
   EXPECT_EQ(caption->GetText(), "Skip");
 
   const auto captionDrawn = [&] {
@@ -222,7 +223,7 @@ TEST_F(ViewFrameTest, AnotherChildViewWaitsForTheFrameToCloseTheFirst) {
 }
 
 TEST_F(ViewFrameTest, TheSkipButtonIsPressedOnItsFaceAndNotOnItsCaption) {
-  WriteFrameAnimation(false, R"(<MODEL type="text" id="text" x="550" y="62" width="96" height="40" size="20"
+  WriteSkipButtonAnimation(R"(<MODEL type="text" id="text" x="550" y="62" width="96" height="40" size="20"
     texture_id="auto"/>)");
   FakeQuest& quest = LoadWithChildren(ChildView("create_chair", "CONSTRUCT", "done=\"true\""));
   quest.SwitchView("create_chair");
@@ -255,8 +256,8 @@ TEST_F(ViewFrameTest, TheShippedSkipButtonStandsAtItsCornerWithFaceAndCaptionOnT
   // under the corners of both.
   CAnimator& button = skip.GetAnimator();
   const TVec2 face = button.GetHandleVector("button.pos");
-  ASSERT_NE(ViewBack().GetTextModel(), nullptr);  // the caption is the frame's own
-  const TVec2 caption = ViewBack().GetFrameAnimator().GetHandleVector("text.pos");
+  ASSERT_NE(ViewBack().GetTextModel(), nullptr);  // the caption is the button's own
+  const TVec2 caption = button.GetHandleVector("text.pos");
   EXPECT_EQ(face.y, caption.y);
   TSafePointer<TTexture*> plate = quest.GetPool()->GetTexture("effects/skip_plate");
   ASSERT_FALSE(plate.IsNull());

@@ -16,13 +16,18 @@ class ViewFrameTest : public SceneTest {
     SceneTest::SetUp();
     if (IsSkipped()) return;
     WriteFrameAnimation(false);
+    WriteSkipButtonAnimation();
+    Assets().Png("assets/buttons/hint.png", 40, 40, [](int, int) { return 0xFFFFFFFFu; });
+  }
+
+  // The skip button's animation file; `extraModels` are added at its end.
+  void WriteSkipButtonAnimation(const std::string& extraModels = "") {
     Assets().Write("assets/effects/hint_button_q_skip.xml", R"(<ANIMATOR>
   <MODEL type="float" id="state" value="0"/>
   <MODEL type="sprite" id="button"/><MODEL type="sprite" id="button_on_move"/><MODEL type="sprite" id="button_on_down"/>
   <MODEL type="v2_sh_comm_handle" id="pos"><HNDLE name="button.pos"/></MODEL>
   <ANIMATION name="recreation"/>
-</ANIMATOR>)");
-    Assets().Png("assets/buttons/hint.png", 40, 40, [](int, int) { return 0xFFFFFFFFu; });
+)" + extraModels + "</ANIMATOR>");
   }
 
   // The frame's animation file; with `border`, "back" shows the 860 × 680 border picture

@@ -8,17 +8,27 @@
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "engine/assets/batch.h"
+#include "engine/math/float_math.h"
+#include "engine/settings/game_progress.h"
 #include "engine/settings/money_limit.h"
 #include "engine/strings/money_text.h"
 #include "engine/util/number_in_range.h"
+#include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "game/quest/tools/tools_content.h"
+#include "game/world/effects/particle_effect.h"
+#include "game/world/entity.h"
+#include "game/world/rotable_entity.h"
 #include "game/world/script/quest_host.h"
+#include "game/world/world_keywords.h"
 #include "platform/runtime/log.h"
 
 namespace {
 
 constexpr uint32_t kTextColour = 0xFF111F0C;  // red 17, green 31, blue 12
+
+// Saturates: a number beyond the int range is the nearest limit, not undefined.
+int WholeNumber(const std::string& text) { return TruncToInt(StringToFloat(text)); }
 
 // A text model of the shop item, width x 35, at its layer's place.
 CText* AddText(CAnimator& animator, const std::string& name, int16_t width, const TBatchImage* place,
@@ -146,7 +156,7 @@ CToolItem::CToolItem(CToolsContent* list, TToolVariant* variant, TXmlNode* scrip
   box_ = LayoutToolItem(*animator_, entries, "", false);
 
   buy_ = std::make_unique<CBaseButton<CToolItem>>(this, quest ? quest->GetBatch("tools") : nullptr, "buy", layer);
-  buy_->SetHandler(&CToolItem::OnBuy);
+  buy_->SetHandler(&CToolItem::BuyTool);
   buy_->SetHitRect(box_);
   if (auto* main = CastByTag<CSpriteAnimModel>(animator_->GetModel(layer))) {
     main->trans.SetValue(0.5f);
@@ -196,4 +206,55 @@ bool CToolItem::IsVisible() const {
   return main && main->trans.GetValue() > 0.0f;
 }
 
-void CToolItem::OnBuy(const std::string& mode) { list_->BuyTool(*this, mode); }
+// The buy button's handler ("buy": paid for) and the restore step of the list's load
+// ("load").
+void CToolItem::BuyTool(const std::string& mode) {
+  CQuestHost* quest = list_->GetCurrentQuest();
+  CView* tools = list_->GetToolsView();
+  const int32_t price = GetPrice();
+  TGameProgress* progress = mode != "load" ? GetGameProgress() : nullptr;
+  const float money = progress ? progress->mMoney : 0.0f;
+  if (mode != "load" && money - static_cast<float>(price) < 0.0f) {
+    if (quest) quest->ShowNoMoney();
+    return;
+  }
+  if (!tools) {
+    LogError("Tool '%s': no tools view to make the tool in", name_.c_str());
+    return;
+  }
+  TXmlNode& element = *variant_->element;
+  CBaseEntity* made = CreateEntityByKeyword(element.name, element, tools);
+  auto* tool = CastByTag<CEntity>(made);
+  if (!tool) {
+    delete made;
+    LogError("Tool '%s': its element makes no entity", name_.c_str());
+    return;
+  }
+  // Paid only once the tool is made: a refused purchase took the price and gave nothing.
+  if (progress) progress->mMoney = money - static_cast<float>(price);
+  if (script_ && !script_->GetAttribute("content").empty()) tool->SetScript(script_->GetAttribute("content"));
+  const int type = WholeNumber(tool->GetValue("type"));
+  if (type > 10) tool->SetValue("type", std::to_string(type % 10));
+  tool->SetState(kEntityInTools);
+  if (const TBatchImage* layer = tool->GetModel()) {
+    // A rotating tool is centred on its pivot, any other on the middle of its picture.
+    auto* rotable = CastByTag<CRotableEntity>(tool);
+    const TVec2 offset = rotable
+                             ? rotable->GetPivot()
+                             : TVec2(static_cast<float>(layer->width) * 0.5f, static_cast<float>(layer->height) * 0.5f);
+    const TPoint corner = list_->OnPanelsParent(TPoint(layer->x, layer->y));
+    tool->MoveCentreTo(static_cast<float>(corner.x) + offset.x, static_cast<float>(corner.y) + offset.y);
+  }
+  list_->AddEntity(tool);
+  list_->TakeEntity(tool);
+  tool->SetState(kEntityInTools);
+  SetVisible(false);
+  if (mode != "load" && quest) {
+    const TRect& box = box_;
+    const TPoint at =
+        list_->OnPanelsParent(TPoint((box.right - box.left) / 2 + box.left - 20, (box.bottom - box.top) / 2 + box.top));
+    quest->AddEffect(new CParticleEffect(quest->GetPool(), "effects/build_buy.xml", static_cast<float>(at.x),
+                                         static_cast<float>(at.y), static_cast<float>(box.right - box.left),
+                                         static_cast<float>(box.bottom - box.top)));
+  }
+}

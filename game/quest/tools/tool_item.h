@@ -32,8 +32,9 @@ class CToolItem {
   // The main picture at half transparency and the texts (on), or all hidden.
   void SetVisible(bool on);
   bool IsVisible() const;
-  // The buy button's handler.
-  void OnBuy(const std::string& mode);
+  // The buy button's handler: buys the tool ("buy": paid for; "load": restored from the
+  // save) onto the list's rack.
+  void BuyTool(const std::string& mode);
 
   const std::string& GetName() const { return name_; }
   const TRect& GetBox() const { return box_; }

@@ -3,11 +3,8 @@
 #include <cstdlib>
 
 #include "engine/app/engine_main.h"
-#include "engine/math/float_math.h"
-#include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
 #include "engine/strings/flag_text.h"
-#include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "engine/xml/xml_reads.h"
 #include "game/quest/panel/build_panel.h"
@@ -16,18 +13,12 @@
 #include "game/quest/tools/tool_place.h"
 #include "game/quest/tools/tools_panel.h"
 #include "game/world/effects/hand_recycler.h"
-#include "game/world/effects/particle_effect.h"
 #include "game/world/entity.h"
-#include "game/world/rotable_entity.h"
 #include "game/world/view.h"
-#include "game/world/world_keywords.h"
 #include "platform/runtime/log.h"
 #include "ui/cursors.h"
 
 namespace {
-
-// Saturates: a number beyond the int range is the nearest limit, not undefined.
-int WholeNumber(const std::string& text) { return TruncToInt(StringToFloat(text)); }
 
 // A copy of the element that outlives the file it came from.
 std::unique_ptr<TXmlNode> CopyOf(TXmlNode& element) {
@@ -131,58 +122,6 @@ TPoint CToolsContent::OnPanelsParent(const TPoint& point) const {
   return panel_ ? panel_->LocalToParent(point) : point;
 }
 
-bool CToolsContent::BuyTool(CToolItem& item, const std::string& mode) {
-  const int32_t price = item.GetPrice();
-  TGameProgress* progress = mode != "load" ? GetGameProgress() : nullptr;
-  const float money = progress ? progress->mMoney : 0.0f;
-  if (mode != "load" && money - static_cast<float>(price) < 0.0f) {
-    if (quest_) quest_->ShowNoMoney();
-    return false;
-  }
-  TToolVariant* variant = item.GetVariant();
-  if (!tools_) {
-    LogError("Tool '%s': no tools view to make the tool in", item.GetName().c_str());
-    return false;
-  }
-  TXmlNode& element = *variant->element;
-  CBaseEntity* made = CreateEntityByKeyword(element.name, element, tools_);
-  auto* tool = CastByTag<CEntity>(made);
-  if (!tool) {
-    delete made;
-    LogError("Tool '%s': its element makes no entity", item.GetName().c_str());
-    return false;
-  }
-  // Paid only once the tool is made: a refused purchase took the price and gave nothing.
-  if (progress) progress->mMoney = money - static_cast<float>(price);
-  if (TXmlNode* script = item.GetScript(); script && !script->GetAttribute("content").empty())
-    tool->SetScript(script->GetAttribute("content"));
-  const int type = WholeNumber(tool->GetValue("type"));
-  if (type > 10) tool->SetValue("type", std::to_string(type % 10));
-  tool->SetState(kEntityInTools);
-  if (const TBatchImage* layer = tool->GetModel()) {
-    // A rotating tool is centred on its pivot, any other on the middle of its picture.
-    auto* rotable = CastByTag<CRotableEntity>(tool);
-    const TVec2 offset = rotable
-                             ? rotable->GetPivot()
-                             : TVec2(static_cast<float>(layer->width) * 0.5f, static_cast<float>(layer->height) * 0.5f);
-    const TPoint corner = OnPanelsParent(TPoint(layer->x, layer->y));
-    tool->MoveCentreTo(static_cast<float>(corner.x) + offset.x, static_cast<float>(corner.y) + offset.y);
-  }
-  AddEntity(tool);
-  TakeEntity(tool);
-  tool->SetState(kEntityInTools);
-  item.SetVisible(false);
-  if (mode != "load" && quest_) {
-    const TRect& box = item.GetBox();
-    const TPoint at =
-        OnPanelsParent(TPoint((box.right - box.left) / 2 + box.left - 20, (box.bottom - box.top) / 2 + box.top));
-    quest_->AddEffect(new CParticleEffect(quest_->GetPool(), "effects/build_buy.xml", static_cast<float>(at.x),
-                                          static_cast<float>(at.y), static_cast<float>(box.right - box.left),
-                                          static_cast<float>(box.bottom - box.top)));
-  }
-  return true;
-}
-
 // ---- the list in its panel ----------------------------------------------------------
 
 void CToolsContent::LoadTasks(TXmlNode& element) {
@@ -221,7 +160,10 @@ void CToolsContent::LoadTasks(TXmlNode& element) {
       auto loadPanel = [this](TXmlNode& panel) {
         for (TXmlNode& tool : ChildElements(panel, "TOOL")) {
           CToolItem* item = FindItem(tool.GetAttribute("id"));
-          if (!item || !BuyTool(*item, "load") || places_.empty()) continue;
+          if (!item) continue;
+          const size_t placesBefore = places_.size();
+          item->BuyTool("load");
+          if (places_.size() == placesBefore) continue;
           places_.back()->SetVariant(tool.GetAttribute("model"), tool.GetAttribute("heal"));
         }
       };

@@ -71,8 +71,6 @@ class CToolsContent : public ICollectPanel {
   CToolPlace* FindPlace(const std::string& id) const;
   // The worn-out tool leaves the rack and is offered in the shop again.
   void RemoveTool(const std::string& id);
-  // Buys the item's tool ("buy": paid for; "load": restored from the save).
-  bool BuyTool(CToolItem& item, const std::string& mode);
 
   // The tools panel's own texture pool.
   TTexturePool* GetPool() const;
@@ -81,11 +79,12 @@ class CToolsContent : public ICollectPanel {
   const std::vector<std::unique_ptr<CToolPlace>>& Places() const { return places_; }
   const std::vector<std::unique_ptr<CToolItem>>& Items() const { return items_; }
   CToolItem* FindItem(const std::string& name) const;
-
- private:
+  // The build set by SetQuest; null before.
+  CQuestHost* GetCurrentQuest() const { return quest_; }
   // A point of the panel through its camera mapping, plus the panel's left and top.
   TPoint OnPanelsParent(const TPoint& point) const;
 
+ private:
   CToolsPanel* panel_;
   CView* tools_;
   std::vector<std::unique_ptr<CToolPlace>> places_;

@@ -111,6 +111,9 @@ CStatistic* MakeDayResultsCard(TWindowFader* fader, const std::string& restauran
                                    {"Expert_shapka", "expert___"}};
   for (const auto& label : labels) card->SetBoldText(label[0], label[1]);
   card->PlaceButtons(fader, "popup", 0, 0);
+  // Centred over the table, left of the cook panel, not over the whole screen.
+  const TRect& rect = card->GetRect();
+  card->SetPos((794 - (rect.right - rect.left)) / 2, (768 - (rect.bottom - rect.top)) / 2);
   card->SetResults(results.money, results.goal, results.passed, results.golden);
   return card;
 }

@@ -48,6 +48,6 @@ class CStatistic : public CPopup {
 };
 
 // The cooking day's results maker: the card built, its labels filled, placed in the
-// day's fader under the name "popup" and given the day's figures; the day centres it
-// over the table.
+// day's fader under the name "popup", centred over the table, then given the day's
+// figures.
 CStatistic* MakeDayResultsCard(TWindowFader* fader, const std::string& restaurant, const TDayResults& results);

@@ -115,7 +115,8 @@ TEST_F(StatsDialogTest, TheFanfareFollowsTheGoalAndTheMusicWaitsForIt) {
   EXPECT_TRUE(music->CurrentEnvironment()->IsSounding());
 }
 
-// The card is placed in the day's fader, whose hide its "ok" asks for; it gives no
+// The card is placed in the day's fader, whose hide its "ok" asks for, and centred over
+// the table (left of the cook panel) before it gets the day's figures; it gives no
 // result name, so that the day ends when the fader closes.
 TEST_F(StatsDialogTest, TheCardSitsInTheDaysFaderAndItsOkHidesIt) {
   TDayResults results;
@@ -124,6 +125,9 @@ TEST_F(StatsDialogTest, TheCardSitsInTheDaysFaderAndItsOkHidesIt) {
   auto* fader = new TWindowFader("effects/window_level_complete.xml", "effects/fade.xml");
   CStatistic* card = MakeDayResultsCard(fader, "joe", results);
   EXPECT_EQ(fader->FindWindow("popup"), card);
+  const TRect placed = card->GetRect();
+  EXPECT_EQ(placed.left, (794 - (placed.right - placed.left)) / 2);
+  EXPECT_EQ(placed.top, (768 - (placed.bottom - placed.top)) / 2);
   EXPECT_EQ(card->GetFader(), fader);
   EXPECT_EQ(GetActivePopupId(fader), "");
   fader->Show();
