@@ -85,10 +85,10 @@ class TCleaningSurface {
   const std::vector<int32_t>& WalkOrder() const { return walk_; }
 
   // Overridden by the layered cleaner.
+  virtual void FadeStep(int32_t row, int32_t column);
   virtual void Mark(int32_t row, int32_t column);
   virtual void SetCellColour(int32_t row, int32_t column, uint32_t colour);
   virtual void OnCellAtLimit(int32_t row, int32_t column) {}
-  virtual void FadeStep(int32_t row, int32_t column);
 
   // Where the surface's centre is; the model answers with its "pos" handle.
   virtual TVec2 SurfacePosition() const;
