@@ -1,11 +1,14 @@
 #include "anim/core/anim_function.h"
 
+#include <cmath>
+
 #include "anim/core/animator.h"
 #include "anim/core/curve_keys.h"
 #include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "engine/xml/xml_reads.h"
+#include "platform/runtime/log.h"
 
 CAnimFunction::CAnimFunction(CAnimator* owner, const std::string& name) : CHandle(name), owner_(owner) {
   speedK_.SetValue(1.0f);
@@ -32,12 +35,25 @@ static float PointWeight(TXmlNode& point) {
   return k.empty() ? 0.5f : StringToFloat(k);
 }
 
+// The number of an attribute, or `fallback` when it is absent or empty. A number that is
+// not finite ("nan", "inf", or "-1e39", beyond a float) would put the clock at no number
+// or at an infinity, where the curve gives NaN or infinities, or its last key for ever;
+// it is logged and the fallback is used.
+float CAnimFunction::FiniteAttribute(TXmlNode& node, const char* name, float fallback) const {
+  const std::string text = node.GetAttribute(name);
+  if (text.empty()) return fallback;
+  const float value = StringToFloat(text);
+  if (std::isfinite(value)) return value;
+  LogError("%s: %s=%s is not a finite number; %g is used", KeySource().c_str(), name, text.c_str(),
+           static_cast<double>(fallback));
+  return fallback;
+}
+
 template <class V, class H>
 void TSplineAnimFunction<V, H>::Load(TXmlNode& node) {
   targetPath_ = node.GetAttribute("handle");
-  const std::string speed = node.GetAttribute("speed_k");
-  speedK_.SetValue(speed.empty() ? 1.0f : StringToFloat(speed));
-  time = timeshift = FloatAttribute(node, "timeshift");
+  speedK_.SetValue(FiniteAttribute(node, "speed_k", 1.0f));
+  time = timeshift = FiniteAttribute(node, "timeshift", 0.0f);
   LoadFlags(node);
   for (TXmlNode& point : ChildElements(node, "POINT")) AddKey(point);
 }

@@ -34,6 +34,9 @@ class CAnimFunction : public CHandle {
   CHandle* TakeOver(TSafePointer<CHandle*>& guard);
   // "<file> FUNC '<name>'", for the errors about the function's keys.
   std::string KeySource() const;
+  // A FUNC attribute that drives the clock (speed_k, timeshift): `fallback` when absent,
+  // empty or not finite (logged).
+  float FiniteAttribute(TXmlNode& node, const char* name, float fallback) const;
 
   CAnimator* owner_;
   std::string targetPath_;

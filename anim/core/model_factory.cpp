@@ -47,7 +47,9 @@ CHandle* CreateModelFromBinary(CAnimator* owner, uint8_t type, const std::string
   auto it = registry.types.find(type);
   if (it == registry.types.end()) {
     if (registry.reportedTypes.insert(type).second) {
-      LogError("binary animation model type %u creates no model here; such models are skipped", static_cast<unsigned>(type));
+      // A record carries no length, so the loader cannot step over the model and refuses the file.
+      LogError("binary animation model type %u creates no model here; a file that holds one is not loaded",
+               static_cast<unsigned>(type));
     }
     return nullptr;
   }

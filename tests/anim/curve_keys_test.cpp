@@ -176,3 +176,30 @@ TEST(CurveKeys, AParticleColourKeyAtNoTimeLeavesTheParticleOpaqueBlack) {
   EXPECT_EQ(system->Records()[0].colour, 0xFF000000u);
   EXPECT_TRUE(log.Contains("particle system 'sys' UPDATE COLOR: CLR t=nan is not a finite number"));
 }
+
+// A function's start time or speed that is not finite (nan, an infinity, a float
+// overflow) put its clock at no number or at an infinity: it wrote NaN or infinities
+// into its handle, or stood on its last key for ever. It is logged and the absent
+// value (timeshift 0, speed_k 1) is used.
+TEST(CurveKeys, AFunctionsTimeshiftOrSpeedThatIsNotFiniteFallsBackToItsDefault) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"timeshift", "-1e39"}, {"timeshift", "-inf"}, {"timeshift", "nan"},
+      {"speed_k", "-inf"},    {"speed_k", "nan"},    {"speed_k", "1e39"},
+  };
+  for (const auto& [attribute, number] : cases) {
+    const std::string context = std::string(attribute) + "=" + number;
+    testing_support::LogCapture log;
+    CAnimator animator;
+    auto* value = new CFloatAnimModel("v");
+    animator.Models().push_back(value);
+    CAnimFunction* function = animator.AddAnimation("go")->AddFunction("1d", "f");
+    Xml xml(std::string(R"(<FUNC type="1d" name="f" handle="v" linear="true" )") + attribute + "=\"" + number +
+            R"("><POINT t="0" val="0"/><POINT t="1" val="10"/></FUNC>)");
+    function->Load(xml.First());
+    animator.SetAnimation("go");
+    animator.Update(0.4f);
+    EXPECT_FLOAT_EQ(value->GetValue(), 4.0f) << context;
+    EXPECT_TRUE(function->IsRunning()) << context;
+    EXPECT_TRUE(log.Contains(context + " is not a finite number")) << context;
+  }
+}
