@@ -137,7 +137,9 @@ int CallThunk(lua_State* state) {
     }
     return 0;
   }
-  // The error is raised here, where no host object is left to unwind.
+  // A loop of host calls hung the game: a call past the run's budget, or once the
+  // program is asked to stop, ends the run with the budget error (the count hook would
+  // within a thousand instructions). Raised here, where no host object is left to unwind.
   if (MarshalStringCall(state, bound)) return lua_error(state);
   return kReturnsString ? 1 : 0;
 }
@@ -165,7 +167,7 @@ template <class T, class Method>
 void RegisterScriptFunction(TScriptPool& pool, const char* name, T* object, Method method) {
   do {
     lua_State* state = pool.CurrentState();
-    if (!state) return;
+    if (!state) return;  // a pool that could make no Lua state: nothing to write through
     PushMethodClosure(state, object, method);
     lua_setfield(state, LUA_GLOBALSINDEX, name);
   } while (pool.NextState());
@@ -178,7 +180,7 @@ template <class T, class Method>
 void RegisterQueuingScriptFunction(TScriptPool& pool, const char* name, T* object, Method method) {
   do {
     lua_State* state = pool.CurrentState();
-    if (!state) return;
+    if (!state) return;  // as above: no state, nothing to write through
     PushMethodClosure(state, object, method, name);
     lua_setfield(state, LUA_GLOBALSINDEX, name);
   } while (pool.NextState());

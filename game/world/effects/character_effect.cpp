@@ -8,6 +8,7 @@
 #include "engine/app/application.h"
 
 namespace {
+// Held safely: read after the quest's effects were deleted, it named the freed character.
 TSafePointer<CCharacterEffect*> g_currentCharacter;
 }  // namespace
 

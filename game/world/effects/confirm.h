@@ -22,7 +22,8 @@ class CQuestHost;
 // The effect side of the popup. The popup is also a window of the quest's tree, and the
 // tree steps its windows through the same Update(float) the effect list calls: the
 // list's call lands in UpdateEffect here, so the popup plays once a frame, while the
-// tree's call (TWindow::Update) only steps the window's own, empty animator.
+// tree's call (TWindow::Update) only steps the window's own, empty animator. Stepped
+// from both, its fades ran at double speed.
 class CConfirmEffect : public CBaseEffect {
  public:
   void Update(float dt) final { UpdateEffect(dt); }
@@ -39,7 +40,8 @@ class TConfirm : public CConfirmEffect, public TWindow {
   // The popup is centred on x with its bottom at y, kept on the screen. The owner's
   // quest is the one it joins.
   TConfirm(CBuyEntity* owner, const std::string& priceText, const std::string& textId, int32_t x, int32_t y);
-  // Clears the owner's pointer to it and leaves the quest's windows.
+  // Clears the owner's pointer to it and leaves the quest's windows, each only while it
+  // still points here: an older popup going made the owner forget its newer one.
   ~TConfirm() override;
 
   // Steps the popup (its animation and button) as the effect list does.
@@ -68,6 +70,8 @@ class TConfirm : public CConfirmEffect, public TWindow {
 
  private:
   TPoint lastMouse_;
+  // Held safely: a script could delete the object while its popup was open, and "yes"
+  // then bought through the freed object.
   TSafePointer<CBaseEntity*> owner_;
   CQuestHost* quest_;  // lives longer than its effects
   std::unique_ptr<CAnimator> animator_;
