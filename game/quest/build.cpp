@@ -38,9 +38,11 @@ std::string UserString(const std::string& key) {
 
 }  // namespace
 
-CBuild::CBuild(IQuestLocation* owner) : CQuest(owner) {
+CBuild::CBuild(IQuestLocation* owner) : CQuest(TContainersOnly{}) {
   ++g_livingBuilds;
+  SetOwner(owner);
   chooser_ = MakeDayChooser(this);
+  LoadClickAlert();
 
   auto tools = std::make_unique<CButton<CQuest>>(GetPool(), this, "tools", "knopka_tools");
   const TVec2 size = tools->GetSize();
@@ -59,6 +61,7 @@ CBuild::CBuild(IQuestLocation* owner) : CQuest(owner) {
   stats->SetCaption(Localize("panel_button_stat"), "fonts/buttons_fnt.mvec", 0.65f, 26, kOpaqueWhite);
   stats->SetHandler(&CQuest::OnCommand);
   AddButton(std::move(stats));
+  MakeEventManager();
 }
 
 CBuild::~CBuild() {

@@ -26,18 +26,15 @@ class CBuild : public CQuest {
  public:
   KV_CLASS_TAG(CBuild, CQuest)
 
-  // The day chooser, the tools button (disabled until the tools are unlocked) and the
-  // statistics button. The build is nameless until LoadBuild names it.
+  // The day chooser, the alert, the tools button (disabled until the tools are unlocked),
+  // the statistics button and the event manager. The build is nameless and has no panel
+  // until LoadBuild names it and makes its build panel.
   explicit CBuild(IQuestLocation* owner = nullptr);
   ~CBuild() override;
 
   // ---- the build file and the save (build_loading.cpp) ----
   // From "<name>_save" when the player has one, else from the build file.
   void LoadBuild(const std::string& name);
-  bool LoadQuest() override {
-    LoadBuild(GetName());
-    return true;
-  }
   // BUILD and VIEW elements make views; the current one as "<name>_curView" names it.
   void CreateView(TXmlNode& element);
   void LoadViews(TXmlNode& element) override { CreateView(element); }

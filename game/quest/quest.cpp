@@ -53,15 +53,21 @@ void PlayLocationMusic(const std::string& location) {
 
 }  // namespace
 
-CQuest::CQuest(IQuestLocation* owner)
-    : CQuestHost(std::string()),
-      events_(std::make_unique<CEventManager>([this](const TEvent& event) { RunPendingAction(event); })),
-      owner_(owner),
-      panelElement_(std::make_unique<TXmlNode>("PANEL")) {
+CQuest::CQuest(IQuestLocation* owner) : CQuestHost(std::string()), owner_(owner) {
   panel_ = new CQuestPanel(this);
   tasks_ = static_cast<CQuestPanel*>(panel_)->GetTaskList();
   SetQuestPanel(panel_, tasks_);
-  clickAlert_.Load(GetPool());
+  LoadClickAlert();
+  panelElement_ = std::make_unique<TXmlNode>("PANEL");
+  MakeEventManager();
+}
+
+CQuest::CQuest(TContainersOnly) : CQuestHost(std::string()) {}
+
+void CQuest::LoadClickAlert() { clickAlert_.Load(GetPool()); }
+
+void CQuest::MakeEventManager() {
+  events_ = std::make_unique<CEventManager>([this](const TEvent& event) { RunPendingAction(event); });
 }
 
 CQuest::~CQuest() {

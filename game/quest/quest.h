@@ -33,10 +33,6 @@ class CQuest : public CQuestHost {
   // From name + "_save" when the player has a sound one, else from the quest file.
   // Then the location's character.
   void LoadQuest(const std::string& name);
-  bool LoadQuest() override {
-    LoadQuest(GetName());
-    return true;
-  }
   // Builds the quest from a QUEST element in three passes: layers, then script, events
   // and views, then tasks.
   void LoadQuestTree(TXmlNode& quest);
@@ -54,7 +50,8 @@ class CQuest : public CQuestHost {
   // The build mode's task manager (tasks/quest_task_list.cpp).
   std::unique_ptr<ITaskList> CreateTaskList() override;
   int32_t GetTaskNumber() const { return taskNumber_; }
-  TXmlNode& GetPanelElement() { return *panelElement_; }
+  // The quest's task stages (its PANEL element); a build has none.
+  TXmlNode* GetPanelElement() const { return panelElement_.get(); }
   bool IsSaving() const { return saving_; }
 
   // ---- the scene (quest.cpp) ----
@@ -148,6 +145,16 @@ class CQuest : public CQuestHost {
   void DrawOver() override;
 
  protected:
+  // The build mode's constructor: only the containers, the texts and the alert, not yet
+  // loaded. The build stores its owner and makes its alert and its event manager itself;
+  // it has no panel until LoadBuild makes its build panel, and no task stages.
+  struct TContainersOnly {};
+  explicit CQuest(TContainersOnly);
+  void SetOwner(IQuestLocation* owner) { owner_ = owner; }
+  void LoadClickAlert();
+  // The opener and closer lists; their events go to RunPendingAction, a build's too.
+  void MakeEventManager();
+
   // Lets go of the mouse the alert holds: the quest is leaving the screen.
   void ReleaseClickAlert();
   // The alert's ring, over everything else the quest draws.

@@ -112,9 +112,11 @@ void CQuest::LoadPanelElement(TXmlNode& element) {
 std::string CQuest::NextTask(std::string id) {
   if (testFlag_) return std::string();
   if (id.empty()) id = std::to_string(taskNumber_ + 1);
-  for (TXmlNode& stage : ChildElements(*panelElement_))
-    if (stage.IsName("TASK") && stage.GetAttribute("id") == id && tasks_) tasks_->LoadTasks(stage);
-  panelElement_->ResetChildren();
+  if (panelElement_) {
+    for (TXmlNode& stage : ChildElements(*panelElement_))
+      if (stage.IsName("TASK") && stage.GetAttribute("id") == id && tasks_) tasks_->LoadTasks(stage);
+    panelElement_->ResetChildren();
+  }
   taskNumber_ = StringToInt(id);
   return std::string();
 }
@@ -122,7 +124,7 @@ std::string CQuest::NextTask(std::string id) {
 void CQuest::SaveQuest(TXmlNode& quest) {
   events_->Save(*quest.AddChild("EVENT_MANAGER"));
   for (CView* view : views_) view->SaveView(*quest.AddChild(view->GetType()));
-  CopyElementInto(*panelElement_, *quest.AddChild("PANEL"));
+  if (panelElement_) CopyElementInto(*panelElement_, *quest.AddChild("PANEL"));
   if (tasks_) tasks_->SaveTasks(quest);
   quest.SetAttribute("task", taskNumber_);
   if (!scriptText_.empty()) quest.AddChild("SCRIPT")->SetContent(scriptText_);

@@ -111,8 +111,9 @@ TEST_F(SavesReadBack, AtEveryStageOfTheBuildRoomAndTheDemoQuest) {
 
   // The quest through every task stage its panel holds.
   int stages = 0;
-  for (TXmlNode& stage : ChildElements(quest->GetPanelElement())) stages += stage.IsName("TASK") ? 1 : 0;
-  quest->GetPanelElement().ResetChildren();
+  ASSERT_NE(quest->GetPanelElement(), nullptr);
+  for (TXmlNode& stage : ChildElements(*quest->GetPanelElement())) stages += stage.IsName("TASK") ? 1 : 0;
+  quest->GetPanelElement()->ResetChildren();
   SaveAndReadBack("the quest at stage " + std::to_string(quest->GetTaskNumber()));
   while (quest->GetTaskNumber() < stages) {
     quest->NextTask("");

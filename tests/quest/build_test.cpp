@@ -825,3 +825,19 @@ end</SCRIPT></BUILD>)");
   EXPECT_EQ(room->GetFlag("trail").substr(0, 5), "open ");
   EXPECT_EQ(room->GetFlag("trail").find("open open"), std::string::npos);
 }
+
+// The build makes no quest panel of its own: until LoadBuild gives it the build panel it
+// has no panel at all, and the only window it holds is the day chooser's, not yet shown.
+TEST_F(BuildModeTest, ABuildHasNoPanelUntilLoadBuildMakesTheBuildPanel) {
+  WriteBuild("joe", kRoom);
+  auto* build = new CBuild;
+  EXPECT_EQ(build->GetPanel(), nullptr);
+  EXPECT_EQ(build->GetTasks(), nullptr);
+  EXPECT_TRUE(build->Children().empty());
+
+  build->LoadBuild("joe");
+  OpenWindow(build);
+  ASSERT_NE(build->BuildPanel(), nullptr);
+  EXPECT_EQ(build->BuildPanel()->GetParent(), build);
+  EXPECT_EQ(build->GetPanel(), build->BuildPanel());
+}

@@ -39,8 +39,9 @@ class CQuestHost : public TWindow {
   ~CQuestHost() override;
 
   // ---- loading and saving ----
-  // Reads "quests/quest_<name>/<name>.xml" and builds the quest from it.
-  virtual bool LoadQuest();
+  // Reads "quests/quest_<name>/<name>.xml" and builds the quest from it (a bare host's
+  // loader; the quest window and the build mode have their own, by name).
+  bool LoadQuest();
   // Builds the quest from a QUEST element (a quest file's root or a saved quest).
   void LoadQuestElement(TXmlNode& quest);
   // The atlas and layer pictures of a view element; an empty folder is the view's own.
