@@ -191,7 +191,7 @@ void CView::DeleteEntity(CBaseEntity* entity) {
   RemoveEntity(CastByTag<CEntity>(entity));
   if (quest_ && entity == quest_->GetHand()) {
     // Out of the hand and unreachable at once, freed by the quest a frame later: the
-    // held entity is often deleted by its own hook, whose code and Lua state are still
+    // held entity may be deleted by its own hook, whose code and Lua state are still
     // running.
     quest_->DeleteHeldEntity();
     return;
