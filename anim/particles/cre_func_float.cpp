@@ -36,6 +36,7 @@ void TCreFuncF_Sequence::Load(TXmlNode& node) {
 
 float TCreFuncF_Sequence::Generate() {
   const double lo = min.GetValue(), hi = max.GetValue(), steps = stepCount.GetValue();
+  // A step_count of 0 (or not a number) would divide by it: values that are not numbers.
   if (!(steps > 0.0)) {
     counter_ = 0;
     SetValue(static_cast<float>(lo));

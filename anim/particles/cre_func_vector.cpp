@@ -71,7 +71,12 @@ void TCreFuncV2_Line::Load(TXmlNode& node) { count.SetValue(FloatAttribute(node,
 
 TVec2 TCreFuncV2_Line::Generate() {
   const float steps = count.GetValue();
-  if (!(steps > 0.0f)) return p2.GetValue();
+  // A count of 0 (or not a number) would divide by it: points that are not numbers. The
+  // counter turns back to 0 as any count of 0 or less turns it.
+  if (!(steps > 0.0f)) {
+    counter_ = 0;
+    return p2.GetValue();
+  }
   ++counter_;
   if (counter_ > steps) counter_ = 0;
   return p2.GetValue() + (p1.GetValue() - p2.GetValue()) * static_cast<float>(counter_) / steps;
@@ -176,10 +181,14 @@ TVec2 TCreFuncV2_Parabola::PointAt(float time) const {
 TVec2 TCreFuncV2_Parabola::Generate() {
   const double steps = stepCount.GetValue();
   float time = 0.0f;
+  // A step_count of 0 (or not a number) would divide by it: times that are not numbers.
+  // The counter turns back to 0 as any step_count of 0 or less turns it.
   if (steps > 0.0) {
     time = static_cast<float>(tMax.GetValue() / steps * counter_);
     ++counter_;
     if (counter_ >= steps) counter_ = 0;
+  } else {
+    counter_ = 0;
   }
   t.SetValue(time);
   return PointAt(time);

@@ -24,6 +24,8 @@ uint32_t PUpdate_ColorFunc::ColorAt(float t) const {
   if (keys_.empty()) return 0xFF000000u;
   const ColorKey& first = keys_.front();
   const ColorKey& last = keys_.back();
+  // A t that is not a number lies neither before nor after any key: the search would
+  // read before the list.
   if (std::isnan(t) || t <= first.t) return PackKey(first.r, first.g, first.b, first.a);
   // At the last key's own time there is no later key: the search would step past the list.
   if (t >= last.t) return PackKey(last.r, last.g, last.b, last.a);

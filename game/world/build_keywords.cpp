@@ -5,6 +5,7 @@
 #include "engine/strings/flag_text.h"
 #include "game/world/arrow.h"
 #include "game/world/build_view.h"
+#include "game/world/button_entity.h"
 #include "game/world/buy_entity.h"
 #include "game/world/clean_entity.h"
 #include "game/world/container.h"
@@ -23,7 +24,7 @@ std::map<std::string, TEntityCreator>& BuildCreators() {
       {"TRASH", &MakeEntity<CTrash>},           {"HINT", &MakeEntity<CHintEntity>},
       {"ROTABLE", &MakeEntity<CRotableEntity>}, {"DRAW", &MakeEntity<CDrawableEntity>},
       {"BUY", &MakeEntity<CBuyEntity>},         {"ENTITY", &MakeEntity<CEntity>},
-      {"CONTAINER", &MakeEntity<CContainer>},
+      {"CONTAINER", &MakeEntity<CContainer>},   {"BUTTON", &MakeEntity<CButtonEntity>},
       {"SHINE", &MakeEntity<CShine>},           {"TREE", &MakeEntity<CTree>},
       {"CLEANER", &MakeEntity<CCleanEntity>},
   };

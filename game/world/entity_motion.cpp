@@ -51,6 +51,8 @@ void CEntity::SetModel(const TBatchImage* image, bool keepPlace) {
 
 void CEntity::SetPos(float x, float y) {
   CDrawableEntity::SetPos(x, y);
+  // TruncToInt: a huge or "nan" coordinate from a script or file must not reach an
+  // undefined cast.
   position_ = TPoint(TruncToInt(x), TruncToInt(y));
 }
 
@@ -77,6 +79,7 @@ bool CEntity::OnMouseOver(const TPoint& previous, const TPoint& current) {
     const std::string heldId = held->GetId();
     const bool accepts = scriptText_.find("function Apply") != std::string::npos && CanApply(heldId);
     quest->SetTestFlag(false);
+    // The Apply hook may have deleted this entity: touching it now would use freed memory.
     if (self.IsNull()) return false;
     applyOk_ = accepts;
   }
@@ -202,6 +205,7 @@ void CEntity::CenterOn(CDrawableEntity* other) {
 
 void CEntity::MoveCentreTo(float x, float y) {
   if (!model_) return;
+  // TruncToInt, as in SetPos: no undefined cast of a huge or "nan" centre.
   position_ = TPoint(TruncToInt(x - static_cast<float>(model_->width / 2)),
                      TruncToInt(y - static_cast<float>(model_->height / 2)));
   CSpriteAnimModel* sprite = EntitySprite();

@@ -31,6 +31,8 @@ bool CEntityObserver::OnMouseOver(const TPoint&, const TPoint&) {
   if (held->GetValue("top").empty()) return true;
   int x = 0, y = 0;
   GetCursorPosition(&x, &y);
+  // Held to the pixel range: "nan" or "1e30" in a tool's file would make the truncation
+  // undefined and overflow the sums with the cursor.
   const auto offset = [&](const char* name) {
     return ReadWholeNumberInRange(held->GetValue(name), -kMaxContentPixels, kMaxContentPixels, name);
   };

@@ -190,6 +190,9 @@ void CView::DeleteEntity(CBaseEntity* entity) {
   ForgetArrow(entity);
   RemoveEntity(CastByTag<CEntity>(entity));
   if (quest_ && entity == quest_->GetHand()) {
+    // Out of the hand and unreachable at once, freed by the quest a frame later: the
+    // held entity may be deleted by its own hook, whose code and Lua state are still
+    // running.
     quest_->DeleteHeldEntity();
     return;
   }
@@ -228,6 +231,8 @@ void CView::DetachEntity(CBaseEntity* entity) {
   RemoveEntity(CastByTag<CEntity>(entity));
 }
 
+// An arrow that left the scene must leave the arrow list too, or SetAllowExit would
+// write to it after it was freed.
 void CView::ForgetArrow(const CBaseEntity* entity) {
   arrows_.erase(std::remove_if(arrows_.begin(), arrows_.end(),
                                [&](const CEntity* arrow) { return static_cast<const CBaseEntity*>(arrow) == entity; }),
@@ -282,8 +287,8 @@ void CView::Update(float dt) {
     condemned.swap(deferredDelete_);
     for (CBaseEntity* entity : condemned) delete entity;
   }
-  // By index over the live list: an entity that leaves during its update is not
-  // touched again.
+  // By index over the live list: an entity placed or removed by another's update (a
+  // script, a put) would leave an iterator reading past the list.
   for (size_t i = 0; i < entities_.size(); ++i) entities_[i]->Update(dt);
   clickedThisFrame_ = false;
 }

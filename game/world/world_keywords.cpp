@@ -5,7 +5,6 @@
 #include "game/world/puzzles/aquarium.h"
 #include "game/world/arrow.h"
 #include "game/world/build_view.h"
-#include "game/world/button_entity.h"
 #include "game/world/clean_entity.h"
 #include "game/world/construct_view.h"
 #include "game/world/container.h"
@@ -72,8 +71,6 @@ void RegisterBuiltinWorldKeywords() {
   RegisterEntityKeyword("ENTITY", &MakeEntity<CEntity>);
   RegisterEntityKeyword("SAFE_SCREEN", &MakeEntity<CSafeScreen>);
   RegisterEntityKeyword("WIRES", &MakeEntity<CWireMap>);
-  // A button is no kind of the plain view: the build view and containers make it.
-  RegisterBuildEntityKeyword("BUTTON", &MakeEntity<CButtonEntity>);
   RegisterEntityKeyword("PLANT", &MakeEntity<CGreen>);
   RegisterEntityKeyword("TREE", &MakeEntity<CTree>);
   RegisterEntityKeyword("SHINE", &MakeEntity<CShine>);

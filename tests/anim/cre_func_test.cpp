@@ -123,6 +123,9 @@ TEST(CreationFunctions, Lines) {
   EXPECT_EQ(Vectors(*strong, 6), Points({{6, 3}, {8, 4}, {0, 0}, {2, 1}, {4, 2}, {6, 3}}));
   line->count.SetValue(0);  // would divide by zero: stays at p2
   EXPECT_EQ(strong->Generate(), TVec2(0, 0));
+  // A count of 0 or less turns the counter back to 0, so the walk starts again from p2.
+  line->count.SetValue(4);
+  EXPECT_EQ(strong->Generate(), TVec2(2, 1));
 
   auto rnd = VectorFunc(R"(<V type="rnd_line" x1="10" y1="0" x2="20" y2="-10"/>)");
   EXPECT_EQ(DrawsTakenBy([&] { rnd->Generate(); }), 1);
@@ -188,6 +191,13 @@ TEST(CreationFunctions, ParabolaStepsTowardTMax) {
   EXPECT_EQ(points, (std::vector<TVec2>{at(0), at(0.5f), at(1), at(1.5f), at(0)}));
   EXPECT_EQ(AsVectorHandle(arc->FindChild("end_pos"))->GetValue(), at(2));
   EXPECT_EQ(AsFloatHandle(arc->FindChild("t"))->GetValue(), 0.0f);
+  // A step_count of 0 or less gives the start and turns the counter back to 0: the next
+  // arc starts at t 0 again.
+  CFloatHandle* steps = AsFloatHandle(arc->FindChild("step_count"));
+  steps->SetValue(0);
+  EXPECT_EQ(arc->Generate(), at(0));
+  steps->SetValue(4);
+  EXPECT_EQ(Vectors(*arc, 2), (std::vector<TVec2>{at(0), at(0.5f)}));
   auto flat = VectorFunc(R"(<V type="parabola" start_x="1" start_y="2" t_max="2" step_count="0"/>)");
   EXPECT_EQ(Vectors(*flat, 2), Points({{1, 2}, {1, 2}}));
 }

@@ -6,6 +6,7 @@
 #include "anim/core/handle.h"
 #include "engine/app/input_event.h"
 #include "engine/xml/xml_node.h"
+#include "game/world/button_entity.h"
 #include "game/world/buy_entity.h"
 #include "game/world/container.h"
 #include "game/world/effects/beauty_hint.h"
@@ -34,7 +35,8 @@ TEST_F(BuildTest, TheFactoryMakesTheBuildKindsAndNothingForThePuzzleKinds) {
   LoadBuild(R"(<BUY id="sofa" defModel="wide"/><HINT id="hint" defModel="box"/><TRASH id="paper" defModel="box"/>
     <OBSERVER id="rose" defModel="box"/><ROTABLE id="wheel" defModel="box"/><DRAW id="rug" defModel="box"/>
     <ENTITY id="lamp" defModel="box"/><CONTAINER id="chest" defModel="box"/>
-    <PLANT id="p1"/><WIRES id="w1"/><STRUCTURE id="s1"/><SAFE_SCREEN id="k1"/><PARTICLE_ENTITY id="e1"/><SHINE id="x1"/>)");
+    <PLANT id="p1"/><WIRES id="w1"/><STRUCTURE id="s1"/><SAFE_SCREEN id="k1"/><PARTICLE_ENTITY id="e1"/><SHINE id="x1"/>
+    <BUTTON id="sign" normal="box"/>)");
   EXPECT_EQ(Build().GetType(), "BUILD");
   EXPECT_EQ(Build().GetRect(), TRect(0, 0, 1024, 768));
   struct Row {
@@ -50,9 +52,10 @@ TEST_F(BuildTest, TheFactoryMakesTheBuildKindsAndNothingForThePuzzleKinds) {
       {"lamp", [](CBaseEntity* e) { return e && e->GetKind() == "ENTITY"; }},
       {"chest", [](CBaseEntity* e) { return CastByTag<CContainer>(e) != nullptr; }},
       {"x1", [](CBaseEntity* e) { return CastByTag<CShine>(e) != nullptr; }},
+      {"sign", [](CBaseEntity* e) { return CastByTag<CButtonEntity>(e) != nullptr; }},
   };
   for (const Row& row : rows) EXPECT_TRUE(row.is(quest_->FindEntity(row.id))) << row.id;
-  EXPECT_EQ(Build().Entities().size(), 9u);  // the puzzle kinds made nothing
+  EXPECT_EQ(Build().Entities().size(), 10u);  // the puzzle kinds made nothing
 
   RegisterBuildEntityKeyword("TEST_SPOT", &MakeEntity<CEntity>);
   LoadBuild(R"(<TEST_SPOT id="spot" defModel="box"/>)");

@@ -137,3 +137,24 @@ TEST_F(DarkViewTest, ADamagedLitSizeIsLoggedAndHeldToThePixelRange) {
   EXPECT_TRUE(log.Contains("dark view x=1e30 is damaged"));
   EXPECT_TRUE(log.Contains("dark view y=nan is damaged"));
 }
+
+// Mends: a "tex" or "lampa" naming no layer had a missing picture copied.
+TEST_F(DarkViewTest, MissingPicturesAreLoggedAndTheRoomStaysLitWithoutThem) {
+  Assets().Write("assets/quests/quest_test/room/layers.xml", R"(<LAYER tex="wide" x="320" y="240" w="40" h="20"/>)");
+  testing_support::LogCapture log;
+  Assets().Write("assets/quests/quest_test/test.xml",
+                 R"(<QUEST><DARK name="room" type="base" tex="gone" x="200" y="150"><DRAW id="wide"/></DARK></QUEST>)");
+  quest_ = std::make_unique<world_test::FakeQuest>("test");
+  ASSERT_TRUE(quest_->LoadQuest());
+  auto* view = CastByTag<CDarkView>(quest_->GetView("room"));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetBackground(), nullptr);
+  EXPECT_EQ(view->GetLamp(), nullptr);
+  EXPECT_TRUE(log.Contains("Dark view 'room': no layer 'gone' for its background; it has none"));
+  EXPECT_TRUE(log.Contains("Dark view 'room': no layer 'lampa' for its lamp; the view stays lit"));
+  view->OnMouseMove(TPoint(400, 300));
+  Frame();
+  const std::vector<uint32_t> pixels = Draw();
+  EXPECT_NE(At(pixels, 10, 10), kBlack);
+  EXPECT_EQ(At(pixels, 330, 250), 0xFF808080u);
+}

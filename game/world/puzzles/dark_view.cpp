@@ -15,7 +15,8 @@ namespace {
 
 constexpr int32_t kDarknessVertices = 24;
 
-// The flag read as a number, truncated to a whole number of pixels.
+// The flag read as a number, truncated to a whole number of pixels; held to the pixel
+// range, because "nan" or "1e30" would make the truncation undefined.
 float WholeNumberFlag(const std::string& text, const char* what) {
   return static_cast<float>(ReadWholeNumberInRange(text, -kMaxContentPixels, kMaxContentPixels, what));
 }
@@ -58,7 +59,14 @@ CDarkView::CDarkView(TXmlNode& element, CQuestHost* quest) {
   litWidth_ = WholeNumberFlag(GetFlag("x"), "dark view x");
   litHeight_ = WholeNumberFlag(GetFlag("y"), "dark view y");
   if (lamp_.IsSet()) BuildDarkness();
-  if (const TBatchImage* layer = GetLayer(element.GetAttribute("tex"))) layer->CopyWithPic(background_);
+  // A "tex" that names no layer leaves the room without a background, rather than
+  // copying a picture that is not there.
+  const std::string tex = element.GetAttribute("tex");
+  if (const TBatchImage* layer = GetLayer(tex)) {
+    layer->CopyWithPic(background_);
+  } else {
+    LogError("Dark view '%s': no layer '%s' for its background; it has none", GetName().c_str(), tex.c_str());
+  }
   const std::string back = element.GetAttribute("back");
   if (!back.empty()) {
     if (const TBatchImage* layer = GetLayer(back)) layer->CopyWithPic(back_);
@@ -80,6 +88,7 @@ void CDarkView::CreateEntities(TXmlNode& element) {
 void CDarkView::LoadView(TXmlNode& element, CQuestHost* quest) {
   CView::LoadView(element, quest);
   if (FlagFromText(GetFlag("done"), false)) return;
+  // Without its picture the lamp would be made from nothing: the room stays lit instead.
   const TBatchImage* torch = GetLayer("lampa");
   if (!torch) {
     LogError("Dark view '%s': no layer 'lampa' for its lamp; the view stays lit", GetName().c_str());
@@ -98,6 +107,7 @@ void CDarkView::Update(float dt) {
 
 void CDarkView::DrawOver() {
   if (!lamp_.IsSet()) return;
+  // No device before start-up or after shutdown: nothing to draw the darkness with.
   if (TRenderDevice* device = GetRenderDevice()) {
     GpuBindTexture(nullptr);
     device->SetBlendMode(0);
