@@ -152,6 +152,10 @@ bool TTexture::IsOpaqueAt(float x, float y) const {
     px = x * static_cast<float>(w);
     py = y * static_cast<float>(h);
   }
+  // A fraction of a picture without a size is not a number: read as 0, it stays a pixel of
+  // the picture instead of an index far outside it.
+  if (std::isnan(px)) px = 0;
+  if (std::isnan(py)) py = 0;
   // Clamp before converting, so that huge values stay defined.
   const int32_t column = static_cast<int32_t>(std::clamp(std::trunc(px), 0.0f, static_cast<float>(w - 1)));
   const int32_t row = static_cast<int32_t>(std::clamp(std::trunc(py), 0.0f, static_cast<float>(h - 1)));
