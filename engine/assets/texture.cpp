@@ -49,19 +49,23 @@ void TTexture::ReleaseDeviceTexture() {
 }
 
 bool TTexture::Load(const std::string& path, TTexturePool* pool) {
-  std::string name = path;
-  std::string file = FindFileIgnoringCase(path);
-  if (file.empty()) {
-    // The twin's name: the last three characters of the path become "jpg".
-    name = path.substr(0, path.size() < 3 ? 0 : path.size() - 3) + "jpg";
-    file = FindFileIgnoringCase(name);
+  // The path, or failing that its twin: the last three characters of the path become "jpg".
+  const std::string twin = path.substr(0, path.size() < 3 ? 0 : path.size() - 3) + "jpg";
+  const std::string* name = nullptr;
+  std::string file;
+  FILE* stream = nullptr;
+  for (const std::string* candidate : {&path, &twin}) {
+    file = FindFileIgnoringCase(*candidate);
+    stream = file.empty() ? nullptr : std::fopen(file.c_str(), "rb");
+    if (stream) {
+      name = candidate;
+      break;
+    }
   }
-  if (file.empty()) return false;
-  FILE* stream = std::fopen(file.c_str(), "rb");
   if (!stream) return false;
 
-  // The header reader follows the name that opened: a "jpg" twin is read as a JPEG.
-  const bool jpegTwin = name != path;
+  // The header reader follows the attempt that opened: the "jpg" twin is read as a JPEG.
+  const bool jpegTwin = name == &twin;
   float width = 0, height = 0;
   if (jpegTwin) {
     ReadJpegSize(stream, &width, &height);
@@ -73,7 +77,7 @@ bool TTexture::Load(const std::string& path, TTexturePool* pool) {
   width_ = static_cast<int32_t>(width);
   height_ = static_cast<int32_t>(height);
   SetOwnerPool(pool);
-  SetName(name);
+  SetName(*name);
   filePath_ = file;
   Create();
   return true;
@@ -148,6 +152,10 @@ bool TTexture::IsOpaqueAt(float x, float y) const {
     px = x * static_cast<float>(w);
     py = y * static_cast<float>(h);
   }
+  // A fraction of a picture without a size is not a number: read as 0, it stays a pixel of
+  // the picture instead of an index far outside it.
+  if (std::isnan(px)) px = 0;
+  if (std::isnan(py)) py = 0;
   // Clamp before converting, so that huge values stay defined.
   const int32_t column = static_cast<int32_t>(std::clamp(std::trunc(px), 0.0f, static_cast<float>(w - 1)));
   const int32_t row = static_cast<int32_t>(std::clamp(std::trunc(py), 0.0f, static_cast<float>(h - 1)));

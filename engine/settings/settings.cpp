@@ -204,7 +204,9 @@ void TSettings::LoadSection(const std::string& section) {
   if (result == EReadResult::Unreadable) {
     // A file that exists but cannot be read (its permissions, a read error, no regular
     // file in its place) is left as it is: were the section marked loaded, the next save
-    // would write an empty section over the player's file.
+    // would write an empty section over the player's file. Its values stay in memory as
+    // they were: emptied, a list whose file went unreadable would lose the file numbers
+    // of the run, and no profile's intact save could be found any more.
     LogError("settings: section %s is kept unsaved, its file cannot be read", section.c_str());
     s->loaded = false;
     s->fileRefused = true;

@@ -32,9 +32,12 @@ void TSettings::RegisterUserKey(const char* listKey, const std::string& key) {
     return;
   }
   std::string& list = s->strings[listKey];
-  // A key holding ';' could match across entries; it is looked up in the text itself.
-  if (key.find(';') != std::string::npos) {
+  // A key holding ';' could match across entries, and a list that does not begin and end
+  // with ';' has entries its split does not show: both are looked up in the text itself.
+  const bool wellFormed = list.empty() || (list.front() == ';' && list.back() == ';');
+  if (key.find(';') != std::string::npos || !wellFormed) {
     if (!NameListContains(list, key)) list = AppendToNameList(list, key);
+    s->listedKeys.erase(listKey);
     return;
   }
   auto index = s->listedKeys.find(listKey);

@@ -24,7 +24,8 @@ void ConvertNode(const TiXmlNode* source, TXmlNode& target, int depth) {
   }
   const TiXmlNode* first = source->FirstChild();
   if (!first || first->Type() == TiXmlNode::TINYXML_TEXT) {
-    if (first && source->ToElement() && source->ValueStr() == "SCRIPT") target.SetAttribute("content", first->ValueStr());
+    if (source->ToElement() && source->ValueStr() == "SCRIPT")
+      target.SetAttribute("content", first ? first->ValueStr() : "");
     return;
   }
   if (depth >= kMaxXmlNesting) {

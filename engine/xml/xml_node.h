@@ -29,6 +29,8 @@ class TXmlNode {
   explicit TXmlNode(const std::string& elementName);
   // Views the element record in the buffer's bytes (which must outlive the node).
   explicit TXmlNode(const SBinary& buffer);
+  // Flushes pending children and returns a copy of the whole record.
+  virtual std::vector<uint8_t> CopyOut();
   virtual ~TXmlNode();
   TXmlNode(const TXmlNode&) = delete;
   TXmlNode& operator=(const TXmlNode&) = delete;
@@ -49,15 +51,14 @@ class TXmlNode {
   // element without children; false then.
   static bool SetFileContent(TXmlNode& node, size_t size, const uint8_t* bytes);
 
-  // Flushes pending children and returns a copy of the whole record.
-  virtual std::vector<uint8_t> CopyOut();
   // Flushes pending children and returns a copy of the content only (the form of a
   // ".xmla" file when this is the element "file").
   std::vector<uint8_t> CopyOutContent();
   // Views an element record in place (bytes owned by someone else). Records that do
   // not check out give a logged error and an empty node.
   virtual bool Attach(const uint8_t* bytes, size_t size);
-  // Becomes an owned, independent copy of other's record (other is flushed first).
+  // Becomes an owned, independent copy of other's record as it stands (children other
+  // has not flushed yet are not part of it).
   void CopyFrom(TXmlNode& other);
 
   // Reading; none of these fails. Missing attributes read as "".

@@ -1,6 +1,10 @@
 #include "engine/assets/asset_manager.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
 
 #include "engine/assets/asset.h"
 #include "engine/assets/batch.h"
@@ -114,6 +118,19 @@ TEST(TexturePool, JpegOnlyPicturesLoadAnewAndAllCopiesAreReleased) {
     EXPECT_EQ(odd->GetWidth(), 0) << name;
     EXPECT_EQ(odd->GetHeight(), 0) << name;
   }
+
+  // A picture that is there but does not open is passed over for its "jpg" twin.
+  if (geteuid() == 0) {
+    std::cout << "skipped the unopenable picture: every file is readable to root\n";
+    return;
+  }
+  tree.Png("assets/photos/locked.png", 8, 8);
+  tree.Jpeg("assets/photos/locked.jpg", 30, 20);
+  std::filesystem::permissions("assets/photos/locked.png", std::filesystem::perms::none);
+  TSafePointer<TTexture*> twin = pool.GetTexture("photos/locked");
+  ASSERT_TRUE(twin.IsSet());
+  EXPECT_EQ(twin->GetName(), "assets/photos/locked.jpg");
+  EXPECT_EQ(twin->GetWidth(), 30);
 }
 
 TEST(AssetManager, ReleasePassDeletesOnlyAssetsNobodyPointsAt) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -156,13 +157,14 @@ TEST_F(DeviceTest, HitTestsReadTheAlphaOfTheDecodedPicture) {
     bool opaque;
   };
   const Case cases[] = {
-      {1, 1, true},     // fractions: the bottom-right texel
+      {1, 1, true},        // fractions: the bottom-right texel
       {0.5f, 0.5f, true},  // (2, 1)
-      {2, 1, true},     // column 2, row 1
+      {2, 1, true},        // column 2, row 1
       {3, 0, false},
-      {-5, 3, false},   // clamped to column 0, row 2
+      {-5, 3, false},  // clamped to column 0, row 2
       {0, 0, false},
-      {9, 9, true},     // clamped to (3, 2)
+      {9, 9, true},                           // clamped to (3, 2)
+      {std::nanf(""), std::nanf(""), false},  // a fraction of a picture without size: (0, 0)
   };
   for (const Case& c : cases) {
     EXPECT_EQ(rgba->IsOpaqueAt(c.x, c.y), c.opaque) << c.x << "," << c.y;

@@ -30,6 +30,16 @@ TEST(UserValues, SettersListEachKeyOnceAsAWholeEntry) {
   std::vector<uint8_t> bytes{42};
   EXPECT_FALSE(s.GetUserBinary("map", bytes));
   EXPECT_EQ(bytes, std::vector<uint8_t>{42});
+
+  // A list that lost its final ';' (set outside the setters) is extended as written: its
+  // last name and the new key run together, and the key is listed again after it.
+  s.SetString("int_val_list", ";day;coins", "ann");
+  s.SetUserInt("coins", 5);
+  EXPECT_EQ(s.GetUserString("int_val_list", ""), ";day;coinscoins;");
+  s.SetUserInt("coins", 6);
+  EXPECT_EQ(s.GetUserString("int_val_list", ""), ";day;coinscoins;coins;");
+  s.SetUserInt("coins", 7);
+  EXPECT_EQ(s.GetUserString("int_val_list", ""), ";day;coinscoins;coins;");
 }
 
 TEST(UserValues, RestoreRollsListedValuesBackToTheirBackups) {

@@ -199,6 +199,7 @@ TEST(XmlLoad, ConvertsXmlTextAsTheReadersExpect) {
             "  </SCRIPT>\n"
             "  <mixed>lead<inner/></mixed>\n"
             "  <group><one/><two/></group>\n"
+            "  <blank><SCRIPT when=\"never\"/></blank>\n"
             "</scene>\n"
             "<second/>\n");
   TXmlNode file;
@@ -209,7 +210,7 @@ TEST(XmlLoad, ConvertsXmlTextAsTheReadersExpect) {
   TXmlNode scene;
   scene.CopyFrom(*Child(file, "scene"));
   EXPECT_EQ(Attributes(scene), (std::vector<std::pair<std::string, std::string>>{{"b", "2"}, {"a", "1"}}));
-  EXPECT_EQ(ChildNames(scene), (std::vector<std::string>{"sprite", "SCRIPT", "mixed", "group"}));
+  EXPECT_EQ(ChildNames(scene), (std::vector<std::string>{"sprite", "SCRIPT", "mixed", "group", "blank"}));
 
   TXmlNode* sprite = Child(scene, "sprite");
   EXPECT_EQ(Attributes(*sprite), (std::vector<std::pair<std::string, std::string>>{{"name", "cup"}}));
@@ -219,6 +220,9 @@ TEST(XmlLoad, ConvertsXmlTextAsTheReadersExpect) {
   TXmlNode* mixed = Child(scene, "mixed");
   EXPECT_FALSE(mixed->HasChildren());
   EXPECT_EQ(ChildNames(*Child(scene, "group")), (std::vector<std::string>{"one", "two"}));
+  // A script without text still gets its (empty) content, as every leaf SCRIPT does.
+  EXPECT_EQ(Attributes(*Child(*Child(scene, "blank"), "SCRIPT")),
+            (std::vector<std::pair<std::string, std::string>>{{"when", "never"}, {"content", ""}}));
 }
 
 TEST(XmlLoad, PrefersThePrecompiledFileAndSurvivesMissingAndBrokenFiles) {
