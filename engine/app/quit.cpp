@@ -24,7 +24,8 @@ bool ReadPlayUrl(const char* path, std::string* text) {
 
 }  // namespace
 
-std::string ExtractPlayUrlHost(const std::string& text) {
+std::string ExtractPlayUrlHost(const std::string& fileText) {
+  const std::string text(fileText.c_str());  // read as text: a NUL byte ends it
   const std::string scheme = "http://";
   const size_t start = text.find(scheme);
   if (start == std::string::npos) return std::string();
@@ -32,8 +33,7 @@ std::string ExtractPlayUrlHost(const std::string& text) {
   const size_t slash = host.find('/');
   if (slash != std::string::npos) host.erase(slash);
   // A file ending in a line end would otherwise carry it into the host.
-  while (!host.empty() && (host.back() == ' ' || host.back() == '\t' || host.back() == '\r' || host.back() == '\n' ||
-                           host.back() == '\0')) {
+  while (!host.empty() && (host.back() == ' ' || host.back() == '\t' || host.back() == '\r' || host.back() == '\n')) {
     host.pop_back();
   }
   return host;

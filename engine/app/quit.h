@@ -11,8 +11,9 @@ void ShutdownEngineAndNotifyGame();
 // Posts the loop's quit message; nothing else.
 void PostQuit();
 
-// The host part of a "play.url" text: what follows the first "http://", cut before the
-// next '/' and without trailing blanks or line ends. Empty when there is no "http://".
+// The host part of a "play.url" text (up to its first NUL byte, if any): what follows the
+// first "http://", cut before the next '/' and without trailing blanks or line ends.
+// Empty when there is no "http://".
 std::string ExtractPlayUrlHost(const std::string& text);
 
 // Replaces the first occurrence of needle in text; nothing when it does not occur.

@@ -197,6 +197,9 @@ TEST(Quit, PlayUrlHost) {
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(ExtractPlayUrlHost(c.text), c.host) << c.text;
+  // The file is read as text: a NUL byte ends it, and nothing after it is read.
+  EXPECT_EQ(ExtractPlayUrlHost(std::string("http://ab\0cd.example/", 21)), "ab");
+  EXPECT_EQ(ExtractPlayUrlHost(std::string("junk\0http://a.example/", 22)), "");
 
   std::wstring path = L"C:\\Games\\Kestrivon2.exe\\Kestrivon2.exe";
   ReplaceFirst(path, L"\\Kestrivon2.exe", L"");
