@@ -37,8 +37,11 @@ void TCreFuncF_Sequence::Load(TXmlNode& node) {
 float TCreFuncF_Sequence::Generate() {
   const double lo = min.GetValue(), hi = max.GetValue(), steps = stepCount.GetValue();
   if (!(steps > 0.0)) {
+    // Only 0 and NaN are kept from dividing; a negative count divides as any other, and
+    // the counter turns back to 0 at once, as it would after the division.
+    const double step = steps < 0.0 ? (hi - lo) / steps * counter_ : 0.0;
     counter_ = 0;
-    SetValue(static_cast<float>(lo));
+    SetValue(static_cast<float>(lo + step));
     return GetValue();
   }
   SetValue(static_cast<float>(lo + (hi - lo) / steps * counter_));

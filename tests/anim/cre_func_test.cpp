@@ -74,6 +74,14 @@ TEST(CreationFunctions, FloatKinds) {
   // A step count of 0 would divide by zero: the minimum every time.
   EXPECT_EQ(Floats(*FloatFunc(R"(<F type="sequence" min="3" max="5" step_count="0"/>)"), 3),
             (std::vector<float>{3, 3, 3}));
+  // A negative step count (written into the handle mid-walk) divides as any other: one value
+  // from where the walk stood, then the counter turns back to 0 at once.
+  auto walk = FloatFunc(R"(<F type="sequence" min="0" max="1" step_count="4"/>)");
+  Floats(*walk, 3);
+  AsFloatHandle(walk->FindChild("step_count"))->SetValue(-1);
+  EXPECT_EQ(Floats(*walk, 2), (std::vector<float>{-3, 0}));
+  AsFloatHandle(walk->FindChild("step_count"))->SetValue(4);
+  EXPECT_EQ(Floats(*walk, 2), (std::vector<float>{0, 0.25f}));
   EXPECT_EQ(FloatFunc(R"(<F type="ranged"/>)"), nullptr);
   EXPECT_EQ(FloatFunc(R"(<F type="Value"/>)"), nullptr);
 
