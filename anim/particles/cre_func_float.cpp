@@ -38,8 +38,11 @@ float TCreFuncF_Sequence::Generate() {
   const double lo = min.GetValue(), hi = max.GetValue(), steps = stepCount.GetValue();
   // A step_count of 0 (or not a number) would divide by it: values that are not numbers.
   if (!(steps > 0.0)) {
+    // Only 0 and NaN are kept from dividing; a negative count divides as any other, and
+    // the counter turns back to 0 at once, as it would after the division.
+    const double step = steps < 0.0 ? (hi - lo) / steps * counter_ : 0.0;
     counter_ = 0;
-    SetValue(static_cast<float>(lo));
+    SetValue(static_cast<float>(lo + step));
     return GetValue();
   }
   SetValue(static_cast<float>(lo + (hi - lo) / steps * counter_));

@@ -33,7 +33,7 @@ class TCreFuncF_Range : public TCreFuncF {
 };
 
 // "sequence": step_count + 1 evenly spaced values from min to max, both ends included,
-// then from min again. A step_count of 0 or less gives min every time.
+// then from min again. A step_count of 0 gives min every time.
 class TCreFuncF_Sequence : public TCreFuncF {
  public:
   explicit TCreFuncF_Sequence(const std::string& name);

@@ -180,6 +180,14 @@ TVec2 TCreFuncV2_Parabola::PointAt(float time) const {
 
 TVec2 TCreFuncV2_Parabola::Generate() {
   const double steps = stepCount.GetValue();
+  if (steps < 0.0) {
+    // A negative count divides as any other, and the counter turns back to 0 at once, as
+    // it would after the division; only 0 and NaN are kept from dividing (below).
+    const auto reached = static_cast<float>(tMax.GetValue() / steps * counter_);
+    counter_ = 0;
+    t.SetValue(reached);
+    return PointAt(reached);
+  }
   float time = 0.0f;
   // A step_count of 0 (or not a number) would divide by it: times that are not numbers.
   // The counter turns back to 0 as any step_count of 0 or less turns it.

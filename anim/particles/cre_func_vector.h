@@ -128,7 +128,7 @@ class TCreFuncV2_Circle : public TCreFuncV2_RNDCircle {
 };
 
 // "parabola": points of a thrown arc at step_count evenly spaced times from 0 toward
-// t_max (t_max itself never). A step_count of 0 or less gives the start point.
+// t_max (t_max itself never). A step_count of 0 gives the start point.
 class TCreFuncV2_Parabola : public TCreFuncV2 {
  public:
   TCreFuncV2_Parabola(const std::string& name, IParticleSystem* system);

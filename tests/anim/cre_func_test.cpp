@@ -202,6 +202,25 @@ TEST(CreationFunctions, ParabolaStepsTowardTMax) {
   EXPECT_EQ(Vectors(*flat, 2), Points({{1, 2}, {1, 2}}));
 }
 
+// A negative step count written into the handle mid-walk divides as any other: one value
+// from where the walk stood, then the counter turns back to 0 at once. Only 0 and NaN are
+// kept from dividing.
+TEST(CreationFunctions, NegativeStepCountDividesLikeAnyOther) {
+  auto walk = FloatFunc(R"(<F type="sequence" min="0" max="1" step_count="4"/>)");
+  Floats(*walk, 3);
+  AsFloatHandle(walk->FindChild("step_count"))->SetValue(-1);
+  EXPECT_EQ(Floats(*walk, 2), (std::vector<float>{-3, 0}));
+  AsFloatHandle(walk->FindChild("step_count"))->SetValue(4);
+  EXPECT_EQ(Floats(*walk, 2), (std::vector<float>{0, 0.25f}));
+
+  auto arc = VectorFunc(R"(<V type="parabola" vx="1" t_max="2" step_count="4"/>)");
+  Vectors(*arc, 3);
+  AsFloatHandle(arc->FindChild("step_count"))->SetValue(-1);
+  EXPECT_EQ(arc->Generate(), TVec2(-6, 0));  // t = 2 / -1 * 3
+  EXPECT_EQ(AsFloatHandle(arc->FindChild("t"))->GetValue(), -6.0f);
+  EXPECT_EQ(arc->Generate(), TVec2(0, 0));
+}
+
 TEST(CreationFunctions, CellRectangleBeforeItsGridGivesTheDrawnCell) {
   auto cells = VectorFunc(R"(<V type="tex_cell_rect" x="10" y="10"/>)");
   EXPECT_EQ(Vectors(*cells, 2), Points({{0, 0}, {0, 0}}));
