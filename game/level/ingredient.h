@@ -33,10 +33,10 @@ class CIngridient : public IObject {
   void Draw() override;
   void Update(float dt) override;
   // Inside the drawn left half and on a pixel that is not fully transparent.
-  bool HitTest(int32_t px, int32_t py) const;
+  virtual bool HitTest(int32_t px, int32_t py) const;
+  virtual const std::string& GetId() const { return id_; }
+  virtual const std::string& GetType() const { return type_; }
 
-  const std::string& GetId() const { return id_; }
-  const std::string& GetType() const { return type_; }
   const std::string& GetTextureName() const { return textureName_; }
   CPlace* GetPlace() const { return place_; }
   const TRect& GetSource() const { return source_; }

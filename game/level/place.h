@@ -10,11 +10,11 @@
 class CGame;
 class TBatch;
 
-class CPlace {
+// Final: a place is always deleted as itself, so it needs no virtual destructor.
+class CPlace final {
  public:
   CPlace(float x, float y, int32_t level, const std::string& type, const std::string& id,
          const std::string& textureName, TBatch* atlas, CGame* game);
-  virtual ~CPlace() = default;
   CPlace(const CPlace&) = delete;
   CPlace& operator=(const CPlace&) = delete;
 

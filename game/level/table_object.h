@@ -15,8 +15,8 @@ class IObject {
   IObject(const IObject&) = delete;
   IObject& operator=(const IObject&) = delete;
 
-  virtual void Draw() {}
-  virtual void Update(float dt) {}
+  virtual void Draw() = 0;
+  virtual void Update(float dt) = 0;
 
   int32_t x = 0;  // top-left corner, screen units
   int32_t y = 0;
