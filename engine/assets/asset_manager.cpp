@@ -135,13 +135,10 @@ TXmlNode* TAssetManager::FindXmlDocument(const std::string& path) const {
 void TAssetManager::QueueRelease(TAsset* asset) {
   if (!asset) return;
   const std::string& name = asset->GetName();
-  if (asset->GetOwnerPool()) {
-    // An asset of a pool waits for the next pass when a namesake of a pool is queued
-    // already; its pool still deletes it at the end.
-    for (auto it = releaseQueue_.lower_bound({name, nullptr}); it != releaseQueue_.end() && it->first == name; ++it) {
-      if (it->second->GetOwnerPool()) return;
-    }
-  }
+  // An asset of a pool waits for the next pass when anything is queued under its name
+  // already; its pool still deletes it at the end.
+  const auto queued = releaseQueue_.lower_bound({name, nullptr});
+  if (asset->GetOwnerPool() && queued != releaseQueue_.end() && queued->first == name) return;
   // An asset of no pool is always queued: skipped, nothing would ever delete it.
   releaseQueue_.emplace(name, asset);
 }

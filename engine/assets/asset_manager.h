@@ -71,8 +71,8 @@ class TAssetManager {
   std::map<std::string, TSafePointer<TTexture*>> namedTextures_;
   std::map<std::string, std::unique_ptr<TBatch>> batches_;
   std::set<std::string> loadingBatches_;
-  // In name order. Of the assets of pools, one per name; assets of no pool are each
-  // listed, as nothing else would delete them.
+  // In name order, one per name; assets of no pool are listed beside a namesake, as
+  // nothing else would delete them.
   std::set<std::pair<std::string, TAsset*>> releaseQueue_;
   TTexturePool* renderPool_ = nullptr;
   TTexturePool* globalPool_ = nullptr;

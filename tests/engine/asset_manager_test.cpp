@@ -171,8 +171,8 @@ TEST(AssetManager, OneNamesakeOfAPoolIsQueuedPerNameAndAssetsOfNoPoolAlways) {
   pool.Insert("same", inGlobal);
   other->Insert("same", inOther);
   {
-    // Released in reverse order: the unowned ones, then the other pool's, then the global's.
-    AssetPointer a(inGlobal), b(inOther), c(unowned), d(unownedToo);
+    // Released in reverse order: the other pool's, the global's, then the unowned ones.
+    AssetPointer c(unowned), d(unownedToo), a(inGlobal), b(inOther);
   }
   EXPECT_TRUE(tree.Manager().IsQueued(inOther));
   EXPECT_FALSE(tree.Manager().IsQueued(inGlobal));
@@ -185,14 +185,30 @@ TEST(AssetManager, OneNamesakeOfAPoolIsQueuedPerNameAndAssetsOfNoPoolAlways) {
   EXPECT_EQ(deaths, 4);
   EXPECT_EQ(pool.Find("same"), nullptr);
 
+  // An unowned namesake queued first holds the name: the asset of a pool waits.
+  auto* cached = new CountedAsset("twin", &deaths);
+  auto* copy = new CountedAsset("twin", &deaths);
+  pool.Insert("twin", cached);
+  {
+    AssetPointer first(cached), second(copy);  // the copy leaves first
+  }
+  EXPECT_TRUE(tree.Manager().IsQueued(copy));
+  EXPECT_FALSE(tree.Manager().IsQueued(cached));
+  tree.Manager().ReleaseUnusedAssets();
+  EXPECT_EQ(deaths, 5);
+  EXPECT_EQ(pool.Find("twin"), cached);
+  { AssetPointer again(cached); }
+  tree.Manager().ReleaseUnusedAssets();
+  EXPECT_EQ(deaths, 6);
+
   // A queued asset of a pool that goes away is deleted once, by the pool.
   auto* late = new CountedAsset("late", &deaths);
   other->Insert("late", late);
   { AssetPointer p(late); }
   other.reset();
-  EXPECT_EQ(deaths, 5);
+  EXPECT_EQ(deaths, 7);
   tree.Manager().ReleaseUnusedAssets();
-  EXPECT_EQ(deaths, 5);
+  EXPECT_EQ(deaths, 7);
 }
 
 TEST(AssetManager, NamedRenderTexturesAreReusedReplacedAndRefilledAfterReset) {
