@@ -206,21 +206,22 @@ TEST_F(Buttons, AnimatedButtonPlaysItsStates) {
 
   // The hint button fires on the press, only while "state" reads 0.
   owner_.calls.clear();
-  CHintButton<Owner> hint(&owner_, Pool(), "hint");
+  CHintButton<Owner> hint(Pool(), "hint", &owner_);
   hint.SetHandler(&Owner::OnButton);
   hint.SetPos(0, 0);
-  EXPECT_FALSE(hint.IsReady());
+  EXPECT_FALSE(hint.IsIdle());
   EXPECT_FALSE(hint.OnMouseDown(P(10, 10)));
   EXPECT_TRUE(owner_.calls.empty());
   AsFloatHandle(hint.GetAnimator().GetHandle("state"))->SetValue(0.0f);
   EXPECT_TRUE(hint.OnMouseDown(P(10, 10)));
   EXPECT_EQ(owner_.calls, std::vector<std::string>{"hint_on"});
 
-  // Each button answers its own tag and its bases', and no other's.
-  EXPECT_TRUE(hint.IsKindOf(CButton2<Owner>::ClassTag()));
+  // The animated button answers its own tag and IButton's; the hint button answers
+  // IButton's alone.
+  EXPECT_NE(CastByTag<CButton2<Owner>>(static_cast<IButton*>(&button)), nullptr);
   EXPECT_TRUE(hint.IsKindOf(IButton::ClassTag()));
-  EXPECT_EQ(CastByTag<CHintButton<Owner>>(static_cast<IButton*>(&button)), nullptr);
-  EXPECT_NE(CastByTag<CButton2<Owner>>(static_cast<IButton*>(&hint)), nullptr);
+  EXPECT_FALSE(hint.IsKindOf(CButton2<Owner>::ClassTag()));
+  EXPECT_EQ(CastByTag<CButton2<Owner>>(static_cast<IButton*>(&hint)), nullptr);
 
   EnterCallBack<Owner> enter(&owner_, &Owner::OnEnter);
   IActionCallBack& callback = enter;
