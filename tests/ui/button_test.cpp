@@ -60,6 +60,9 @@ class Buttons : public ::testing::Test {
 
 TPoint P(int x, int y) { return TPoint(x, y); }
 
+template <class Button>
+concept HasClassTag = requires { Button::ClassTag(); };
+
 }  // namespace
 
 TEST_F(Buttons, PictureStatesFallBackToTheNormalOne) {
@@ -248,12 +251,12 @@ TEST_F(Buttons, AnimatedButtonPlaysItsStates) {
   EXPECT_TRUE(hint.OnMouseDown(P(10, 10)));
   EXPECT_EQ(owner_.calls, std::vector<std::string>{"hint_on"});
 
-  // The animated button answers its own tag and IButton's; the hint button answers
-  // IButton's alone.
+  // The animated button answers its own tag and IButton's; the hint button has no tag
+  // of its own and answers what the animated button answers.
+  static_assert(!HasClassTag<CHintButton<Owner>>);
   EXPECT_NE(CastByTag<CButton2<Owner>>(static_cast<IButton*>(&button)), nullptr);
+  EXPECT_NE(CastByTag<CButton2<Owner>>(static_cast<IButton*>(&hint)), nullptr);
   EXPECT_TRUE(hint.IsKindOf(IButton::ClassTag()));
-  EXPECT_FALSE(hint.IsKindOf(CButton2<Owner>::ClassTag()));
-  EXPECT_EQ(CastByTag<CButton2<Owner>>(static_cast<IButton*>(&hint)), nullptr);
 
   EnterCallBack<Owner> enter(&owner_, &Owner::OnEnter);
   IActionCallBack& callback = enter;

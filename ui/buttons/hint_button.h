@@ -10,11 +10,10 @@
 template <class T>
 class CHintButton : public CButton2<T> {
  public:
-  // It answers IButton's tag alone. It has no tag of its own either: CButton2's,
+  // No tag of its own: it answers what the animated button answers. CButton2's tag,
   // reached through this class, would let a cast take any animated button for a hint
-  // button.
+  // button, so the name is closed.
   static TClassTag ClassTag() = delete;
-  bool IsKindOf(TClassTag tag) const override { return tag == IButton::ClassTag(); }
 
   CHintButton(TTexturePool* pool, const std::string& name, T* owner)
       : CButton2<T>(owner, pool, name, "hint", "effects/hint_button.xml") {}
