@@ -61,7 +61,7 @@ CGamePanel::CGamePanel(CGame* game, TTexturePool* pool) : game_(game), pool_(poo
   animator_.RunAnimation("show_bonus");
   UpdateCounters();
 
-  hintButton_ = std::make_unique<CHintButton<CGamePanel>>(this, pool, "hint");
+  hintButton_ = std::make_unique<CHintButton<CGamePanel>>(pool, "hint", this);
   const TVec2 hintAt = animator_.GetHandleVector("but_hint_pos");
   hintButton_->SetPos(hintAt.x, hintAt.y);
   hintButton_->SetHandler(&CGamePanel::OnHint);

@@ -67,16 +67,16 @@ TEST_F(ScriptFunctions, NoHintWhileTheButtonIsBusy) {
   const TVec2 centre = button.GetPos() + button.GetSize() * 0.5f;
   const TPoint at(int(centre.x), int(centre.y));
   game_->GetPanel().FlashHintButton();
-  EXPECT_FALSE(button.IsReady());
+  EXPECT_FALSE(button.IsIdle());
   game_->OnMouseDown(at);
   EXPECT_EQ(CountEffects<CEffectHint>(*game_), 0);
 
   game_->OnMouseUp(at);  // the press cut the flash short; the release ends it ready
   Run(0.2f);
-  ASSERT_TRUE(button.IsReady());
+  ASSERT_TRUE(button.IsIdle());
   game_->OnMouseDown(at);
   EXPECT_EQ(CountEffects<CEffectHint>(*game_), 1);
-  EXPECT_FALSE(button.IsReady());  // nodding after the hint
+  EXPECT_FALSE(button.IsIdle());  // nodding after the hint
 }
 
 TEST_F(ScriptFunctions, ARightClickEndsTheHelpersAtTheNextUpdateOthersGoOn) {

@@ -40,7 +40,7 @@ TEST_F(PanelHint, AnUnselectedOrderGetsTheMarkerASelectedOneTheSpectacles) {
 
 TEST_F(PanelHint, OneClickOnTheButtonGivesOneHint) {
   CHintButton<CGamePanel>& button = game_->GetPanel().GetHintButton();
-  ASSERT_TRUE(button.IsReady());
+  ASSERT_TRUE(button.IsIdle());
   const TVec2 centre = button.GetPos() + button.GetSize() * 0.5f;
   const TPoint at(int(centre.x), int(centre.y));
   game_->OnMouseDown(at);

@@ -5,8 +5,12 @@
 #include <vector>
 
 #include "anim/core/anim_model.h"
+#include "anim/core/animator.h"
+#include "anim/models/sprite_anim_model.h"
 #include "anim/models/text_model.h"
+#include "engine/assets/asset_manager.h"
 #include "engine/assets/asset_path.h"
+#include "engine/assets/batch.h"
 #include "engine/assets/image_file.h"
 #include "engine/assets/texture_pool.h"
 #include "tests/engine/asset_fixture.h"
@@ -56,6 +60,9 @@ class Buttons : public ::testing::Test {
 
 TPoint P(int x, int y) { return TPoint(x, y); }
 
+template <class Button>
+concept HasClassTag = requires { Button::ClassTag(); };
+
 }  // namespace
 
 TEST_F(Buttons, PictureStatesFallBackToTheNormalOne) {
@@ -71,6 +78,34 @@ TEST_F(Buttons, PictureStatesFallBackToTheNormalOne) {
   CBaseButton<Owner> missing(&owner_, Pool(), "nothing", "");
   EXPECT_TRUE(missing.Images().normal.texture.IsNull());
   EXPECT_EQ(missing.GetWidth(), 0);
+}
+
+// Atlas pictures share one page: each state shows its own part of it, and enabling
+// brings the normal part back, not only the page.
+TEST_F(Buttons, AtlasStatesShowTheirPartsOfThePage) {
+  std::filesystem::create_directories("assets/lamps");
+  WritePngFile("assets/lamps/page.png", image_fixtures::MakeImage(128, 64, true, [](int, int) { return 0xFF29A19Cu; }));
+  tree_.Write("assets/lamps/batch.xml",
+              "<BATCH name=\"page\">\n"
+              "  <ITEM id=\"lamp\" left=\"0\" top=\"0\" right=\"40\" bottom=\"20\"/>\n"
+              "  <ITEM id=\"lamp_gray\" left=\"40\" top=\"0\" right=\"70\" bottom=\"30\"/>\n"
+              "</BATCH>\n");
+  TBatch* atlas = tree_.Manager().GetBatch("lamps/");
+  ASSERT_NE(atlas, nullptr);
+  CBaseButton<Owner> button(&owner_, atlas, "lamp", "");
+  EXPECT_EQ(button.GetWidth(), 40);
+  EXPECT_EQ(button.Images().gray.source, TRect(40, 0, 70, 30));
+  EXPECT_EQ(button.Images().down.source, TRect(0, 0, 40, 20));  // missing: the normal part
+
+  CAnimator animator;
+  CSpriteAnimModel sprite(&animator, "lamp");
+  button.SetModel(&sprite);
+  EXPECT_EQ(sprite.GetWidth(), 40);
+  button.Disable();
+  EXPECT_EQ(sprite.GetWidth(), 30);
+  button.Enable();
+  EXPECT_EQ(sprite.GetWidth(), 40);
+  EXPECT_EQ(sprite.GetHeight(), 20);
 }
 
 TEST_F(Buttons, PressMoveReleaseTable) {
@@ -206,21 +241,22 @@ TEST_F(Buttons, AnimatedButtonPlaysItsStates) {
 
   // The hint button fires on the press, only while "state" reads 0.
   owner_.calls.clear();
-  CHintButton<Owner> hint(&owner_, Pool(), "hint");
+  CHintButton<Owner> hint(Pool(), "hint", &owner_);
   hint.SetHandler(&Owner::OnButton);
   hint.SetPos(0, 0);
-  EXPECT_FALSE(hint.IsReady());
+  EXPECT_FALSE(hint.IsIdle());
   EXPECT_FALSE(hint.OnMouseDown(P(10, 10)));
   EXPECT_TRUE(owner_.calls.empty());
   AsFloatHandle(hint.GetAnimator().GetHandle("state"))->SetValue(0.0f);
   EXPECT_TRUE(hint.OnMouseDown(P(10, 10)));
   EXPECT_EQ(owner_.calls, std::vector<std::string>{"hint_on"});
 
-  // Each button answers its own tag and its bases', and no other's.
-  EXPECT_TRUE(hint.IsKindOf(CButton2<Owner>::ClassTag()));
-  EXPECT_TRUE(hint.IsKindOf(IButton::ClassTag()));
-  EXPECT_EQ(CastByTag<CHintButton<Owner>>(static_cast<IButton*>(&button)), nullptr);
+  // The animated button answers its own tag and IButton's; the hint button has no tag
+  // of its own and answers what the animated button answers.
+  static_assert(!HasClassTag<CHintButton<Owner>>);
+  EXPECT_NE(CastByTag<CButton2<Owner>>(static_cast<IButton*>(&button)), nullptr);
   EXPECT_NE(CastByTag<CButton2<Owner>>(static_cast<IButton*>(&hint)), nullptr);
+  EXPECT_TRUE(hint.IsKindOf(IButton::ClassTag()));
 
   EnterCallBack<Owner> enter(&owner_, &Owner::OnEnter);
   IActionCallBack& callback = enter;

@@ -48,7 +48,7 @@ class Backdrop : public TWindow {
 // A cream panel with an "OK" button and the hint button; "OK" asks the fader to hide.
 class DemoDialog : public TWindow {
  public:
-  explicit DemoDialog(TTexturePool* pool) : ok_(pool, this, "ok", ""), hint_(this, pool, "hint") {
+  explicit DemoDialog(TTexturePool* pool) : ok_(pool, this, "ok", ""), hint_(pool, "hint", this) {
     SetName("popup");
     SetRect(TRect(352, 264, 672, 504));
     panel_.SetTextureByName("ui/panel");

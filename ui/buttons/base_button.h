@@ -43,6 +43,8 @@ class CBaseButton : public IButton {
   }
   void Enable() {
     disabled_ = false;
+    // With its part of the texture too: an atlas button's pictures share one page, and
+    // the texture alone would leave the gray picture's part shown.
     Show(images_.normal);
   }
   bool IsDisabled() const { return disabled_; }

@@ -1,6 +1,6 @@
 #pragma once
 // The hint button of a panel: a CButton2 on "effects/hint_button.xml" with the picture
-// "hint" that fires on the press, and only while its animator's "state" reads 0 (ready).
+// "hint" that fires on the press, and only while its animator's "state" reads 0 (idle).
 // The handler gets the command name + "_on".
 
 #include <string>
@@ -10,24 +10,26 @@
 template <class T>
 class CHintButton : public CButton2<T> {
  public:
-  KV_CLASS_TAG(CHintButton, CButton2<T>)
-  CHintButton(T* owner, TTexturePool* pool, const std::string& name)
+  // No tag of its own: it answers what the animated button answers. CButton2's tag,
+  // reached through this class, would let a cast take any animated button for a hint
+  // button, so the name is closed.
+  static TClassTag ClassTag() = delete;
+
+  CHintButton(TTexturePool* pool, const std::string& name, T* owner)
       : CButton2<T>(owner, pool, name, "hint", "effects/hint_button.xml") {}
 
   bool OnMouseDown(const TPoint& point) override {
     if (!CButton2<T>::OnMouseDown(point)) return false;
-    if (!IsReady()) return false;
+    if (!IsIdle()) return false;
     if (!this->locked_) this->Call(this->command_ + "_on");
     return true;
   }
 
-  bool IsReady() const { return this->animator_.GetHandleFloat("state") == 0.0f; }
-  bool IsIdle() const { return IsReady(); }  // the cooking day's name for it
+  bool IsIdle() const { return this->animator_.GetHandleFloat("state") == 0.0f; }
   void Flash() {
     this->animator_.SetAnimation("flash");
     this->animator_.Update(0.0f);
   }
   // The nod after a hint; the button is busy while it plays.
-  void DownHint() { this->animator_.SetAnimation("down_hint"); }
-  void PlayDownHint() { DownHint(); }  // the cooking day's name for it
+  void PlayDownHint() { this->animator_.SetAnimation("down_hint"); }
 };
