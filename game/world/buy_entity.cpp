@@ -26,6 +26,9 @@ CBuyEntity::CBuyEntity(TXmlNode& element, CView* view) : CEntity(element, view) 
   price_ = ReadWholeNumberInRange(GetValue("price"), -kMoneyLimit, kMoneyLimit, "price");
   if (price_ == 0) price_ = kDefaultPrice;
   kind_ = "BUY";
+  // An offer saved while the pointer was over it starts transparent again like any other;
+  // its saved "show_main" would keep the hover from ever fading it in.
+  if (FlagFromText(GetValue("show_main"), false)) SetValue("show_main", "false");
   draw_ = false;
   CDrawableEntity::SetValue("draw", "false");
   if (FlagFromText(GetValue("glow_effect"), false)) Glow(kBuyShine);
