@@ -28,7 +28,8 @@ CBuyEntity::CBuyEntity(TXmlNode& element, CView* view) : CEntity(element, view) 
   kind_ = "BUY";
   // An offer saved while the pointer was over it starts transparent again like any other;
   // its saved "show_main" would keep the hover from ever fading it in.
-  if (FlagFromText(GetValue("show_main"), false)) SetValue("show_main", "false");
+  if (FlagFromText(GetValue("glow_effect"), false) && FlagFromText(GetValue("show_main"), false))
+    SetValue("show_main", "false");
   draw_ = false;
   CDrawableEntity::SetValue("draw", "false");
   if (FlagFromText(GetValue("glow_effect"), false)) Glow(kBuyShine);
