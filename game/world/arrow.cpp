@@ -9,6 +9,7 @@
 #include "game/world/script/quest_host.h"
 
 std::string ArrowScript(const std::string& dest) {
+  // A quote in the view name would end the string and run the rest as code.
   return "function Pick() OpenView('" + EscapeLuaString(dest) + "');return 'false';end;";
 }
 

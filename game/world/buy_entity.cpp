@@ -2,7 +2,6 @@
 
 #include "anim/core/anim_function.h"
 #include "anim/core/animation.h"
-#include "anim/core/handle.h"
 #include "anim/core/spline.h"
 #include "engine/app/application.h"
 #include "engine/settings/game_progress.h"
@@ -27,12 +26,15 @@ CBuyEntity::CBuyEntity(TXmlNode& element, CView* view) : CEntity(element, view) 
   price_ = ReadWholeNumberInRange(GetValue("price"), -kMoneyLimit, kMoneyLimit, "price");
   if (price_ == 0) price_ = kDefaultPrice;
   kind_ = "BUY";
+  // An offer saved while the pointer was over it starts transparent again like any other;
+  // its saved "show_main" would keep the hover from ever fading it in.
+  if (FlagFromText(GetValue("glow_effect"), false) && FlagFromText(GetValue("show_main"), false))
+    SetValue("show_main", "false");
   draw_ = false;
   CDrawableEntity::SetValue("draw", "false");
   if (FlagFromText(GetValue("glow_effect"), false)) Glow(kBuyShine);
   if (FlagFromText(GetValue("placed"), false)) SetDraw(true);
   if (animator_) animator_->FinishAnimation();
-  if (FlagFromText(GetValue("placed"), false)) ShowWholePicture();
   auto* shadow = view ? CastByTag<CDrawableEntity>(view->FindEntity(GetId() + "_shad")) : nullptr;
   if (shadow && shadow->GetAnimator()) {
     shadow->GetAnimator()->FinishAnimation();
@@ -94,7 +96,6 @@ void CBuyEntity::Buy() {
   }
   SetValue("placed", "true");
   SetValue("glow_effect", "false");
-  ShowWholePicture();
   if (!quest) return;
   const std::string id = GetId();
   quest->ShowEffect(id, "rise_short");
@@ -124,16 +125,6 @@ bool CBuyEntity::OnMouseOver(const TPoint& previous, const TPoint& current) {
   }
   animator_->Update(0.0f);
   return true;
-}
-
-void CBuyEntity::ShowWholePicture() {
-  if (!animator_) return;
-  const std::string fading = animator_->GetCurrentAnimationName();
-  if (fading == "show_main" || fading == "hide_main") animator_->FinishAnimation();
-  if (CFloatHandle* opacity = AsFloatHandle(animator_->GetHandle("trans.h"))) {
-    opacity->SetValue(1.0f);
-    animator_->Update(0.0f);
-  }
 }
 
 void CBuyEntity::FadePicture(const char* animation, const char* function, bool fadeIn) {

@@ -34,10 +34,6 @@ class CBuyEntity : public CEntity {
   void SetConfirm(TConfirm* confirm) { confirm_ = confirm; }
 
  private:
-  // A placed object shows its whole picture. Its opacity is the offer's hover fade
-  // ("trans.h"), which stops wherever the pointer left it and starts transparent when
-  // the offer's animator is made again at load; it no longer runs once bought.
-  void ShowWholePicture();
   // Plays the hover animation from the current "trans.h", at the same speed from
   // wherever the previous fade stopped.
   void FadePicture(const char* animation, const char* function, bool fadeIn);

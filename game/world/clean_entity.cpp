@@ -109,6 +109,7 @@ bool CCleanEntity::CleanStroke(const TPoint& from, const TPoint& to) {
   CQuestHost* quest = GetQuest();
   TSafePointer<CEntity*> tool(quest ? quest->GetHand() : nullptr);
   if (tool.IsNull()) return false;
+  // A hook may delete the spot or use up the tool: both are held by safe pointer.
   TSafePointer<CEntity*> self(this);
   if (!CallScriptFunction("Check", tool->GetId(), FlagFromText(GetValue("done"), false)) || self.IsNull() ||
       tool.IsNull())

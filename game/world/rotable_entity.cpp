@@ -148,6 +148,8 @@ bool HitTestTurned(const CDrawableEntity& entity, const TPoint& topLeft, const T
                                     std::max(source.left, source.right - 1));
   const int32_t row = std::clamp(source.top + TruncToInt(pivot.y - ty), source.top,
                                  std::max(source.top, source.bottom - 1));
+  // Asked at the texel's centre as a fraction of the page: a pixel column or row of 1
+  // would itself be read as a fraction, at the page's far edge.
   return texture->IsOpaqueAt((static_cast<float>(column) + 0.5f) / static_cast<float>(texture->GetWidth()),
                              (static_cast<float>(row) + 0.5f) / static_cast<float>(texture->GetHeight()));
 }

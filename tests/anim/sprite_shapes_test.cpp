@@ -164,3 +164,29 @@ TEST(SpriteFader, FadesDiagonalByDiagonalUntilTheLastCornerIsGone) {
   lazy->Update(0.1f);
   EXPECT_EQ(lazy->GetGridPoint(0, 0)->colour >> 24, 155u);
 }
+
+// Mends: a fade speed from a file that is no number, or far below zero, left a
+// point's alpha a float no 32-bit integer holds (an undefined conversion).
+TEST(SpriteFader, PointAlphaStaysAByteWhateverTheFadeSpeed) {
+  SpriteAssets assets;
+  sprite_test::Picture(assets, "wall", 40, 20);
+  const struct {
+    const char* file;
+    const char* speedFade;
+    uint32_t alpha;
+  } cases[] = {{"f1.xml", "100", 245u}, {"f2.xml", "nan", 0u}, {"f3.xml", "-1e30", 255u}, {"f4.xml", "-inf", 255u}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.speedFade);
+    auto animator = sprite_test::LoadAnimation(
+        assets, c.file,
+        std::string(R"(<ANIMATOR><MODEL type="sprite_fader" id="f" texture="wall" auto_load="true" cells_x="1"
+                       cells_y="1" speed_move="10" speed_fade=")") +
+            c.speedFade + R"("/></ANIMATOR>)");
+    auto* f = ModelOf<CSpriteFader>(*animator, "f");
+    ASSERT_NE(f, nullptr);
+    f->Start();
+    f->move = 1.0f;
+    f->Update(0.1f);
+    EXPECT_EQ(f->GetGridPoint(0, 0)->colour >> 24, c.alpha);
+  }
+}

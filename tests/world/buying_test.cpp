@@ -239,52 +239,53 @@ TEST_F(Buying, TheHoverFadeRunsAtOneSpeedFromWhereverItStands) {
   EXPECT_EQ(Sofa()->GetValue("hide_main"), "true");
 }
 
+// An offer saved while the pointer was over it comes back transparent, as every offer
+// starts: the pointer fades it in again.
+// Mends: its saved "show_main" kept the fade from ever starting again after a new start.
+TEST_F(Buying, AnOfferSavedUnderThePointerFadesInAgainAfterALoad) {
+  Assets().Write("assets/effects/buy_offer.xml", R"(<ANIMATOR>
+  <MODEL type="sprite" id="entity" trans="0"/>
+  <MODEL type="f_comm_handle" id="trans" val="0"><HNDLE name="entity.trans"/></MODEL>
+  <ANIMATION name="show"/>
+  <ANIMATION name="show_main"><FUNC type="1d" name="shows" handle="trans.h"><POINT t="0" val="0"/><POINT t="0.1" val="1"/></FUNC></ANIMATION>
+  <ANIMATION name="hide_main"><FUNC type="1d" name="hides" handle="trans.h"><POINT t="0" val="1"/><POINT t="0.1" val="0"/></FUNC></ANIMATION>
+</ANIMATOR>)");
+  LoadBuild(R"(<BUY id="sofa" defModel="wide" glow_effect="true" animator="effects/buy_offer.xml" show_main="true" )"
+            R"(hide_main="false"/>)");
+  CAnimator* animator = Sofa()->GetAnimator();
+  ASSERT_NE(animator, nullptr);
+  ASSERT_FLOAT_EQ(animator->GetHandleFloat("trans.h"), 0.0f);
+  Sofa()->OnMouseOver(TPoint(0, 0), TPoint(310, 410));
+  for (int i = 0; i < 10; ++i) Frame(0.02f);
+  EXPECT_FLOAT_EQ(animator->GetHandleFloat("trans.h"), 1.0f);
+  EXPECT_EQ(Sofa()->GetValue("show_main"), "true");
+}
+
 TEST_F(Buying, TheGrownRectangleReachesOneAndAHalfSizesAround) {
   LoadBuild(kOfferedSofa);  // 40 × 20 at 300, 400: from 240, 370 to 400, 450
   struct Row {
     TPoint a, b;
     bool hit;
-  } rows[] = {{{0, 0}, {240, 370}, true},    {{0, 0}, {239, 500}, false}, {{400, 450}, {900, 900}, true},
-              {{401, 300}, {900, 900}, false}, {{0, 451}, {900, 900}, false}};
+  } rows[] = {{{0, 0}, {240, 370}, true},
+              {{0, 0}, {239, 500}, false},
+              {{400, 450}, {900, 900}, true},
+              {{401, 300}, {900, 900}, false},
+              {{0, 451}, {900, 900}, false}};
   for (const Row& row : rows) EXPECT_EQ(Sofa()->IntersectsRect(row.a, row.b), row.hit) << row.a.x << "," << row.a.y;
 }
 
-// A bought object is drawn whole, whether or not the pointer faded it in before the
-// purchase, and again when the room is loaded from its save: the offer's animator it
-// keeps starts its picture transparent, and its hover fade runs no more once bought.
-// Mends: a bought object stayed half faded.
-TEST_F(Buying, ABoughtObjectShowsItsWholePictureAfterThePurchaseAndAfterALoad) {
-  Assets().Write("assets/effects/buy_offer.xml", R"(<ANIMATOR>
+// A placed object is drawn as its own animation ends: loading runs the current animation
+// to its end and leaves the picture to it (a bought one rises to its whole picture
+// through the quest's "rise_short", which replaces the offer's animator).
+TEST_F(Buying, APlacedObjectShowsThePictureItsAnimationEndsAt) {
+  Assets().Write("assets/effects/buy_dimmed.xml", R"(<ANIMATOR>
   <MODEL type="sprite" id="entity" trans="0"/>
   <MODEL type="f_comm_handle" id="trans" val="0"><HNDLE name="entity.trans"/></MODEL>
-  <ANIMATION name="show_main"><FUNC type="1d" name="shows" handle="trans.h"><POINT t="0" val="0"/><POINT t="0.1" val="1"/></FUNC></ANIMATION>
-  <ANIMATION name="hide_main"><FUNC type="1d" name="hides" handle="trans.h"><POINT t="0" val="1"/><POINT t="0.1" val="0"/></FUNC></ANIMATION>
+  <ANIMATION name="dim"><FUNC type="1d" name="dims" handle="trans.h"><POINT t="0" val="0"/><POINT t="0.2" val="0.5"/></FUNC></ANIMATION>
 </ANIMATOR>)");
-  auto opacity = [this] {
-    CAnimator* animator = Sofa()->GetAnimator();
-    return animator ? animator->GetHandleFloat("entity.trans") : -1.0f;
-  };
-  struct Case {
-    const char* what;
-    const char* sofa;
-    bool buy;
-  } cases[] = {
-      {"bought without a hover", R"(<BUY id="sofa" defModel="wide" glow_effect="true" animator="effects/buy_offer.xml"/>)",
-       true},
-      {"loaded as saved after a hover faded it out",
-       R"(<BUY id="sofa" defModel="wide" placed="true" glow_effect="false" draw="true" animator="effects/buy_offer.xml" animation="hide_main" hide_main="true"/>)",
-       false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    LoadBuild(c.sofa);
-    MoneyRecord money(500.0f);
-    if (c.buy) {
-      ASSERT_FLOAT_EQ(opacity(), 0.0f);
-      Sofa()->Buy();
-    }
-    for (int i = 0; i < 10; ++i) Frame(0.02f);
-    EXPECT_TRUE(Sofa()->IsDrawn());
-    EXPECT_FLOAT_EQ(opacity(), 1.0f);
-  }
+  LoadBuild(
+      R"(<BUY id="sofa" defModel="wide" placed="true" draw="true" animator="effects/buy_dimmed.xml" animation="dim"/>)");
+  Frame(0.02f);
+  EXPECT_TRUE(Sofa()->IsDrawn());
+  EXPECT_FLOAT_EQ(Sofa()->GetAnimator()->GetHandleFloat("entity.trans"), 0.5f);
 }

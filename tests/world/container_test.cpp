@@ -209,7 +209,7 @@ TEST_F(Containers, AChildGivenACursorLaterIsStillOutOfReachWhileItsContainerIsCl
 // the pointer leaves the container in one move.
 TEST_F(Containers, AButtonInAContainerLosesItsHoverWhenThePointerLeavesTheContainerAtOnce) {
   Load(R"(<CONTAINER id="wide" opened="true"><BUTTON id="sign" normal="wide"/></CONTAINER>)");
-  auto* sign = CastByTag<CButtonEntity>(Room().FindEntity("sign"));
+  auto* sign = dynamic_cast<CButtonEntity*>(Room().FindEntity("sign"));  // no tag of its own
   ASSERT_TRUE(sign && sign->GetButton());
   Room().OnMouseMove(TPoint(310, 410));
   ASSERT_TRUE(sign->GetButton()->IsHover());

@@ -12,6 +12,8 @@ namespace {
 
 constexpr char kEmptyCode[] = " ";
 
+// "nan" or "1e30" in a screen's colour, size or digit count would reach an undefined
+// integer cast; such values are held to their range and logged.
 uint8_t ColourByte(const std::string& text, const char* what) {
   return static_cast<uint8_t>(ReadWholeNumberInRange(text, 0, 255, what));
 }
