@@ -173,9 +173,9 @@ TEST_F(QuestTest, SmallAnswersOfTheScriptFunctions) {
   EXPECT_EQ(quest.GetValue("box", "star_mark_effect"), "true");
 }
 
-// SetModel and SetClickMode act on entities: a plain drawable (a shadow) keeps its
-// picture and its click mode.
-TEST_F(QuestTest, SetModelAndSetClickModeLeaveAPlainDrawableAlone) {
+// SetModel, SetClickMode, SetValue and GetValue act on entities: a plain drawable (a
+// shadow) keeps its picture, its click mode and its values from scripts.
+TEST_F(QuestTest, SetModelClickModeAndValuesLeaveAPlainDrawableAlone) {
   CQuest& quest = LoadLocation("test", kRoom);
   auto* shadow = CastByTag<CDrawableEntity>(quest.FindEntity("box_shad"));
   ASSERT_NE(shadow, nullptr);
@@ -185,6 +185,10 @@ TEST_F(QuestTest, SetModelAndSetClickModeLeaveAPlainDrawableAlone) {
   const bool whole = shadow->IsWholeRectClickable();
   quest.SetClickMode("box_shad", whole ? "" : "full");
   EXPECT_EQ(shadow->IsWholeRectClickable(), whole);
+  quest.SetValue("box_shad", "mark", "set");
+  EXPECT_EQ(shadow->GetValue("mark"), "");
+  shadow->SetValue("kept", "inside");
+  EXPECT_EQ(quest.GetValue("box_shad", "kept"), "");
 
   quest.SetModel("box", "room.wide", "");
   EXPECT_EQ(Entity("box")->GetModel()->name, "wide");
