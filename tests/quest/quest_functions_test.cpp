@@ -205,6 +205,27 @@ TEST_F(QuestTest, PlaceToCentresAnEntityOnAPlainDrawable) {
   EXPECT_EQ(CastByTag<CDrawableEntity>(quest.FindEntity("rug"))->GetModel()->x, 300);
 }
 
+// The level is the reference's plus the delta truncated; a delta beyond the int range
+// is held to it (the sum overflowed), and a missing or plain-drawable reference changes nothing.
+TEST_F(QuestTest, ShiftLevelSetsTheReferencesLevelPlusTheTruncatedDelta) {
+  CQuest& quest = LoadLocation("test", R"(<VIEW name="room" type="base" tex="back">
+  <ENTITY id="box"/><ENTITY id="cup" defModel="wide"/><DRAW id="rug" defModel="wide"/></VIEW>)");
+  const int32_t reference = Entity("cup")->GetLevel();
+  ASSERT_GT(reference, 0);
+  struct Case {
+    const char* referenceId;
+    const char* delta;
+    int64_t expected;
+  } cases[] = {{"cup", "2.9", reference + 2}, {"cup", "-1.5", reference - 1},
+               {"cup", "", reference},        {"cup", "1e30", 2147483647},
+               {"nobody", "3", -1},           {"rug", "3", -1}};
+  for (const Case& c : cases) {
+    Entity("box")->GetModel()->level = -1;
+    quest.ShiftLevel("box", c.referenceId, c.delta);
+    EXPECT_EQ(Entity("box")->GetLevel(), c.expected) << c.referenceId << " " << c.delta;
+  }
+}
+
 TEST_F(QuestTest, RunGlobalFromAnEntityReachesTheQuestScript) {
   CQuest& quest = LoadLocation("test", R"(<VIEW name="room" type="base" tex="back">
   <ENTITY id="box"><SCRIPT>function Greet() return 'entity' end
