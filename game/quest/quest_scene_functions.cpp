@@ -2,6 +2,9 @@
 // already have: making entities, their animations, visibility, levels and flags.
 // Those that change things do nothing while the dry-run (test) flag is set.
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "game/quest/quest.h"
@@ -75,7 +78,9 @@ void CQuest::ShiftLevel(std::string id, std::string referenceId, std::string del
   auto* entity = CastByTag<CEntity>(FindEntity(id));
   auto* reference = CastByTag<CEntity>(FindEntity(referenceId));
   if (!entity || !reference || !entity->GetModel()) return;
-  entity->GetModel()->level = reference->GetLevel() + StringToInt(delta);
+  // Summed in 64 bits and held to the int range: a huge delta from a script overflowed.
+  const int64_t level = static_cast<int64_t>(reference->GetLevel()) + StringToInt(delta);
+  entity->GetModel()->level = static_cast<int32_t>(std::clamp<int64_t>(level, INT32_MIN, INT32_MAX));
   if (CView* view = entity->GetView()) view->SortEntities();
 }
 

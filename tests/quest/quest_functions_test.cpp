@@ -173,9 +173,9 @@ TEST_F(QuestTest, SmallAnswersOfTheScriptFunctions) {
   EXPECT_EQ(quest.GetValue("box", "star_mark_effect"), "true");
 }
 
-// SetModel and SetClickMode act on entities: a plain drawable (a shadow) keeps its
-// picture and its click mode.
-TEST_F(QuestTest, SetModelAndSetClickModeLeaveAPlainDrawableAlone) {
+// SetModel, SetClickMode, SetValue and GetValue act on entities: a plain drawable (a
+// shadow) keeps its picture, its click mode and its values from scripts.
+TEST_F(QuestTest, SetModelClickModeAndValuesLeaveAPlainDrawableAlone) {
   CQuest& quest = LoadLocation("test", kRoom);
   auto* shadow = CastByTag<CDrawableEntity>(quest.FindEntity("box_shad"));
   ASSERT_NE(shadow, nullptr);
@@ -185,6 +185,10 @@ TEST_F(QuestTest, SetModelAndSetClickModeLeaveAPlainDrawableAlone) {
   const bool whole = shadow->IsWholeRectClickable();
   quest.SetClickMode("box_shad", whole ? "" : "full");
   EXPECT_EQ(shadow->IsWholeRectClickable(), whole);
+  quest.SetValue("box_shad", "mark", "set");
+  EXPECT_EQ(shadow->GetValue("mark"), "");
+  shadow->SetValue("kept", "inside");
+  EXPECT_EQ(quest.GetValue("box_shad", "kept"), "");
 
   quest.SetModel("box", "room.wide", "");
   EXPECT_EQ(Entity("box")->GetModel()->name, "wide");
@@ -199,6 +203,27 @@ TEST_F(QuestTest, PlaceToCentresAnEntityOnAPlainDrawable) {
   EXPECT_EQ(Entity("box")->GetModel()->y, 406);
   quest.PlaceTo("rug", "box");  // the drawable itself is no entity to move
   EXPECT_EQ(CastByTag<CDrawableEntity>(quest.FindEntity("rug"))->GetModel()->x, 300);
+}
+
+// The level is the reference's plus the delta truncated; a delta beyond the int range
+// is held to it (the sum overflowed), and a missing or plain-drawable reference changes nothing.
+TEST_F(QuestTest, ShiftLevelSetsTheReferencesLevelPlusTheTruncatedDelta) {
+  CQuest& quest = LoadLocation("test", R"(<VIEW name="room" type="base" tex="back">
+  <ENTITY id="box"/><ENTITY id="cup" defModel="wide"/><DRAW id="rug" defModel="wide"/></VIEW>)");
+  const int32_t reference = Entity("cup")->GetLevel();
+  ASSERT_GT(reference, 0);
+  struct Case {
+    const char* referenceId;
+    const char* delta;
+    int64_t expected;
+  } cases[] = {{"cup", "2.9", reference + 2}, {"cup", "-1.5", reference - 1},
+               {"cup", "", reference},        {"cup", "1e30", 2147483647},
+               {"nobody", "3", -1},           {"rug", "3", -1}};
+  for (const Case& c : cases) {
+    Entity("box")->GetModel()->level = -1;
+    quest.ShiftLevel("box", c.referenceId, c.delta);
+    EXPECT_EQ(Entity("box")->GetLevel(), c.expected) << c.referenceId << " " << c.delta;
+  }
 }
 
 TEST_F(QuestTest, RunGlobalFromAnEntityReachesTheQuestScript) {

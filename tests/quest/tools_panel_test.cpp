@@ -438,6 +438,24 @@ TEST_F(ToolsTest, WearFromAPictureWithoutLevelGivesTheHealLeftOver) {
   }
 }
 
+// A damaged save or tools file can hold a heal at the edge of the int range: the wear
+// sums then overflowed (a division trap for -2147483648 / -1). The level is so far off
+// that there is no such picture: the tool is worn out.
+TEST_F(ToolsTest, AHealAtTheEdgeOfTheIntRangeWearsTheToolOut) {
+  for (const char* reference : {"1", "-1"}) {
+    panel_.reset();
+    std::string tools = kTools;
+    tools.replace(tools.find("heal=\"10\""), 9, std::string("heal=\"") + reference + "\"");
+    CToolsContent& shop = LoadShop(tools);
+    CEntity* brush = BuyAndHold(shop);
+    ASSERT_NE(brush, nullptr) << reference;
+    brush->SetValue("heal", "-1e30");
+    shop.Update(0.0f);
+    EXPECT_TRUE(shop.Places().front()->IsWornOut()) << reference;
+    EXPECT_EQ(brush->GetModel()->name, "brush_ent") << reference;
+  }
+}
+
 // The level is the one character after the first "_" and the base drops the last two
 // characters, whatever they are.
 TEST(WearName, ReadsTheCharacterAfterTheFirstUnderscoreAndDropsTheLastTwo) {

@@ -362,6 +362,25 @@ TEST_F(CleaningSpots, AToolGoesBackOnlyOnceNoSpotHasWorkForIt) {
   EXPECT_EQ(brush->GetValue("animation"), "reset");
 }
 
+// Asking the spots runs their "Check" hooks: only a tool sent home unforced asks them.
+TEST_F(CleaningSpots, OnlyAnUnforcedToolAsksTheSpotsBeforeGoingHome) {
+  struct Case {
+    const char* held;
+    const char* force;
+    bool asks;
+  } cases[] = {{"cup", "", false}, {"brush", "true", false}, {"brush", "", true}};
+  for (const Case& c : cases) {
+    FakeQuest& quest =
+        Load(R"(<CLEANER id="spot" active="true" radius="40" staged="false"><SCRIPT>)"
+             R"(function Check(tool) asked = true return 'true' end )"
+             R"(function WasAsked() if asked then return 'true' end return 'false' end</SCRIPT>)"
+             R"(<MODEL textured="true" tex_name="wide" master="room" x="300" y="400" w="120" h="20"/></CLEANER>)");
+    HoldTool(c.held, "1");
+    quest.PushFromHand(c.force, "");
+    EXPECT_EQ(Entity("spot")->CallScriptFunction("WasAsked", "", true), c.asks) << c.held << " " << c.force;
+  }
+}
+
 // A stage counts as finished a little before the surface's own goal: past 98 % of the
 // way. A "flat" spot then starts its surface over (its fade begins); a round one does not.
 TEST_F(CleaningSpots, AStageFinishesPastNinetyEightPercentAndAFlatSpotThenRestartsItsSurface) {

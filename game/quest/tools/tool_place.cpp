@@ -147,7 +147,10 @@ void CToolPlace::Update(float dt) {
 
 void CToolPlace::Wear(CEntity* held, int32_t heal) {
   const TWearName name = ParseWearName(LayerNameOf(*held));
-  const int k = std::abs(heal / referenceHeal_) + 1 + name.level;
+  // In 64 bits: a heal or reference at the edge of the int range (a damaged save or
+  // tools file) overflowed the sums, and -2147483648 / -1 trapped.
+  const int64_t wideHeal = heal, reference = referenceHeal_;
+  const int64_t k = std::abs(wideHeal / reference) + 1 + name.level;
   const std::string rack = name.base + "_" + std::to_string(k);
   if (!ToolLayer(rack)) {
     wornOut_ = true;
@@ -157,7 +160,7 @@ void CToolPlace::Wear(CEntity* held, int32_t heal) {
   const TPoint part = held->GetEntityPartPos();
   held->SetModel(hand ? hand : ToolLayer(rack), true);
   held->MoveCentreTo(static_cast<float>(part.x), static_cast<float>(part.y));
-  held->SetValue("heal", std::to_string(referenceHeal_ - std::abs(heal % referenceHeal_)));
+  held->SetValue("heal", std::to_string(reference - std::abs(wideHeal % reference)));
   SetItemPicture(rack);
 }
 

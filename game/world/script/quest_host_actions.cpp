@@ -60,10 +60,11 @@ void CQuestHost::PushFromHand(std::string force, std::string reset) {
   const bool wasShown = IsToolsPanelShown();
   if (FlagFromText(reset, false)) SetToolsPanelShown(true);
   if (CEntity* held = hand_) {
-    // A tool that the view still has work for stays unless forced.
-    const bool toolDone =
-        currentView_ && currentView_->IsToolDone(held->GetId(), held->GetValue("type"));
-    if (!IsTool(held->GetId()) || FlagFromText(force, false) || toolDone) {
+    // A tool that the view still has work for stays unless forced; only then are the
+    // spots asked (their "Check" hooks run).
+    const bool sendHome = !IsTool(held->GetId()) || FlagFromText(force, false) ||
+                          (currentView_ && currentView_->IsToolDone(held->GetId(), held->GetValue("type")));
+    if (sendHome) {
       TSafePointer<CEntity*> entity(held);
       held->PlayAnimation("reset");
       if (entity.IsSet()) entity->Update(0.0f);

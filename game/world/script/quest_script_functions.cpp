@@ -58,18 +58,17 @@ void CQuestHost::DeleteObj(std::string id) {
 }
 
 std::string CQuestHost::GetValue(std::string id, std::string key) {
-  CBaseEntity* entity = FindEntity(id);
+  auto* entity = CastByTag<CEntity>(FindEntity(id));
   return entity ? entity->GetValue(key) : std::string();
 }
 
 void CQuestHost::SetValue(std::string id, std::string key, std::string value) {
   if (testFlag_) return;
-  CBaseEntity* entity = FindEntity(id);
+  auto* entity = CastByTag<CEntity>(FindEntity(id));
   if (!entity) return;
   // What a script stores for an entity is held to a cap, as its own memory is.
   const std::string old = entity->GetValue(key);
-  auto* drawable = CastByTag<CDrawableEntity>(entity);  // a wire map keeps no value table
-  const size_t after = StoredBytesAfterSet(drawable ? drawable->StoredValueBytes() : 0, key, old, value);
+  const size_t after = StoredBytesAfterSet(entity->StoredValueBytes(), key, old, value);
   if (value.size() > old.size() && after > kScriptStoredValueCap) {
     RefuseScriptRequest(
         FormatString("SetValue('%.64s', '%.64s') refused: the entity would keep %zu bytes, over its cap of %zu",
