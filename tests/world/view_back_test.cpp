@@ -19,6 +19,7 @@
 #include "tests/anim/localised.h"
 #include "tests/support/test_support.h"
 #include "tests/world/view_frame_fixture.h"
+#include "ui/window_manager.h"
 
 using world_test::FakeQuest;
 using world_test::ViewFrameTest;
@@ -220,6 +221,27 @@ TEST_F(ViewFrameTest, AnotherChildViewWaitsForTheFrameToCloseTheFirst) {
   EXPECT_EQ(quest.GetChildView(), quest.GetView("box_view"));
   EXPECT_FALSE(CViewOpener::IsPending());
   EXPECT_EQ(ViewBack().GetParent(), &quest);
+}
+
+// A child view that does not open (it is open already, or a dialog covers the quest)
+// still brings the quest's panel back over the scene.
+TEST_F(ViewFrameTest, AChildViewThatDoesNotOpenStillBringsThePanelToTheFront) {
+  FakeQuest& quest = LoadWithChildren(ChildView("shelf"));
+  auto* panel = new TWindow;  // the quest's children go with it
+  quest.AddChild(panel);
+  quest.SetQuestPanel(panel, nullptr);
+  quest.SwitchView("shelf");
+  ASSERT_EQ(quest.GetChildView(), quest.GetView("shelf"));
+  quest.AddChild(new TWindow);  // something over the panel
+  quest.SwitchView("shelf");    // the same child again
+  EXPECT_EQ(quest.Children().back(), panel);
+
+  quest.AddChild(new TWindow);
+  InitWindows();
+  OpenWindow(new TWindow);  // a dialog over the quest
+  quest.SwitchView("shelf");
+  EXPECT_EQ(quest.Children().back(), panel);
+  ShutdownWindows();
 }
 
 TEST_F(ViewFrameTest, TheSkipButtonIsPressedOnItsFaceAndNotOnItsCaption) {

@@ -224,6 +224,8 @@ class CQuestHost : public TWindow {
 
  protected:
   void ShowView(CView* view);
+  // The child-view half of SwitchView (quest_host_views.cpp).
+  void OpenChildView(CView* view);
   // Draw of every effect in list order, except that the purchase confirmation is drawn
   // at its window's place.
   void DrawEffects();

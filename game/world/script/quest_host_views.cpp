@@ -33,20 +33,7 @@ void CQuestHost::SwitchView(const std::string& name) {
     for (int look = 0; look < 2; ++look) view->OnMouseMove(TPoint(x - placed.left, y - placed.top));
     if (childView_ && viewBack_ && viewBack_->GetParent() == this) viewBack_->BringToFront();
   } else if (view->GetViewType() == "child") {
-    // A child view opens only over a quest the player sees.
-    TWindow* top = GetTopWindow();
-    if (top && top != this) return;
-    if (childView_) {
-      if (CViewOpener::IsPending() || view == childView_) return;
-      GetViewBack()->Hide();
-      AddEffect(new CViewOpener(this, view));
-    } else {
-      childView_ = view;
-      CViewBack* frame = GetViewBack();
-      AddChild(frame);
-      frame->SetCaptions(view);
-      frame->Show();
-    }
+    OpenChildView(view);
   }
   if (questPanel_ && questPanel_->GetParent() == this) questPanel_->BringToFront();
   // The question mark belongs to the scene that was on screen.
@@ -54,6 +41,24 @@ void CQuestHost::SwitchView(const std::string& name) {
     hint->Stop(nullptr);
     hint->Update(0.0f);
   }
+}
+
+// A child view opens only over a quest the player sees, and one at a time: a second
+// waits for the frame to close the first. One that does not open changes nothing here.
+void CQuestHost::OpenChildView(CView* view) {
+  TWindow* top = GetTopWindow();
+  if (top && top != this) return;
+  if (childView_) {
+    if (CViewOpener::IsPending() || view == childView_) return;
+    GetViewBack()->Hide();
+    AddEffect(new CViewOpener(this, view));
+    return;
+  }
+  childView_ = view;
+  CViewBack* frame = GetViewBack();
+  AddChild(frame);
+  frame->SetCaptions(view);
+  frame->Show();
 }
 
 void CQuestHost::CloseView(std::string name) {
