@@ -3,22 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/channel_byte.h"
 #include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "engine/xml/xml_reads.h"
-
-namespace {
-
-// A point's alpha from its fade value. A fade speed that is no number, or far below
-// zero, leaves a value no 32-bit integer holds, and converting it is undefined: such a
-// value counts as gone (not a number) or as fully opaque (too large for a byte).
-uint32_t AlphaByte(float value) {
-  if (std::isnan(value)) return 0;
-  return static_cast<uint32_t>(std::trunc(std::clamp(value, 0.0f, 255.0f)));
-}
-
-}  // namespace
 
 void CSpriteFader::Load(TXmlNode& node) {
   CSpriteAnimModel::Load(node);
@@ -65,7 +54,9 @@ void CSpriteFader::Update(float dt) {
       entry.value = std::max(entry.value - speed_fade * dt, 0.0f);
       // Without a grid (cells never loaded) there are no points to colour.
       if (TCellPoint* point = GetGridPoint(entry.row, entry.column)) {
-        point->SetColours((AlphaByte(entry.value) << 24) | 0x00FFFFFFu);
+        // Held to a byte: a fade speed that is no number, or far below zero, leaves a
+        // value no integer holds.
+        point->SetColours((ChannelByte(entry.value) << 24) | 0x00FFFFFFu);
       }
     }
   }

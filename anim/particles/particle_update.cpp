@@ -4,15 +4,11 @@
 #include <cmath>
 
 #include "anim/core/curve_keys.h"
+#include "engine/math/channel_byte.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_reads.h"
 
 namespace {
-
-uint32_t ChannelByte(float value) {
-  if (std::isnan(value)) return 0;
-  return static_cast<uint32_t>(std::clamp(value, 0.0f, 255.0f));
-}
 
 uint32_t PackKey(float r, float g, float b, float a) {
   return (ChannelByte(a) << 24) | (ChannelByte(r) << 16) | (ChannelByte(g) << 8) | ChannelByte(b);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/channel_byte.h"
 #include "engine/util/content_range.h"
 
 namespace {
@@ -47,9 +48,7 @@ void TCellPoint::Highlight(bool on, float factor) {
   const float base = on ? 96.0f : static_cast<float>(std::max<uint32_t>(colour >> 24, 160));
   // Held to a byte: a large factor would wrap the alpha to a faint one, and a factor
   // that is not a number has no byte at all (it gives 0).
-  const float product = std::trunc(base * factor);
-  const float value = std::isnan(product) ? 0.0f : std::clamp(product, 0.0f, 255.0f);
-  colour = WithAlpha(colour, static_cast<uint32_t>(value));
+  colour = WithAlpha(colour, ChannelByte(base * factor));
   UpdateVertices();
   TransformVertices();
 }
