@@ -73,6 +73,7 @@ bool Logo::Show(const std::string& name) {
   TAssetManager* manager = GetAssetManager();
   if (!manager) return false;
   TSafePointer<TTexture*> texture = manager->GetGlobalPool()->GetTexture(name);
+  // A picture of no size counts as missing: its scale to the screen would divide by zero.
   if (texture.IsNull() || texture.Get()->GetWidth() <= 0 || texture.Get()->GetHeight() <= 0) return false;
   picture_ = name;
   CAnimator& animator = GetAnimator();

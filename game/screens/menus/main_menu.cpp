@@ -119,6 +119,8 @@ bool TMainMenu::IsLoading() { return GetAnimator().GetCurrentAnimationName() == 
 void TMainMenu::Update(float dt) {
   TSettings* settings = GetSettingsStore();
   if (settings && GetTopWindow() == this && !GetTopFader() && settings->GetCurrentUser() == kNoPlayer) {
+    // The entry may outlive the menu (a quit while it is up): the callback holds the menu by
+    // safe pointer and answers "no" once it is gone, instead of calling into a deleted menu.
     OpenEnterName("", [menu = TSafePointer<TWindow*>(this)](const std::string& name) {
       auto* self = CastByTag<TMainMenu>(menu.Get());
       return self && self->OnNewPlayerName(name);
@@ -193,6 +195,8 @@ void TMainMenu::StartLoad() {
 
 bool TMainMenu::OnNewPlayerName(const std::string& name) {
   TSettings* settings = GetSettingsStore();
+  // A player the list refused is not made current: the menu would then greet, and the game
+  // would save into, a player no list holds.
   if (!settings || !settings->IsNewSection(name) || !settings->AddUser(name)) return false;
   settings->SetCurrentUser(name);
   return true;

@@ -78,6 +78,8 @@ constexpr int kStepCount = 1 + kAtlasCount + kTextureCount + 1 + kCursorCount + 
 
 int g_nextStep = kStepCount;  // nothing queued
 
+// Without an asset manager (an engine started without one) a step loads nothing: every
+// load below would go through a null manager.
 void RunStep(int step) {
   TAssetManager* manager = GetAssetManager();
   if (step == 0) {
@@ -111,7 +113,8 @@ void RunStep(int step) {
   }
   step -= kCursorCount;
   if (step == 0) {
-    // Up arrows name their cursor "arrow_top".
+    // Up arrows ask for their cursor as "arrow_top": registered only as "arrow_up", they
+    // would find no cursor and the pointer would stay the default arrow over them.
     LoadCursor("cursor/arrow_up.xml", "arrow_top");
     return;
   }
@@ -127,6 +130,8 @@ bool RunNextStep() {
 
 }  // namespace
 
+// The list is run in slices between the logo's frames: loaded in one go before the first
+// frame, it kept the window black for seconds at every start.
 void BeginMenuResources() { g_nextStep = 0; }
 
 bool ContinueMenuResources(double sliceMs) {

@@ -1,10 +1,12 @@
 #pragma once
 // The link behind the main menu's logo: the file "website.url" of the working folder
-// names the game's web site; only its host is opened, as a plain "http://" address.
+// names the game's web site; only its host is opened, as a plain "http://" address: the
+// file's raw text handed to the system's opener could name any file or program to start.
 
 #include <string>
 
-// At most this many bytes of the file are read; a longer file opens nothing.
+// At most this many bytes of the file are read, the size of the address buffer the link
+// was always read into; a longer file opens nothing rather than a cut-off address.
 inline constexpr size_t kMaxWebsiteFileBytes = 1023;
 
 // "http://" + the host of the text: what follows its first "http://" up to the next '/'
