@@ -18,6 +18,8 @@ constexpr float kRowStep = 74.0f;
 
 }  // namespace
 
+// Only a trailing suffix is cut: cutting at the first "_user" would take a player named
+// "a_user_b" for "a" and select the wrong player.
 std::string PlayerOfRowName(const std::string& buttonName) {
   if (buttonName.size() <= kRowSuffixLength ||
       buttonName.compare(buttonName.size() - kRowSuffixLength, kRowSuffixLength, kRowSuffix) != 0) {
@@ -59,6 +61,8 @@ void TUserLabel::SetName(const std::string& player) {
   SetCaption(player, "fonts/buttons_fnt.mvec", 0.75f, 20, 0xFF000000u);
 }
 
+// The selected row takes no mouse: as a plain button, a press and release on it would show
+// its normal picture and the current player would look unselected.
 bool TUserLabel::OnMouseDown(const TPoint& point) {
   return !selected_ && CButton<CChoosePlayer>::OnMouseDown(point);
 }
@@ -108,7 +112,8 @@ void CChoosePlayer::OnButton(const std::string& name) {
   if (name == "ok") {
     RequestHide();
   } else if (name == "edit") {
-    // Only a listed player is renamed: "default" holds the options and the list.
+    // Only a listed player is renamed: "default" holds the options and the list, which a
+    // rename would move away under another name.
     if (settings && RowOf(settings->GetCurrentUser())) {
       OpenEnterName(settings->GetCurrentUser(), [self = Self()](const std::string& typed) {
         CChoosePlayer* list = CastByTag<CChoosePlayer>(self.Get());
@@ -123,7 +128,8 @@ void CChoosePlayer::OnButton(const std::string& name) {
       });
     }
   } else if (name == "delete") {
-    // Only a listed player is deleted: "default" holds the options and the list.
+    // Only a listed player is deleted: "default" holds the options and the list, which a
+    // delete would wipe.
     if (settings && RowOf(settings->GetCurrentUser())) {
       OpenConfirmation("deleteconfirm", [self = Self()](const std::string&) {
         CChoosePlayer* list = CastByTag<CChoosePlayer>(self.Get());
@@ -160,7 +166,8 @@ bool CChoosePlayer::RenamePlayer(const std::string& name) {
   const std::string current = settings->GetCurrentUser();
   TUserLabel* row = RowOf(current);
   if (!row) return false;
-  if (name == current) return true;  // nothing to move
+  // Nothing to move: renaming a section onto itself would delete the values it copies.
+  if (name == current) return true;
   if (!settings->IsNewSection(name)) return false;
   if (!settings->RenameUser(current, name)) return false;
   row->SetName(name);

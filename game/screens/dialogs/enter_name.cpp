@@ -57,6 +57,8 @@ void CEnterName::OnButton(const std::string& name) {
     if (callback && callback(name_)) {
       RequestHide();
     } else {
+      // Any refusal (a name in use, a ';', a full list) keeps the entry open and says so:
+      // closing it would leave a row on screen for a player the list never took.
       OpenInfo("nameinuse");
     }
   }

@@ -89,6 +89,8 @@ void CPopup::LogOpened() {
 void CPopup::PlaceButtons(TWindowFader* fader, const std::string& name, int32_t width, int32_t height) {
   if (width == 0 || height == 0) {
     const TVec2 size = SpriteModelSize(GetAnimator().GetModel("back"));
+    // Said in the log: a dialog file without "back" opens as a 0 x 0 window that nobody
+    // sees and whose buttons may still take clicks.
     if (size.x == 0.0f && size.y == 0.0f && !GetAnimator().GetModel("back")) {
       LogError("Popup \"%s\" (%s) has no model \"back\" to take its size from", name.c_str(),
                GetAnimator().GetFileName().c_str());
