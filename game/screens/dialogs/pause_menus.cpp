@@ -62,6 +62,8 @@ void CPauseMenu::CloseNow() { CloseWindow(GetFader()); }
 void CPauseMenu::LeaveTopLocation() {
   CloseNow();
   auto* quest = CastByTag<CQuest>(GetTopWindow());
+  // The menu may sit over something other than a location (a dialog on top): there is
+  // then nothing to leave, and casting blindly would call into the wrong window.
   if (!quest) {
     LogError("Pause menu: no location to leave");
   } else if (g_links.leaveLocation) {
@@ -83,6 +85,8 @@ void CGameMenu::OnButton(const std::string& name) {
   CGame* game = CastByTag<CGame>(GetTopWindow());
   if (name == "map") {
     if (!game || game->IsDayOver()) return;
+    // Without a map behind the day (a day a test opened alone) leaving it would close the
+    // last screen and leave nothing to draw: the player stays in the day.
     if (!g_links.mapOpen || !g_links.mapOpen() || !g_links.dayToMap) {
       LogError("Pause menu: no map to go back to");
       return;
@@ -98,6 +102,7 @@ void CGameMenu::OnButton(const std::string& name) {
   } else if (name == "restart") {
     if (!game) return;
     TRestartDay day;
+    // With no day tile to read the day from, a restart would start a day of nothing.
     if (!g_links.selectedDay || !g_links.selectedDay(game, &day)) {
       LogError("Pause menu: no selected day to start again");
       return;

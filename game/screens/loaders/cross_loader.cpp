@@ -98,7 +98,8 @@ void CCrossLoader::GoTo(const std::string& mapName) {
   TMapAccess& access = MapAccess();
   TWindow* current = access.CurrentMap();
   map_ = access.Create(mapName, 0);
-  // The old map stays the current one until the new one is revealed.
+  // The old map stays the current one until the new one is revealed: made current now,
+  // the half-loaded new map would take the old one's clicks and saves during the journey.
   access.MakeCurrent(current);
   MoveAirplane();
 }
@@ -106,6 +107,7 @@ void CCrossLoader::GoTo(const std::string& mapName) {
 void CCrossLoader::MoveAirplane() {
   CAnimator& animator = GetAnimator();
   CAnimator::CAnim* route = animator.GetAnimation(Route());
+  // A journey of no steps stands at its start: 0 / 0 would put NaN into the handles.
   const float t = total_ > 0 ? static_cast<float>(done_) * 10.0f / static_cast<float>(total_) : 0.0f;
   if (route) {
     auto* angle = CastByTag<CAnimFunction1D>(route->GetFunction("angle"));
@@ -114,12 +116,15 @@ void CCrossLoader::MoveAirplane() {
     if (CVectorHandle* handle = AsVectorHandle(animator.GetHandle("airplane.pos")); handle && pos)
       handle->SetValue(pos->spline.GetValue(t));
   } else {
+    // Said, not read: a missing route would leave the airplane unmoved with no word why.
     LogError("Journey: \"%s\" has no route \"%s\"", kCrossLoaderFile, Route().c_str());
   }
   SetHandle("shkala.degree", total_ > 0 ? static_cast<float>(done_) / static_cast<float>(total_) : 0.0f);
   animator.Update(0.0f);
 }
 
+// The journey owns the map it made: a journey closed before the reveal deletes it, or
+// the new map would leak.
 void CCrossLoader::Leave() {
   if (TWindow* parent = GetParent()) parent->RemoveChild(this);
   map_.reset();

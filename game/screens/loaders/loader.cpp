@@ -197,6 +197,7 @@ void CLoader::StepMap() {
     DrawResult(shown, {"karta"});
   }
   SetHandle("karta.trans", 0.0f);
+  // Nothing to load counts as done: 0 / 0 would put NaN into the bar's handle.
   SetHandle("loading.degree", total_ > 0 ? std::min(1.0f, static_cast<float>(done_) / static_cast<float>(total_)) : 1.0f);
   GetAnimator().Update(0.0f);
   if (state_ == kRevealing) {
