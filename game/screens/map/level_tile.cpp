@@ -14,9 +14,11 @@ namespace {
 
 constexpr uint32_t kMarkedTextColour = 0xFF111F0C;
 
-// Guests of one day: the day subtracts those served from it.
+// Guests of one day, held to the content bound: the day subtracts those served from it,
+// and a damaged count of billions would make a day no player can finish.
 constexpr int kMaxPeople = kMaxContentCount;
-// Patience factors: far beyond the tuned 0.5 .. 2.5.
+// Patience factors, held far beyond the tuned 0.5 .. 2.5: a damaged "1e30" or "inf" would
+// reach the patience sums as infinities and NaN.
 constexpr float kMaxPatienceFactor = 100.0f;
 
 void SetFloat(CAnimator& animator, const std::string& path, float value) {

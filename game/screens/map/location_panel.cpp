@@ -120,6 +120,7 @@ CLocationPanel::CLocationPanel() {
 
 CLocationPanel::~CLocationPanel() {
   locations_.clear();
+  // Left set, the global would point at a deleted chooser that the next map calls into.
   if (CurrentLocationPanel == this) CurrentLocationPanel = nullptr;
 }
 
@@ -135,7 +136,8 @@ void CLocationPanel::LoadLayers() {
   }
   auto addLayer = [this](TXmlNode& layer) {
     const std::string name = layer.GetAttribute("tex");
-    // The button's place and hit test add the panel's corner and the picture's size.
+    // The button's place and hit test add the panel's corner and the picture's size, so the
+    // offsets are held to the pixel range: a damaged "x" near the int limit would overflow.
     auto offset = [&](const char* attribute) {
       return PixelAttribute(layer, attribute, kLayersFile, "LAYER " + name);
     };
@@ -147,6 +149,7 @@ void CLocationPanel::LoadLayers() {
       return;
     }
     auto button = std::make_unique<TLocationButton>(this, name, city, x, y);
+    // A button without its picture would be drawn and hit-tested through a null picture.
     if (!button->HasPicture()) {
       LogError("Location chooser: no picture \"%s\" in \"%s\"; it gets no button", name.c_str(), kAtlasFolder);
       return;
