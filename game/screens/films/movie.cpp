@@ -49,6 +49,8 @@ bool LeadsToMainMenu(const std::string& folder) { return folder.find("movie8") !
 void SetMovieLinks(const TMovieLinks& links) { g_links = links; }
 
 CMovie::CMovie(TWindow* /*owner*/, const std::string& folder) : folder_(folder) {
+  // The page files are named by appending to the folder: without its slash,
+  // "movies/movie1" would look for "movies/movie1film.xml".
   if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
   if (CMusicPlayer* music = GetMusicPlayer()) {
     music->StopEnvironment();
@@ -78,7 +80,8 @@ CMovie::CMovie(TWindow* /*owner*/, const std::string& folder) : folder_(folder) 
 }
 
 CMovie::~CMovie() {
-  // Every panel goes before the pool and atlas its framings draw from.
+  // Every panel goes before the pool and atlas its framings draw from: a panel deleted
+  // after them would release its pictures into a deleted pool.
   for (CMovieView* panel : panels_) {
     if (panel->GetParent() == this) RemoveChild(panel);
     delete panel;
@@ -149,6 +152,8 @@ void CMovie::OnButton(const std::string& name) {
 }
 
 void CMovie::End() {
+  // Ended once: a second end (Skip pressed in the frame the last page ended) would switch
+  // away and close the film twice.
   if (ended_) return;
   ended_ = true;
   if (current_ && current_->GetParent() == this) RemoveChild(current_);
@@ -174,6 +179,8 @@ void CMovie::End() {
     if (under && g_links.backToMap) {
       g_links.backToMap(under, LeadsToMainMenu(folder_));
     } else if (!under) {
+      // A film opened over nothing (a test's bare screen) just closes: there is no window
+      // to open again under it.
       LogError("film: no window to return to");
     }
   }
