@@ -78,7 +78,8 @@ CQuest::~CQuest() {
   panelElement_.reset();
   events_.reset();
   SetQuestPanel(nullptr, nullptr);
-  // The panel's items hold entities of the views: it goes before them.
+  // The panel's items hold entities of the views: it goes before them, or its items
+  // would hold freed entities while it is torn down.
   if (panel_ && panel_->GetParent() == this) RemoveChild(panel_);
   delete panel_;
   panel_ = nullptr;
@@ -131,6 +132,8 @@ void CQuest::EnterLocation() {
 }
 
 void CQuest::LeaveLocation() {
+  // A leave asked for by a hook that runs while the quest saves waits for the save's end:
+  // leaving now would delete the views the save is still walking.
   if (saving_) {
     leaveAfterSave_ = true;
     return;
@@ -172,7 +175,8 @@ void CQuest::DeleteObj(std::string id) {
     }
     if (entity->GetLocation() == kEntityInPanel && tasks_) {
       tasks_->MarkDone(id);
-      // The item that held it has let it go; nothing else finds it now.
+      // The item that held it has let it go; nothing else finds it now, so it is freed
+      // with the quest instead of leaking (it may be running the hook that deletes it).
       if (FindEntity(id) != entity) {
         condemned_.push_back(entity);
         return;

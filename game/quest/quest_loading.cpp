@@ -130,6 +130,8 @@ void CQuest::SaveQuest(TXmlNode& quest) {
   if (!scriptText_.empty()) quest.AddChild("SCRIPT")->SetContent(scriptText_);
 }
 
+// One save at a time: a hook run by the save (an effect finished, a task done) may ask
+// for another, which would write a half-built save over the one being made.
 bool CQuest::BeginSave() {
   if (saving_) {
     LogError("Quest '%s': a save was asked for while saving; refused", GetName().c_str());
@@ -141,7 +143,8 @@ bool CQuest::BeginSave() {
 
 void CQuest::EndSave() {
   saving_ = false;
-  // What the finished effects asked for while the save ran comes now.
+  // What the finished effects asked for while the save ran comes now: done at once, a
+  // leave or a map load would have deleted the quest under the save.
   if (!mapAfterSave_.empty()) {
     std::string map;
     map.swap(mapAfterSave_);
