@@ -103,6 +103,8 @@ void Ingr::FitIcon(float boxW, float boxH) {
   if (!picture) return;
   const float pw = static_cast<float>(picture->GetWidth());
   const float ph = static_cast<float>(picture->GetHeight());
+  // A missing or sizeless icon keeps scale 1: fitted, its 0 width or height would divide
+  // by zero.
   float scale = 1.0f;
   if (picture->GetSprite() && picture->GetSprite()->GetTexture().IsSet() && pw > 0.0f && ph > 0.0f)
     scale = ph > pw ? boxH / ph : boxW / pw;
@@ -117,7 +119,8 @@ float Ingr::GetIconScale() const {
 void Ingr::Draw() {
   if (!animator_) return;
   if (sharedText_) {
-    // Every item needing this ingredient shares the label: put it at this item first.
+    // Every item needing this ingredient shares the label: put it at this item first, or
+    // every item would draw it where the last one placed it.
     for (CHandle* model : animator_->Models()) {
       if (auto* vectors = CastByTag<CCommonHandle<CVectorHandle>>(model)) vectors->Update(0.0f);
       if (auto* floats = CastByTag<CCommonHandle<CFloatHandle>>(model)) floats->Update(0.0f);

@@ -48,6 +48,7 @@ void COrderManager::COrderCell::Update(float dt) {
   if (order) {
     order->Update(dt);
     if (order && order->GetStateValue() == TOrderState::kFinished) {
+      // Unhovered first: the next pointer move would tell the deleted order it was left.
       if (manager->hovered_ == this) manager->hovered_ = nullptr;
       order.reset();
       freed = true;
@@ -120,6 +121,8 @@ void COrderManager::RefillOrders() {
   const int customers = game_ ? game_->GetCustomersOfDay() : 0;
   for (int i = 0; i < customers; ++i) {
     OrderTemplate* dish = ChooseOrderTemplate();
+    // Without a dish the day's filter lets through there are no orders to make: said once,
+    // since the refill comes again at every start of the day.
     if (!dish) {
       if (!noDishLogged_) LogError("orders: no dish passes the day's filter; no orders");
       noDishLogged_ = true;
@@ -141,6 +144,8 @@ void COrderManager::ResetOrders() {
   for (auto& dish : templates_)
     if (dish->key != -100) dish->key = 0;
   if (popup_) popup_->Hide();
+  // Nothing hovered and every cell's clock from zero: a restart would otherwise tell a
+  // deleted order it was left, and bring the new day's first guests early.
   hovered_ = nullptr;
   int i = 0;
   for (auto& cell : cells_) {
