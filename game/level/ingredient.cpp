@@ -19,6 +19,8 @@ void CIngridient::SetTexture(const std::string& name, TBatch* atlas) {
 
 void CIngridient::BuildQuad() {
   const TTexture* page = texture_.Get();
+  // An empty page has no texel coordinates: dividing by its 0 size would fill the quad
+  // with infinities.
   if (!page || page->GetWidth() <= 0 || page->GetHeight() <= 0) return;
   const float w = float(page->GetWidth());
   const float h = float(page->GetHeight());
@@ -40,6 +42,7 @@ void CIngridient::ColourQuad() {
 void CIngridient::Draw() {
   TRenderDevice* device = GetRenderDevice();
   TTexture* page = texture_.Get();
+  // No device (a day run without a window) or no picture: nothing to draw with.
   if (!device || !page) return;
   device->SetBlendMode(0);
   page->Bind();  // binding a page on a scaled screen turns linear filtering on
@@ -60,7 +63,8 @@ void CIngridient::Update(float dt) {
 
 bool CIngridient::HitTest(int32_t px, int32_t py) const {
   const int32_t halfWidth = (source_.right - source_.left) / 2;
-  // The drawn columns are x .. x + halfWidth - 1 and rows y .. y + height - 1.
+  // The drawn columns are x .. x + halfWidth - 1 and rows y .. y + height - 1: a test to
+  // x + halfWidth inclusive took clicks on the first column of the picture beside it.
   if (px < x || px >= x + halfWidth || py < y || py >= y + (source_.bottom - source_.top)) return false;
   const TTexture* page = texture_.Get();
   if (!page || page->GetWidth() <= 0 || page->GetHeight() <= 0) return false;
