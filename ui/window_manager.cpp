@@ -129,7 +129,6 @@ void AddWindowsShutdownHook(void (*hook)()) {
 }
 
 void ShutdownWindows() {
-  if (!g_manager) return;
   DiscardWindows();
   TSettings* settings = GetSettingsStore();
   // A proper quit leaves "success" in the profile's file, so the next load keeps the
