@@ -116,6 +116,10 @@ class CEntity : public CDrawableEntity {
   // The values "animator" ("file!animation"), "animation", "star_effect" and
   // "star_mark_effect", as loading applies them.
   void ApplyAnimatorValues();
+  // The value "state", as loading applies it: toolsText (a plain entity's "tools", an
+  // animated one's "TOOLS"), "view", "hand" and "panel" set the location; any other
+  // text, an empty one included, leaves it.
+  void ApplyLoadedState(const char* toolsText);
   void SetPosition(const TPoint& position) { position_ = position; }
 
  private:
