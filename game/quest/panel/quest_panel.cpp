@@ -17,7 +17,6 @@ const TRect kTaskArea(85, 19, 874, 109);
 }  // namespace
 
 CQuestPanel::CQuestPanel(CQuestHost* quest) {
-  SetName("panel");
   SetContent(new CStaticPanel(this, kTaskArea));
   Place(quest, "images/panel_quest.png");
   auto menu = std::make_unique<CButton<IPanel>>(quest->GetPool(), this, "menu", "middle");
@@ -30,7 +29,6 @@ CQuestPanel::CQuestPanel(CQuestHost* quest) {
 }
 
 CQuestPanel::CQuestPanel(CQuestHost* quest, const std::string& picture) {
-  SetName("panel");
   Place(quest, picture);
 }
 
