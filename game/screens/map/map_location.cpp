@@ -43,7 +43,7 @@ CBaseLocation::CBaseLocation(TXmlNode& element, CGameMap* map)
   animator_->SetTexturePool(map_->GetPool());
   auto* sprite = new CSpriteAnimModel(animator_.get(), "location");
   animator_->Models().push_back(sprite);
-  if (picture_->textured) picture_->ApplyTo(*sprite);
+  picture_->ApplyTo(*sprite);
   for (TXmlNode& child : ChildElements(element, "SCRIPT")) {
     script_.reset();
     scriptText_ = child.GetContent();
@@ -63,8 +63,7 @@ void CBaseLocation::LoadModel(const std::string& file, const std::string& startA
   animator_ = std::make_unique<CAnimator>();
   animator_->SetTexturePool(map_->GetPool());
   animator_->Load(file, false);
-  if (CSpriteAnimModel* sprite = SpriteModel(*animator_, "location"))
-    if (picture_->textured) picture_->ApplyTo(*sprite);
+  if (CSpriteAnimModel* sprite = SpriteModel(*animator_, "location")) picture_->ApplyTo(*sprite);
   if (!startAnimation.empty()) {
     hovered_ = true;
     animator_->SetAnimation(startAnimation);

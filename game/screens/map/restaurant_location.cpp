@@ -1,4 +1,6 @@
 // The restaurant marker: purchase, hover, its build mode, its cooking days and tiles.
+#include <algorithm>
+
 #include "anim/core/handle.h"
 #include "anim/models/sprite_anim_model.h"
 #include "engine/app/engine_main.h"
@@ -48,7 +50,7 @@ CLocation::CLocation(TXmlNode& element, CGameMap* map, const std::string& animat
              name_.c_str());
   if (RestaurantNumber(name_) == 0) {
     state_ = 0;
-  } else if (stored < 0) {
+  } else if (stored == -1) {  // never stored; any other stored state is kept as it is
     state_ = FlagFromText(element.GetAttribute("active"), false) ? 1 : 0;
   } else {
     state_ = stored;
@@ -180,10 +182,8 @@ void CLocation::Open() {
     }
     auto* tile = new CLevel(day, GameForLevel(day.GetAttribute("level")), index++, number, map_->GetMapFilePath());
     const int state = settings ? settings->GetUserInt(id + "_state", -1) : -1;
-    if (state >= 0) {
-      tile->SetMoney(settings->GetUserInt(id + "_money", -1));
-      tile->SetState(state);
-    }
+    if (state >= 0) tile->SetMoney(settings->GetUserInt(id + "_money", -1));
+    tile->SetState(std::max(state, 0));
     levelPanel_->AddLevel(tile);
     if (selection == id) levelPanel_->Select(tile);
   }
