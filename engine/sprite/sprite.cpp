@@ -5,13 +5,10 @@
 
 #include "engine/assets/asset_manager.h"
 #include "engine/assets/texture_pool.h"
+#include "engine/math/channel_byte.h"
 #include "engine/math/quad.h"
 
-uint32_t AlphaToColour(float alpha) {
-  const float clamped = std::clamp(alpha, 0.0f, 1.0f);  // also maps NaN to 0
-  const uint32_t byte = std::isnan(alpha) ? 0u : static_cast<uint32_t>(clamped * 255.0f);
-  return (byte << 24) | 0x00FFFFFFu;
-}
+uint32_t AlphaToColour(float alpha) { return (ChannelByte(alpha * 255.0f) << 24) | 0x00FFFFFFu; }
 
 TSprite::TSprite() { AllocateVertices(4); }
 
