@@ -76,6 +76,8 @@ void TWindowManager::Draw() {
     if (child.IsSet() && child->GetParent() == this) child->DrawTree();
   }
   SetCurrentWindow(this);
+  // Without a device (shut down, or never made) there is no state to keep: pushing
+  // through it would dereference null.
   TRenderDevice* device = GetRenderDevice();
   if (device) device->PushState();
   SetupView();
@@ -212,6 +214,8 @@ bool DispatchInput(const TInputEvent& input, TWindow* root) {
         LogInfo("Input: a press at (%d, %d) is dropped: the mouse is blocked", event.x, event.y);
       return false;
     }
+    // Without a device, or with a zero letterbox scale (a minimised window), the point is
+    // passed on unconverted: the division would be by zero.
     const TRenderDevice* device = GetRenderDevice();
     if (device && device->Letterbox().scaleX != 0.0f && device->Letterbox().scaleY != 0.0f) {
       const TLetterbox& box = device->Letterbox();

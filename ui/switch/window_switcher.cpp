@@ -27,6 +27,8 @@ TVec2 SwitchZoomEnd(const TZoomRect& rect, float factor) {
 CWindowSwitcherBase::CWindowSwitcherBase(TWindow* source, TWindow* target, const std::string& file)
     : source_(source), target_(target) {
   SetRect(TRect(0, 0, 1024, 768));
+  // Without an asset manager (shut down, or in a test) the switch runs without its
+  // picture of the old window instead of calling through null.
   if (TAssetManager* assets = GetAssetManager()) {
     texture_ = assets->CreateTexture(kTextureName, 1024, 768, TTexture::kRenderTarget);
   }

@@ -67,6 +67,8 @@ CLocation::~CLocation() { DeleteWindows(); }
 
 void CLocation::DeleteBuild() {
   levelPanel_ = nullptr;
+  // A build the window tree still holds (open, or inside a fader) is the tree's to
+  // delete: deleting it here too would free it twice. One already freed is not seen.
   if (TWindow* build = buildWatch_.Get()) {
     if (!build->GetParent() && !IsOpenWindow(build)) delete build;
   }
@@ -76,6 +78,7 @@ void CLocation::DeleteBuild() {
 
 void CLocation::DeleteWindows() {
   DeleteBuild();
+  // The same for the days' screens: one the tree holds is deleted with the tree.
   for (CGame* game : games_)
     if (!IsOpenWindow(game) && !game->GetParent()) delete game;
   games_.clear();
@@ -213,6 +216,8 @@ void CLocation::LevelPlayed(bool passed) {
   if (CLevel* tile = levelPanel_->GetSelected())
     LogInfo("Day: \"%s\" played, %s", tile->GetId().c_str(), passed ? "passed" : "failed");
   build_->LevelPlayed(passed);
+  // The tiles are saved after every day, not only when the map saves: a run that ends
+  // before the next map save would otherwise lose the day just played.
   levelPanel_->SaveTiles(name_);
 }
 
