@@ -21,7 +21,7 @@ namespace {
 // characters from its ends would run past them.
 std::optional<int32_t> ShownAmount(const std::string& text) {
   if (text.size() < 7) return std::nullopt;
-  return TruncToInt(StringToFloat(text.substr(3, text.size() - 7)));
+  return WholeNumber(text.substr(3, text.size() - 7));
 }
 
 }  // namespace

@@ -27,8 +27,6 @@ bool In(const TPoint& point, int32_t left, int32_t top, int32_t right, int32_t b
 bool TopIsBuild() { return CastByTag<CBuild>(GetTopWindow()) != nullptr; }
 bool TopIsCookingDay() { return CastByTag<CGame>(GetTopWindow()) != nullptr; }
 
-int32_t ToInt(const std::string& text) { return TruncToInt(StringToFloat(text)); }
-
 template <class List, class Item>
 std::unique_ptr<Item> TakeFirst(List& list, const std::string& id) {
   auto found = std::find_if(list.begin(), list.end(), [&](const auto& item) { return item->GetId() == id; });
@@ -245,13 +243,13 @@ void ITutorial::DeleteVisual(std::string id) {
 void ITutorial::CreateArrow(std::string id, std::string angle, std::string x, std::string y) {
   auto* arrow = new TArrow(id);
   AddVisual(arrow);
-  arrow->SetPlacement(static_cast<float>(ToInt(x)), static_cast<float>(ToInt(y)), -StringToFloat(angle));
+  arrow->SetPlacement(static_cast<float>(WholeNumber(x)), static_cast<float>(WholeNumber(y)), -StringToFloat(angle));
 }
 
 void ITutorial::CreateText(std::string id, std::string textId, std::string x, std::string y) {
   const bool placed = !x.empty() && !y.empty();
-  const float left = placed ? static_cast<float>(ToInt(x)) : 262.0f;
-  const float top = placed ? static_cast<float>(ToInt(y)) : 262.0f;
+  const float left = placed ? static_cast<float>(WholeNumber(x)) : 262.0f;
+  const float top = placed ? static_cast<float>(WholeNumber(y)) : 262.0f;
   AddVisual(new TVMessage(id, textId, left, top));
 }
 
