@@ -174,13 +174,18 @@ void CLoader::GiveChooserToMap() {
   map_->AddChild(panel);
 }
 
+bool CLoader::LoadMapStage() {
+  if (!MapAccess().LoadStage(map_.get())) state_ = kRevealing;
+  ++done_;
+  if (done_ != 1) return false;
+  GiveChooserToMap();
+  return true;
+}
+
 void CLoader::StepMap() {
   if (!map_) return;
   TMapAccess& access = MapAccess();
-  if (!access.LoadStage(map_.get())) state_ = kRevealing;
-  ++done_;
-  if (done_ == 1) {
-    GiveChooserToMap();
+  if (LoadMapStage()) {
     TWindow* shown = map_.get();
     if (!activeQuest_.empty()) {
       if (access.OpenLocation(map_.get(), activeQuest_)) {

@@ -71,6 +71,9 @@ class CLoader : public TWindow {
   // The location chooser becomes a child of the map being built, leaving the window
   // that held it (the first build step of every map loader).
   void GiveChooserToMap();
+  // Loads the map's next stage (the last one starts the reveal) and counts it; at the
+  // first stage the map takes the day chooser. True at that first stage. Needs the map.
+  bool LoadMapStage();
   // Map steps shared by the menu and final loaders.
   void StepMap();
   void OpenMap();
