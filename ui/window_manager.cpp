@@ -238,7 +238,6 @@ void InstallWindowManagerLayer() {
   TWindowLayer layer;
   layer.initWindows = InitWindows;
   layer.shutdownWindows = ShutdownWindows;
-  layer.discardWindows = DiscardWindows;
   layer.isRunning = [] { return g_manager != nullptr; };
   layer.update = [](float dt) {
     if (g_manager) g_manager->Update(dt);

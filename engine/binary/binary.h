@@ -72,13 +72,9 @@ class SBinary {
   // failed, nothing written).
   bool WriteString(const std::string& text);
 
-  // Offset of the block written last.
-  int32_t WriteOffset() const { return writeOffset_; }
-
  protected:
   // Bytes that the next read would consume, or null (and failed) when fewer are left.
   const uint8_t* Take(int32_t count);
-  void MarkFailed() { failed_ = true; }
   // Replaces the contents with an owned block.
   void Adopt(std::vector<uint8_t>&& bytes);
 

@@ -96,7 +96,6 @@ class CEntity : public CDrawableEntity {
   bool IsFresh() const { return fresh_; }
   // New this frame again: the next update with time passing clears it.
   void MarkFresh() { fresh_ = true; }
-  bool IsApplyOk() const { return applyOk_; }
   TPoint GetPosition() const { return position_; }
 
   CHandle* GetModelPart(const std::string& path) const;

@@ -42,7 +42,6 @@ class CLoader : public TWindow {
   int GetState() const { return state_; }
   int TotalSteps() const { return total_; }
   int StepsDone() const { return done_; }
-  const std::string& ActiveQuest() const { return activeQuest_; }
   // The map under construction; null once handed over.
   TWindow* Map() const { return map_.get(); }
 

@@ -144,8 +144,3 @@ void FinishMenuResources() {
 }
 
 bool MenuResourcesPending() { return g_nextStep < kStepCount; }
-
-void LoadMenuResources() {
-  BeginMenuResources();
-  FinishMenuResources();
-}
