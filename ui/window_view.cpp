@@ -44,7 +44,8 @@ TVec2 TWindow::CameraFromScreen(const TVec2& point) const {
   if (!camera.any) return point;
   TVec2 v = camera.hasPos ? point.Sub(kScreenCentreX, kScreenCentreY) : point;
   RotateVec2(v, -camera.angle);
-  // A zero scale shows everything at one point; its inverse is taken as that point.
+  // A zero scale shows everything at one point; its inverse is taken as that point
+  // (dividing by the scale would divide by zero).
   v = camera.scale != 0.0f ? v / camera.scale : TVec2();
   return camera.hasPos ? v + camera.pos : v;
 }
@@ -79,7 +80,7 @@ TPoint TWindow::LocalToParent(const TPoint& point) const {
 
 void TWindow::SetupView() {
   TRenderDevice* device = GetRenderDevice();
-  if (!device) return;
+  if (!device) return;  // no device to set up (shut down, or none made): not used through null
   const bool toTarget = device->IsRenderingToTarget();
 
   TMatrix4 projection;
@@ -126,6 +127,8 @@ void TWindow::DrawTree() {
   SetupView();
   SetCurrentWindow(this);
   Draw();
+  // A child's drawing may close or delete windows: the walk goes over a snapshot of safe
+  // pointers and skips a child that has gone or left, rather than draw freed memory.
   std::vector<TSafePointer<TWindow*>> snapshot(children_.begin(), children_.end());
   for (TSafePointer<TWindow*>& child : snapshot) {
     if (child.IsSet() && child->parent_ == this) child->DrawTree();
