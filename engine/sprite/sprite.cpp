@@ -53,7 +53,7 @@ void TSprite::SetTexture(const TSafePointer<TTexture*>& texture) {
 
 void TSprite::SetTextureByName(const std::string& name) {
   TAssetManager* manager = GetAssetManager();
-  if (!manager) return;  // before start-up or after shutdown
+  if (!manager) return;  // before start-up or after shutdown: no pool to ask, none used through null
   SetTexture(manager->GetGlobalPool()->GetTexture(name));
 }
 
@@ -137,7 +137,7 @@ void TSprite::Rebuild() {
   const float W = static_cast<float>(texture_->GetWidth());
   const float H = static_cast<float>(texture_->GetHeight());
   const TRect* atlas = AtlasRectOf(texture_);
-  if (W > 0 && H > 0) {  // a picture of no size has no texture coordinates to speak of
+  if (W > 0 && H > 0) {  // a picture of no size: its texture coordinates would divide by zero
     if ((flags_ & kSourceRectSet) && atlas) {
       u0 = static_cast<float>(atlas->left + source_.left) / W;
       v0 = static_cast<float>(atlas->top + source_.top) / H;
@@ -205,7 +205,7 @@ void TSprite::PrepareDraw(TRenderDevice* device) {
 
 void TSprite::Draw() {
   TRenderDevice* device = GetRenderDevice();
-  if (!texture_.IsSet() || !device) return;  // no device before start-up or after shutdown
+  if (!texture_.IsSet() || !device) return;  // no device before start-up or after shutdown: no draw through null
   PrepareDraw(device);
   device->DrawVertexBuffer(&vertexBuffer_, kTriangleStrip, 0, 2);
 }
