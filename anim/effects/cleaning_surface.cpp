@@ -94,6 +94,8 @@ void TCleaningSurface::ReadTable(const TTable& table) {
 
 void TCleaningSurface::ResetPoints() {
   walk_.clear();
+  // A surface without its grid (a model that never loaded one) has no points: the
+  // grid reads below and in the brush are skipped rather than made through null.
   if (!grid_) return;
   const int32_t cx = CellsX(), cy = CellsY();
   for (int32_t i = 0; i <= cy; ++i) {

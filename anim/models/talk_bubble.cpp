@@ -140,6 +140,8 @@ void CTalkBubble::Rebuild() {
 
 void CTalkBubble::Draw() {
   TRenderDevice* device = GetRenderDevice();
+  // No device, no picture or one of no width: nothing drawn, rather than a draw through
+  // null or texture coordinates divided by zero.
   if (device == nullptr || !texture_.IsSet() || imageWidth_ <= 0) return;
   texture_->Bind();
   device->SetFilterMode(0);
