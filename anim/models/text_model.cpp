@@ -22,7 +22,6 @@ bool Read(const TXmlNode& node, const char* name, std::string& value) {
   return !value.empty();
 }
 
-
 // Kept within 16 bits: a damaged value past them would wrap to a negative or wrong size.
 int16_t ToInt16(const std::string& text) {
   return static_cast<int16_t>(std::clamp(StringToInt(text), -32768, 32767));

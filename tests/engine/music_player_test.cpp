@@ -83,7 +83,7 @@ TEST_F(MusicPlayerTest, ReadsTheSoundLists) {
   EXPECT_EQ(player_->GetFileName("three"), "music/three.ogg");
   EXPECT_EQ(player_->GetFileName("x"), "");
   EXPECT_EQ(player_->GetFileName("nobody"), "");
-  EXPECT_EQ(player_->GetFileName(""), "");            // a "FILE" without "id" adds nothing
+  EXPECT_EQ(player_->GetFileName(""), "");               // a "FILE" without "id" adds nothing
   EXPECT_EQ(player_->GetFileName("late"), "music/two");  // nor one without "name"
   EXPECT_EQ(player_->CurrentMusic(), nullptr);
   EXPECT_EQ(player_->CurrentEnvironment(), nullptr);

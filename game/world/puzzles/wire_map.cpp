@@ -312,7 +312,8 @@ CWireMap::CWireMap(TXmlNode& element, CView* view) : view_(view) {
   element_->CopyFrom(element);
   const std::string file = MapFileOf(view_);
   auto pixels = [&](const char* attribute) {
-    return static_cast<float>(ClampContentPixels(StringToInt(element.GetAttribute(attribute)), file, "WIRES", attribute));
+    return static_cast<float>(
+        ClampContentPixels(StringToInt(element.GetAttribute(attribute)), file, "WIRES", attribute));
   };
   originX_ = pixels("x");
   originY_ = pixels("y");
