@@ -97,7 +97,7 @@ void InitWindows() {
 }
 
 void DiscardWindows() {
-  if (!g_manager) return;
+  if (!g_manager) return;  // never made or shut down already: nothing to free (nor to free twice)
   ShutdownCursors();
   while (!g_manager->Children().empty()) g_manager->RemoveChild(g_manager->Children().back());
   std::vector<TWindow*> windows;
@@ -150,7 +150,7 @@ void OpenWindow(TWindow* window) {
 }
 
 void CloseWindow(TWindow* window) {
-  if (!window) return;
+  if (!window) return;  // nothing to close: a null would be listed for deletion and followed
   Unlist(window);
   // A window closed below the top level leaves its parent too, so no parent keeps a
   // window that is about to be deleted.
