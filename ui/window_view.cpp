@@ -1,6 +1,7 @@
 // The window's camera, its point conversions, its view set-up and its drawing walk.
 
 #include "engine/math/float_math.h"
+#include "engine/math/logical_screen.h"
 #include "engine/math/matrix4.h"
 #include "engine/math/quad.h"
 #include "engine/math/vec.h"
@@ -9,8 +10,8 @@
 
 namespace {
 
-constexpr float kScreenCentreX = 512.0f;
-constexpr float kScreenCentreY = 384.0f;
+constexpr float kScreenCentreX = kScreenWidth / 2.0f;
+constexpr float kScreenCentreY = kScreenHeight / 2.0f;
 
 }  // namespace
 
@@ -110,7 +111,7 @@ void TWindow::SetupView() {
 
   TQuad clip(static_cast<float>(absRect_.left), static_cast<float>(absRect_.top), static_cast<float>(absRect_.right),
              static_cast<float>(absRect_.bottom));
-  if (!toTarget) clip.ClampToRect(0.01f, 0.01f, 1024.0f, 768.0f);
+  if (!toTarget) clip.ClampToRect(0.01f, 0.01f, static_cast<float>(kScreenWidth), static_cast<float>(kScreenHeight));
   // With the half-pixel alignment pixel centres lie on whole numbers: the clip edges go
   // on the pixel edges between them, so no centre sits on a clip plane.
   clip = clip.OffsetBack(0.5f, 0.5f);

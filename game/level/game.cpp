@@ -6,6 +6,7 @@
 #include "anim/models/text_model.h"
 #include "engine/assets/asset_manager.h"
 #include "engine/assets/texture_pool.h"
+#include "engine/math/logical_screen.h"
 #include "engine/sound/music_player.h"
 #include "game/level/game_panel.h"
 #include "game/level/ingr_hint.h"
@@ -29,7 +30,7 @@ CGame::CGame() {
   atlas_.pool = pool_.get();
   alert_.Load(pool_.get());
   panel_ = std::make_unique<CGamePanel>(this, pool_.get());
-  SetRect(TRect(0, 0, 1024, 768));
+  SetRect(kScreenRect);
 }
 
 CGame::~CGame() {

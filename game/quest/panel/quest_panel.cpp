@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/app/application.h"
+#include "engine/math/logical_screen.h"
 #include "game/quest/panel/hint_button2.h"
 #include "game/quest/quest.h"
 #include "game/quest/panel/static_panel.h"
@@ -28,16 +29,14 @@ CQuestPanel::CQuestPanel(CQuestHost* quest) {
   shown_ = true;
 }
 
-CQuestPanel::CQuestPanel(CQuestHost* quest, const std::string& picture) {
-  Place(quest, picture);
-}
+CQuestPanel::CQuestPanel(CQuestHost* quest, const std::string& picture) { Place(quest, picture); }
 
 CQuestPanel::~CQuestPanel() = default;
 
 void CQuestPanel::Place(CQuestHost* quest, const std::string& picture) {
   height_ = kHeight;
   SetOwner(quest);
-  SetRect(TRect(0, kTop, 1024, kTop + kHeight));
+  SetRect(TRect(0, kTop, kScreenWidth, kTop + kHeight));
   UpdateRect();
   Show(quest->GetPool());
   SetBackPicture(picture, 512.0f, 61.0f);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/math/float_math.h"
+#include "engine/math/logical_screen.h"
 #include "engine/settings/game_progress.h"
 #include "engine/strings/flag_text.h"
 #include "engine/util/content_range.h"
@@ -45,7 +46,7 @@ bool IsTutorialSwitchOn() {
   return progress && progress->IsTutorAllowed();
 }
 
-ITutorial::ITutorial(TWindow* owner) : owner_(owner) { SetRect(TRect(0, 0, 1024, 768)); }
+ITutorial::ITutorial(TWindow* owner) : owner_(owner) { SetRect(kScreenRect); }
 
 ITutorial::~ITutorial() {
   if (g_currentStage == this) g_currentStage = nullptr;

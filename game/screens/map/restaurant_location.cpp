@@ -5,6 +5,7 @@
 #include "anim/models/sprite_anim_model.h"
 #include "engine/app/engine_main.h"
 #include "engine/assets/batch.h"
+#include "engine/math/logical_screen.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
 #include "engine/strings/flag_text.h"
@@ -163,7 +164,7 @@ CGame* CLocation::GameForLevel(const std::string& level) {
 void CLocation::Open() {
   build_ = new CBuild(this);
   buildWatch_ = build_;
-  build_->SetRect(TRect(0, 0, 1024, 768));
+  build_->SetRect(kScreenRect);
   levelPanel_ = LevelPanelOf(build_);
   build_->LoadBuild(name_);
   if (!levelPanel_) {
