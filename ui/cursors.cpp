@@ -89,7 +89,7 @@ std::string GetCursor() {
 
 void SetCursorPos(int x, int y) {
   CAnimator* cursor = g_state.current;
-  if (!cursor) return;
+  if (!cursor) return;  // no cursor current (none loaded, or shut down): nothing to move through null
   x = std::min(x, 1020);
   y = std::min(y, 764);
   CVectorHandle* position = AsVectorHandle(cursor->GetHandle("pos.h"));

@@ -95,6 +95,8 @@ void TWindow::MoveBefore(TWindow* other) {
 void TWindow::ResetChildCursor() { cursor_ = children_.empty() ? nullptr : children_.front(); }
 
 TWindow* TWindow::NextChild() {
+  // A cursor child that has left the list ends the walk: its place is gone, and going on
+  // from a stale position would skip or repeat children.
   auto found = std::find(children_.begin(), children_.end(), cursor_);
   if (cursor_ == nullptr || found == children_.end()) {
     cursor_ = nullptr;

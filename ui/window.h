@@ -10,6 +10,7 @@
 
 #include "anim/core/animator.h"
 #include "anim/core/handle.h"
+#include "engine/math/logical_screen.h"
 #include "engine/math/rect.h"
 #include "engine/math/vec.h"
 #include "engine/safe/safe_pointer.h"
@@ -124,8 +125,8 @@ class TWindow {
   bool RouteMouse(const TInputEvent& event);
 
   TSafePointerInterface<TWindow*> watchers_;  // first member: cleared last
-  TRect rect_{0, 0, 1024, 768};
-  TRect absRect_{0, 0, 1024, 768};
+  TRect rect_ = kScreenRect;
+  TRect absRect_ = kScreenRect;
   TWindow* parent_ = nullptr;
   TWindow* cursor_ = nullptr;  // the next child NextChild answers (compared, never followed)
   bool changed_ = false;

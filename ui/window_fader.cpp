@@ -5,6 +5,7 @@
 #include "anim/core/animation.h"
 #include "anim/core/engine_access.h"
 #include "engine/assets/asset_manager.h"
+#include "engine/math/logical_screen.h"
 #include "engine/render/render_device.h"
 #include "platform/runtime/log.h"
 #include "ui/model_bridge.h"
@@ -133,7 +134,7 @@ void TWindowFader::RenderWrapped() {
   // or nothing to draw with; "window" still gets what the fader holds.
   if (texture_.IsNull()) {
     if (TAssetManager* assets = GetAssetManager()) {
-      texture_ = assets->CreateTexture(textureName_, 1024, 768, TTexture::kRenderTarget);
+      texture_ = assets->CreateTexture(textureName_, kScreenWidth, kScreenHeight, TTexture::kRenderTarget);
     }
   }
   TRenderDevice* device = GetRenderDevice();

@@ -76,6 +76,8 @@ void TWindowManager::Draw() {
     if (child.IsSet() && child->GetParent() == this) child->DrawTree();
   }
   SetCurrentWindow(this);
+  // Without a device (shut down, or never made) there is no state to keep: pushing
+  // through it would dereference null.
   TRenderDevice* device = GetRenderDevice();
   if (device) device->PushState();
   SetupView();
@@ -95,7 +97,7 @@ void InitWindows() {
 }
 
 void DiscardWindows() {
-  if (!g_manager) return;
+  if (!g_manager) return;  // never made or shut down already: nothing to free (nor to free twice)
   ShutdownCursors();
   while (!g_manager->Children().empty()) g_manager->RemoveChild(g_manager->Children().back());
   std::vector<TWindow*> windows;
@@ -129,7 +131,6 @@ void AddWindowsShutdownHook(void (*hook)()) {
 }
 
 void ShutdownWindows() {
-  if (!g_manager) return;
   DiscardWindows();
   TSettings* settings = GetSettingsStore();
   // A proper quit leaves "success" in the profile's file, so the next load keeps the
@@ -149,7 +150,7 @@ void OpenWindow(TWindow* window) {
 }
 
 void CloseWindow(TWindow* window) {
-  if (!window) return;
+  if (!window) return;  // nothing to close: a null would be listed for deletion and followed
   Unlist(window);
   // A window closed below the top level leaves its parent too, so no parent keeps a
   // window that is about to be deleted.
@@ -213,6 +214,8 @@ bool DispatchInput(const TInputEvent& input, TWindow* root) {
         LogInfo("Input: a press at (%d, %d) is dropped: the mouse is blocked", event.x, event.y);
       return false;
     }
+    // Without a device, or with a zero letterbox scale (a minimised window), the point is
+    // passed on unconverted: the division would be by zero.
     const TRenderDevice* device = GetRenderDevice();
     if (device && device->Letterbox().scaleX != 0.0f && device->Letterbox().scaleY != 0.0f) {
       const TLetterbox& box = device->Letterbox();
@@ -235,7 +238,6 @@ void InstallWindowManagerLayer() {
   TWindowLayer layer;
   layer.initWindows = InitWindows;
   layer.shutdownWindows = ShutdownWindows;
-  layer.discardWindows = DiscardWindows;
   layer.isRunning = [] { return g_manager != nullptr; };
   layer.update = [](float dt) {
     if (g_manager) g_manager->Update(dt);

@@ -1,6 +1,7 @@
 // The window's camera, its point conversions, its view set-up and its drawing walk.
 
 #include "engine/math/float_math.h"
+#include "engine/math/logical_screen.h"
 #include "engine/math/matrix4.h"
 #include "engine/math/quad.h"
 #include "engine/math/vec.h"
@@ -9,8 +10,8 @@
 
 namespace {
 
-constexpr float kScreenCentreX = 512.0f;
-constexpr float kScreenCentreY = 384.0f;
+constexpr float kScreenCentreX = kScreenWidth / 2.0f;
+constexpr float kScreenCentreY = kScreenHeight / 2.0f;
 
 }  // namespace
 
@@ -44,7 +45,8 @@ TVec2 TWindow::CameraFromScreen(const TVec2& point) const {
   if (!camera.any) return point;
   TVec2 v = camera.hasPos ? point.Sub(kScreenCentreX, kScreenCentreY) : point;
   RotateVec2(v, -camera.angle);
-  // A zero scale shows everything at one point; its inverse is taken as that point.
+  // A zero scale shows everything at one point; its inverse is taken as that point
+  // (dividing by the scale would divide by zero).
   v = camera.scale != 0.0f ? v / camera.scale : TVec2();
   return camera.hasPos ? v + camera.pos : v;
 }
@@ -79,7 +81,7 @@ TPoint TWindow::LocalToParent(const TPoint& point) const {
 
 void TWindow::SetupView() {
   TRenderDevice* device = GetRenderDevice();
-  if (!device) return;
+  if (!device) return;  // no device to set up (shut down, or none made): not used through null
   const bool toTarget = device->IsRenderingToTarget();
 
   TMatrix4 projection;
@@ -109,7 +111,7 @@ void TWindow::SetupView() {
 
   TQuad clip(static_cast<float>(absRect_.left), static_cast<float>(absRect_.top), static_cast<float>(absRect_.right),
              static_cast<float>(absRect_.bottom));
-  if (!toTarget) clip.ClampToRect(0.01f, 0.01f, 1024.0f, 768.0f);
+  if (!toTarget) clip.ClampToRect(0.01f, 0.01f, static_cast<float>(kScreenWidth), static_cast<float>(kScreenHeight));
   // With the half-pixel alignment pixel centres lie on whole numbers: the clip edges go
   // on the pixel edges between them, so no centre sits on a clip plane.
   clip = clip.OffsetBack(0.5f, 0.5f);
@@ -126,6 +128,8 @@ void TWindow::DrawTree() {
   SetupView();
   SetCurrentWindow(this);
   Draw();
+  // A child's drawing may close or delete windows: the walk goes over a snapshot of safe
+  // pointers and skips a child that has gone or left, rather than draw freed memory.
   std::vector<TSafePointer<TWindow*>> snapshot(children_.begin(), children_.end());
   for (TSafePointer<TWindow*>& child : snapshot) {
     if (child.IsSet() && child->parent_ == this) child->DrawTree();

@@ -45,7 +45,6 @@ class CAnimator::CAnim {
   void SetNoSetCurr(bool value) { noSetCurr_ = value; }
   const std::string& GetActiveFunctionName() const { return activeName_; }
   void SetActiveFunctionName(const std::string& name) { activeName_ = name; }
-  CAnimFunction* GetActiveFunction() const { return active_; }
   const std::vector<std::unique_ptr<CAnimFunction>>& Functions() const { return functions_; }
   // The events in time order.
   const std::vector<CAnimEvent*>& Events() const { return events_; }

@@ -81,7 +81,6 @@ class CAnimator {
   TBatch* GetAtlas() const { return atlas_; }
   void SetAtlas(TBatch* atlas) { atlas_ = atlas; }
   const std::string& GetFileName() const { return fileName_; }
-  bool GetKeepCamera() const { return keepCamera_; }
   void SetKeepCamera(bool keep) { keepCamera_ = keep; }
 
  private:

@@ -94,6 +94,8 @@ void TCleaningSurface::ReadTable(const TTable& table) {
 
 void TCleaningSurface::ResetPoints() {
   walk_.clear();
+  // A surface without its grid (a model that never loaded one) has no points: the
+  // grid reads below and in the brush are skipped rather than made through null.
   if (!grid_) return;
   const int32_t cx = CellsX(), cy = CellsY();
   for (int32_t i = 0; i <= cy; ++i) {
@@ -423,21 +425,19 @@ void TCleaningSurface::SetCellColour(int32_t row, int32_t column, uint32_t colou
 
 float TCleaningSurface::Elapsed() { return static_cast<float>(GetTimeMs() - startTime); }
 
-void TCleaningSurface::FadeStep(int32_t row, int32_t column) {
+float TCleaningSurface::FadeAmount() {
   const float e = Elapsed();
   if (e > kFadeEndMs) fading = false;
+  return e * 0.5f;
+}
+
+void TCleaningSurface::FadeStep(int32_t row, int32_t column) {
+  const float h = FadeAmount();
   const TCellPoint* p = Point(row, column);
   if (!p) return;
   const float a = static_cast<float>(AlphaOf(*p));
-  float v;
-  if (up) {
-    if (a == 255) return;
-    v = std::min(a + e * 0.5f, 255.0f);
-  } else {
-    if (a == 0) return;
-    v = std::max(a - e * 0.5f, 0.0f);
-  }
-  SetCellColour(row, column, White(static_cast<uint32_t>(v)));
+  if (a == FadeLimit()) return;
+  SetCellColour(row, column, White(static_cast<uint32_t>(FadedAlpha(a, h))));
 }
 
 void TCleaningSurface::RunFade() {

@@ -7,6 +7,7 @@
 // The cleaner models draw the grid; this class holds everything that needs no drawing.
 // The four hooks at the end let the layered cleaner follow every change of a point.
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -119,6 +120,15 @@ class TCleaningSurface {
  protected:
   // Milliseconds since Start.
   float Elapsed();
+  // The automatic fade's step for this frame: half the milliseconds since Start. Once
+  // past the fade's end the fade stops after this step.
+  float FadeAmount();
+  // The alpha the fade is heading for (255 up, 0 down), and alpha moved toward it by
+  // amount.
+  float FadeLimit() const { return up ? 255.0f : 0.0f; }
+  float FadedAlpha(float alpha, float amount) const {
+    return up ? std::min(alpha + amount, 255.0f) : std::max(alpha - amount, 0.0f);
+  }
   bool AtLimit(float alpha) const { return up ? alpha > 250 : alpha < 5; }
 
  private:

@@ -85,14 +85,12 @@ class CDynamicObject : public CSpriteTransformModel {
   void CentreOnObjects();
 
   const std::vector<std::unique_ptr<TMeshObject>>& Objects() const { return objects_; }
-  const std::map<int32_t, std::unique_ptr<TMaterial>>& Materials() const { return materials_; }
   const std::map<std::string, std::unique_ptr<TAnimation>>& Animations() const { return animations_; }
   const TAnimation* CurrentAnimation() const { return current_; }
   float FrameTime() const { return frameTime_; }
   int32_t AnimSpeed() const { return animSpeed_; }
   bool Interpolates() const { return interpol_; }
   TVec2 Centre() const { return TVec2(centX_, centY_); }
-  int32_t TickPerFrame() const { return tickPerFrame_; }
 
  private:
   // Reads the mesh file the path names, choosing the reader by the path's kind.

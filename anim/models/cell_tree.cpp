@@ -31,7 +31,7 @@ void CCellTree::LoadCells(TXmlNode& node) {
   CCellSpriteModel::LoadCells(node);
   sway_.Begin(FloatAttribute(node, "ampl"));
   CAnimator* owner = GetOwner();
-  if (!owner) return;
+  if (!owner) return;  // a tree made outside an animator has no handles for its leaves to look up
   for (TXmlNode& child : ChildElements(node)) {
     if (child.IsName("LEAF")) {
       TLeafRecord leaf;

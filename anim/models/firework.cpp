@@ -18,9 +18,6 @@ void CountOffCharge(int32_t& charges) {
   if (charges > std::numeric_limits<int32_t>::min()) --charges;
 }
 
-// A draw of the run-time generator as a fraction 0..1.
-float RandFraction() { return static_cast<float>(Rand()) / static_cast<float>(kRandMax); }
-
 void ReadRectangle(const TXmlNode& node, CFirework::TRectangle& rect) {
   rect.x = FloatAttribute(node, "x");
   rect.y = FloatAttribute(node, "y");
@@ -54,14 +51,14 @@ void CBullet::Fire(float px, float py) {
   x = px;
   y = py;
   SetPosition(px, py);
-  dirX = 1.0f - 2.0f * RandFraction();
-  dirY = 1.0f - 2.0f * RandFraction();
-  const float factor = 1.0f - 2.0f * RandFraction();
+  dirX = 1.0f - 2.0f * RandomUnit();
+  dirY = 1.0f - 2.0f * RandomUnit();
+  const float factor = 1.0f - 2.0f * RandomUnit();
   TVec2 direction(dirX, dirY);
   Vec2Normalize(direction);
   dirX = direction.x * factor;
   dirY = direction.y * factor;
-  SetLoopValue("firework_bullet_loop.cangle", 6.0f * RandFraction());
+  SetLoopValue("firework_bullet_loop.cangle", 6.0f * RandomUnit());
   SetLoopValue("firework_bullet_loop.csize.x", size);
   SetLoopValue("firework_bullet_loop.csize.y", size);
   SetLoopValue("firework_bullet_loop.emission", emission);
@@ -131,8 +128,8 @@ void CFirework::Load(TXmlNode& node) {
 }
 
 TVec2 CFirework::PickSpawnPoint() {
-  const float x = spawn_.x + spawn_.w * static_cast<float>(Rand()) / static_cast<float>(kRandMax);
-  const float y = spawn_.y + spawn_.h * static_cast<float>(Rand()) / static_cast<float>(kRandMax);
+  const float x = spawn_.x + spawn_.w * RandomUnit();
+  const float y = spawn_.y + spawn_.h * RandomUnit();
   TVec2 point(x, y);
   const TRectangle& e = exclude_;
   if (e.x < x && x < e.x + e.w && e.y < y && y < e.y + e.h) {

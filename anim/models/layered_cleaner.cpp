@@ -32,18 +32,15 @@ void CLayeredCleaner::OnCellAtLimit(int32_t row, int32_t column) {
 }
 
 void CLayeredCleaner::FadeStep(int32_t row, int32_t column) {
-  const float e = Elapsed();
-  if (e > 1000) fading = false;
-  const float h = e * 0.5f;
+  const float h = FadeAmount();
   const TCellPoint* p = GetGridPoint(row, column);
   if (!p) return;
   const float a = static_cast<float>(AlphaOf(*p));
-  if (a == (up ? 255.0f : 0.0f)) {
+  if (a == FadeLimit()) {
     layers_.FadeBubble(row, column, h);
     return;
   }
-  const float v = up ? std::min(a + h, 255.0f) : std::max(a - h, 0.0f);
-  SetCellColour(row, column, White(static_cast<uint32_t>(v)));
+  SetCellColour(row, column, White(static_cast<uint32_t>(FadedAlpha(a, h))));
 }
 
 void CLayeredCleaner::Update(float dt) {

@@ -15,7 +15,7 @@ CSoundModel::~CSoundModel() = default;
 void CSoundModel::SetSound(const std::string& name) {
   handle_.reset();
   TTexturePool* pool = GetOwner() != nullptr ? GetOwner()->GetTexturePool() : GlobalTexturePool();
-  if (pool == nullptr) return;
+  if (pool == nullptr) return;  // no pool (no asset manager): silent, not a request through null
   handle_ = pool->GetSound(name);
   if (handle_ && !handle_->HasStream()) {
     LogError("Sound model '%s': no sound '%s'", GetName().c_str(), name.c_str());

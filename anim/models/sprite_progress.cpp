@@ -20,7 +20,7 @@ void CSpriteProgress::Load(TXmlNode& node) {
 void CSpriteProgress::Update(float dt) {
   CSpriteAnimModel::Update(dt);
   const TSafePointer<TTexture*> texture = sprite->GetTexture();
-  if (!texture.IsSet()) return;
+  if (!texture.IsSet()) return;  // no picture yet: no size to read through a null texture
   float w = 0, h = 0;
   if (const TRect* rect = AtlasRectOf(texture)) {
     w = static_cast<float>(rect->right - rect->left);

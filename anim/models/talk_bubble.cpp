@@ -6,6 +6,7 @@
 #include "anim/core/animator.h"
 #include "anim/core/engine_access.h"
 #include "engine/assets/texture_pool.h"
+#include "engine/math/channel_byte.h"
 #include "engine/util/string_util.h"
 #include "engine/xml/xml_node.h"
 #include "engine/xml/xml_reads.h"
@@ -13,12 +14,8 @@
 
 namespace {
 
-// White with the opacity of trans, which is kept within [0, 1]: a value over 1 spilled
-// out of the alpha byte, and a negative one or NaN has no unsigned value.
-uint32_t BubbleColour(float trans) {
-  const float clamped = std::isnan(trans) ? 0.0f : std::clamp(trans, 0.0f, 1.0f);
-  return (static_cast<uint32_t>(clamped * 255.0f) << 24) | 0x00FFFFFFu;
-}
+// White with the opacity of trans (0..1), held to a byte.
+uint32_t BubbleColour(float trans) { return (ChannelByte(trans * 255.0f) << 24) | 0x00FFFFFFu; }
 
 }  // namespace
 
@@ -143,6 +140,8 @@ void CTalkBubble::Rebuild() {
 
 void CTalkBubble::Draw() {
   TRenderDevice* device = GetRenderDevice();
+  // No device, no picture or one of no width: nothing drawn, rather than a draw through
+  // null or texture coordinates divided by zero.
   if (device == nullptr || !texture_.IsSet() || imageWidth_ <= 0) return;
   texture_->Bind();
   device->SetFilterMode(0);

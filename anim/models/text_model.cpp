@@ -6,6 +6,7 @@
 #include "anim/core/binary_fields.h"
 #include "engine/app/application.h"
 #include "engine/binary/binary.h"
+#include "engine/math/channel_byte.h"
 #include "engine/strings/flag_text.h"
 #include "engine/text/font_manager.h"
 #include "engine/util/replace_all.h"
@@ -19,14 +20,6 @@ namespace {
 bool Read(const TXmlNode& node, const char* name, std::string& value) {
   value = node.GetAttribute(name);
   return !value.empty();
-}
-
-// A colour channel from a fraction of full: times 255, truncated, kept within a byte. A
-// value past 1 would spill into the next channel, and a negative one would make the
-// conversion undefined.
-uint32_t ChannelFromFraction(float fraction) {
-  if (std::isnan(fraction)) return 0;
-  return static_cast<uint32_t>(std::clamp(fraction * 255.0f, 0.0f, 255.0f));
 }
 
 // Kept within 16 bits: a damaged value past them would wrap to a negative or wrong size.
@@ -81,7 +74,7 @@ void CText::Load(TXmlNode& node) {
   const std::pair<const char*, int> channels[] = {{"alpha", 24}, {"red", 16}, {"green", 8}, {"blue", 0}};
   for (auto [name, shift] : channels) {
     if (!Read(node, name, value)) continue;
-    style_.colour = (style_.colour & ~(0xFFu << shift)) | (ChannelFromFraction(StringToFloat(value)) << shift);
+    style_.colour = (style_.colour & ~(0xFFu << shift)) | (ChannelByte(StringToFloat(value) * 255.0f) << shift);
   }
   ReadFlag(node, "debug", style_.debug);
   ReadFlag(node, "wrap", style_.wrap);

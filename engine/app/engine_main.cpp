@@ -10,6 +10,7 @@
 #include "engine/app/window_layer.h"
 #include "engine/app/window_proc.h"
 #include "engine/assets/asset_manager.h"
+#include "engine/math/logical_screen.h"
 #include "engine/render/render_device.h"
 #include "engine/settings/settings.h"
 #include "engine/sound/music_player.h"
@@ -33,13 +34,13 @@ TSettings* g_settings = nullptr;
 TWindowPlacement FramedPlacement() {
   const TFrameMetrics frame = FrameMetrics();
   const TDisplayMode desktop = DesktopDisplayMode();
-  const int outerWidth = 1024 + 2 * frame.dialogFrameX;
-  const int outerHeight = 768 + 2 * frame.dialogFrameY + frame.caption;
+  const int outerWidth = kScreenWidth + 2 * frame.dialogFrameX;
+  const int outerHeight = kScreenHeight + 2 * frame.dialogFrameY + frame.caption;
   TWindowPlacement placement;
   placement.x = static_cast<int>(static_cast<float>(desktop.width - outerWidth) / 2.0f);
   placement.y = static_cast<int>(static_cast<float>(desktop.height - outerHeight) / 4.0f);
-  placement.width = 1024;
-  placement.height = 768;
+  placement.width = kScreenWidth;
+  placement.height = kScreenHeight;
   return placement;
 }
 

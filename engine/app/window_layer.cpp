@@ -13,9 +13,6 @@ void WindowLayerInit() {
 void WindowLayerShutdown() {
   if (g_layer.shutdownWindows) g_layer.shutdownWindows();
 }
-void WindowLayerDiscard() {
-  if (g_layer.discardWindows) g_layer.discardWindows();
-}
 bool WindowLayerRunning() { return g_layer.isRunning && g_layer.isRunning(); }
 void WindowLayerUpdate(float dtSeconds) {
   if (g_layer.update) g_layer.update(dtSeconds);

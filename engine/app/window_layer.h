@@ -10,7 +10,6 @@ class TWindow;
 struct TWindowLayer {
   void (*initWindows)() = nullptr;       // creates the window manager
   void (*shutdownWindows)() = nullptr;   // deletes every window and the manager
-  void (*discardWindows)() = nullptr;    // the same, saving nothing (after a fatal fault)
   bool (*isRunning)() = nullptr;         // the window manager exists
   void (*update)(float dtSeconds) = nullptr;
   void (*draw)() = nullptr;
@@ -28,7 +27,6 @@ const TWindowLayer& WindowLayer();
 // Convenience wrappers that tolerate a missing layer.
 void WindowLayerInit();
 void WindowLayerShutdown();
-void WindowLayerDiscard();
 bool WindowLayerRunning();
 void WindowLayerUpdate(float dtSeconds);
 void WindowLayerDraw();

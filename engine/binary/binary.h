@@ -59,7 +59,8 @@ class SBinary {
   // A buffer text; it ends at its first NUL even when the stored count is larger.
   std::string ReadString();
 
-  // Appends bytes; refused (false, failed) on a borrowed buffer or past 2 GiB.
+  // Appends bytes; refused (false, failed) on a borrowed buffer, which is not ours to
+  // write, or past 2 GiB, where the size would overflow its 32 bits.
   bool Append(const void* bytes, int32_t length);
   void WriteByte(uint8_t value) { Append(&value, 1); }
   void WriteU16(uint16_t value);
@@ -71,13 +72,9 @@ class SBinary {
   // failed, nothing written).
   bool WriteString(const std::string& text);
 
-  // Offset of the block written last.
-  int32_t WriteOffset() const { return writeOffset_; }
-
  protected:
   // Bytes that the next read would consume, or null (and failed) when fewer are left.
   const uint8_t* Take(int32_t count);
-  void MarkFailed() { failed_ = true; }
   // Replaces the contents with an owned block.
   void Adopt(std::vector<uint8_t>&& bytes);
 

@@ -8,13 +8,6 @@
 #include "platform/runtime/log.h"
 #include "platform/runtime/random.h"
 
-namespace {
-
-// A random fraction of the generator's range, in [0, 1].
-float RandomUnit() { return static_cast<float>(Rand()) / static_cast<float>(kRandMax); }
-
-}  // namespace
-
 bool TPointMap::Load(const std::string& path) {
   SBinary data;
   if (!data.LoadFromFile(path)) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "engine/app/window_layer.h"
+#include "engine/math/logical_screen.h"
 #include "engine/render/render_capture.h"
 #include "platform/render/gpu_device.h"
 #include "platform/window/display_info.h"
@@ -74,13 +75,13 @@ void ChooseDisplayMode(TRenderDevice* device) {
   chosen.refreshRate = static_cast<uint32_t>(desktop.refreshRate);
   // A desktop that reports no height would divide by zero.
   float desktopRatio = chosen.height ? static_cast<float>(chosen.width) / static_cast<float>(chosen.height) : 0.0f;
-  float wanted = desktopRatio < 1.5f ? 1024.0f / 768.0f : 1280.0f / 768.0f;
+  float wanted = desktopRatio < 1.5f ? static_cast<float>(kScreenWidth) / kScreenHeight : 1280.0f / kScreenHeight;
 
   chosen.width = 1;
   chosen.height = 1;
   TDisplayMode mode;
   for (int32_t i = 0; DisplayModeAt(i, &mode); ++i) {
-    if (mode.bitsPerPixel != 32 || mode.width <= mode.height || mode.height > 768) continue;
+    if (mode.bitsPerPixel != 32 || mode.width <= mode.height || mode.height > kScreenHeight) continue;
     if (static_cast<uint32_t>(mode.height) < chosen.height) continue;
     float ratio = static_cast<float>(mode.width) / static_cast<float>(mode.height);
     float best = static_cast<float>(chosen.width) / static_cast<float>(chosen.height);
@@ -99,15 +100,15 @@ void ChooseDisplayMode(TRenderDevice* device) {
     chosen.refreshRate = static_cast<uint32_t>(desktop.refreshRate);
   }
   g_fullscreenSize = TVec2(static_cast<float>(chosen.width), static_cast<float>(chosen.height));
-  g_windowedSize = TVec2(1024.0f, 768.0f);
+  g_windowedSize = TVec2(kScreenWidth, kScreenHeight);
   UpdateViewport(device);
 }
 
 bool IsDesktopLargerThanWindow() {
   TDisplayMode desktop = DesktopDisplayMode();
   TFrameMetrics frame = FrameMetrics();
-  return desktop.width > 1024 + 2 * frame.dialogFrameX &&
-         desktop.height > 768 + 2 * frame.dialogFrameY + frame.caption;
+  return desktop.width > kScreenWidth + 2 * frame.dialogFrameX &&
+         desktop.height > kScreenHeight + 2 * frame.dialogFrameY + frame.caption;
 }
 
 void UpdateViewport(TRenderDevice* device) {
@@ -123,13 +124,13 @@ void UpdateViewport(TRenderDevice* device) {
     const float width = g_fullscreenSize.x;
     const float height = g_fullscreenSize.y;
     // A full-screen size not chosen yet (0) keeps scale 1 rather than a scale of 0.
-    const float s = width > 0.0f && height > 0.0f ? std::min(width / 1024.0f, height / 768.0f) : 1.0f;
+    const float s = width > 0.0f && height > 0.0f ? std::min(width / kScreenWidth, height / kScreenHeight) : 1.0f;
     box.scaleX = box.scaleY = s;
-    box.offsetX = static_cast<int32_t>(-std::trunc(s * 1024.0f - width) * 0.5f);
-    box.offsetY = static_cast<int32_t>(-std::trunc(s * 768.0f - height) * 0.5f);
+    box.offsetX = static_cast<int32_t>(-std::trunc(s * kScreenWidth - width) * 0.5f);
+    box.offsetY = static_cast<int32_t>(-std::trunc(s * kScreenHeight - height) * 0.5f);
   }
-  box.right = box.offsetX + 1024;
-  box.bottom = 768;
+  box.right = box.offsetX + kScreenWidth;
+  box.bottom = kScreenHeight;
   WindowLayerUpdateRects();
 }
 
@@ -140,7 +141,7 @@ void TRenderDevice::ResetDevice(bool switchMode) {
     if (g_hooks.storeFullscreen) g_hooks.storeFullscreen(false);
     if (g_hooks.releaseAllAssets) g_hooks.releaseAllAssets();
     GpuReset();
-    if (g_hooks.placeMainWindow) g_hooks.placeMainWindow(false, 1024, 768);
+    if (g_hooks.placeMainWindow) g_hooks.placeMainWindow(false, kScreenWidth, kScreenHeight);
     if (g_hooks.restoreAssets) g_hooks.restoreAssets();
     UpdateViewport(this);
   } else {
@@ -157,7 +158,7 @@ void TRenderDevice::ResetDevice(bool switchMode) {
 }
 
 TVec2 TRenderDevice::GetScreenSize() const {
-  return SettingsSayFullscreen() ? g_fullscreenSize : TVec2(1024.0f, 768.0f);
+  return SettingsSayFullscreen() ? g_fullscreenSize : TVec2(kScreenWidth, kScreenHeight);
 }
 
 TVec2 TRenderDevice::GetFullscreenSize() const { return g_fullscreenSize; }

@@ -26,9 +26,13 @@ bool SwitchList(List*& current, List* requested, const std::string& name) {
   return true;
 }
 
-// Appends an entry for each "SOUND" child; an entry opens its file only when it plays.
+// Appends an entry for each "SOUND" child with an "id"; an entry opens its file only when
+// it plays.
 void ReadEntries(TXmlNode& element, MP_Playlist& list) {
-  for (TXmlNode& sound : ChildElements(element, "SOUND")) list.AddEntry(sound.GetAttribute("id"));
+  for (TXmlNode& sound : ChildElements(element, "SOUND")) {
+    const std::string id = sound.GetAttribute("id");
+    if (!id.empty()) list.AddEntry(id);
+  }
 }
 
 }  // namespace
@@ -70,7 +74,9 @@ void CMusicPlayer::LoadSoundConfig(const std::string& path) {
     const std::string name = element.GetAttribute("name");
     if (element.IsName("FILELIST")) {
       for (TXmlNode& file : ChildElements(element, "FILE")) {
-        files_.emplace(file.GetAttribute("id"), file.GetAttribute("name"));
+        const std::string id = file.GetAttribute("id");
+        const std::string fileName = file.GetAttribute("name");
+        if (!id.empty() && !fileName.empty()) files_.emplace(id, fileName);
       }
     } else if (element.IsName("MUSIC_LIST")) {
       if (musicLists_.count(name)) continue;  // a repeated name keeps the first list

@@ -23,8 +23,6 @@ class TBackSprite : public TSprite {
 
   // Both textures with their atlas words; nothing else changes.
   void SetTextures(const TSafePointer<TTexture*>& first, const TSafePointer<TTexture*>& second);
-  TSafePointer<TTexture*> GetSecondTexture() const { return second_; }
-  bool IsMadeFromImages() const { return madeFromImages_; }
 
  private:
   void BuildQuad(int first, float halfW, float halfH, const float us[4], const float vs[4]);

@@ -60,7 +60,7 @@ void TCellPoint::RestoreAlpha() {
 }
 
 TVec2 TCellPoint::GetTransformedPosition() const {
-  if (!matrix) return TVec2(x, y);
+  if (!matrix) return TVec2(x, y);  // a point outside a sprite has no matrix to read through
   const TVec4 p = TMatrix4::Transform(*matrix, TVec4(x, y, 0, 1));
   return TVec2(p.x, p.y);
 }
@@ -149,7 +149,7 @@ void TCellSprite::Rebuild() {
   }
   const float W = static_cast<float>(texture_->GetWidth());
   const float H = static_cast<float>(texture_->GetHeight());
-  if (W <= 0 || H <= 0) return;  // a picture of no size has no texture coordinates to speak of
+  if (W <= 0 || H <= 0) return;  // a picture of no size: its texture coordinates would divide by zero
   for (int32_t i = 0; i < cellsY_; ++i) {
     for (int32_t j = 0; j < cellsX_; ++j) {
       const float left = (source.left + static_cast<int32_t>(cw * j)) / W;

@@ -5,13 +5,10 @@
 
 #include "engine/assets/asset_manager.h"
 #include "engine/assets/texture_pool.h"
+#include "engine/math/channel_byte.h"
 #include "engine/math/quad.h"
 
-uint32_t AlphaToColour(float alpha) {
-  const float clamped = std::clamp(alpha, 0.0f, 1.0f);  // also maps NaN to 0
-  const uint32_t byte = std::isnan(alpha) ? 0u : static_cast<uint32_t>(clamped * 255.0f);
-  return (byte << 24) | 0x00FFFFFFu;
-}
+uint32_t AlphaToColour(float alpha) { return (ChannelByte(alpha * 255.0f) << 24) | 0x00FFFFFFu; }
 
 TSprite::TSprite() { AllocateVertices(4); }
 
@@ -56,7 +53,7 @@ void TSprite::SetTexture(const TSafePointer<TTexture*>& texture) {
 
 void TSprite::SetTextureByName(const std::string& name) {
   TAssetManager* manager = GetAssetManager();
-  if (!manager) return;  // before start-up or after shutdown
+  if (!manager) return;  // before start-up or after shutdown: no pool to ask, none used through null
   SetTexture(manager->GetGlobalPool()->GetTexture(name));
 }
 
@@ -140,7 +137,7 @@ void TSprite::Rebuild() {
   const float W = static_cast<float>(texture_->GetWidth());
   const float H = static_cast<float>(texture_->GetHeight());
   const TRect* atlas = AtlasRectOf(texture_);
-  if (W > 0 && H > 0) {  // a picture of no size has no texture coordinates to speak of
+  if (W > 0 && H > 0) {  // a picture of no size: its texture coordinates would divide by zero
     if ((flags_ & kSourceRectSet) && atlas) {
       u0 = static_cast<float>(atlas->left + source_.left) / W;
       v0 = static_cast<float>(atlas->top + source_.top) / H;
@@ -208,7 +205,7 @@ void TSprite::PrepareDraw(TRenderDevice* device) {
 
 void TSprite::Draw() {
   TRenderDevice* device = GetRenderDevice();
-  if (!texture_.IsSet() || !device) return;  // no device before start-up or after shutdown
+  if (!texture_.IsSet() || !device) return;  // no device before start-up or after shutdown: no draw through null
   PrepareDraw(device);
   device->DrawVertexBuffer(&vertexBuffer_, kTriangleStrip, 0, 2);
 }

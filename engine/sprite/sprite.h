@@ -55,7 +55,6 @@ class TSprite {
   // Mirrors the picture left to right in the drawn vertices (a rebuild undoes it).
   void SetFlipX(bool mirrored);
 
-  const TMatrix4& GetTransform() const { return transform_; }
   const std::vector<TVertex>& BaseVertices() const { return base_; }
   const std::vector<TVertex>& BufferVertices() const { return buffer_; }
 

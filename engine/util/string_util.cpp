@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/math/float_math.h"
+
 namespace {
 
 double ParseDouble(const std::string& text) {
@@ -26,6 +28,8 @@ int StringToInt(const std::string& text) {
 }
 
 float StringToFloat(const std::string& text) { return static_cast<float>(ParseDouble(text)); }
+
+int32_t WholeNumber(const std::string& text) { return TruncToInt(StringToFloat(text)); }
 
 std::string CharToString(char c) { return std::string(1, c); }
 

@@ -1,12 +1,18 @@
 #pragma once
 // Conversions between text and numbers (always in the "C" locale), and small text helpers.
 
+#include <cstdint>
 #include <string>
 
 // The number at the start of text, truncated toward zero and limited to the int
 // range; text that is no number gives 0 ("3.9" gives 3).
 int StringToInt(const std::string& text);
 float StringToFloat(const std::string& text);
+// The text read as a float (StringToFloat), then truncated toward zero and held to the
+// int range, NaN 0 (TruncToInt): the whole number of a value that scripts and files
+// keep as float text. Through the float, "16777217" reads 16777216 where StringToInt
+// keeps it.
+int32_t WholeNumber(const std::string& text);
 
 std::string CharToString(char c);
 

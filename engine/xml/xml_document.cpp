@@ -134,8 +134,6 @@ std::string XmlNode::GetName() const {
   return node ? node->ValueStr() : std::string();
 }
 
-bool XmlNode::IsElement() const { return !documentMode_ && node_ && node_->Type() == TiXmlNode::TINYXML_ELEMENT; }
-
 bool XmlNode::IsText() const { return !documentMode_ && node_ && node_->Type() == TiXmlNode::TINYXML_TEXT; }
 
 void XmlNode::ClearChildren() {

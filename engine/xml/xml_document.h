@@ -39,8 +39,6 @@ class XmlNode : public TSafePointerInterface<XmlNode*> {
   // The value of the first child when it is a text node, else "".
   std::string GetText() const;
   std::string GetName() const;
-  bool IsDocument() const { return documentMode_; }
-  bool IsElement() const;
   bool IsText() const;
   void ClearChildren();
 

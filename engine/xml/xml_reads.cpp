@@ -5,6 +5,12 @@
 
 TXmlNode* FirstChild(TXmlNode& node) { return FirstChild(node, nullptr); }
 
+std::unique_ptr<TXmlNode> CopyOf(TXmlNode& element) {
+  auto copy = std::make_unique<TXmlNode>();
+  copy->CopyFrom(element);
+  return copy;
+}
+
 TXmlNode* FirstChild(TXmlNode& node, const char* name) {
   TXmlChildren children(node, name);
   auto first = children.begin();

@@ -4,6 +4,7 @@
 // parse as StringToInt / StringToFloat do (text that is not a number reads as 0).
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/math/vec.h"
@@ -68,6 +69,9 @@ void ForEachChild(TXmlNode& node, F visit) {
 // next walk.
 TXmlNode* FirstChild(TXmlNode& node);
 TXmlNode* FirstChild(TXmlNode& node, const char* name);
+
+// An owned copy of the element (TXmlNode::CopyFrom) that outlives the file it came from.
+std::unique_ptr<TXmlNode> CopyOf(TXmlNode& element);
 
 // Calls visit(name, value) for each attribute of node in file order, from the first.
 template <class F>

@@ -1,6 +1,7 @@
 // The end of a cooking day and the screen's queries and keys that the table effects use.
 
 #include "engine/app/engine_main.h"
+#include "engine/math/logical_screen.h"
 #include "engine/settings/developer_profile.h"
 #include "engine/settings/settings.h"
 #include "game/level/day_makers.h"
@@ -69,7 +70,7 @@ void CGame::LevelComplete(bool passed) {
     popup->SetName("popup");
     fader->AddWrapped(popup);
     const TRect& rect = popup->GetRect();
-    popup->SetPos((794 - (rect.right - rect.left)) / 2, (768 - (rect.bottom - rect.top)) / 2);
+    popup->SetPos((794 - (rect.right - rect.left)) / 2, (kScreenHeight - (rect.bottom - rect.top)) / 2);
   }
   fader->Show();
   UnblockMouse();

@@ -6,6 +6,7 @@
 #include "anim/models/text_model.h"
 #include "engine/assets/asset_manager.h"
 #include "engine/assets/texture_pool.h"
+#include "engine/math/logical_screen.h"
 #include "engine/sound/music_player.h"
 #include "game/level/game_panel.h"
 #include "game/level/ingr_hint.h"
@@ -23,11 +24,13 @@ constexpr float kHintFlashDelay = 20.0f;
 }  // namespace
 
 CGame::CGame() {
+  // Without an asset manager (shut down, or a test that made none) the screen has no
+  // pool of its own rather than one that would load through null.
   if (GetAssetManager()) pool_ = std::make_unique<TTexturePool>();
   atlas_.pool = pool_.get();
   alert_.Load(pool_.get());
   panel_ = std::make_unique<CGamePanel>(this, pool_.get());
-  SetRect(TRect(0, 0, 1024, 768));
+  SetRect(kScreenRect);
 }
 
 CGame::~CGame() {
@@ -73,6 +76,7 @@ CPlace* CGame::FindPlace(const std::string& id) const {
 }
 
 void CGame::StartAmbience() {
+  // No music player (shut down, or none made): no ambience, rather than a call through null.
   if (CMusicPlayer* player = GetMusicPlayer()) player->PlayEnvironment("food_preare");
 }
 
@@ -104,10 +108,9 @@ void CGame::Update(float dt) {
 
   panel_->Update(dt);
   // An open card can be left with an item no visible place serves between the planning
-  // moments: on Joe's second day a salad waited for lettuce with none on the table, and
-  // two open cards needing the one bread left the second waiting once the first took it;
-  // the day never ended. Such an item gets its type plan again every frame, which also
-  // covers the frame of a pick.
+  // moments (an ingredient none of the table shows, or one another open card took): the
+  // card then waits for ever and the day never ends. Such an item gets its type plan
+  // again every frame, which also covers the frame of a pick.
   PlanUnservedItems(GetOrderManager());
   if (dayOver_ && !completeShown_ && GetOrderManager().CountBusyCells() == 0) LevelComplete(money_ >= moneyGoal_);
 }

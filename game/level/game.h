@@ -182,7 +182,6 @@ class CGame : public IGame {
 
   // Seconds since the hint button was last considered for flashing; a pick-up resets it.
   void ResetHintTimer() { hintTimer_ = 0.0f; }
-  float GetHintTimer() const { return hintTimer_; }
 
   TStreakCounter& GetStreaks() { return streaks_; }
   void ResetStreaks() { streaks_.Reset(); }

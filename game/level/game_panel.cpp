@@ -7,6 +7,7 @@
 #include "anim/core/handle.h"
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
+#include "engine/math/logical_screen.h"
 #include "engine/settings/game_progress.h"
 #include "engine/strings/money_text.h"
 #include "game/level/day_makers.h"
@@ -52,8 +53,8 @@ CGamePanel::CGamePanel(CGame* game, TTexturePool* pool) : game_(game), pool_(poo
   animator_.SetAnimation("go");
 
   const int width = static_cast<int>(SpriteModelSize(animator_.GetModel("back")).x);
-  strip_ = TRect(1024 - width, 0, 1024, 768);
-  SetVector(animator_, "pos.h", TVec2(1024.0f - static_cast<float>(width) / 2.0f, 384.0f));
+  strip_ = TRect(kScreenWidth - width, 0, kScreenWidth, kScreenHeight);
+  SetVector(animator_, "pos.h", TVec2(kScreenWidth - static_cast<float>(width) / 2.0f, kScreenHeight / 2.0f));
   animator_.Update(0.0f);
 
   SetCounter("bonus_text",

@@ -81,6 +81,8 @@ void CGame::StartLevel(int filterIndex, int /*tileMoney*/, int goal, int custome
   effects_.DeleteAll();
   recentEvents_.clear();
 
+  // A day started without its restaurant's tile (a screen made on its own, or a tile
+  // gone) keeps its defaults: no caption, no tile values, rather than reads through null.
   TDayTile* tile = host_ ? host_->GetSelectedTile() : nullptr;
   goalReached_ = tile && tile->state == 3;
   if (tile) {
@@ -126,6 +128,7 @@ int CGame::GetOrderTime() {
 }
 
 int CGame::GetOrderPrice() const {
+  // No progress record (no player loaded): price 0 rather than a read through null.
   const std::string location = host_ ? host_->GetLocationName() : std::string();
   return progress_ ? progress_->GetOrderPrice(location) : 0;
 }

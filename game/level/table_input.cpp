@@ -4,6 +4,7 @@
 // cook panel and the order cells.
 
 #include "engine/app/application.h"
+#include "engine/math/logical_screen.h"
 #include "engine/strings/money_text.h"
 #include "game/level/effects/compass.h"
 #include "game/level/effects/helper_effects.h"
@@ -238,7 +239,7 @@ bool CGame::OnMouseDown(const TPoint& point) {
 }
 
 void CGame::CountClickOnNothing(const TPoint& point) {
-  if (point.x < kTableRight) alert_.OnClick(point.x, point.y, 0, 0, 1024, 768);
+  if (point.x < kTableRight) alert_.OnClick(point.x, point.y, 0, 0, kScreenWidth, kScreenHeight);
 }
 
 bool CGame::OnMouseUp(const TPoint& point) {

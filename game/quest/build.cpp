@@ -4,6 +4,7 @@
 
 #include "engine/app/application.h"
 #include "engine/app/engine_main.h"
+#include "engine/math/logical_screen.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
 #include "engine/strings/flag_text.h"
@@ -46,7 +47,7 @@ CBuild::CBuild(IQuestLocation* owner) : CQuest(TContainersOnly{}) {
 
   auto tools = std::make_unique<CButton<CQuest>>(GetPool(), this, "tools", "knopka_tools");
   const TVec2 size = tools->GetSize();
-  tools->SetPos(static_cast<float>(static_cast<int>(1024.0f - size.x + 4.0f)), -8.0f);
+  tools->SetPos(static_cast<float>(static_cast<int>(kScreenWidth - size.x + 4.0f)), -8.0f);
   tools->SetCaption(Localize("panel_button_tools"), "fonts/buttons_fnt.mvec", 0.65f, 26, kOpaqueWhite);
   tools->SetHandler(&CQuest::OnCommand);
   tools->Disable();

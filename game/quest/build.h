@@ -116,13 +116,11 @@ class CBuild : public CQuest {
   IDayChooser* GetDayChooser() const { return chooser_.get(); }
   CBuildPanel* BuildPanel() const;
   TWindow* GetBuildPanel() const override { return GetPanel(); }
-  IMiniStats* GetMiniStats() const { return miniStats_.get(); }
   CStarCounter* GetStarCounter() const { return starCounter_.get(); }
   CButton<CQuest>* GetToolsButton() const { return toolsButton_; }
   // The current view's task list, or null.
   IBuildTasks* CurrentTasks() const;
   const std::vector<std::string>& CheckedTasks() const { return checkedTasks_; }
-  int NoMoneyCount() const { return noMoneyCount_; }
   // Null unless the build's file or save has a TUTORIAL.
   TTutorialQueue* GetTutorial() const { return tutorial_.get(); }
   // A save of the build was written.

@@ -101,8 +101,6 @@ void ResetBuildTools() {
   tools.loaded = false;
 }
 
-bool BuildToolsLoaded() { return Tools().loaded; }
-
 IPanel* GetSharedToolsPanel() { return Tools().panel.get(); }
 
 CView* GetSharedToolsView() { return Tools().view.get(); }

@@ -19,7 +19,6 @@ void SetToolsPanelFactory(TToolsPanelFactory factory);
 
 // Drops the tools (the end of a run, or a test).
 void ResetBuildTools();
-bool BuildToolsLoaded();
 
 IPanel* GetSharedToolsPanel();
 // The view "tools" whose layers are the tool pictures; null until a build has loaded it.

@@ -3,6 +3,7 @@
 #include "game/quest/day_chooser.h"
 
 #include "engine/app/application.h"
+#include "engine/math/logical_screen.h"
 #include "game/quest/build.h"
 #include "game/quest/panel/quest_panel.h"
 #include "game/quest/quest_services.h"
@@ -51,7 +52,7 @@ class CLeastDayChooser : public IDayChooser {
   bool IsMoving() override { return panel_->IsMoving(); }
   void StandStill() override {
     TRect rect = openRect_;
-    if (!panel_->IsShown()) rect = TRect(rect.left, 768, rect.right, 768 + rect.bottom - rect.top);
+    if (!panel_->IsShown()) rect = TRect(rect.left, kScreenHeight, rect.right, kScreenHeight + rect.bottom - rect.top);
     panel_->SetRect(rect);
     panel_->UpdateRect();
   }

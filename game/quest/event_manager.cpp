@@ -23,12 +23,15 @@ size_t QueuedEventBytes(const TEvent& event) {
   return bytes;
 }
 
-bool CEventManager::AddEvent(const TEvent& event, bool toClosers) {
-  const size_t bytes = QueuedEventBytes(event);
-  std::vector<TEvent>& list = toClosers ? closers_ : openers_;
-  if (keptBytes_ + bytes > kScriptQueueCap || list.size() >= kScriptQueueItemCap) return false;
-  list.push_back(event);
-  keptBytes_ += bytes;
+void CEventManager::AddEvent(const TEvent& event, bool toClosers) {
+  (toClosers ? closers_ : openers_).push_back(event);
+  keptBytes_ += QueuedEventBytes(event);
+}
+
+bool CEventManager::AddScriptEvent(const TEvent& event, bool toClosers) {
+  const std::vector<TEvent>& list = toClosers ? closers_ : openers_;
+  if (keptBytes_ + QueuedEventBytes(event) > kScriptQueueCap || list.size() >= kScriptQueueItemCap) return false;
+  AddEvent(event, toClosers);
   return true;
 }
 
@@ -44,9 +47,9 @@ void CEventManager::Load(TXmlNode& element) {
   for (TXmlNode& list : ChildElements(element)) {
     std::vector<TEvent>* into = list.IsName("OPENERS") ? &openers_ : list.IsName("CLOSERS") ? &closers_ : nullptr;
     if (!into) continue;
-    // A full opener list is saved with the pending event after it: cut at one more, or
-    // the dialog on screen at the save was lost on reload.
-    const size_t cap = into == &openers_ ? kScriptQueueItemCap + 1 : kScriptQueueItemCap;
+    // A full opener list is saved with the game's own report opener and the pending
+    // event after it: cut at two more, or either was lost on reload.
+    const size_t cap = into == &openers_ ? kScriptQueueItemCap + 2 : kScriptQueueItemCap;
     for (TXmlNode& child : ChildElements(list, "EVENT")) {
       if (into->size() >= cap) break;  // the rest is no saved game's
       TEvent event;

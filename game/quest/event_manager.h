@@ -29,10 +29,13 @@ class CEventManager {
 
   explicit CEventManager(THandler handler) : handler_(std::move(handler)) {}
 
-  // Queues the event; false (nothing queued) when the lists would then keep more than
-  // the script queue cap, or the list more than its item cap, since scripts fill them.
-  // A saved list is read to its item cap.
-  bool AddEvent(const TEvent& event, bool toClosers);
+  // Queues an event the game itself asks for (the build's daily report): always taken.
+  void AddEvent(const TEvent& event, bool toClosers);
+  // Queues an event a script asks for; false (nothing queued) when the lists would then
+  // keep more than the script queue cap, or the list more than its item cap: a script
+  // looping over its requests would otherwise grow them without end. A saved list is
+  // read to its item cap.
+  bool AddScriptEvent(const TEvent& event, bool toClosers);
   // The bytes the lists keep, as the cap counts them.
   size_t KeptBytes() const { return keptBytes_; }
   void SetPending(const TEvent& event) { pending_ = event; }

@@ -1,6 +1,7 @@
 #include "game/quest/quest.h"
 
 #include "engine/app/engine_main.h"
+#include "engine/math/logical_screen.h"
 #include "engine/settings/settings.h"
 #include "engine/sound/music_player.h"
 #include "engine/strings/flag_text.h"
@@ -282,7 +283,7 @@ void CQuest::DrawClickAlert() {
 void CQuest::MultiClickAlert() {
   int x = 0, y = 0;
   GetCursorPosition(&x, &y);
-  clickAlert_.OnClick(x, y, 0, 0, 1024, kQuestPanelTop);
+  clickAlert_.OnClick(x, y, 0, 0, kScreenWidth, kQuestPanelTop);
 }
 
 void CQuest::ReleaseClickAlert() { clickAlert_.Release(); }

@@ -18,7 +18,7 @@
 
 bool CQuest::QueueByWhen(const TEvent& event, const std::string& when) {
   if (when.empty()) return false;
-  if ((when == "open" || when == "close") && !events_->AddEvent(event, when == "close"))
+  if ((when == "open" || when == "close") && !events_->AddScriptEvent(event, when == "close"))
     RefuseScriptRequest(FormatString("%s event for '%s' refused: the quest's queue keeps %zu bytes, its cap is %zu",
                                      event.type.c_str(), when.c_str(), events_->KeptBytes(), kScriptQueueCap));
   return true;

@@ -4,6 +4,7 @@
 
 #include "anim/core/handle.h"
 #include "engine/assets/batch.h"
+#include "engine/math/logical_screen.h"
 #include "engine/strings/flag_text.h"
 #include "engine/xml/xml_node.h"
 #include "engine/xml/xml_reads.h"
@@ -32,7 +33,7 @@ CBuildView::CBuildView(TXmlNode& element, CQuestHost* quest) {
   fade_ = std::make_unique<CAnimator>();
   fade_->SetTexturePool(quest_ ? quest_->GetPool() : nullptr);
   fade_->Load("effects/fade_view.xml", false);
-  SetRect(TRect(0, 0, 1024, 768));
+  SetRect(kScreenRect);
   UpdateRect();
   atlas_ = quest_ ? quest_->GetBatch(GetName()) : nullptr;
   std::string name, value;

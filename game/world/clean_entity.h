@@ -35,10 +35,8 @@ class CCleanEntity : public CDynEntity<CLayeredCleaner> {
   virtual void HideHint();
 
   bool IsHintWanted() const { return hintWanted_; }
-  float GetStageProgress() const { return stageProgress_; }
   float GetTotalProgress() const { return totalProgress_; }
   float GetMarkProgress() const { return markProgress_; }
-  int32_t GetRadius() const { return radius_; }
 
  private:
   // The strokes's sampled points, from `from` toward `to` at half the radius apart,

@@ -75,8 +75,6 @@ class ICollectPanel {
   // Finds the place of that id and updates it.
   virtual void FindAndUpdate(const std::string& id) {}
 
-  const TRect& GetArea() const { return area_; }
-  IPanel* GetOwnerPanel() const { return ownerPanel_; }
   TPoint GetLastMousePoint() const { return lastMouse_; }
 
  protected:

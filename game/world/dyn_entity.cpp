@@ -90,7 +90,7 @@ void CDynEntity<T>::LoadElements(TXmlNode& element) {
 
   SetPick(FlagFromText(GetValue("pick"), true));
   ApplyDrawValue();
-  ApplyStateValue();
+  ApplyLoadedState("TOOLS");
   const std::string cursor = GetValue("cursor");
   if (!cursor.empty() && cursor != "default" && view_) view_->AddEntity(this);
   if (FlagFromText(GetValue("glow_effect"), false) && view_) view_->AddEntity(this);

@@ -53,6 +53,14 @@ CEntity::~CEntity() {
 
 // ---- loading ----------------------------------------------------------------------
 
+void CEntity::ApplyLoadedState(const char* toolsText) {
+  const std::string state = GetValue("state");
+  if (state == toolsText) location_ = kEntityInTools;
+  if (state == "view") location_ = kEntityInView;
+  if (state == "hand") location_ = kEntityInHand;
+  if (state == "panel") location_ = kEntityInPanel;
+}
+
 void CEntity::LoadElements(TXmlNode& element) {
   for (TXmlNode& child : ChildElements(element)) {
     if (child.IsName("SCRIPT")) {
@@ -68,11 +76,7 @@ void CEntity::LoadElements(TXmlNode& element) {
 
   SetPick(FlagFromText(GetValue("pick"), true));
   ApplyDrawValue();
-  const std::string state = GetValue("state");
-  if (state == "tools") location_ = kEntityInTools;
-  if (state == "view") location_ = kEntityInView;
-  if (state == "hand") location_ = kEntityInHand;
-  if (state == "panel") location_ = kEntityInPanel;
+  ApplyLoadedState("tools");
   const std::string cursor = GetValue("cursor");
   if (!cursor.empty() && cursor != "default" && view_) view_->AddEntity(this);
   if (FlagFromText(GetValue("glow_effect"), false) && view_) view_->AddEntity(this);

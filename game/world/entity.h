@@ -96,7 +96,6 @@ class CEntity : public CDrawableEntity {
   bool IsFresh() const { return fresh_; }
   // New this frame again: the next update with time passing clears it.
   void MarkFresh() { fresh_ = true; }
-  bool IsApplyOk() const { return applyOk_; }
   TPoint GetPosition() const { return position_; }
 
   CHandle* GetModelPart(const std::string& path) const;
@@ -116,6 +115,10 @@ class CEntity : public CDrawableEntity {
   // The values "animator" ("file!animation"), "animation", "star_effect" and
   // "star_mark_effect", as loading applies them.
   void ApplyAnimatorValues();
+  // The value "state", as loading applies it: toolsText (a plain entity's "tools", an
+  // animated one's "TOOLS"), "view", "hand" and "panel" set the location; any other
+  // text, an empty one included, leaves it.
+  void ApplyLoadedState(const char* toolsText);
   void SetPosition(const TPoint& position) { position_ = position; }
 
  private:

@@ -40,7 +40,6 @@ class CStructure : public CContainer {
   int32_t GetAngle() const { return angle_; }
   int32_t GetRequiredCount() const { return requiredCount_; }
   CEntity* GetFootprint() const { return footprint_; }
-  bool HasOffset(const std::string& id) const { return offsets_.count(id) != 0; }
 
  private:
   void RecordOffset(CEntity* child);

@@ -12,16 +12,6 @@ void WriteElementCopy(TXmlNode& source, TXmlNode& target) {
   source.ResetChildren();
 }
 
-namespace {
-
-std::unique_ptr<TXmlNode> CopyOf(TXmlNode& element) {
-  auto copy = std::make_unique<TXmlNode>();
-  copy->CopyFrom(element);
-  return copy;
-}
-
-}  // namespace
-
 CKeptTaskList::CKeptTaskList() = default;
 CKeptTaskList::~CKeptTaskList() = default;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/batch.h"
+#include "engine/math/logical_screen.h"
 #include "engine/strings/flag_text.h"
 #include "engine/xml/xml_node.h"
 #include "engine/xml/xml_reads.h"
@@ -45,7 +46,7 @@ CView::CView(TXmlNode& element, CQuestHost* quest) : quest_(quest) {
   type_ = element.GetAttribute("type");
   kind_ = "VIEW";
   if (type_ == "base") {
-    SetRect(TRect(0, 0, 1024, 768));
+    SetRect(kScreenRect);
   } else if (type_ == "child") {
     SetRect(TRect(112, 84, 912, 684));
   }

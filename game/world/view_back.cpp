@@ -9,6 +9,7 @@
 #include "engine/app/application.h"
 #include "engine/assets/asset_manager.h"
 #include "engine/math/float_math.h"
+#include "engine/math/logical_screen.h"
 #include "engine/render/render_device.h"
 #include "game/world/construct_view.h"
 #include "game/world/entity.h"
@@ -48,9 +49,9 @@ CViewBack::CViewBack(CQuestHost* quest) : quest_(quest) {
     backWidth_ = static_cast<float>(back->GetWidth());
     backHeight_ = static_cast<float>(back->GetHeight());
   }
-  SetRect(TRect(0, 0, 1024, 768));
+  SetRect(kScreenRect);
   if (CVectorHandle* centre = AsVectorHandle(frame_.GetHandle("pos.h"))) {
-    const float x = static_cast<float>(TruncToInt((1024.0f - backWidth_) * 0.5f + backWidth_ * 0.5f));
+    const float x = static_cast<float>(TruncToInt((kScreenWidth - backWidth_) * 0.5f + backWidth_ * 0.5f));
     const float y = static_cast<float>(TruncToInt(backHeight_ * 0.5f + 10.0f));
     centre->SetValue(TVec2(x, y));
   }

@@ -179,21 +179,6 @@ bool IsRegularFile(const std::string& path) {
 
 bool RemoveFile(const std::string& path) { return !ProcessCrashed() && unlink(path.c_str()) == 0; }
 
-bool RenameFile(const std::string& from, const std::string& to) {
-  if (ProcessCrashed()) return false;
-  // A hard link fails on an existing name where rename would replace it.
-  if (link(from.c_str(), to.c_str()) != 0) {
-    LogError("cannot rename %s to %s: %s", from.c_str(), to.c_str(), strerror(errno));
-    return false;
-  }
-  if (unlink(from.c_str()) != 0) {
-    LogError("cannot rename %s to %s: %s", from.c_str(), to.c_str(), strerror(errno));
-    unlink(to.c_str());
-    return false;
-  }
-  return true;
-}
-
 std::vector<std::string> ListFolder(const std::string& folder) {
   std::vector<std::string> names;
   DIR* dir = opendir(folder.c_str());

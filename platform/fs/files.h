@@ -36,9 +36,6 @@ bool PathExists(const std::string& path);
 bool IsRegularFile(const std::string& path);
 // Deletes a file; false when it could not be deleted (a missing file included).
 bool RemoveFile(const std::string& path);
-// Gives a file another name in the same file system; false (with a logged error) when it
-// could not be renamed, or when a file of the new name exists, which is never replaced.
-bool RenameFile(const std::string& from, const std::string& to);
 
 // The names in a folder (without "." and ".."), sorted byte-wise; empty when the
 // folder cannot be read.

@@ -460,8 +460,6 @@ void GpuDestroyDevice() {
   }
 }
 
-bool GpuDeviceExists() { return Alive(); }
-
 bool GpuSwapWaitsForDisplay() { return Alive() && g_swapWaitsForDisplay; }
 
 void GpuBackBufferSize(int32_t* width, int32_t* height) {

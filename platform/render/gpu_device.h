@@ -63,7 +63,6 @@ void KeepSoftwareRasterizerOnOneThread();
 // not available. Calling it while a device exists does nothing and returns true.
 bool GpuCreateDevice();
 void GpuDestroyDevice();
-bool GpuDeviceExists();
 // True when presenting waits for the display's refresh (vsync took effect).
 bool GpuSwapWaitsForDisplay();
 

@@ -132,10 +132,6 @@ void GpuDeleteTexture(TGpuTexture* texture) {
 
 int32_t GpuTextureWidth(const TGpuTexture* texture) { return texture ? texture->width : 0; }
 int32_t GpuTextureHeight(const TGpuTexture* texture) { return texture ? texture->height : 0; }
-TGpuTextureFormat GpuTextureFormat(const TGpuTexture* texture) {
-  return texture ? texture->format : TGpuTextureFormat::kArgb;
-}
-bool GpuTextureIsRenderTarget(const TGpuTexture* texture) { return texture && texture->renderTarget; }
 
 GLuint GpuTextureFramebuffer(TGpuTexture* texture) {
   if (!Current(texture)) return 0;

@@ -32,5 +32,3 @@ int32_t GpuMaxTextureSide();
 
 int32_t GpuTextureWidth(const TGpuTexture* texture);
 int32_t GpuTextureHeight(const TGpuTexture* texture);
-TGpuTextureFormat GpuTextureFormat(const TGpuTexture* texture);
-bool GpuTextureIsRenderTarget(const TGpuTexture* texture);

@@ -9,6 +9,8 @@ int Rand() {
   return static_cast<int>((g_state >> 16) & 0x7FFFu);
 }
 
+float RandomUnit() { return static_cast<float>(Rand()) / static_cast<float>(kRandMax); }
+
 void SeedRand(unsigned seed) { g_state = seed; }
 
 float RandomFloat(float lo, float hi) {

@@ -8,6 +8,9 @@ constexpr int kRandMax = 32767;
 int Rand();
 void SeedRand(unsigned seed);
 
+// A draw as a fraction of the range: Rand() / kRandMax, in [0, 1].
+float RandomUnit();
+
 // lo + (Rand() mod 10000) steps of (hi - lo) / 10000: a value in [lo, hi). hi < lo gives hi.
 float RandomFloat(float lo, float hi);
 // RandomFloat of the two values, truncated.

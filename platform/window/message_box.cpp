@@ -10,15 +10,8 @@
 #include "platform/window/main_window.h"
 #include "platform/window/sdl_window.h"
 
-namespace {
-bool g_suppressed = false;
-}
-
-void SetMessageBoxSuppressed(bool suppressed) { g_suppressed = suppressed; }
-
 void ShowMessageBox(const std::string& title, const std::string& text) {
   LogError("%s: %s", title.c_str(), text.c_str());
-  if (g_suppressed) return;
   const char* env = std::getenv("KV_NO_MESSAGE_BOX");
   if (env && std::strcmp(env, "1") == 0) return;
   if (RunsWithoutDisplay()) return;

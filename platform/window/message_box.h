@@ -6,4 +6,3 @@
 #include <string>
 
 void ShowMessageBox(const std::string& title, const std::string& text);
-void SetMessageBoxSuppressed(bool suppressed);

@@ -59,17 +59,37 @@ TEST(Animator, NameLookupsFollowEveryChangeOfTheModelList) {
   EXPECT_EQ(animator.GetHandle("a"), nullptr);
 }
 
+// A model that notes, at its update, the value its animator's handle "value" holds.
+class ValueReader : public CAnimModel {
+ public:
+  ValueReader(CAnimator* owner, std::vector<std::string>* journal) : CAnimModel(owner, "reader"), journal_(journal) {}
+  void Load(TXmlNode&) override {}
+  void Draw() override {}
+  void Update(float) override {
+    journal_->push_back("reads " + std::to_string(static_cast<int>(GetOwner()->GetHandleFloat("value"))));
+  }
+
+ private:
+  std::vector<std::string>* journal_;
+};
+
+// The models update before the running functions: a model reads the value a function
+// wrote in the frame before, never the one of this frame.
 TEST(Animator, UpdatesModelsThenFunctionsAndDrawsInListOrder) {
   CAnimator animator;
   std::vector<std::string> journal;
   animator.Models().push_back(new JournalModel(&animator, "a", &journal));
   AddFloat(animator, "value");
   animator.Models().push_back(new JournalModel(&animator, "b", &journal));
-  animator.Update(0.1f);
+  animator.Models().push_back(new ValueReader(&animator, &journal));
+  AddLine(*animator.AddAnimation("go"), "rise", "value", {{0, 0}, {1, 10}});
+  animator.SetAnimation("go");
+  animator.Update(0.5f);
+  EXPECT_FLOAT_EQ(animator.GetHandleFloat("value"), 5);
   animator.Draw();
   animator.DrawModel("b");
   animator.DrawModel("value");
-  EXPECT_EQ(journal, (std::vector<std::string>{"update a", "update b", "draw a", "draw b", "draw b"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"update a", "update b", "reads 0", "draw a", "draw b", "draw b"}));
 }
 
 TEST(Animator, NewAnimationTakesHandlesOverAndLeavesTheRestRunning) {

@@ -23,6 +23,9 @@ constexpr char kLists[] =
     "  <FILE id=\"long\" name=\"music/long\"/>\n"
     "  <FILE id=\"broken\" name=\"music/broken\"/>\n"
     "  <NOTE id=\"x\" name=\"music/x\"/>\n"
+    "  <FILE name=\"music/noid\"/>\n"
+    "  <FILE id=\"late\"/>\n"
+    "  <FILE id=\"late\" name=\"music/two\"/>\n"
     "</FILELIST>\n"
     "<MUSIC_LIST name=\"three\"><SOUND id=\"one\"/><SOUND id=\"two\"/><OTHER id=\"long\"/><SOUND id=\"three\"/></MUSIC_LIST>\n"
     "<MUSIC_LIST name=\"long\"><SOUND id=\"long\"/><SOUND id=\"one\"/></MUSIC_LIST>\n"
@@ -30,6 +33,7 @@ constexpr char kLists[] =
     "<MUSIC_LIST name=\"gappy\"><SOUND id=\"one\"/><SOUND id=\"broken\"/><SOUND id=\"nobody\"/><SOUND id=\"two\"/></MUSIC_LIST>\n"
     "<MUSIC_LIST name=\"silent\"><SOUND id=\"broken\"/></MUSIC_LIST>\n"
     "<MUSIC_LIST name=\"empty\"/>\n"
+    "<MUSIC_LIST name=\"idless\"><SOUND/><SOUND id=\"late\"/><SOUND id=\"\"/></MUSIC_LIST>\n"
     "<ENVIRONMENT_LIST name=\"loop\"><SOUND id=\"one\"/><SOUND id=\"two\"/></ENVIRONMENT_LIST>\n"
     "<ENVIRONMENT_LIST name=\"sometimes\" period=\"12.5\" duration=\"0\"><SOUND id=\"one\"/><SOUND id=\"two\"/></ENVIRONMENT_LIST>\n"
     "<ENVIRONMENT_LIST name=\"timed\" period=\"3\" duration=\"1.5\"><SOUND id=\"one\"/></ENVIRONMENT_LIST>\n"
@@ -79,6 +83,8 @@ TEST_F(MusicPlayerTest, ReadsTheSoundLists) {
   EXPECT_EQ(player_->GetFileName("three"), "music/three.ogg");
   EXPECT_EQ(player_->GetFileName("x"), "");
   EXPECT_EQ(player_->GetFileName("nobody"), "");
+  EXPECT_EQ(player_->GetFileName(""), "");               // a "FILE" without "id" adds nothing
+  EXPECT_EQ(player_->GetFileName("late"), "music/two");  // nor one without "name"
   EXPECT_EQ(player_->CurrentMusic(), nullptr);
   EXPECT_EQ(player_->CurrentEnvironment(), nullptr);
   EXPECT_EQ(player_->FindMusicList("ignored"), nullptr);
@@ -91,6 +97,7 @@ TEST_F(MusicPlayerTest, ReadsTheSoundLists) {
       {"long", {"music/long", "music/one"}},
       {"gappy", {"music/one", "music/broken", "", "music/two"}},
       {"empty", {}},
+      {"idless", {"music/two"}},  // a "SOUND" without "id" adds no entry
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list);

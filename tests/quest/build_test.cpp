@@ -27,6 +27,7 @@
 #include "tests/quest/build_fixture.h"
 #include "tests/quest/panel_fixture.h"
 #include "tests/support/test_support.h"
+#include "ui/script/script_limits.h"
 
 namespace {
 
@@ -171,10 +172,12 @@ TEST_F(BuildModeTest, APlayedDayCountsHatsDaysAndTileStatesAndQueuesTheReportWhe
 
   settings_.SetUserString("joe_allow_stats", "true");
   CBuild& build = OpenBuild("joe");
+  // Scripts have filled the openers: the day's report is queued all the same.
+  for (size_t i = 0; i < kScriptQueueItemCap; ++i) build.Events().AddScriptEvent(TEvent("Unknown"), false);
   build.LevelPlayed(true);
-  ASSERT_EQ(build.Events().Openers().size(), 1u);
-  EXPECT_EQ(build.Events().Openers()[0].type, "ShowResult");
-  EXPECT_EQ(build.Events().Openers()[0].Param(0), "joe_stats_daily");
+  ASSERT_EQ(build.Events().Openers().size(), kScriptQueueItemCap + 1);
+  EXPECT_EQ(build.Events().Openers().back().type, "ShowResult");
+  EXPECT_EQ(build.Events().Openers().back().Param(0), "joe_stats_daily");
   // With no report window the event is let go when it fires.
   build.Events().Fire(false);
   EXPECT_TRUE(build.Events().GetPending().type.empty());

@@ -35,7 +35,7 @@ TEST(EventManager, XmlFormPendingLastAndReQueuedEventsWaitForTheNextFiring) {
   CEventManager events([&](const TEvent& event) {
     fired.push_back(event.type);
     // A handler that queues its event again, as a message waiting for the quest does.
-    if (event.type == "ModalText") self->AddEvent(event, false);
+    if (event.type == "ModalText") self->AddScriptEvent(event, false);
   });
   self = &events;
   TXmlNode source("EVENT_MANAGER");
@@ -66,19 +66,22 @@ TEST(EventManager, XmlFormPendingLastAndReQueuedEventsWaitForTheNextFiring) {
   EXPECT_EQ(Types(reloaded.Closers()), std::vector<std::string>{"Unknown:"});
 }
 
-// A full opener list is saved with the pending event after it; the reload keeps both,
-// and a damaged save longer than that is cut.
-TEST(EventManager, AFullOpenerListReadsBackWithThePendingEventAndNoMore) {
+// A full opener list takes no script's event more but still the game's own; it is saved
+// with the pending event after it, the reload keeps them all, and a damaged save longer
+// than that is cut.
+TEST(EventManager, AFullOpenerListReadsBackWithTheGamesOwnAndThePendingEventAndNoMore) {
   CEventManager events(nullptr);
-  for (size_t i = 0; i < kScriptQueueItemCap; ++i) ASSERT_TRUE(events.AddEvent(TEvent("ShowFilm"), false));
-  EXPECT_FALSE(events.AddEvent(TEvent("ShowFilm"), false));
+  for (size_t i = 0; i < kScriptQueueItemCap; ++i) ASSERT_TRUE(events.AddScriptEvent(TEvent("ShowFilm"), false));
+  EXPECT_FALSE(events.AddScriptEvent(TEvent("ShowFilm"), false));
+  events.AddEvent(TEvent("ShowResult"), false);
   events.SetPending(TEvent("CompleteQuest"));
   TXmlNode saved("EVENT_MANAGER");
   events.Save(saved);
   saved.FlushChildren();
   CEventManager reloaded(nullptr);
   reloaded.Load(saved);
-  ASSERT_EQ(reloaded.Openers().size(), kScriptQueueItemCap + 1);
+  ASSERT_EQ(reloaded.Openers().size(), kScriptQueueItemCap + 2);
+  EXPECT_EQ(reloaded.Openers()[kScriptQueueItemCap].type, "ShowResult");
   EXPECT_EQ(reloaded.Openers().back().type, "CompleteQuest");
 
   TXmlNode forged("EVENT_MANAGER");
@@ -89,7 +92,7 @@ TEST(EventManager, AFullOpenerListReadsBackWithThePendingEventAndNoMore) {
   forged.FlushChildren();
   CEventManager cut(nullptr);
   cut.Load(forged);
-  EXPECT_EQ(cut.Openers().size(), kScriptQueueItemCap + 1);
+  EXPECT_EQ(cut.Openers().size(), kScriptQueueItemCap + 2);
   EXPECT_EQ(cut.Closers().size(), kScriptQueueItemCap);
 }
 

@@ -248,8 +248,11 @@ TEST_F(Buttons, AnimatedButtonPlaysItsStates) {
   EXPECT_FALSE(hint.OnMouseDown(P(10, 10)));
   EXPECT_TRUE(owner_.calls.empty());
   AsFloatHandle(hint.GetAnimator().GetHandle("state"))->SetValue(0.0f);
+  EXPECT_TRUE(hint.IsReady());
   EXPECT_TRUE(hint.OnMouseDown(P(10, 10)));
   EXPECT_EQ(owner_.calls, std::vector<std::string>{"hint_on"});
+  hint.DownHint();
+  EXPECT_EQ(hint.GetAnimator().GetCurrentAnimationName(), "down_hint");
 
   // The animated button answers its own tag and IButton's; the hint button has no tag
   // of its own and answers what the animated button answers.

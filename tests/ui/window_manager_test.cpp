@@ -395,26 +395,31 @@ TEST_F(Manager, ActivePopupIdIsTheIdOfTheWrappedPopup) {
 }
 
 // A proper quit saves the player's profile with "save" = "success", so that the next
-// load keeps its values instead of rolling them back to their backups.
+// load keeps its values instead of rolling them back to their backups; also when the
+// windows are gone already.
 // Mends: a quit with a game loaded, outside the exit dialog, rolled the profile back.
 TEST_F(Manager, ProperQuitLeavesSuccessInTheProfileFile) {
-  SettingsFolder folder;
-  auto store = std::make_unique<TSettings>();
-  store->AddUser("ann");
-  store->SetCurrentUser("ann");
-  store->Save();
-  TSettings* previous = ReplaceSettingsStore(store.get());
-  TGameProgress* game = StartGameProgress(*store);
-  ASSERT_NE(game, nullptr);
-  game->SaveGame();
-  MarkSavePending(*store);  // the world map, back in play after its save
+  for (bool withManager : {true, false}) {
+    SCOPED_TRACE(withManager ? "with the manager" : "without a manager");
+    if (!withManager) ShutdownWindows();
+    SettingsFolder folder;
+    auto store = std::make_unique<TSettings>();
+    store->AddUser("ann");
+    store->SetCurrentUser("ann");
+    store->Save();
+    TSettings* previous = ReplaceSettingsStore(store.get());
+    TGameProgress* game = StartGameProgress(*store);
+    ASSERT_NE(game, nullptr);
+    game->SaveGame();
+    MarkSavePending(*store);  // the world map, back in play after its save
 
-  ShutdownWindows();
-  ReplaceSettingsStore(previous);
-  EXPECT_EQ(GetGameProgress(), nullptr);
-  TSettings::TSection saved;
-  ReadSetRecords(folder.Read("1.set"), saved, "1.set");
-  EXPECT_EQ(saved.strings["save"], "success");
+    ShutdownWindows();
+    ReplaceSettingsStore(previous);
+    EXPECT_EQ(GetGameProgress(), nullptr);
+    TSettings::TSection saved;
+    ReadSetRecords(folder.Read("1.set"), saved, "1.set");
+    EXPECT_EQ(saved.strings["save"], "success");
+  }
 }
 
 // Textures filter linearly only when the whole screen is zoomed or turned: a zoomed

@@ -83,8 +83,8 @@ class CBaseButton : public IButton {
     hover_ = false;
     Show(images_.normal);
     if (!HitTest(point)) return false;
-    // An owner that never set a handler gets no call. The name is copied: the handler
-    // may delete the button.
+    // An owner that never set a handler gets no call (it would go through a null member
+    // pointer). The name is copied: the handler may delete the button.
     const std::string name = name_;
     if (owner_ && handler_) (owner_->*handler_)(name);
     return true;
@@ -95,6 +95,8 @@ class CBaseButton : public IButton {
   int32_t GetHeight() const { return images_.height; }
 
  protected:
+  // The model is held by safe pointer and may be missing or gone (its animator freed it):
+  // showing and hit-testing then skip it rather than use freed memory or null.
   void Show(const TButtonPicture& picture) { ShowSpritePicture(model_.Get(), picture.texture, &picture.source); }
 
   bool disabled_ = false;

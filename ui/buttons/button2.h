@@ -91,7 +91,6 @@ class CButton2 : public IButton {
   void Update(float dt) override { animator_.Update(dt); }
 
   CAnimator& GetAnimator() { return animator_; }
-  const std::string& GetCommand() const { return command_; }
   bool IsPressed() const { return pressed_; }
 
  protected:

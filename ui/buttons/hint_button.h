@@ -32,4 +32,7 @@ class CHintButton : public CButton2<T> {
   }
   // The nod after a hint; the button is busy while it plays.
   void PlayDownHint() { this->animator_.SetAnimation("down_hint"); }
+  // The button's own names for the two: ready is idle, the down hint is the nod.
+  bool IsReady() const { return IsIdle(); }
+  void DownHint() { PlayDownHint(); }
 };

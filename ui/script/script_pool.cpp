@@ -57,13 +57,6 @@ void TScriptPool::Load(const std::string& text) {
   }
 }
 
-void TScriptPool::SetGlobal(const char* name, const std::string& value) {
-  for (lua_State* state : states_) {
-    lua_pushlstring(state, value.data(), value.size());
-    lua_setfield(state, LUA_GLOBALSINDEX, name);
-  }
-}
-
 void TScriptPool::PushArg(const std::string& argument) { arguments_.push_back(argument); }
 
 std::string TScriptPool::CallFunction(const std::string& name, bool wantResult) {

@@ -28,10 +28,6 @@ class TScriptPool {
   // the same (globals defined before a failing statement stay defined).
   void Load(const std::string& text);
 
-  // Sets a string global in every state, through the C API so that the value is never
-  // read as Lua text.
-  void SetGlobal(const char* name, const std::string& value);
-
   // Queues an argument for the next call.
   void PushArg(const std::string& argument);
 

@@ -6,6 +6,7 @@
 #include "anim/core/engine_access.h"
 #include "anim/models/sprite_anim_model.h"
 #include "engine/assets/asset_manager.h"
+#include "engine/math/logical_screen.h"
 #include "engine/render/render_device.h"
 #include "platform/runtime/log.h"
 #include "ui/window_manager.h"
@@ -16,7 +17,9 @@ constexpr char kTextureName[] = "window_switcher";
 
 }  // namespace
 
-float SwitchZoomFactor(const TZoomRect& rect) { return rect.w < rect.h ? 768.0f / rect.h : 1024.0f / rect.w; }
+float SwitchZoomFactor(const TZoomRect& rect) {
+  return rect.w < rect.h ? static_cast<float>(kScreenHeight) / rect.h : static_cast<float>(kScreenWidth) / rect.w;
+}
 
 TVec2 SwitchZoomEnd(const TZoomRect& rect, float factor) {
   const float cx = rect.x + rect.w / 2.0f;
@@ -26,9 +29,11 @@ TVec2 SwitchZoomEnd(const TZoomRect& rect, float factor) {
 
 CWindowSwitcherBase::CWindowSwitcherBase(TWindow* source, TWindow* target, const std::string& file)
     : source_(source), target_(target) {
-  SetRect(TRect(0, 0, 1024, 768));
+  SetRect(kScreenRect);
+  // Without an asset manager (shut down, or in a test) the switch runs without its
+  // picture of the old window instead of calling through null.
   if (TAssetManager* assets = GetAssetManager()) {
-    texture_ = assets->CreateTexture(kTextureName, 1024, 768, TTexture::kRenderTarget);
+    texture_ = assets->CreateTexture(kTextureName, kScreenWidth, kScreenHeight, TTexture::kRenderTarget);
   }
   GetAnimator().SetTexturePool(GlobalTexturePool());
   GetAnimator().Load(file, false);

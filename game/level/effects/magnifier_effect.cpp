@@ -96,7 +96,7 @@ void CMagnifierEffect::RenderLens() {
   SearchTargets();
   TAssetManager* assets = GetAssetManager();
   TRenderDevice* device = GetRenderDevice();
-  if (!assets || !device) return;
+  if (!assets || !device) return;  // no lens picture to make: both would be used through null
   if (lensTexture_.IsNull())
     lensTexture_ = assets->CreateTexture(kLensName, kLensWidth, kLensHeight, kTextureRenderTarget);
   if (lensTexture_.IsNull() || !device->PushRenderTarget(lensTexture_.Get())) return;
@@ -126,7 +126,7 @@ void CMagnifierEffect::DrawOver() {
   if (auto* frame = CastByTag<CSpriteAnimModel>(animator_.GetModel("lupa")))
     if (frame->sprite) frame->sprite->SetBlendMode(clock_.BlendMode());
   TRenderDevice* device = GetRenderDevice();
-  if (device && !lensTexture_.IsNull()) {
+  if (device && !lensTexture_.IsNull()) {  // no device: nothing to draw with (a null call)
     device->SetFilterMode(1);
     device->SetBlendMode(0);
     lensTexture_->Bind();

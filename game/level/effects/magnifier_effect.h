@@ -10,6 +10,7 @@
 
 #include "anim/core/animator.h"
 #include "engine/assets/texture.h"
+#include "engine/math/logical_screen.h"
 #include "engine/math/vertex.h"
 #include "engine/render/render_device.h"
 #include "engine/safe/safe_pointer.h"
@@ -24,7 +25,7 @@ class CMagnifierEffect : public CBaseEffect {
  public:
   KV_CLASS_TAG(CMagnifierEffect, CBaseEffect)
   static constexpr int kLensVertices = 36;
-  static constexpr int32_t kLensWidth = 1024, kLensHeight = 768;
+  static constexpr int32_t kLensWidth = kScreenWidth, kLensHeight = kScreenHeight;
   static constexpr float kLife = 20.0f;
   using TLens = std::array<TVertex, kLensVertices>;
 

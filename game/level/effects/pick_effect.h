@@ -34,13 +34,11 @@ class CPickEffect : public CBaseEffect {
   virtual void SetExplosionTexture(IParticleSystem* system);
 
   CAnimator& GetAnimator() { return animator_; }
-  COrder* GetOrder() const { return order_.Get(); }
   // The flight's start, its current target and whether that is the dish picture.
   TVec2 GetStartPoint() const { return start_; }
   TVec2 GetTargetPoint() const;
   bool IsHeadingToBurger() const { return burger_; }
   bool HasArrived() const { return arrived_; }
-  int GetAmount() const { return amount_; }
 
  protected:
   void SetTargetPoint(TVec2 point);

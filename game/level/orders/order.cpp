@@ -86,6 +86,7 @@ COrder::COrder(COrderManager* owner, OrderTemplate* dish, float px, float py) : 
     const TVec2 box = animator_.GetHandleVector("burger_size");
     const float pw = static_cast<float>(burger->GetWidth());
     const float ph = static_cast<float>(burger->GetHeight());
+    // A picture with no size (missing) keeps the scale: the division would be by zero.
     if (pw > 0 && ph > 0) burgerScale = std::min({box.x / pw, box.y / ph, 1.0f});
   }
   SetFloat(animator_, "scale_burger.h", burgerScale);
@@ -305,6 +306,7 @@ void COrder::Pay() {
   const int price = static_cast<int>((P - kPaidFloor) * f + kPaidFloor);
   PayMoney(price, static_cast<int>(tip.amount), tip.mode);
   LogInfo("Order: %s paid %d (tip %d)", template_ ? template_->name.c_str() : "?", price, static_cast<int>(tip.amount));
+  // An order without its screen has nothing more to tell: the rest would call through null.
   if (!game) return;
   game->CountCustomer();
 
@@ -494,6 +496,9 @@ TVec2 COrder::GetItemPos(int k) const {
 }
 
 TVec2 COrder::GetHintedItemPos(int k) {
+  // The ring runs to the first unfinished step, the one being worked on: stopped at a
+  // finished one, it would leave out the items the player needs now and their icons
+  // would all sit at the centre.
   std::vector<Ingr*> ring;
   for (auto& item : items_) {
     if (CastByTag<Proc>(item.get()) && !item->done) break;
@@ -522,6 +527,9 @@ void COrder::GetCurrentIngredientNames(std::vector<std::string>& names) const {
   }
 }
 
+// Only a free item (neither done nor waiting): the first accepting one in any state may
+// be done already, and the ingredient picked for it would go to an item that needs
+// nothing more.
 Ingr* COrder::FindItemForType(const std::string& type) const {
   for (const auto& item : items_) {
     auto* ingredient = CastByTag<Ingr>(item.get());

@@ -65,7 +65,6 @@ class COrder {
   void PlayEvent(const std::string& name);
   float GetDegree() const;
 
-  COrderManager* GetManager() const { return manager_; }
   CGame* GetGame() const;
   TTexturePool* GetPool() const;
   CAnimator& GetAnimator() { return animator_; }

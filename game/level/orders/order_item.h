@@ -103,7 +103,6 @@ class Collector : public Ingr {
   void Refresh();
   // Swaps the grey icon for the coloured one (once).
   void ShowColouredIcon();
-  bool IsColoured() const { return coloured_; }
 
   int32_t count = 0;
   int32_t target = 0;

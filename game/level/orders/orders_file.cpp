@@ -63,7 +63,7 @@ void COrderManager::LoadOrders(const std::string& levelFolder) {
       Preload(pool, portraits_.back());
     } else if (element.IsName("ORDER_COUNT")) {
       // Without a count (or with one below 1) the day has no cells at all.
-      const int cells = TruncToInt(StringToFloat(element.GetAttribute("count")));
+      const int cells = WholeNumber(element.GetAttribute("count"));
       cellCount = cells < 1 ? 0 : ClampContentNumber(cells, 1, kMaxOrderCells, path, "ORDER_COUNT", "count");
     } else if (element.IsName("FILTER")) {
       std::set<std::string> allowed;

@@ -16,11 +16,12 @@
 
 namespace {
 
-// The number between the "<b>" and "</b>" of the counter's text; a text too short to
-// hold them (the file's own, before the first amount) shows none.
+// The number between the "<b>" and "</b>" of the counter's text. A text too short to
+// hold them (the file's own, before the first amount) shows none: cutting three and four
+// characters from its ends would run past them.
 std::optional<int32_t> ShownAmount(const std::string& text) {
   if (text.size() < 7) return std::nullopt;
-  return TruncToInt(StringToFloat(text.substr(3, text.size() - 7)));
+  return WholeNumber(text.substr(3, text.size() - 7));
 }
 
 }  // namespace
@@ -29,6 +30,9 @@ CBuildPanel::CBuildPanel(CQuestHost* quest)
     : CQuestPanel(quest, "images/panel.png"), money_(std::make_unique<CAnimator>()) {
   money_->SetTexturePool(quest->GetPool());
   money_->Load("effects/panel_money.xml", false);
+  // A counter file without the handle or the text models read here (damaged or edited
+  // content) leaves them null: each is checked, so the panel shows no counter instead
+  // of crashing.
   if (auto* pos = CastByTag<CVectorHandle>(money_->GetHandle("pos.h"))) {
     const TVec2 at = pos->GetValue();
     pos->SetValue(TVec2(at.x, at.y + 50.0f));

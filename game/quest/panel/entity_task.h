@@ -112,7 +112,6 @@ class CEntityTask : public IEntityTask {
   void BuildItemModel(TPanelItem& item);
 
   double GetScale() const { return scale_; }
-  int32_t GetMargin() const { return margin_; }
   bool IsTakeBackAllowed() const { return takeBackAllowed_; }
   CItemHint* GetHint() const { return hint_.Get(); }
 

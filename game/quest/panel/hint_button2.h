@@ -25,7 +25,6 @@ class CHintButton2 : public CButton2<IPanel> {
   }
   bool IsIdle() const { return animator_.GetHandleFloat("state") == 0.0f; }
   void SetFlashAfterClick(bool on) { flashAfterClick_ = on; }
-  bool GetFlashAfterClick() const { return flashAfterClick_; }
   // The caption in the "text" model, drawn in the colour.
   void SetCaption(const std::string& text, uint32_t colour);
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/app/application.h"
+#include "engine/math/logical_screen.h"
 #include "game/quest/panel/hint_button2.h"
 #include "game/quest/quest.h"
 #include "game/quest/panel/static_panel.h"
@@ -17,7 +18,6 @@ const TRect kTaskArea(85, 19, 874, 109);
 }  // namespace
 
 CQuestPanel::CQuestPanel(CQuestHost* quest) {
-  SetName("panel");
   SetContent(new CStaticPanel(this, kTaskArea));
   Place(quest, "images/panel_quest.png");
   auto menu = std::make_unique<CButton<IPanel>>(quest->GetPool(), this, "menu", "middle");
@@ -29,17 +29,14 @@ CQuestPanel::CQuestPanel(CQuestHost* quest) {
   shown_ = true;
 }
 
-CQuestPanel::CQuestPanel(CQuestHost* quest, const std::string& picture) {
-  SetName("panel");
-  Place(quest, picture);
-}
+CQuestPanel::CQuestPanel(CQuestHost* quest, const std::string& picture) { Place(quest, picture); }
 
 CQuestPanel::~CQuestPanel() = default;
 
 void CQuestPanel::Place(CQuestHost* quest, const std::string& picture) {
   height_ = kHeight;
   SetOwner(quest);
-  SetRect(TRect(0, kTop, 1024, kTop + kHeight));
+  SetRect(TRect(0, kTop, kScreenWidth, kTop + kHeight));
   UpdateRect();
   Show(quest->GetPool());
   SetBackPicture(picture, 512.0f, 61.0f);

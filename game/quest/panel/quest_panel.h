@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/math/logical_screen.h"
 #include "game/world/panel.h"
 
 class CHintButton2;
@@ -14,7 +15,7 @@ class CQuestPanel : public IPanel {
   KV_CLASS_TAG(CQuestPanel, IPanel)
 
   static constexpr int32_t kHeight = 122;
-  static constexpr int32_t kTop = 768 - kHeight;
+  static constexpr int32_t kTop = kScreenHeight - kHeight;
 
   explicit CQuestPanel(CQuestHost* quest);
   ~CQuestPanel() override;

@@ -67,7 +67,6 @@ class CStaticPanel : public IQuestTasks {
 
   const std::vector<std::unique_ptr<IPanelTask>>& Tasks() const { return tasks_; }
   const std::vector<std::unique_ptr<IPanelTask>>& CashTasks() const { return cash_; }
-  bool IsHandledThisFrame() const { return handledThisFrame_; }
 
  protected:
   // The press offered to the row; on the free part of the list the held entity goes

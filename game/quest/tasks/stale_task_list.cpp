@@ -15,12 +15,6 @@
 
 namespace {
 
-std::unique_ptr<TXmlNode> CopyOf(TXmlNode& element) {
-  auto copy = std::make_unique<TXmlNode>();
-  copy->CopyFrom(element);
-  return copy;
-}
-
 bool IsTask(const TXmlNode& element) { return element.IsName("TASK") || element.IsName("MAJORTASK"); }
 // Elements the task list skips on loading.
 bool IsMarkedDone(const TXmlNode& element) { return FlagFromText(element.GetAttribute("done"), false); }

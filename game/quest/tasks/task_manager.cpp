@@ -28,10 +28,6 @@ constexpr char kManagerFile[] = "effects/taskmanager.xml";
 // The task list's area in the build panel.
 const TRect kTaskListArea(250, 16, 873, 111);
 
-// The integer part of a number written as text ("2.7" is 2, "x" is 0).
-// Saturates: a number beyond the int range is the nearest limit, not undefined.
-int WholeNumber(const std::string& text) { return TruncToInt(StringToFloat(text)); }
-
 }  // namespace
 
 // ---- the manager ------------------------------------------------------------------

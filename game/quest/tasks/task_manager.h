@@ -186,8 +186,6 @@ class CTaskManager::CTaskGroup {
   bool IsCompleted() const { return completed_; }
   bool IsActivated() const { return activated_; }
   bool IsAuto() const { return auto_; }
-  int GetNeedLevel() const { return needLevel_; }
-  int GetTaskCount() const { return taskCount_; }
   const std::vector<std::unique_ptr<CTask>>& Tasks() const { return tasks_; }
 
  private:

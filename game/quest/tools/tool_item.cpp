@@ -27,9 +27,6 @@ namespace {
 
 constexpr uint32_t kTextColour = 0xFF111F0C;  // red 17, green 31, blue 12
 
-// Saturates: a number beyond the int range is the nearest limit, not undefined.
-int WholeNumber(const std::string& text) { return TruncToInt(StringToFloat(text)); }
-
 // A text model of the shop item, width x 35, at its layer's place.
 CText* AddText(CAnimator& animator, const std::string& name, int16_t width, const TBatchImage* place,
                const std::string& text) {

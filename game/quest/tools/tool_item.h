@@ -40,7 +40,6 @@ class CToolItem {
   const TRect& GetBox() const { return box_; }
   CAnimator& GetAnimator() { return *animator_; }
   IButton& GetBuyButton() { return *buy_; }
-  TToolVariant* GetVariant() const { return variant_; }
   TXmlNode* GetScript() const { return script_; }
   // The price: the variant's "price" as a whole number; a bad or negative one reads 0.
   int32_t GetPrice() const;

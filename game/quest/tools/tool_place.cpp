@@ -18,9 +18,6 @@ namespace {
 
 constexpr char kHandPart[] = "_ent";
 
-// Saturates: a number beyond the int range is the nearest limit, not undefined.
-int WholeNumber(const std::string& text) { return TruncToInt(StringToFloat(text)); }
-
 std::string WithoutHandPart(std::string name) {
   for (size_t at = name.find(kHandPart); at != std::string::npos; at = name.find(kHandPart))
     name.erase(at, sizeof(kHandPart) - 1);

@@ -18,17 +18,6 @@
 #include "platform/runtime/log.h"
 #include "ui/cursors.h"
 
-namespace {
-
-// A copy of the element that outlives the file it came from.
-std::unique_ptr<TXmlNode> CopyOf(TXmlNode& element) {
-  auto copy = std::make_unique<TXmlNode>();
-  copy->CopyFrom(element);
-  return copy;
-}
-
-}  // namespace
-
 CToolsContent::CToolsContent(CToolsPanel* panel, CView* tools)
     : ICollectPanel(panel, TRect()), panel_(panel), tools_(tools) {}
 

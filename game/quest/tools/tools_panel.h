@@ -2,6 +2,7 @@
 // The tools panel: it waits beyond the right edge of the screen and slides in to
 // x = 620 along "effects/tools_move.xml". Its content is the tool shop and rack.
 
+#include "engine/math/logical_screen.h"
 #include "game/world/panel.h"
 
 class CToolsContent;
@@ -11,7 +12,7 @@ class CToolsPanel : public IPanel {
  public:
   KV_CLASS_TAG(CToolsPanel, IPanel)
 
-  static constexpr int32_t kClosedLeft = 1024;
+  static constexpr int32_t kClosedLeft = kScreenWidth;
   static constexpr int32_t kOpenLeft = 620;
   static constexpr int32_t kTop = 52;
 

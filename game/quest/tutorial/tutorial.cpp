@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/math/float_math.h"
+#include "engine/math/logical_screen.h"
 #include "engine/settings/game_progress.h"
 #include "engine/strings/flag_text.h"
 #include "engine/util/content_range.h"
@@ -27,8 +28,6 @@ bool In(const TPoint& point, int32_t left, int32_t top, int32_t right, int32_t b
 bool TopIsBuild() { return CastByTag<CBuild>(GetTopWindow()) != nullptr; }
 bool TopIsCookingDay() { return CastByTag<CGame>(GetTopWindow()) != nullptr; }
 
-int32_t ToInt(const std::string& text) { return TruncToInt(StringToFloat(text)); }
-
 template <class List, class Item>
 std::unique_ptr<Item> TakeFirst(List& list, const std::string& id) {
   auto found = std::find_if(list.begin(), list.end(), [&](const auto& item) { return item->GetId() == id; });
@@ -47,7 +46,7 @@ bool IsTutorialSwitchOn() {
   return progress && progress->IsTutorAllowed();
 }
 
-ITutorial::ITutorial(TWindow* owner) : owner_(owner) { SetRect(TRect(0, 0, 1024, 768)); }
+ITutorial::ITutorial(TWindow* owner) : owner_(owner) { SetRect(kScreenRect); }
 
 ITutorial::~ITutorial() {
   if (g_currentStage == this) g_currentStage = nullptr;
@@ -245,13 +244,13 @@ void ITutorial::DeleteVisual(std::string id) {
 void ITutorial::CreateArrow(std::string id, std::string angle, std::string x, std::string y) {
   auto* arrow = new TArrow(id);
   AddVisual(arrow);
-  arrow->SetPlacement(static_cast<float>(ToInt(x)), static_cast<float>(ToInt(y)), -StringToFloat(angle));
+  arrow->SetPlacement(static_cast<float>(WholeNumber(x)), static_cast<float>(WholeNumber(y)), -StringToFloat(angle));
 }
 
 void ITutorial::CreateText(std::string id, std::string textId, std::string x, std::string y) {
   const bool placed = !x.empty() && !y.empty();
-  const float left = placed ? static_cast<float>(ToInt(x)) : 262.0f;
-  const float top = placed ? static_cast<float>(ToInt(y)) : 262.0f;
+  const float left = placed ? static_cast<float>(WholeNumber(x)) : 262.0f;
+  const float top = placed ? static_cast<float>(WholeNumber(y)) : 262.0f;
   AddVisual(new TVMessage(id, textId, left, top));
 }
 

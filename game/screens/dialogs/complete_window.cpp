@@ -1,6 +1,7 @@
 #include "game/screens/dialogs/complete_window.h"
 
 #include "anim/core/engine_access.h"
+#include "engine/math/logical_screen.h"
 #include "ui/cursors.h"
 
 CCompleteWindow::CCompleteWindow(const std::string& kind) : kind_(kind) { SetCursor("default"); }
@@ -19,7 +20,7 @@ void CCompleteWindow::Build() {
 
 void CCompleteWindow::Show(TWindowFader* fader, const std::string& name) {
   Build();
-  PlaceButtons(fader, name, 1024, 768);
+  PlaceButtons(fader, name, kScreenWidth, kScreenHeight);
   const TRect rect = GetRect();
   SetRect(TRect(rect.left, rect.top - 75, rect.right, rect.bottom - 75));
   UpdateRect();

@@ -24,7 +24,6 @@ class CConfirmMenu : public CPopup {
   // Enter is "yes", Escape is "no"; every key is taken.
   bool OnKey(int32_t code) override;
 
-  const std::string& GetTextId() const { return textId_; }
   bool HasCallback() const { return static_cast<bool>(callback_); }
 
  private:

@@ -32,6 +32,8 @@ void COptions::Build() {
 void COptions::Setup(TWindowFader* fader, const std::string& name) {
   Build();
   AddTextButton("ok", "def", "ok");
+  // Without a settings store (shut down, or none made) the controls show the defaults and
+  // their changes are dropped, rather than read and written through null.
   TSettings* settings = GetSettingsStore();
   auto onSlider = [this](const std::string& message) { return OnSliderChange(message); };
   auto onCheck = [this](const std::string& message) { return OnCheckChange(message); };
@@ -95,7 +97,7 @@ bool COptions::OnSliderChange(const std::string& message) {
   std::string name, value;
   SplitMessage(message, &name, &value);
   TSettings* settings = GetSettingsStore();
-  if (!settings) return true;
+  if (!settings) return true;  // no store: the change is dropped (see the constructor)
   if (name == "music") settings->SetMusicLevel(StringToFloat(value));
   if (name == "volume") settings->SetSfxLevel(StringToFloat(value));
   return true;
@@ -105,7 +107,7 @@ bool COptions::OnCheckChange(const std::string& message) {
   std::string name, value;
   SplitMessage(message, &name, &value);
   TSettings* settings = GetSettingsStore();
-  if (!settings) return true;
+  if (!settings) return true;  // no store: the change is dropped (see the constructor)
   if (name == "mute") settings->SetMute(value == "on");
   if (name == "fullscreen") {
     const bool wanted = value == "on";

@@ -63,7 +63,7 @@ void COptionsSlider::OnMouseMove(const TPoint& point) {
   const float w = TrackWidth();
   const auto left = static_cast<int32_t>(track.x - w / 2.0f);
   const int32_t span = static_cast<int32_t>(track.x + w / 2.0f) - left;
-  if (span <= 0) return;
+  if (span <= 0) return;  // a track of no width (damaged file): the fraction would divide by zero
   const float fraction = static_cast<float>(point.x - left) / static_cast<float>(span);
   if (fraction < 0.0f || fraction > 1.0f) return;
   SetVector(*this, name_ + ".pos", TVec2(static_cast<float>(point.x), track.y));

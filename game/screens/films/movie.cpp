@@ -7,6 +7,7 @@
 #include "engine/app/engine_main.h"
 #include "engine/assets/asset_manager.h"
 #include "engine/assets/texture_pool.h"
+#include "engine/math/logical_screen.h"
 #include "engine/settings/settings.h"
 #include "engine/sound/music_player.h"
 #include "engine/xml/xml_node.h"
@@ -58,7 +59,7 @@ CMovie::CMovie(TWindow* /*owner*/, const std::string& folder) : folder_(folder) 
     music->suspended = true;
   }
   SetName("movie");
-  SetRect(TRect(0, 0, 1024, 768));
+  SetRect(kScreenRect);
   if (GetAssetManager()) pool_ = std::make_unique<TTexturePool>();
   atlas_.pool = pool_.get();
   atlas_.Load(folder_);
@@ -95,7 +96,7 @@ void CMovie::LoadPanels() {
     auto* panel = new CMovieView(this, window);
     panel->Update(0.0f);
     panels_.push_back(panel);
-    panel->SetRect(TRect(0, 0, 1024, 768));
+    panel->SetRect(kScreenRect);
   };
   // The WINDOW elements stand at the top of the file.
   for (TXmlNode& top : ChildElements(file, "WINDOW")) {
@@ -114,7 +115,7 @@ void CMovie::LoadPanels() {
 void CMovie::CreateButtons() {
   close_ = std::make_unique<CButton<CMovie>>(pool_.get(), this, "close", "def");
   close_->SetHandler(&CMovie::OnButton);
-  close_->SetPos(1024.0f - close_->GetSize().x - kButtonMargin, kButtonMargin);
+  close_->SetPos(kScreenWidth - close_->GetSize().x - kButtonMargin, kButtonMargin);
   close_->SetCaption(Localize("button_name_skip"), kCaptionFont, 1.0f, kCaptionSize, kWhite);
 
   next_ = std::make_unique<CButton<CMovie>>(pool_.get(), this, "next", "def");

@@ -69,7 +69,6 @@ class CMovie : public TWindow {
     void Restart();
     bool IsFinished() const { return finished_; }
     bool IsChanging() const { return changing_; }
-    bool IsCyclic() const { return cyclic_; }
     // Null when the panel has no framing.
     CFrame* CurrentFrame() const { return current_; }
     size_t CurrentIndex() const { return index_; }

@@ -173,13 +173,7 @@ void CCrossLoader::Begin() {
 
 void CCrossLoader::Step() {
   if (!map_) return;
-  TMapAccess& access = MapAccess();
-  if (!access.LoadStage(map_.get())) state_ = kRevealing;
-  ++done_;
-  if (done_ == 1) {
-    GiveChooserToMap();
-    DrawResult(map_.get(), {"all"});
-  }
+  if (LoadMapStage()) DrawResult(map_.get(), {"all"});
   MoveAirplane();
   const float percent = total_ > 0 ? static_cast<float>(done_) * 100.0f / static_cast<float>(total_) : 100.0f;
   const int updates = percent > 0.0f ? static_cast<int>(std::ceil(percent)) : 0;

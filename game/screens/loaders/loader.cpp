@@ -7,6 +7,7 @@
 #include "engine/app/application.h"
 #include "engine/app/engine_main.h"
 #include "engine/assets/asset_manager.h"
+#include "engine/math/logical_screen.h"
 #include "engine/render/render_device.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
@@ -48,7 +49,7 @@ std::string ChooseActiveQuest(const std::string& localized, const std::string& s
 
 CLoader::CLoader(const std::string& animationFile) {
   SetName("loader");
-  SetRect(TRect(0, 0, 1024, 768));
+  SetRect(kScreenRect);
   UpdateRect();
   GetAnimator().SetTexturePool(GlobalTexturePool());
   if (!animationFile.empty()) GetAnimator().Load(animationFile, false);
@@ -135,7 +136,7 @@ void CLoader::Begin() {
 void CLoader::DrawResult(TWindow* window, std::initializer_list<const char*> models) {
   if (texture_.IsNull()) {
     if (TAssetManager* assets = GetAssetManager())
-      texture_ = assets->CreateTexture(kTextureName, 1024, 768, TTexture::kRenderTarget);
+      texture_ = assets->CreateTexture(kTextureName, kScreenWidth, kScreenHeight, TTexture::kRenderTarget);
   }
   TRenderDevice* device = GetRenderDevice();
   if (window && !texture_.IsNull() && device && device->BeginRenderTarget(texture_.Get())) {
@@ -174,13 +175,18 @@ void CLoader::GiveChooserToMap() {
   map_->AddChild(panel);
 }
 
+bool CLoader::LoadMapStage() {
+  if (!MapAccess().LoadStage(map_.get())) state_ = kRevealing;
+  ++done_;
+  if (done_ != 1) return false;
+  GiveChooserToMap();
+  return true;
+}
+
 void CLoader::StepMap() {
   if (!map_) return;
   TMapAccess& access = MapAccess();
-  if (!access.LoadStage(map_.get())) state_ = kRevealing;
-  ++done_;
-  if (done_ == 1) {
-    GiveChooserToMap();
+  if (LoadMapStage()) {
     TWindow* shown = map_.get();
     if (!activeQuest_.empty()) {
       if (access.OpenLocation(map_.get(), activeQuest_)) {

@@ -42,7 +42,6 @@ class CLoader : public TWindow {
   int GetState() const { return state_; }
   int TotalSteps() const { return total_; }
   int StepsDone() const { return done_; }
-  const std::string& ActiveQuest() const { return activeQuest_; }
   // The map under construction; null once handed over.
   TWindow* Map() const { return map_.get(); }
 
@@ -71,6 +70,9 @@ class CLoader : public TWindow {
   // The location chooser becomes a child of the map being built, leaving the window
   // that held it (the first build step of every map loader).
   void GiveChooserToMap();
+  // Loads the map's next stage (the last one starts the reveal) and counts it; at the
+  // first stage the map takes the day chooser. True at that first stage. Needs the map.
+  bool LoadMapStage();
   // Map steps shared by the menu and final loaders.
   void StepMap();
   void OpenMap();

@@ -1,5 +1,6 @@
 #include "game/screens/map/game_map.h"
 
+#include "engine/math/logical_screen.h"
 #include "engine/strings/flag_text.h"
 #include "engine/xml/xml_reads.h"
 #include "game/screens/map/location_panel.h"
@@ -74,7 +75,7 @@ void CGameMap::SetMap(const std::string& name, int defaultStage) {
   mapName_ = name;
   TSettings* settings = GetSettingsStore();
   stage_ = settings ? settings->GetUserInt(name + "_stage", defaultStage) : defaultStage;
-  SetRect(TRect(0, 0, 1024, 768));
+  SetRect(kScreenRect);
   UpdateRect();
 }
 

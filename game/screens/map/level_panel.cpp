@@ -7,6 +7,7 @@
 #include "anim/models/sprite_anim_model.h"
 #include "anim/models/text_model.h"
 #include "engine/app/engine_main.h"
+#include "engine/math/logical_screen.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
 #include "engine/util/string_util.h"
@@ -67,7 +68,7 @@ CLevelPanel::CLevelPanel(CBuild* build) : build_(build) {
   play->Update(0.0f);
   play_ = play.get();
   AddButton(std::move(play));
-  SetRect(TRect(0, 646, 1024, 768));
+  SetRect(TRect(0, 646, kScreenWidth, kScreenHeight));
   UpdateRect();
   moneyCounter_.SetTexturePool(pool);
   moneyCounter_.Load("effects/panel_money.xml", false);

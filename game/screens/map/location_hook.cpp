@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/math/logical_screen.h"
 #include "game/quest/quest.h"
 #include "platform/runtime/log.h"
 #include "ui/window_manager.h"
@@ -28,7 +29,7 @@ bool OpenLocationFromEnvironment() {
     return false;
   }
   auto* quest = new CQuest;
-  quest->SetRect(TRect(0, 0, 1024, 768));
+  quest->SetRect(kScreenRect);
   quest->LoadQuest(name);
   OpenWindow(quest);
   quest->EnterLocation();

@@ -6,6 +6,7 @@
 #include "engine/app/application.h"
 #include "engine/assets/asset_manager.h"
 #include "engine/assets/batch.h"
+#include "engine/math/logical_screen.h"
 #include "engine/settings/game_progress.h"
 #include "engine/util/content_range.h"
 #include "engine/util/string_util.h"
@@ -89,7 +90,7 @@ CLocationPanel::CLocationPanel() {
   CurrentLocationPanel = this;
   // A chooser that no window holds when the windows go is freed after them.
   AddWindowsShutdownHook(DeleteCurrentLocationPanel);
-  SetRect(TRect(0, 646, 1024, 768));
+  SetRect(TRect(0, 646, kScreenWidth, kScreenHeight));
   UpdateRect();
   pool_ = GlobalTexturePool();
   TAssetManager* assets = GetAssetManager();

@@ -72,7 +72,6 @@ class CLocationPanel : public IPanel {
   const std::vector<std::unique_ptr<TLocationButton>>& LocationButtons() const { return locations_; }
   const TRect& Area() const { return area_; }
   int MoneyRewriteCount() const { return moneyRewrites_; }
-  CAnimator& MoneyCounter() { return money_; }
 
  private:
   void LoadLayers();

@@ -15,7 +15,7 @@ class MapEventQueue {
 
   void SetHandler(CEventManager::THandler handler) { handler_ = std::move(handler); }
   // False (nothing queued) when the lists are full (the script queue cap).
-  bool Queue(const TEvent& event, bool toClosers) { return events_.AddEvent(event, toClosers); }
+  bool Queue(const TEvent& event, bool toClosers) { return events_.AddScriptEvent(event, toClosers); }
   size_t KeptBytes() const { return events_.KeptBytes(); }
   void SetPending(const TEvent& event) { events_.SetPending(event); }
   void ClearPending() { events_.ClearPending(); }

@@ -43,7 +43,7 @@ CBaseLocation::CBaseLocation(TXmlNode& element, CGameMap* map)
   animator_->SetTexturePool(map_->GetPool());
   auto* sprite = new CSpriteAnimModel(animator_.get(), "location");
   animator_->Models().push_back(sprite);
-  if (picture_->textured) picture_->ApplyTo(*sprite);
+  picture_->ApplyTo(*sprite);
   for (TXmlNode& child : ChildElements(element, "SCRIPT")) {
     script_.reset();
     scriptText_ = child.GetContent();
@@ -63,8 +63,7 @@ void CBaseLocation::LoadModel(const std::string& file, const std::string& startA
   animator_ = std::make_unique<CAnimator>();
   animator_->SetTexturePool(map_->GetPool());
   animator_->Load(file, false);
-  if (CSpriteAnimModel* sprite = SpriteModel(*animator_, "location"))
-    if (picture_->textured) picture_->ApplyTo(*sprite);
+  if (CSpriteAnimModel* sprite = SpriteModel(*animator_, "location")) picture_->ApplyTo(*sprite);
   if (!startAnimation.empty()) {
     hovered_ = true;
     animator_->SetAnimation(startAnimation);
@@ -97,9 +96,11 @@ bool CBaseLocation::HitTest(const TPoint& point) const {
       point.y > picture.y + picture.height)
     return false;
   const TTexture* texture = picture.texture.Get();
+  // A picture without a texture or of no size is never hit: the texel would divide by zero.
   if (!texture || texture->GetWidth() <= 0 || texture->GetHeight() <= 0) return false;
   const TRect& source = picture.source;
-  // The far edges count as hits; they read the picture's last column or row.
+  // The far edges count as hits; they read the picture's last column or row, held inside
+  // the picture's own part of the page: one past it reads the next picture's pixels.
   const int32_t column =
       std::clamp(source.left + point.x - picture.x, source.left, std::max(source.left, source.right - 1));
   const int32_t row = std::clamp(source.top + point.y - picture.y, source.top, std::max(source.top, source.bottom - 1));

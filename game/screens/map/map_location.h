@@ -57,7 +57,6 @@ class CBaseLocation : public CMapElement, public IQuestLocation {
   void SetAnimation(const std::string& name);
   int GetState() const { return state_; }
   bool IsHovered() const { return hovered_; }
-  bool IsBusy() const { return busy_; }
   const TBatchImage& GetPicture() const { return *picture_; }
   CAnimator& GetAnimator() { return *animator_; }
 

@@ -61,7 +61,6 @@ class TPanel {
     virtual bool OnMouseMove(const TPoint& point) = 0;
     virtual bool IsMoving() = 0;
     bool IsHidden() const { return hidden_; }
-    void SetHidden(bool hidden) { hidden_ = hidden; }
     // A mover marked for removal goes (with its thing) once it stands still.
     bool IsMarkedForRemoval() const { return remove_; }
     void MarkForRemoval() { remove_ = true; }
@@ -88,10 +87,7 @@ class TPanel {
   bool OnMouseMove(const TPoint& point);
 
   void MoveTo(int32_t x, int32_t y) { offset_ = TPoint(x, y); }
-  const TPoint& GetOffset() const { return offset_; }
-  void SetReverse(bool reverse) { reverse_ = reverse; }
   const std::vector<std::unique_ptr<IPlaceMover>>& Movers() const { return movers_; }
-  TSimpleMover<TPanel>& GetMover() { return mover_; }
 
  private:
   TPoint offset_;

@@ -1,4 +1,5 @@
 // The quest place marker: a new quest window on each click while the place is open.
+#include "engine/math/logical_screen.h"
 #include "game/quest/quest.h"
 #include "game/screens/map/game_map.h"
 #include "game/screens/map/map_location.h"
@@ -19,7 +20,7 @@ CQuestLocation::~CQuestLocation() { DeleteUnheldWindow(quest_.Get()); }
 
 void CQuestLocation::Open() {
   auto* quest = new CQuest(this);
-  quest->SetRect(TRect(0, 0, 1024, 768));
+  quest->SetRect(kScreenRect);
   quest->LoadQuest(name_);
   quest_ = quest;
 }

@@ -1,8 +1,11 @@
 // The restaurant marker: purchase, hover, its build mode, its cooking days and tiles.
+#include <algorithm>
+
 #include "anim/core/handle.h"
 #include "anim/models/sprite_anim_model.h"
 #include "engine/app/engine_main.h"
 #include "engine/assets/batch.h"
+#include "engine/math/logical_screen.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
 #include "engine/strings/flag_text.h"
@@ -48,7 +51,7 @@ CLocation::CLocation(TXmlNode& element, CGameMap* map, const std::string& animat
              name_.c_str());
   if (RestaurantNumber(name_) == 0) {
     state_ = 0;
-  } else if (stored < 0) {
+  } else if (stored == -1) {  // never stored; any other stored state is kept as it is
     state_ = FlagFromText(element.GetAttribute("active"), false) ? 1 : 0;
   } else {
     state_ = stored;
@@ -65,6 +68,8 @@ CLocation::~CLocation() { DeleteWindows(); }
 
 void CLocation::DeleteBuild() {
   levelPanel_ = nullptr;
+  // A build the window tree still holds (open, or inside a fader) is the tree's to
+  // delete: deleting it here too would free it twice. One already freed is not seen.
   if (TWindow* build = buildWatch_.Get()) {
     if (!build->GetParent() && !IsOpenWindow(build)) delete build;
   }
@@ -74,6 +79,7 @@ void CLocation::DeleteBuild() {
 
 void CLocation::DeleteWindows() {
   DeleteBuild();
+  // The same for the days' screens: one the tree holds is deleted with the tree.
   for (CGame* game : games_)
     if (!IsOpenWindow(game) && !game->GetParent()) delete game;
   games_.clear();
@@ -158,7 +164,7 @@ CGame* CLocation::GameForLevel(const std::string& level) {
 void CLocation::Open() {
   build_ = new CBuild(this);
   buildWatch_ = build_;
-  build_->SetRect(TRect(0, 0, 1024, 768));
+  build_->SetRect(kScreenRect);
   levelPanel_ = LevelPanelOf(build_);
   build_->LoadBuild(name_);
   if (!levelPanel_) {
@@ -180,10 +186,8 @@ void CLocation::Open() {
     }
     auto* tile = new CLevel(day, GameForLevel(day.GetAttribute("level")), index++, number, map_->GetMapFilePath());
     const int state = settings ? settings->GetUserInt(id + "_state", -1) : -1;
-    if (state >= 0) {
-      tile->SetMoney(settings->GetUserInt(id + "_money", -1));
-      tile->SetState(state);
-    }
+    if (state >= 0) tile->SetMoney(settings->GetUserInt(id + "_money", -1));
+    tile->SetState(std::max(state, 0));
     levelPanel_->AddLevel(tile);
     if (selection == id) levelPanel_->Select(tile);
   }
@@ -213,6 +217,8 @@ void CLocation::LevelPlayed(bool passed) {
   if (CLevel* tile = levelPanel_->GetSelected())
     LogInfo("Day: \"%s\" played, %s", tile->GetId().c_str(), passed ? "passed" : "failed");
   build_->LevelPlayed(passed);
+  // The tiles are saved after every day, not only when the map saves: a run that ends
+  // before the next map save would otherwise lose the day just played.
   levelPanel_->SaveTiles(name_);
 }
 

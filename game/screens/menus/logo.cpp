@@ -4,6 +4,7 @@
 #include "engine/assets/asset_manager.h"
 #include "engine/assets/texture.h"
 #include "engine/assets/texture_pool.h"
+#include "engine/math/logical_screen.h"
 #include "game/screens/menus/main_menu.h"
 #include "game/screens/menus/menu_resources.h"
 #include "ui/window_manager.h"
@@ -11,8 +12,6 @@
 namespace {
 
 constexpr char kAnimationFile[] = "effects/logo.xml";
-constexpr float kScreenWidth = 1024.0f;
-constexpr float kScreenHeight = 768.0f;
 // The menus' resources load in slices of the logo's frames, from its third frame on:
 // the first two present an empty screen and then the first picture.
 constexpr double kLoadSliceMs = 8.0;

@@ -22,7 +22,6 @@ class Logo : public TWindow {
   bool OnMouseDown(const TPoint&) override { return true; }
 
   int Step() const { return step_; }
-  bool InSplashPhase() const { return splash_; }
   // The picture on screen, empty before the first.
   const std::string& CurrentPicture() const { return picture_; }
 

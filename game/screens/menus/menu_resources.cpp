@@ -7,6 +7,7 @@
 #include "engine/assets/asset_manager.h"
 #include "engine/assets/texture.h"
 #include "engine/assets/texture_pool.h"
+#include "engine/math/logical_screen.h"
 #include "engine/xml/xml_node.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/stop_signals.h"
@@ -54,7 +55,6 @@ constexpr const char* kKeptTextures[] = {
 // Screen-sized render textures, kept under their names for the screens that draw into
 // them (their users' own requests for the same name and size get these).
 constexpr const char* kRenderTextures[] = {"loader", "fader", "window_switcher", "magn"};
-constexpr int kScreenWidth = 1024, kScreenHeight = 768;
 
 constexpr const char* kCursors[] = {"default",    "six",      "lupa",        "arrow_down",
                                     "arrow_left", "arrow_up", "arrow_right", "hand"};
@@ -149,8 +149,3 @@ void FinishMenuResources() {
 }
 
 bool MenuResourcesPending() { return g_nextStep < kStepCount; }
-
-void LoadMenuResources() {
-  BeginMenuResources();
-  FinishMenuResources();
-}

@@ -19,6 +19,3 @@ bool ContinueMenuResources(double sliceMs);
 // Loads every file still queued.
 void FinishMenuResources();
 bool MenuResourcesPending();
-
-// Everything at once: BeginMenuResources, then FinishMenuResources.
-void LoadMenuResources();

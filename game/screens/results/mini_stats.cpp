@@ -31,6 +31,8 @@ void CMiniStats::Build() {
 
 void CMiniStats::Update(float dt) {
   CPopup::Update(dt);
+  // Before its captions are set the card has no move animator: updating, showing and
+  // hiding it then do nothing rather than call through null.
   if (!move_) return;
   move_->Update(dt);
   FollowMove();
@@ -49,7 +51,7 @@ void CMiniStats::SetCaptions(const std::string& name) {
 
 void CMiniStats::SetValues(const std::string& restaurant, int32_t daily, int32_t max, int32_t price) {
   SetBoldText(restaurant + "_rating", "rating_t");
-  TGameProgress* progress = GetGameProgress();
+  TGameProgress* progress = GetGameProgress();  // none (no player loaded): no stars, no hats
   const auto stars = static_cast<int32_t>(std::trunc(progress ? progress->GetCScore(restaurant) : 0.0f));
   const auto hats = static_cast<int32_t>(std::trunc(progress ? progress->GetBScore(restaurant) : 0.0f));
   for (int32_t i = 1; i <= 6; ++i) SetHandleFloat("star_" + std::to_string(i) + ".trans", i <= stars ? 1.0f : 0.0f);

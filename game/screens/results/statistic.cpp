@@ -5,6 +5,7 @@
 #include "anim/core/engine_access.h"
 #include "engine/assets/asset_manager.h"
 #include "engine/assets/texture_pool.h"
+#include "engine/math/logical_screen.h"
 #include "engine/settings/game_progress.h"
 #include "engine/sound/music_player.h"
 #include "game/screens/results/dialog_money.h"
@@ -113,7 +114,7 @@ CStatistic* MakeDayResultsCard(TWindowFader* fader, const std::string& restauran
   card->PlaceButtons(fader, "popup", 0, 0);
   // Centred over the table, left of the cook panel, not over the whole screen.
   const TRect& rect = card->GetRect();
-  card->SetPos((794 - (rect.right - rect.left)) / 2, (768 - (rect.bottom - rect.top)) / 2);
+  card->SetPos((794 - (rect.right - rect.left)) / 2, (kScreenHeight - (rect.bottom - rect.top)) / 2);
   card->SetResults(results.money, results.goal, results.passed, results.golden);
   return card;
 }

@@ -11,6 +11,9 @@ CBeautyHint* CBeautyHint::current_ = nullptr;
 
 CBeautyHint::CBeautyHint(CEntity* entity)
     : CScriptMover(GlobalTexturePool(), "effects/znak_voprosa.xml", "start"), entity_(entity) {
+  // An effect file that lacks one of the handles or models read here (damaged or edited
+  // content) gives a null one: each is checked, so the effect plays without that part
+  // instead of crashing on it. The same goes for an effect made without its object.
   current_ = this;
   const TBatchImage* image = entity ? entity->GetModel() : nullptr;
   if (CVectorHandle* at = AsVectorHandle(animator_->GetHandle("main_part_sys.cpos.pos")); at && image)
@@ -50,6 +53,8 @@ std::string BeautyHintId(CEntity& entity) {
     const char* item;
     const char* suffix;
   } kProbes[] = {{"chemic", "chemic"}, {"kolokolchik", "seed"}, {"roza", "seed"}, {"romashka", "seed"}};
+  // An "Apply" hook may delete its own object: the probing stops there, or the next
+  // probe would call into freed memory.
   TSafePointer<CEntity*> self(&entity);
   for (const auto& probe : kProbes) {
     if (self.IsNull()) break;
@@ -74,7 +79,7 @@ bool ShowBeautyHint(CBeautyHint* hint, const TPoint& point) {
   const std::string clickMode = entity->GetValue("clickmode");
   entity->SetValue("clickmode", "full");
   const std::string id = BeautyHintId(*entity);
-  if (self.IsNull()) return true;
+  if (self.IsNull()) return true;  // deleted by its "Apply" hook: no hint on freed memory
   quest->AddEffect(new CEntityHint(id, entity));
   entity->SetValue("clickmode", clickMode);
   return true;

@@ -8,8 +8,8 @@
 
 // The handle is looked up whatever its kind and bound only when it is of the
 // combinator's own kind (a float combinator drives float handles, a vector one vector
-// handles); a handle of another kind is logged and the binding stays empty. True when
-// bound.
+// handles); a handle of another kind is logged and the binding stays empty: writing
+// through it would put a value of the wrong size into that handle. True when bound.
 template <class H>
 bool BindNamedHandle(CCommonHandle<H>& combinator, const std::string& path) {
   CAnimator* owner = combinator.GetOwner();

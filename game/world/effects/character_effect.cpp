@@ -34,11 +34,6 @@ void CCharacterEffect::CBubble::Show() {
   time_ = 0.0f;
 }
 
-void CCharacterEffect::CBubble::StartHiding() {
-  phase_ = kFadingOut;
-  time_ = 0.0f;
-}
-
 void CCharacterEffect::CBubble::SetText(const std::string& textId, float seconds) {
   if (text_) text_->SetText(Localize(textId));
   duration_ = seconds;

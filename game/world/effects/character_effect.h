@@ -26,7 +26,6 @@ class CCharacterEffect : public CBaseEffect {
     explicit CBubble(CAnimator* animator);
     void SetAlpha(float alpha);
     void Show();
-    void StartHiding();
     bool IsHidden() const { return phase_ == kHidden; }
     // The localised text of the id, shown for that many seconds (0 or less: until told).
     void SetText(const std::string& textId, float seconds);

@@ -8,13 +8,13 @@
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "engine/math/float_math.h"
+#include "engine/math/logical_screen.h"
 #include "game/world/buy_entity.h"
 #include "game/world/script/quest_host.h"
 #include "ui/cursors.h"
 
 namespace {
 
-constexpr int32_t kScreenWidth = 1024;
 // The lowest top a popup may have, whatever its height.
 constexpr int32_t kLowestTop = 646;
 

@@ -8,13 +8,14 @@
 #include "anim/core/spline.h"
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
+#include "engine/math/logical_screen.h"
 #include "game/world/effects/bind_named_handle.h"
 #include "game/world/entity.h"
 #include "game/world/movers/script_mover.h"
 
 TPoint ClampBubble(TPoint at, int32_t w, int32_t h) {
-  at.x = std::min(std::max(at.x, w / 2), 1024 - w / 2);
-  at.y = std::min(std::max(at.y, h / 2), 768 - h / 2);
+  at.x = std::min(std::max(at.x, w / 2), kScreenWidth - w / 2);
+  at.y = std::min(std::max(at.y, h / 2), kScreenHeight - h / 2);
   return at;
 }
 

@@ -30,10 +30,7 @@ class CFanEffect : public CBaseEffect {
   void Update(float dt) override;
 
   bool IsRunning() const { return running_; }
-  float GetInterval() const { return interval_; }
   CPlaySndEffect* GetLoopSound() const;
-  const std::vector<TBlade>& Blades() const { return blades_; }
-  size_t GetCurrentBlade() const { return blade_; }
 
  private:
   static void StepBlade(TBlade& blade, float dt, float interval);

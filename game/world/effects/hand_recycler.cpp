@@ -26,6 +26,9 @@ TVec2 CursorPoint() {
 
 CHandRecycler2::CHandRecycler2(CEntity* entity, const std::string& file, const std::string& animation)
     : CScriptMover(QuestPool(entity), file, animation), entity_(entity) {
+  // An effect file that lacks one of the handles or models read here (damaged or edited
+  // content) gives a null one: each is checked, so the effect plays without that part
+  // instead of crashing on it. The same goes for an effect made without its object.
   quest_ = entity ? entity->GetQuest() : nullptr;
   const TBatchImage* image = entity ? entity->GetModel() : nullptr;
   if (entity) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "anim/core/animator.h"
+#include "engine/math/logical_screen.h"
 #include "engine/math/vec.h"
 #include "engine/safe/safe_pointer.h"
 #include "game/world/effects/base_effect.h"
@@ -30,8 +31,6 @@ class CMoneyString : public CBaseEffect {
   KV_CLASS_TAG(CMoneyString, CBaseEffect)
 
   static constexpr float kSpacing = -2.0f;
-  static constexpr float kScreenWidth = 1024.0f;
-  static constexpr float kScreenHeight = 768.0f;
 
   // The label stands 20 pixels above (x, y), moved onto the screen when it would leave
   // it; for followTime seconds it keeps its offset from the anchor (null: none).

@@ -17,6 +17,9 @@ CMouseOver::CMouseOver(CEntity* entity, const std::string& file) {
   animator_.SetTexturePool(quest ? quest->GetPool() : nullptr);
   animator_.SetAtlas(view ? view->GetAtlas() : nullptr);
   animator_.Load(file, false);
+  // An effect file that lacks one of the handles or models read here (damaged or edited
+  // content) gives a null one: each is checked, so the effect plays without that part
+  // instead of crashing on it. The same goes for an effect made without its object.
   if (entity) {
     TPoint at = entity->GetEntityPartPos();
     if (view) {

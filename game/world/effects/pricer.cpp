@@ -20,6 +20,9 @@ CPricer::CPricer(CEntity* entity) : entity_(entity) {
   animator_ = std::make_unique<CAnimator>();
   animator_->SetTexturePool(GlobalTexturePool());
   animator_->Load("effects/pricer.xml", false);
+  // An effect file that lacks one of the handles or models read here (damaged or edited
+  // content) gives a null one: each is checked, so the effect plays without that part
+  // instead of crashing on it. The same goes for an effect made without its object.
   const int64_t price =
       entity ? ReadWholeNumberInRange(entity->GetValue("price"), -kMoneyLimit, kMoneyLimit, "price") : 0;
   text_ = FormatMoneyText(Localize("money_template"), price);

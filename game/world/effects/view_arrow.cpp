@@ -8,6 +8,9 @@ CViewArrow::CViewArrow(TTexturePool* pool, float angle, int32_t x, int32_t y) {
   animator_ = std::make_unique<CAnimator>();
   animator_->SetTexturePool(pool);
   animator_->Load("effects/view_arrow.xml", false);
+  // An effect file that lacks one of the handles or models read here (damaged or edited
+  // content) gives a null one: each is checked, so the effect plays without that part
+  // instead of crashing on it.
   const TVec2 at(static_cast<float>(x), static_cast<float>(y));
   if (CVectorHandle* pos = AsVectorHandle(animator_->GetHandle("pos.h"))) pos->SetValue(at);
   if (CVectorHandle* burst = AsVectorHandle(animator_->GetHandle("expl.cpos"))) burst->SetValue(at);

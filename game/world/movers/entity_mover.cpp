@@ -1,5 +1,6 @@
 #include "game/world/movers/entity_mover.h"
 
+#include "engine/math/logical_screen.h"
 #include "game/world/collect_panel.h"
 #include "game/world/effects/carried_entity.h"
 #include "game/world/effects/play_snd_effect.h"
@@ -17,7 +18,7 @@ CEntityMover::CEntityMover(CEntity* entity, const std::string& file, TWindow* pa
   if (entity && entity->GetLocation() != kEntityInTools && entity->GetView())
     start = entity->GetView()->ToScreenPoint(start);
   TPoint target = content_ ? content_->GetItemPos(entity) : TPoint(0, 0);
-  if (panel) target.y += 768 - (panel->GetAbsRect().bottom - panel->GetAbsRect().top);
+  if (panel) target.y += kScreenHeight - (panel->GetAbsRect().bottom - panel->GetAbsRect().top);
   SetPath(start, target);
   if (quest_) {
     static const char* const kSounds[] = {"sounds/pick_obj_1.ogg", "sounds/pick_obj_2.ogg", "sounds/pick_obj_3.ogg"};

@@ -34,7 +34,6 @@ class CMover : public CBaseEffect {
 
   CAnimator& GetAnimator() { return animator_; }
   const TPoint& GetStartPoint() const { return start_; }
-  const TPoint& GetEndPoint() const { return end_; }
 
  protected:
   // The path function has stopped (or there is none).

@@ -30,7 +30,6 @@ class CScriptMover : public CBaseEffect {
   // The vector handle "pos.h".
   void SetPosition(float x, float y);
   CAnimator* GetAnimator() const { return animator_.get(); }
-  const std::string& GetAnimationName() const { return animation_; }
 
  protected:
   std::string animation_;

@@ -24,6 +24,9 @@ TTexturePool* PoolOf(CEntity* entity) {
 
 CToolMover::CToolMover(CEntity* entity)
     : CScriptMover(PoolOf(entity), "effects/tool_move.xml", "start"), entity_(entity) {
+  // An effect file that lacks one of the handles or models read here (damaged or edited
+  // content) gives a null one: each is checked, so the effect plays without that part
+  // instead of crashing on it. The same goes for an effect made without its object.
   quest_ = entity ? entity->GetQuest() : nullptr;
   if (CSpriteAnimModel* sprite = FindSpriteModel(animator_.get(), "entity"); sprite && entity && entity->GetModel())
     entity->GetModel()->ApplyTo(*sprite);

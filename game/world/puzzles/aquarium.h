@@ -73,9 +73,7 @@ class CAquarium : public CView {
   const TRect& FreeArea() const { return free_; }
   const TRect& MagnetRange() const { return range_; }
   TPoint RestPoint() const { return rest_; }
-  TPoint StartPoint() const { return start_; }
   float AgroLine() const { return agroLine_; }
-  float ReadyLine() const { return readyLine_; }
   CRotableEntity* GetMagnet() const { return magnet_; }
   CEntity* GetThread() const { return thread_.get(); }
   CAnimator* GetThreadAnimator() const { return threadAnimator_.get(); }

@@ -1,6 +1,7 @@
 #include "game/world/puzzles/dark_view.h"
 
 #include "engine/assets/batch.h"
+#include "engine/math/logical_screen.h"
 #include "engine/strings/flag_text.h"
 #include "engine/util/content_range.h"
 #include "engine/util/number_in_range.h"
@@ -49,7 +50,7 @@ CDarkView::CDarkView(TXmlNode& element, CQuestHost* quest) {
   SetName(element.GetAttribute("name"));
   type_ = element.GetAttribute("type");
   if (type_ == "base") {
-    SetRect(TRect(0, 0, 1024, 768));
+    SetRect(kScreenRect);
   } else if (type_ == "child") {
     SetRect(TRect(112, 84, 912, 684));
   }

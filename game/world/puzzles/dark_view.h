@@ -21,8 +21,6 @@ class CDarkView : public CView {
   CEntity* GetLamp() const { return lamp_.Get(); }
   const TVertexBuffer& DarknessVertices() const { return darkness_; }
   // The lit rectangle's size, from the flags "x" and "y".
-  float LitWidth() const { return litWidth_; }
-  float LitHeight() const { return litHeight_; }
 
  private:
   // Four black quads round the lit rectangle centred on the last mouse point; the lamp

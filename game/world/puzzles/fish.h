@@ -43,10 +43,7 @@ class CFish : public CEntity {
   float TargetY() const { return targetY_; }
   void SetTarget(float x, float y) { targetX_ = x, targetY_ = y; }
   float HeadX() const { return headX_; }
-  float HeadY() const { return headY_; }
   int32_t Width() const { return w_; }
-  int32_t Height() const { return h_; }
-  int32_t BrakeDistance() const { return brakeDistance_; }
   const TAquariumSpeed& Speed() const { return speed_; }
 
  private:

@@ -15,8 +15,6 @@
 
 namespace {
 
-int32_t WholeNumber(const std::string& text) { return StringToInt(text); }
-
 int32_t StepToward(int32_t from, int32_t to) { return to > from ? 1 : -1; }
 
 // The element's file, for messages about its numbers.
@@ -314,7 +312,8 @@ CWireMap::CWireMap(TXmlNode& element, CView* view) : view_(view) {
   element_->CopyFrom(element);
   const std::string file = MapFileOf(view_);
   auto pixels = [&](const char* attribute) {
-    return static_cast<float>(ClampContentPixels(WholeNumber(element.GetAttribute(attribute)), file, "WIRES", attribute));
+    return static_cast<float>(
+        ClampContentPixels(StringToInt(element.GetAttribute(attribute)), file, "WIRES", attribute));
   };
   originX_ = pixels("x");
   originY_ = pixels("y");
@@ -328,7 +327,7 @@ CWireMap::CWireMap(TXmlNode& element, CView* view) : view_(view) {
       // A source far off the grid made one piece, each with its own animator, for every
       // cell between it and the grid, and the load hung: it is held one grid beyond each edge.
       auto source = [&](const char* attribute) {
-        return ClampContentNumber(WholeNumber(child.GetAttribute(attribute)), -kGridCells, 2 * kGridCells - 1, file,
+        return ClampContentNumber(StringToInt(child.GetAttribute(attribute)), -kGridCells, 2 * kGridCells - 1, file,
                                   "WIRES WIRE", attribute);
       };
       const int32_t row = source("row1");
@@ -337,8 +336,8 @@ CWireMap::CWireMap(TXmlNode& element, CView* view) : view_(view) {
         LogError("%s: WIRES WIRE source row1=%d col1=%d is outside the %dx%d grid; the wire can take no corner",
                  file.c_str(), row, column, kGridCells, kGridCells);
       wires_.push_back(std::make_unique<CWire>(this, child.GetAttribute("type"), row, column,
-                                               WholeNumber(child.GetAttribute("row2")),
-                                               WholeNumber(child.GetAttribute("col2"))));
+                                               StringToInt(child.GetAttribute("row2")),
+                                               StringToInt(child.GetAttribute("col2"))));
     } else if (child.IsName("DOT")) {
       ReadDot(child);
     } else if (child.IsName("SCRIPT")) {
@@ -364,8 +363,8 @@ CWireMap::~CWireMap() {
 
 void CWireMap::ReadDot(TXmlNode& element) {
   TDot dot;
-  dot.row = WholeNumber(element.GetAttribute("i"));
-  dot.column = WholeNumber(element.GetAttribute("j"));
+  dot.row = StringToInt(element.GetAttribute("i"));
+  dot.column = StringToInt(element.GetAttribute("j"));
   const TBatchImage* picture = view_ ? view_->GetLayer(element.GetAttribute("dot")) : nullptr;
   const TBatchImage none(view_ ? view_->GetAtlas() : nullptr, "", 0, 0, 0, 0);
   dot.entity = std::make_unique<CEntity>(FormatString("%d", static_cast<int>(dots_.size())), picture ? *picture : none,

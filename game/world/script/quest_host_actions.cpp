@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "anim/core/handle.h"
+#include "engine/math/logical_screen.h"
 #include "engine/strings/flag_text.h"
 #include "game/world/effects/apply_effect.h"
 #include "game/world/effects/deleter.h"
@@ -45,7 +46,7 @@ void CQuestHost::MultiClickAlert() {
   }
   int x = 0, y = 0;
   GetCursorPosition(&x, &y);
-  x = std::clamp(x, 0, 1024);
+  x = std::clamp(x, 0, kScreenWidth);
   y = std::clamp(y, 0, 646);
   if (CVectorHandle* pos = AsVectorHandle(alert_->GetHandle("pos.h")))
     pos->SetValue(TVec2(static_cast<float>(x), static_cast<float>(y)));

@@ -90,11 +90,14 @@ TEST_F(WorldMapTest, MarkersAreHitInsideTheirPictureOnOpaquePixelsOnly) {
 TEST_F(WorldMapTest, StatesComeFromTheProgressOnceStored) {
   WriteMap(
       Marker("LOCATION", "joe", "joe", "active=\"true\"") + Marker("LOCATION", "western", "joe", "active=\"true\"") +
-      Marker("LOCATION", "nowhere", "joe", "active=\"true\"") + Marker("QUEST", "uncle", "uncle", "active=\"false\""));
+      Marker("LOCATION", "nowhere", "joe", "active=\"true\"") + Marker("QUEST", "uncle", "uncle", "active=\"false\"") +
+      Marker("LOCATION", "boncafe", "joe", "active=\"true\""));
   progress_->mStates["western"] = 0;
+  progress_->mStates["boncafe"] = -3;
   Build();
   EXPECT_EQ(Find("joe")->GetState(), 1);      // never stored: the attribute
   EXPECT_EQ(Find("western")->GetState(), 0);  // stored: the progress wins
+  EXPECT_EQ(Find("boncafe")->GetState(), -3);  // any stored state but -1, an inert marker
   EXPECT_EQ(Find("nowhere")->GetState(), 0);  // no restaurant of the chain
   EXPECT_EQ(progress_->mStates.count("nowhere"), 0u);
   EXPECT_EQ(Find("uncle")->GetState(), 0);
