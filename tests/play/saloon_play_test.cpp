@@ -90,6 +90,8 @@ TEST_F(SaloonPlay, JoesThreeDaysBuyTheSaloonWhoseBuildThenPlaysItsTwoDays) {
   EXPECT_FLOAT_EQ(Progress().mMoney, kNewPurse + kJoesThreeGoals - kSaloonPrice);
 
   // The saloon's room as the zoom into it shows it, before it opens: the purse after paying.
+  // Mends: the room's picture showed the purse from before the purchase for the length of
+  // the zoom, its panel left out of the update by the change flag its construction set.
   auto* saloon = CastByTag<CBuild>(CurrentGameMap->FindElement("western")->GetTarget());
   ASSERT_NE(saloon, nullptr);
   RunFramesUntil([] {
