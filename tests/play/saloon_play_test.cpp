@@ -9,19 +9,23 @@
 #include <string>
 
 #include "anim/models/sprite_anim_model.h"
+#include "anim/models/text_model.h"
 #include "engine/app/engine_frame.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
+#include "engine/util/string_util.h"
+#include "game/quest/build.h"
+#include "game/quest/panel/build_panel.h"
 #include "game/screens/map/buy_rest.h"
 #include "game/screens/map/game_map.h"
 #include "game/screens/map/level_chooser.h"
 #include "game/screens/map/level_panel.h"
 #include "game/screens/map/level_tile.h"
+#include "game/screens/map/loc_switcher.h"
 #include "game/screens/map/location_panel.h"
 #include "game/screens/map/map_location.h"
 #include "game/screens/results/report_cell.h"
 #include "game/screens/results/report_window.h"
-#include "game/quest/build.h"
 #include "tests/play/joe_build_entry.h"
 #include "tests/support/game/live_dialogs.h"
 #include "tests/support/game/screen_input.h"
@@ -84,6 +88,19 @@ TEST_F(SaloonPlay, JoesThreeDaysBuyTheSaloonWhoseBuildThenPlaysItsTwoDays) {
   EXPECT_TRUE(dialog->IsBought());
   EXPECT_EQ(GetSettingsStore()->GetUserString("western_price", ""), "1400");
   EXPECT_FLOAT_EQ(Progress().mMoney, kNewPurse + kJoesThreeGoals - kSaloonPrice);
+
+  // The saloon's room as the zoom into it shows it, before it opens: the purse after paying.
+  // Mends: the room's picture showed the purse from before the purchase for the length of
+  // the zoom, its panel left out of the update by the change flag its construction set.
+  auto* saloon = CastByTag<CBuild>(CurrentGameMap->FindElement("western")->GetTarget());
+  ASSERT_NE(saloon, nullptr);
+  RunFramesUntil([] {
+    auto* zoom = dynamic_cast<CBuyLocSwitcher*>(GetTopWindow());
+    return zoom && zoom->GetAnimator().GetCurrentAnimationName() == "end";
+  });
+  auto* purse = CastByTag<CText>(saloon->BuildPanel()->GetMoneyAnimator().GetModel("money"));
+  ASSERT_NE(purse, nullptr);
+  EXPECT_EQ(purse->GetText(), FormatString("<b>%d</b>", static_cast<int>(kNewPurse + kJoesThreeGoals - kSaloonPrice)));
 
   RunFramesUntil([] { return TopBuild() && !GetSwitchingFlag(); });
   CBuild* build = TopBuild();

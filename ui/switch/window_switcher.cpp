@@ -84,6 +84,12 @@ void CWindowSwitcherBase::Update(float dt) {
 }
 
 void CWindowSwitcherBase::OnFirstPhaseEnded() {
+  // The target is out of the tree, so no walk of its children is running; a change flag
+  // it still holds is stale (a restaurant's room built with the map and never shown keeps
+  // the one its construction set). Left set, the update before the picture would stop
+  // after the first child, and the picture would show the rest as it was built: the room
+  // of a restaurant just bought showed the purse from before the purchase.
+  if (TWindow* target = target_.Get()) target->ClearChanged();
   RenderWindow(target_.Get());
   MakePhaseCurrent("end");
 }
