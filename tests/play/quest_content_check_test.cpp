@@ -5,6 +5,8 @@
 // can walk back; and each item a script puts in the hand has a way home: its task card
 // (where a right click sends it), or the spot its value "home" names, which takes it on
 // a click. Each view's background fills its view exactly, and a scene fills the screen.
+// Each close-up, framed as the player sees it, lies with its frame above the panel, and
+// an aquarium's fish swim in open water, clear of the sand and the items on it.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "anim/models/sprite_anim_model.h"
+#include "anim/models/text_model.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
 #include "game/quest/build.h"
@@ -22,7 +26,10 @@
 #include "game/world/arrow.h"
 #include "game/world/build_view.h"
 #include "game/world/container.h"
+#include "game/world/drawable_entity.h"
+#include "game/world/rotable_entity.h"
 #include "game/world/view.h"
+#include "game/world/view_back.h"
 #include "tests/support/game/game_start_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -105,6 +112,24 @@ void CollectAll(const std::vector<CBaseEntity*>& list, std::vector<CEntity*>* al
     all->push_back(entity);
     if (auto* container = CastByTag<CContainer>(entity)) CollectAll(container->Children(), all);
   }
+}
+
+// Every picture of a view, a container's children with them.
+void CollectPictures(const std::vector<CBaseEntity*>& list, std::vector<CDrawableEntity*>* pictures) {
+  for (CBaseEntity* base : list) {
+    auto* picture = dynamic_cast<CDrawableEntity*>(base);
+    if (!picture) continue;
+    pictures->push_back(picture);
+    if (auto* container = CastByTag<CContainer>(picture)) CollectPictures(container->Children(), pictures);
+  }
+}
+
+TRect Moved(const TRect& r, int32_t dx, int32_t dy) {
+  return TRect(r.left + dx, r.top + dy, r.right + dx, r.bottom + dy);
+}
+
+bool Overlap(const TRect& a, const TRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 class QuestContentCheck : public GameStart {
@@ -197,6 +222,97 @@ class QuestContentCheck : public GameStart {
           << "its Put hook does nothing on its home '" << home << "'";
     }
   }
+
+  // Each close-up as its frame shows it: the frame's border, its captions, the view and
+  // every picture the view holds stay above the panel's strip, the pictures inside the
+  // frame's opening and, where the close-up can be skipped, clear of the skip plate.
+  void CheckCloseUps(CQuest& quest) {
+    ASSERT_NE(quest.GetPanel(), nullptr);
+    const int32_t panelTop = quest.GetPanel()->GetRect().top;
+    CViewBack* frame = quest.GetViewBack();
+    for (CView* view : quest.Views()) {
+      if (view->GetViewType() == "base") continue;
+      SCOPED_TRACE("close-up '" + view->GetName() + "'");
+      frame->SetCaptions(view);
+      CAnimator& look = frame->GetFrameAnimator();
+      auto* border = CastByTag<CSpriteAnimModel>(look.GetModel("back"));
+      ASSERT_NE(border, nullptr);
+      const TVec2 centre = look.GetHandleVector("pos.h");
+      const int32_t halfWidth = border->GetWidth() / 2, halfHeight = border->GetHeight() / 2;
+      const TRect drawnFrame(static_cast<int32_t>(centre.x) - halfWidth, static_cast<int32_t>(centre.y) - halfHeight,
+                             static_cast<int32_t>(centre.x) + halfWidth, static_cast<int32_t>(centre.y) + halfHeight);
+      EXPECT_LE(drawnFrame.bottom, panelTop) << "the frame " << Describe(drawnFrame) << " runs under the panel";
+      const TRect opening = view->GetRect();
+      EXPECT_LE(opening.bottom, panelTop) << "the view " << Describe(opening) << " runs under the panel";
+      EXPECT_TRUE(Inside(opening, drawnFrame)) << "the view " << Describe(opening) << " leaves its frame";
+      if (frame->AreCaptionsShown())
+        for (const char* name : {"text_LBC", "text_RBC"}) {
+          auto* caption = CastByTag<CText>(look.GetModel(name));
+          ASSERT_NE(caption, nullptr) << name;
+          const int32_t bottom =
+              static_cast<int32_t>(look.GetHandleVector(std::string(name) + ".pos").y) + caption->Style().boxHeight / 2;
+          EXPECT_LE(bottom, panelTop) << "caption '" << name << "' ends at " << bottom << ", under the panel";
+        }
+      // The skip button's plate lies over the view's top edge: nothing shown may hide under it.
+      TRect plate;
+      if (frame->IsSkipEnabled()) {
+        auto* tab = CastByTag<CSpriteAnimModel>(look.GetModel("skip_ramka"));
+        ASSERT_NE(tab, nullptr);
+        const TVec2 at = look.GetHandleVector("skip_ramka.pos");
+        plate =
+            TRect(static_cast<int32_t>(at.x) - tab->GetWidth() / 2, static_cast<int32_t>(at.y) - tab->GetHeight() / 2,
+                  static_cast<int32_t>(at.x) + tab->GetWidth() / 2, static_cast<int32_t>(at.y) + tab->GetHeight() / 2);
+      }
+      std::vector<CDrawableEntity*> pictures;
+      CollectPictures(view->Entities(), &pictures);
+      for (CDrawableEntity* picture : pictures) {
+        const TBatchImage* model = picture->GetModel();
+        // The tank hangs its magnet on the thread at run time, wherever the thread holds it.
+        if (!model || !picture->IsDrawn() || picture->GetId() == "aqua_magnet") continue;
+        TRect local(model->x, model->y, model->x + model->width, model->y + model->height);
+        if (CastByTag<CRotableEntity>(picture)) {
+          // A part lying turned by a quarter shows its picture on end: either way round fits.
+          const int32_t half = std::max(model->width, model->height) / 2;
+          const TPoint centre = picture->ModelCentre();
+          local = TRect(centre.x - half, centre.y - half, centre.x + half, centre.y + half);
+        }
+        const TRect drawn = Moved(local, opening.left, opening.top);
+        EXPECT_TRUE(Inside(drawn, opening) && drawn.bottom <= panelTop)
+            << "'" << picture->GetId() << "' drawn at " << Describe(drawn) << " leaves the view " << Describe(opening)
+            << " or runs under the panel (top " << panelTop << ")";
+        EXPECT_FALSE(Overlap(drawn, plate)) << "'" << picture->GetId() << "' drawn at " << Describe(drawn)
+                                            << " hides under the skip plate " << Describe(plate);
+      }
+    }
+  }
+
+  // An aquarium's fish wander the rectangle of its layer "_free": open water, clear of
+  // the sand and of every item lying in the tank (the magnet fishes those up).
+  void CheckTanks(CQuest& quest) {
+    for (CView* view : quest.Views()) {
+      if (view->GetType() != "AQUA") continue;
+      SCOPED_TRACE("tank '" + view->GetName() + "'");
+      const TBatchImage* free = view->GetLayer("_free");
+      ASSERT_NE(free, nullptr);
+      const TRect swim(free->x, free->y, free->x + free->width, free->y + free->height);
+      bool inWater = false;
+      std::vector<CDrawableEntity*> pictures;
+      CollectPictures(view->Entities(), &pictures);
+      for (CDrawableEntity* picture : pictures) {
+        const TBatchImage* model = picture->GetModel();
+        const std::string id = picture->GetId();
+        if (!model) continue;
+        const TRect at(model->x, model->y, model->x + model->width, model->y + model->height);
+        if (id.rfind("water", 0) == 0) inWater = inWater || Inside(swim, at);
+        // Items lie in the tank as plain entities; fish, crab and the magnet move.
+        const bool lying = picture->GetKind() == "ENTITY" && id != "aqua_magnet";
+        if (id == "sand" || lying)
+          EXPECT_FALSE(Overlap(swim, at))
+              << "fish swim " << Describe(swim) << " through '" << id << "' at " << Describe(at);
+      }
+      EXPECT_TRUE(inWater) << "the fish's water " << Describe(swim) << " is not inside a water picture";
+    }
+  }
 };
 
 TEST_F(QuestContentCheck, EveryViewCanBeLeftAndEveryClickLandsAboveThePanel) {
@@ -212,6 +328,25 @@ TEST_F(QuestContentCheck, EveryViewCanBeLeftAndEveryClickLandsAboveThePanel) {
     }
     ASSERT_FALSE(location->Views().empty());
     CheckLocation(*location, file);
+    delete location;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QuestContentCheck, EveryCloseUpLiesAboveThePanelAndItsFishInOpenWater) {
+  for (const TLocationFile& file : LocationFiles()) {
+    SCOPED_TRACE(std::string(file.build ? "build " : "quest ") + file.name);
+    CQuest* location = file.build ? new CBuild : new CQuest;
+    if (auto* build = CastByTag<CBuild>(location)) {
+      build->LoadBuild(file.name);
+    } else {
+      location->LoadQuest(file.name);
+    }
+    CheckCloseUps(*location);
+    CheckTanks(*location);
     delete location;
   }
 }

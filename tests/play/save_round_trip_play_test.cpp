@@ -309,8 +309,8 @@ TEST_F(QuestSaveRoundTrip, AHalfMendedChairStartsAfreshAfterANewStart) {
   RunFramesUntil([this] { return quest_->GetChildView() && quest_->GetViewBack()->IsAttached(); });
   ASSERT_TRUE(quest_->GetViewBack()->IsAttached());
 
-  // The view's top-left corner is (112, 80); the parts lie on the bench.
-  const TPoint seatHome(112 + 400, 80 + 296), seatLying(112 + 140, 80 + 490), backrestLying(112 + 670, 80 + 500);
+  // The view's top-left corner is (112, 26); the parts lie on the bench.
+  const TPoint seatHome(112 + 400, 26 + 296), seatLying(112 + 140, 26 + 490), backrestLying(112 + 670, 26 + 500);
   auto upright = [this](TPoint at) {
     auto* part = CastByTag<CRotableEntity>(quest_->GetHand());
     for (int turns = part ? (360 - part->GetAngle()) / 90 % 4 : 0; turns > 0; --turns) {
@@ -353,7 +353,7 @@ TEST_F(QuestSaveRoundTrip, AHalfMendedChairStartsAfreshAfterANewStart) {
   }
   // Both parts lie on the bench again, and the chair is mended from there.
   for (const auto& [id, lying, home] :
-       {std::tuple("seat", seatLying, seatHome), std::tuple("backrest", backrestLying, TPoint(112 + 400, 80 + 200))}) {
+       {std::tuple("seat", seatLying, seatHome), std::tuple("backrest", backrestLying, TPoint(112 + 400, 26 + 200))}) {
     SCOPED_TRACE(id);
     Click(lying.x, lying.y);
     ASSERT_NE(quest_->GetHand(), nullptr);

@@ -4,7 +4,9 @@
 // named in words, each name's bubble holding its word and gone once the pointer leaves
 // the item; the safe's keys clear of its dial and its pressed digits on its display;
 // and, while the uncle's machine runs, its lamps, gauges and fan still on screen and the
-// uncle's speech bubble clear of the close-up's skip tab.
+// uncle's speech bubble clear of the close-up's skip tab; his bubble, while he gives the
+// fuse box's clue, clear of the board, the grid, the parts box and the lamp; and the cellar's
+// torch ending in darkness, not in a hard-edged window.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "anim/models/sprite_anim_model.h"
+#include "anim/models/talk_bubble.h"
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "engine/assets/batch.h"
@@ -234,7 +237,7 @@ TEST_F(UncleDrawn, WhileTheMachineRunsItsLampsGaugesAndFanStayAndTheBubbleClears
     const char* name;
     int x, y;
   };
-  for (const TPart& part : {TPart{"lamp 1", 120, 58}, TPart{"lamp 4", 336, 58}, TPart{"lamp 8", 624, 58},
+  for (const TPart& part : {TPart{"lamp 1", 120, 108}, TPart{"lamp 4", 336, 108}, TPart{"lamp 8", 624, 108},
                             TPart{"gauge bar 3", 598, 172}, TPart{"fan blade", 625, 335}}) {
     const TPoint at = InCloseUp(part.x, part.y);
     EXPECT_FALSE(ui_test::NearColour(ui_test::ScreenPixel(running, at.x, at.y), kCream))
@@ -260,6 +263,51 @@ TEST_F(UncleDrawn, TheFuseBoxDrawsItsWiresAndTheCornerLaidOnOne) {
   Settle();
   const std::vector<uint32_t> turned = ui_test::ReadBackScreen("uncle_wires_turned");
   EXPECT_TRUE(ui_test::RowShows(turned, 276, 440, 700, 0xFFE4572E)) << "the turned wire is not drawn along its row";
+}
+
+TEST_F(UncleDrawn, WhileTheUncleGivesTheFuseBoxsClueHisBubbleCoversNoPartOfThePuzzle) {
+  quest_->SwitchView("wires");
+  Send(TInputEvent::MouseMove, 900, 400);
+  Settle(40);
+  CCharacterEffect* uncle = CCharacterEffect::GetCurrent();
+  ASSERT_NE(uncle, nullptr);
+  ASSERT_FALSE(uncle->IsSilent());
+  auto* bubble = CastByTag<CTalkBubble>(uncle->Animator().GetModel("bubble"));
+  ASSERT_NE(bubble, nullptr);
+  const TVec2 centre = bubble->pos.GetValue(), outer = bubble->GetPoint();
+  const TRect covered(static_cast<int32_t>(centre.x - outer.x / 2), static_cast<int32_t>(centre.y - outer.y / 2),
+                      static_cast<int32_t>(centre.x + outer.x / 2), static_cast<int32_t>(centre.y + outer.y / 2));
+  CView* wires = quest_->GetCurrentView();
+  ASSERT_EQ(wires->GetName(), "wires");
+  for (CBaseEntity* entity : wires->Entities()) {
+    int hits = 0;
+    for (int32_t y = covered.top; y <= covered.bottom; y += 4)
+      for (int32_t x = covered.left; x <= covered.right; x += 4) hits += entity->HitTest(TPoint(x, y)) ? 1 : 0;
+    EXPECT_EQ(hits, 0) << "the bubble (" << covered.left << ", " << covered.top << ")-(" << covered.right << ", "
+                       << covered.bottom << ") covers '" << entity->GetId() << "'";
+  }
+}
+
+TEST_F(UncleDrawn, TheCellarsTorchFadesIntoTheDarkInsteadOfEndingInAHardEdgedWindow) {
+  quest_->SwitchView("dark");
+  Settle(2);
+  const TPoint torch(500, 330);
+  Send(TInputEvent::MouseMove, torch.x, torch.y);
+  Settle();
+  const std::vector<uint32_t> cellar = ui_test::ReadBackScreen("uncle_dark_torch");
+  CView* dark = quest_->GetCurrentView();
+  ASSERT_EQ(dark->GetType(), "DARK");
+  const int32_t halfWidth = std::stoi(dark->GetFlag("x")) / 2, halfHeight = std::stoi(dark->GetFlag("y")) / 2;
+  // Just inside the window the darkness leaves, all round: as dark as outside it.
+  int lit = 0;
+  for (int32_t d = -halfWidth + 2; d <= halfWidth - 2; d += 4)
+    for (int32_t y : {torch.y - halfHeight + 1, torch.y + halfHeight - 2})
+      lit += ui_test::ScreenPixel(cellar, torch.x + d, y) & 0x00E0E0E0u ? 1 : 0;
+  for (int32_t d = -halfHeight + 2; d <= halfHeight - 2; d += 4)
+    for (int32_t x : {torch.x - halfWidth + 1, torch.x + halfWidth - 2})
+      lit += ui_test::ScreenPixel(cellar, x, torch.y + d) & 0x00E0E0E0u ? 1 : 0;
+  EXPECT_EQ(lit, 0) << "the torch's window shows a hard edge";
+  EXPECT_NE(ui_test::ScreenPixel(cellar, torch.x, torch.y) & 0x00E0E0E0u, 0u) << "the torch lights nothing";
 }
 
 }  // namespace

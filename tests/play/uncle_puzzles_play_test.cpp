@@ -38,17 +38,18 @@ TEST_F(UnclePuzzles, TheCellarIsDarkButForTheTorchThatFollowsTheMouseUntilTheLig
   auto* cellar = CastByTag<CDarkView>(quest_->GetCurrentView());
   ASSERT_NE(cellar, nullptr);
 
-  // The lit window is 240 × 180 round the cursor.
+  // The lit window is 240 × 180 round the cursor; the torch fades it to black towards its
+  // edges, so a point halfway out to a corner is still lit.
   Send(TInputEvent::MouseMove, 250, 400);
   RunEngineFrame();
   EXPECT_FALSE(IsBlack(PixelAt(250, 400)));
-  EXPECT_FALSE(IsBlack(PixelAt(150, 330)));
+  EXPECT_FALSE(IsBlack(PixelAt(190, 360)));
   EXPECT_TRUE(IsBlack(PixelAt(600, 400))) << std::hex << PixelAt(600, 400);
   EXPECT_TRUE(IsBlack(PixelAt(250, 150)));
 
   Send(TInputEvent::MouseMove, 650, 450);
   RunEngineFrame();
-  EXPECT_TRUE(IsBlack(PixelAt(150, 330)));
+  EXPECT_TRUE(IsBlack(PixelAt(190, 360)));
   EXPECT_FALSE(IsBlack(PixelAt(600, 400))) << std::hex << PixelAt(600, 400);
 
   // The switch by the door turns the light on: no lamp, no darkness.

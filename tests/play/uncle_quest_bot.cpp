@@ -220,12 +220,12 @@ void UncleQuestBot::CloseCloseUp(CQuest& quest) {
   CViewBack* frame = quest.GetViewBack();
   if (!frame || !quest.GetChildView()) return;
   for (int i = 0; i < 200 && !frame->IsAttached(); ++i) Frames(1);
-  // The cross in the border's top-right corner.
+  // The cross on the border's top-right corner, beside the view's edge.
   const TVec2 centre = frame->GetFrameAnimator().GetHandleVector("pos.h");
   auto* back = CastByTag<CSpriteAnimModel>(frame->GetFrameAnimator().GetModel("back"));
   if (!back) return;
-  day_bot::Click(TPoint(static_cast<int>(centre.x + back->GetWidth() * 0.5f - 54.0f),
-                        static_cast<int>(centre.y - back->GetHeight() * 0.5f + 34.0f)));
+  day_bot::Click(TPoint(static_cast<int>(centre.x + back->GetWidth() * 0.5f - 15.0f),
+                        static_cast<int>(centre.y - back->GetHeight() * 0.5f + 30.0f)));
   frames_ += 3;
   for (int i = 0; i < 200 && quest.GetChildView(); ++i) Frames(1);
 }

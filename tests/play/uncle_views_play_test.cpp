@@ -99,7 +99,7 @@ TEST_F(UncleViewsInTheEngine, ThroughTheHallToTheChairCloseUpAndBackWithTheChair
   Click(731, 585);  // the broken chair
   CViewBack* frame = quest_->GetViewBack();
   ASSERT_EQ(quest_->GetChildView(), quest_->GetView("create_chair"));
-  // (222, 380) shows the workbench's pegboard once the close-up is in place.
+  // (222, 326) shows the workbench's pegboard once the close-up is in place.
   const uint32_t pegboard = 0xFFE9D9B8;
   bool sawMidFade = false;
   for (const auto giveUp = GiveUpTime(); !frame->IsAttached() && std::chrono::steady_clock::now() < giveUp;) {
@@ -107,18 +107,18 @@ TEST_F(UncleViewsInTheEngine, ThroughTheHallToTheChairCloseUpAndBackWithTheChair
     // The picture drawn lags the level a little: judged while well short of full.
     if (level > 0.0f && level < 0.7f) {
       sawMidFade = true;
-      EXPECT_FALSE(Near(PixelAt(222, 380), pegboard)) << std::hex << PixelAt(222, 380);
+      EXPECT_FALSE(Near(PixelAt(222, 326), pegboard)) << std::hex << PixelAt(222, 326);
     }
     RunEngineFrame();
   }
   EXPECT_TRUE(sawMidFade);
   ASSERT_TRUE(frame->IsAttached());
   RunEngineFrame();
-  EXPECT_TRUE(Near(PixelAt(222, 380), pegboard)) << std::hex << PixelAt(222, 380);
+  EXPECT_TRUE(Near(PixelAt(222, 326), pegboard)) << std::hex << PixelAt(222, 326);
 
-  // The view's top-left corner is (112, 80); the parts lie on the bench.
-  Assemble("seat", TPoint(112 + 140, 80 + 490), TPoint(112 + 400, 80 + 296));
-  Assemble("backrest", TPoint(112 + 670, 80 + 500), TPoint(112 + 400, 80 + 200));
+  // The view's top-left corner is (112, 26); the parts lie on the bench.
+  Assemble("seat", TPoint(112 + 140, 26 + 490), TPoint(112 + 400, 26 + 296));
+  Assemble("backrest", TPoint(112 + 670, 26 + 500), TPoint(112 + 400, 26 + 200));
   auto* closeUp = CastByTag<CConstruct>(quest_->GetView("create_chair"));
   RunFramesUntil([&] { return !quest_->GetChildView(); });
   EXPECT_TRUE(closeUp->IsDone());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,7 +42,7 @@ std::string Window(const std::string& frames, bool cyclic = false) {
 std::string Film(const std::string& windows) { return windows; }
 
 // The engine started in a working folder whose "assets/" is the shipped one, but with a
-// "movies/" folder the test fills with films of its own (the shipped "movie1" included).
+// "movies/" folder the test fills with films of its own (the shipped films included).
 class FilmTest : public GameStart {
  protected:
   void SetUp() override {
@@ -51,7 +52,8 @@ class FilmTest : public GameStart {
     for (const fs::directory_entry& entry : fs::directory_iterator(source)) {
       if (entry.path().filename() != "movies") fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
     }
-    fs::create_directory_symlink(source / "movies" / "movie1", assets / "movies" / "movie1");
+    for (const fs::directory_entry& film : fs::directory_iterator(source / "movies"))
+      fs::create_directory_symlink(film.path(), assets / "movies" / film.path().filename());
     previous_ = fs::current_path();
     fs::current_path(tree_.path());
     Start(1920, 1080);
@@ -372,6 +374,45 @@ TEST_F(FilmTest, TheFirstRunFilmDrawsItsFramingsAndSubtitles) {
   for (int y : {60, 740}) {
     GpuReadPixels(512, y, 1, 1, &bar);
     EXPECT_EQ(bar | 0xFF000000u, 0xFF000000u) << y;
+  }
+}
+
+// Every shipped film, framing by framing as the screen shows it: the black bands reach
+// the screen's top and bottom edges, so no page shows above or below them, and the
+// "next" and "close" buttons stand wholly on the upper band.
+TEST_F(FilmTest, EveryFilmsBandsCoverThePagesEdgesAndHoldItsButtons) {
+  const auto black = [](uint32_t pixel) { return (pixel & 0x00FFFFFFu) == 0; };
+  for (const fs::directory_entry& folder : fs::directory_iterator(testing_support::SourceDir() / "assets" / "movies")) {
+    const std::string name = "movies/" + folder.path().filename().string() + "/";
+    SCOPED_TRACE(name);
+    CMovie* film = OpenFilm(name);
+    float buttonsBottom = 0.0f;
+    for (const CButton<CMovie>* button : {&film->NextButton(), &film->CloseButton()})
+      buttonsBottom = std::max(buttonsBottom, button->GetPos().y + button->GetSize().y);
+    size_t framings = 0;
+    for (const auto* panel : film->Panels()) framings += panel->FrameCount();
+    ASSERT_GT(framings, 0u);
+    for (size_t framing = 0; framing < framings; ++framing) {
+      SCOPED_TRACE("framing " + std::to_string(framing));
+      RunEngineFrame();
+      RunEngineFrame();
+      std::vector<uint32_t> column(768);
+      for (int x : {4, 300, 512, 1019}) {
+        for (int y = 0; y < 768; ++y) GpuReadPixels(x, y, 1, 1, &column[y]);
+        int top = 0, bottom = 0;
+        while (top < 768 && black(column[top])) ++top;
+        while (bottom < 768 && black(column[767 - bottom])) ++bottom;
+        EXPECT_GT(top, 0) << "the page shows at the top edge, x " << x;
+        EXPECT_GT(bottom, 0) << "the page shows at the bottom edge, x " << x;
+        if (x == 512) EXPECT_GE(static_cast<float>(top), buttonsBottom) << "the buttons stand out of the band";
+      }
+      if (framing + 1 == framings) break;  // "next" on the last one would end the film
+      film->OnButton("next");
+      film->UpdateTree(0.01f);
+      SettleChange(film);
+    }
+    CloseWindow(film);
+    GetWindowManager()->Update(0.0f);
   }
 }
 
