@@ -48,4 +48,42 @@ TEST_F(OptionsDrawn, KnobsAtFullVolumeStayInsideThePanel) {
   }
 }
 
+// Mends: the release of a knob dragged off the dialog went to the window under the
+// pointer, so the knob kept dragging and jumped to the next click in the dialog.
+TEST_F(OptionsDrawn, AKnobReleasedOffTheDialogStopsDraggingAndAMovePastTheTrackIsIgnored) {
+  using screen_input::Send;
+  OpenOptions();
+  RunFramesUntil([] { return live_dialogs::LiveDialog<COptions>() != nullptr; });
+  for (int i = 0; i < 30; ++i) RunEngineFrame();  // faded in
+  COptions* options = live_dialogs::LiveDialog<COptions>();
+  ASSERT_NE(options, nullptr);
+  COptionsSlider* slider = options->GetVolumeSlider();
+  slider->SetValue(0.5f);
+  RunEngineFrame();
+  const TRect& panel = options->GetAbsRect();
+  const TVec2 start = slider->KnobCentre();
+  const int x = panel.left + static_cast<int>(start.x), y = panel.top + static_cast<int>(start.y);
+
+  Send(TInputEvent::MouseMove, x, y);
+  Send(TInputEvent::LeftDown, x, y);
+  ASSERT_TRUE(slider->IsDragging());
+  Send(TInputEvent::MouseMove, x + 20, y);
+  const TVec2 dragged = slider->KnobCentre();
+  EXPECT_EQ(dragged.x, start.x + 20);
+  // Past the track's end and off the dialog: the knob stays where the track let it.
+  Send(TInputEvent::MouseMove, panel.right + 60, y + 100);
+  EXPECT_EQ(slider->KnobCentre().x, dragged.x);
+  Send(TInputEvent::LeftUp, panel.right + 60, y + 100);
+  EXPECT_FALSE(slider->IsDragging());
+
+  // The pointer comes back over the dialog and clicks its title three times: the knob stays.
+  for (int i = 0; i < 3; ++i) {
+    screen_input::Click((panel.left + panel.right) / 2, panel.top + 30);
+    screen_input::Click(x - 40, y);  // on the track, off the knob
+  }
+  EXPECT_EQ(slider->KnobCentre().x, dragged.x);
+  EXPECT_FALSE(slider->IsDragging());
+  ASSERT_EQ(live_dialogs::LiveDialog<COptions>(), options);
+}
+
 }  // namespace

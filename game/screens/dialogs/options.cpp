@@ -8,6 +8,7 @@
 #include "engine/util/string_util.h"
 #include "game/screens/dialogs/dialog_fader.h"
 #include "game/screens/dialogs/info.h"
+#include "ui/window_manager.h"
 
 namespace {
 
@@ -70,10 +71,19 @@ void COptions::Update(float dt) {
 bool COptions::OnMouseDown(const TPoint& point) {
   if (music_) music_->OnMouseDown(point);
   if (volume_) volume_->OnMouseDown(point);
+  // A knob released off the dialog would never hear the release, which goes to the
+  // window under the pointer: the knob would keep dragging and jump to the next click.
+  // The dialog takes the pointer for the drag's length.
+  if (IsDragging() && GetExclusiveWindow() != this) {
+    exclusiveBeforeDrag_ = GetExclusiveWindow();
+    SetExclusiveWindow(this);
+  }
   if (mute_) mute_->OnMouseDown(point);
   if (fullscreen_) fullscreen_->OnMouseDown(point);
   return CPopup::OnMouseDown(point);
 }
+
+bool COptions::IsDragging() const { return (music_ && music_->IsDragging()) || (volume_ && volume_->IsDragging()); }
 
 bool COptions::OnMouseMove(const TPoint& point) {
   if (music_) music_->OnMouseMove(point);
@@ -84,6 +94,8 @@ bool COptions::OnMouseMove(const TPoint& point) {
 bool COptions::OnMouseUp(const TPoint& point) {
   if (music_) music_->OnMouseUp(point);
   if (volume_) volume_->OnMouseUp(point);
+  if (GetExclusiveWindow() == this) SetExclusiveWindow(exclusiveBeforeDrag_.Get());
+  exclusiveBeforeDrag_ = nullptr;
   return CPopup::OnMouseUp(point);
 }
 

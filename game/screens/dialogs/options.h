@@ -43,10 +43,14 @@ class COptions : public CPopup {
   COptionsCheckBox* GetMuteBox() const { return mute_.get(); }
 
  private:
+  bool IsDragging() const;
+
   std::unique_ptr<COptionsSlider> music_;
   std::unique_ptr<COptionsSlider> volume_;
   std::unique_ptr<COptionsCheckBox> fullscreen_;
   std::unique_ptr<COptionsCheckBox> mute_;
+  // The window that had the pointer before a knob's drag took it.
+  TSafePointer<TWindow*> exclusiveBeforeDrag_;
 };
 
 // The options in a dialog fader of their own under "opt", shown.
