@@ -27,6 +27,8 @@ int StringToInt(const std::string& text) {
 
 float StringToFloat(const std::string& text) { return static_cast<float>(ParseDouble(text)); }
 
+double StringToDouble(const std::string& text) { return ParseDouble(text); }
+
 std::string CharToString(char c) { return std::string(1, c); }
 
 int FindSubstring(const std::string& text, const std::string& needle) {

@@ -7,6 +7,8 @@
 // range; text that is no number gives 0 ("3.9" gives 3).
 int StringToInt(const std::string& text);
 float StringToFloat(const std::string& text);
+// The text read as atof reads it (the C locale), in double precision.
+double StringToDouble(const std::string& text);
 
 std::string CharToString(char c);
 
