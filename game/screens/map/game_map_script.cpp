@@ -210,6 +210,11 @@ void CGameMap::ModalTextMessage(std::string text, std::string when) {
 
 void CGameMap::LoadMap(std::string map) {
   if (FindChild("loader")) return;
+  // An empty name lets the player choose; an unknown one would fly to a black map.
+  if (!map.empty() && !MapExists(map)) {
+    LogError("Map '%s': LoadMap('%.64s') refused: there is no such map", mapName_.c_str(), map.c_str());
+    return;
+  }
   ChargeScriptWork(kScriptOpenerInstructions);
   auto* loader = new CCrossLoader(this);
   if (!map.empty()) loader->GoTo(map);
