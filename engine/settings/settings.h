@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/binary/binary.h"
+#include "engine/settings/user_file_bound.h"
 
 // Why a save failed, as the player is told it.
 enum class ESaveFailure {
@@ -133,9 +134,20 @@ class TSettings {
   // The bytes the current profile's values take in its file, each record counted with
   // its overhead (kSetRecordOverhead) and a number as its four bytes.
   size_t UserFileBytes() const;
+  // The per-profile setters refuse (logged) the one value that would take the file past
+  // kMaxUserFileBytes, so that the file, and every later save of the session, can still
+  // be written.
+  enum class EUserValue { Int, String, Binary };
+  // The bytes the current profile's file would take after the next game save once key
+  // (listed, as the per-profile setters list it) holds valueBytes: every record with its
+  // overhead, each listed value twice (its backup takes its size).
+  size_t UserFileBytesWith(EUserValue kind, const std::string& key, size_t valueBytes) const;
 
  private:
   TSection* FindSection(const std::string& name);
+  // False (logged) when key may not grow to valueBytes under kMaxUserFileBytes.
+  bool UserFileHolds(EUserValue kind, const std::string& key, size_t valueBytes) const;
+  size_t StoredUserValueBytes(EUserValue kind, const std::string& key) const;
   const TSection* FindSection(const std::string& name) const;
   void RegisterUserKey(const char* listKey, const std::string& key);
   // After a profile's file read with damage: a listed value that was lost with a

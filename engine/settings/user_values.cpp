@@ -92,17 +92,19 @@ void TSettings::KeepBackupsOfListedValues(TSection& s) {
 }
 
 void TSettings::SetUserString(const std::string& key, const std::string& value) {
+  if (!UserFileHolds(EUserValue::String, key, value.size())) return;
   SetString(key, value, mCurrentUser);
   RegisterUserKey(kStringList, key);
 }
 
 void TSettings::SetUserInt(const std::string& key, int value) {
+  if (!UserFileHolds(EUserValue::Int, key, sizeof(int32_t))) return;
   SetInt(key, value, mCurrentUser);
   RegisterUserKey(kIntList, key);
 }
 
 void TSettings::SetUserBinary(const std::string& key, uint32_t size, const void* bytes) {
-  if (!bytes) return;
+  if (!bytes || !UserFileHolds(EUserValue::Binary, key, size)) return;
   SetBinaryCopy(key, bytes, size, mCurrentUser);
   RegisterUserKey(kBinaryList, key);
 }
