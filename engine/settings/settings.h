@@ -5,6 +5,7 @@
 // section of its own, named after the player, that holds the player's saved game.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,7 +13,6 @@
 #include <vector>
 
 #include "engine/binary/binary.h"
-#include "engine/settings/user_file_bound.h"
 
 // Why a save failed, as the player is told it.
 enum class ESaveFailure {
@@ -48,6 +48,10 @@ class TSettings {
     // be damaged. Kept for the section's life, also when a later load reads the values
     // back from the file they were saved to; Clear leaves them.
     std::map<std::string, std::unordered_set<std::string>> keptBackups;
+    // What the file would take after the next game save (UserFileBytesWith), kept up to
+    // date by the per-profile setters; any other change leaves it to be counted again.
+    static constexpr size_t kUncounted = SIZE_MAX;
+    mutable size_t userFileBytes = kUncounted;
     // Empties the four maps of values and the list index.
     void Clear();
   };
@@ -146,7 +150,12 @@ class TSettings {
  private:
   TSection* FindSection(const std::string& name);
   // False (logged) when key may not grow to valueBytes under kMaxUserFileBytes.
-  bool UserFileHolds(EUserValue kind, const std::string& key, size_t valueBytes) const;
+  // Stores nothing and answers false (logged) when key may not take valueBytes under
+  // kMaxUserFileBytes; else runs store, which sets the value, and lists key under listKey.
+  bool StoreUserValue(EUserValue kind, const char* listKey, const std::string& key, size_t valueBytes,
+                      const std::function<void()>& store);
+  static size_t CountUserFileBytes(const TSection& section);
+  // The bytes of the stored value, or npos when there is none.
   size_t StoredUserValueBytes(EUserValue kind, const std::string& key) const;
   const TSection* FindSection(const std::string& name) const;
   void RegisterUserKey(const char* listKey, const std::string& key);

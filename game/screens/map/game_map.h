@@ -7,7 +7,6 @@
 
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -144,9 +143,6 @@ class CGameMap : public TWindow {
   int eventReloads_ = 0;
   // What the script stored through SetStr in the player's section: bytes per key, and
   // their sum with the keys, held to the script storage cap.
-  // The bytes of the player's file, measured at the script's first SetStr and followed
-  // from then on by what the script stores.
-  std::optional<size_t> playerFileBytes_;
 };
 
 // The newest map; null when none exists.
