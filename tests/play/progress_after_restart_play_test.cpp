@@ -12,6 +12,7 @@
 #include "engine/assets/batch.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
+#include "engine/settings/user_file_bound.h"
 #include "engine/strings/flag_text.h"
 #include "game/quest/build.h"
 #include "game/quest/panel/build_content.h"

@@ -62,7 +62,7 @@ TEST_F(Buying, APriceIsEveryWholeIntAndOnlyWhatCannotBeAnIntIsMended) {
   };
   for (const TCase& test : cases) {
     SCOPED_TRACE(test.price);
-    LoadBuild(std::string(R"(<BUY id="a" defModel="box" price=")") + test.price + ""/>");
+    LoadBuild(std::string(R"(<BUY id="a" defModel="box" price=")") + test.price + R"("/>)");
     EXPECT_EQ(CastByTag<CBuyEntity>(Entity("a"))->GetPrice(), test.read);
   }
 }
