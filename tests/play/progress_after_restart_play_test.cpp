@@ -291,20 +291,19 @@ TEST_F(ProgressAfterRestart, ALoadMapOfNoMapKeepsThePlayerInTheRoomAndTheGameSta
   CBuild* build = EnterJoesBuild();
   ASSERT_NE(build, nullptr);
   day_bot::Frames(60);
+  const std::string activeMap = GetSettingsStore()->GetUserString("active_map", "");
   for (const char* map : {"nosuchmap", "", "../maps/brooklin"}) {
     SCOPED_TRACE(map);
     build->LoadMap(map);
     day_bot::Frames(60);
     EXPECT_EQ(TopBuild(), build) << "the player stays in the room";
     EXPECT_FALSE(GetSwitchingFlag());
-    EXPECT_EQ(GetSettingsStore()->GetUserString("active_map", ""), "brooklin");
+    EXPECT_EQ(GetSettingsStore()->GetUserString("active_map", ""), activeMap) << "the save names no other map";
   }
-  // A save that already names such a map (left by an older run) opens the city.
-  GetSettingsStore()->SetUserString("active_map", "nosuchmap");
   QuitAndStartAgain();
   EXPECT_EQ(CurrentGameMap->GetMapName(), "brooklin");
-  QuitAndStartAgain();
-  EXPECT_EQ(CurrentGameMap->GetMapName(), "brooklin");
+  build = EnterJoesAgain();
+  EXPECT_NE(build, nullptr) << "the room opens again";
 }
 
 // Mends: what a room's script stored had no total bound: the player's file grew past what
@@ -316,12 +315,14 @@ TEST_F(ProgressAfterRestart, ARoomScriptStoringMoreThanAPlayersFileHoldsLeavesTh
   ASSERT_NE(build, nullptr);
   day_bot::Frames(60);
   GetGameProgress()->mMoney = 1234.0f;
-  // About 4.7 MB of values, each entity held to its own cap.
-  build->RunScriptChunk(R"(local big = string.rep('x', 32000)
-    for _, id in ipairs({'paper', 'peel', 'can', 'cup', 'wrapper'}) do
-      for k = 1, 30 do SetValue(id, 'junk' .. k, big) end
+  // About 4.9 MB of values, each entity held to its own cap.
+  build->RunScriptChunk(R"(local big = 'x'
+    while #big < 32768 do big = big .. big end
+    local ids = {'paper', 'peel', 'can', 'cup', 'wrapper'}
+    for i = 1, 5 do
+      for k = 1, 30 do SetValue(ids[i], 'junk' .. k, big) end
     end)");
-  ASSERT_EQ(build->FindEntity("wrapper")->GetValue("junk30").size(), 32000u) << "the script ran whole";
+  ASSERT_EQ(build->FindEntity("wrapper")->GetValue("junk30").size(), 32768u) << "the script ran whole";
   TSettings& settings = *GetSettingsStore();
   const std::string file = settings.SectionFileName(settings.GetCurrentUser());
 

@@ -386,6 +386,22 @@ TEST_F(Loaders, AJourneyToAMapWithoutAFileIsRefusedAndTheMapStays) {
   EXPECT_EQ(Store().GetUserString("active_map", ""), "");
 }
 
+// Mends: a save that named a map without a file opened a black map at every start.
+TEST_F(Loaders, ASaveNamingAMapWithoutAFileStartsOnTheCity) {
+  StartIn();
+  Launch();
+  auto* menu = new TMainMenu;
+  OpenWindow(menu);
+  StartMenuLoader(menu, "nosuchmap");
+  auto* loader = CastByTag<CLoader>(menu->FindChild("loader"));
+  ASSERT_NE(loader, nullptr);
+  TSafePointer<TWindow*> alive = loader;
+  RunWhileAlive(alive);
+  ASSERT_NE(TopMap(), nullptr);
+  EXPECT_EQ(TopMap()->GetMapName(), "brooklin");
+  EXPECT_EQ(Store().GetUserString("active_map", ""), "brooklin");
+}
+
 TEST_F(Loaders, CloseLeavesThePlayerOnTheOldMap) {
   StartIn();
   Launch();
