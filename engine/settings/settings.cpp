@@ -81,6 +81,7 @@ void TSettings::TSection::Clear() {
   strings.clear();
   binaries.clear();
   listedKeys.clear();
+  userFileBytes = kUncounted;
 }
 
 std::string GetUserDataFolder() { return AppDataFolder(); }
@@ -143,14 +144,14 @@ std::vector<uint8_t> TSettings::GetBinaryCopy(const std::string& key, const std:
 
 void TSettings::SetInt(const std::string& key, int value, const std::string& section) {
   if (TSection* s = FindSection(section))
-    s->ints[key] = value;
+    s->ints[key] = value, s->userFileBytes = TSection::kUncounted;
   else
     LogError("settings: no section %s for %s", section.c_str(), key.c_str());
 }
 
 void TSettings::SetFloat(const std::string& key, float value, const std::string& section) {
   if (TSection* s = FindSection(section))
-    s->floats[key] = value;
+    s->floats[key] = value, s->userFileBytes = TSection::kUncounted;
   else
     LogError("settings: no section %s for %s", section.c_str(), key.c_str());
 }
@@ -159,6 +160,7 @@ void TSettings::SetString(const std::string& key, const std::string& value, cons
   if (TSection* s = FindSection(section)) {
     s->strings[key] = value;
     s->listedKeys.erase(key);
+    s->userFileBytes = TSection::kUncounted;
   } else
     LogError("settings: no section %s for %s", section.c_str(), key.c_str());
 }
@@ -166,7 +168,7 @@ void TSettings::SetString(const std::string& key, const std::string& value, cons
 void TSettings::SetBinary(const std::string& key, std::unique_ptr<SBinary> value, const std::string& section) {
   if (!value) return;
   if (TSection* s = FindSection(section))
-    s->binaries[key] = std::move(value);
+    s->binaries[key] = std::move(value), s->userFileBytes = TSection::kUncounted;
   else
     LogError("settings: no section %s for %s", section.c_str(), key.c_str());
 }

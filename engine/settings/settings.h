@@ -5,6 +5,7 @@
 // section of its own, named after the player, that holds the player's saved game.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +48,10 @@ class TSettings {
     // be damaged. Kept for the section's life, also when a later load reads the values
     // back from the file they were saved to; Clear leaves them.
     std::map<std::string, std::unordered_set<std::string>> keptBackups;
+    // What the file would take after the next game save (UserFileBytesWith), kept up to
+    // date by the per-profile setters; any other change leaves it to be counted again.
+    static constexpr size_t kUncounted = SIZE_MAX;
+    mutable size_t userFileBytes = kUncounted;
     // Empties the four maps of values and the list index.
     void Clear();
   };
@@ -133,9 +138,25 @@ class TSettings {
   // The bytes the current profile's values take in its file, each record counted with
   // its overhead (kSetRecordOverhead) and a number as its four bytes.
   size_t UserFileBytes() const;
+  // The per-profile setters refuse (logged) the one value that would take the file past
+  // kMaxUserFileBytes, so that the file, and every later save of the session, can still
+  // be written.
+  enum class EUserValue { Int, String, Binary };
+  // The bytes the current profile's file would take after the next game save once key
+  // (listed, as the per-profile setters list it) holds valueBytes: every record with its
+  // overhead, each listed value twice (its backup takes its size).
+  size_t UserFileBytesWith(EUserValue kind, const std::string& key, size_t valueBytes) const;
 
  private:
   TSection* FindSection(const std::string& name);
+  // False (logged) when key may not grow to valueBytes under kMaxUserFileBytes.
+  // Stores nothing and answers false (logged) when key may not take valueBytes under
+  // kMaxUserFileBytes; else runs store, which sets the value, and lists key under listKey.
+  bool StoreUserValue(EUserValue kind, const char* listKey, const std::string& key, size_t valueBytes,
+                      const std::function<void()>& store);
+  static size_t CountUserFileBytes(const TSection& section);
+  // The bytes of the stored value, or npos when there is none.
+  size_t StoredUserValueBytes(EUserValue kind, const std::string& key) const;
   const TSection* FindSection(const std::string& name) const;
   void RegisterUserKey(const char* listKey, const std::string& key);
   // After a profile's file read with damage: a listed value that was lost with a

@@ -92,19 +92,16 @@ void TSettings::KeepBackupsOfListedValues(TSection& s) {
 }
 
 void TSettings::SetUserString(const std::string& key, const std::string& value) {
-  SetString(key, value, mCurrentUser);
-  RegisterUserKey(kStringList, key);
+  StoreUserValue(EUserValue::String, kStringList, key, value.size(), [&] { SetString(key, value, mCurrentUser); });
 }
 
 void TSettings::SetUserInt(const std::string& key, int value) {
-  SetInt(key, value, mCurrentUser);
-  RegisterUserKey(kIntList, key);
+  StoreUserValue(EUserValue::Int, kIntList, key, sizeof(int32_t), [&] { SetInt(key, value, mCurrentUser); });
 }
 
 void TSettings::SetUserBinary(const std::string& key, uint32_t size, const void* bytes) {
   if (!bytes) return;
-  SetBinaryCopy(key, bytes, size, mCurrentUser);
-  RegisterUserKey(kBinaryList, key);
+  StoreUserValue(EUserValue::Binary, kBinaryList, key, size, [&] { SetBinaryCopy(key, bytes, size, mCurrentUser); });
 }
 
 bool TSettings::IsBackupKept(const char* listKey, const std::string& key) const {

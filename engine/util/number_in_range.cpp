@@ -1,6 +1,7 @@
 #include "engine/util/number_in_range.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/util/string_util.h"
 #include "platform/runtime/log.h"
@@ -24,6 +25,11 @@ float ReadNumberInRange(const std::string& text, float low, float high, const ch
 
 int32_t ReadWholeNumberInRange(const std::string& text, int32_t low, int32_t high, const char* what) {
   return static_cast<int32_t>(std::trunc(HeldToRange(text, StringToFloat(text), low, high, what)));
+}
+
+int32_t ReadWholeNumber(const std::string& text, const char* what) {
+  const double value = std::trunc(StringToDouble(text));
+  return static_cast<int32_t>(HeldToRange(text, value, INT32_MIN, INT32_MAX, what));
 }
 
 float HoldNumberInRange(float value, float low, float high, const char* what) {

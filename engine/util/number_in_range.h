@@ -15,5 +15,10 @@ float ReadNumberInRange(const std::string& text, float low, float high, const ch
 // The same, truncated toward zero to a whole number.
 int32_t ReadWholeNumberInRange(const std::string& text, int32_t low, int32_t high, const char* what);
 
+// text read as atof reads it and truncated toward zero to an int: every whole number of
+// the int32 range comes back as written. Only what cannot be an int ("nan", "1e30") is
+// logged as damaged and replaced as above (by 0, or by the nearer int32 limit).
+int32_t ReadWholeNumber(const std::string& text, const char* what);
+
 // A number already read (a stored float), held to low..high and logged the same way.
 float HoldNumberInRange(float value, float low, float high, const char* what);

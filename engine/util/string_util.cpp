@@ -31,6 +31,8 @@ float StringToFloat(const std::string& text) { return static_cast<float>(ParseDo
 
 int32_t WholeNumber(const std::string& text) { return TruncToInt(StringToFloat(text)); }
 
+double StringToDouble(const std::string& text) { return ParseDouble(text); }
+
 std::string CharToString(char c) { return std::string(1, c); }
 
 int FindSubstring(const std::string& text, const std::string& needle) {

@@ -13,6 +13,8 @@ float StringToFloat(const std::string& text);
 // keep as float text. Through the float, "16777217" reads 16777216 where StringToInt
 // keeps it.
 int32_t WholeNumber(const std::string& text);
+// The text read as atof reads it (the C locale), in double precision.
+double StringToDouble(const std::string& text);
 
 std::string CharToString(char c);
 

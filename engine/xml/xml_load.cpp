@@ -4,6 +4,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <set>
 
 #include "engine/assets/asset_path.h"
 #include "engine/binary/file_stream.h"
@@ -12,6 +13,7 @@
 #include "engine/xml/xml_text_checks.h"
 #include "platform/fs/case_lookup.h"
 #include "platform/runtime/log.h"
+#include "platform/window/message_box.h"
 
 namespace {
 
@@ -38,6 +40,23 @@ void ConvertNode(const TiXmlNode* source, TXmlNode& target, int depth) {
     TXmlNode* node = target.AddChild(child->ValueStr());
     ConvertNode(child, *node, depth + 1);
   }
+}
+
+// The elements of the document, counting stops once past limit.
+size_t CountElements(const TiXmlNode* node, size_t limit) {
+  size_t count = 0;
+  for (const TiXmlNode* child = node->FirstChild(); child && count <= limit; child = child->NextSibling())
+    if (child->Type() == TiXmlNode::TINYXML_ELEMENT) count += 1 + CountElements(child, limit - count);
+  return count;
+}
+
+// A content file that is there but cannot be used: the player is told, as of missing
+// content, once a file and run; without it a refused room or map is only a black screen.
+void TellRefusedContent(const std::string& path) {
+  static std::set<std::string> told;
+  if (!told.insert(path).second) return;
+  ShowMessageBox("Kestrivon 2",
+                 "The game's file \"" + path + "\" is damaged and could not be read. Please reinstall the game.");
 }
 
 }  // namespace
@@ -75,16 +94,25 @@ bool TXmlNode::LoadXmlFile(const std::string& fullPath, TXmlNode& node) {
     if (!loaded) {
       LogError("Precompiled XML %s is damaged, nested too deep or unreadable; nothing loaded from it", precompiled.c_str());
       node.MakeEmptyFile();
+      TellRefusedContent(precompiled);
     }
     return loaded;
   }
   std::string text = FindFileIgnoringCase(fullPath);
-  return ConvertXmlFile(text.empty() ? fullPath : text, node);
+  if (text.empty()) return ConvertXmlFile(fullPath, node);
+  const bool loaded = ConvertXmlFile(text, node);
+  if (!loaded) TellRefusedContent(text);
+  return loaded;
 }
 
 bool TXmlNode::ConvertXmlFile(const std::string& fullPath, TXmlNode& node) {
   XmlNode document;
   if (!document.LoadFile(fullPath)) {
+    node.MakeEmptyFile();
+    return false;
+  }
+  if (const TiXmlNode* root = document.Node(); root && CountElements(root, kMaxXmlElements) > kMaxXmlElements) {
+    LogError("XML %s refused: it holds more than %zu elements", fullPath.c_str(), kMaxXmlElements);
     node.MakeEmptyFile();
     return false;
   }

@@ -6,6 +6,7 @@
 
 #include "engine/binary/binary.h"
 #include "engine/xml/xml_records.h"
+#include "engine/xml/xml_text_checks.h"
 #include "platform/runtime/log.h"
 
 using namespace xml_records;
@@ -133,7 +134,7 @@ bool TXmlNode::ReadFileContent(TXmlNode& node, std::FILE* file, size_t size) {
   size_t header = node.own_->size();
   node.own_->resize(header + size);
   if (std::fread(node.own_->data() + header, 1, size, file) != size ||
-      !ValidateContent(node.own_->data() + header, size)) {
+      !ValidateContent(node.own_->data() + header, size, kMaxXmlElements)) {
     node.MakeEmptyFile();
     return false;
   }

@@ -45,9 +45,10 @@ bool ReadRecord(const uint8_t* p, size_t available, TRecord& out) {
   return true;
 }
 
-bool ValidateContent(const uint8_t* p, size_t size) {
+bool ValidateContent(const uint8_t* p, size_t size, size_t maxElements) {
   std::vector<size_t> ends{size};
   size_t pos = 0;
+  size_t elements = 0;
   while (!ends.empty()) {
     size_t end = ends.back();
     if (pos == end) {
@@ -58,7 +59,7 @@ bool ValidateContent(const uint8_t* p, size_t size) {
     if (!ReadRecord(p + pos, end - pos, record)) return false;
     if (record.isElement) {
       // The same nesting limit as XML text: deeper trees are damage, not content.
-      if (ends.size() > static_cast<size_t>(kMaxXmlNesting)) return false;
+      if (ends.size() > static_cast<size_t>(kMaxXmlNesting) || ++elements > maxElements) return false;
       ends.push_back(pos + record.size);
       pos += record.element.header;  // into its content
     } else {

@@ -68,7 +68,7 @@ bool ReadRecord(const uint8_t* p, size_t available, TRecord& out);
 
 // Checks a sequence of records (the content of an element) and everything nested in
 // it, without recursion. Elements nested deeper than XML text may be (kMaxXmlNesting)
-// count as damage.
-bool ValidateContent(const uint8_t* p, size_t size);
+// count as damage, and so do more than maxElements elements.
+bool ValidateContent(const uint8_t* p, size_t size, size_t maxElements = SIZE_MAX);
 
 }  // namespace xml_records

@@ -15,6 +15,12 @@ inline constexpr int kMaxXmlNesting = 256;
 // the memory of the whole machine.
 inline constexpr size_t kMaxXmlTextBytes = 4u << 20;
 
+// The most elements one content document may hold. Each element of a map or a room
+// becomes something drawn or updated every frame (a map of 51,120 animations drew at
+// 0.37 frames a second), and the largest document the game reads through the compact
+// tree holds a few hundred: a document with more is refused whole, as damaged.
+inline constexpr size_t kMaxXmlElements = 4096;
+
 // Blanks the internal subset of the document type ("<!DOCTYPE r [ ... ]>" becomes
 // "<!DOCTYPE r   ...  >" with spaces, line breaks kept): its declarations are not used.
 // True when there was one.

@@ -5,7 +5,6 @@
 #include "anim/core/spline.h"
 #include "engine/app/application.h"
 #include "engine/settings/game_progress.h"
-#include "engine/settings/money_limit.h"
 #include "engine/strings/flag_text.h"
 #include "engine/strings/money_text.h"
 #include "engine/util/number_in_range.h"
@@ -23,7 +22,7 @@ constexpr float kHoverFadeSeconds = 0.1f;
 }  // namespace
 
 CBuyEntity::CBuyEntity(TXmlNode& element, CView* view) : CEntity(element, view) {
-  price_ = ReadWholeNumberInRange(GetValue("price"), -kMoneyLimit, kMoneyLimit, "price");
+  price_ = ReadWholeNumber(GetValue("price"), "price");
   if (price_ == 0) price_ = kDefaultPrice;
   kind_ = "BUY";
   // An offer saved while the pointer was over it starts transparent again like any other;

@@ -131,16 +131,16 @@ TEST_F(MusicPlayerTest, ReadsTheSoundLists) {
   EXPECT_EQ(AudioStreamCount(), 0);
 }
 
-// A list of fifty thousand entries opens one file at a time: the one that plays.
+// A list of thousands of entries opens one file at a time: the one that plays.
 // Mends: a long list opened every file at once and ran out of file handles.
 TEST_F(MusicPlayerTest, ALongListKeepsOnlyThePlayingFileOpen) {
   std::string lists = "<FILELIST><FILE id=\"one\" name=\"music/one\"/><FILE id=\"two\" name=\"music/two\"/></FILELIST>"
                       "<MUSIC_LIST name=\"long\">";
-  for (int i = 0; i < 50000; ++i) lists += i % 2 ? "<SOUND id=\"two\"/>" : "<SOUND id=\"one\"/>";
+  for (int i = 0; i < 4000; ++i) lists += i % 2 ? "<SOUND id=\"two\"/>" : "<SOUND id=\"one\"/>";
   lists += "</MUSIC_LIST><ENVIRONMENT_LIST name=\"loop\"><SOUND id=\"one\"/><SOUND id=\"two\"/></ENVIRONMENT_LIST>";
   ShutdownMusicPlayer();
   CMusicPlayer& player = tree_.Player(lists);
-  ASSERT_EQ(player.FindMusicList("long")->entries.size(), 50000u);
+  ASSERT_EQ(player.FindMusicList("long")->entries.size(), 4000u);
   EXPECT_EQ(AudioStreamCount(), 0);
   player.PlayMusic("long");
   player.PlayEnvironment("loop");

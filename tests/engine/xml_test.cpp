@@ -409,6 +409,43 @@ TEST(XmlLoad, TextLongerThanTheCeilingIsRefused) {
   EXPECT_TRUE(log.Contains("longer than"));
 }
 
+// Mends: a content file of tens of thousands of elements (a map of 51,120 animations)
+// loaded whole and drew at a third of a frame a second; and a refused file left only a
+// black screen and a log line: the player is told, once a file.
+TEST(XmlLoad, AFileOfMoreElementsThanTheBoundIsRefusedAndThePlayerIsToldOnce) {
+  TempDir dir;
+  auto map = [](size_t elements) {
+    std::string text = "<MAP>";
+    for (size_t i = 1; i < elements; ++i) text += "<ANIM/>";
+    return text + "</MAP>";
+  };
+  const std::string fits = dir.Write("fits.xml", map(kMaxXmlElements)).string();
+  const std::string over = dir.Write("over.xml", map(kMaxXmlElements + 1)).string();
+  const std::string deep = dir.Write("deep.xml", Nested(kMaxXmlNesting + 1)).string();
+  TXmlNode converted;
+  ASSERT_TRUE(TXmlNode::ConvertXmlFile(fits, converted));
+  const std::vector<uint8_t> content = converted.CopyOutContent();
+  std::string twice(content.begin(), content.end());
+  twice += twice;
+  dir.Write("twice.xmla", twice);  // two whole maps: twice the elements of one
+
+  LogCapture log;
+  TXmlNode node;
+  EXPECT_TRUE(TXmlNode::LoadXmlFile(fits, node));
+  EXPECT_TRUE(log.errors().empty());
+  for (const std::string& path : {over, deep, Path(dir, "twice.xml")}) {
+    SCOPED_TRACE(path);
+    for (int load = 0; load < 2; ++load) EXPECT_FALSE(TXmlNode::LoadXmlFile(path, node));
+    EXPECT_FALSE(node.HasChildren());
+    const std::string told = std::filesystem::path(PrecompiledXmlPath(path)).stem().string();
+    size_t tellings = 0;
+    for (const std::string& line : log.all())
+      tellings +=
+          line.find("is damaged and could not be read") != std::string::npos && line.find(told) != std::string::npos;
+    EXPECT_EQ(tellings, 1u);
+  }
+}
+
 // Mends: a name with a second '.' loaded another document's precompiled twin.
 TEST(XmlLoad, PrecompiledTwinReplacesOnlyTheLastExtension) {
   EXPECT_EQ(PrecompiledXmlPath("assets/effects/fade.xml"), "assets/effects/fade.xmla");

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "anim/core/anim_function.h"
+#include "anim/core/handle.h"
 #include "game/level/game_panel.h"
 #include "game/level/orders/order_money.h"
 #include "game/world/effects/money_string.h"
@@ -87,6 +90,29 @@ TEST_F(OrderCard, ACardPaysOnceByThePatienceLeft) {
   const int beforeLate = game_->GetMoney();
   late.OnMouseDown(0, 0);
   EXPECT_EQ(game_->GetMoney() - beforeLate, 50);
+}
+
+// Mends: the order's mend of its state (anything outside 0..99 reads as 0) made a money
+// in state -1 or 150 ready to pick; it is ready only while its state truncates to 0 or 1.
+TEST_F(OrderCard, MoneyIsReadyOnlyWhileItsStateIsZeroOrOne) {
+  StartDay(10, 2.6f);
+  COrder& card = *Card(0);
+  ReadyToPay(card);
+  const struct {
+    float state;
+    bool ready;
+  } cases[] = {
+      {.state = 0.0f, .ready = true},   {.state = 1.9f, .ready = true},    {.state = -0.5f, .ready = true},
+      {.state = -1.0f, .ready = false}, {.state = 2.0f, .ready = false},   {.state = 150.0f, .ready = false},
+      {.state = 1e30f, .ready = false}, {.state = -1e30f, .ready = false}, {.state = NAN, .ready = true},
+  };
+  CFloatHandle* state = AsFloatHandle(card.GetMoney()->GetAnimator().GetHandle("state"));
+  ASSERT_NE(state, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    state->SetValue(c.state);
+    EXPECT_EQ(card.GetMoney()->IsReady(), c.ready);
+  }
 }
 
 TEST_F(OrderCard, WithoutAPatienceTimeNothingDrainsAndTheFullPriceIsPaid) {

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "anim/models/layered_cleaner.h"
 #include "engine/assets/batch.h"
 #include "engine/settings/game_progress.h"
+#include "engine/settings/settings.h"
+#include "engine/settings/user_file_bound.h"
 #include "engine/strings/flag_text.h"
 #include "game/quest/build.h"
 #include "game/quest/panel/build_content.h"
@@ -279,6 +282,60 @@ TEST_P(ReportClickedAwayAsTheWindowCloses, IsPaidOnceAndDoesNotComeBack) {
   EXPECT_FLOAT_EQ(GetGameProgress()->mMoney, paid);
   EXPECT_EQ(GetGameProgress()->mBuildInfo.at("joe").deposit, 0);
   EXPECT_EQ(LiveDialog<CReportWindow>(), nullptr) << "the report comes back after the new start";
+}
+
+// Mends: a script's LoadMap of a map without a file left the room for a black map that
+// the save then named as the player's, so every later start opened it again.
+TEST_F(ProgressAfterRestart, ALoadMapOfNoMapKeepsThePlayerInTheRoomAndTheGameStartsOnTheCity) {
+  day_bot::FixedStepScope step(kFrameMs);
+  CBuild* build = EnterJoesBuild();
+  ASSERT_NE(build, nullptr);
+  day_bot::Frames(60);
+  const std::string activeMap = GetSettingsStore()->GetUserString("active_map", "");
+  for (const char* map : {"nosuchmap", "", "../maps/brooklin"}) {
+    SCOPED_TRACE(map);
+    build->LoadMap(map);
+    day_bot::Frames(60);
+    EXPECT_EQ(TopBuild(), build) << "the player stays in the room";
+    EXPECT_FALSE(GetSwitchingFlag());
+    EXPECT_EQ(GetSettingsStore()->GetUserString("active_map", ""), activeMap) << "the save names no other map";
+  }
+  QuitAndStartAgain();
+  EXPECT_EQ(CurrentGameMap->GetMapName(), "brooklin");
+  build = EnterJoesAgain();
+  EXPECT_NE(build, nullptr) << "the room opens again";
+}
+
+// Mends: what a room's script stored had no total bound: the player's file grew past what
+// a save may write, and then nothing of the session was saved, nor any later save of it.
+// The one store that would take the file past its bound is refused; the rest is saved.
+TEST_F(ProgressAfterRestart, ARoomScriptStoringMoreThanAPlayersFileHoldsLeavesTheRestOfTheSessionSaved) {
+  day_bot::FixedStepScope step(kFrameMs);
+  CBuild* build = EnterJoesBuild();
+  ASSERT_NE(build, nullptr);
+  day_bot::Frames(60);
+  GetGameProgress()->mMoney = 1234.0f;
+  // About 4.9 MB of values, each entity held to its own cap.
+  build->RunScriptChunk(R"(local big = 'x'
+    while #big < 32768 do big = big .. big end
+    local ids = {'paper', 'peel', 'can', 'cup', 'wrapper'}
+    for i = 1, 5 do
+      for k = 1, 30 do SetValue(ids[i], 'junk' .. k, big) end
+    end)");
+  ASSERT_EQ(build->FindEntity("wrapper")->GetValue("junk30").size(), 32768u) << "the script ran whole";
+  TSettings& settings = *GetSettingsStore();
+  const std::string file = settings.SectionFileName(settings.GetCurrentUser());
+
+  QuitAndStartAgain();
+  EXPECT_LE(std::filesystem::file_size(file), kMaxUserFileBytes);
+  EXPECT_FLOAT_EQ(GetGameProgress()->mMoney, 1234.0f);
+  build = EnterJoesAgain();
+  ASSERT_NE(build, nullptr);
+  EXPECT_NE(build->FindEntity("paper"), nullptr) << "the room as it was last saved";
+  // The next session saves as any other.
+  GetGameProgress()->mMoney = 777.0f;
+  QuitAndStartAgain();
+  EXPECT_FLOAT_EQ(GetGameProgress()->mMoney, 777.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Quits, ReportClickedAwayAsTheWindowCloses, testing::Values(true, false),

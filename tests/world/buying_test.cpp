@@ -43,13 +43,28 @@ TEST_F(Buying, APriceMissingOrZeroIsAHundredAndAnyOtherIsTruncated) {
   EXPECT_FALSE(Entity("a")->IsDrawn());  // hidden until offered
 }
 
-// Mends: a damaged price text reached an integer cast (undefined for "nan" or "1e30").
-TEST_F(Buying, ADamagedPriceIsHeldToTheMoneyRange) {
-  LoadBuild(R"(<BUY id="a" defModel="box" price="nan"/><BUY id="b" defModel="box" price="1e30"/>
-    <BUY id="c" defModel="box" price="-inf"/>)");
-  EXPECT_EQ(CastByTag<CBuyEntity>(Entity("a"))->GetPrice(), 100);  // no number: the default price
-  EXPECT_EQ(CastByTag<CBuyEntity>(Entity("b"))->GetPrice(), 1000000000);
-  EXPECT_EQ(CastByTag<CBuyEntity>(Entity("c"))->GetPrice(), -1000000000);
+// Mends: a damaged price text reached an integer cast (undefined for "nan" or "1e30");
+// and a price read through a float held to the money range lost whole numbers past 2^24
+// and took any price past 1e9 for damage.
+TEST_F(Buying, APriceIsEveryWholeIntAndOnlyWhatCannotBeAnIntIsMended) {
+  struct TCase {
+    const char* price;
+    int32_t read;
+  };
+  const TCase cases[] = {
+      {.price = "nan", .read = 100},  // no number: 0, which is the default price
+      {.price = "16777217", .read = 16777217},
+      {.price = "1500000000", .read = 1500000000},
+      {.price = "-1500000000.9", .read = -1500000000},
+      {.price = "2147483647", .read = 2147483647},
+      {.price = "1e30", .read = 2147483647},
+      {.price = "-inf", .read = -2147483647 - 1},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.price);
+    LoadBuild(std::string(R"(<BUY id="a" defModel="box" price=")") + test.price + R"("/>)");
+    EXPECT_EQ(CastByTag<CBuyEntity>(Entity("a"))->GetPrice(), test.read);
+  }
 }
 
 TEST_F(Buying, MoneyShortFailsAndEnoughPaysPlacesChecksTheTaskAndRunsTheHook) {

@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/settings/user_file_bound.h"
+
 struct lua_State;
 
 constexpr long kScriptInstructionBudget = 10'000'000;          // per outermost run
@@ -101,7 +103,7 @@ constexpr size_t kScriptStoredValueCap = size_t{1} * 1024 * 1024;  // per entity
 
 // A script may add values to the player's file (the map's SetStr) only while the whole
 // file, every record counted with its overhead and its backup, stays within this.
-constexpr size_t kScriptPlayerFileCap = size_t{2} * 1024 * 1024;
+constexpr size_t kScriptPlayerFileCap = kMaxUserFileBytes;
 
 // A script may add entities to a view while the view's entities, each counted as its id
 // and this many bytes, stay within kScriptStoredValueCap (about a thousand entities).

@@ -28,6 +28,8 @@ void COrderMoney::Update(float dt) {
 }
 
 bool COrderMoney::IsReady() const {
-  const int state = WholeStateFromHandle(animator_.GetHandleFloat("state"));
+  // Truncated as any state is; the order's own mend (every value outside 0..99 reads as
+  // 0) would make a money in state -1 or 150 ready to pick.
+  const int state = WholeIntFromHandle(animator_.GetHandleFloat("state"));
   return state == 0 || state == 1;
 }

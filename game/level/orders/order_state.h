@@ -4,6 +4,7 @@
 // and must not change.
 
 #include <cmath>
+#include <cstdint>
 #include <ostream>
 
 enum class TOrderState : int {
@@ -23,6 +24,15 @@ enum class TOrderState : int {
 // or far out, from a damaged animation file) reads as 0 rather than reaching an
 // undefined integer cast.
 inline int WholeStateFromHandle(float value) { return value >= 0.0f && value < 100.0f ? static_cast<int>(value) : 0; }
+
+// A handle's value truncated toward zero to an int; only what cannot be an int (NaN, or
+// beyond the int range) is mended: NaN reads as 0, the rest as the nearer int limit.
+inline int WholeIntFromHandle(float value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483647.0f) return INT32_MAX;
+  if (value <= -2147483648.0f) return INT32_MIN;
+  return static_cast<int>(value);
+}
 
 inline TOrderState OrderStateFromHandle(float value) { return static_cast<TOrderState>(WholeStateFromHandle(value)); }
 

@@ -80,7 +80,7 @@ void CCrossLoader::OnButton(const std::string& name) {
   if (state_ != kCreated && state_ != kIntro) return;
   TWindow* oldMap = oldMap_.Get();
   if (name != "close") {
-    if (oldMap && MapAccess().CanTravelTo(oldMap, name)) {
+    if (oldMap && MapAccess().CanTravelTo(oldMap, name) && MapAccess().Exists(name)) {
       for (auto& button : buttons_) button->OnMouseMove(TPoint(0, 0));
       GoTo(name);
     } else {

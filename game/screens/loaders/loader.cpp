@@ -22,6 +22,8 @@ namespace {
 constexpr char kMenuLoaderFile[] = "mainmenu/menu_loader.xml";
 constexpr char kTextureName[] = "loader";
 constexpr char kActiveQuest[] = "active_quest";
+// The city the game starts in.
+constexpr char kStartMap[] = "brooklin";
 
 std::string UserString(const std::string& key) {
   TSettings* settings = GetSettingsStore();
@@ -292,5 +294,11 @@ void CFinalLoader::Reveal() {
 
 void StartMenuLoader(TWindow* menu, const std::string& mapName) {
   MapAccess().RenewLocationPanel();  // the last game's goes, when it still exists
-  new CLoader(menu, mapName);
+  // A save that names a map without a file would open a black map at every start.
+  std::string map = mapName;
+  if (map != kStartMap && !MapAccess().Exists(map)) {
+    LogError("Loader: the saved map \"%.64s\" does not exist; the game opens on \"%s\"", map.c_str(), kStartMap);
+    map = kStartMap;
+  }
+  new CLoader(menu, map);
 }

@@ -28,6 +28,8 @@ class TMapAccess {
   virtual void CheckFirstVisit(TWindow*) {}
   virtual void SetPrices(TWindow*) {}
   virtual bool CanTravelTo(TWindow*, const std::string&) { return false; }
+  // True when a map of that name can be built (its file is there).
+  virtual bool Exists(const std::string&) { return false; }
   // Calls the map script's hook with empty arguments.
   virtual void CallHook(TWindow*, const std::string&) {}
 

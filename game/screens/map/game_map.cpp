@@ -7,6 +7,7 @@
 #include "game/screens/menus/main_menu.h"
 
 #include "engine/app/engine_main.h"
+#include "engine/assets/asset_path.h"
 #include "engine/assets/batch.h"
 #include "engine/settings/developer_profile.h"
 #include "engine/settings/game_progress.h"
@@ -22,6 +23,7 @@
 #include "game/screens/map/loc_switcher.h"
 #include "game/screens/map/map_element.h"
 #include "game/screens/map/map_location.h"
+#include "platform/fs/case_lookup.h"
 #include "platform/runtime/log.h"
 #include "ui/cursors.h"
 #include "ui/window_manager.h"
@@ -79,9 +81,18 @@ void CGameMap::SetMap(const std::string& name, int defaultStage) {
   UpdateRect();
 }
 
+std::string CGameMap::MapFilePathFor(const std::string& name) {
+  return "maps/" + name + "/map" + (GetGameMode() == "timed" ? "_timed" : "") + ".xml";
+}
+
+bool CGameMap::MapExists(const std::string& name) {
+  if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." || name == "..") return false;
+  const std::string path = kAssetRoot + MapFilePathFor(name);
+  return !FindFileIgnoringCase(PrecompiledXmlPath(path)).empty() || !FindFileIgnoringCase(path).empty();
+}
+
 int CGameMap::LoadMapFile() {
-  const std::string mode = GetGameMode();
-  mapFilePath_ = "maps/" + mapName_ + "/map" + (mode == "timed" ? "_timed" : "") + ".xml";
+  mapFilePath_ = MapFilePathFor(mapName_);
   mapFile_ = std::make_unique<TXmlNode>();
   mapRoot_ = TXmlNode::LoadXml(mapFilePath_, *mapFile_) ? FirstChild(*mapFile_) : nullptr;
   if (!mapRoot_) LogError("Map '%s': \"%s\" could not be read", mapName_.c_str(), mapFilePath_.c_str());

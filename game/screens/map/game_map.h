@@ -7,7 +7,6 @@
 
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +44,9 @@ class CGameMap : public TWindow {
   // The map file LoadMapFile read, for the errors of its elements.
   const std::string& GetMapFilePath() const { return mapFilePath_; }
   int GetStage() const { return stage_; }
+  // True when a map of that name has its file (for the player's game mode): a journey
+  // to any other name would open a black map, and the save would keep opening it.
+  static bool MapExists(const std::string& name);
   // Reads the map file of the player's game mode; answers the number of build steps
   // (one for the content, one per restaurant at or below the stage).
   int LoadMapFile();
@@ -106,6 +108,8 @@ class CGameMap : public TWindow {
   CQuest* GetCurrentLocationWindow() const;
 
  private:
+  // The map file of that name for the player's game mode, under the asset folder.
+  static std::string MapFilePathFor(const std::string& name);
   // The element of the map file as a decoration or marker (stage already checked).
   void AddElement(TXmlNode& element);
   void LoadContent();
@@ -139,9 +143,6 @@ class CGameMap : public TWindow {
   int eventReloads_ = 0;
   // What the script stored through SetStr in the player's section: bytes per key, and
   // their sum with the keys, held to the script storage cap.
-  // The bytes of the player's file, measured at the script's first SetStr and followed
-  // from then on by what the script stores.
-  std::optional<size_t> playerFileBytes_;
 };
 
 // The newest map; null when none exists.

@@ -143,20 +143,15 @@ void CGameMap::SetStr(std::string key, std::string value) {
     return;
   }
   // The player's file keeps what the script stores there, start after start: it may grow
-  // only while the whole file stays within its cap, counted with every record's overhead,
-  // the backup the next save adds and the key's entry in the list.
-  if (!playerFileBytes_) playerFileBytes_ = settings->UserFileBytes();
-  const std::string old = settings->GetUserString(key, "");
-  const size_t before = old.empty() ? 0 : 2 * (kSetRecordOverhead + key.size() + old.size()) + 8 + key.size();
-  const size_t after = 2 * (kSetRecordOverhead + key.size() + value.size()) + 8 + key.size();
-  const size_t fileAfter = *playerFileBytes_ - std::min(before, *playerFileBytes_) + after;
-  if (after > before && fileAfter > kScriptPlayerFileCap) {
+  // only while the whole file stays within its bound, counted as the store counts it.
+  const size_t old = settings->GetUserString(key, "").size();
+  const size_t fileAfter = settings->UserFileBytesWith(TSettings::EUserValue::String, key, value.size());
+  if (value.size() > old && fileAfter > kScriptPlayerFileCap) {
     RefuseScriptRequest(FormatString(
         "SetStr('%.64s') refused: the player's file would keep %zu bytes, over its cap of %zu for script values",
         key.c_str(), fileAfter, kScriptPlayerFileCap));
     return;
   }
-  playerFileBytes_ = fileAfter;
   settings->SetUserString(key, value);
 }
 
@@ -210,6 +205,11 @@ void CGameMap::ModalTextMessage(std::string text, std::string when) {
 
 void CGameMap::LoadMap(std::string map) {
   if (FindChild("loader")) return;
+  // An empty name lets the player choose; an unknown one would fly to a black map.
+  if (!map.empty() && !MapExists(map)) {
+    LogError("Map '%s': LoadMap('%.64s') refused: there is no such map", mapName_.c_str(), map.c_str());
+    return;
+  }
   ChargeScriptWork(kScriptOpenerInstructions);
   auto* loader = new CCrossLoader(this);
   if (!map.empty()) loader->GoTo(map);

@@ -49,6 +49,7 @@ class CGameMapAccess : public TMapAccess {
     CGameMap* map = AsMap(window);
     return map && map->CanTravelTo(city);
   }
+  bool Exists(const std::string& name) override { return CGameMap::MapExists(name); }
   void CallHook(TWindow* window, const std::string& hook) override {
     if (CGameMap* map = AsMap(window)) map->CallHook(hook, "", "");
   }

@@ -55,7 +55,15 @@ void InstallWorldMapLinks() {
   services.showFilm = [](CQuest*, const std::string& film, const std::string& second) {
     new CMovieLoader(film, second);
   };
-  services.loadMap = [](CQuest* quest, const std::string& map) { new CFinalLoader(quest, map); };
+  services.loadMap = [](CQuest* quest, const std::string& map) {
+    // Refused before the quest is left: the journey would end on a black map that the
+    // save then named as the player's, to be opened again at every start.
+    if (!CGameMap::MapExists(map)) {
+      LogError("Quest '%s': LoadMap('%.64s') refused: there is no such map", quest->GetName().c_str(), map.c_str());
+      return;
+    }
+    new CFinalLoader(quest, map);
+  };
   services.runMapScript = [](CQuest* quest, const std::string& text) { RunMapScript(MapOf(quest), text); };
   services.setCurrentLocation = [](CQuest* quest) {
     if (CGameMap* map = MapOf(quest)) map->SetCurrentLocationWindow(quest);

@@ -9,7 +9,6 @@
 #include "engine/app/application.h"
 #include "engine/assets/batch.h"
 #include "engine/math/float_math.h"
-#include "engine/settings/money_limit.h"
 #include "engine/strings/flag_text.h"
 #include "engine/strings/money_text.h"
 #include "engine/util/number_in_range.h"
@@ -23,8 +22,7 @@ CPricer::CPricer(CEntity* entity) : entity_(entity) {
   // An effect file that lacks one of the handles or models read here (damaged or edited
   // content) gives a null one: each is checked, so the effect plays without that part
   // instead of crashing on it. The same goes for an effect made without its object.
-  const int64_t price =
-      entity ? ReadWholeNumberInRange(entity->GetValue("price"), -kMoneyLimit, kMoneyLimit, "price") : 0;
+  const int64_t price = entity ? ReadWholeNumber(entity->GetValue("price"), "price") : 0;
   text_ = FormatMoneyText(Localize("money_template"), price);
   if (auto* label = CastByTag<CText>(animator_->GetModel("text"))) label->SetText(text_);
   auto* priceModel = CastByTag<CSpriteTransformModel>(animator_->GetModel("price"));

@@ -293,6 +293,7 @@ TEST_F(Loaders, WithoutTheChoosersAtlasNoRestaurantGetsAButton) {
 
 TEST_F(Loaders, ARestaurantOfAnotherCityStartsTheJourneyAndClicksWaitMeanwhile) {
   StartIn();
+  Write("maps/paris/map.xml", "<MAP/>");
   Launch();
   GetGameProgress()->SetRestaurantState("joe", 1);
   GetGameProgress()->SetRestaurantState("boncafe", 1);
@@ -359,6 +360,46 @@ TEST_F(Loaders, TheJourneyFliesInFourStepsAndOpensTheNewCity) {
   ASSERT_NE(CurrentLocationPanel, nullptr);
   EXPECT_EQ(CurrentLocationPanel->GetParent(), island);
   EXPECT_FALSE(GetSwitchingFlag());
+}
+
+// Mends: a journey to a map without a file ended on a black map, which the save then
+// named as the player's, to be opened at every later start.
+TEST_F(Loaders, AJourneyToAMapWithoutAFileIsRefusedAndTheMapStays) {
+  StartIn();
+  Launch();
+  CGameMap* map = OpenWorldMap("brooklin", 0);
+  testing_support::LogCapture log;
+  for (const char* name : {"nosuchmap", "../brooklin", "brooklin/"}) {
+    SCOPED_TRACE(name);
+    map->LoadMap(name);
+    EXPECT_EQ(map->FindChild("loader"), nullptr);
+    EXPECT_TRUE(log.Contains("there is no such map"));
+  }
+  // The city buttons of a journey the player chose refuse it the same way.
+  Store().SetUserString("maldives_map_visted", "true");  // the island is allowed, but has no file here
+  auto* journey = new CCrossLoader(map);
+  TSafePointer<TWindow*> alive = journey;
+  journey->OnButton("maldives");
+  EXPECT_FALSE(journey->IsDestinationChosen());
+  RunWhileAlive(alive);
+  EXPECT_EQ(TopMap(), map);
+  EXPECT_EQ(Store().GetUserString("active_map", ""), "");
+}
+
+// Mends: a save that named a map without a file opened a black map at every start.
+TEST_F(Loaders, ASaveNamingAMapWithoutAFileStartsOnTheCity) {
+  StartIn();
+  Launch();
+  auto* menu = new TMainMenu;
+  OpenWindow(menu);
+  StartMenuLoader(menu, "nosuchmap");
+  auto* loader = CastByTag<CLoader>(menu->FindChild("loader"));
+  ASSERT_NE(loader, nullptr);
+  TSafePointer<TWindow*> alive = loader;
+  RunWhileAlive(alive);
+  ASSERT_NE(TopMap(), nullptr);
+  EXPECT_EQ(TopMap()->GetMapName(), "brooklin");
+  EXPECT_EQ(Store().GetUserString("active_map", ""), "brooklin");
 }
 
 TEST_F(Loaders, CloseLeavesThePlayerOnTheOldMap) {
