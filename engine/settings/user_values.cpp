@@ -107,7 +107,7 @@ void TSettings::KeepBackupsOfListedValues(TSection& s) {
   if (kept)
     LogError(
         "settings: the damage in the file of %s could not be placed; the backups of its %zu saved values are kept "
-        "as they are",
+        "as they are until a save has written the file whole",
         s.name.c_str(), kept);
 }
 
