@@ -128,7 +128,9 @@ void TSettings::SetUserInt(const std::string& key, int value) {
 void TSettings::SetUserBinary(const std::string& key, uint32_t size, const void* bytes) {
   if (!bytes) return;
   if (IsRefusedForNul(key, "", mCurrentUser)) return;
-  ReleaseKeptBackup(kBinaryList, key);
+  const SBinary* old = GetBinary(key, mCurrentUser);
+  if (!old || BinaryBlockBytes(*old) != std::string_view(static_cast<const char*>(bytes), size))
+    ReleaseKeptBackup(kBinaryList, key);
   SetBinaryCopy(key, bytes, size, mCurrentUser);
   RegisterUserKey(kBinaryList, key);
 }
