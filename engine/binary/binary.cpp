@@ -128,8 +128,11 @@ std::string SBinary::ReadString() {
   int32_t count = ReadU16();
   const uint8_t* p = Take(count);
   if (!p) return std::string();
-  const void* nul = std::memchr(p, 0, count);
-  size_t length = nul ? static_cast<const uint8_t*>(nul) - p : count;
+  // The text runs to its first NUL, also past the count when none lies within it; the
+  // buffer's end stops it where no NUL follows at all.
+  const size_t left = static_cast<size_t>(data_ + size_ - p);
+  const void* nul = std::memchr(p, 0, left);
+  size_t length = nul ? static_cast<const uint8_t*>(nul) - p : left;
   return std::string(reinterpret_cast<const char*>(p), length);
 }
 

@@ -56,7 +56,8 @@ class SBinary {
   int32_t ReadI32() { return static_cast<int32_t>(ReadU32()); }
   float ReadFloat();
   bool ReadBytes(void* out, int32_t count);
-  // A buffer text; it ends at its first NUL even when the stored count is larger.
+  // A buffer text: it starts after its count and ends at its first NUL, before the count
+  // or after it (at the buffer's end when no NUL follows); the cursor passes the count.
   std::string ReadString();
 
   // Appends bytes; refused (false, failed) on a borrowed buffer, which is not ours to

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/settings/binary_block.h"
@@ -360,6 +362,31 @@ std::string WriteSetFile(const TSettings::TSection& section) {
 
 namespace {
 
+// The value a record read in order stored last, and where that record ends.
+struct TLastStored {
+  uint8_t tag = 0;
+  std::string key;
+  size_t end = std::string_view::npos;
+};
+
+// Takes the last stored value back out when damage follows its record at once and the
+// damaged bytes go on a run of one byte value that reaches back into the record's own
+// last byte (zeroed or erased blocks): the damage may have begun inside it, and a value
+// whose bytes no check covers is not taken as whole. The record is dropped for that.
+void DropValueDamageMayHaveReached(std::string_view bytes, size_t damageStart, TLastStored& last,
+                                   TSettings::TSection& section, const std::string& fileName) {
+  if (last.end != damageStart || damageStart == 0 || bytes[damageStart - 1] != bytes[damageStart]) return;
+  switch (last.tag) {
+    case kTagInt: section.ints.erase(last.key); break;
+    case kTagFloat: section.floats.erase(last.key); break;
+    case kTagText: section.strings.erase(last.key); break;
+    default: section.binaries.erase(last.key); break;
+  }
+  LogError("%s: the record of %s ends where damage begins and may hold part of it; it is dropped", fileName.c_str(),
+           last.key.c_str());
+  last = TLastStored();
+}
+
 // Reads records in order, resynchronising after damage: for files whose damage the
 // check record cannot place.
 bool ReadRecordsInOrder(std::string_view bytes, TSettings::TSection& section, const std::string& fileName,
@@ -380,6 +407,10 @@ bool ReadRecordsInOrder(std::string_view bytes, TSettings::TSection& section, co
   // records whose values looked like records.
   std::optional<TRecordReach> reach;
   if (strict) reach.emplace(bytes, true);
+  TLastStored last;
+  auto stored = [&](bool inserted, uint8_t tag, const std::string& key) {
+    if (inserted) last = {tag, key, reader.Position()};
+  };
   while (!reader.AtEnd()) {
     size_t recordStart = reader.Position();
     const size_t end = RecordEnd(bytes, recordStart);
@@ -400,6 +431,7 @@ bool ReadRecordsInOrder(std::string_view bytes, TSettings::TSection& section, co
       }
       // A file with check records holds nothing but records: this one's tag is damaged.
       damaged = true;
+      DropValueDamageMayHaveReached(bytes, recordStart, last, section, fileName);
       const size_t resume = NextRecordStart(bytes, recordStart + 1);
       LogError("%s: damaged record at byte %zu; %s", fileName.c_str(), recordStart,
                resume >= bytes.size() ? "no whole record follows"
@@ -432,21 +464,22 @@ bool ReadRecordsInOrder(std::string_view bytes, TSettings::TSection& section, co
       if (sound && check && check->owner.empty()) check->owner = owner;
     } else if (sound && tag == kTagInt) {
       uint32_t value = reader.U32(&complete);
-      section.ints.emplace(key, static_cast<int32_t>(value));
+      stored(section.ints.emplace(key, static_cast<int32_t>(value)).second, tag, key);
     } else if (sound && tag == kTagFloat) {
       uint32_t bits = reader.U32(&complete);
       float value;
       std::memcpy(&value, &bits, sizeof value);
-      section.floats.emplace(key, value);
+      stored(section.floats.emplace(key, value).second, tag, key);
     } else if (sound && tag == kTagText) {
       std::string value;
       sound = reader.Text(&value);
-      if (sound) section.strings.emplace(key, std::move(value));
+      if (sound) stored(section.strings.emplace(key, std::move(value)).second, tag, key);
     } else if (sound && tag == kTagBinary) {
       std::string_view block;
       sound = reader.SizedBlock(&block, &complete);
       if (sound && !section.binaries.count(key))
-        section.binaries.emplace(key, MakeBinaryBlock(block.data(), static_cast<uint32_t>(block.size())));
+        stored(section.binaries.emplace(key, MakeBinaryBlock(block.data(), static_cast<uint32_t>(block.size()))).second,
+               tag, key);
     }
     if (!sound) {
       damaged = true;
@@ -531,32 +564,64 @@ void ReadSavedRecords(std::string_view bytes, size_t end, TSettings::TSection& s
   for (size_t at = 0; at < end; at = RecordEnd(records, at)) StoreWholeRecord(records, at, section, check);
 }
 
-// A damaged file whose check record lists the start and checksum of every record: a
-// record is read only where the bytes at a listed start, or right after the record
-// before it (for a start the damage hit), make a whole record that matches the listed
-// checksum. Every other byte is dropped unread: the damage costs only the records it
-// hit, or whose entry in the list it hit. False when the list vouches for no record.
+// The records a check table lists: their starts and checksums, and their checksums by
+// length. A record's length is the distance from its listed start to the next one (for
+// the last, to the count of bytes the table covers), so a record is found by its length
+// only while its entry and the next one are whole, and by its start wherever it has not
+// moved: an entry the damage hit costs only its record unless that record moved too.
+class TListedChecks {
+ public:
+  explicit TListedChecks(std::string_view table) {
+    const size_t listed = (table.size() - 8) / 8;
+    for (size_t n = 0; n < listed; ++n) {
+      const uint32_t start = GetU32(table, 8 + 8 * n);
+      const uint32_t end = n + 1 < listed ? GetU32(table, 16 + 8 * n) : GetU32(table, 0);
+      const uint32_t crc = GetU32(table, 12 + 8 * n);
+      starts_.insert(start);
+      startsAndChecks_.insert(uint64_t(start) << 32 | crc);
+      if (end > start) checksByLength_[end - start].insert(crc);
+    }
+  }
+
+  // True when the record at `at` is one the table lists, at its listed start or moved.
+  bool Holds(size_t at, std::string_view record) const {
+    const bool listedStart = starts_.count(static_cast<uint32_t>(at));
+    auto ofLength = checksByLength_.find(static_cast<uint32_t>(record.size()));
+    if (!listedStart && ofLength == checksByLength_.end()) return false;
+    const uint32_t crc = Crc32(record);
+    return (listedStart && startsAndChecks_.count(uint64_t(at) << 32 | crc)) ||
+           (ofLength != checksByLength_.end() && ofLength->second.count(crc));
+  }
+
+ private:
+  std::unordered_set<uint32_t> starts_;
+  std::unordered_set<uint64_t> startsAndChecks_;
+  std::unordered_map<uint32_t, std::unordered_set<uint32_t>> checksByLength_;
+};
+
+// A damaged file whose check record lists the start and checksum of every record: every
+// whole record whose length and checksum are listed is read, wherever it now lies (a
+// record duplicated, moved or shifted by bytes before it is still the record the game
+// saved). Every other byte is dropped unread: the damage costs only the records it hit,
+// or whose entry in the list it hit. False when the list vouches for no record.
 bool ReadListedRecords(std::string_view bytes, const TCheckRecordSpot& spot, TSettings::TSection& section,
                        const std::string& fileName, TSetFileCheck* check) {
   if (spot.value.size() < 16) return false;
   const std::string_view records = bytes.substr(0, spot.at);
-  const size_t listed = (spot.value.size() - 8) / 8;
-  size_t next = 0;  // where the record after the last one read begins
+  const TListedChecks checks(spot.value);
+  size_t next = 0;  // where the record after the last one read ends
   size_t kept = 0;
-  for (size_t n = 0; n < listed; ++n) {
-    const size_t start = GetU32(spot.value, 8 + 8 * n);
-    const uint32_t crc = GetU32(spot.value, 12 + 8 * n);
-    for (size_t candidate : {start, next}) {
-      if (candidate < next || candidate >= records.size()) continue;
-      const size_t end = RecordEnd(records, candidate);
-      if (end == std::string_view::npos || Crc32(records.substr(candidate, end - candidate)) != crc) continue;
-      if (candidate > next)
-        LogError("%s: bytes %zu to %zu match no listed checksum and are dropped", fileName.c_str(), next, candidate);
-      StoreWholeRecord(records, candidate, section, check);
-      next = end;
-      ++kept;
-      break;
+  for (size_t at = 0; at < records.size();) {
+    const size_t end = RecordEnd(records, at);
+    if (end == std::string_view::npos || !checks.Holds(at, records.substr(at, end - at))) {
+      ++at;
+      continue;
     }
+    if (at > next)
+      LogError("%s: bytes %zu to %zu match no listed checksum and are dropped", fileName.c_str(), next, at);
+    StoreWholeRecord(records, at, section, check);
+    next = at = end;
+    ++kept;
   }
   if (kept == 0) return false;
   if (next < records.size())

@@ -53,8 +53,10 @@ struct TSetFileCheck {
 //   damaged or bytes follow it (ignored as damage). A value whose bytes look like records
 //   is a value.
 // - A damaged file whose check record lists the record checksums keeps exactly the
-//   records that match their listed checksum (the list itself may be damaged: an entry
-//   it hit costs only its record); every other byte is dropped unread.
+//   records that match a listed length and checksum, wherever they now lie (a record
+//   duplicated or moved costs nothing; the list itself may be damaged: an entry it hit
+//   costs only its record, unless the record moved too); every other byte is dropped
+//   unread.
 // - A file without check records (as older saves are), or whose check record cannot be
 //   found or holds no list: bytes that are no tag are skipped; every record that parses
 //   whole is stored, whatever its value holds; a length that does not fit in what is

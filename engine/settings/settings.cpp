@@ -86,6 +86,16 @@ void TSettings::TSection::Clear() {
 
 std::string GetUserDataFolder() { return AppDataFolder(); }
 
+bool IsStorableText(const std::string& text) { return text.find('\0') == std::string::npos; }
+
+// A key or text holding a NUL would be read back cut at it: a key as another key (and a
+// key list naming it would lose every entry after it), a text without its tail.
+bool IsRefusedForNul(const std::string& key, const std::string& text, const std::string& section) {
+  if (IsStorableText(key) && IsStorableText(text)) return false;
+  LogError("settings: %s in %s is refused: its key or value holds a NUL byte", key.c_str(), section.c_str());
+  return true;
+}
+
 bool IsProfileFileNumber(const std::string& text) {
   return IsPlainNumber(text) && text.size() <= 9 && std::stol(text) > 0;
 }
@@ -143,6 +153,7 @@ std::vector<uint8_t> TSettings::GetBinaryCopy(const std::string& key, const std:
 }
 
 void TSettings::SetInt(const std::string& key, int value, const std::string& section) {
+  if (IsRefusedForNul(key, "", section)) return;
   if (TSection* s = FindSection(section))
     s->ints[key] = value, s->userFileBytes = TSection::kUncounted;
   else
@@ -150,6 +161,7 @@ void TSettings::SetInt(const std::string& key, int value, const std::string& sec
 }
 
 void TSettings::SetFloat(const std::string& key, float value, const std::string& section) {
+  if (IsRefusedForNul(key, "", section)) return;
   if (TSection* s = FindSection(section))
     s->floats[key] = value, s->userFileBytes = TSection::kUncounted;
   else
@@ -157,6 +169,7 @@ void TSettings::SetFloat(const std::string& key, float value, const std::string&
 }
 
 void TSettings::SetString(const std::string& key, const std::string& value, const std::string& section) {
+  if (IsRefusedForNul(key, value, section)) return;
   if (TSection* s = FindSection(section)) {
     s->strings[key] = value;
     s->listedKeys.erase(key);
@@ -166,7 +179,7 @@ void TSettings::SetString(const std::string& key, const std::string& value, cons
 }
 
 void TSettings::SetBinary(const std::string& key, std::unique_ptr<SBinary> value, const std::string& section) {
-  if (!value) return;
+  if (!value || IsRefusedForNul(key, "", section)) return;
   if (TSection* s = FindSection(section))
     s->binaries[key] = std::move(value), s->userFileBytes = TSection::kUncounted;
   else
@@ -223,7 +236,7 @@ void TSettings::LoadSection(const std::string& section) {
   s->readWhole = result != EReadResult::Ok || ReadSetRecords(bytes, *s, file, &check);
   // Damage the reader saw is kept aside before anything is saved over it: the next save
   // would write over records the reader could not vouch for.
-  if (!s->readWhole) KeepDamagedFile(*s, file, bytes);
+  if (!s->readWhole && KeepDamagedFile(*s, file, bytes)) NoteSaveFailure(ESaveFailure::ReadDamaged);
   // After damage in a player's file, a default or a damaged value must never be saved
   // over an intact backup: a lost listed value takes its backup's value again, and when
   // the damage could not be placed the backups are left as they are.
@@ -235,16 +248,18 @@ void TSettings::LoadSection(const std::string& section) {
   if (section == kDefault) MendProfileList();
 }
 
-void TSettings::KeepDamagedFile(TSection& s, const std::string& file, const std::string& bytes) {
+bool TSettings::KeepDamagedFile(TSection& s, const std::string& file, const std::string& bytes) {
   std::string copy = KeepDamagedCopy(file, bytes);
   if (!copy.empty()) {
     LogError("settings: %s did not read whole; a copy of it is kept as %s", file.c_str(), copy.c_str());
+    return true;
   } else {
     LogError("settings: %s did not read whole and no copy could be kept; section %s is not saved", file.c_str(),
              s.name.c_str());
     s.loaded = false;
     s.fileRefused = true;
     NoteSaveFailure(ESaveFailure::NotAFile);
+    return false;
   }
 }
 
@@ -271,7 +286,14 @@ void TSettings::SaveSection(const std::string& section) {
   }
   int error = 0;
   // A write refused after a fatal fault has no error number: the program is ending.
-  if (!WriteFileAtomic(file, bytes, &error) && error != 0) NoteSaveFailure(SaveFailureOf(error));
+  if (!WriteFileAtomic(file, bytes, &error)) {
+    if (error != 0) NoteSaveFailure(SaveFailureOf(error));
+    return;
+  }
+  // The file now holds the section whole: its values are no longer those of a damaged
+  // load, and the game saves after this one back them up again. Kept for good, a run
+  // after one damaged load was rolled back past every later game save at a crash.
+  s->keptBackups.clear();
 }
 
 void TSettings::NoteSaveFailure(ESaveFailure failure) {

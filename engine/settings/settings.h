@@ -22,6 +22,9 @@ enum class ESaveFailure {
   NotAFile,      // something that is no regular file (a folder, a device) in the file's place, or
                  // a file that could not be read and is therefore never saved over
   Other,
+  // Not a failed save but a saved file read back with damage: what it still held was
+  // kept and a copy of it put aside; the player is told as of a failed save, once.
+  ReadDamaged,
 };
 
 class TSettings {
@@ -44,9 +47,10 @@ class TSettings {
     // listing a key does not scan the list; dropped whenever the list's text is set.
     std::map<std::string, std::unordered_set<std::string>> listedKeys;
     // Listed keys, by list key, whose backups the game save leaves as they are: their
-    // values were read from a file whose damage could not be placed, so any of them may
-    // be damaged. Kept for the section's life, also when a later load reads the values
-    // back from the file they were saved to; Clear leaves them.
+    // values were read from a file whose damage could not be placed (any of them may be
+    // damaged), or were lost with a damaged record that had no backup. Kept until a save
+    // has written the section whole, or until the game sets the key to another value;
+    // Clear leaves them.
     std::map<std::string, std::unordered_set<std::string>> keptBackups;
     // What the file would take after the next game save (UserFileBytesWith), kept up to
     // date by the per-profile setters; any other change leaves it to be counted again.
@@ -133,7 +137,7 @@ class TSettings {
   void RestoreUserValues();
   // True for the keys the store keeps for itself in a profile's section (the key lists,
   // the save flag, backups, the file's own check and owner records) and for keys the
-  // lists cannot hold (';'): values the game's content may not set.
+  // lists cannot hold (';', a NUL byte): values the game's content may not set.
   static bool IsStoreKeptKey(const std::string& key);
   // The bytes the current profile's values take in its file, each record counted with
   // its overhead (kSetRecordOverhead) and a number as its four bytes.
@@ -166,10 +170,13 @@ class TSettings {
   // lists name keeps its backup as it was at the game saves of this run.
   void KeepBackupsOfListedValues(TSection& section);
   bool IsBackupKept(const char* listKey, const std::string& key) const;
+  // The game set the listed key to a new value: its next backup takes it.
+  void ReleaseKeptBackup(const char* listKey, const std::string& key);
   // Why name cannot be given to a new profile, or null when it can.
   const char* ProfileNameRefusal(const std::string& name) const;
-  // Keeps a copy of a file that did not read whole; without one the section is not saved.
-  void KeepDamagedFile(TSection& section, const std::string& file, const std::string& bytes);
+  // Keeps a copy of a file that did not read whole (true); without one the section is not
+  // saved.
+  bool KeepDamagedFile(TSection& section, const std::string& file, const std::string& bytes);
   // After "0.set" is read (or found missing): the profile list made whole again from
   // what survived in it and from the profiles' own files; every listed profile gets a
   // section and a file number.
@@ -208,6 +215,13 @@ constexpr size_t kSetRecordOverhead = 17;
 // Marks the current profile's game as in play ("save" = "no") or properly saved.
 void MarkSavePending(TSettings& settings);
 void MarkSaveSuccess(TSettings& settings);
+
+// True for a key or text value the store writes and reads back as it stands: one with no
+// NUL byte (a text read from a file ends at its first NUL).
+bool IsStorableText(const std::string& text);
+// Logs the refusal and answers true when key or text (of a value for section) is not
+// storable.
+bool IsRefusedForNul(const std::string& key, const std::string& text, const std::string& section);
 
 // The folder of the .set files (see AppDataFolder).
 std::string GetUserDataFolder();

@@ -56,24 +56,44 @@ void TSettings::RestoreLostUserValues(TSection& s) {
     return list == s.strings.end() ? std::vector<std::string>() : SplitNameList(list->second);
   };
   int restored = 0;
+  // A value lost with no backup left keeps the backup slot as the file had it: the next
+  // game save would otherwise write the value's default there.
+  int unbacked = 0;
+  auto keepBackup = [&](const char* listKey, const std::string& key) {
+    unbacked += s.keptBackups[listKey].insert(key).second;
+  };
   for (const std::string& key : listed(kStringList)) {
+    if (s.strings.count(key)) continue;
     auto backup = s.strings.find(key + "_backup");
-    if (!s.strings.count(key) && backup != s.strings.end()) s.strings[key] = backup->second, ++restored;
+    if (backup != s.strings.end())
+      s.strings[key] = backup->second, ++restored;
+    else
+      keepBackup(kStringList, key);
   }
   for (const std::string& key : listed(kIntList)) {
+    if (s.ints.count(key)) continue;
     auto backup = s.ints.find(key + "_backup");
-    if (!s.ints.count(key) && backup != s.ints.end()) s.ints[key] = backup->second, ++restored;
+    if (backup != s.ints.end())
+      s.ints[key] = backup->second, ++restored;
+    else
+      keepBackup(kIntList, key);
   }
   for (const std::string& key : listed(kBinaryList)) {
+    if (s.binaries.count(key)) continue;
     auto backup = s.binaries.find(key + "_backup");
-    if (!s.binaries.count(key) && backup != s.binaries.end()) {
-      const std::string_view bytes = BinaryBlockBytes(*backup->second);
-      s.binaries[key] = MakeBinaryBlock(bytes.data(), static_cast<uint32_t>(bytes.size()));
-      ++restored;
+    if (backup == s.binaries.end()) {
+      keepBackup(kBinaryList, key);
+      continue;
     }
+    const std::string_view bytes = BinaryBlockBytes(*backup->second);
+    s.binaries[key] = MakeBinaryBlock(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    ++restored;
   }
   if (restored)
     LogError("settings: %d saved values of %s were lost with damaged records; their backups stand in", restored,
+             s.name.c_str());
+  if (unbacked)
+    LogError("settings: %d saved values of %s were lost with damaged records and have no backup", unbacked,
              s.name.c_str());
 }
 
@@ -87,21 +107,44 @@ void TSettings::KeepBackupsOfListedValues(TSection& s) {
   if (kept)
     LogError(
         "settings: the damage in the file of %s could not be placed; the backups of its %zu saved values are kept "
-        "as they are",
+        "as they are until a save has written the file whole",
         s.name.c_str(), kept);
 }
 
 void TSettings::SetUserString(const std::string& key, const std::string& value) {
-  StoreUserValue(EUserValue::String, kStringList, key, value.size(), [&] { SetString(key, value, mCurrentUser); });
+  if (IsRefusedForNul(key, value, mCurrentUser)) return;
+  const bool changed = GetUserString(key, "") != value;
+  StoreUserValue(EUserValue::String, kStringList, key, value.size(), [&] {
+    if (changed) ReleaseKeptBackup(kStringList, key);
+    SetString(key, value, mCurrentUser);
+  });
 }
 
 void TSettings::SetUserInt(const std::string& key, int value) {
-  StoreUserValue(EUserValue::Int, kIntList, key, sizeof(int32_t), [&] { SetInt(key, value, mCurrentUser); });
+  if (IsRefusedForNul(key, "", mCurrentUser)) return;
+  const bool changed = GetUserInt(key, 0) != value;
+  StoreUserValue(EUserValue::Int, kIntList, key, sizeof(int32_t), [&] {
+    if (changed) ReleaseKeptBackup(kIntList, key);
+    SetInt(key, value, mCurrentUser);
+  });
 }
 
 void TSettings::SetUserBinary(const std::string& key, uint32_t size, const void* bytes) {
   if (!bytes) return;
-  StoreUserValue(EUserValue::Binary, kBinaryList, key, size, [&] { SetBinaryCopy(key, bytes, size, mCurrentUser); });
+  if (IsRefusedForNul(key, "", mCurrentUser)) return;
+  const SBinary* old = GetBinary(key, mCurrentUser);
+  const bool changed = !old || BinaryBlockBytes(*old) != std::string_view(static_cast<const char*>(bytes), size);
+  StoreUserValue(EUserValue::Binary, kBinaryList, key, size, [&] {
+    if (changed) ReleaseKeptBackup(kBinaryList, key);
+    SetBinaryCopy(key, bytes, size, mCurrentUser);
+  });
+}
+
+void TSettings::ReleaseKeptBackup(const char* listKey, const std::string& key) {
+  TSection* s = FindSection(mCurrentUser);
+  if (!s) return;
+  auto kept = s->keptBackups.find(listKey);
+  if (kept != s->keptBackups.end()) kept->second.erase(key);
 }
 
 bool TSettings::IsBackupKept(const char* listKey, const std::string& key) const {
@@ -139,7 +182,7 @@ bool TSettings::IsStoreKeptKey(const std::string& key) {
   constexpr std::string_view kBackup = "_backup";
   if (key.size() >= kBackup.size() && key.compare(key.size() - kBackup.size(), kBackup.size(), kBackup) == 0)
     return true;
-  return key.find(';') != std::string::npos;
+  return key.find(';') != std::string::npos || !IsStorableText(key);
 }
 
 size_t TSettings::UserFileBytes() const {

@@ -1,6 +1,7 @@
 #include "engine/text/font.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/text/text_layout.h"
 #include "platform/runtime/log.h"
@@ -9,9 +10,17 @@ namespace {
 
 constexpr int32_t kGlyphRecordBytes = 20;
 
+// The page name: its n bytes up to the first zero byte among them, all n when they hold
+// none (a buffer text would run on into the glyph count after them).
+std::string ReadPageName(SBinary& buffer) {
+  std::string name(buffer.ReadU16(), '\0');
+  if (!buffer.ReadBytes(name.data(), static_cast<int32_t>(name.size()))) return {};
+  return name.substr(0, name.find('\0'));
+}
+
 bool ReadSizeRecord(SBinary& buffer, TFontSize& record) {
   record.size = buffer.ReadI32();
-  record.page = buffer.ReadString();
+  record.page = ReadPageName(buffer);
   const int32_t glyphCount = buffer.ReadI32();  // a negative count promises no glyphs
   record.lineHeight = buffer.ReadI16();
   if (buffer.Failed() || glyphCount > buffer.Remaining() / kGlyphRecordBytes) return false;

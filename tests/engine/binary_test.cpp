@@ -41,6 +41,17 @@ TEST(SBinary, BufferTextEncodingRoundTrips) {
   p.Attach(padded, sizeof padded);
   EXPECT_EQ(p.ReadString(), "hi");
   EXPECT_EQ(p.ReadByte(), 0x07);
+  // A count shorter than the text: the text still runs to its NUL (at the buffer's end
+  // when none follows), the cursor passes only the count.
+  const uint8_t shortCount[] = {0x02, 0x00, 'a', 'b', 'c', 0x00, 0x02, 0x00, 'd', 'e'};
+  SBinary q;
+  q.Attach(shortCount, sizeof shortCount);
+  EXPECT_EQ(q.ReadString(), "abc");
+  EXPECT_EQ(q.ReadPos(), 4);
+  EXPECT_TRUE(q.Seek(6));
+  EXPECT_EQ(q.ReadString(), "de");
+  EXPECT_TRUE(q.AtEnd());
+  EXPECT_FALSE(q.Failed());
 }
 
 TEST(SBinary, ValuesAreLittleEndian) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "engine/app/application.h"
@@ -53,6 +55,21 @@ class GameProgressTest : public ::testing::Test {
   TApplication* previous = nullptr;
   std::unique_ptr<TSettings> settings;
 };
+
+// Where the record of a key begins and ends in a file the game wrote.
+struct TRecordAt {
+  size_t start, end;
+};
+
+TRecordAt RecordOf(const std::string& file, const std::string& key, char tag) {
+  const std::string head = std::string(1, tag) + Counted(key);
+  const size_t start = file.find(head);
+  size_t end = start + head.size();
+  if (tag <= 2) return {start, end + 4};
+  uint32_t count;
+  std::memcpy(&count, file.data() + end, 4);
+  return {start, end + 4 + count};
+}
 
 }  // namespace
 
@@ -266,4 +283,120 @@ TEST(GameEconomics, ShippedTableGivesEveryRestaurantItsFigures) {
     EXPECT_GT(std::stoi(table.GetString(r + "_order_min")), 50);
     EXPECT_LT(std::stoi(table.GetString(r + "_daily_min")), std::stoi(table.GetString(r + "_daily_max")));
   }
+}
+
+// Mends: a record duplicated or two records swapped in a player's file dropped every
+// intact record after them (money 1383 back to 1000, the restaurants' states reset), the
+// next save wrote that over the file and its backups, and the player was told nothing.
+TEST_F(GameProgressTest, ADuplicatedOrSwappedRecordCostsNothingAndThePlayerIsToldOnce) {
+  auto questKey = [](int n) { return "quest_" + std::to_string(n); };
+  {
+    TGameProgress& game = Load();
+    game.mMoney = 1383;
+    game.mStates["joe"] = 1;
+    game.mStates["western"] = 2;
+    for (int n = 0; n < 40; ++n) settings->SetUserString(questKey(n), "step " + std::to_string(n));
+    game.SaveGame();
+  }
+  EndGameProgress();
+  const std::string saved = folder.Read("1.set");
+  const TRecordAt money = RecordOf(saved, "money", 3);
+  const TRecordAt joe = RecordOf(saved, "joe_state", 3);
+  const TRecordAt quest = RecordOf(saved, "quest_7", 3);
+  ASSERT_LT(joe.end, quest.start);
+  ASSERT_NE(joe.end - joe.start, quest.end - quest.start);  // the records between them shift
+  auto span = [&](TRecordAt r) { return saved.substr(r.start, r.end - r.start); };
+  const struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"a record duplicated", saved.substr(0, money.end) + span(money) + saved.substr(money.end)},
+      {"two records swapped", saved.substr(0, joe.start) + span(quest) + saved.substr(joe.end, quest.start - joe.end) +
+                                  span(joe) + saved.substr(quest.end)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.Write("1.set", c.bytes);
+    for (int start = 0; start < 2; ++start) {  // the damaged load, then a load after a kill
+      SCOPED_TRACE(start);
+      NewStore();
+      TGameProgress& game = Load();
+      EXPECT_EQ(game.mMoney, 1383.0f);
+      EXPECT_EQ(game.GetRestaurantState("joe"), 1);
+      EXPECT_EQ(game.GetRestaurantState("western"), 2);
+      for (int n = 0; n < 40; ++n) {
+        EXPECT_EQ(settings->GetUserString(questKey(n), ""), "step " + std::to_string(n));
+        EXPECT_EQ(settings->GetUserString(questKey(n) + "_backup", ""), "step " + std::to_string(n));
+      }
+      // Told once, at the load that found the damage.
+      EXPECT_EQ(settings->TakeUnreportedSaveFailure(), start == 0 ? ESaveFailure::ReadDamaged : ESaveFailure::None);
+      EXPECT_EQ(settings->TakeUnreportedSaveFailure(), ESaveFailure::None);
+      game.SaveGame();
+      EndGameProgress();
+    }
+  }
+}
+
+// Mends: zeroing the last 4 KiB of a player's file (its check record and the tail of the
+// last backup, whose lengths stayed whole) kept that backup with its zeroed tail: the
+// load after a kill restored it over the intact value, and the game saved it again.
+TEST_F(GameProgressTest, AValueTheDamageMayHaveReachedIsNeverTakenAsWhole) {
+  std::vector<uint8_t> map(3000);
+  for (size_t i = 0; i < map.size(); ++i) map[i] = static_cast<uint8_t>(1 + i % 250);
+  {
+    TGameProgress& game = Load();
+    for (int n = 0; n < 100; ++n) settings->SetUserString("quest_" + std::to_string(n), std::string(60, 'a' + n % 26));
+    settings->SetUserBinary("joe_save", static_cast<uint32_t>(map.size()), map.data());
+    game.SaveGame();
+  }
+  EndGameProgress();
+  std::string bytes = folder.Read("1.set");
+  const TRecordAt backup = RecordOf(bytes, "joe_save_backup", 4);
+  ASSERT_GT(bytes.size(), 20000u);
+  ASSERT_LT(backup.start + 40, bytes.size() - 4096);  // its lengths stay whole
+  ASSERT_GT(backup.end, bytes.size() - 4096);         // its tail is zeroed
+  std::fill(bytes.end() - 4096, bytes.end(), '\0');
+  folder.Write("1.set", bytes);
+  for (int start = 0; start < 2; ++start) {  // each a load after a kill
+    SCOPED_TRACE(start);
+    NewStore();
+    TGameProgress& game = Load();
+    std::vector<uint8_t> read;
+    EXPECT_TRUE(settings->GetUserBinary("joe_save", read));
+    EXPECT_EQ(read, map);
+    const std::vector<uint8_t> kept = settings->GetBinaryCopy("joe_save_backup", "ann");
+    EXPECT_TRUE(kept.empty() || kept == map);
+    EXPECT_EQ(settings->GetUserString("quest_99", ""), std::string(60, 'a' + 99 % 26));
+    game.SaveGame();
+    EndGameProgress();
+  }
+}
+
+// Mends: after a load whose damage could not be placed the backups stayed as they were
+// for the rest of the run: a player who then played and saved, and whose game was
+// killed later, was rolled back to the values from before the damaged load.
+TEST_F(GameProgressTest, AfterADamagedLoadTheNextGameSaveBacksUpWhatThePlayerChanged) {
+  {
+    TGameProgress& game = Load();
+    settings->SetUserInt("coins", 40);
+    game.SaveGame();
+  }
+  EndGameProgress();
+  // The check record cut off: nothing places the damage.
+  std::string bytes = folder.Read("1.set");
+  bytes.resize(bytes.rfind("set_check") - 5);
+  folder.Write("1.set", bytes);
+  NewStore();
+  {
+    testing_support::LogCapture log;
+    TGameProgress& game = Load();
+    EXPECT_TRUE(log.Contains("could not be placed"));
+    EXPECT_EQ(settings->GetUserInt("coins", 0), 40);
+    settings->SetUserInt("coins", 55);
+    game.SaveGame();
+  }
+  EndGameProgress();
+  NewStore();  // the kill
+  Load();
+  EXPECT_EQ(settings->GetUserInt("coins", 0), 55);
 }

@@ -175,8 +175,10 @@ TEST(SettingsStore, DamagedRecordsNeverReachTheBackups) {
 }
 
 // Mends: a value read from a file whose damage could not be placed (an older check record
-// without a record table, or a damaged table) was backed up over its intact backup.
-TEST(SettingsStore, ValuesOfAFileWithDamageThatCannotBePlacedNeverReachTheBackups) {
+// without a record table, or a damaged table) was backed up over its intact backup. It
+// stays out of the backups until a save has written the file whole (held for the whole
+// run, a crash after later game saves rolled the player back past all of them).
+TEST(SettingsStore, ValuesOfAFileWithDamageThatCannotBePlacedStayOutOfTheBackupsUntilSavedWhole) {
   const std::string key = "brooklin_joe_values";
   const std::string trailerHead = "\x04" + Counted("set_check");
   const struct Case {
@@ -217,15 +219,22 @@ TEST(SettingsStore, ValuesOfAFileWithDamageThatCannotBePlacedNeverReachTheBackup
     settings.SetUserString("met_uncle", "yes");  // set after the load: backed up as usual
     settings.BackupUserValues();                 // the next game save
     settings.Save();
-    // A second game load in the same run reads the file just saved, which is whole.
+    {
+      TSettings reread;
+      reread.LoadSection("ann");
+      EXPECT_EQ(reread.GetString(key + "_backup", "", "ann"), "state=active");
+      EXPECT_EQ(reread.GetInt("coins_backup", 0, "ann"), 40);
+      EXPECT_EQ(reread.GetString("met_uncle_backup", "", "ann"), "yes");
+    }
+    // A second game load in the same run reads the file just saved, which is whole: the
+    // game save after it backs up the values as they now stand.
     settings.LoadSection("ann");
+    settings.SetUserInt("coins", 41);
     settings.BackupUserValues();
     settings.Save();
-
     TSettings reread;
     reread.LoadSection("ann");
-    EXPECT_EQ(reread.GetString(key + "_backup", "", "ann"), "state=active");
-    EXPECT_EQ(reread.GetInt("coins_backup", 0, "ann"), 40);
+    EXPECT_EQ(reread.GetInt("coins_backup", 0, "ann"), 41);
     EXPECT_EQ(reread.GetString("met_uncle_backup", "", "ann"), "yes");
   }
 }

@@ -73,3 +73,51 @@ TEST(UserValues, RestoreRollsListedValuesBackToTheirBackups) {
   EXPECT_EQ(bytes, std::vector<uint8_t>{9});
   EXPECT_EQ(s.GetString("plain", "", "ann"), "after");  // not listed
 }
+
+// Mends: a key holding a NUL ("k\0x") was listed as it stood, the list read back cut at
+// the NUL, every key listed later was glued onto the cut entry (a made-up key with a
+// backup of its own) and lost its backups; a text value "x\0y" came back as "x".
+TEST(UserValues, KeysAndValuesHoldingANulAreRefusedAndTheKeyListStaysWholeOverRestarts) {
+  SettingsFolder folder;
+  {
+    TSettings settings;
+    settings.AddUser("ann");
+    settings.SetCurrentUser("ann");
+    settings.LoadSection("ann");
+    settings.SetUserString("note", "before");
+    testing_support::LogCapture log;
+    settings.SetUserString(std::string("k\0x", 3), "v");
+    settings.SetUserInt(std::string("n\0", 2), 3);
+    const uint8_t block[] = {1, 0, 2};
+    settings.SetUserBinary(std::string("b\0b", 3), sizeof block, block);
+    settings.SetUserString("note", std::string("x\0y", 3));
+    EXPECT_TRUE(log.Contains("holds a NUL byte"));
+    EXPECT_EQ(settings.GetUserString("note", ""), "before");
+    settings.SetUserString("west_price_set", "1");
+    settings.BackupUserValues();
+    settings.Save();
+  }
+  // Two restarts, each listing a key of its own after the refused ones.
+  const char* const laterKeys[] = {"western_price", "boncafe_price"};
+  std::string expected = ";note;west_price_set;";
+  for (const char* later : laterKeys) {
+    SCOPED_TRACE(later);
+    TSettings settings;
+    settings.SetCurrentUser("ann");
+    settings.LoadSection("ann");
+    EXPECT_EQ(settings.GetUserString("str_val_list", ""), expected);
+    EXPECT_EQ(settings.GetUserString("int_val_list", ""), "");
+    EXPECT_EQ(settings.GetUserString("bin_val_list", ""), "");
+    EXPECT_EQ(settings.GetUserString("west_price_set_backup", ""), "1");
+    EXPECT_EQ(settings.GetUserString("note", ""), "before");
+    settings.SetUserString(later, "5");
+    settings.BackupUserValues();
+    settings.Save();
+    expected += std::string(later) + ";";
+  }
+  TSettings settings;
+  settings.SetCurrentUser("ann");
+  settings.LoadSection("ann");
+  EXPECT_EQ(settings.GetUserString("str_val_list", ""), expected);
+  EXPECT_EQ(settings.GetUserString("boncafe_price_backup", ""), "5");
+}

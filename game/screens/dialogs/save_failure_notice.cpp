@@ -9,6 +9,7 @@ const char* SaveFailureTextId(ESaveFailure failure) {
     case ESaveFailure::DiskFull: return "save_failed_disk_full";
     case ESaveFailure::NotPermitted: return "save_failed_not_permitted";
     case ESaveFailure::NotAFile: return "save_failed_not_a_file";
+    case ESaveFailure::ReadDamaged: return "save_read_damaged";
     default: return "save_failed";
   }
 }
@@ -16,7 +17,7 @@ const char* SaveFailureTextId(ESaveFailure failure) {
 TWindowFader* ShowSaveFailureNotice(TSettings& settings) {
   const ESaveFailure failure = settings.TakeUnreportedSaveFailure();
   if (failure == ESaveFailure::None) return nullptr;
-  LogWarning("the player is told that the game could not be saved (%s)", SaveFailureTextId(failure));
+  LogWarning("the player is told of the save (%s)", SaveFailureTextId(failure));
   auto* fader = new TWindowFader("effects/window.xml", "effects/fade.xml");
   auto* message = new CModalTextMessage("effects/modal_text_map.xml");
   message->Show(fader, "popup");

@@ -1,7 +1,7 @@
 #pragma once
-// Tells the player that the game could not be saved. A failed save is otherwise seen
-// only in the log, and the player who goes on loses everything since the last good save
-// at the next start.
+// Tells the player that the game could not be saved, or that a saved game was read back
+// damaged. Either is otherwise seen only in the log: the player who goes on loses
+// everything since the last good save at the next start, or what the damage took.
 
 #include "engine/settings/settings.h"
 
