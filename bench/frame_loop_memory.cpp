@@ -5,8 +5,8 @@
 // the growth from frame 300 to 600, once the start-up screens have loaded what they show:
 // that one is meant to stay under 10 MB. Frames 60 to 300 still load the menu's pictures
 // behind the logo, and the GL driver keeps its own copy of each: measured in a Release
-// build, 21 MB resident and 22 MB of live heap blocks grow there (the largest holder the
-// software rasterizer's texture storage), and nothing (0 MB resident, 0.06 MB heap) from
+// build (three runs), 11 to 21 MB resident grow there, as much again in live heap blocks
+// (the largest holder the software rasterizer's texture storage), and under 0.1 MB from
 // frame 300 to 600. Run from the repository root with
 // SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy; figures from a build without
 // sanitizers (their allocators keep freed memory on purpose).
