@@ -60,7 +60,7 @@ constexpr TMode kModes[] = {{"windowed", 1024, 768, false}, {"full", 1280, 1024,
 std::filesystem::path g_dataDir;
 struct TRunFigures {
   double screenMs = 0.0, floorMs = 0.0;  // a frame of each, timed in turns
-  double pixels = 0.0, blended = 0.0;  // pixels sent (all, blended) per window pixel
+  double pixels = 0.0, blended = 0.0;    // pixels sent (all, blended) per window pixel
 };
 std::map<std::string, TRunFigures> g_figures;  // run name ("BM_Map/full:1") → its figures
 
@@ -405,8 +405,8 @@ void BM_BuildRoom(benchmark::State& state) {
 void Modes(benchmark::internal::Benchmark* b) {
   b->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 }
-constexpr const char* kScreens[] = {"BM_Map",          "BM_MapWelcome", "BM_CookingDay",
-                                    "BM_Quest",        "BM_QuestWelcome", "BM_BuildRoom"};
+constexpr const char* kScreens[] = {"BM_Map",   "BM_MapWelcome",   "BM_CookingDay",
+                                    "BM_Quest", "BM_QuestWelcome", "BM_BuildRoom"};
 BENCHMARK(BM_Map)->Apply(Modes);
 BENCHMARK(BM_MapWelcome)->Apply(Modes);
 BENCHMARK(BM_CookingDay)->Apply(Modes);
