@@ -12,6 +12,7 @@
 #include "engine/settings/settings.h"
 #include "platform/runtime/log.h"
 #include "ui/cursors.h"
+#include "ui/frozen_screen.h"
 #include "ui/window_fader.h"
 
 namespace {
@@ -21,6 +22,7 @@ std::vector<TWindow*> g_topLevel;               // owned
 std::vector<TWindow*> g_closed;                 // deleted at the next update
 std::vector<TWindow*>* g_discarding = nullptr;  // the windows a shutdown is deleting now
 TSafePointer<TWindow*> g_exclusive;
+TFrozenScreen g_frozen;  // the windows behind the exclusive fader, as last drawn
 std::vector<void (*)()> g_shutdownHooks;
 
 bool IsListed(TWindow* window) { return std::find(g_topLevel.begin(), g_topLevel.end(), window) != g_topLevel.end(); }
@@ -72,7 +74,23 @@ void TWindowManager::Update(float dt) {
 void TWindowManager::Draw() {
   // A window closed or deleted while another draws is skipped, not drawn after its free.
   std::vector<TSafePointer<TWindow*>> snapshot(Children().begin(), Children().end());
-  for (TSafePointer<TWindow*>& child : snapshot) {
+  // The windows behind the exclusive fader are frozen: drawn once, then put back as the
+  // pixels they left.
+  TWindow* exclusive = g_exclusive.Get();
+  const auto at = std::find_if(snapshot.begin(), snapshot.end(),
+                               [exclusive](const TSafePointer<TWindow*>& child) { return child.Get() == exclusive; });
+  size_t first = 0, exclusiveAt = snapshot.size();
+  std::vector<TSafePointer<TWindow*>> under;
+  if (exclusive && at != snapshot.end()) {
+    exclusiveAt = static_cast<size_t>(at - snapshot.begin());
+    under.assign(snapshot.begin(), at);
+    if (g_frozen.Restore(exclusive, under)) first = exclusiveAt;
+  } else {
+    g_frozen.Release();
+  }
+  for (size_t i = first; i < snapshot.size(); ++i) {
+    if (i == exclusiveAt && first != exclusiveAt) g_frozen.Keep(exclusive, under);
+    TSafePointer<TWindow*>& child = snapshot[i];
     if (child.IsSet() && child->GetParent() == this) child->DrawTree();
   }
   SetCurrentWindow(this);
@@ -108,6 +126,7 @@ void DiscardWindows() {
   }
   g_closed.clear();
   g_exclusive = nullptr;
+  g_frozen.Release();
   g_discarding = &windows;
   for (TWindow*& window : windows) {
     TWindow* deleting = window;
@@ -227,7 +246,11 @@ bool DispatchInput(const TInputEvent& input, TWindow* root) {
       SetCursorPos(event.x, event.y);
     }
   }
-  if (TWindow* exclusive = g_exclusive.Get()) return exclusive->RouteEvent(event);
+  if (TWindow* exclusive = g_exclusive.Get()) {
+    // A press or a key may act on the screen behind the dialog (a confirmation's answer).
+    if (event.type != TInputEvent::MouseMove) g_frozen.Forget();
+    return exclusive->RouteEvent(event);
+  }
   return root ? root->RouteEvent(event) : false;
 }
 

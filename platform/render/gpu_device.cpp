@@ -623,11 +623,16 @@ bool ChangesNoPixel(const TGpuVertex* vertices, size_t count) {
   return true;
 }
 
-// Whether no pixel centre lies on the draw's outline: two triangles filling a rectangle
-// of the target, their texture coordinates one affine map over it, no corner on half a
-// pixel. Every fragment then samples strictly inside the texture coordinates' bounds, so
-// a texel just beyond them (an atlas page's transparent gutter) is never read.
-bool SamplesStrictlyInside(const TGpuVertex* vertices, size_t count, int32_t primitiveCount) {
+// A draw of two triangles filling a rectangle of the target, their texture coordinates
+// one affine map over it: the rectangle in window coordinates (pixel centres on half
+// pixels; y as the view-projection gives it, before the window's or a texture's flip)
+// and the texture coordinates at its corners, [right][far in y].
+struct TDrawnRectangle {
+  float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  float u[2][2] = {}, v[2][2] = {};
+};
+
+bool FindDrawnRectangle(const TGpuVertex* vertices, size_t count, int32_t primitiveCount, TDrawnRectangle* out) {
   if (primitiveCount != 2 || count < 4) return false;
   float viewProjection[16];
   Multiply(g_gpu.wanted.view, g_gpu.wanted.projection, viewProjection);
@@ -667,9 +672,45 @@ bool SamplesStrictlyInside(const TGpuVertex* vertices, size_t count, int32_t pri
   if (!at[0][0] || !at[0][1] || !at[1][0] || !at[1][1] || x0 == x1 || y0 == y1) return false;
   if (at[0][0]->u + at[1][1]->u != at[0][1]->u + at[1][0]->u) return false;
   if (at[0][0]->v + at[1][1]->v != at[0][1]->v + at[1][0]->v) return false;
-  for (float edge : {x0, x1, y0, y1})
+  out->x0 = x0;
+  out->x1 = x1;
+  out->y0 = y0;
+  out->y1 = y1;
+  for (int r = 0; r < 2; ++r)
+    for (int b = 0; b < 2; ++b) {
+      out->u[r][b] = at[r][b]->u;
+      out->v[r][b] = at[r][b]->v;
+    }
+  return true;
+}
+
+// Whether no pixel centre lies on the draw's outline: two triangles filling a rectangle
+// of the target, their texture coordinates one affine map over it, no corner on half a
+// pixel. Every fragment then samples strictly inside the texture coordinates' bounds, so
+// a texel just beyond them (an atlas page's transparent gutter) is never read.
+bool SamplesStrictlyInside(const TGpuVertex* vertices, size_t count, int32_t primitiveCount) {
+  TDrawnRectangle rectangle;
+  if (!FindDrawnRectangle(vertices, count, primitiveCount, &rectangle)) return false;
+  for (float edge : {rectangle.x0, rectangle.x1, rectangle.y0, rectangle.y1})
     if (std::fabs(edge - std::floor(edge) - 0.5f) < 1e-3f) return false;
   return true;
+}
+
+// Whether the draw asks for blend mode 0 at full vertex alpha, the one case where an
+// opaque texel hides what lies beneath.
+bool BlendsAtFullAlpha(const TGpuVertex* vertices, size_t count) {
+  if (g_gpu.wanted.blend != 0) return false;
+  for (size_t i = 0; i < count; ++i)
+    if ((vertices[i].colour >> 24) != 0xFFu) return false;
+  return true;
+}
+
+// The texture a draw samples, or null when it reads the target it draws into.
+TGpuTexture* SampledTexture() {
+  TGpuTexture* texture = g_gpu.wanted.texture;
+  if (!texture || texture->generation != g_gpu.generation) texture = g_gpu.white;
+  if (!texture || texture == g_gpu.target) return nullptr;
+  return texture;
 }
 
 // In blend mode 0 a pixel whose source alpha is 1 takes the source colour and alpha 1,
@@ -678,20 +719,80 @@ bool SamplesStrictlyInside(const TGpuVertex* vertices, size_t count, int32_t pri
 // reads the target back nor blends (the most of a frame's work on a screen's
 // full-screen background).
 bool CoversWhatLiesBeneath(const TGpuVertex* vertices, size_t count, int32_t primitiveCount) {
-  if (g_gpu.wanted.blend != 0) return false;
+  if (!BlendsAtFullAlpha(vertices, count)) return false;
   float u0 = vertices[0].u, u1 = u0, v0 = vertices[0].v, v1 = v0;
   for (size_t i = 0; i < count; ++i) {
-    if ((vertices[i].colour >> 24) != 0xFFu) return false;
     u0 = std::min(u0, vertices[i].u);
     u1 = std::max(u1, vertices[i].u);
     v0 = std::min(v0, vertices[i].v);
     v1 = std::max(v1, vertices[i].v);
   }
-  TGpuTexture* texture = g_gpu.wanted.texture;
-  if (!texture || texture->generation != g_gpu.generation) texture = g_gpu.white;
-  if (!texture || texture == g_gpu.target) return false;
+  TGpuTexture* texture = SampledTexture();
+  if (!texture) return false;
   const bool inside = SamplesStrictlyInside(vertices, count, primitiveCount);
   return texture->opacity.CoversOpaque(u0, v0, u1, v1, g_gpu.wanted.filter == 1, inside);
+}
+
+// A span of pixel centres, first..last inclusive, along one axis.
+struct TPixelSpan {
+  int32_t first = 0, last = -1;
+};
+
+// Along one axis of a drawn rectangle (edges e0 < e1, texture coordinate t0 at e0 and t1
+// at e1, texture `size` texels long), the pixels whose filtering reads only the texels
+// the rectangle's own coordinates cover, one pixel kept clear of each end so that the
+// rasterizer's rounding of the coordinates never reaches a neighbour. Empty when none.
+TPixelSpan SpanReadingOwnTexels(float e0, float e1, float t0, float t1, int32_t size, bool linear) {
+  TPixelSpan span;
+  const double s0 = double(t0) * size, s1 = double(t1) * size;
+  if (s0 == s1) return span;
+  const double shift = linear ? 0.5 : 0.0;
+  // Nearest reads texel floor(s), linear floor(s - 0.5) and the one after it.
+  const double low = std::floor(std::min(s0, s1)) + shift, high = std::ceil(std::max(s0, s1)) - shift;
+  const auto at = [&](double s) { return double(e0) + (s - s0) / (s1 - s0) * (double(e1) - double(e0)); };
+  const double a = std::min(at(low), at(high)), b = std::max(at(low), at(high));
+  // Pixel k has its centre at k + 0.5.
+  span.first = static_cast<int32_t>(std::ceil(std::max(a, double(e0)) - 0.5)) + 1;
+  span.last = static_cast<int32_t>(std::floor(std::min(b, double(e1)) - 0.5)) - 1;
+  return span;
+}
+
+// A pixel rectangle of the target in GL's window coordinates, as glScissor takes it.
+struct TScissor {
+  int32_t x = 0, y = 0, width = 0, height = 0;
+};
+
+constexpr int32_t kLeastSplitSide = 32;  // pixels: a smaller picture costs more in draws than it saves
+
+// A draw at full alpha of a picture whose own texels are all opaque, scaled so that its
+// filtering reaches past them at its rim (a linear-filtered picture of an atlas page or a
+// padded texture): the pixels within the rim, which read only its own texels, as a
+// scissor rectangle. Those cover what lies beneath and need no blending; the rim does.
+bool FindOpaqueInterior(const TGpuVertex* vertices, size_t count, int32_t primitiveCount, TScissor* interior) {
+  if (!BlendsAtFullAlpha(vertices, count)) return false;
+  TGpuTexture* texture = SampledTexture();
+  if (!texture || texture->width <= 0 || texture->height <= 0) return false;
+  TDrawnRectangle r;
+  if (!FindDrawnRectangle(vertices, count, primitiveCount, &r)) return false;
+  // u along x alone and v along y alone (a picture neither turned nor sheared).
+  if (r.u[0][0] != r.u[0][1] || r.u[1][0] != r.u[1][1] || r.v[0][0] != r.v[1][0] || r.v[0][1] != r.v[1][1])
+    return false;
+  const bool linear = g_gpu.wanted.filter == 1;
+  const TPixelSpan columns = SpanReadingOwnTexels(r.x0, r.x1, r.u[0][0], r.u[1][0], texture->width, linear);
+  const TPixelSpan rows = SpanReadingOwnTexels(r.y0, r.y1, r.v[0][0], r.v[0][1], texture->height, linear);
+  if (columns.last - columns.first + 1 < kLeastSplitSide || rows.last - rows.first + 1 < kLeastSplitSide) return false;
+  const float u0 = std::min(r.u[0][0], r.u[1][0]), u1 = std::max(r.u[0][0], r.u[1][0]);
+  const float v0 = std::min(r.v[0][0], r.v[0][1]), v1 = std::max(r.v[0][0], r.v[0][1]);
+  if (!texture->opacity.CoversOpaque(u0, v0, u1, v1, /*linear=*/false, /*inside=*/true)) return false;
+  int32_t width = 0, height = 0;
+  CurrentTargetSize(&width, &height);
+  // Rows counted as above sit one row off GL's window rows, or mirrored into a texture.
+  const int32_t firstRow = g_gpu.target ? height - rows.last : rows.first - 1;
+  interior->x = columns.first;
+  interior->y = firstRow;
+  interior->width = columns.last - columns.first + 1;
+  interior->height = rows.last - rows.first + 1;
+  return true;
 }
 
 void WantOpaque(bool opaque) {
@@ -708,24 +809,15 @@ void DrawAlone(const TGpuVertex* vertices, size_t count, int32_t kind) {
   ++g_gpu.drawCalls;
 }
 
-}  // namespace
-
-void GpuDraw(const TGpuVertex* vertices, int32_t first, int32_t kind, int32_t primitiveCount) {
-  if (!Alive() || g_gpu.lost || !vertices || primitiveCount <= 0 || first < 0) return;
-  if (kind != 0 && kind != 1) return;
-  const size_t used = kind == 0 ? size_t{3} * primitiveCount : size_t(primitiveCount) + 2;
-  if (ChangesNoPixel(vertices + first, used)) return;
-  WantOpaque(CoversWhatLiesBeneath(vertices + first, used, primitiveCount));
-  SyncState();
-  if (g_gpu.target) g_gpu.target->opacity.Forget();  // its texels are being drawn
-  if (g_gpu.countingPixels) CountPixels(vertices + first, kind, primitiveCount);
+// Adds the draw to the batch (the state already brought up to date).
+void Queue(const TGpuVertex* vertices, size_t used, int32_t kind, int32_t primitiveCount) {
   if (g_gpu.vertices.size() + used > kMaxBatchVertices) GpuFlush();
   if (used > kMaxBatchVertices) {
-    DrawAlone(vertices + first, used, kind);
+    DrawAlone(vertices, used, kind);
     return;
   }
   uint16_t base = static_cast<uint16_t>(g_gpu.vertices.size());
-  g_gpu.vertices.insert(g_gpu.vertices.end(), vertices + first, vertices + first + used);
+  g_gpu.vertices.insert(g_gpu.vertices.end(), vertices, vertices + used);
   size_t at = g_gpu.indices.size();
   g_gpu.indices.resize(at + size_t{3} * primitiveCount);
   uint16_t* out = g_gpu.indices.data() + at;
@@ -739,6 +831,64 @@ void GpuDraw(const TGpuVertex* vertices, int32_t first, int32_t kind, int32_t pr
       *out++ = static_cast<uint16_t>(v + 2);
     }
   }
+}
+
+// The draw sent as its opaque interior without blending and its rim (the four bands of
+// the target around the interior) with it: the same triangles each time, so every pixel
+// is drawn once, with the coordinates it would have had in one draw.
+void DrawSplitAtInterior(const TGpuVertex* vertices, size_t used, int32_t kind, int32_t primitiveCount,
+                         const TScissor& interior) {
+  int32_t width = 0, height = 0;
+  CurrentTargetSize(&width, &height);
+  const int32_t right = interior.x + interior.width, top = interior.y + interior.height;
+  const TScissor parts[5] = {interior,
+                             {0, 0, width, interior.y},
+                             {0, top, width, height - top},
+                             {0, interior.y, interior.x, interior.height},
+                             {right, interior.y, width - right, interior.height}};
+  WantOpaque(true);
+  SyncState();
+  if (g_gpu.countingPixels) {
+    const double blendedBefore = g_gpu.pixelsBlended;
+    g_gpu.sent.opaque = false;
+    CountPixels(vertices, kind, primitiveCount);
+    g_gpu.sent.opaque = true;
+    // The interior lies within the rectangle; a clip rectangle cutting it is not counted.
+    const double inside = double(std::max(0, std::min(right, width) - std::max(interior.x, 0))) *
+                          double(std::max(0, std::min(top, height) - std::max(interior.y, 0)));
+    g_gpu.pixelsBlended = std::max(blendedBefore, g_gpu.pixelsBlended - inside);
+  }
+  GpuFlush();
+  glEnable(GL_SCISSOR_TEST);
+  for (int i = 0; i < 5; ++i) {
+    if (parts[i].width <= 0 || parts[i].height <= 0) continue;
+    WantOpaque(i == 0);
+    SyncState();
+    glScissor(parts[i].x, parts[i].y, parts[i].width, parts[i].height);
+    Queue(vertices, used, kind, primitiveCount);
+    GpuFlush();
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace
+
+void GpuDraw(const TGpuVertex* vertices, int32_t first, int32_t kind, int32_t primitiveCount) {
+  if (!Alive() || g_gpu.lost || !vertices || primitiveCount <= 0 || first < 0) return;
+  if (kind != 0 && kind != 1) return;
+  const size_t used = kind == 0 ? size_t{3} * primitiveCount : size_t(primitiveCount) + 2;
+  if (ChangesNoPixel(vertices + first, used)) return;
+  const bool opaque = CoversWhatLiesBeneath(vertices + first, used, primitiveCount);
+  if (g_gpu.target) g_gpu.target->opacity.Forget();  // its texels are being drawn
+  TScissor interior;
+  if (!opaque && FindOpaqueInterior(vertices + first, used, primitiveCount, &interior)) {
+    DrawSplitAtInterior(vertices + first, used, kind, primitiveCount, interior);
+    return;
+  }
+  WantOpaque(opaque);
+  SyncState();
+  if (g_gpu.countingPixels) CountPixels(vertices + first, kind, primitiveCount);
+  Queue(vertices + first, used, kind, primitiveCount);
 }
 
 void GpuFlush() {
@@ -777,6 +927,30 @@ void GpuSetRenderTarget(TGpuTexture* texture) {
 }
 
 TGpuTexture* GpuRenderTarget() { return g_gpu.target; }
+
+namespace {
+
+bool CopyBackBuffer(TGpuTexture* texture, bool intoTexture) {
+  if (!Alive() || g_gpu.lost || !texture || texture->generation != g_gpu.generation || g_gpu.target) return false;
+  int32_t width = 0, height = 0;
+  GpuBackBufferSize(&width, &height);
+  if (texture->width != width || texture->height != height) return false;
+  const GLuint framebuffer = GpuTextureFramebuffer(texture);
+  if (!framebuffer) return false;
+  GpuFlush();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, intoTexture ? 0 : framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, intoTexture ? framebuffer : 0);
+  if (intoTexture) glReadBuffer(GL_BACK);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (intoTexture) texture->opacity.Forget();
+  return true;
+}
+
+}  // namespace
+
+bool GpuCopyBackBufferTo(TGpuTexture* texture) { return CopyBackBuffer(texture, true); }
+bool GpuCopyBackBufferFrom(TGpuTexture* texture) { return CopyBackBuffer(texture, false); }
 
 void GpuReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* argbOut) {
   if (!argbOut || width <= 0 || height <= 0) return;

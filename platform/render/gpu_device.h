@@ -115,5 +115,11 @@ double GpuPixelsBlended();
 void GpuSetRenderTarget(TGpuTexture* texture);
 TGpuTexture* GpuRenderTarget();
 
+// The window's back buffer kept aside and put back whole: a copy of its pixels into a
+// render-target texture of its size, and from one. False, nothing copied, without a
+// device, while a texture is the target, or for a texture of another size.
+bool GpuCopyBackBufferTo(TGpuTexture* texture);
+bool GpuCopyBackBufferFrom(TGpuTexture* texture);
+
 // Reads a rectangle of the current target as ARGB values, row 0 at the top.
 void GpuReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* argbOut);

@@ -2,7 +2,8 @@
 // compared pixel by pixel with its reference picture in tests/data/screens/: how a
 // screen is drawn may change (what is skipped as unseen, how pictures are cut), what it
 // shows may not. The city map, a busy cooking day at Joe's, the uncle's house and Joe's
-// build room, each after the same frames at a fixed step, for a returning player.
+// build room, each after the same frames at a fixed step, for a returning player: the map
+// and the uncle's house with their welcomes up, and again with them answered.
 //
 // KV_WRITE_SCREEN_REFERENCES=1 writes the references from the code as it stands instead.
 
@@ -26,6 +27,9 @@
 #include "platform/render/gpu_device.h"
 #include "platform/runtime/random.h"
 #include "tests/support/game/game_start_fixture.h"
+#include "tests/support/game/screen_input.h"
+#include "ui/window_fader.h"
+#include "ui/window_manager.h"
 
 namespace {
 
@@ -65,6 +69,32 @@ void MakeTheDayBusy() {
 
 void Nothing() {}
 
+// The dialog on top answered as a player answers it once it takes clicks: a click on the
+// fade layer, or the key; then frames until its fader has gone.
+void AnswerTheDialog(int32_t key) {
+  GameStart::RunFramesUntil([] {
+    auto* fader = CastByTag<TWindowFader>(GetTopFader());
+    return fader && fader->HasChildren();
+  });
+  TSafePointer<TWindow*> fader(GetTopFader());
+  if (key) {
+    screen_input::Key(key);
+  } else {
+    screen_input::Click(100, 700);
+  }
+  GameStart::RunFramesUntil([&fader] { return fader.IsNull(); });
+}
+
+constexpr int32_t kEscape = 27;
+
+// The map's welcome clicked away and its tutorial question declined.
+void AnswerTheMapsWelcome() {
+  AnswerTheDialog(0);
+  AnswerTheDialog(kEscape);
+}
+
+void AnswerTheUnclesWelcome() { AnswerTheDialog(0); }
+
 const TScreenCase kScreens[] = {
     {"map", "KV_OPEN_MAP", "brooklin", false, Nothing},
     {"map_full", "KV_OPEN_MAP", "brooklin", true, Nothing},
@@ -74,6 +104,10 @@ const TScreenCase kScreens[] = {
     {"uncle_full", "KV_OPEN_LOCATION", "uncle", true, Nothing},
     {"build_room", "KV_OPEN_MAP", "brooklin", false, OpenJoesBuild},
     {"build_room_full", "KV_OPEN_MAP", "brooklin", true, OpenJoesBuild},
+    {"map_answered", "KV_OPEN_MAP", "brooklin", false, AnswerTheMapsWelcome},
+    {"map_answered_full", "KV_OPEN_MAP", "brooklin", true, AnswerTheMapsWelcome},
+    {"uncle_answered", "KV_OPEN_LOCATION", "uncle", false, AnswerTheUnclesWelcome},
+    {"uncle_answered_full", "KV_OPEN_LOCATION", "uncle", true, AnswerTheUnclesWelcome},
 };
 
 class ScreenPictures : public GameStart, public ::testing::WithParamInterface<TScreenCase> {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/input_event.h"
 #include "engine/assets/asset_manager.h"
 #include "engine/assets/texture_pool.h"
 #include "engine/render/render_device.h"
@@ -39,6 +40,16 @@ class Patches : public TWindow {
 
  private:
   std::vector<std::unique_ptr<TSprite>> sprites_;
+};
+
+// Patches that count how often they are drawn.
+class CountedPatches : public Patches {
+ public:
+  void Draw() override {
+    ++draws;
+    Patches::Draw();
+  }
+  int draws = 0;
 };
 
 class WindowDrawing : public anim_test::ReadbackTest {
@@ -167,5 +178,53 @@ TEST_F(WindowDrawing, FaderShowsItsDialogAsOnePictureOverTheFadeLayer) {
   pixels = ReadScreen();
   EXPECT_EQ(At(pixels, 50, 50), kMustard);
   EXPECT_EQ(At(pixels, 100, 100), kTomato);
+  ShutdownWindows();
+}
+
+// While a modal dialog runs, the screen behind its fader is frozen: it is drawn once and
+// its pixels are put back on later frames, the fader still drawn over them every frame.
+// A key may change what lies behind (a confirmation's answer), so the screen is drawn
+// again after one; without an exclusive fader every frame draws it.
+TEST_F(WindowDrawing, TheScreenBehindAModalDialogIsDrawnOnceWhileItRuns) {
+  Solid("shade", 1024, 768, 0x80F3A712u);
+  Assets().Write("assets/fx/shade.xml", R"(<ANIMATOR>
+  <MODEL type="sprite" id="fade" texture="shade" x="512" y="384"/>
+</ANIMATOR>)");
+  InitWindows();
+  auto* screen = new CountedPatches;
+  screen->SetRect(TRect(0, 0, 1024, 768));
+  screen->Add(Solid("blue", 300, 200, kTeal), 40, 30);
+  OpenWindow(screen);
+  auto* fader = new TWindowFader("fx/none.xml", "fx/shade.xml");
+  SetExclusiveWindow(fader);
+  const auto frame = [this] {
+    Device().Clear(0xFF000000u);
+    GetWindowManager()->Draw();
+  };
+  frame();
+  const std::vector<uint32_t> first = ReadScreen();
+  EXPECT_EQ(screen->draws, 1);
+  EXPECT_NE(At(first, 50, 50), At(first, 600, 600));  // the screen shows through the shade
+  frame();
+  EXPECT_EQ(screen->draws, 1);
+  EXPECT_EQ(ReadScreen(), first);
+
+  TInputEvent key;
+  key.type = TInputEvent::Key;
+  key.code = 'a';
+  DispatchInput(key, GetWindowManager());
+  screen->Add(Solid("red", 20, 20, kTomato), 600, 600);  // what the answer changed behind
+  frame();
+  EXPECT_EQ(screen->draws, 2);
+  const std::vector<uint32_t> answered = ReadScreen();
+  EXPECT_NE(At(answered, 605, 605), At(first, 605, 605));
+  frame();
+  EXPECT_EQ(screen->draws, 2);
+  EXPECT_EQ(ReadScreen(), answered);
+
+  SetExclusiveWindow(nullptr);
+  frame();
+  frame();
+  EXPECT_EQ(screen->draws, 4);
   ShutdownWindows();
 }
