@@ -23,6 +23,8 @@ CPricer::CPricer(CEntity* entity) : entity_(entity) {
   // An effect file that lacks one of the handles or models read here (damaged or edited
   // content) gives a null one: each is checked, so the effect plays without that part
   // instead of crashing on it. The same goes for an effect made without its object.
+  // A "price" out of the money range (or no number) is logged and clamped: a plain
+  // cast of it would be undefined.
   const int64_t price =
       entity ? ReadWholeNumberInRange(entity->GetValue("price"), -kMoneyLimit, kMoneyLimit, "price") : 0;
   text_ = FormatMoneyText(Localize("money_template"), price);
