@@ -23,6 +23,7 @@ constexpr float kHoverFadeSeconds = 0.1f;
 }  // namespace
 
 CBuyEntity::CBuyEntity(TXmlNode& element, CView* view) : CEntity(element, view) {
+  // Held to the money range and logged: a "price" of "nan" or "1e30" would reach an undefined cast.
   price_ = ReadWholeNumberInRange(GetValue("price"), -kMoneyLimit, kMoneyLimit, "price");
   if (price_ == 0) price_ = kDefaultPrice;
   kind_ = "BUY";
@@ -76,6 +77,8 @@ bool CBuyEntity::OnClick(const TPoint& point) {
 void CBuyEntity::Buy() {
   CQuestHost* quest = GetQuest();
   TGameProgress* progress = GetGameProgress();
+  // No progress record (no game loaded): logged and treated as no money, rather than
+  // reading the player's money through null.
   if (!progress) {
     LogError("Buying '%s': no progress record holds the player's money", GetId().c_str());
     if (quest) quest->ShowNoMoney();

@@ -12,6 +12,8 @@
 #include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 
+// A checked cast: a model of another kind under that name (a text, a particle system)
+// would otherwise be used as a sprite, reading memory it does not have.
 CSpriteAnimModel* FindSpriteModel(CAnimator* animator, const std::string& name) {
   return animator ? CastByTag<CSpriteAnimModel>(animator->GetModel(name)) : nullptr;
 }
