@@ -313,7 +313,7 @@ CWireMap::CWireMap(TXmlNode& element, CView* view) : view_(view) {
   element_->CopyFrom(element);
   const std::string file = MapFileOf(view_);
   // Content numbers are clamped (and logged) to what a pixel position can hold: a huge
-  // one would overflow the cast to float and then to whole cells.
+  // one would overflow the cell sums and their cast back to whole cells.
   auto pixels = [&](const char* attribute) {
     return static_cast<float>(
         ClampContentPixels(StringToInt(element.GetAttribute(attribute)), file, "WIRES", attribute));
@@ -335,7 +335,8 @@ CWireMap::CWireMap(TXmlNode& element, CView* view) : view_(view) {
       };
       const int32_t row = source("row1");
       const int32_t column = source("col1");
-      // An off-grid source is said out loud: its wire silently took no corner before.
+      // An off-grid source is logged: its wire can take no corner, which would otherwise
+      // pass unseen.
       if (!InGrid(row, column))
         LogError("%s: WIRES WIRE source row1=%d col1=%d is outside the %dx%d grid; the wire can take no corner",
                  file.c_str(), row, column, kGridCells, kGridCells);
