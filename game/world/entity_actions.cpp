@@ -38,8 +38,8 @@ void CEntity::TakeToHand() {
   CQuestHost* quest = GetQuest();
   if (!quest) return;
   TSafePointer<CEntity*> self(this);
-  // Only another held entity goes back: putting this one back would send it home while
-  // it is being taken, and a held tool would stay in the hand.
+  // Only another held entity goes back: putting back the very entity being taken would
+  // send it home in the middle of its own take.
   if (CEntity* held = quest->GetHand(); held && held != this) held->PutBack();
   // A held entity that no panel took stays in the hand, and this one where it is:
   // taking this one anyway would drop the held item, lost to every panel.

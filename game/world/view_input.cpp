@@ -73,8 +73,8 @@ bool CView::OnMouseMove(const TPoint& point) {
   TSafePointer<CEntity*> held(quest_ ? quest_->GetHand() : nullptr);
   if (held.IsSet()) held->DragCentreTo(screen.x, screen.y);
 
-  // Counted before the walk below, whose hooks may end a frame that reads it (the build
-  // view's beauty hint): a count still at 0 there would show the hint too early.
+  // Counted afresh before the cursor walk below: the build view shows its beauty hint
+  // once the count is 0, and a count left over would show it too early.
   unplacedCount_ = 0;
   for (const TSafePointer<CEntity*>& entry : mouseOver_) {
     if (CastByTag<CBuyEntity>(entry.Get()) && !FlagFromText(entry->GetValue("placed"), false)) ++unplacedCount_;

@@ -71,8 +71,7 @@ void CToolMover::Update(float dt) {
 }
 
 void CToolMover::OnFinish() {
-  // Once only: Update and a finish-all both finish the mover, and the tools panel would
-  // take the tool twice.
+  // Once only: a second finish would have the tools panel take the tool twice.
   if (handedOver_) return;
   handedOver_ = true;
   CEntity* entity = entity_.Get();
