@@ -51,6 +51,8 @@ CBuildView::CBuildView(TXmlNode& element, CQuestHost* quest) {
     }
   }
   const std::string tex = element.GetAttribute("tex");
+  // A "tex" that names no layer is logged and leaves no background, rather than copying a
+  // null layer; the view still opens.
   if (const TBatchImage* layer = GetLayer(tex)) {
     layer->CopyWithPic(background_);
   } else {
@@ -145,6 +147,8 @@ void CBuildView::DrawScene() {
 
 void CBuildView::OnOpen() {
   if (TWindow* tools = quest_ ? quest_->GetToolsPanel() : nullptr; tools && tools->GetParent()) tools->BringToFront();
+  // Said out loud, not passed over: a build view without its task list or a panel to
+  // show it leaves the player no way to know what is left to do.
   if (!tasks_) {
     LogError("Build view '%s' opens without a task list", GetName().c_str());
   } else if (quest_ && !quest_->SetPanelTasks(GetTaskManager())) {
@@ -188,7 +192,8 @@ void CBuildView::ShowNextBeautyHint() {
     TSafePointer<CEntity*> first = beauty_.front();
     beauty_.pop_front();
     if (first.IsSet() && FlagFromText(first->GetValue("beauty_done"), false)) continue;
-    // A needy entity that has gone drops out here too: it cannot be cared for.
+    // A needy entity that has gone drops out here too: it cannot be cared for, and its
+    // hint would show a "?" over nothing.
     if (first.IsNull()) continue;
     quest_->AddEffect(new CBeautyHint(first.Get()));
     beauty_.push_back(first);

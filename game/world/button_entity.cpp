@@ -46,7 +46,8 @@ bool CButtonEntity::OnMouseOver(const TPoint&, const TPoint& current) {
 }
 
 void CButtonEntity::ShowRouteHelp(const std::string&) {
-  // Exclusive windows never stack: while the last help is open a click opens no other.
+  // Exclusive windows never stack: while the last help is open a click opens no other;
+  // a second one would leave the first open with nothing to close it.
   if (routeHelp_.IsSet()) return;
   routeHelp_ = OpenRouteHelp();
 }

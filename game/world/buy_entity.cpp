@@ -22,6 +22,8 @@ constexpr float kHoverFadeSeconds = 0.1f;
 }  // namespace
 
 CBuyEntity::CBuyEntity(TXmlNode& element, CView* view) : CEntity(element, view) {
+  // Only NaN and what lies past the int range are mended (logged): a plain cast of them
+  // would be undefined.
   price_ = ReadWholeNumber(GetValue("price"), "price");
   if (price_ == 0) price_ = kDefaultPrice;
   kind_ = "BUY";
@@ -75,6 +77,8 @@ bool CBuyEntity::OnClick(const TPoint& point) {
 void CBuyEntity::Buy() {
   CQuestHost* quest = GetQuest();
   TGameProgress* progress = GetGameProgress();
+  // No progress record (no game loaded): logged and treated as no money, rather than
+  // reading the player's money through null.
   if (!progress) {
     LogError("Buying '%s': no progress record holds the player's money", GetId().c_str());
     if (quest) quest->ShowNoMoney();

@@ -243,6 +243,8 @@ CBaseEntity* CContainer::FindChild(const std::string& id) const {
 
 void CContainer::TakeOut(CBaseEntity* entity, bool condemn) {
   CQuestHost* quest = GetQuest();
+  // The held entity is deleted by the quest a frame later, and other children on the next
+  // update: a hook may be taking out its own entity, whose script would then run on freed memory.
   if (quest && entity && entity == quest->GetHand()) {
     if (condemn) {
       quest->DeleteHeldEntity();

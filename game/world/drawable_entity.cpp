@@ -12,6 +12,8 @@
 #include "game/world/script/quest_host.h"
 #include "game/world/view.h"
 
+// A checked cast: a model of another kind under that name (a text, a particle system)
+// would otherwise be used as a sprite, reading memory it does not have.
 CSpriteAnimModel* FindSpriteModel(CAnimator* animator, const std::string& name) {
   return animator ? CastByTag<CSpriteAnimModel>(animator->GetModel(name)) : nullptr;
 }
@@ -116,9 +118,12 @@ bool CDrawableEntity::HitTestAt(int32_t left, int32_t top, const TPoint& point) 
   if (point.x < left || point.x > left + model_->width || point.y < top || point.y > top + model_->height) return false;
   if (wholeRect_) return true;
   const TTexture* texture = model_->texture.Get();
+  // A picture without a texture (or of no size) has no pixels to read: asking it would read
+  // through null or divide by zero.
   if (!texture || texture->GetWidth() <= 0 || texture->GetHeight() <= 0) return false;
   // The rectangle's right and bottom edges count as hits, but the pixel read stays on
-  // the picture's own texels: the edge reads the last column or row.
+  // the picture's own texels: the edge reads the last column or row, not the neighbour
+  // beside it on the atlas page.
   const TRect& source = model_->source;
   const int32_t column = std::clamp(source.left + point.x - left, source.left, std::max(source.left, source.right - 1));
   const int32_t row = std::clamp(source.top + point.y - top, source.top, std::max(source.top, source.bottom - 1));
@@ -224,6 +229,7 @@ void CDrawableEntity::SetModel(const TBatchImage* image, bool keepPlace) {
 
 void CDrawableEntity::SetPos(float x, float y) {
   if (!model_) return;
+  // TruncToInt: a huge or NaN position from a script would make a plain cast undefined.
   model_->x = TruncToInt(x);
   model_->y = TruncToInt(y);
   if (CSpriteAnimModel* sprite = EntitySprite()) {

@@ -120,7 +120,9 @@ std::unique_ptr<TBatchImage> CEntity::ReadModelRecord(TXmlNode& element, EModelA
     atlas = owner ? owner->GetAtlas() : nullptr;
   }
   const bool textured = FlagFromText(element.GetAttribute("textured"), false);
-  if (textured && !(atlas && atlas->FindItem(BatchImageId(layer->name)))) return nullptr;  // names no picture
+  // A textured record whose picture is not on the atlas is ignored: it would draw and
+  // hit-test an item that is not there.
+  if (textured && !(atlas && atlas->FindItem(BatchImageId(layer->name)))) return nullptr;
   // Only a textured record takes the atlas item's texture and rectangle.
   auto record = std::make_unique<TBatchImage>(textured ? atlas : nullptr, layer->name, 0, 0, 0, 0);
   if (!textured && from == EModelAtlas::OfTheLayersView) {
@@ -129,7 +131,8 @@ std::unique_ptr<TBatchImage> CEntity::ReadModelRecord(TXmlNode& element, EModelA
   }
   record->master = layer->master;
   record->textured = textured;
-  // Hit tests and placement add these together.
+  // Hit tests and placement add these together: each is clamped (and logged) so that
+  // a huge value cannot overflow the sum.
   const std::string where = "entity '" + id_ + "' " + element.name;
   const std::string file = quest->GetFolder() + quest->GetName() + ".xml";
   auto pixels = [&](const char* attribute) {
@@ -294,6 +297,7 @@ TPoint CEntity::GetEntityPartPos() const {
   CSpriteAnimModel* sprite = EntitySprite();
   if (!sprite) return TPoint(0, 0);
   const TVec2 pos = sprite->pos.GetValue();
+  // Saturating: a huge or NaN sprite position would make a plain cast undefined.
   return TPoint(TruncToInt(pos.x), TruncToInt(pos.y));
 }
 

@@ -38,8 +38,11 @@ void CEntity::TakeToHand() {
   CQuestHost* quest = GetQuest();
   if (!quest) return;
   TSafePointer<CEntity*> self(this);
+  // Only another held entity goes back: putting back the very entity being taken would
+  // send it home in the middle of its own take.
   if (CEntity* held = quest->GetHand(); held && held != this) held->PutBack();
-  // A held entity that no panel took stays in the hand, and this one where it is.
+  // A held entity that no panel took stays in the hand, and this one where it is:
+  // taking this one anyway would drop the held item, lost to every panel.
   if (self.IsNull() || (quest->GetHand() && quest->GetHand() != this)) return;
 
   TPoint start(0, 0);
@@ -49,7 +52,7 @@ void CEntity::TakeToHand() {
   } else if (location_ == kEntityInTools) {
     start = PanelPointOnScreen(quest->GetToolsPanel(), quest->GetToolsPanelCursor());
     // A tool acts on the quest that is open now; a top window that is no quest leaves
-    // the tool's script as it was.
+    // the tool's script as it was (that window has no view to lend: using it as a quest would crash).
     if (auto* top = CastByTag<CQuestHost>(GetTopWindow())) {
       if (top->GetCurrentView()) view_ = top->GetCurrentView();
       if (script_ && script_->Pool()) RegisterHostScriptFunctions(*script_->Pool(), top);
@@ -99,6 +102,8 @@ void CEntity::PutBack() {
     } else {
       auto* mover = new CToolMover(this);
       quest->AddEffect(mover);
+      // A mover that landed at once has already set the state: marking it flying now would
+      // leave the tool stuck in flight.
       if (!mover->IsFinished()) SetState(kEntityFlying);
     }
     return;
@@ -139,6 +144,7 @@ void CEntity::PutToView(const std::string& viewName) {
   CView* target = quest ? quest->GetView(viewName) : nullptr;
   // A name that names no view leaves the entity where it is.
   if (!target) return;
+  // Out of the old view first: left in both lists it would be deleted by both views.
   if (location_ == kEntityInView && view_) Detach();
   SetState(kEntityInView);
   if (quest->GetHand() == this) quest->ReleaseHand();
@@ -162,13 +168,18 @@ void CEntity::GlueOn(const std::string& itemId) {
   }
   auto* container = CastByTag<CContainer>(view_->FindEntity(containerId));
   auto* itemAsContainer = CastByTag<CContainer>(item);
+  // Glued onto itself or into its own child, the item would contain itself and every
+  // walk over its children would recurse without end.
   if (!container || container == item || (itemAsContainer && itemAsContainer->FindChild(containerId))) {
     LogError("GlueOn: '%s' is bound for '%s', which is no container of view '%s'; it stays where it is",
              itemId.c_str(), containerId.c_str(), view_->GetName().c_str());
     return;
   }
-  // Out of its old place first: the hand lets go in AddChild, a view or container here.
+  // Out of its old place first: the hand lets go in AddChild, a view or container here;
+  // left in both, it would be deleted twice.
   if (item != quest->GetHand() && item->GetLocation() == kEntityInView) item->Detach();
+  // The container's view: with its old view the item could not be deleted from the one
+  // that holds it.
   item->SetView(container->GetView());
   container->AddChild(item);
 }

@@ -25,6 +25,7 @@ std::string EscapeLuaString(const std::string& text) {
   return out;
 }
 
+// Escaped: an id or view name with a quote would end the string and run the rest as script.
 std::string EntityScriptPrefix(const std::string& id, const std::string& view) {
   return "myId='" + EscapeLuaString(id) + "';myView='" + EscapeLuaString(view) + "';";
 }

@@ -161,6 +161,7 @@ bool CRotableEntity::HitTest(const TPoint& point) const {
 void CRotableEntity::Save(TXmlNode& node) {
   CDrawableEntity::SetValue("rotable", "true");
   if (model_ && (TruncToInt(pivot_.x) != model_->width / 2 || TruncToInt(pivot_.y) != model_->height / 2)) {
+    // A saturating cast: a pivot out of int range (or NaN) would make a plain cast undefined.
     CDrawableEntity::SetValue("cent_x", std::to_string(TruncToInt(pivot_.x)));
     CDrawableEntity::SetValue("cent_y", std::to_string(TruncToInt(pivot_.y)));
   }

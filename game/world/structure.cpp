@@ -138,7 +138,7 @@ void CStructure::PreparePlaces(std::vector<CEntity*>& parts) {
     const float x = static_cast<float>(box->x), y = static_cast<float>(box->y);
     const float halfW = static_cast<float>(box->width / 2), halfH = static_cast<float>(box->height / 2);
     marker->SetPos(x + halfW - kMarkerSize / 2, y + halfH - kMarkerSize / 2);
-    // A picture without width or height keeps an unscaled hit area.
+    // A picture without width or height keeps an unscaled hit area rather than divide by zero.
     marker->SetHitScale(box->width > 0 ? static_cast<float>(kMarkerSize) / static_cast<float>(box->width) : 1.0f,
                         box->height > 0 ? static_cast<float>(kMarkerSize) / static_cast<float>(box->height) : 1.0f);
     marker->MoveCentreTo(x + halfW, y + halfH);
@@ -161,7 +161,8 @@ void CStructure::PreparePlaces(std::vector<CEntity*>& parts) {
 
 bool CStructure::IsComplete() const {
   // Every handed-out part its marker placed counts, whether it went back into the
-  // structure or, without an angle, into the view.
+  // structure or, without an angle, into the view; only placed ones count, or the
+  // structure was complete before its last part was put back.
   CQuestHost* quest = GetQuest();
   for (const std::string& id : awaited_) {
     CBaseEntity* part = quest ? quest->FindEntity(id) : nullptr;

@@ -109,6 +109,8 @@ void CView::CreateEntities(TXmlNode& element) {
 }
 
 void CView::SaveView(TXmlNode& element) {
+  // Pieces taken from a wire go back before saving: saved loose as well, they would come
+  // back as extra entities and the list would grow with every save.
   ReturnWirePieces(entities_);
   element.SetAttribute("name", GetName());
   element.SetAttribute("type", type_);
@@ -301,7 +303,8 @@ void CView::DrawScene() {
   const bool revealing = held && IsRevealingTool(held->GetId());
   for (CBaseEntity* entity : entities_) {
     auto* drawable = CastByTag<CDrawableEntity>(entity);
-    // A puzzle without a picture of its own (the wire map) draws what it holds.
+    // A puzzle without a picture of its own (the wire map) draws what it holds; skipped
+    // as undrawable, the puzzle would be invisible.
     if (!drawable) {
       entity->Draw();
       continue;

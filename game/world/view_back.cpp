@@ -68,6 +68,8 @@ CViewBack::~CViewBack() {
   viewPicture_ = nullptr;
 }
 
+// The framed view is held by a safe pointer: the quest may delete it while the frame
+// is up, and a plain pointer would then be used freed.
 CView* CViewBack::GetView() const { return CastByTag<CView>(view_.Get()); }
 
 CText* CViewBack::GetTextModel() const { return CastByTag<CText>(skip_->GetAnimator().GetModel("text")); }
@@ -110,7 +112,8 @@ void CViewBack::SetCaptions(CView* view) {
 }
 
 void CViewBack::RenderViewPicture() {
-  // No asset manager or device yet (or any more): no picture, nothing drawn.
+  // No asset manager or device yet (or any more): no picture, nothing drawn, rather than
+  // load through a global that is not there.
   if (TAssetManager* assets = GetAssetManager())
     viewPicture_ = assets->CreateTexture(kPictureName, kPictureWidth, kPictureHeight, TTexture::kRenderTarget);
   CView* view = GetView();

@@ -68,7 +68,8 @@ CContainer* OpenedContainer(CEntity* entity) {
 }
 
 // In list order; at an opened container's place, its children that qualify (the
-// container itself never).
+// container itself never). Every counting child is given: stopping at the first would
+// leave the others unmarked.
 template <class Test, class ChildTest>
 std::vector<TSafePointer<CEntity*>> Candidates(const std::vector<CBaseEntity*>& entities, Test test,
                                                ChildTest childTest) {

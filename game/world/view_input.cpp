@@ -73,12 +73,16 @@ bool CView::OnMouseMove(const TPoint& point) {
   TSafePointer<CEntity*> held(quest_ ? quest_->GetHand() : nullptr);
   if (held.IsSet()) held->DragCentreTo(screen.x, screen.y);
 
+  // Counted afresh before the cursor walk below: the build view shows its beauty hint
+  // once the count is 0, and a count left over would show it too early.
   unplacedCount_ = 0;
   for (const TSafePointer<CEntity*>& entry : mouseOver_) {
     if (CastByTag<CBuyEntity>(entry.Get()) && !FlagFromText(entry->GetValue("placed"), false)) ++unplacedCount_;
   }
   bool cursorChosen = false;
   bool overSpotNow = false;
+  // A copy of safe pointers: a cursor hook may add or delete entities, which a walk over
+  // the list itself would then read freed.
   const std::vector<TSafePointer<CEntity*>> snapshot(mouseOver_.rbegin(), mouseOver_.rend());
   for (const TSafePointer<CEntity*>& entry : snapshot) {
     if (entry.IsNull()) continue;
@@ -159,6 +163,8 @@ bool CView::OnRightDown(const TPoint&) {
 }
 
 bool CView::OnKey(int32_t code) {
+  // Only with the developer profile set in the settings: a key built into every game
+  // would let any player finish the quest.
   if (code == kKeyF9 && quest_ && IsDeveloperProfile(GetSettingsStore())) quest_->DebugApplyAll();
   return true;
 }

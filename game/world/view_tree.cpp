@@ -18,6 +18,8 @@ void TViewTree::Build() {
   const std::vector<CEntity*> arrows = view_->Arrows();
   for (CEntity* arrow : arrows) {
     CView* target = quest->GetView(arrow->GetValue("dest"));
+    // An arrow to no known view adds no node: a node without a view would be read through
+    // null by every search of the tree.
     if (!target || root_->FindNode(target)) continue;
     children_.push_back(std::make_unique<TViewTree>(target, arrow->GetValue("type"), root_));
     children_.back()->Build();

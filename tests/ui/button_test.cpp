@@ -204,6 +204,7 @@ constexpr char kAnimatedButton[] =
     "  <MODEL type=\"v2_sh_comm_handle\" id=\"pos\"/>\n"
     "  <ANIMATION name=\"idle\"/><ANIMATION name=\"on_mouse_move\"/><ANIMATION name=\"on_mouse_down\"/>\n"
     "  <ANIMATION name=\"on_mouse_up\"/><ANIMATION name=\"show\"/><ANIMATION name=\"flash\"/>\n"
+    "  <ANIMATION name=\"down_hint\"/>\n"
     "</ANIMATOR>\n";
 
 }  // namespace

@@ -46,7 +46,8 @@ CCompas::~CCompas() {
   // Only the current one lets go: an older compass ending must not leave a newer one,
   // still running, uncurrent.
   if (g_current == this) g_current = nullptr;
-  // At shutdown the window layer (and the cursors with it) may already be gone.
+  // At shutdown the window layer (and the cursors with it) may already be gone: setting
+  // the cursor then would call into a dead manager.
   if (GetWindowManager()) SetCursor("default");
 }
 

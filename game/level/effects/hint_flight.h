@@ -30,7 +30,8 @@ class CEffectHint : public CBaseEffect {
 
  private:
   CAnimator animator_;
-  TSafePointer<COrder*> target_;  // an order that leaves is never selected
+  // Safe: an order that leaves is never selected (a plain pointer would choose a freed order).
+  TSafePointer<COrder*> target_;
   TEffectTimer delay_, life_, arrival_;
   bool arrived_ = false;
 };

@@ -35,6 +35,7 @@ CPickBonusEffect::CPickBonusEffect(CIngridient* picked, CGame* owner, const std:
 void CPickBonusEffect::Start() {
   CPickEffect::Start();
   explosionTexture_ = RightFrameSquareTexture(itemTexture_, image_);
+  // No copy without a device: the burst keeps its own texture rather than take an empty one.
   if (!explosionTexture_.IsNull()) SetParticleTexture(systems_[TPickSystems::kExplosion], explosionTexture_);
 }
 

@@ -41,7 +41,8 @@ CPickEffect::CPickEffect(CIngridient* picked, Item* target, CGame* owner, const 
   ShowSpritePicture(animator_.GetModel("pick"), itemTexture_, &right);
   if (TTexturePool* pool = owner->GetTexturePool()) particleTexture_ = pool->GetTexture("_particle1_norm");
   systems_.Find(animator_);
-  // Only from a picture: the right half of a missing one was drawn into the texture.
+  // Only from a picture: the right half of a missing one was drawn into the texture, and
+  // the hollows showed a picture that is not there.
   if (systems_[TPickSystems::kHollows] && !itemTexture_.IsNull()) {
     hollowTexture_ = CopyToTexture(itemTexture_, right, right.right - right.left, right.bottom - right.top);
     SetParticleTexture(systems_[TPickSystems::kHollows], hollowTexture_);

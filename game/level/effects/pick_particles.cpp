@@ -61,6 +61,8 @@ TSafePointer<TTexture*> CopyToTexture(const TSafePointer<TTexture*>& texture, co
                                       int32_t height, int32_t atX, int32_t atY) {
   TAssetManager* assets = GetAssetManager();
   TRenderDevice* device = GetRenderDevice();
+  // No asset manager or device (before start-up or after shutdown) gives no copy rather
+  // than a call through a missing global; a copy of no size has nothing to draw into.
   if (!assets || !device || width <= 0 || height <= 0) return nullptr;
   TSafePointer<TTexture*> copy = assets->CreateTexture("", width, height, kTextureRenderTarget);
   if (copy.IsNull() || !device->PushRenderTarget(copy.Get())) return copy;

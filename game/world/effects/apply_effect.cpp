@@ -15,7 +15,8 @@ TTexturePool* QuestPoolOf(CEntity* entity) {
 CApplyEffect::CApplyEffect(CEntity* entity, const std::string& file, const std::string& luaText)
     : CScriptMover(QuestPoolOf(entity), file, "start"), luaText_(luaText), entity_(entity) {
   quest_ = entity ? entity->GetQuest() : nullptr;
-  // Applying uses the held item up.
+  // Applying uses the held item up. The hand lets go now and the quest frees it later:
+  // the item's own script may still be running this very call.
   if (quest_ && quest_->GetHand()) quest_->DeleteHeldEntity();
 }
 

@@ -29,7 +29,8 @@ CBeautyHint::~CBeautyHint() {
 
 void CBeautyHint::Update(float dt) {
   animator_->Update(dt);
-  // The object gone ends the hint; "state" falls to 0 at the end of "stop".
+  // The object gone ends the hint (drawn on, it would follow a freed object); "state"
+  // falls to 0 at the end of "stop".
   if (entity_.IsNull() || animator_->GetHandleFloat("state") < 1.0f) finished_ = true;
 }
 

@@ -15,6 +15,8 @@ bool IsInScene(const CEntity* entity) {
   return std::find(list.begin(), list.end(), entity) != list.end();
 }
 
+// A mover ended before delivery owns what it carries: not deleted here it would never be
+// freed; one already back in a view or the hand is that owner's to delete.
 void DeleteIfCarried(CEntity* entity) {
   if (entity && !IsInScene(entity)) delete entity;
 }

@@ -13,6 +13,8 @@ void CEffectList::Condemn(TEntry& entry) {
 }
 
 void CEffectList::Sweep() {
+  // Deleted only once no pass walks the list: an effect that left during an update would
+  // otherwise be freed while the walk still reads it.
   if (passes_ > 0) return;
   std::vector<CBaseEffect*> condemned;
   for (const TEntry& entry : entries_)
@@ -65,7 +67,8 @@ void CEffectList::FinishAll() {
     CBaseEffect* effect = entries_[i].effect;
     if (effect->IsKeptByFinishAll()) continue;
     const bool alreadyFinished = effect->IsFinished();
-    // Condemned before OnFinish: a finish-all that OnFinish runs passes it by.
+    // Condemned before OnFinish: a finish-all that OnFinish runs passes it by, or would
+    // finish and delete it a second time.
     Condemn(entries_[i]);
     // One that has finished already ran its final side effects: a second OnFinish ran
     // its hook again, handed its entity over twice or counted its star twice.

@@ -35,6 +35,7 @@ CEntityHint::CEntityHint(const std::string& textId, CEntity* entity) {
   if (CAnimator::CAnim* activate = animator_.GetAnimation("activate")) {
     if (auto* sizes = CastByTag<CAnimFunction2D>(activate->GetFunction("sizes"))) {
       EditSplineKeys(sizes->spline, [&](std::vector<TSplineKey<TVec2>>& keys) {
+        // A file with fewer keys keeps them as they are: writing keys 1 and 2 would go past the end.
         if (keys.size() > 2) {
           keys[1].val = TVec2(0.0f, static_cast<float>(size_.y));
           keys[2].val = TVec2(static_cast<float>(size_.x), static_cast<float>(size_.y));

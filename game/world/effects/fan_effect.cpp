@@ -40,6 +40,8 @@ CFanEffect::CFanEffect(CQuestHost* quest) : quest_(quest) {
   loopPlaying_ = true;
 }
 
+// The loop sound lives in the quest's effect list and may be deleted first: it is held
+// by safe pointer, or ending it here would use a freed effect.
 CFanEffect::~CFanEffect() {
   if (loop_.IsSet()) loop_->SetFinished();
 }

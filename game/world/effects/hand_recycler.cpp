@@ -52,7 +52,9 @@ CHandRecycler2::CHandRecycler2(CEntity* entity, const std::string& file, const s
 
 void CHandRecycler2::Update(float dt) {
   if (entity_.IsNull()) {
-    finished_ = true;  // the object went by other means
+    // The object went by other means (a script deleted it): the effect ends, or it would
+    // go on to delete a freed pointer.
+    finished_ = true;
     return;
   }
   CVectorHandle* follow = AsVectorHandle(animator_->GetHandle("pos.h"));

@@ -42,6 +42,8 @@ std::vector<CSpriteAnimatedModel*> CMoneyString::BuildGlyphs(CAnimator& animator
                                                              float x0, float y0, float spacing, float scale) {
   auto* shared = CastByTag<CCommonHandle<CVectorHandle>>(animator.GetModel(templateName));
   auto* trans = CastByTag<CCommonHandle<CFloatHandle>>(animator.GetModel("trans"));
+  // A file without the "pos" combinator is said out loud and its glyphs stay where they
+  // are made; binding them through the missing model would read null.
   if (!shared) LogError("%s: no vector combinator \"%s\" for the money glyphs", animator.GetFileName().c_str(),
                         templateName.c_str());
 

@@ -4,6 +4,8 @@
 #include "engine/assets/asset_manager.h"
 
 CPlaySndEffect::CPlaySndEffect(const std::string& name, bool loop) : name_(name), loop_(loop) {
+  // No asset manager (before start-up or after shutdown): no pool, rather than a call
+  // through a missing global.
   if (TAssetManager* assets = GetAssetManager()) animator_.SetTexturePool(assets->GetGlobalPool());
   sound_ = new CSoundModel(&animator_, "snd");
   animator_.Models().push_back(sound_);

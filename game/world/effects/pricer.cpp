@@ -22,6 +22,7 @@ CPricer::CPricer(CEntity* entity) : entity_(entity) {
   // An effect file that lacks one of the handles or models read here (damaged or edited
   // content) gives a null one: each is checked, so the effect plays without that part
   // instead of crashing on it. The same goes for an effect made without its object.
+  // Read as the offer reads it: only NaN and what lies past the int range are mended.
   const int64_t price = entity ? ReadWholeNumber(entity->GetValue("price"), "price") : 0;
   text_ = FormatMoneyText(Localize("money_template"), price);
   if (auto* label = CastByTag<CText>(animator_->GetModel("text"))) label->SetText(text_);

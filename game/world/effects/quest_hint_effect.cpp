@@ -10,7 +10,8 @@
 namespace {
 
 // Where the marker goes in the entity's view: on its "entity" part; an exit arrow has
-// none and is only its areas, so the marker goes on the middle of the first.
+// none and is only its areas, so the marker goes on the middle of the first (read as an
+// entity part it would be 0, 0: the marker sat in the screen's corner).
 TPoint MarkedPoint(CEntity& entity) {
   if (auto* arrow = CastByTag<CArrow>(&entity); arrow && !arrow->Areas().empty()) {
     const TRect& area = arrow->Areas().front();

@@ -11,6 +11,8 @@ CEntity* FindSceneObject(CQuestHost* quest, const std::string& id, std::vector<s
   return entity;
 }
 
+// A machine whose scene objects are missing stops at once, said out loud, instead of
+// driving them through null pointers.
 bool ReportMissingSceneObjects(const char* machine, const std::vector<std::string>& missing) {
   if (missing.empty()) return false;
   std::string ids;

@@ -35,6 +35,8 @@ CAquariumMover::~CAquariumMover() {
   if (g_current == this) g_current = nullptr;
 }
 
+// The box is held by safe pointer and handed over once: the view that takes it back and
+// this mover would otherwise both delete it.
 CEntity* CAquariumMover::ReleaseFood() {
   CEntity* box = box_.Get();
   box_ = nullptr;

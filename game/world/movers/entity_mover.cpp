@@ -30,6 +30,7 @@ CEntityMover::CEntityMover(CEntity* entity, const std::string& file, TWindow* pa
 
 CEntityMover::~CEntityMover() {
   // Out of a view it belongs to the flight; out of a panel its place still holds it.
+  // A flight ended before delivery frees what it carries, or nothing ever would.
   if (fromView_) DeleteIfCarried(entity_.Get());
 }
 

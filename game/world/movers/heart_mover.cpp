@@ -30,6 +30,8 @@ CHeartMover::CHeartMover(TTexturePool* pool, const std::string& file, float frac
   finished_ = false;
 }
 
+// The target is the order's handle, held by safe pointer: once the order is deleted the
+// hearts stop following rather than read its freed handle.
 void CHeartMover::FollowTarget() {
   auto* target = CastByTag<CVectorHandle>(target_.Get());
   CVectorHandle* pos = AsVectorHandle(animator_.GetHandle("heart_fly.cpos.pos"));

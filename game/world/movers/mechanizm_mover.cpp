@@ -46,7 +46,8 @@ void CMechanizmMover::Update(float dt) {
   if (GetEntityHandle(first.object, "entity.angle") < kFullTurnBackwards) {
     finished_ = true;
     quest_->CloseView("mechanizm");
-    // The sound lives in the quest's list: the mover goes this very update.
+    // The sound lives in the quest's list: the mover goes this very update, and a sound it
+    // played itself would be cut off with it.
     auto* stairs = new CPlaySndEffect("sounds/stairs_down.ogg", false);
     quest_->AddEffect(stairs);
     stairs->Start();

@@ -65,6 +65,8 @@ CRecycleMover2::CRecycleMover2(CEntity* entity, const std::string& file) : entit
 
 bool AimShards(CBreakParticleSystem& shards, const TBatchImage& image, float left, float top, const TShardGrid& grid,
                int32_t records) {
+  // No page texture, no shards: the texture coordinates below would read null or divide
+  // by a page size of 0.
   if (image.texture.IsNull() || image.texture->GetWidth() <= 0 || image.texture->GetHeight() <= 0) return false;
   BreakParticleCreator& creator = shards.GetCreator();
   creator.x = left;

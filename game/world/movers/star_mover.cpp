@@ -42,6 +42,7 @@ void CStarMover::Update(float dt) {
 
 void CStarMover::OnFinish() { Arrive(); }
 
+// Once only: the path's end and OnFinish both arrive, and the star would count twice.
 void CStarMover::Arrive() {
   if (arrived_) return;
   arrived_ = true;

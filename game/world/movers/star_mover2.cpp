@@ -28,7 +28,8 @@ CStarMover2::CStarMover2(CQuestHost* build) : build_(build), buildWindow_(build)
 }
 
 CStarMover2::~CStarMover2() {
-  // A build being torn down has no star statistics left to count on.
+  // A build being torn down has no star statistics left to count on: counting then
+  // would write into a half-destroyed build.
   if (buildWindow_.IsSet() && !build_->IsTearingDown()) Arrive();
   if (!arrived_) {
     arrived_ = true;
@@ -73,6 +74,8 @@ void CStarMover2::Update(float dt) {
   if (arrived_ && !animator_.HasLiveParticles()) finished_ = true;
 }
 
+// Once only: the end of the flight and the destructor both arrive, and the star would
+// count twice.
 void CStarMover2::Arrive() {
   if (arrived_) return;
   arrived_ = true;

@@ -54,12 +54,14 @@ CToolMover::CToolMover(CEntity* entity)
 }
 
 CToolMover::~CToolMover() {
+  // A tool never handed over belongs to no panel: without this it would never be freed.
   if (!handedOver_) DeleteIfCarried(entity_.Get());
 }
 
 void CToolMover::Update(float dt) {
   if (entity_.IsNull() && !handedOver_) {
-    finished_ = true;  // the tool is gone: nothing to hand over
+    // The tool is gone: nothing to hand over, and handing it would use freed memory.
+    finished_ = true;
     handedOver_ = true;
     return;
   }
@@ -69,6 +71,7 @@ void CToolMover::Update(float dt) {
 }
 
 void CToolMover::OnFinish() {
+  // Once only: a second finish would have the tools panel take the tool twice.
   if (handedOver_) return;
   handedOver_ = true;
   CEntity* entity = entity_.Get();

@@ -105,6 +105,8 @@ bool CAquarium::ReadLayout() {
   const TBatchImage* posLayer = GetLayer("_magnet_pos");
   const TBatchImage* agroLayer = GetLayer("_agro");
   const TBatchImage* readyLayer = GetLayer("_ready");
+  // Without one of these the game cannot be laid out; the view stays open without it
+  // instead of reading a null layer.
   if (!freeLayer || !rangeLayer || !posLayer || !agroLayer || !readyLayer || !magnet_ || !thread_) {
     LogError(
         "Aquarium '%s': a layer of its game is missing (_free, _magnet_free, _magnet_pos, _agro, _ready, "
@@ -201,6 +203,8 @@ void CAquarium::SetFishState(int32_t state) {
     if (fish->GetSwimState() != CFish::kGoForFood) fish->SetSwimState(state);
 }
 
+// Fish are held by safe pointers and skipped once deleted: a quest script may delete
+// one, and the walks would then read it freed.
 std::vector<CFish*> CAquarium::Fish() const {
   std::vector<CFish*> live;
   for (const TSafePointer<CEntity*>& fish : fish_)
@@ -271,6 +275,8 @@ void CAquarium::MagnetStep(float dt) {
     if (item.IsNull()) continue;
     item->DragCentreTo(magnetCentre().x, magnetCentre().y);
     if (readyLine_ > static_cast<float>(magnetCentre().y)) {
+      // The flag goes before PutBack: an item still marked caught would be dragged back
+      // onto the magnet and caught again every frame.
       const bool anchor = item->GetId() == "yakor";
       item->SetValue("catched", "false");
       item->PutBack();
@@ -335,7 +341,8 @@ void CAquarium::AssignFish(TFoodPortion& portion) {
 
 void CAquarium::UpdatePortion(TFoodPortion& portion, float dt) {
   if (portion.y < static_cast<float>(free_.bottom)) portion.y += static_cast<float>(portion.speed) * dt;
-  // A fish deleted on its way leaves the portion to the next.
+  // A fish deleted on its way leaves the portion to the next; kept on the dead fish,
+  // the portion would never be eaten and the meal would never end.
   if (portion.fish.IsNull()) AssignFish(portion);
   if (CSpriteAnimModel* korm = FindSpriteModel(portion.animator.get(), "korm"))
     korm->pos.SetValue(TVec2(portion.x, portion.y));
@@ -376,6 +383,7 @@ void CAquarium::Update(float dt) {
 bool CAquarium::OnMouseDown(const TPoint& point) {
   if (!quest_) return true;
   if (!playable_) return true;
+  // The drop starts from the press point, not the last move, which may be stale.
   lastMouse_ = point;
   CEntity* held = quest_->GetHand();
   if (!held) goingDown_ = !goingDown_;
@@ -431,6 +439,7 @@ void CAquarium::OnClose() {
       ICollectPanel* panel = quest_ ? quest_->GetQuestPanelContent() : nullptr;
       if (!panel || !panel->TakeEntity(box)) {
         LogError("Aquarium '%s': no panel place took the food box back", GetName().c_str());
+        // Nobody else owns the released box: without this it would leak.
         delete box;
       }
     }

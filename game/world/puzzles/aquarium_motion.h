@@ -18,7 +18,8 @@ struct TAquariumSpeed {
       return;
     }
     if (brakeSpeed == 0.0) brakeSpeed = speed;
-    // Nothing left to brake over (a zero brake distance, or the target reached) stops.
+    // Nothing left to brake over (a zero brake distance, or the target reached) stops;
+    // the share d / b would otherwise divide by zero.
     speed = b > 0.0 && d > 0.0 ? std::sqrt(d / b) * brakeSpeed : 0.0;
   }
 };
@@ -26,6 +27,7 @@ struct TAquariumSpeed {
 // The thread's x at height y, on the line from (topX, topY) to (magnetX, magnetY); the
 // magnet's x when the line has no height.
 inline float ThreadXAt(float y, float topX, float topY, float magnetX, float magnetY) {
+  // A magnet level with the rope top would divide by zero: the thread is at the magnet.
   if (magnetY == topY) return magnetX;
   return topX + (magnetX - topX) * (y - topY) / (magnetY - topY);
 }

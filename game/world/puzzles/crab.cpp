@@ -32,6 +32,7 @@ CAquarium* CCrab::Tank() const { return CAquarium::Of(view_); }
 float CCrab::CurveY(float x) const {
   CAnimator::CAnim* main = animator_ ? animator_->GetAnimation("main") : nullptr;
   auto* floor = main ? CastByTag<CAnimFunction2D>(main->GetFunction("0")) : nullptr;
+  // A crab file without its floor spline keeps its height instead of reading a null curve.
   if (!floor) return y_;
   const float t = (kWalkRight - x) / 20.0f;
   if (t == 0.0f && !floor->spline.Keys().empty()) return floor->spline.Keys().front().val.y;
@@ -90,12 +91,14 @@ void CCrab::TryCut() {
 void CCrab::Update(float dt) {
   if (animator_) animator_->Update(dt);
   CAquarium* tank = Tank();
+  // In a tank with no game (a layer was missing) the crab stands still instead of
+  // using an unset layout.
   if (!tank || !tank->IsPlayable()) return;
   Retarget();
   const float distance = std::sqrt(dx_ * dx_ + dy_ * dy_);
   if (state_ != kResting) {
     speed_.Step(distance, brakeDistance_, dt);
-    // A crab on its target has no direction to walk in.
+    // A crab on its target has no direction to walk in; stepping would divide by a zero distance.
     if (distance > 0.0f) {
       const float k = state_ == kWalkingHome ? 0.125f : 0.25f;
       x_ += static_cast<float>(speed_.speed) * (dx_ / distance) * k * dt;

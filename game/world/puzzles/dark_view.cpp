@@ -108,7 +108,8 @@ void CDarkView::Update(float dt) {
 
 void CDarkView::DrawOver() {
   if (!lamp_.IsSet()) return;
-  // No device before start-up or after shutdown: nothing to draw the darkness with.
+  // No device before start-up or after shutdown: nothing to draw the darkness with, and
+  // drawing would call through null.
   if (TRenderDevice* device = GetRenderDevice()) {
     GpuBindTexture(nullptr);
     device->SetBlendMode(0);

@@ -155,7 +155,7 @@ void CFish::Update(float dt) {
   if (state_ == kGoForFood && food_) TryEat();
   const float distance = Length(dx, dy);
   speed_.Step(distance, brakeDistance_, dt);
-  // A target on the head point gives no direction: the fish stays.
+  // A target on the head point gives no direction: the fish stays rather than divide by a zero distance.
   if (distance > 0.0f) {
     x_ += dt * static_cast<float>(speed_.speed) * dx / distance;
     y_ += dt * static_cast<float>(speed_.speed) * dy / distance;

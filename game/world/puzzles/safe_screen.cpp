@@ -29,7 +29,8 @@ CSafeScreen::CSafeScreen(TXmlNode& element, CView* view) : CEntity(element, view
                           ColourByte(GetValue("blue"), "safe screen blue");
   const auto size = static_cast<float>(
       ReadWholeNumberInRange(GetValue("size"), -kMaxContentPixels, kMaxContentPixels, "safe screen size"));
-  // The digits are laid out in a box the display's size: a box of no size holds none.
+  // The digits are laid out in a box the display's size: a box of no size holds none,
+  // and the display stayed dark.
   const float boxWidth = model_ ? static_cast<float>(model_->width) : 0.0f;
   const float boxHeight = model_ ? static_cast<float>(model_->height) : 0.0f;
   text_ = CreateTextModel(textAnimator_.get(), "text", "0", "fonts/arial.mvec", size, colour, "center", "center",

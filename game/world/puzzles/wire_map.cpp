@@ -102,6 +102,7 @@ void CWireMap::CWire::AppendWithEdge(const TWireCell& cell) {
   Rebuild();
 }
 
+// The corner pieces a wire made belong to it: without this they were never freed.
 CWireMap::CWire::~CWire() {
   for (TWireCell& cell : cells_) {
     delete cell.piece;
@@ -311,6 +312,8 @@ CWireMap::CWireMap(TXmlNode& element, CView* view) : view_(view) {
   element_ = std::make_unique<TXmlNode>();
   element_->CopyFrom(element);
   const std::string file = MapFileOf(view_);
+  // Content numbers are clamped (and logged) to what a pixel position can hold: a huge
+  // one would overflow the cell sums and their cast back to whole cells.
   auto pixels = [&](const char* attribute) {
     return static_cast<float>(
         ClampContentPixels(StringToInt(element.GetAttribute(attribute)), file, "WIRES", attribute));
@@ -332,6 +335,8 @@ CWireMap::CWireMap(TXmlNode& element, CView* view) : view_(view) {
       };
       const int32_t row = source("row1");
       const int32_t column = source("col1");
+      // An off-grid source is logged: its wire can take no corner, which would otherwise
+      // pass unseen.
       if (!InGrid(row, column))
         LogError("%s: WIRES WIRE source row1=%d col1=%d is outside the %dx%d grid; the wire can take no corner",
                  file.c_str(), row, column, kGridCells, kGridCells);
@@ -350,7 +355,8 @@ CWireMap::CWireMap(TXmlNode& element, CView* view) : view_(view) {
     }
   }
   element.ResetChildren();
-  // The dots appeared after some wires were built: cut them now.
+  // The dots appeared after some wires were built: cut them now, or a wire built
+  // through a dot before it was read would stay uncut there.
   for (std::unique_ptr<CWire>& wire : wires_) wire->Truncate(1, false);
 }
 
@@ -379,6 +385,7 @@ bool CWireMap::InGrid(int32_t row, int32_t column) {
 }
 
 TPoint CWireMap::CellOf(float px, float py) const {
+  // A zero cell size (a map without "size_x" or "size_y") would divide by zero: every point is cell 0.
   const int32_t column = cellWidth_ != 0.0f ? static_cast<int32_t>((px - originX_) / cellWidth_) : 0;
   const int32_t row = cellHeight_ != 0.0f ? static_cast<int32_t>((py - originY_) / cellHeight_) : 0;
   return TPoint(column, row);
