@@ -34,14 +34,14 @@ TViewTree* TViewTree::FindNode(const CView* view) {
   return nullptr;
 }
 
-// The name of the node whose view passes, depth first: from two views away that is the
-// arrow into the view found, inside the view before it.
+// Depth first, the name of this node's child on whose way a passing view lies: the arrow
+// out of this node's view. Naming the arrow into a view two rooms away instead (the
+// arrow inside the room between) would point the hint at a wall of the player's room,
+// or at another way out of it.
 template <class Test>
 std::string TViewTree::NameOfFirstPassing(Test& test) {
   for (const std::unique_ptr<TViewTree>& child : children_) {
-    if (test(*child->view_)) return child->name_;
-    std::string found = child->NameOfFirstPassing(test);
-    if (!found.empty()) return found;
+    if (test(*child->view_) || !child->NameOfFirstPassing(test).empty()) return child->name_;
   }
   return std::string();
 }

@@ -23,9 +23,9 @@ class TViewTree {
   void Build();
   // The node of the view in this subtree, or null.
   TViewTree* FindNode(const CView* view);
-  // The name of the first node (depth first, this node's own view excluded) whose view
-  // has something to pick now: from two or more views away, the arrow into that view.
-  // Empty when there is none.
+  // Depth first (this node's own view excluded), the first view that has something to
+  // pick now, named by the arrow out of this node's view on the way to it. Empty when
+  // there is none.
   std::string FindPickable();
   // The same for a view with something that takes one of the items (in list order).
   std::string FindApplicable(const std::vector<std::string>& items);

@@ -1,7 +1,7 @@
 // The demo room in the started engine: the quest "uncle" opened by the window manager,
 // input records handed to the program's input hook as the platform delivers them. The
 // mug is taken from the shelf, follows the mouse, goes on the tray (the tray's Apply,
-// the mug's Put), is taken again and sent home by a right click.
+// the mug's Put) and stays there once its card is done.
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 #include "tests/play/uncle_quest_fixture.h"
 
 // The tray moves the real panel on to its next stage, which has no card for the mug:
-// the stand-in list keeps one, so the right click has a home to send it to.
+// the stand-in list keeps one.
 using RoomInTheEngine = uncle_test::UncleWithAStandInPanel;
 using uncle_test::Near;
 using uncle_test::PixelAt;
 using uncle_test::Send;
 
-TEST_F(RoomInTheEngine, TakeTheMugPutItOnTheTrayAndSendItHome) {
+TEST_F(RoomInTheEngine, TakeTheMugAndPutItOnTheTrayWhereItStays) {
   CEntity* cup = Entity("cup");
   CEntity* tray = Entity("tray");
   ASSERT_TRUE(cup && tray);
@@ -49,9 +49,10 @@ TEST_F(RoomInTheEngine, TakeTheMugPutItOnTheTrayAndSendItHome) {
   ASSERT_NE(savedCup, nullptr);
   EXPECT_EQ(savedCup->GetValue("on_tray"), "true");
 
+  // Its card is done: a click on the mug on the tray leaves it there.
   Send(TInputEvent::LeftDown, 640, 580);
-  ASSERT_EQ(quest_->GetHand(), cup);
-  Send(TInputEvent::RightDown, 640, 580);
+  Send(TInputEvent::LeftUp, 640, 580);
   EXPECT_EQ(quest_->GetHand(), nullptr);
-  EXPECT_EQ(cup->GetLocation(), kEntityInPanel);
+  EXPECT_EQ(cup->GetLocation(), kEntityInView);
+  EXPECT_EQ(cup->ModelCentre(), tray->ModelCentre());
 }

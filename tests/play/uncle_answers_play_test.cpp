@@ -117,8 +117,11 @@ TEST_F(UncleAnswers, SkipInTheMachineCloseUpRunsTheMachineOnceItsCrankCanBeHad) 
   EXPECT_EQ(skip->GetAnimator().GetHandleFloat("button_on_down.trans"), 0.0f) << "the skip face stayed dark";
   EXPECT_NE(quest_->GetValue("machine", "ran"), "true");
 
-  // At the crank's stage, the crank still locked in the safe: the same word.
+  // At the crank's stage, the crank still locked in the safe: the same word. (A close-up
+  // opened while it holds no step counts as a click on nothing: the player's click
+  // budget refills before the next.)
   quest_->GetViewBack()->Close();
+  RunGameTime(4000);
   ReachStage(4);
   OpenMachine();
   PressSkip();

@@ -30,9 +30,9 @@ bool IsBlack(uint32_t pixel) { return (pixel & 0xFFFFFFu) == 0; }
 }  // namespace
 
 TEST_F(UnclePuzzles, TheCellarIsDarkButForTheTorchThatFollowsTheMouseUntilTheLightIsOn) {
-  Send(TInputEvent::MouseMove, 20, 200);  // the room's left arrow
-  Send(TInputEvent::LeftDown, 20, 200);
-  Send(TInputEvent::LeftUp, 20, 200);
+  Send(TInputEvent::MouseMove, 28, 355);  // the room's left arrow, under the window
+  Send(TInputEvent::LeftDown, 28, 355);
+  Send(TInputEvent::LeftUp, 28, 355);
   RunFramesUntil([&] { return quest_->GetCurrentView()->GetName() == "dark"; });
   RunFramesWhileSwitching();  // the animated switch ends
   auto* cellar = CastByTag<CDarkView>(quest_->GetCurrentView());

@@ -45,6 +45,9 @@ constexpr int kPanelTop = 646;          // the quest panel's strip starts here
 const TPoint kHouseOnTheMap(715, 400);  // the uncle's house on the city map
 constexpr int kSettleFrames = 12;       // a player's look before the next click
 constexpr int kHintBound = 8;           // a player gives up asking after a few
+constexpr int kCursorSize = 32;         // the way cursors' pictures, drawn from the pointer down and right
+constexpr int kSignReach = 80;          // a way's sign stands at most this far from its area
+constexpr char kTank[] = "lock_vid";    // the fish tank's close-up
 
 // The right button goes down over the point: the held item goes back.
 void RightClick(const TPoint& logical) {
@@ -125,6 +128,49 @@ bool CardPoint(CQuest& quest, const std::string& item, TPoint* at) {
   return false;
 }
 
+// The room a close-up opens from.
+std::string BaseView(const std::string& view) {
+  if (view == kTank) return "room";
+  if (view == "mechanizm" || view == "create_chair") return "hall";
+  return view;
+}
+
+std::string Listed(const std::set<std::string>& ids) {
+  std::string text;
+  for (const std::string& id : ids) text += (text.empty() ? "" : ", ") + id;
+  return text;
+}
+
+// The entity of the view a hint marker stands on: an exit on the middle of its first
+// area, anything else on its drawn part. From the top, a container's children before
+// the container, so an unseen outline under a thing (the brush's spot) is not taken for it.
+CEntity* MarkedEntity(const std::vector<CBaseEntity*>& entities, const CView& view, const TPoint& marked) {
+  for (auto it = entities.rbegin(); it != entities.rend(); ++it) {
+    auto* entity = CastByTag<CEntity>(*it);
+    if (!entity) continue;
+    if (auto* container = CastByTag<CContainer>(entity))
+      if (CEntity* inner = MarkedEntity(container->Children(), view, marked)) return inner;
+    TPoint at = entity->GetEntityPartPos();
+    if (auto* arrow = CastByTag<CArrow>(entity); arrow && !arrow->Areas().empty()) {
+      const TRect& area = arrow->Areas().front();
+      at = TPoint((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    }
+    if (view.ToScreenPoint(at) == marked) return entity;
+  }
+  return nullptr;
+}
+
+// Where the hint's arrow stands for each way's direction.
+const char* EdgeOf(const TVec2& at) {
+  static const struct {
+    const char* type;
+    float x, y;
+  } kEdges[] = {{"arrow_left", 75, 310}, {"arrow_right", 950, 310}, {"arrow_top", 512, 75}, {"arrow_down", 512, 550}};
+  for (const auto& edge : kEdges)
+    if (std::abs(at.x - edge.x) < 1.0f && std::abs(at.y - edge.y) < 1.0f) return edge.type;
+  return "nowhere";
+}
+
 }  // namespace
 
 // ---- reading the quest ------------------------------------------------------------
@@ -138,7 +184,7 @@ std::string UncleQuestBot::DescribeQuest(CQuest& quest) {
   for (const char* id : {"cup", "book", "fish_meal", "magnetthread", "key_gold", "ruchka"}) {
     if (CEntity* item = Find(quest, id)) text << ", " << id << " at " << item->GetLocation();
   }
-  if (auto* tank = dynamic_cast<CAquarium*>(quest.GetView("aqua")))
+  if (auto* tank = dynamic_cast<CAquarium*>(quest.GetView(kTank)))
     text << ", tank " << (tank->IsInited() ? "with its magnet" : "without a magnet") << (tank->IsFed() ? ", fed" : "");
   text << ", safe " << quest.GetValue("screen", "unlocked") << "/" << quest.GetValue("screen", "opened");
   text << ", top " << (GetTopWindow() ? GetTopWindow()->GetName() : "none");
@@ -169,6 +215,91 @@ bool UncleQuestBot::PointOn(CEntity& entity, TPoint* at) {
   return false;
 }
 
+TNextAction UncleQuestBot::NextAction(CQuest& quest) {
+  const auto flag = [&](const char* id, const char* name) { return FlagFromText(quest.GetValue(id, name), false); };
+  // Lying in its room (or the tank, or a cupboard), not in the hand nor on its card.
+  const auto lies = [&](const char* id) {
+    CEntity* item = Find(quest, id);
+    return item && item != quest.GetHand() && item->GetLocation() == kEntityInView;
+  };
+  const TNextAction machine{"hall", {"machine", "start_btn"}};
+  switch (quest.GetTaskNumber()) {
+    case 1: return {"room", {"cup", "tray"}};
+    case 2: return {"room", {"apple", "leaf"}};
+    case 3: return {"hall", {"cupboard", "cupboard_shelf", "book"}};
+    case 4: break;
+    default: return machine;
+  }
+  if (flag("crank_mount", "fitted")) return machine;
+  if (flag("screen", "opened"))
+    return lies("ruchka") ? TNextAction{"safe", {"ruchka"}} : TNextAction{"hall", {"machine", "crank_hub", "ruchka"}};
+  if (flag("screen", "unlocked"))
+    return {"safe", {"d0", "d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8", "d9", "dc", "screen"}};
+  if (!lies("key_gold")) return {"safe", {"safe_lock", "key_gold"}};
+  if (lies("fish_meal") || lies("magnetthread")) return {"hall", {"fish_meal", "magnetthread"}};
+  return {"room", {"tank", "key_gold", "fish_meal", "magnetthread"}};
+}
+
+void UncleQuestBot::CheckHint(CQuest& quest) {
+  CView* searched = quest.GetChildView() ? quest.GetChildView() : quest.GetCurrentView();
+  if (!searched) return;
+  const TNextAction next = NextAction(quest);
+  const std::string stage = "stage " + StageName(quest.GetTaskNumber()) + " in '" + searched->GetName() + "'";
+  for (CBaseEffect* effect : quest.Effects().Live()) {
+    auto* marker = CastByTag<CQuestHintEffect>(effect);
+    if (!marker || marker->GetPoint().y >= kPanelTop) continue;  // the card of the item to use
+    CEntity* marked = MarkedEntity(searched->Entities(), *searched, marker->GetPoint());
+    const std::string id = marked ? marked->GetId() : "nothing";
+    if (!next.uses.count(id))
+      result_.faults.push_back(stage + ": the hint marked '" + id + "', which the next step (" + Listed(next.uses) +
+                               " in '" + next.view + "') does not use");
+  }
+  CViewArrow* pointing = CViewArrow::Current();
+  CView* room = quest.GetCurrentView();
+  if (!pointing || !pointing->GetAnimator() || !room) return;
+  const std::string here = room->GetName();
+  if (BaseView(searched->GetName()) == next.view) {
+    result_.faults.push_back(stage + ": the hint pointed out of '" + here + "', where the next step lies");
+    return;
+  }
+  // The way one step nearer: the room's own to the next room, any other room's to the room.
+  const std::string nearer = here == "room" ? next.view : "room";
+  std::string way = "none";
+  for (CEntity* arrow : room->Arrows())
+    if (arrow->GetValue("dest") == nearer) way = arrow->GetValue("type");
+  const std::string shown = EdgeOf(pointing->GetAnimator()->GetHandleVector("pos.h"));
+  if (shown != way)
+    result_.faults.push_back(stage + ": the hint pointed " + shown + ", where the way towards '" + next.view + "' is " +
+                             way);
+}
+
+void UncleQuestBot::CheckWaySign(CView& view, CEntity& way) {
+  auto* arrow = CastByTag<CArrow>(&way);
+  if (!arrow || arrow->Areas().empty()) return;
+  const std::string name = "the way from '" + view.GetName() + "' to '" + way.GetValue("dest") + "'";
+  const TRect& area = arrow->Areas().front();
+  // The cursor, drawn from the pointer, is whole over the area's middle.
+  const TPoint middle = view.ToScreenPoint(TPoint((area.left + area.right) / 2, (area.top + area.bottom) / 2));
+  if (middle.x + kCursorSize > 1024 || middle.y + kCursorSize > 768)
+    result_.faults.push_back(name + ": its cursor over the way's middle is cut by the screen's edge");
+  for (CBaseEntity* base : view.Entities()) {
+    auto* sign = CastByTag<CEntity>(base);
+    if (!sign || CastByTag<CArrow>(sign) || sign->GetValue("way") != way.GetId()) continue;
+    const TBatchImage* model = sign->GetModel();
+    if (!sign->IsDrawn() || !model || !sign->GetModelPart("arrow.pos")) {
+      result_.faults.push_back(name + ": its sign '" + sign->GetId() + "' draws nothing");
+      return;
+    }
+    const TRect near(area.left - kSignReach, area.top - kSignReach, area.right + kSignReach, area.bottom + kSignReach);
+    const TPoint centre = sign->ModelCentre();
+    if (centre.x < near.left || centre.x >= near.right || centre.y < near.top || centre.y >= near.bottom ||
+        view.ToScreenPoint(centre).y >= kPanelTop)
+      result_.faults.push_back(name + ": its sign '" + sign->GetId() + "' stands away from it");
+    return;
+  }
+  result_.faults.push_back(name + ": no arrow or sign is drawn for it");
+}
+
 // ---- moving about -----------------------------------------------------------------
 
 void UncleQuestBot::Frames(int count) {
@@ -185,6 +316,7 @@ bool UncleQuestBot::GoTo(CQuest& quest, const std::string& view) {
   for (CBaseEntity* entity : here->Entities()) {
     auto* arrow = CastByTag<CArrow>(entity);
     if (!arrow || arrow->GetValue("dest") != next || arrow->Areas().empty()) continue;
+    CheckWaySign(*here, *arrow);
     const TRect area = arrow->Areas().front();
     day_bot::Click(here->ToScreenPoint(TPoint((area.left + area.right) / 2, (area.top + area.bottom) / 2)));
     frames_ += 3;
@@ -242,13 +374,15 @@ void UncleQuestBot::ClickEntity(CQuest& quest, const std::string& id) {
   Frames(kSettleFrames);
 }
 
-void UncleQuestBot::UseHeldOn(CQuest& quest, const std::string& target, const std::string& wrongTarget) {
+void UncleQuestBot::UseHeldOn(CQuest& quest, const std::string& target, const std::string& wrongTarget,
+                              const std::string& wrongLine) {
   if (!wrongTarget.empty()) {
     const std::string held = quest.GetHand()->GetId();
     ClickEntity(quest, wrongTarget);
     ++result_.wrongMoves;
     if (quest.GetHand() && quest.GetHand()->GetId() != held)
       result_.faults.push_back(held + " on " + wrongTarget + " changed the hand");
+    ExpectTalk(quest, wrongLine);  // what the uncle says of it
   }
   ClickEntity(quest, target);
 }
@@ -281,6 +415,7 @@ void UncleQuestBot::PressHint(CQuest& quest) {
     // With an item in the hand the hint marks a place only where something here takes it.
     if (!held && !shown)
       result_.faults.push_back("stage " + StageName(quest.GetTaskNumber()) + ": the hint showed nothing");
+    if (shown) CheckHint(quest);
     Frames(kSettleFrames);
     return;
   }
@@ -348,10 +483,10 @@ void UncleQuestBot::TourTheHouse(CQuest& quest) {
     result_.viewsLeft.push_back(room);
   }
   // The fish tank is a close-up of the room, shut by its frame's cross.
-  if (OpenCloseUp(quest, "room", "tank", "aqua")) {
+  if (OpenCloseUp(quest, "room", "tank", kTank)) {
     Frames(kSettleFrames);
     CloseCloseUp(quest);
-    if (!quest.GetChildView()) result_.viewsLeft.push_back("aqua");
+    if (!quest.GetChildView()) result_.viewsLeft.push_back(kTank);
   } else {
     result_.faults.push_back("the tour could not open the fish tank");
   }
@@ -521,8 +656,12 @@ void UncleQuestBot::Move(CQuest& quest) {
     MendTheChair(quest);
     return;
   }
-  const bool inTheTank = quest.GetChildView() && quest.GetChildView()->GetName() == "aqua";
-  if (result_.hints < kHintBound && !inTheTank && Chance(0.12)) {
+  const bool inTheTank = quest.GetChildView() && quest.GetChildView()->GetName() == kTank;
+  // In the fish tank a player asks while the gold key still lies there; once it is out
+  // the close-up has nothing left to do and no way to point along.
+  CEntity* key = Find(quest, "key_gold");
+  const bool keyInTheTank = key && key->GetLocation() == kEntityInView && key->GetView() == quest.GetChildView();
+  if (result_.hints < kHintBound && (!inTheTank || keyInTheTank) && Chance(0.12)) {
     PressHint(quest);
     return;
   }
@@ -542,7 +681,10 @@ void UncleQuestBot::Move(CQuest& quest) {
   if (held) {
     const std::string id = held->GetId();
     if (id == "cup") {
-      if (GoTo(quest, "room")) UseHeldOn(quest, "tray", Chance(0.5) ? "teapot" : "");
+      if (GoTo(quest, "room")) {
+        static const char* const kWrong[] = {"teapot", "tank", "tree"};
+        UseHeldOn(quest, "tray", Chance(0.5) ? kWrong[Between(0, 2)] : "", "uncle_talk_cup_wrong");
+      }
     } else if (id == "book") {
       if (!GoTo(quest, "hall")) return;
       if (!FlagFromText(Find(quest, "cupboard")->GetValue("opened"), false)) {
@@ -556,7 +698,7 @@ void UncleQuestBot::Move(CQuest& quest) {
         Frames(kSettleFrames);
         return;
       }
-      UseHeldOn(quest, "cupboard", "");
+      UseHeldOn(quest, "cupboard", "", "");
     } else if (id == "ruchka") {
       // The arrows take no clicks with the crank in the hand: the wrong move is tried
       // only where the machine stands.
@@ -577,7 +719,7 @@ void UncleQuestBot::Move(CQuest& quest) {
         if (OpenMachine(quest)) ++result_.closeUps;
         return;
       }
-      UseHeldOn(quest, "crank_mount", Chance(0.4) ? "start_btn" : "");
+      UseHeldOn(quest, "crank_mount", Chance(0.4) ? "start_btn" : "", "uncle_talk_crank_hub");
     } else if (id == "fish_meal" || id == "magnetthread") {
       if (inTheTank) {
         PlayTheTank(quest);
@@ -586,7 +728,7 @@ void UncleQuestBot::Move(CQuest& quest) {
       // The tank's close-up opens with an empty hand: the item goes to its card first.
       RightClick(TPoint(600, 300));
       Frames(kSettleFrames);
-      if (OpenCloseUp(quest, "room", "tank", "aqua")) ++result_.closeUps;
+      if (OpenCloseUp(quest, "room", "tank", kTank)) ++result_.closeUps;
     } else if (id == "key_gold") {
       // The arrows take no clicks with an item in the hand: the key goes to its card
       // first, and is taken from there in the safe.
@@ -684,7 +826,7 @@ void UncleQuestBot::Move(CQuest& quest) {
         if (GoTo(quest, "hall")) ClickEntity(quest, item);  // from the cupboard
         return;
       }
-      if (OpenCloseUp(quest, "room", "tank", "aqua")) PlayTheTank(quest);
+      if (OpenCloseUp(quest, "room", "tank", kTank)) PlayTheTank(quest);
       return;
     }
     case 5:

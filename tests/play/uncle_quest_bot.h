@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,13 @@ struct TQuestPlayResult {
   std::vector<std::string> toolsPutBack;  // the tools a right click sent home
 };
 
+// Where the stage's next action lies (a room of the house) and the ids it uses: the
+// things to pick or to use the held item on, and the item itself.
+struct TNextAction {
+  std::string view;
+  std::set<std::string> uses;
+};
+
 class UncleQuestBot {
  public:
   explicit UncleQuestBot(uint32_t seed) : random_(seed) {}
@@ -60,6 +68,8 @@ class UncleQuestBot {
   // A screen point where only this entity answers a click, inside its view and above
   // the panel; false when there is none.
   static bool PointOn(CEntity& entity, TPoint* at);
+  // What the quest's stage asks next, read from the quest as the bot plays it.
+  static TNextAction NextAction(CQuest& quest);
 
  private:
   void Move(CQuest& quest);
@@ -73,7 +83,10 @@ class UncleQuestBot {
   bool OpenCloseUp(CQuest& quest, const std::string& room, const std::string& opener, const std::string& view);
   void CloseCloseUp(CQuest& quest);
   void ClickEntity(CQuest& quest, const std::string& id);
-  void UseHeldOn(CQuest& quest, const std::string& target, const std::string& wrongTarget);
+  // The held item first on the wrong target, when one is named, which the uncle answers
+  // with the wrong line; then on its target.
+  void UseHeldOn(CQuest& quest, const std::string& target, const std::string& wrongTarget,
+                 const std::string& wrongLine);
   // Detours.
   void PressHint(CQuest& quest);
   void PressSkip(CQuest& quest);
@@ -86,6 +99,10 @@ class UncleQuestBot {
   void TypeCode(CQuest& quest, const std::string& code);
   void OpenTheSafe(CQuest& quest);
   bool ExpectTalk(CQuest& quest, const std::string& what);
+  // What the hint showed, held against what the stage's next action uses.
+  void CheckHint(CQuest& quest);
+  // A way taken is marked where the player sees it.
+  void CheckWaySign(CView& view, CEntity& arrow);
 
   std::mt19937 random_;
   TQuestPlayResult result_;

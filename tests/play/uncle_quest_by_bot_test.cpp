@@ -52,7 +52,7 @@ TEST_P(UncleQuestByBot, PlaysTheQuestToItsCompletionWindow) {
   EXPECT_TRUE(played.completed) << "stuck at " << played.stuck;
   for (const std::string& fault : played.faults) ADD_FAILURE() << fault;
   EXPECT_TRUE(played.toured);
-  EXPECT_EQ(played.viewsLeft, (std::vector<std::string>{"hall", "dark", "safe", "wires", "aqua"}));
+  EXPECT_EQ(played.viewsLeft, (std::vector<std::string>{"hall", "dark", "safe", "wires", "lock_vid"}));
   EXPECT_EQ(played.toolsPutBack, (std::vector<std::string>{"broom", "brush"}));
   EXPECT_TRUE(played.chairMended);
   if (played.completed) {

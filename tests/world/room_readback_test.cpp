@@ -98,7 +98,9 @@ TEST_F(UncleRoom, SavingAndReloadingGiveTheSameElement) {
 TEST_F(UncleRoom, PickingTheTeapotRunsItsBurstWhichLivesAtLeastASecond) {
   for (int i = 0; i < 2; ++i) quest_->UpdateTree(0.02f);
   auto* teapot = CastByTag<CEntity>(quest_->FindEntity("teapot"));
-  EXPECT_TRUE(teapot->OnClick(TPoint(760, 500)));
+  // A pastime, no step of the quest: the burst runs and the hook answers that nothing
+  // was taken, so the hint never marks the teapot.
+  EXPECT_FALSE(teapot->OnClick(TPoint(760, 500)));
   ASSERT_EQ(quest_->Effects().Size(), 1u);
   auto* burst = CastByTag<CParticleEffect>(quest_->Effects().Live().front());
   ASSERT_NE(burst, nullptr);

@@ -58,13 +58,13 @@ TEST_F(ViewTrees, EachViewOnceUnderTheFirstArrowMetAndCyclesStop) {
   EXPECT_TRUE(root.Children().empty());
 }
 
-TEST_F(ViewTrees, TheAnswerNamesTheArrowIntoTheViewFoundNeverTheViewItself) {
+TEST_F(ViewTrees, TheAnswerNamesTheArrowOutOfTheRoomOnTheWayToTheViewFound) {
   TViewTree root(quest_->GetView("room"), "root", nullptr);
   root.Build();
   // Only c, two views away (room → b "arrow_left", b → c "arrow_top"), has something to
-  // pick: the answer is the arrow that leads into c.
-  EXPECT_EQ(root.FindPickable(), "arrow_top");
-  EXPECT_EQ(root.FindApplicable({"spoon", "key"}), "arrow_top");
+  // pick: the answer is the way out of the room towards it, not the arrow inside b.
+  EXPECT_EQ(root.FindPickable(), "arrow_left");
+  EXPECT_EQ(root.FindApplicable({"spoon", "key"}), "arrow_left");
   EXPECT_EQ(root.FindApplicable({"spoon"}), "");
   // room's own item does not count.
   quest_->FindEntity("c_item")->SetValue("pick", "false");
@@ -81,7 +81,7 @@ TEST_F(ViewTrees, TheHintPointsAtTheScreenEdgeTheTreeNamesOnce) {
   EXPECT_FALSE(quest_->GetTestFlag());
   CViewArrow* arrow = CViewArrow::Current();
   ASSERT_NE(arrow, nullptr);
-  EXPECT_EQ(arrow->GetAnimator()->GetHandleVector("pos.h"), TVec2(512, 75));  // "arrow_top"
+  EXPECT_EQ(arrow->GetAnimator()->GetHandleVector("pos.h"), TVec2(75, 310));  // "arrow_left", towards c
   EXPECT_FALSE(ShowArrowToNextView(*quest_, *quest_->GetView("room"), {}));   // one at a time
   quest_->OpenView("b", "");
   EXPECT_TRUE(arrow->IsFinished());

@@ -196,6 +196,9 @@ void CAquarium::CutThread() {
   SetFishState(0);
   active_ = false;
   SetFlag("sharked", "true");
+  // The uncle scolds as the thread goes: left to the next click only, his word came one
+  // move late, after the player had already wondered why the magnet sank.
+  if (quest_) quest_->QuestTalk("uncle_talk_aqua", "", "");
 }
 
 void CAquarium::SetFishState(int32_t state) {
@@ -387,10 +390,12 @@ bool CAquarium::OnMouseDown(const TPoint& point) {
   lastMouse_ = point;
   CEntity* held = quest_->GetHand();
   if (!held) goingDown_ = !goingDown_;
-  if (FlagFromText(GetFlag("sharked"), false)) quest_->QuestTalk("uncle_talk_aqua", "", "");
-  if (!held) return true;
-  const std::string id = held->GetId();
+  const std::string id = held ? held->GetId() : std::string();
   const bool inWater = free_.left < point.x && point.x < free_.right;
+  // Not on the click that feeds the fish: "feed them first" would scold the feeding itself.
+  const bool feeds = id == "fish_meal" && inWater;
+  if (FlagFromText(GetFlag("sharked"), false) && !feeds) quest_->QuestTalk("uncle_talk_aqua", "", "");
+  if (!held) return true;
   if (id == "molotok") {
     quest_->PutObj("molotok", "aqua");
     quest_->PickObj("molotok");

@@ -1,0 +1,177 @@
+// The demo quest "uncle" answering a player's wrong moves, in the started engine with
+// clicks through the program's input hook: a held item used where it does not belong
+// gets the uncle's word on what to do instead and stays in the hand; the fish biting the
+// thread get his word as they bite, not on the click that feeds them; a fuse piece goes
+// back into its box on a right click, and the way down takes clicks again. The fish
+// tank's close-up has its skip, as the other close-ups of puzzles have.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "anim/models/text_model.h"
+#include "engine/app/application.h"
+#include "game/world/effects/character_effect.h"
+#include "game/world/hint_button3.h"
+#include "game/world/puzzles/aquarium.h"
+#include "game/world/view.h"
+#include "game/world/view_back.h"
+#include "tests/play/uncle_quest_bot.h"
+#include "tests/play/uncle_quest_fixture.h"
+
+namespace uncle_test {
+namespace {
+
+class UncleWrongMoves : public UncleInTheEngine {
+ protected:
+  void Settle(int frames = 15) {
+    for (int i = 0; i < frames; ++i) RunEngineFrame();
+  }
+  static bool Says(const std::string& textId) {
+    CCharacterEffect* uncle = CCharacterEffect::GetCurrent();
+    const CText* text = uncle ? uncle->Bubble().GetText() : nullptr;
+    return uncle && !uncle->IsSilent() && text && text->GetText() == Localize(textId);
+  }
+  void ReachStage(int stage) {
+    if (stage >= 2) quest_->SetValue("tray", "full", "true");
+    if (stage >= 3) quest_->SetValue("tray", "sprig", "true");
+    if (stage >= 4) {
+      quest_->SetValue("cupboard", "book", "true");
+      quest_->SetValue("cupboard", "opened", "true");
+    }
+    if (stage > 1) quest_->NextTask(std::to_string(stage));
+  }
+  // A point where a click reaches the entity first, on the screen.
+  TPoint On(const std::string& id) {
+    CEntity* entity = Entity(id);
+    TPoint at(-1, -1);
+    EXPECT_TRUE(entity && quest_bot::UncleQuestBot::PointOn(*entity, &at)) << "no point reaches '" << id << "'";
+    return at;
+  }
+  void OpenCloseUp(const std::string& opener) {
+    const TPoint at = On(opener);
+    Click(at.x, at.y);
+    RunFramesUntil([&] { return quest_->GetChildView() && quest_->GetViewBack()->IsAttached(); });
+  }
+};
+
+TEST_F(UncleWrongMoves, AHeldItemWhereItDoesNotBelongGetsTheUnclesWordAndStaysInTheHand) {
+  const struct {
+    int stage;
+    const char* room;
+    const char* held;
+    const char* target;
+    const char* line;
+  } cases[] = {
+      {1, "room", "cup", "teapot", "uncle_talk_cup_wrong"},
+      {1, "room", "cup", "tank", "uncle_talk_cup_wrong"},
+      {1, "room", "cup", "tree", "uncle_talk_cup_wrong"},
+      {4, "safe", "key_gold", "d5", "uncle_talk_key_keypad"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.held) + " on " + c.target);
+    ReachStage(c.stage);
+    quest_->SwitchView(c.room);
+    Settle();
+    quest_->QuestTalk("uncle_talk_hello", "", "");
+    const TPoint at = On(c.target);
+    CEntity* held = Entity(c.held);
+    ASSERT_NE(held, nullptr);
+    held->TakeToHand();
+    ASSERT_EQ(quest_->GetHand(), held);
+    Click(at.x, at.y);
+    EXPECT_TRUE(Says(c.line)) << "the uncle said nothing of it";
+    EXPECT_EQ(quest_->GetHand(), held) << "the item left the hand";
+    Send(TInputEvent::RightDown, 600, 300);
+    Settle();
+    EXPECT_EQ(quest_->GetHand(), nullptr) << "a right click left the item in the hand";
+  }
+}
+
+TEST_F(UncleWrongMoves, AClickOnTheChairsLegsGetsTheUnclesWordOnWhatGoesOnThem) {
+  quest_->SwitchView("hall");
+  Settle();
+  OpenCloseUp("chair_pile");
+  CView* bench = quest_->GetChildView();
+  ASSERT_NE(bench, nullptr);
+  ASSERT_EQ(bench->GetName(), "create_chair");
+  const TBatchImage* frame = bench->GetLayer("frame");
+  ASSERT_NE(frame, nullptr);
+  // Low on the frame, under the seat's place: a leg.
+  const TPoint leg = bench->ToScreenPoint(TPoint(frame->x + 24, frame->y + frame->height - 20));
+  Click(leg.x, leg.y);
+  EXPECT_TRUE(Says("uncle_talk_chair_legs"));
+  EXPECT_EQ(quest_->GetHand(), nullptr) << "the frame was taken up";
+}
+
+TEST_F(UncleWrongMoves, TheFishBitingTheThreadGetTheUnclesWordAsTheyBiteAndNotWhenFed) {
+  ReachStage(4);
+  quest_->SwitchView("room");
+  Settle();
+  OpenCloseUp("tank");
+  auto* tank = dynamic_cast<CAquarium*>(quest_->GetChildView());
+  ASSERT_NE(tank, nullptr);
+  quest_->QuestTalk("uncle_talk_hello", "", "");
+  tank->CutThread();
+  EXPECT_TRUE(Says("uncle_talk_aqua")) << "the bite got no word as it happened";
+  EXPECT_EQ(Localize("uncle_talk_aqua").find("again"), std::string::npos) << Localize("uncle_talk_aqua");
+
+  // The food box in the water: the fish are fed, and the scolding does not answer it.
+  quest_->QuestTalk("uncle_talk_hello", "", "");
+  CEntity* food = Entity("fish_meal");
+  ASSERT_NE(food, nullptr);
+  food->TakeToHand();
+  const TPoint water = tank->ToScreenPoint(TPoint(400, 320));
+  Click(water.x, water.y);
+  EXPECT_EQ(quest_->GetHand(), nullptr) << "the food did not go into the water";
+  EXPECT_TRUE(Says("uncle_talk_hello")) << "the feeding click was scolded";
+}
+
+TEST_F(UncleWrongMoves, ARightClickPutsAHeldFusePieceBackInItsBoxAndTheWayDownOpens) {
+  quest_->SwitchView("wires");
+  Settle();
+  const TPoint box = On("box");
+  Click(box.x, box.y);  // opened
+  Settle();
+  CEntity* piece = Entity("corner_lu");
+  ASSERT_NE(piece, nullptr);
+  const TPoint stood = piece->GetPosition();
+  const TPoint at = On("corner_lu");
+  Click(at.x, at.y);
+  ASSERT_EQ(quest_->GetHand(), piece);
+  Send(TInputEvent::MouseMove, 600, 300);
+  Send(TInputEvent::RightDown, 600, 300);
+  Send(TInputEvent::RightUp, 600, 300);
+  Settle();
+  EXPECT_EQ(quest_->GetHand(), nullptr) << "the right click left the piece in the hand";
+  EXPECT_EQ(piece->GetLocation(), kEntityInView);
+  EXPECT_TRUE(piece->GetPosition() == stood) << "the piece went back elsewhere than it lay";
+
+  // With the hand empty the way down leads to the room again.
+  Click(512, 626);
+  RunFramesUntil([&] { return quest_->GetCurrentView() && quest_->GetCurrentView()->GetName() == "room"; });
+  EXPECT_EQ(quest_->GetCurrentView()->GetName(), "room");
+}
+
+TEST_F(UncleWrongMoves, TheFishTanksCloseUpSkipsByItsButtonWithTheGoldKeyToItsCard) {
+  ReachStage(4);
+  quest_->SwitchView("room");
+  Settle();
+  OpenCloseUp("tank");
+  CViewBack* frame = quest_->GetViewBack();
+  ASSERT_NE(quest_->GetChildView(), nullptr);
+  ASSERT_TRUE(frame->IsSkipEnabled()) << "the close-up '" << quest_->GetChildView()->GetName() << "' has no skip";
+  CHintButton3* skip = frame->GetSkipButton();
+  RunFramesUntil([skip] { return skip->IsStateOff(); });
+  const TVec2 face = skip->GetPos() + skip->GetSize() * 0.5f;
+  Click(static_cast<int32_t>(face.x), static_cast<int32_t>(face.y));
+  RunFramesUntil([&] { return quest_->GetChildView() == nullptr; });
+  EXPECT_EQ(quest_->GetChildView(), nullptr);
+  CEntity* key = Entity("key_gold");
+  ASSERT_NE(key, nullptr);
+  RunFramesUntil([key] { return key->GetLocation() == kEntityInPanel; });
+  EXPECT_EQ(key->GetLocation(), kEntityInPanel) << "the skip left the key in the tank";
+}
+
+}  // namespace
+}  // namespace uncle_test
