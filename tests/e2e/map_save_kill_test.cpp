@@ -206,7 +206,9 @@ void Kill(TChildProgram& program) {
 }  // namespace
 
 TEST(MapSaveKill, AKillInsideTheMapsSaveLeavesWholeFilesAndTheSamePlayer) {
-  const int values = EnvironmentNumber("KV_SAVE_KILL_VALUES", 40000);
+  // Near the most a player's file may hold (kMaxUserFileBytes): values and their backups
+  // come to about 1.8 MB, and a value past the bound would be refused, not saved.
+  const int values = EnvironmentNumber("KV_SAVE_KILL_VALUES", 9000);
   testing_support::TempDir data;
   // Uncle's house entered from the map, its welcome clicked away, its pause menu's "To
   // the map": the map saves its state as the quest closes back into it.

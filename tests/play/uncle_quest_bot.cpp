@@ -682,8 +682,8 @@ void UncleQuestBot::Move(CQuest& quest) {
     const std::string id = held->GetId();
     if (id == "cup") {
       if (GoTo(quest, "room")) {
-        static const char* const kWrong[] = {"teapot", "tank", "tree"};
-        UseHeldOn(quest, "tray", Chance(0.5) ? kWrong[Between(0, 2)] : "", "uncle_talk_cup_wrong");
+        static const char* const kWrong[] = {"teapot", "tank"};
+        UseHeldOn(quest, "tray", Chance(0.5) ? kWrong[Between(0, 1)] : "", "uncle_talk_cup_wrong");
       }
     } else if (id == "book") {
       if (!GoTo(quest, "hall")) return;

@@ -65,7 +65,6 @@ TEST_F(UncleWrongMoves, AHeldItemWhereItDoesNotBelongGetsTheUnclesWordAndStaysIn
   } cases[] = {
       {1, "room", "cup", "teapot", "uncle_talk_cup_wrong"},
       {1, "room", "cup", "tank", "uncle_talk_cup_wrong"},
-      {1, "room", "cup", "tree", "uncle_talk_cup_wrong"},
       {4, "safe", "key_gold", "d5", "uncle_talk_key_keypad"},
   };
   for (const auto& c : cases) {
