@@ -61,6 +61,7 @@ class TPanel {
     virtual bool OnMouseMove(const TPoint& point) = 0;
     virtual bool IsMoving() = 0;
     bool IsHidden() const { return hidden_; }
+    void SetHidden(bool hidden) { hidden_ = hidden; }
     // A mover marked for removal goes (with its thing) once it stands still.
     bool IsMarkedForRemoval() const { return remove_; }
     void MarkForRemoval() { remove_ = true; }
