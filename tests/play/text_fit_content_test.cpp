@@ -3,18 +3,25 @@
 // content lets them show, and no line leaves the picture it sits on or covers the icon
 // beside it. Both restaurants: the order cards with every ingredient of every dish, the
 // tools shop with every tool's name and price, the price tags with every offer's price,
-// the task strip's strike-through against the task's text.
+// the task strip's strike-through against the task's text,
+// the dialogs' texts (the sale dialog, the player list, the confirmation, information and
+// mode dialogs, the map's restaurant card, the results card and the financial report),
+// the appliance pop-up's name under its icons and the map's and the quest's menu captions.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "anim/core/animator.h"
 #include "anim/models/sprite_anim_model.h"
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "engine/assets/asset_manager.h"
+#include "engine/assets/batch.h"
 #include "engine/assets/image_file.h"
 #include "engine/strings/money_text.h"
 #include "game/level/game.h"
@@ -23,11 +30,14 @@
 #include "game/level/orders/order_item.h"
 #include "game/level/orders/order_manager.h"
 #include "game/level/orders/order_templates.h"
+#include "game/level/orders/proc_popup.h"
 #include "game/quest/build_tools.h"
+#include "game/quest/panel/quest_panel.h"
 #include "game/quest/tools/tool_item.h"
 #include "game/quest/tools/tools_content.h"
 #include "game/quest/tools/tools_panel.h"
 #include "game/screens/map/level_panel.h"
+#include "game/screens/map/location_panel.h"
 #include "game/world/buy_entity.h"
 #include "game/world/view.h"
 #include "tests/level/fake_day_host.h"
@@ -47,6 +57,9 @@ using text_fit::TBox;
 constexpr float kCardBorder = 6.0f;
 // A tag's outline and its shadow below, and the face's least margin inside them.
 constexpr float kTagBorder = 5.0f;
+
+// The most room between the appliance pop-up's icons and the name under them.
+constexpr float kLabelGap = 12.0f;
 
 // A caption's least room inside the button's face, across and down.
 constexpr float kCaptionMarginX = 8.0f, kCaptionMarginY = 3.0f;
@@ -220,6 +233,166 @@ TEST_P(TextFit, TheStrikeThroughOfATaskKeepsToItsTextFrame) {
   EXPECT_TRUE(frame.Contains(strike)) << "the strike " << strike.Describe() << " leaves the frame " << frame.Describe();
 }
 
+// The appliance pop-up's caption: the name of every appliance the restaurant has, on the
+// bubble, under its icons and near them: across, within the run of the icons; down, no
+// further below them than a line's gap.
+TEST_P(TextFit, TheAppliancePopupsNameStaysOnItsBubbleAndByItsIcons) {
+  const std::string restaurant = GetParam();
+  level_test::FakeDayHost host;
+  host.location = restaurant;
+  CGame game;
+  game.LoadLevel(restaurant, &host);
+  CProcPopup* popup = game.GetOrderManager().GetPopup();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_FALSE(popup->GetEntries().empty());
+  popup->Show(600.0f, 400.0f);  // the entries take their slots
+  popup->GetAnimator().Update(0.0f);
+  const TBox bubble = DrawnBounds(popup->GetAnimator().GetModel("back")).Inset(kTagBorder, kTagBorder);
+  ASSERT_FALSE(bubble.Empty());
+  TBox icons{1e9f, 1e9f, -1e9f, -1e9f};
+  for (const auto& entry : popup->GetEntries()) {
+    const auto* item = CastByTag<CSpriteTransformModel>(entry->animator.GetModel("item"));
+    ASSERT_NE(item, nullptr);
+    const TBox icon = text_fit::CentredBox(entry->animator.GetHandleVector("pos.h"),
+                                           static_cast<float>(item->GetWidth()), static_cast<float>(item->GetHeight()));
+    icons = {std::min(icons.left, icon.left), std::min(icons.top, icon.top), std::max(icons.right, icon.right),
+             std::max(icons.bottom, icon.bottom)};
+  }
+  ASSERT_FALSE(icons.Empty());
+  const auto* caption = CastByTag<CText>(popup->GetAnimator().GetModel("text"));
+  ASSERT_NE(caption, nullptr);
+  for (const auto& entry : popup->GetEntries()) {
+    const std::string name = Localize(entry->type);
+    SCOPED_TRACE(restaurant + " appliance pop-up with " + std::to_string(popup->GetEntries().size()) +
+                 " appliances: " + name);
+    ExpectTextFits("the appliance pop-up", *caption, name, bubble, icons);
+    for (const TBox& line : text_fit::DrawnLines(*caption, name)) {
+      const float centre = (line.left + line.right) / 2;
+      EXPECT_TRUE(centre >= icons.left && centre <= icons.right)
+          << "\"" << name << "\" centred at " << centre << " is not under its icons " << icons.Describe();
+      EXPECT_LE(line.top - icons.bottom, kLabelGap)
+          << "\"" << name << "\" at " << line.Describe() << " lies far below its icons " << icons.Describe();
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Restaurants, TextFit, testing::Values("joe", "western"));
+
+// The started engine with Joe's build room open: the global pictures and the fonts loaded.
+class TextFitDialogs : public BuildRoomStart {
+ protected:
+  void SetUp() override { OpenBuildRoom("joe"); }
+  void TearDown() override {
+    ResetBuildTools();
+    BuildRoomStart::TearDown();
+  }
+};
+
+// A dialog's frame: its drawn outline and the shadow inside it, which the letters keep off.
+constexpr float kDialogBorder = 10.0f;
+
+// The biggest sum a dialog shows: the price of a restaurant or a purse after every day
+// of both restaurants, with room to spare.
+constexpr int64_t kBiggestMoney = 99999;
+
+TBox Intersection(const TBox& a, const TBox& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+// A text model of a dialog and every string it can show: the localised texts of `keys`
+// and the sums of money in `amounts`, in bold when `bold`.
+struct DialogText {
+  const char* file;
+  const char* model;
+  std::vector<const char*> keys;
+  std::vector<int64_t> amounts = {};
+  bool bold = false;
+  const char* atlas = nullptr;  // the folder of the dialog's own pictures
+};
+
+const DialogText kDialogTexts[] = {
+    {"effects/buy_rest.xml", "text", {"joe_buy", "western_buy"}, {}, true},
+    {"effects/buy_rest.xml", "price_caption", {"buyrest_price"}},
+    {"effects/buy_rest.xml", "money_caption", {"buyrest_money"}},
+    {"effects/buy_rest.xml", "price", {}, {0, 1400, kBiggestMoney}},
+    {"effects/buy_rest.xml", "money", {}, {0, 1000, kBiggestMoney}},
+    {"effects/change_player.xml", "text", {"changeplayer"}},
+    {"effects/change_player.xml", "limit", {"playerlimit"}},
+    {"effects/menu_confirm.xml", "text", {"quitconfirm", "deleteconfirm", "tutorconfirm"}},
+    {"effects/ok.xml", "text", {"displayerror", "pleaseenteraname", "nameinuse"}},
+    {"effects/choosemode.xml", "text", {"choose_game_mode"}},
+    {"effects/choosemode.xml", "relax_title", {"relax_button"}},
+    {"effects/choosemode.xml", "relax_text", {"relax_mode_text"}},
+    {"effects/choosemode.xml", "timed_title", {"timed_button"}},
+    {"effects/choosemode.xml", "timed_text", {"timed_mode_text"}},
+    {"effects/stats.xml", "text", {"joe_stats", "western_stats"}, {}, true},
+    {"effects/stats.xml", "map", {"brooklin_map"}, {}, true},
+    {"effects/statistic.xml", "level___", {"Level_complete"}, {}, true, "dialogs/statistic/"},
+    {"effects/statistic.xml", "money", {"money_earned"}, {}, true, "dialogs/statistic/"},
+    {"effects/statistic.xml", "2money___", {}, {0, kBiggestMoney}, true, "dialogs/statistic/"},
+    {"effects/statistic.xml", "exp___", {"Expert_small"}, {}, true, "dialogs/statistic/"},
+    {"effects/statistic.xml", "2exp___", {}, {0, kBiggestMoney}, true, "dialogs/statistic/"},
+    {"effects/statistic.xml", "chief___", {"Chief_rating"}, {}, true, "dialogs/statistic/"},
+    {"effects/statistic.xml", "expert___", {"Expert_shapka"}, {}, true, "dialogs/statistic/"},
+    {"effects/statistic.xml", "rating___", {"joe_rating", "western_rating"}, {}, true, "dialogs/statistic/"},
+    {"effects/mini_stats.xml", "stat_t", {"statistic"}, {}, false, "dialogs/mini_stats/"},
+    {"effects/mini_stats.xml", "chief_t", {"Chief_rating"}, {}, false, "dialogs/mini_stats/"},
+    {"effects/mini_stats.xml", "rating_t", {"joe_rating", "western_rating"}, {}, true, "dialogs/mini_stats/"},
+    {"effects/mini_stats.xml", "daily_t", {"Daily_profit"}, {}, false, "dialogs/mini_stats/"},
+    {"effects/mini_stats.xml", "2daily_t", {}, {0, kBiggestMoney}, true, "dialogs/mini_stats/"},
+    {"effects/mini_stats.xml", "max_t", {"Max_profit"}, {}, false, "dialogs/mini_stats/"},
+    {"effects/mini_stats.xml", "2max_t", {}, {0, kBiggestMoney}, true, "dialogs/mini_stats/"},
+    {"effects/mini_stats.xml", "order_t", {"Order_price"}, {}, false, "dialogs/mini_stats/"},
+    {"effects/mini_stats.xml", "2order_t", {}, {0, kBiggestMoney}, true, "dialogs/mini_stats/"},
+};
+
+// Every dialog's texts stay inside their own frame and inside the dialog's picture.
+TEST_F(TextFitDialogs, EveryDialogsTextStaysInsideItsFrameAndItsDialog) {
+  for (const DialogText& entry : kDialogTexts) {
+    SCOPED_TRACE(std::string(entry.file) + " " + entry.model);
+    CAnimator dialog;
+    dialog.SetTexturePool(GetAssetManager()->GetGlobalPool());
+    TBatch atlas;
+    if (entry.atlas) {
+      atlas.pool = GetAssetManager()->GetGlobalPool();
+      atlas.Load(entry.atlas);
+      dialog.SetAtlas(&atlas);
+    }
+    dialog.Load(entry.file, false);
+    dialog.Update(0.0f);
+    // Placed as a dialog window places it: the picture's centre at half its size.
+    const TBox unplaced = DrawnBounds(dialog.GetModel("back"));
+    if (CVectorHandle* pos = AsVectorHandle(dialog.GetHandle("pos.h")))
+      pos->SetValue(
+          TVec2(std::trunc((unplaced.right - unplaced.left) / 2), std::trunc((unplaced.bottom - unplaced.top) / 2)));
+    dialog.Update(0.0f);
+    const auto* text = CastByTag<CText>(dialog.GetModel(entry.model));
+    ASSERT_NE(text, nullptr);
+    const TBox back = DrawnBounds(dialog.GetModel("back"));
+    ASSERT_FALSE(back.Empty());
+    const TBox frame = text_fit::CentredBox(text->pos.GetValue(), text->Style().boxWidth, text->Style().boxHeight);
+    const TBox box = Intersection(frame, back.Inset(kDialogBorder, kDialogBorder));
+    std::vector<std::string> strings;
+    for (const char* key : entry.keys) strings.push_back(Localize(key));
+    for (int64_t amount : entry.amounts) strings.push_back(FormatMoneyText(Localize("money_template"), amount));
+    for (const std::string& shown : strings)
+      ExpectTextFits(entry.file, *text, entry.bold ? "<b>" + shown + "</b>" : shown, box);
+  }
+}
+
+// The map's and the quest's "Menu" captions on their buttons' faces.
+TEST_F(TextFitDialogs, TheMapsAndTheQuestsMenuCaptionsStayOnTheirButtonsFaces) {
+  CLocationPanel map;
+  CQuestPanel quest(build_);
+  for (const auto& [site, panel] : {std::pair<const char*, IPanel*>{"the map's location panel", &map},
+                                    std::pair<const char*, IPanel*>{"the quest panel", &quest}}) {
+    SCOPED_TRACE(site);
+    CButton<IPanel>* menu = nullptr;
+    for (const auto& button : panel->Buttons())
+      if (button->GetName() == "menu") menu = dynamic_cast<CButton<IPanel>*>(button.get());
+    ASSERT_NE(menu, nullptr);
+    ExpectCaptionOnFace(std::string(site) + " menu button", *menu);
+  }
+}
 
 }  // namespace

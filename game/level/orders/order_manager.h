@@ -117,6 +117,7 @@ class COrderManager {
   CGame* GetGame() const { return game_; }
   TTexturePool* GetPool() const;
   CProcPopup* GetPopup() const { return popup_.get(); }
+  TVec2 GetStart() const { return TVec2(startX_, startY_); }
   // Replaces the day makers' tutorial maker (tests).
   void SetTutorialMaker(TTutorialMaker maker) { tutorialMaker_ = std::move(maker); }
   // Whether a tutorial stage is running now (the pop-up keeps its order then); the day's
