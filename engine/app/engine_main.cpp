@@ -16,6 +16,7 @@
 #include "engine/sound/music_player.h"
 #include "engine/strings/string_table.h"
 #include "engine/text/font_manager.h"
+#include "engine/xml/refused_content.h"
 #include "platform/fs/content_folder.h"
 #include "platform/render/gpu_device.h"
 #include "platform/runtime/frame_pacer.h"
@@ -74,6 +75,8 @@ TSettings* ReplaceSettingsStore(TSettings* store) {
 }
 
 void InitEngine() {
+  // Refusals are told once a run: a new run in the same process (tests) starts told of none.
+  ResetRefusedContent();
   SetApplication(new TApplication());
   CreateAssetManager();
   CreateMusicPlayer();

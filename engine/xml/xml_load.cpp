@@ -4,16 +4,15 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <set>
 
 #include "engine/assets/asset_path.h"
 #include "engine/binary/file_stream.h"
+#include "engine/xml/refused_content.h"
 #include "engine/xml/xml_document.h"
 #include "engine/xml/xml_node.h"
 #include "engine/xml/xml_text_checks.h"
 #include "platform/fs/case_lookup.h"
 #include "platform/runtime/log.h"
-#include "platform/window/message_box.h"
 
 namespace {
 
@@ -48,15 +47,6 @@ size_t CountElements(const TiXmlNode* node, size_t limit) {
   for (const TiXmlNode* child = node->FirstChild(); child && count <= limit; child = child->NextSibling())
     if (child->Type() == TiXmlNode::TINYXML_ELEMENT) count += 1 + CountElements(child, limit - count);
   return count;
-}
-
-// A content file that is there but cannot be used: the player is told, as of missing
-// content, once a file and run; without it a refused room or map is only a black screen.
-void TellRefusedContent(const std::string& path) {
-  static std::set<std::string> told;
-  if (!told.insert(path).second) return;
-  ShowMessageBox("Kestrivon 2",
-                 "The game's file \"" + path + "\" is damaged and could not be read. Please reinstall the game.");
 }
 
 }  // namespace
@@ -94,14 +84,14 @@ bool TXmlNode::LoadXmlFile(const std::string& fullPath, TXmlNode& node) {
     if (!loaded) {
       LogError("Precompiled XML %s is damaged, nested too deep or unreadable; nothing loaded from it", precompiled.c_str());
       node.MakeEmptyFile();
-      TellRefusedContent(precompiled);
+      NoteRefusedContent(precompiled);
     }
     return loaded;
   }
   std::string text = FindFileIgnoringCase(fullPath);
   if (text.empty()) return ConvertXmlFile(fullPath, node);
   const bool loaded = ConvertXmlFile(text, node);
-  if (!loaded) TellRefusedContent(text);
+  if (!loaded) NoteRefusedContent(text);
   return loaded;
 }
 

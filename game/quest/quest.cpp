@@ -265,6 +265,9 @@ void CQuest::Update(float dt) {
   CQuestHost::Update(dt);  // the effects, then the held entity
   clickAlert_.Update(dt);
   ShowModalWindow();
+  // A content file refused on loading (the room's own, an effect's) is told over the
+  // quest once nothing else is shown: else the player has only a black room.
+  if (GetTopWindow() == this && !GetTopFader() && !HasPendingEvent()) GetQuestServices().tellRefusedContent(this);
 }
 
 void CQuest::DrawOver() {

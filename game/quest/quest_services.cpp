@@ -1,5 +1,6 @@
 #include "game/quest/quest_services.h"
 
+#include "engine/xml/refused_content.h"
 #include "game/quest/least_popup.h"
 #include "game/quest/quest.h"
 #include "platform/runtime/log.h"
@@ -40,6 +41,10 @@ const TQuestServices kLeastServices = {
       return OpenLeastPopup("effects/window_level_complete.xml",
                             kind == "location" ? "effects/fade_complete.xml" : "effects/fade.xml", name);
     },
+    [](CQuest*) -> TWindowFader* {
+      if (TakeUntoldRefusedContent().empty()) return nullptr;
+      return OpenLeastPopup("effects/window.xml", "effects/fade.xml", "");
+    },
 };
 
 TQuestServices g_services = kLeastServices;
@@ -63,6 +68,7 @@ void InstallQuestServices(const TQuestServices& services) {
   Keep(&g_services.setCurrentLocation, services.setCurrentLocation);
   Keep(&g_services.openModalText, services.openModalText);
   Keep(&g_services.openCompleteWindow, services.openCompleteWindow);
+  Keep(&g_services.tellRefusedContent, services.tellRefusedContent);
 }
 
 void ResetQuestServices() { g_services = kLeastServices; }

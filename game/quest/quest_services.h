@@ -30,6 +30,9 @@ struct TQuestServices {
   TWindowFader* (*openModalText)(CQuest* quest, const std::string& text, const std::string& portrait);
   // A completion window ("quest" or "location") whose result name is `name`.
   TWindowFader* (*openCompleteWindow)(CQuest* quest, const std::string& kind, const std::string& name);
+  // A notice that a content file was refused (refused_content.h), when one is untold;
+  // null when there is none.
+  TWindowFader* (*tellRefusedContent)(CQuest* quest);
 };
 
 // The hooks in use; the least defaults until InstallQuestServices.

@@ -6,6 +6,7 @@
 #include "game/quest/tutorial/day_tutorial_maker.h"
 #include "game/quest/tutorial/tutorial.h"
 #include "game/quest/tutorial/tutorial_queue.h"
+#include "game/screens/dialogs/refused_content_notice.h"
 #include "game/screens/dialogs/screen_dialogs.h"
 #include "game/screens/results/build_stats_dialogs.h"
 #include "game/screens/results/statistic.h"
@@ -32,6 +33,7 @@ void InstallQuestDialogs() {
   services.openCompleteWindow = [](CQuest*, const std::string& kind, const std::string& name) {
     return QuestDialogs().showComplete(kind, name);
   };
+  services.tellRefusedContent = [](CQuest*) { return ShowRefusedContentNotice(); };
   InstallQuestServices(services);
   InstallBuildStatsDialogs();
 }

@@ -1,6 +1,7 @@
 #include "game/screens/dialogs/modal_text_message.h"
 
 #include "anim/core/engine_access.h"
+#include "ui/window_fader.h"
 
 CModalTextMessage::CModalTextMessage(const std::string& animationFile) : animationFile_(animationFile) {}
 
@@ -29,4 +30,13 @@ void CModalTextMessage::SetTextAndPicture(const std::string& textId, const std::
 void CNews::Build() {
   GetAnimator().SetTexturePool(GlobalTexturePool());
   GetAnimator().Load("effects/news.xml", false);
+}
+
+TWindowFader* ShowNotice(const std::string& textId) {
+  auto* fader = new TWindowFader("effects/window.xml", "effects/fade.xml");
+  auto* message = new CModalTextMessage("effects/modal_text_map.xml");
+  message->Show(fader, "popup");
+  message->SetTextAndPicture(textId, "candy");
+  fader->Show();
+  return fader;
 }

@@ -32,6 +32,10 @@ class CModalTextMessage : public CPopup {
   std::string animationFile_;
 };
 
+// A notice over the screen in the map's message dialog: the localised text id beside
+// Candy's picture, answering no script when closed. Answers its fader.
+TWindowFader* ShowNotice(const std::string& textId);
+
 class CNews : public CModalTextMessage {
  public:
   KV_CLASS_TAG(CNews, CModalTextMessage)

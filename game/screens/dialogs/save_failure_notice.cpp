@@ -2,7 +2,6 @@
 
 #include "game/screens/dialogs/modal_text_message.h"
 #include "platform/runtime/log.h"
-#include "ui/window_fader.h"
 
 const char* SaveFailureTextId(ESaveFailure failure) {
   switch (failure) {
@@ -18,11 +17,5 @@ TWindowFader* ShowSaveFailureNotice(TSettings& settings) {
   const ESaveFailure failure = settings.TakeUnreportedSaveFailure();
   if (failure == ESaveFailure::None) return nullptr;
   LogWarning("the player is told of the save (%s)", SaveFailureTextId(failure));
-  auto* fader = new TWindowFader("effects/window.xml", "effects/fade.xml");
-  auto* message = new CModalTextMessage("effects/modal_text_map.xml");
-  message->Show(fader, "popup");
-  message->SetTextAndPicture(SaveFailureTextId(failure), "candy");
-  // No result id: closing the message answers no script.
-  fader->Show();
-  return fader;
+  return ShowNotice(SaveFailureTextId(failure));
 }

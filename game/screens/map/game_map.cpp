@@ -14,10 +14,12 @@
 #include "engine/settings/settings.h"
 #include "engine/sound/music_player.h"
 #include "engine/util/string_util.h"
+#include "engine/xml/refused_content.h"
 #include "engine/xml/xml_node.h"
 #include "game/quest/build_tools.h"
 #include "game/quest/left_quest.h"
 #include "game/quest/quest.h"
+#include "game/screens/dialogs/refused_content_notice.h"
 #include "game/screens/dialogs/save_failure_notice.h"
 #include "game/screens/map/loc_stats.h"
 #include "game/screens/map/loc_switcher.h"
@@ -97,10 +99,20 @@ int CGameMap::LoadMapFile() {
   mapRoot_ = TXmlNode::LoadXml(mapFilePath_, *mapFile_) ? FirstChild(*mapFile_) : nullptr;
   if (!mapRoot_) LogError("Map '%s': \"%s\" could not be read", mapName_.c_str(), mapFilePath_.c_str());
   locationCount_ = 0;
+  size_t animations = 0;
   if (TXmlNode* root = MapRoot()) {
-    for (TXmlNode& child : ChildElements(*root))
+    for (TXmlNode& child : ChildElements(*root)) {
       if (child.IsName("LOCATION") && StageOf(child) <= stage_) ++locationCount_;
+      animations += child.IsName("ANIM") ? 1 : 0;
+    }
     root->ResetChildren();
+  }
+  if (animations > kMaxMapAnimations) {
+    LogError("Map '%s': \"%s\" refused: it holds %zu animations, more than %zu", mapName_.c_str(),
+             mapFilePath_.c_str(), animations, kMaxMapAnimations);
+    NoteRefusedContent(mapFilePath_);
+    mapRoot_ = nullptr;
+    locationCount_ = 0;
   }
   return locationCount_ + 1;
 }
@@ -242,10 +254,11 @@ void CGameMap::Draw() {
 void CGameMap::Update(float dt) {
   for (CMapElement* element : elements_) element->Update(dt);
   events_->CheckModal();
-  // A save that failed is told on the map, once nothing else is shown over it.
+  // A save that failed and a content file refused on loading are told on the map, once
+  // nothing else is shown over it.
+  if (GetTopWindow() != this || GetTopFader() || !events_->GetPending().type.empty()) return;
   TSettings* settings = GetSettingsStore();
-  if (settings && GetTopWindow() == this && !GetTopFader() && events_->GetPending().type.empty())
-    ShowSaveFailureNotice(*settings);
+  if (!(settings && ShowSaveFailureNotice(*settings))) ShowRefusedContentNotice();
 }
 
 bool CGameMap::OnMouseDown(const TPoint& point) {

@@ -17,6 +17,11 @@
 #include "ui/script/script_holder.h"
 #include "ui/window.h"
 
+// The most animations a map file may hold. Each is updated and drawn every frame (about
+// 53 µs each in a release build): 512 add some 27 ms to a frame, while a map of 51,120
+// drew at 0.37 frames a second. A map file with more is refused whole, as damaged.
+inline constexpr size_t kMaxMapAnimations = 512;
+
 class CBaseLocation;
 class CMapElement;
 class CQuest;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/settings/developer_profile.h"
+#include "engine/xml/refused_content.h"
 #include "engine/xml/xml_node.h"
 #include "engine/xml/xml_reads.h"
 #include "game/screens/dialogs/modal_text_message.h"
@@ -57,6 +58,29 @@ TEST_F(WorldMapTest, AMapWithoutRestaurantsBuildsInTwoSteps) {
   EXPECT_EQ(map->LoadMapFile(), 1);
   EXPECT_TRUE(map->LoadStage());
   EXPECT_FALSE(map->LoadStage());
+}
+
+// Mends: a map file of thousands of animations loaded whole and drew at a fraction of a
+// frame a second (51,120 at 0.37). Past the bound the file is refused whole, and the
+// player is told.
+TEST_F(WorldMapTest, AMapOfMoreAnimationsThanTheBoundIsRefusedAndTold) {
+  ResetRefusedContent();
+  auto animations = [](size_t count) {
+    std::string body;
+    for (size_t i = 0; i < count; ++i) body += "<ANIM id=\"a" + std::to_string(i) + "\" tex=\"deco\"/>";
+    return body;
+  };
+  WriteMap(animations(kMaxMapAnimations) + Marker("LOCATION", "joe", "joe"));
+  Build();
+  EXPECT_EQ(map_->Elements().size(), kMaxMapAnimations + 1);
+  EXPECT_EQ(TakeUntoldRefusedContent(), "");
+
+  WriteMap(animations(kMaxMapAnimations + 1) + Marker("LOCATION", "joe", "joe"));
+  int steps = 0;
+  Build("brooklin", 0, &steps);
+  EXPECT_TRUE(map_->Elements().empty());
+  EXPECT_EQ(steps, 1);  // the content alone
+  EXPECT_EQ(TakeUntoldRefusedContent(), map_->GetMapFilePath());
 }
 
 TEST_F(WorldMapTest, AllowsJourneysByCityAndCompletedRestaurants) {
