@@ -99,7 +99,8 @@ void TAssetManager::KeepTexture(const std::string& name) {
 
 TBatch* TAssetManager::GetBatch(const std::string& folder) {
   if (TBatch* cached = FindBatch(folder)) return cached;
-  // A page that does not load falls back to this same atlas: refuse while loading.
+  // A page that does not load falls back to this same atlas: refused while loading, or
+  // the load would recurse without end.
   if (!loadingBatches_.insert(folder).second) return nullptr;
   auto batch = std::make_unique<TBatch>();
   batch->pool = globalPool_;

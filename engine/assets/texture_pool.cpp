@@ -11,6 +11,7 @@ TTexturePool::TTexturePool() {
   if (TAssetManager* manager = GetAssetManager()) {
     manager->RegisterPool(this);
   } else {
+    // Unregistered: no manager would ever flush it, and it must not name one that is not there.
     LogError("A texture pool was made before the asset manager");
   }
 }
@@ -22,6 +23,7 @@ TTexturePool::~TTexturePool() {
 
 TSafePointer<TTexture*> TTexturePool::GetTexture(const std::string& name) {
   const std::string path = TexturePathFor(name);
+  // A name from content that climbs out of the game's folder would read any file on disk.
   if (path.empty()) {
     LogError("Texture name \"%s\" leaves its folder; refused", name.c_str());
     return {};
@@ -58,6 +60,7 @@ TSafePointer<TTexture*> TTexturePool::GetTexture(const std::string& name) {
 
 std::unique_ptr<TSoundHandle> TTexturePool::GetSound(const std::string& name) {
   const std::string path = SoundPathFor(name);
+  // A name from content that climbs out of the game's folder would read any file on disk.
   if (path.empty()) {
     LogError("Sound name \"%s\" leaves its folder; refused", name.c_str());
     return nullptr;
