@@ -35,6 +35,7 @@ CTalkBubble::CTalkBubble(CAnimator* owner, const std::string& name)
 CTalkBubble::~CTalkBubble() = default;
 
 void CTalkBubble::Load(TXmlNode& node) {
+  // A bubble outside an animator has no owner to ask: the global pool, never null's.
   TTexturePool* pool = GetOwner() != nullptr ? GetOwner()->GetTexturePool() : GlobalTexturePool();
   const std::string tex = node.GetAttribute("tex");
   texture_ = nullptr;
