@@ -86,6 +86,7 @@ void TCleaningSurface::ReadTable(const TTable& table) {
     taskPrec = share * prec;
   }
   radius = (v = find("radius")) ? static_cast<float>(StringToInt(*v)) : 20.0f;
+  // A brush with no saved mode is a circle: an empty mode would refuse every stroke.
   mode = (v = find("mode")) ? *v : "circle";
   autoFade = flagOr("auto", true);
 }
@@ -354,11 +355,14 @@ bool TCleaningSurface::CheckProgress(float& fraction, float value) {
   bool reached;
   if (up) {
     const float goal = n * prec;
-    // A goal at (or past) the full sum is reached by filling everything.
+    // A goal at (or past) the full sum is reached by filling everything, within the
+    // sums' rounding: a strict "more than" there could never be met.
     reached = goal >= n ? value >= n - kSumSlack : value > goal;
     fraction = goal > 0 ? 1 - (goal - value) / goal : 1;
   } else {
     const float goal = (1 - prec) * n;
+    // A goal of 0 is met within the sums' rounding (never met by a strict "below 0"),
+    // and the fraction is not divided by a zero span.
     reached = goal <= 0 ? value <= kSumSlack : value < goal;
     fraction = n - goal != 0 ? 1 - (value - goal) / (n - goal) : (reached ? 1.0f : 0.0f);
   }
