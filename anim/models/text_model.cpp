@@ -131,7 +131,8 @@ void CText::PlaceSprite() {
 void CText::Update(float) {
   if (!sprite_->GetTexture().IsSet() && !text_.empty()) ApplyText(text_);
   // Whole pixels keep the text's texels sharp. Comparing the truncated position also
-  // rounds a position that loading left unrounded, and rebuilds nothing while it stays.
+  // rounds a position that loading left unrounded, and rebuilds nothing while it stays:
+  // compared unrounded, such a position would rebuild the text every frame.
   const TVec2 p(std::trunc(pos.GetValue().x), std::trunc(pos.GetValue().y));
   const TVec2 s = scale.GetVector();
   const float a = angle.GetValue();
