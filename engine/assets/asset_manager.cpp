@@ -163,7 +163,8 @@ void TAssetManager::FlushQueue(TTexturePool* skipPool) {
 
 void TAssetManager::ReleaseUnusedAssets() {
   FlushQueue(nullptr);
-  // A tick may make or drop pools; walk a copy of the register.
+  // A tick may make or drop pools; walk a copy of the register, since walking the set
+  // itself would go on through an iterator the change made invalid.
   const std::vector<TTexturePool*> pools(pools_.begin(), pools_.end());
   for (TTexturePool* pool : pools) {
     if (pools_.count(pool)) pool->TickAll();

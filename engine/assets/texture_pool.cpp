@@ -90,6 +90,8 @@ bool TTexturePool::Insert(const std::string& key, TAsset* asset) {
 
 void TTexturePool::Erase(const std::string& key) { cache_.erase(key); }
 
+// Only the asset's own entry goes: a namesake cached under the same name since stays,
+// or it would be erased from the cache while still in use.
 void TTexturePool::EraseAsset(TAsset* asset) {
   auto it = cache_.find(asset->GetName());
   if (it != cache_.end() && it->second == asset) cache_.erase(it);
