@@ -114,6 +114,8 @@ void CText::LoadBinary(SBinary& data) {
   if (ReadOptionalI16(data, whole)) style_.size = whole;
   ReadOptionalByte(data, ignored);
   ReadOptionalByte(data, ignored);
+  // A record cut short leaves defaults in the fields it lacks: said in the log, or the
+  // damage would pass unseen.
   if (data.Failed()) LogError("Text model '%s': its record ends early", GetName().c_str());
   ApplyText(text_);
   PlaceSprite();
