@@ -56,6 +56,8 @@ void PlaceMainWindow(bool fullscreen, int32_t width, int32_t height) {
   PlacePlatformWindow(g_mainWindow, fullscreen ? FullscreenPlacement(width, height) : FramedPlacement());
 }
 
+// Without a settings store (before start-up, after shutdown) the window is framed and
+// nothing is stored: the store is never read through null.
 bool SettingsSayFullscreen() { return g_settings && g_settings->IsFullscreen(); }
 
 void StoreFullscreen(bool fullscreen) {
