@@ -131,7 +131,8 @@ TWindow* TWindowFader::FindWindow(const std::string& name) const {
 
 void TWindowFader::RenderWrapped() {
   // Without an asset manager or a device (tests, shutdown) there is no texture to make
-  // or nothing to draw with; "window" still gets what the fader holds.
+  // or nothing to draw with, and neither is used through null; "window" still gets what
+  // the fader holds.
   if (texture_.IsNull()) {
     if (TAssetManager* assets = GetAssetManager()) {
       texture_ = assets->CreateTexture(textureName_, kScreenWidth, kScreenHeight, TTexture::kRenderTarget);

@@ -120,7 +120,8 @@ void DiscardWindows() {
   while (!g_manager->Children().empty()) g_manager->RemoveChild(g_manager->Children().back());
   std::vector<TWindow*> windows;
   windows.swap(g_topLevel);
-  // Closed windows that never saw another update are deleted too, each once.
+  // Closed windows that never saw another update are deleted too, each once: left in
+  // their list they would leak at exit.
   for (TWindow* window : g_closed) {
     if (std::find(windows.begin(), windows.end(), window) == windows.end()) windows.push_back(window);
   }

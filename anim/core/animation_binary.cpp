@@ -150,6 +150,8 @@ bool CAnimator::LoadBinary(SBinary& data) {
   }
   if (ok && !data.Failed()) return true;
 
+  // A damaged file takes back all it added: models read half-way would play garbage
+  // values, and animations would name models that are gone.
   LogError("binary animation %s is damaged or truncated (at byte %d of %d); nothing of it is kept", fileName_.c_str(),
            data.ReadPos(), data.Size());
   for (size_t i = firstModel; i < models_.size(); ++i) delete models_[i];

@@ -32,6 +32,8 @@ void CAnimator::Clear() {
   current_ = nullptr;
 }
 
+// An animator given no pool of its own (a model that loads itself) asks the global
+// one: its models would otherwise load their pictures through a null pool.
 TTexturePool* CAnimator::GetTexturePool() const { return pool_ != nullptr ? pool_ : GlobalTexturePool(); }
 
 // ---- per frame ----

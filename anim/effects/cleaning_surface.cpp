@@ -86,6 +86,7 @@ void TCleaningSurface::ReadTable(const TTable& table) {
     taskPrec = share * prec;
   }
   radius = (v = find("radius")) ? static_cast<float>(StringToInt(*v)) : 20.0f;
+  // A brush with no saved mode is a circle: an empty mode would refuse every stroke.
   mode = (v = find("mode")) ? *v : "circle";
   autoFade = flagOr("auto", true);
 }
@@ -176,7 +177,8 @@ void TCleaningSurface::ReplayStroke(int kind, int32_t pointNumber) {
 
 void TCleaningSurface::ReplaySum() {
   const float target = StringToFloat(sumText);
-  // The saved text carries six decimals: a sum that rounds to it has arrived.
+  // The saved text carries six decimals: a sum that rounds to it has arrived. Waiting for
+  // the exact figure, the replay would stroke on past the saved state.
   auto arrived = [&] { return up ? target - kSumSlack <= dirtSum : target + kSumSlack >= dirtSum; };
   const size_t n = walk_.size();
   const int32_t columns = CellsX() + 1;
@@ -281,13 +283,15 @@ void TCleaningSurface::BrushCircle(int kind, bool marking, int32_t x, int32_t y,
       if (kind == kMarkOnly) continue;
       float v = up ? a + power : a - power;
       if (p.state == kStatePending && kind == kStageClean && !p.marked) {
-        // Held at the stage alpha; a point already past it is left where it is.
+        // Held at the stage alpha; a point already past it is left where it is: pulled
+        // back to the stage, dirt already scrubbed off would come back.
         const float stage = static_cast<float>(taskTrans);
         v = up ? std::min(v, std::max(a, stage)) : std::max(v, std::min(a, stage));
       } else {
         v = std::clamp(v, 0.0f, 255.0f);
       }
-      // The point keeps the integer alpha, and so do the sums.
+      // The point keeps the integer alpha, and so do the sums: summing the fractions the
+      // point does not keep would drift the sums away from the points.
       v = std::trunc(v);
       if (IsActive(p) && v != a) {
         dirtSum += (v - a) / 255.0f;
@@ -354,11 +358,14 @@ bool TCleaningSurface::CheckProgress(float& fraction, float value) {
   bool reached;
   if (up) {
     const float goal = n * prec;
-    // A goal at (or past) the full sum is reached by filling everything.
+    // A goal at (or past) the full sum is reached by filling everything, within the
+    // sums' rounding: a strict "more than" there could never be met.
     reached = goal >= n ? value >= n - kSumSlack : value > goal;
     fraction = goal > 0 ? 1 - (goal - value) / goal : 1;
   } else {
     const float goal = (1 - prec) * n;
+    // A goal of 0 is met within the sums' rounding (never met by a strict "below 0"),
+    // and the fraction is not divided by a zero span.
     reached = goal <= 0 ? value <= kSumSlack : value < goal;
     fraction = n - goal != 0 ? 1 - (value - goal) / (n - goal) : (reached ? 1.0f : 0.0f);
   }

@@ -32,7 +32,11 @@ void TTreeSway::Step(float dt, TCellSprite& grid) {
   ApplyLeaves(grid);
 }
 
+// A leaf follows the grid point nearest it on the screen (the point's place plus the
+// tree's): measured without the tree's place, a leaf off the grid's corner was tied to
+// the corner point, which never sways.
 void TTreeSway::AttachLeaf(TLeafRecord leaf, TCellSprite& grid, const TVec2& origin) {
+  // A leaf whose model has gone would be written through a freed handle.
   if (!leaf.position || !leaf.positionOwner.IsSet()) return;
   const TVec2 p = leaf.position->GetValue();
   const TVec2 cells = grid.GetCells();
@@ -57,6 +61,8 @@ void TTreeSway::AttachLeaf(TLeafRecord leaf, TCellSprite& grid, const TVec2& ori
 
 void TTreeSway::ApplyLeaf(TLeafRecord& leaf, TCellSprite& grid) {
   const TCellPoint* point = grid.GetPoint(leaf.row, leaf.column);
+  // The leaf's models may have been deleted since: their handles are written only while
+  // their owners live.
   if (!leaf.position || !leaf.positionOwner.IsSet() || !point) return;
   leaf.position->SetValue(TVec2(point->x, point->y) + leaf.offset);
   if (leaf.angleHandle && leaf.angleOwner.IsSet()) leaf.angleHandle->SetValue(leaf.angle);

@@ -39,7 +39,8 @@ class CCommonHandle : public CAnimModel {
   // Resolves the path in the owning animator and appends the binding (with a null
   // target when the path names no handle of this kind).
   void BindHandle(const std::string& path) {
-    // A combinator made without an animator has none to look the path up in.
+    // A combinator made without an animator has none to look the path up in: its targets
+    // stay null rather than being looked up through a null animator.
     CHandle* found = GetOwner() != nullptr ? GetOwner()->GetHandle(path) : nullptr;
     H* target = CastByTag<H>(found);
     HandleBinding<H>& binding = targets.emplace_back();

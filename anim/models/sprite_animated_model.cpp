@@ -66,6 +66,7 @@ void CSpriteAnimatedModel::LoadFrames(const std::string& path) {
 }
 
 TRect CSpriteAnimatedModel::GetFrame(int32_t i) const {
+  // A frame past the list is empty rather than read past its end.
   if (i < 0 || static_cast<size_t>(i) >= frames.size()) return TRect(0, 0, 0, 0);
   const Frame& f = frames[static_cast<size_t>(i)];
   return TRect(f.left, f.top, f.right, f.bottom);

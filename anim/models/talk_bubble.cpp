@@ -35,6 +35,7 @@ CTalkBubble::CTalkBubble(CAnimator* owner, const std::string& name)
 CTalkBubble::~CTalkBubble() = default;
 
 void CTalkBubble::Load(TXmlNode& node) {
+  // A bubble outside an animator has no owner to ask: the global pool, never null's.
   TTexturePool* pool = GetOwner() != nullptr ? GetOwner()->GetTexturePool() : GlobalTexturePool();
   const std::string tex = node.GetAttribute("tex");
   texture_ = nullptr;
@@ -47,6 +48,8 @@ void CTalkBubble::Load(TXmlNode& node) {
   if (texture_.IsSet() && texture_->GetWidth() > 0 && texture_->GetHeight() > 0) {
     const float textureWidth = static_cast<float>(texture_->GetWidth());
     const float textureHeight = static_cast<float>(texture_->GetHeight());
+    // A picture on an atlas page is measured on its own item: the page's size would put
+    // the borders in the neighbouring pictures.
     if (const TRect* item = AtlasRectOf(texture_)) {
       imageWidth_ = static_cast<float>(item->right - item->left);
       imageHeight_ = static_cast<float>(item->bottom - item->top);

@@ -114,6 +114,8 @@ void CText::LoadBinary(SBinary& data) {
   if (ReadOptionalI16(data, whole)) style_.size = whole;
   ReadOptionalByte(data, ignored);
   ReadOptionalByte(data, ignored);
+  // A record cut short leaves defaults in the fields it lacks: said in the log, or the
+  // damage would pass unseen.
   if (data.Failed()) LogError("Text model '%s': its record ends early", GetName().c_str());
   ApplyText(text_);
   PlaceSprite();
@@ -131,7 +133,8 @@ void CText::PlaceSprite() {
 void CText::Update(float) {
   if (!sprite_->GetTexture().IsSet() && !text_.empty()) ApplyText(text_);
   // Whole pixels keep the text's texels sharp. Comparing the truncated position also
-  // rounds a position that loading left unrounded, and rebuilds nothing while it stays.
+  // rounds a position that loading left unrounded, and rebuilds nothing while it stays:
+  // compared unrounded, such a position would rebuild the text every frame.
   const TVec2 p(std::trunc(pos.GetValue().x), std::trunc(pos.GetValue().y));
   const TVec2 s = scale.GetVector();
   const float a = angle.GetValue();

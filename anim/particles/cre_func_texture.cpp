@@ -103,7 +103,7 @@ TVec2 TCreFuncV2_RNDCellTex::Generate() {
     const int c = RandomInt(0, columns_);
     const int r = RandomInt(0, rows_);
     if (texture.IsNull() || !cells_) return TVec2(static_cast<float>(c), static_cast<float>(r));
-    // A grid without cells has no cell to pick.
+    // A grid without cells has no cell to pick, and the cell size below would divide by 0.
     if (columns_ <= 0 || rows_ <= 0) break;
     const TCellPoint* point = cells_->GetPoint(r, c);
     // The counts may exceed the grid the table was cut to: a missing point is no read past it.

@@ -99,6 +99,7 @@ bool ParticleCreator<R>::Create(R& record, float) {
   record.lifetime = cage->Generate();
   record.gravity = cgrav->Generate();
   record.position = cpos->Generate();
+  // A sampler that found no place gives none: the particle would appear at the corner.
   if (!cpos->FoundPlace()) return false;
   record.velocity = cvel->Generate();
   record.size = csize->Generate();

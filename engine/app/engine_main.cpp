@@ -57,6 +57,8 @@ void PlaceMainWindow(bool fullscreen, int32_t width, int32_t height) {
   PlacePlatformWindow(g_mainWindow, fullscreen ? FullscreenPlacement(width, height) : FramedPlacement());
 }
 
+// Without a settings store (before start-up, after shutdown) the window is framed and
+// nothing is stored: the store is never read through null.
 bool SettingsSayFullscreen() { return g_settings && g_settings->IsFullscreen(); }
 
 void StoreFullscreen(bool fullscreen) {
@@ -138,7 +140,9 @@ bool CreateMainWindow(TApplication* application) {
   if (windowed && !IsDesktopLargerThanWindow()) {
     StoreFullscreen(true);
     windowed = false;
-    UpdateViewport(device);  // the letterbox was computed for the windowed screen
+    // The letterbox was computed for the windowed screen: kept, it would map the
+    // pointer and the picture to the wrong place on the full screen.
+    UpdateViewport(device);
   }
 
   const TWindowPlacement placement =
@@ -231,7 +235,7 @@ bool StartProgram() {
 
 void EndProgram() {
   // A quit that did not come through QuitApplication (the window destroyed) may leave
-  // services alive.
+  // services alive: without this they would leak at exit and the settings go unsaved.
   if (GetRenderDevice() || g_settings) ShutdownEngine();
   DestroyMainWindow();
   ShutdownPlatformVideo();
@@ -240,6 +244,8 @@ void EndProgram() {
 int WinMain() {
   InstallStopSignalHandlers();
   LogInfo("Start-up: loading");
+  // A start-up that failed (no window, no device) exits with 1: answering 0 would report
+  // the failure as a success to whatever started the game.
   if (!StartProgram()) return StopSignalReceived() ? 0 : 1;
   TFramePacer pacer = MainWindowFramePacer();
   while (StepMessageLoop(pacer) != TLoopStep::Quit) {

@@ -5,8 +5,11 @@ TWindowLayer g_layer;
 }
 
 void InstallWindowLayer(const TWindowLayer& layer) { g_layer = layer; }
+
 const TWindowLayer& WindowLayer() { return g_layer; }
 
+// Each call goes through only when the window layer installed it: without a window
+// layer installed the engine would call through a null function.
 void WindowLayerInit() {
   if (g_layer.initWindows) g_layer.initWindows();
 }

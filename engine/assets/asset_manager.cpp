@@ -99,7 +99,8 @@ void TAssetManager::KeepTexture(const std::string& name) {
 
 TBatch* TAssetManager::GetBatch(const std::string& folder) {
   if (TBatch* cached = FindBatch(folder)) return cached;
-  // A page that does not load falls back to this same atlas: refuse while loading.
+  // A page that does not load falls back to this same atlas: refused while loading, or
+  // the load would recurse without end.
   if (!loadingBatches_.insert(folder).second) return nullptr;
   auto batch = std::make_unique<TBatch>();
   batch->pool = globalPool_;
@@ -162,7 +163,8 @@ void TAssetManager::FlushQueue(TTexturePool* skipPool) {
 
 void TAssetManager::ReleaseUnusedAssets() {
   FlushQueue(nullptr);
-  // A tick may make or drop pools; walk a copy of the register.
+  // A tick may make or drop pools; walk a copy of the register, since walking the set
+  // itself would go on through an iterator the change made invalid.
   const std::vector<TTexturePool*> pools(pools_.begin(), pools_.end());
   for (TTexturePool* pool : pools) {
     if (pools_.count(pool)) pool->TickAll();

@@ -26,7 +26,7 @@ bool ReadBigEndian(FILE* file, int bytes, uint32_t* value) {
 }
 
 // A picture's size as its header gives it; false (logged when it is merely too large)
-// for sizes that are not decoded.
+// for sizes that are not decoded: a damaged header would otherwise ask for gigabytes.
 bool SizeAllowed(uint32_t width, uint32_t height, int maxSide) {
   if (width == 0 || height == 0) return false;
   const int64_t side = std::min(maxSide, kMaxImageSide);

@@ -156,7 +156,8 @@ bool TTexture::IsOpaqueAt(float x, float y) const {
   // the picture instead of an index far outside it.
   if (std::isnan(px)) px = 0;
   if (std::isnan(py)) py = 0;
-  // Clamp before converting, so that huge values stay defined.
+  // Clamp before converting, so that huge values stay defined and the index stays
+  // inside the picture (a coordinate that is no number reads as 0), never far outside it.
   const int32_t column = static_cast<int32_t>(std::clamp(std::trunc(px), 0.0f, static_cast<float>(w - 1)));
   const int32_t row = static_cast<int32_t>(std::clamp(std::trunc(py), 0.0f, static_cast<float>(h - 1)));
   if (kind_ == kFromFile) return alpha_[static_cast<size_t>(row) * w + column] != 0;

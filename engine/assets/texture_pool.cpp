@@ -11,6 +11,7 @@ TTexturePool::TTexturePool() {
   if (TAssetManager* manager = GetAssetManager()) {
     manager->RegisterPool(this);
   } else {
+    // Unregistered: no manager would ever flush it, and it must not name one that is not there.
     LogError("A texture pool was made before the asset manager");
   }
 }
@@ -22,6 +23,7 @@ TTexturePool::~TTexturePool() {
 
 TSafePointer<TTexture*> TTexturePool::GetTexture(const std::string& name) {
   const std::string path = TexturePathFor(name);
+  // A name from content that climbs out of the game's folder would read any file on disk.
   if (path.empty()) {
     LogError("Texture name \"%s\" leaves its folder; refused", name.c_str());
     return {};
@@ -58,6 +60,7 @@ TSafePointer<TTexture*> TTexturePool::GetTexture(const std::string& name) {
 
 std::unique_ptr<TSoundHandle> TTexturePool::GetSound(const std::string& name) {
   const std::string path = SoundPathFor(name);
+  // A name from content that climbs out of the game's folder would read any file on disk.
   if (path.empty()) {
     LogError("Sound name \"%s\" leaves its folder; refused", name.c_str());
     return nullptr;
@@ -87,6 +90,8 @@ bool TTexturePool::Insert(const std::string& key, TAsset* asset) {
 
 void TTexturePool::Erase(const std::string& key) { cache_.erase(key); }
 
+// Only the asset's own entry goes: a namesake cached under the same name since stays,
+// or it would be erased from the cache while still in use.
 void TTexturePool::EraseAsset(TAsset* asset) {
   auto it = cache_.find(asset->GetName());
   if (it != cache_.end() && it->second == asset) cache_.erase(it);

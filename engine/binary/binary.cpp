@@ -20,6 +20,8 @@ bool SBinary::LoadFromFile(const std::string& path) {
   bool ok = std::fread(header, 1, 4, file) == 4;
   uint32_t size = ok ? (header[0] | header[1] << 8 | header[2] << 16 | static_cast<uint32_t>(header[3]) << 24) : 0;
   int64_t left = ok ? StreamBytesLeft(file) : -1;
+  // A size past the file's bytes (damage) would allocate whatever the header claims, up
+  // to gigabytes, and read garbage after the data.
   if (!ok || left < 0 || size > left || size > kMaxSize) {
     LogError("Binary file %s is truncated or its size is wrong", path.c_str());
     std::fclose(file);
@@ -85,6 +87,7 @@ bool SBinary::Seek(int32_t position) {
 }
 
 const uint8_t* SBinary::Take(int32_t count) {
+  // A read past the end fails and answers nothing rather than reading past the buffer.
   if (count < 0 || count > size_ - readPos_) {
     readPos_ = size_;
     failed_ = true;

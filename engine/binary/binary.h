@@ -60,8 +60,9 @@ class SBinary {
   // or after it (at the buffer's end when no NUL follows); the cursor passes the count.
   std::string ReadString();
 
-  // Appends bytes; refused (false, failed) on a borrowed buffer, which is not ours to
-  // write, or past 2 GiB, where the size would overflow its 32 bits.
+  // Appends bytes; refused (false, failed) on a borrowed buffer, whose memory belongs to
+  // someone else and would be overwritten, or past 2 GiB, where the size would overflow
+  // its 32 bits and later reads run past the data.
   bool Append(const void* bytes, int32_t length);
   void WriteByte(uint8_t value) { Append(&value, 1); }
   void WriteU16(uint16_t value);
@@ -70,7 +71,8 @@ class SBinary {
   void WriteI32(int32_t value) { WriteU32(static_cast<uint32_t>(value)); }
   void WriteFloat(float value);
   // A text of 65535 bytes or more does not fit the u16 count: it is refused (logged,
-  // failed, nothing written).
+  // failed, nothing written), since a wrapped count would have the reader cut the text
+  // and read the rest of it as the next values.
   bool WriteString(const std::string& text);
 
  protected:

@@ -38,6 +38,7 @@ bool ReadString(FILE* stream, std::string& text) {
   if (std::fread(header, 1, 4, stream) != 4) return false;
   int32_t count = static_cast<int32_t>(header[0] | header[1] << 8 | header[2] << 16 |
                                        static_cast<uint32_t>(header[3]) << 24);
+  // A damaged count would allocate gigabytes or read the rest of the file as garbage text.
   if (count < 0 || count > kMaxStreamText) return false;
   int64_t left = StreamBytesLeft(stream);
   if (left >= 0 && count > left) return false;

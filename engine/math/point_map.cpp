@@ -27,6 +27,8 @@ bool TPointMap::Read(SBinary& data, const std::string& where) {
   columns_ = data.ReadI16();
   rows_ = data.ReadI16();
   const int64_t cellCount = static_cast<int64_t>(columns_) * rows_;
+  // A header that promises more cells than the file holds would have the lookups read
+  // past the cells read.
   if (data.Failed() || columns_ <= 0 || rows_ <= 0 || data.Remaining() < cellCount) {
     LogError("Point map '%s' is damaged (%d x %d cells, %d bytes of cells)", where.c_str(), columns_, rows_,
              data.Remaining());
@@ -94,7 +96,7 @@ int TPointMap::ValueAt(float x, float y) const {
 }
 
 float TPointMap::InterpolatedValueAt(float x, float y) const {
-  if (cells_.empty()) return 0.0f;
+  if (cells_.empty()) return 0.0f;  // an empty map has no cell to read
   const float fx = std::clamp(ColumnOf(x), 0.0f, static_cast<float>(columns_ - 1));
   const float fy = std::clamp(RowOf(y), 0.0f, static_cast<float>(rows_ - 1));
   const int column = static_cast<int>(fx);

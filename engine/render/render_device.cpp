@@ -46,6 +46,7 @@ void TRenderDevice::Destroy() { delete this; }
 // ---- creation and mode -------------------------------------------------------------
 
 bool CreateDevice(TRenderDevice* device) {
+  // A device that was not made is reported, never drawn through as if it were.
   if (!GpuCreateDevice()) {
     LogError("The render device could not be created");
     return false;
@@ -242,7 +243,7 @@ void TRenderDevice::PushRenderState() {
   SetTransforms(TMatrix4(), current_.projection, current_.view);
   TRect rect;
   // Outside a window's draw (an animator drawn on its own) there is no window to read:
-  // the clip stays as it was.
+  // the clip stays as it was rather than being taken from a null window.
   if (WindowLayerCurrentRect(&rect)) {
     SetClipRect(TQuad(static_cast<float>(rect.left), static_cast<float>(rect.top), static_cast<float>(rect.right),
                       static_cast<float>(rect.bottom)));
@@ -319,7 +320,9 @@ bool TRenderDevice::PushRenderTexture(TGpuTexture* texture, int32_t width, int32
 }
 
 void TRenderDevice::EndRenderTarget() {
-  if (targets_.empty()) return;  // an unbalanced end: no target record to take
+  // An unbalanced end has no target record to take: popping one would read past the
+  // empty list and restore a state that was never pushed.
+  if (targets_.empty()) return;
   TRenderTarget target = targets_.back();
   if (target.kind != kTextureDynamic) EndSceneIfOpen();
   GpuSetRenderTarget(target.savedTarget);
@@ -376,6 +379,7 @@ void TRenderDevice::DrawVertexBuffer(const TVertexBuffer* record, int32_t kind, 
         GpuDraw(reinterpret_cast<const TGpuVertex*>(record->vertices), firstVertex, kind, primitiveCount);
       }
     } else {
+      // Drawn anyway, the GPU would read vertices past the end of the buffer's memory.
       LogError("Draw of %d primitives from vertex %d overruns a buffer of %d vertices", primitiveCount, firstVertex,
                record->count);
     }

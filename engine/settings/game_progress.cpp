@@ -34,7 +34,8 @@ int EconomicValue(const std::string& id) {
   return StringToInt(table->GetString(id));
 }
 
-// A saved score: a whole number from 0 up to maximum.
+// A saved score: a whole number from 0 up to maximum. Damaged text is logged and held to
+// the range: cast as it stands, a NaN or a huge number would make an undefined int.
 int ScoreText(const TSettings& store, const std::string& key, int maximum) {
   std::string text = store.GetUserString(key, "");
   return text.empty() ? 0 : ReadWholeNumberInRange(text, 0, maximum, key.c_str());

@@ -195,6 +195,8 @@ std::string TSettings::SectionFileName(const std::string& section) const {
   if (folder.empty()) return {};
   if (section == kDefault) return folder + "/0.set";
   std::string path = GetString(section + "_path", "", kDefault);
+  // Only a plain file number: a damaged "_path" such as "../x" would read, save or
+  // delete a file outside the player's folder.
   if (!IsProfileFileNumber(path)) {
     LogError("settings: the file number of %s is not a number: %s", section.c_str(), path.c_str());
     return {};
@@ -206,6 +208,7 @@ void TSettings::LoadSection(const std::string& section) {
   TSection* s = FindSection(section);
   if (!s) return;
   std::string file = SectionFileName(section);
+  // A file grown huge by damage would take the machine's memory to read.
   if (!file.empty() && IsSetFileTooLong(file)) {
     LogError("settings: %s is longer than %llu bytes; section %s is neither read nor saved this run", file.c_str(),
              static_cast<unsigned long long>(kMaxSetFileBytes), section.c_str());

@@ -137,7 +137,8 @@ class TSettings {
   void RestoreUserValues();
   // True for the keys the store keeps for itself in a profile's section (the key lists,
   // the save flag, backups, the file's own check and owner records) and for keys the
-  // lists cannot hold (';', a NUL byte): values the game's content may not set.
+  // lists cannot hold (';', a NUL byte): values the game's content may not set. A script
+  // writing "set_check" or "set_owner" would make the file's check records lie.
   static bool IsStoreKeptKey(const std::string& key);
   // The bytes the current profile's values take in its file, each record counted with
   // its overhead (kSetRecordOverhead) and a number as its four bytes.

@@ -8,7 +8,7 @@ MP_Sound::MP_Sound(const std::string& id, const std::string& fileName, MP_Playli
     : id(id), fileName(fileName), owner(owner) {}
 
 // The end callback is registered on every new handle, so every entry of a list moves
-// the list on when it ends.
+// the list on when it ends: an entry without it would end and the list never advance.
 void MP_Sound::RequestHandle() {
   handle = owner->owner->GetPool()->GetSound(fileName);
   if (!handle) return;
@@ -17,6 +17,8 @@ void MP_Sound::RequestHandle() {
 }
 
 bool MP_Sound::Play() {
+  // The file is opened only when the entry plays: opening every track of every list at
+  // once stalled the start-up.
   if (!handle) RequestHandle();
   if (!handle || !handle->HasStream()) {
     handle.reset();
@@ -58,6 +60,8 @@ void MP_Playlist::Advance() {
   if (!entries.empty()) current = (current + 1) % entries.size();
 }
 
+// An entry that cannot be opened is passed over, each entry tried once: stopping at it
+// would leave the list silent for good.
 void MP_Playlist::PlayCurrent() {
   for (size_t tried = 0; tried < entries.size(); ++tried) {
     if (entries[current]->Play()) return;

@@ -18,7 +18,8 @@ TSafePointer<TSound*>::TSafePointer(TSound* sound) : target_(sound) {
   length_ = AudioChannelLength(stream_);
   ApplyVolume(SoundKindVolume(kind_));
   // Every handle hears its stream end, so that it is stopped afterwards (and plays
-  // again on the next Play) whether or not anyone waits for the end.
+  // again on the next Play) whether or not anyone waits for the end: a handle nobody
+  // waited on stayed "playing" for ever and never played again.
   AudioChannelSetEndSync(stream_, &OnStreamEnd, this);
 }
 

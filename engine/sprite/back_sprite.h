@@ -29,7 +29,8 @@ class TBackSprite : public TSprite {
 
   TSafePointer<TTexture*> second_;
   bool madeFromImages_ = false;
-  // The rectangles of the two images (kept by value: the images may go first).
+  // The rectangles of the two images, kept by value: the images may go first, and a
+  // pointer into them would then read freed records.
   TRect firstRect_;
   TRect secondRect_;
 };

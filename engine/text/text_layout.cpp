@@ -77,6 +77,8 @@ void TTextLayout::SplitWords(const char16_t* text, int32_t n) {
         matched = 1;
         if (i + 2 < n && at(i + 2) == u'r') {
           matched = 2;
+          // A "<br>" ending the text breaks too: stopping one unit short, the tag
+          // would be drawn as text.
           if (i + 3 < n && at(i + 3) == u'>') matched = 3;
         }
       }

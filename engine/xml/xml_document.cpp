@@ -23,6 +23,7 @@ const TiXmlNode* XmlNode::Node() const { return documentMode_ ? document_.get() 
 bool XmlNode::LoadFile(const std::string& path, EWhiteSpace whiteSpace) {
   std::string text;
   struct stat info;
+  // A huge file is refused before it is read: it would fill memory, then the tree.
   const bool tooLong = stat(path.c_str(), &info) == 0 && static_cast<uint64_t>(info.st_size) > kMaxXmlTextBytes;
   if (tooLong)
     LogError("XML %s refused: it is longer than %zu bytes", path.c_str(), static_cast<size_t>(kMaxXmlTextBytes));
@@ -56,6 +57,7 @@ bool XmlNode::Parse(const std::string& text, const std::string& name, EWhiteSpac
       if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
     }
   }
+  // TinyXML stops at the declarations inside a DOCTYPE and would load nothing after them.
   if (BlankInternalSubset(normalised))
     LogWarning("XML %s: the declarations inside its DOCTYPE are skipped", name.c_str());
   TXmlTextFault fault = FindXmlTextFault(normalised, kMaxXmlNesting);
@@ -63,11 +65,14 @@ bool XmlNode::Parse(const std::string& text, const std::string& name, EWhiteSpac
     // TinyXML keeps the elements before it and would drop the rest without a word.
     LogWarning("XML %s ends at byte %zu: %s; the rest is not read", name.c_str(), fault.offset, fault.what.c_str());
   } else if (fault.offset != std::string::npos) {
+    // Damage TinyXML cannot take (nesting deep enough to exhaust the stack) is refused
+    // before it parses.
     LogError("XML %s refused at byte %zu: %s", name.c_str(), fault.offset, fault.what.c_str());
     return false;
   }
   normalised.append(8, '\0');
-  // Scripts need their line breaks: a Lua "--" comment ends at the end of its line. The
+  // Scripts need their line breaks: a Lua "--" comment ends at the end of its line, and
+  // condensed it would swallow the rest of the script. The
   // switch is TinyXML's own and shared, so every parse sets it.
   TiXmlBase::SetCondenseWhiteSpace(whiteSpace == EWhiteSpace::Condensed);
   document_->Parse(normalised.c_str());

@@ -51,6 +51,8 @@ size_t CountElements(const TiXmlNode* node, size_t limit) {
 
 }  // namespace
 
+// Only the last extension is replaced, and only in the file name: a dot in a folder's
+// name would otherwise send the load to a wrong twin.
 std::string PrecompiledXmlPath(const std::string& path) {
   size_t slash = path.find_last_of('/');
   size_t dot = path.rfind('.');
@@ -63,6 +65,7 @@ void ConvertXml(const XmlNode& source, TXmlNode& target) {
 }
 
 bool TXmlNode::LoadXml(const std::string& path, TXmlNode& node) {
+  // A name climbing out of the asset folder would read any file on the disk.
   if (!StaysInsideRoot(path)) {
     LogError("XML document \"%s\" lies outside the asset folder; refused", path.c_str());
     node.MakeEmptyFile();

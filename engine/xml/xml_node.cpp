@@ -105,6 +105,7 @@ void TXmlNode::ViewRecord(std::vector<uint8_t>* store, const uint8_t* view, size
 bool TXmlNode::Attach(const uint8_t* bytes, size_t size) {
   Release();
   TElementHeader header;
+  // A damaged record's lengths would send every later read past its bytes.
   if (!bytes || !ReadElementHeader(bytes, size, header) ||
       !ValidateContent(bytes + header.header, header.total - header.header)) {
     LogError("Damaged XML record (%zu bytes)", size);

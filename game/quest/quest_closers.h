@@ -13,7 +13,8 @@
 
 // Unless the quest is a build mode: its save is marked "deleted" and the window is
 // closed, so the manager deletes it at its next update (true). A build mode, or no
-// quest, stays (false).
+// quest, stays (false). Closed rather than deleted here: the manager still lists the
+// quest, and deleting it now would have it deleted a second time.
 bool SettleLeftQuest(CQuest* quest);
 
 template <class TMap>

@@ -10,7 +10,7 @@ CViewSwitcher::CViewSwitcher(CQuest* quest, const std::string& view, const TZoom
   SuspendWindow(quest);
   quest->SwitchView(view);
   SetSwitchingFlag(true);
-  // A zero width means no entity to zoom on.
+  // A zero width means no entity to zoom on: the fitting factor would divide by it.
   if (zoom && zoom->w != 0.0f) {
     // Half the factor that would fit the entity to the screen.
     const float scale = SwitchZoomFactor(*zoom) * 0.5f;

@@ -107,7 +107,8 @@ TCrashRecord RecordFromSignal(int signal, const siginfo_t* info, void* context) 
 
 // Waits until no other thread is handling a fault, then claims the handling. A fault
 // on the thread that is handling one (inside the filter: a corrupt heap, say) ends the
-// process at once.
+// process at once: waiting would hang it, and re-entering would clobber the report
+// being written.
 void ClaimHandling(pid_t self) {
   for (;;) {
     pid_t holder = 0;
@@ -120,7 +121,8 @@ void ClaimHandling(pid_t self) {
 
 void Dispatch(TCrashRecord record) {
   // Before anything else, even before waiting for another thread's handling: from here
-  // on no save may run on any thread.
+  // on no save may run on any thread, since a save from the broken state would corrupt
+  // the player's files.
   if (!record.canContinue) MarkProcessCrashed();
   const pid_t self = gettid();
   ClaimHandling(self);

@@ -26,5 +26,6 @@ void PrepareThreadForCrashes();
 void ArmCrashWatchdog(unsigned seconds);
 constexpr char kCrashWatchdogMessage[] = "crash handling did not finish in time; the process ends\n";
 
-// The status the process exits with after a fatal crash has been handled.
+// The status the process exits with after a fatal crash has been handled: not 0, so a
+// crash is never taken for a clean exit.
 constexpr int kCrashExitStatus = 3;

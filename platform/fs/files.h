@@ -17,8 +17,9 @@ enum class EReadResult {
 EReadResult ReadWholeFile(const std::string& path, std::string& content);
 
 // Writes into a temporary file in the same folder, flushes it to the disk and renames it
-// over path. False (with a logged error) when anything fails; path is then untouched,
-// and *error (when given) holds the errno of the step that failed.
+// over path, so that a crash or a full disk mid-write never leaves a truncated file in
+// place of the old one. False (with a logged error) when anything fails; path is then
+// untouched, and *error (when given) holds the errno of the step that failed.
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size, int* error = nullptr);
 inline bool WriteFileAtomic(const std::string& path, const std::string& content, int* error = nullptr) {
   return WriteFileAtomic(path, content.data(), content.size(), error);

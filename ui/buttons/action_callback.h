@@ -18,7 +18,8 @@ class EnterCallBack final : public IActionCallBack {
   using Handler = bool (T::*)(const std::string& text);
 
   EnterCallBack(T* owner, Handler handler) : owner_(owner), handler_(handler) {}
-  // False when there is no owner or handler to ask.
+  // False when there is no owner or handler to ask: calling through a null member
+  // pointer would crash.
   bool Call(const std::string& text) override { return owner_ && handler_ ? (owner_->*handler_)(text) : false; }
 
  private:

@@ -28,6 +28,8 @@ TScriptPool::TScriptPool(int stateCount, std::string name) : name_(std::move(nam
     // functions its host registers, nothing else.
     auto limits = std::make_unique<TScriptLimits>();
     lua_State* state = NewLimitedScriptState(limits.get());
+    // A state that cannot be made is logged and left out: the pool keeps the ones it
+    // has, and no call goes to a null state.
     if (!state) {
       LogError("script %s: cannot create a Lua state", name_.c_str());
       break;
@@ -48,6 +50,8 @@ void TScriptPool::Load(const std::string& text) {
   size_t length = text.find('\0');
   if (length == std::string::npos) length = text.size();
   for (lua_State* state : states_) {
+    // A script that does not load or run is logged by name: otherwise its hooks would
+    // quietly do nothing.
     if (luaL_loadbuffer(state, text.data(), length, text.c_str()) != 0) {
       LogError("script %s: %s", name_.c_str(), ErrorText(state, false).c_str());
     } else if (RunLimitedScript(state, 0, LUA_MULTRET) != 0) {
@@ -93,6 +97,8 @@ std::string TScriptPool::CallFunction(const std::string& name, bool wantResult) 
                            : nullptr;
     if (text) result.assign(text, length);
   }
+  // The stack goes back to where the call found it: results left on it would pile up
+  // call after call until the stack overflowed.
   lua_settop(state, base);
   return result;
 }

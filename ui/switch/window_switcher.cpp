@@ -55,6 +55,8 @@ void CWindowSwitcherBase::PlayPhase(const std::string& name) {
 
 void CWindowSwitcherBase::MakePhaseCurrent(const std::string& name) {
   phaseAnimation_ = name;
+  // A phase whose animation the file lacks ends at once: waiting for it to finish, the
+  // switch would hang and hold the screen for ever.
   phaseMissing_ = GetAnimator().GetAnimation(name) == nullptr;
   if (phaseMissing_) {
     LogError("switch: \"%s\" has no animation \"%s\"; the phase ends at once", GetAnimator().GetFileName().c_str(),
@@ -111,7 +113,7 @@ void CWindowSwitcherBase::RenderWindows(std::initializer_list<TWindow*> windows)
   if (!texture_.IsNull() && device && device->BeginRenderTarget(texture_.Get())) {
     TWindow* drawing = GetCurrentWindow();
     for (TWindow* window : windows) {
-      if (!window) continue;
+      if (!window) continue;  // a screen deleted meanwhile is not drawn after its free
       window->UpdateTree(0.0f);
       window->DrawTree();
     }
