@@ -132,7 +132,6 @@ class COrderManager {
   const std::list<std::unique_ptr<COrder>>& GetQueue() const { return queue_; }
   const std::vector<std::unique_ptr<OrderTemplate>>& GetTemplates() const { return templates_; }
   const std::map<std::string, std::unique_ptr<CTemplate_Item>>& GetLibrary() const { return library_; }
-  TVec2 GetStart() const { return TVec2(startX_, startY_); }
 
   int dishMark = 0;  // the order count when a table dish was last kept
 
