@@ -75,7 +75,8 @@ void SetRamp(CAnimator& animator, const std::string& animation, const std::strin
 }
 
 // The view an ITEM's child names by "master_view"; the tools view when no view of the
-// quest has that name (the current view while no build has made the tools view).
+// quest has that name (the current view while no build has made the tools view): the
+// entity was built with a null view.
 CView* HeldEntityView(CQuestHost* quest, const std::string& name) {
   if (CView* view = quest->GetView(name)) return view;
   if (CView* tools = GetSharedToolsView()) return tools;
@@ -405,6 +406,7 @@ void CEntityTask::Update(float dt) {
   }
   if (!hovering_) return;
   hoverTime_ += dt;
+  // The small margin: ten float steps summed to 0.3 fall just short of it, a frame late.
   if (hoverTime_ + 1e-6f < kHintDelay) return;
   if (CItemHint* hint = hint_.Get()) hint->SetFinished();
   hint_ = nullptr;
