@@ -242,7 +242,9 @@ void CEntityTask::BuildItemModel(TPanelItem& item) {
   }
   SetHandle(p + "_trans.h", 1.0f);
   if (CEntity* held = item.entity.Get()) {
-    item.filled = false;  // the sprite shows the gray picture again until it is filled
+    // The sprite shows the gray picture again until it is filled: a rebuilt card kept the
+    // held picture gray.
+    item.filled = false;
     FillItem(held, item);
   }
 }
@@ -362,6 +364,7 @@ void CEntityTask::StopHover() {
   hovered_ = nullptr;
   hovering_ = false;
   hoverTime_ = 0.0f;
+  // The bubble closes with the hover, or it stayed on screen after the card went.
   if (CItemHint* hint = hint_.Get()) hint->SetFinished();
   hint_ = nullptr;
 }
@@ -461,6 +464,7 @@ void CEntityTask::LoadItems(TXmlNode& element) {
     for (TXmlNode& held : ChildElements(child)) {
       CEntity* entity = BuildHeldEntity(quest_, held);
       entity->SetState(kEntityInPanel);
+      // A second saved entity replaces the first, which is deleted, not leaked.
       CEntity* before = item->entity.Get();
       item->entity = entity;
       DeleteIfCarried(before);
