@@ -98,6 +98,8 @@ CProcPopup::~CProcPopup() {
 }
 
 void CProcPopup::AddEntry(const std::string& appliance) {
+  // The pop-up has four slots: a fifth appliance has none and stands on the pop-up's
+  // position, over another; logged, or the content fault went unseen.
   if (entries_.size() >= kSlots)
     LogError("appliance pop-up: %s is appliance %zu of at most %zu; it sits at the pop-up's position", appliance.c_str(),
              entries_.size() + 1, kSlots);
