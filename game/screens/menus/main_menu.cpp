@@ -85,6 +85,7 @@ TMainMenu::TMainMenu() {
     idleLogo_ = pool->GetTexture(kIdleLogo);
     activeLogo_ = pool->GetTexture(kActiveLogo);
   }
+  // A missing logo picture is hidden, not sized: its zero size divided the hit test by zero.
   if (logo_ && (idleLogo_.IsNull() || activeLogo_.IsNull())) logo_->trans.SetValue(0.0f);
 
   if (auto* copy = CastByTag<CText>(animator.GetModel("copy_text"))) copy->SetText(kLegalNotice);
