@@ -215,6 +215,8 @@ bool CProcPopup::OnMouseDown(float px, float py) {
   Proc* step = step_.Get();
   if (!step || !step->StartCooking(hit->type)) return true;
 
+  // Without its manager or screen (a pop-up made apart from a day) the tip and its effect
+  // are skipped: they were written through null.
   CGame* game = manager_ ? manager_->GetGame() : nullptr;
   if (game) {
     TStreakCounter& streaks = game->GetStreaks();
