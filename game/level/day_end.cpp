@@ -20,6 +20,8 @@ constexpr int32_t kKeyF9 = 120;
 
 void CGame::OnNextLevel(const std::string& name) {
   if (name != "next_level") return;
+  // A day without its tile or its build (a screen made on its own) skips their steps:
+  // each was a write through null.
   TDayTile* tile = host_ ? host_->GetSelectedTile() : nullptr;
   if (!tile) LogError("level %s: the day ended without a day tile", levelName_.c_str());
   TSettings* settings = GetSettingsStore();

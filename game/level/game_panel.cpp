@@ -167,7 +167,8 @@ void CGamePanel::UpdateHearts(float dt) {
 }
 
 void CGamePanel::UpdateScale(float dt) {
-  // The speed settles at the resting sink instead of swinging around it by 0.5 dt a frame.
+  // The speed settles at the resting sink instead of swinging around it by 0.5 dt a frame
+  // (swinging, the scale sank too fast).
   if (scaleSpeed_ <= kScaleRest) {
     scaleSpeed_ = std::min(scaleSpeed_ + kScaleSlowing * dt, kScaleRest);
     SetLooping(animator_, "flash", "flash", false);
@@ -228,6 +229,7 @@ Ingr* CGamePanel::FindOrderItem(const std::string& type) const { return orders_-
 void CGamePanel::OnMenu(const std::string& name) {
   if (name != "menu") return;
   if (menuMode_ == "skip") {
+    // No progress (no player loaded): the switch-off is skipped, not written through null.
     if (TGameProgress* progress = GetGameProgress()) progress->SetAllowTutor(false);
     return;
   }

@@ -29,7 +29,8 @@ void CGame::LoadLevel(const std::string& levelName, IDayHost* host) {
     for (TXmlNode& node : ChildElements(*root)) {
       if (!node.IsName("INGR") && !node.IsName("IMAGE")) continue;
       const std::string tex = node.GetAttribute("tex");
-      // The pictures' centres and hit tests add their size to the corner.
+      // The pictures' centres and hit tests add their size to the corner: held to the pixel
+      // range, a corner near the int limit overflowed those sums.
       auto corner = [&](const char* attribute) {
         const std::string element = node.IsName("INGR") ? "INGR " + node.GetAttribute("id") : "IMAGE " + tex;
         return PixelAttribute(node, attribute, folder + "level.xml", element);

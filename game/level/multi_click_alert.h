@@ -19,7 +19,8 @@ class TTexturePool;
 class MultiClickAlert {
  public:
   static constexpr int kHops = 6;
-  // Redraws of one hop's target before the hop is pulled into the area instead.
+  // Redraws of one hop's target before the hop is pulled into the area instead: with a
+  // scripted random that never lands inside, the redraws went on for ever.
   static constexpr int kMaxRedraws = 32;
 
   explicit MultiClickAlert(TDayRandom& random) : random_(random) {}

@@ -156,11 +156,13 @@ void CBuild::EnterLocation() {
 }
 
 void CBuild::LeaveLocation() {
+  // Leaving mid-save switched screens under the save: it comes back once the save is written.
   if (IsSaving()) {
-    CQuest::LeaveLocation();  // comes back once the save is written
+    CQuest::LeaveLocation();
     return;
   }
-  // With closers waiting the build stays open: the tools stay with it.
+  // With closers waiting the build stays open: the tools stay with it (taken away, the
+  // build came back toolless).
   if (Events().Closers().empty()) {
     if (IPanel* tools = GetSharedToolsPanel())
       if (tools->GetParent() == this) RemoveChild(tools);
@@ -251,6 +253,7 @@ void CBuild::OnMenuCommand(const std::string& name) {
     if (!GetHand()) LeaveLocation();
   } else if (name == "mainmenu") {
     // The restaurant location keeps its build for the whole run: it only leaves the screen.
+    // The click alert's hold is let go, or it outlived the screen and blocked the menu's mouse.
     ReleaseClickAlert();
     DetachWindow(this);
     GetQuestServices().goToMainMenu(this);

@@ -27,8 +27,9 @@ void CBuild::AllowTask(std::string viewName, std::string count) {
   if (testFlag_) return;
   CView* view = GetView(viewName);
   IBuildTasks* tasks = BuildTasksOf(view);
-  if (!tasks) return;
+  if (!tasks) return;  // a view with no task list: taking groups from it read through null
   const bool wasIdle = !tasks->HasCurrentTask() || tasks->IsCurrentTaskDone();
+  // A count past the int range (or no number) cast to an undefined value: it is held.
   const int32_t groups = count.empty() ? 1 : ReadWholeNumberInRange(count, 0, INT32_MAX, "AllowTask count");
   std::string first;
   for (int32_t n = 0; n < groups; ++n) {

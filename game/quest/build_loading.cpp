@@ -24,7 +24,8 @@ namespace {
 
 bool IsBuildViewKind(const TXmlNode& element) { return element.IsName("BUILD") || element.IsName("VIEW"); }
 
-// The saved build when the player has a sound one.
+// The saved build when the player has a sound one: a damaged save that is no tree
+// would leave the build without a view, so the room's file stands in.
 bool LoadSavedBuild(const std::string& name, TXmlNode& document) {
   TSettings* settings = GetSettingsStore();
   std::vector<uint8_t> bytes;

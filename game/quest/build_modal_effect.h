@@ -20,6 +20,8 @@ class CModalEffect : public CBaseEffect {
     finished_ = true;
     owner_->ModalTextMessage(text_, std::string());
   }
+  // Whichever of Update and the finish-now comes first asks the build; the other does
+  // nothing, or the message opened twice.
   void OnFinish() override {
     if (finished_) return;
     finished_ = true;

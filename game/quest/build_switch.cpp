@@ -102,6 +102,8 @@ void CBuild::LevelPlayed(bool won) {
       settings->SetUserInt(location + "_days", settings->GetUserInt(location + "_days", 0) + 1);
     chooser_->SetDayState(day, won ? 3 : 2);
   } else if (state >= 0) {
+    // A day without a tile answers -1: its script and money steps are skipped, as they
+    // had no tile to read.
     RunGlobal("OnLevelPlayed", chooser_->GetDayId(day), "");
     if (won && state == 2) chooser_->SetDayState(day, 3);
   }

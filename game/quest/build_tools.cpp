@@ -37,7 +37,8 @@ TBuildTools& Tools() {
 
 }  // namespace
 
-// The tools outlive every build, so their atlas loads through a pool of their own.
+// The tools outlive every build, so their atlas loads through a pool of their own: in the
+// first build's pool their pictures were freed with that build while still drawn.
 TBatch* CBuild::LoadToolsLayers(TXmlNode& viewElement, const std::string& folder) {
   TBuildTools& tools = Tools();
   const std::string viewName = viewElement.GetAttribute("name");

@@ -36,7 +36,8 @@ class CDelay : public CBaseEffect {
     const std::string text = text_;
     (owner_->*action_)(text);
   }
-  // Saving cannot wait: the action runs now.
+  // Saving cannot wait: the action runs now. One that has fired does nothing here, or
+  // its Lua ran twice.
   void OnFinish() override {
     if (finished_) return;
     SetFinished();

@@ -28,6 +28,8 @@ void CEventManager::AddEvent(const TEvent& event, bool toClosers) {
   keptBytes_ += QueuedEventBytes(event);
 }
 
+// A script's events are held to a count and a size: one queuing in a loop grew the lists,
+// and every save after, without end.
 bool CEventManager::AddScriptEvent(const TEvent& event, bool toClosers) {
   const std::vector<TEvent>& list = toClosers ? closers_ : openers_;
   if (keptBytes_ + QueuedEventBytes(event) > kScriptQueueCap || list.size() >= kScriptQueueItemCap) return false;
@@ -51,7 +53,8 @@ void CEventManager::Load(TXmlNode& element) {
     // event after it: cut at two more, or either was lost on reload.
     const size_t cap = into == &openers_ ? kScriptQueueItemCap + 2 : kScriptQueueItemCap;
     for (TXmlNode& child : ChildElements(list, "EVENT")) {
-      if (into->size() >= cap) break;  // the rest is no saved game's
+      // The rest is no saved game's: a damaged save's endless list filled memory on load.
+      if (into->size() >= cap) break;
       TEvent event;
       event.Load(child);
       keptBytes_ += QueuedEventBytes(event);

@@ -144,6 +144,7 @@ void CQuest::LeaveLocation() {
     events_->Fire(true);
     return;
   }
+  // The alert's hold is let go on leaving: it outlived the quest and kept the map's mouse blocked.
   ReleaseClickAlert();
   GetQuestServices().leaveToMap(this);
 }
@@ -159,7 +160,7 @@ void CQuest::OnCommand(const std::string& name) {
 
 void CQuest::OnMenuCommand(const std::string& name) {
   if (name != "mainmenu") return;
-  ReleaseClickAlert();
+  ReleaseClickAlert();  // or its hold outlived the quest and blocked the menu's mouse
   GetQuestServices().goToMainMenu(this);
   CloseWindow(this);
 }

@@ -69,6 +69,7 @@ std::string CQuest::RunFunction(std::string name, std::string argument1, std::st
 
 void CQuest::DelayAction(std::string seconds, std::string luaText) {
   if (testFlag_) return;
+  // The waiting texts are held to a cap: a script delaying in a loop kept them without end.
   const size_t bytes = kScriptQueuedItemBytes + luaText.size();
   if (*delayedBytes_ + bytes > kScriptQueueCap) {
     RefuseScriptRequest(FormatString("DelayAction refused: the quest's delayed actions keep %zu bytes, their cap is %zu",

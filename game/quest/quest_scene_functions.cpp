@@ -23,7 +23,8 @@ void CQuest::CreateObj(std::string id, std::string view, std::string layerKey, s
              id.c_str(), kind.c_str());
     return;
   }
-  // What a script makes lives as long as the view: the view's entities are held to a cap.
+  // What a script makes lives as long as the view: the view's entities are held to a cap,
+  // else a script looping on CreateObj grew the view's memory without end.
   size_t entityBytes = kScriptEntityBytes + id.size();
   for (const CBaseEntity* placed : target->Entities()) entityBytes += kScriptEntityBytes + placed->GetId().size();
   if (entityBytes > kScriptStoredValueCap) {
@@ -77,6 +78,7 @@ void CQuest::ShiftLevel(std::string id, std::string referenceId, std::string del
   if (testFlag_) return;
   auto* entity = CastByTag<CEntity>(FindEntity(id));
   auto* reference = CastByTag<CEntity>(FindEntity(referenceId));
+  // A pictureless entity has no model to take the level: writing it read through a null picture.
   if (!entity || !reference || !entity->GetModel()) return;
   // Summed in 64 bits and held to the int range: a huge delta from a script overflowed.
   const int64_t level = static_cast<int64_t>(reference->GetLevel()) + StringToInt(delta);
@@ -88,7 +90,8 @@ void CQuest::SetViewValue(std::string view, std::string key, std::string value) 
   if (testFlag_) return;
   CView* target = GetView(view);
   if (!target) return;
-  // What the script stores in a view's flags is held to a cap, as its own memory is.
+  // What the script stores in a view's flags is held to a cap, as its own memory is:
+  // a script looping on SetViewValue otherwise grew the store without end.
   const std::string old = target->GetFlag(key);
   const size_t after = StoredBytesAfterSet(target->FlagBytes(), key, old, value);
   if (value.size() > old.size() && after > kScriptStoredValueCap) {

@@ -7,6 +7,8 @@
 #include "game/world/entity.h"
 #include "ui/script/script_limits.h"
 
+// The task calls do nothing without a task list (a quest whose panel is not built):
+// they wrote through a null list.
 void CQuest::Cash(std::string id) {
   if (testFlag_ || !tasks_) return;
   if (auto* entity = CastByTag<CEntity>(FindEntity(id))) tasks_->CashEntity(entity);
@@ -39,10 +41,12 @@ void CQuest::PlayEnvironment(std::string name) {
 
 void CQuest::LoadMap(std::string map) {
   if (testFlag_) return;
+  // Loading a map mid-save closed the quest under its own save: the load waits for it.
   if (IsSaving()) {
     mapAfterSave_ = map;
     return;
   }
+  // The click alert's hold would outlive the quest and keep the mouse blocked on the map.
   ReleaseClickAlert();
   ChargeScriptWork(kScriptOpenerInstructions);
   GetQuestServices().loadMap(this, map);

@@ -85,7 +85,8 @@ TPoint CStarCounter::GetStarSlotPos(int n) const {
   const TGameProgress* progress = GetGameProgress();
   const float stars = progress ? progress->GetCScore(restaurant_) : 0.0f;
   const float slotScale = progress ? progress->GetCScoreMax(restaurant_) / 6.0f : 0.0f;
-  // Without a score record there are no slots: the stars land on the counter itself.
+  // Without a score record there are no slots: the stars land on the counter itself
+  // (dividing by the zero scale put them at an infinite place).
   if (slotScale <= 0.0f) return TPoint(x_, y_);
   return TPoint(static_cast<int>((static_cast<float>(n) + stars) / slotScale * 31.0f) + x_ + 3, y_ + 20);
 }

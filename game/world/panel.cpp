@@ -38,6 +38,7 @@ void IPanel::Show(TTexturePool* pool) {
   CAnimator::CAnim* move = animator.GetAnimation("move");
   auto* path = move ? CastByTag<CAnimFunction2D>(move->GetFunction("move")) : nullptr;
   const bool hasBack = CastByTag<CSpriteAnimModel>(animator.GetModel("back")) != nullptr;
+  // Without the sprite or the path the slide wrote through a null model and key.
   canSlide_ = hasBack && path && path->spline.Keys().size() >= 2;
   if (!canSlide_) {
     LogError("Panel '%s': '%s' needs a sprite \"back\" and a \"move\" path of two keys; the panel stays put",
@@ -124,7 +125,8 @@ bool IPanel::OnMouseMove(const TPoint& point) {
 }
 
 bool IPanel::HitTestBack(const TPoint& point) {
-  // A panel its file could not set up is see-through everywhere.
+  // A panel its file could not set up is see-through everywhere (its hit test read a null
+  // texture).
   if (!canSlide_) return false;
   auto* back = CastByTag<CSpriteAnimModel>(GetAnimator().GetModel("back"));
   TSprite* sprite = back ? back->GetSprite() : nullptr;

@@ -149,7 +149,7 @@ COrder::~COrder() {
 }
 
 void COrder::UpdatePatienceDial() {
-  // Without a patience time the dial stays full.
+  // Without a patience time the dial stays full (dividing by it gave NaN).
   SetFloat(animator_, "degree.h", patience_ > 0.0f ? (patience_ - elapsed_) / patience_ : 1.0f);
 }
 
@@ -301,7 +301,7 @@ void COrder::Pay() {
   paid = true;
 
   const float P = game ? static_cast<float>(game->GetOrderPrice()) : 0.0f;
-  // Without a patience time the guest never waited too long.
+  // Without a patience time the guest never waited too long: full price, not a NaN one.
   const float f = patience_ > 0.0f ? std::max(0.0f, 1.0f - elapsed_ / patience_) : 1.0f;
   const int price = static_cast<int>((P - kPaidFloor) * f + kPaidFloor);
   PayMoney(price, static_cast<int>(tip.amount), tip.mode);

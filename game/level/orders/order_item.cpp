@@ -34,6 +34,8 @@ void Ingr::Place(float showDelay, float px, float py, float boxW, float boxH) {
   x = px, y = py;
   animator_ = std::make_unique<CAnimator>();
   animator_->SetTexturePool(order ? order->GetPool() : nullptr);
+  // No label without a screen or a type: it was asked of a null screen, or for the first
+  // of an empty list.
   if (CGame* game = Game(); game && !types.empty()) {
     sharedText_ = game->SetHintText(types.front(), "ingr");
     if (sharedText_) animator_->Models().push_back(sharedText_);

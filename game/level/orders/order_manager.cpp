@@ -83,7 +83,8 @@ void COrderManager::ReadLayout() {
   for (TXmlNode& element : ChildElements(document, "ORDER_MANAGER")) {
     const std::string x = element.GetAttribute("order_start_x");
     const std::string y = element.GetAttribute("order_start_y");
-    // The cards' places and hit tests are turned into whole pixels.
+    // The cards' places and hit tests are turned into whole pixels: held to the pixel range,
+    // a damaged corner past the int range gave them undefined places.
     if (!x.empty())
       startX_ = ClampContentFloat(StringToFloat(x), -kMaxContentPixels, kMaxContentPixels, "order_manager.xml",
                                   "ORDER_MANAGER", "order_start_x");
@@ -111,6 +112,7 @@ std::string COrderManager::NextPortrait() {
 OrderTemplate* COrderManager::ChooseOrderTemplate() {
   std::stable_sort(templates_.begin(), templates_.end(),
                    [](const auto& a, const auto& b) { return a->key < b->key; });
+  // Without a screen there is no filter: the first dish, not a read through null.
   for (auto& dish : templates_)
     if (!game_ || !game_->IsOrderFiltered(dish->name)) return dish.get();
   return nullptr;

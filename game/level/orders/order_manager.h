@@ -29,7 +29,8 @@ class TXmlNode;
 class COrderManager {
  public:
   static constexpr int kDefaultCells = 3;
-  // More order cells than this in an orders file is damage.
+  // More order cells than this in an orders file is damage: held here, an absurd count
+  // made cells by the million.
   static constexpr int kMaxOrderCells = 8;
   // Makes the stages of a level's TUTORIAL element (the screen's tutorial maker).
   using TTutorialMaker = std::function<void(const std::string& level, TXmlNode& tutorial)>;

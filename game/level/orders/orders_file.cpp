@@ -18,6 +18,7 @@
 
 namespace {
 
+// No store (a test, or shut down): every key reads empty, not through null.
 std::string PlayerString(const std::string& key) {
   TSettings* settings = GetSettingsStore();
   return settings ? settings->GetUserString(key, "") : std::string();
@@ -42,6 +43,7 @@ void COrderManager::MakeTutorial(const std::string& level, TXmlNode& tutorial) {
     return;
   }
   const TDayMakers& makers = GetDayMakers();
+  // No screen to hold it: nothing is registered (it was added to a null screen).
   if (!makers.makeTutorial || !game_ || game_->HasLevelTutorial(level)) return;
   if (IDayTutorial* made = makers.makeTutorial(*game_, tutorial)) game_->AddLevelTutorial(level, made);
 }

@@ -71,6 +71,8 @@ void CarryOut(CGame& game, const TPlacePlan& plan) {
   for (CPlace* place : plan.show) ShowPlannedPlace(game, *place);
 }
 
+// Each planning step needs the day's screen: a manager without one (made apart from a
+// day) plans nothing, where it read its places through null.
 void COrderManager::PlanBonuses() {
   if (!game_) return;
   TPlacePlan plan;
@@ -175,6 +177,7 @@ void OrderTemplate::PlanPlaces(COrderManager& manager) const {
   manager.PlanBonusItems(plan);
   // Copied first: a dish plan may not change the cells, but its names must outlive it.
   std::vector<std::string> dishes;
+  // An order without its template is skipped: its name was read through null.
   for (const auto& cell : manager.GetCells())
     if (cell->order && cell->order->GetTemplate()) dishes.push_back(cell->order->GetTemplate()->name);
   for (const std::string& dish : dishes) manager.PlanDish(dish, plan);

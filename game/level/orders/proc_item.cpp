@@ -173,6 +173,8 @@ void Proc::Update(float dt) {
   if (phase == kCooking) {
     total += dt;
     auto* progress = animator_ ? CastByTag<CSpriteAnimatedModel>(animator_->GetModel("progress")) : nullptr;
+    // No frame at zero time (÷0), and the last frame held: past the step's time the frame
+    // ran past the end of the list.
     if (progress && time > 0) {
       const float frame = std::floor(total * static_cast<float>(progress->GetFrameCount()) / static_cast<float>(time));
       progress->curr_frame.SetValue(std::min(frame, static_cast<float>(progress->GetFrameCount()) - 1.0f));

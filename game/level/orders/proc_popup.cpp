@@ -98,6 +98,8 @@ CProcPopup::~CProcPopup() {
 }
 
 void CProcPopup::AddEntry(const std::string& appliance) {
+  // The pop-up has four slots: a fifth appliance has none and stands on the pop-up's
+  // position, over another; logged, or the content fault went unseen.
   if (entries_.size() >= kSlots)
     LogError("appliance pop-up: %s is appliance %zu of at most %zu; it sits at the pop-up's position", appliance.c_str(),
              entries_.size() + 1, kSlots);
@@ -213,6 +215,8 @@ bool CProcPopup::OnMouseDown(float px, float py) {
   Proc* step = step_.Get();
   if (!step || !step->StartCooking(hit->type)) return true;
 
+  // Without its manager or screen (a pop-up made apart from a day) the tip and its effect
+  // are skipped: they were written through null.
   CGame* game = manager_ ? manager_->GetGame() : nullptr;
   if (game) {
     TStreakCounter& streaks = game->GetStreaks();

@@ -75,7 +75,8 @@ void SetRamp(CAnimator& animator, const std::string& animation, const std::strin
 }
 
 // The view an ITEM's child names by "master_view"; the tools view when no view of the
-// quest has that name (the current view while no build has made the tools view).
+// quest has that name (the current view while no build has made the tools view): the
+// entity was built with a null view.
 CView* HeldEntityView(CQuestHost* quest, const std::string& name) {
   if (CView* view = quest->GetView(name)) return view;
   if (CView* tools = GetSharedToolsView()) return tools;
@@ -241,7 +242,9 @@ void CEntityTask::BuildItemModel(TPanelItem& item) {
   }
   SetHandle(p + "_trans.h", 1.0f);
   if (CEntity* held = item.entity.Get()) {
-    item.filled = false;  // the sprite shows the gray picture again until it is filled
+    // The sprite shows the gray picture again until it is filled: a rebuilt card kept the
+    // held picture gray.
+    item.filled = false;
     FillItem(held, item);
   }
 }
@@ -361,6 +364,7 @@ void CEntityTask::StopHover() {
   hovered_ = nullptr;
   hovering_ = false;
   hoverTime_ = 0.0f;
+  // The bubble closes with the hover, or it stayed on screen after the card went.
   if (CItemHint* hint = hint_.Get()) hint->SetFinished();
   hint_ = nullptr;
 }
@@ -405,6 +409,7 @@ void CEntityTask::Update(float dt) {
   }
   if (!hovering_) return;
   hoverTime_ += dt;
+  // The small margin: ten float steps summed to 0.3 fall just short of it, a frame late.
   if (hoverTime_ + 1e-6f < kHintDelay) return;
   if (CItemHint* hint = hint_.Get()) hint->SetFinished();
   hint_ = nullptr;
@@ -459,6 +464,7 @@ void CEntityTask::LoadItems(TXmlNode& element) {
     for (TXmlNode& held : ChildElements(child)) {
       CEntity* entity = BuildHeldEntity(quest_, held);
       entity->SetState(kEntityInPanel);
+      // A second saved entity replaces the first, which is deleted, not leaked.
       CEntity* before = item->entity.Get();
       item->entity = entity;
       DeleteIfCarried(before);

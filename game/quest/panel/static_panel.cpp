@@ -77,6 +77,7 @@ void CStaticPanel::LoadTasks(TXmlNode& element) {
   element.ResetChildren();
   std::vector<TSafePointer<CEntity*>> pending;
   pending.swap(pendingCash_);
+  // An entity deleted while it waited to be cashed is skipped: taking it read freed memory.
   for (auto& entity : pending)
     if (entity.IsSet()) TakeEntity(entity.Get());
 }
@@ -215,6 +216,7 @@ bool CStaticPanel::Contains(CEntity* entity) const { return entity && HasItem(en
 bool CStaticPanel::Accept(CEntity* entity) {
   for (CEntityTask* task : PlaceTasks()) {
     TPanelItem* item = entity ? task->FindItem(entity->GetId()) : nullptr;
+    // Taken to the hand, the entity leaves its item: left there, the panel still showed it.
     if (item && item->entity.Get() == entity) task->ClearItem(*item);
   }
   return true;
@@ -225,6 +227,7 @@ float CStaticPanel::GetItemScale(CEntity* entity) const {
     if (!entity || !task->FindItem(entity->GetId())) continue;
     const TVec2 size = task->GetItemSize(entity->GetId());
     const TBatchImage* layer = entity->GetModel();
+    // A sizeless picture keeps its scale: dividing by its zero size made an infinite one.
     if (!layer || layer->width <= 0 || layer->height <= 0) return 1.0f;
     return std::min(1.0f,
                     std::max(size.x / static_cast<float>(layer->width), size.y / static_cast<float>(layer->height)));

@@ -87,7 +87,8 @@ int CTrashTask::ClearedCount() const {
 
 void CTrashTask::Update(float dt) {
   if (!icons_[0].animator) return;
-  // Without pieces there is nothing to fill: the icons stay empty until the task hides.
+  // Without pieces there is nothing to fill: the icons stay empty until the task hides
+  // (dividing by the zero share filled them with NaN).
   if (share_ > 0.0f) {
     const float cleared = static_cast<float>(ClearedCount());
     const int full = static_cast<int>(cleared / share_);

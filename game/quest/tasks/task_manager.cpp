@@ -178,6 +178,7 @@ std::string CTaskManager::TakeCashGroup() {
     groups_.push_back(std::move(cash_.front()));
     cash_.erase(cash_.begin());
   }
+  // A list with no group has no id to give: reading its last group read past an empty list.
   if (groups_.empty()) {
     LogError("Task list: a cash group is asked for, but the list has no group");
     return std::string();
@@ -361,6 +362,7 @@ void CTaskManager::CTask::SaveInto(TXmlNode& group) const {
 // ---- a task in stages -------------------------------------------------------------
 
 CTaskManager::CMajorTask::CMajorTask(TXmlNode& element, CTaskManager* manager) : CTask(element, manager) {
+  // Read held to the int range: an absurd "stages" cast to an undefined value.
   stages_ = WholeNumber(element.GetAttribute("stages"));
   inverse_ = FlagFromText(element.GetAttribute("inverse"), false);
   stageFraction_ = 1.0f / static_cast<float>(stages_);  // infinite for no stages; nothing reads it

@@ -59,7 +59,7 @@ TRect GetItemsBounds(const std::vector<TToolLayerEntry>& entries, std::vector<TP
   bool any = false;
   TRect box(0, 0, 0, 0);
   for (const TToolLayerEntry& entry : entries) {
-    if (!entry.layer) continue;
+    if (!entry.layer) continue;  // a tool without its "_" or "__" text layer: no null layer read
     const TBatchImage& l = *entry.layer;
     box.left = any ? std::min(box.left, l.x) : l.x;
     box.top = any ? std::min(box.top, l.y) : l.y;
@@ -215,6 +215,8 @@ void CToolItem::BuyTool(const std::string& mode) {
     if (quest) quest->ShowNoMoney();
     return;
   }
+  // Without the tools view the tool had nowhere to go (a null view): the purchase is refused
+  // and logged, unpaid.
   if (!tools) {
     LogError("Tool '%s': no tools view to make the tool in", name_.c_str());
     return;

@@ -66,6 +66,7 @@ bool CToolPlace::SetTool(CEntity* entity) {
 }
 
 TVec2 CToolPlace::GetRackPos(const CEntity& entity, float width, float height) {
+  // Read held to the int range (WholeNumber): an absurd "i" or "j" cast to an undefined value.
   const int i = WholeNumber(entity.GetValue("i")), j = WholeNumber(entity.GetValue("j"));
   return TVec2(197.0f * static_cast<float>(j) + 103.0f - width * 0.5f,
                72.0f * static_cast<float>(i) + 42.0f - height * 0.5f);
@@ -136,6 +137,7 @@ void CToolPlace::Update(float dt) {
   const TPanelItem& item = *items_.front();
   CEntity* held = quest_->GetHand();
   if (!item.filled || !held || item.entity.IsSet() || held->GetValue("tool_id") != name_) return;
+  // Held to the int range like "i" and "j": an absurd "heal" cast to an undefined value.
   const int heal = WholeNumber(held->GetValue("heal"));
   if (FlagFromText(held->GetValue("immortal"), false)) held->SetValue("heal", std::to_string(referenceHeal_));
   if (heal > 0 || referenceHeal_ == 0) return;

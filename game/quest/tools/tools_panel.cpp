@@ -30,6 +30,8 @@ void SetEnds(CAnimFunction2D* path, TVec2 from, TVec2 to) {
 
 }  // namespace
 
+// Its pictures load through a pool of its own: the panel outlives the build whose pool
+// it first drew from, and drew freed pictures after it.
 CToolsPanel::CToolsPanel(CQuestHost* quest, CView* tools)
     : pool_(GetAssetManager() ? std::make_unique<TTexturePool>() : nullptr) {
   SetOwner(quest);

@@ -5,7 +5,8 @@
 #include <initializer_list>
 #include <string>
 
-// A Lua string literal that reads back as exactly the text.
+// A Lua string literal that reads back as exactly the text: a quote in an id written
+// bare broke the saved Init, and the stage's visuals were not made again.
 std::string LuaQuote(const std::string& text);
 // "Name('a','b');" with every argument quoted.
 std::string LuaCall(const std::string& name, std::initializer_list<std::string> arguments);

@@ -212,6 +212,8 @@ void ITutorial::RegisterScriptFunctions(TScriptPool& pool) {
   RegisterScriptFunction(pool, "GetAreaValue", this, &ITutorial::GetAreaValue);
   RegisterScriptFunction(pool, "DeleteArea", this, &ITutorial::DeleteArea);
   RegisterScriptFunction(pool, "DeleteVisual", this, &ITutorial::DeleteVisual);
+  // The Create functions count against the bounds of queued work: a script making
+  // visuals in a loop made them without end.
   RegisterQueuingScriptFunction(pool, "CreateArrow", this, &ITutorial::CreateArrow);
   RegisterQueuingScriptFunction(pool, "CreateText", this, &ITutorial::CreateText);
   RegisterQueuingScriptFunction(pool, "CreateAnim", this, &ITutorial::CreateAnim);
@@ -232,6 +234,8 @@ std::string ITutorial::GetAreaValue(std::string id, std::string name) {
   return area ? area->GetValue(name) : std::string();
 }
 
+// Only marked: the area may be running its own hook, and deleting it here freed it under
+// that hook. The next update unlists it; it is freed later.
 void ITutorial::DeleteArea(std::string id) {
   if (TArea* area = FindArea(id)) area->MarkDeleted();
   if (auto stashed = TakeFirst<decltype(stash_), TArea>(stash_, id)) retired_.push_back(std::move(stashed));

@@ -32,7 +32,8 @@ void CConfirmMenu::OnButton(const std::string& name) {
       QuitApplication();
       return;  // the windows are gone
     }
-    // The callback may change what owns this dialog: it is asked over a copy.
+    // The callback may change what owns this dialog: it is asked over a copy (the member
+    // itself was freed with the dialog while it ran).
     EnterCallBack callback = callback_;
     if (callback("yes")) RequestHide();
   }

@@ -52,7 +52,8 @@ void CEnterName::OnButton(const std::string& name) {
       OpenInfo("pleaseenteraname");
       return;
     }
-    // The callback may close what owns this dialog: it is asked over a copy.
+    // The callback may close what owns this dialog: it is asked over a copy (the member
+    // itself was freed with the dialog while it ran).
     EnterCallBack callback = callback_;
     if (callback && callback(name_)) {
       RequestHide();

@@ -14,6 +14,8 @@ const char* SaveFailureTextId(ESaveFailure failure) {
 }
 
 TWindowFader* ShowSaveFailureNotice(TSettings& settings) {
+  // Each failure is taken once: told again at every frame the notices piled up; never
+  // told, the player believed the game was kept.
   const ESaveFailure failure = settings.TakeUnreportedSaveFailure();
   if (failure == ESaveFailure::None) return nullptr;
   LogWarning("the player is told of the save (%s)", SaveFailureTextId(failure));

@@ -28,7 +28,8 @@ constexpr float kButtonMargin = 10.0f;
 
 TMovieLinks g_links;
 
-// The listed window right under the given one that is not a fader, or null.
+// The listed window right under the given one that is not a fader, or null: the film
+// returns to the screen under the faders, not to a closing fader (the wrong window).
 TWindow* WindowUnder(TWindow* window) {
   const std::vector<TWindow*>& listed = TopLevelWindows();
   auto found = std::find(listed.begin(), listed.end(), window);
@@ -60,6 +61,7 @@ CMovie::CMovie(TWindow* /*owner*/, const std::string& folder) : folder_(folder) 
   }
   SetName("movie");
   SetRect(kScreenRect);
+  // No asset manager (shut down, or a test that made none): no pool, not one loading through null.
   if (GetAssetManager()) pool_ = std::make_unique<TTexturePool>();
   atlas_.pool = pool_.get();
   atlas_.Load(folder_);
@@ -167,7 +169,7 @@ void CMovie::End() {
   }
   if (quest) {
     new CWindowSwitcher<CMovie, CQuest>(this, quest);
-    // The switch only keeps the film's picture; the film itself is done.
+    // The switch only keeps the film's picture; the film itself is done (left open, it leaked).
     CloseWindow(this);
   } else {
     if (music) {

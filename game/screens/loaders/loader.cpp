@@ -228,7 +228,8 @@ void CLoader::OpenMap() {
   TMapAccess& access = MapAccess();
   TWindow* map = map_.get();
   OpenWindow(map);
-  // After the map opens, so that the first visit's dialogs come above it.
+  // After the map opens, so that the first visit's dialogs come above it (set up before,
+  // they lay under the map, out of reach).
   SettleFirstVisit();
   map_.release();
   CloseWindow(this);
@@ -272,6 +273,8 @@ void CFinalLoader::Begin() {
   TMapAccess& access = MapAccess();
   TWindow* oldMap = access.CurrentMap();
   if (oldMap) access.SaveState(oldMap);
+  // The left quest is closed through the deferred deletion: deleted here, it was freed
+  // inside its own update.
   if (quest) {
     quest->MarkLeft();
     CloseWindow(quest);

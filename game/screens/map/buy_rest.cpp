@@ -98,6 +98,7 @@ void CBuyRest::OnButton(const std::string& name) {
   bought_ = true;
   SetResultName(GetPopupId() + ":buy");
   TGameProgress* progress = GetGameProgress();
+  // Without progress (no player loaded) nothing is paid: it was taken through null.
   if (progress && PlayerMoney() >= PriceValue()) progress->mMoney -= static_cast<float>(PriceValue());
   if (auto* gray = CastByTag<CSpriteFader>(GetAnimator().GetModel("rest_gray"))) gray->Start();
   if (CFloatHandle* trans = AsFloatHandle(GetAnimator().GetHandle("rest_gray_sub.trans"))) trans->SetValue(0.0f);
@@ -125,6 +126,7 @@ void CBuyRest::Update(float dt) {
   if (timer_ <= kSwitchDelay) return;
   switching_ = true;
   CGameMap* map = CurrentGameMap;
+  // No map (the dialog outlived it): no hook and no target, rather than calling into null.
   if (map) map->CallHook("OnDoModal", GetPopupId(), "");
   CBaseLocation* location = map ? map->FindElement(restaurant_) : nullptr;
   CQuest* window = location ? location->GetTarget() : nullptr;

@@ -192,6 +192,7 @@ void CGameMap::LoadSavedEvents() {
   std::vector<uint8_t> bytes;
   if (!settings || !settings->GetUserBinary(mapName_ + "_events", bytes) || bytes.empty()) return;
   TXmlNode saved;
+  // Damaged saved events are dropped: read as they were, they fed the queue half a tree.
   if (!TXmlNode::SetFileContent(saved, bytes.size(), bytes.data())) {
     LogError("Map '%s': the saved events are no XML tree; the map starts without them", mapName_.c_str());
     return;
@@ -255,7 +256,7 @@ void CGameMap::Update(float dt) {
   for (CMapElement* element : elements_) element->Update(dt);
   events_->CheckModal();
   // A save that failed and a content file refused on loading are told on the map, once
-  // nothing else is shown over it.
+  // nothing else is shown over it: untold, the player quit believing the game was kept.
   if (GetTopWindow() != this || GetTopFader() || !events_->GetPending().type.empty()) return;
   TSettings* settings = GetSettingsStore();
   if (!(settings && ShowSaveFailureNotice(*settings))) ShowRefusedContentNotice();
@@ -285,6 +286,7 @@ bool CGameMap::OnKey(int32_t code) {
 
 void CGameMap::EnterLocation(CBaseLocation* location) {
   CQuest* target = location ? location->GetTarget() : nullptr;
+  // A location without a window is logged and not entered: the zoom switched into null.
   if (!target) {
     LogError("Map '%s': location '%s' has no window to enter", mapName_.c_str(),
              location ? location->GetName().c_str() : "");
@@ -299,6 +301,7 @@ void CGameMap::EnterLocation(CBaseLocation* location) {
 
 void CGameMap::OpenLocationByName(const std::string& name) {
   TGameProgress* progress = GetGameProgress();
+  // Without progress nothing opens (its state was read through null).
   for (CBaseLocation* location : locations_)
     if (location->GetName() == name && progress && progress->GetRestaurantState(name) == 1) EnterLocation(location);
 }
@@ -329,7 +332,7 @@ void CGameMap::GoToMainMenu() {
   // A loader running over the map finishes first.
   if (FindChild("loader")) return;
   // The chooser leaves the map and waits: the menu's next game replaces it, and a quit
-  // frees it with the windows.
+  // frees it with the windows (left a child of the map, it was freed twice).
   if (CurrentLocationPanel && CurrentLocationPanel->GetParent() == this) RemoveChild(CurrentLocationPanel);
   DetachSharedToolsPanel();
   auto* menu = new TMainMenu;

@@ -41,6 +41,7 @@ void CGameMap::RegisterScriptFunctions(TScriptPool& pool, CGameMap* map) {
 }
 
 void RunMapScript(CGameMap* map, const std::string& text) {
+  // Without a map the text is logged, not run: its functions called into a null map.
   if (!map) {
     LogInfo("Map script: no map to run \"%s\" on", text.c_str());
     return;
@@ -110,6 +111,7 @@ void CGameMap::ShowResult(std::string restaurant, std::string when) {
   events_->SetPending(event);
   TWindowFader* fader = NewFader("effects/window.xml");
   auto* report = new CReportWindow(restaurant);
+  // Cleared once the report is paid: left pending, the next entering opened it again, empty.
   report->SetOnSettled([map = TSafePointer<TWindow*>(this)] {
     auto* self = CastByTag<CGameMap>(map.Get());
     if (self && self->events_->GetPending().type == "ShowResult") self->events_->ClearPending();
@@ -121,7 +123,8 @@ void CGameMap::ShowResult(std::string restaurant, std::string when) {
 void CGameMap::SetValue(std::string id, std::string key, std::string value) {
   CBaseLocation* location = FindElement(id);
   if (!location) return;
-  // What the script stores for a location is held to a cap, as its own memory is.
+  // What the script stores for a location is held to a cap, as its own memory is: a script
+  // looping on SetValue grew the map's memory and its save without end.
   const std::string old = location->GetValue(key);
   const size_t after = StoredBytesAfterSet(location->StoredValueBytes(), key, old, value);
   if (value.size() > old.size() && after > kScriptStoredValueCap) {
@@ -143,7 +146,8 @@ void CGameMap::SetStr(std::string key, std::string value) {
     return;
   }
   // The player's file keeps what the script stores there, start after start: it may grow
-  // only while the whole file stays within its bound, counted as the store counts it.
+  // only while the whole file stays within its bound, counted as the store counts it
+  // (unbounded, the file grew with every start).
   const size_t old = settings->GetUserString(key, "").size();
   const size_t fileAfter = settings->UserFileBytesWith(TSettings::EUserValue::String, key, value.size());
   if (value.size() > old && fileAfter > kScriptPlayerFileCap) {
@@ -161,7 +165,8 @@ std::string CGameMap::GetValue(std::string id, std::string key) {
 }
 
 void CGameMap::News(std::string head, std::string text, std::string pic, std::string when) {
-  // What a news dialog cannot show is neither kept in the queue nor laid out.
+  // What a news dialog cannot show is neither kept in the queue nor laid out: a huge
+  // text filled the queue and the save.
   head = Utf8Prefix(head, kScriptMessageNameBytes);
   text = Utf8Prefix(text, kScriptMessageTextBytes);
   pic = Utf8Prefix(pic, kScriptMessageNameBytes);

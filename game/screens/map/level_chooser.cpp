@@ -24,7 +24,8 @@ class CLevelChooser : public IDayChooser {
   void SetOpen(bool open) override { panel_->SetShown(open); }
   void MoveIn() override {
     if (panel_->CanSlide()) return panel_->MoveIn();
-    // Without its slide (a broken effect file, logged) the chooser still opens, at once.
+    // Without its slide (a broken effect file, logged) the chooser still opens, at once:
+    // waiting for the slide, it never opened and no day could be played.
     SetOpen(true);
     StandStill();
     FlashPlay();

@@ -116,7 +116,7 @@ void CLevelPanel::UpdateMenuCommand() {
 
 void CLevelPanel::UpdateMoney() {
   // The shown value is kept as a number: reading it back from the bold text broke on
-  // short texts.
+  // short texts (it read past their end).
   const int money = PlayerMoney();
   if (money == shownMoney_) return;
   shownMoney_ = money;
@@ -129,6 +129,8 @@ void CLevelPanel::UpdateMoney() {
 bool CLevelPanel::OnMouseDown(const TPoint& point) {
   const bool handled = IPanel::OnMouseDown(point);
   bool doubleClick = false;
+  // The timer starts idle: counted from zero, the first click of all read as a double
+  // click and one click started the day.
   if (timerIdle_) {
     timerIdle_ = false;
   } else {
@@ -236,7 +238,7 @@ bool CLevelPanel::AllLevelsPassed() const {
 
 void CLevelPanel::SaveTiles(const std::string& restaurant) {
   TSettings* settings = GetSettingsStore();
-  if (!settings) return;
+  if (!settings) return;  // no store (a test's panel): nothing is written through null
   for (CLevel* tile : Tiles()) {
     settings->SetUserInt(tile->GetId() + "_state", tile->GetState());
     settings->SetUserInt(tile->GetId() + "_money", tile->GetMoney());
@@ -245,8 +247,8 @@ void CLevelPanel::SaveTiles(const std::string& restaurant) {
 }
 
 bool CLevelPanel::PlayLevel(CLevel* tile) {
-  // A day without a level has no cooking day to start. Any other selected day starts,
-  // whatever its state (clicks never select a locked one).
+  // A day without a level has no cooking day to start (it started through a null game):
+  // logged. Any other selected day starts, whatever its state (clicks never select a locked one).
   if (!tile || !tile->GetGame()) {
     LogError("Day chooser: day '%s' cannot be played (no level)", tile ? tile->GetId().c_str() : "");
     return false;

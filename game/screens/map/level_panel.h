@@ -75,6 +75,8 @@ class CLevelPanel : public IPanel {
   void UpdateMenuCommand();
   void UpdateMoney();
 
+  // Null for a panel made apart from a build (a test, a benchmark): every use is guarded,
+  // or the panel's commands called into a null build.
   CBuild* build_;
   TPanel strip_;
   CLevel* selected_ = nullptr;

@@ -18,7 +18,8 @@ void CLocStats::Show(const std::string& name) {
   SetBoldText(locationName_ + "_stats", "text");
   SetBoldText(mapName_ + "_map", "map");
   SetPicture(locationName_ + "_stats.png", "pic");
-  // Without a progress record (a card opened before any game) both stay empty.
+  // Without a progress record (a card opened before any game) both stay empty, rather than
+  // read through null.
   const TGameProgress* progress = GetGameProgress();
   if (auto* stars = CastByTag<CSpriteProgress>(GetAnimator().GetModel("stars"))) {
     stars->degree.SetValue(progress ? progress->GetCScoreFraction(locationName_) : 0.0f);

@@ -88,7 +88,7 @@ bool TLocationButton::Contains(const TPoint& point) const {
 CLocationPanel::CLocationPanel() {
   SetName("locations");
   CurrentLocationPanel = this;
-  // A chooser that no window holds when the windows go is freed after them.
+  // A chooser that no window holds when the windows go is freed after them (else it leaked).
   AddWindowsShutdownHook(DeleteCurrentLocationPanel);
   SetRect(TRect(0, 646, kScreenWidth, kScreenHeight));
   UpdateRect();
@@ -210,6 +210,7 @@ bool CLocationPanel::OnMouseMove(const TPoint& point) {
 }
 
 void CLocationPanel::OnLocationClick(TLocationButton* button) {
+  // Without a map (the chooser outlives it) the click is skipped: it called into a null map.
   if (LoaderRuns() || !CurrentGameMap) return;
   if (button->GetMap() != CurrentGameMap->GetMapName()) {
     CurrentGameMap->LoadMap(button->GetMap());

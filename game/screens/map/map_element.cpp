@@ -31,6 +31,7 @@ void CMapAnim::LoadModel() {
       picture_ = std::make_unique<TBatchImage>(*image);
       if (auto* main = CastByTag<CSpriteAnimModel>(animator_->GetModel("main"))) picture_->ApplyTo(*main);
     } else {
+      // Logged and left pictureless: the decoration drew through a null picture.
       LogError("Map '%s': decoration '%s' names no map picture \"%s\"; it shows none", map_->GetMapName().c_str(),
                id_.c_str(), tex_.c_str());
     }

@@ -168,7 +168,8 @@ void CLocation::Open() {
   levelPanel_ = LevelPanelOf(build_);
   build_->LoadBuild(name_);
   if (!levelPanel_) {
-    // The day chooser comes from InstallWorldMapLinks at start-up.
+    // The day chooser comes from InstallWorldMapLinks at start-up; without it the days
+    // were listed through a null chooser.
     LogError("Restaurant '%s': no day chooser is installed; its days are not listed", name_.c_str());
     return;
   }

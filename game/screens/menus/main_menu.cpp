@@ -85,6 +85,8 @@ TMainMenu::TMainMenu() {
     idleLogo_ = pool->GetTexture(kIdleLogo);
     activeLogo_ = pool->GetTexture(kActiveLogo);
   }
+  // A missing logo picture leaves the logo hidden, and the hover and click below skip it:
+  // a picture of no size is never drawn nor hit-tested (its texel would divide by zero).
   if (logo_ && (idleLogo_.IsNull() || activeLogo_.IsNull())) logo_->trans.SetValue(0.0f);
 
   if (auto* copy = CastByTag<CText>(animator.GetModel("copy_text"))) copy->SetText(kLegalNotice);

@@ -98,7 +98,7 @@ void CReportCell::Fill() {
     if (picture.IsSet()) ShowSpritePicture(animator_.GetModel("rest_picture"), picture, nullptr);
     name = Localize(look.nameId);
   }
-  TGameProgress* progress = GetGameProgress();
+  TGameProgress* progress = GetGameProgress();  // none (no player loaded): a row of zeros
   remaining_ = progress ? HeldDeposit(restaurant_, progress->GetDeposit(restaurant_)) : 0;
   SetReportText(animator_, "rest_text", name);
   const int32_t stars = progress ? Whole(progress->GetCScore(restaurant_)) : 0;

@@ -44,6 +44,7 @@ CReportWindow::~CReportWindow() {
 
 void CReportWindow::Settle() {
   TGameProgress* progress = GetGameProgress();
+  // Paid once: settled twice (a click, then the close) paid the deposits again.
   if (settled_ || !progress) return;
   settled_ = true;
   progress->mMoney += static_cast<float>(total_);
@@ -113,6 +114,7 @@ void CReportWindow::Show(TWindowFader* fader, const std::string& name) {
 
 int32_t CReportWindow::AddCell(const std::string& restaurant) {
   TGameProgress* progress = GetGameProgress();
+  // No progress (no player loaded): no row, rather than reading through null.
   if (!progress || progress->GetRestaurantState(restaurant) != 1) return 0;
   cells_.push_back(std::make_unique<CReportCell>(restaurant, static_cast<int32_t>(nextX_), static_cast<int32_t>(nextY_)));
   nextY_ += kRowStep;

@@ -88,7 +88,7 @@ void CStatistic::SetResults(int32_t earned, int32_t goal, bool passed, bool gold
   counting_ = true;
   SetBoldValue(DialogMoneyText(goal), "2exp___");
 
-  TGameProgress* progress = GetGameProgress();
+  TGameProgress* progress = GetGameProgress();  // none (no player loaded): no stars, no hats
   const auto stars = static_cast<int32_t>(progress ? progress->GetCScore(id_) : 0.0f);
   const auto hats = static_cast<int32_t>(progress ? progress->GetBScore(id_) : 0.0f);
   for (int32_t i = 1; i <= stars && i <= kStars; ++i) SetHandleFloat("star_" + std::to_string(i) + ".trans", 1.0f);

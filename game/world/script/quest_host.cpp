@@ -19,6 +19,7 @@
 
 CQuestHost::CQuestHost(const std::string& name) {
   SetName(name);
+  // No asset manager (shut down, or a test that made none): no pool, not one loading through null.
   if (GetAssetManager()) pool_ = std::make_unique<TTexturePool>();
 }
 

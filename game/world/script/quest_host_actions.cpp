@@ -66,6 +66,8 @@ void CQuestHost::PushFromHand(std::string force, std::string reset) {
     const bool sendHome = !IsTool(held->GetId()) || FlagFromText(force, false) ||
                           (currentView_ && currentView_->IsToolDone(held->GetId(), held->GetValue("type")));
     if (sendHome) {
+      // The "reset" animation's and Update's hooks may delete the entity: each step rechecks it,
+      // else the next one ran on freed memory.
       TSafePointer<CEntity*> entity(held);
       held->PlayAnimation("reset");
       if (entity.IsSet()) entity->Update(0.0f);

@@ -27,7 +27,8 @@ void CQuestHost::PutToCont(std::string containerId, std::string entityId) {
   auto* container = CastByTag<CContainer>(FindEntity(containerId));
   auto* entity = CastByTag<CEntity>(FindEntity(entityId));
   if (!container || !entity || entity == container) return;
-  // Only from the hand or a scene: an entity in flight belongs to its effect.
+  // Only from the hand or a scene: an entity in flight belongs to its effect, and putting it
+  // in a container too left it owned twice (freed by both). A container never goes into its own child.
   CView* from = entity->GetView();
   if (entity != hand_ && !(from && from->FindEntity(entityId) == entity)) return;
   if (CastByTag<CContainer>(entity) && CastByTag<CContainer>(entity)->FindChild(containerId)) return;
