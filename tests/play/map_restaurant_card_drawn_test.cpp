@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "tests/support/game/map_play_fixture.h"
 #include "tests/support/test_support.h"
 #include "tests/ui/screen_snapshot.h"
+#include "ui/buttons/button.h"
 
 namespace {
 
@@ -86,7 +89,50 @@ int WhitePixels(const std::vector<uint32_t>& frame, const TScreenRect& r) {
   return white;
 }
 
-class MapRestaurantCardDrawn : public MapPlayStart {};
+class MapRestaurantCardDrawn : public MapPlayStart {
+ protected:
+  // The map as the player has it: welcome and tutorial question answered, the chooser
+  // along its bottom edge as after coming back from a restaurant.
+  void OpenChooser() {
+    Dismiss(0, "the map's welcome");
+    Dismiss(kEscape, "the tutorial question");
+    RunFramesUntil([] { return !TopFader(); });
+    if (!CurrentLocationPanel) {
+      auto* chooser = new CLocationPanel;
+      CurrentGameMap->AddChild(chooser);
+      chooser->UpdateRect();
+      chooser->MoveIn();
+      RunFramesUntil([chooser] { return !chooser->IsMoving(); });
+    }
+  }
+  // The middle of a restaurant's button on the screen.
+  static TPoint LocationButtonCentre(const char* name) {
+    const TRect& panel = CurrentLocationPanel->GetAbsRect();
+    for (const auto& button : CurrentLocationPanel->LocationButtons())
+      if (button->GetName() == name)
+        return TPoint(panel.left + button->x + button->width / 2, panel.top + button->y + button->height / 2);
+    ADD_FAILURE() << "no button " << name;
+    return TPoint(0, 0);
+  }
+  // The middle of one of the chooser's own buttons ("map", "menu") on the screen.
+  static TPoint PanelButtonCentre(const char* name) {
+    const TRect& panel = CurrentLocationPanel->GetAbsRect();
+    for (const auto& button : CurrentLocationPanel->Buttons())
+      if (auto* shown = CastByTag<CButton<IPanel>>(button.get()); shown && button->GetName() == name)
+        return TPoint(panel.left + static_cast<int32_t>(shown->GetPos().x + shown->GetSize().x / 2),
+                      panel.top + static_cast<int32_t>(shown->GetPos().y + shown->GetSize().y / 2));
+    ADD_FAILURE() << "no button " << name;
+    return TPoint(0, 0);
+  }
+  // The pointer glides from one point to another in steps of a few pixels, a frame each.
+  static void Glide(TPoint from, TPoint to) {
+    const int steps = std::max(1, std::max(std::abs(to.x - from.x), std::abs(to.y - from.y)) / 6);
+    for (int i = 1; i <= steps; ++i)
+      screen_input::Send(TInputEvent::MouseMove, from.x + (to.x - from.x) * i / steps,
+                         from.y + (to.y - from.y) * i / steps);
+  }
+  static CLocStats* Card() { return CastByTag<CLocStats>(CurrentGameMap->FindChild("stats")); }
+};
 
 TEST_F(MapRestaurantCardDrawn, EveryPictureStandsOnTheCardStarsCountOutOfSixAndHatsAreGolden) {
   ASSERT_NE(CurrentGameMap, nullptr);
@@ -154,6 +200,79 @@ TEST_F(MapRestaurantCardDrawn, EveryPictureOfEveryRestaurantsCardLiesOnItsFace) 
     EXPECT_GE(pictures.size(), 3u) << "the picture, the stars and the hats";
     EXPECT_EQ(card_pictures::OffTheFace(pictures, back), std::vector<std::string>{});
     EXPECT_EQ(card_pictures::Crossing(pictures), std::vector<std::string>{});
+  }
+}
+
+// The card shows while the pointer is over Joe's button and is gone once it has moved off
+// it: to the chooser's other buttons, its empty strip or the map above it.
+TEST_F(MapRestaurantCardDrawn, TheCardGoesOnceThePointerLeavesItsButton) {
+  ASSERT_NE(CurrentGameMap, nullptr);
+  OpenChooser();
+  ASSERT_NE(CurrentLocationPanel, nullptr);
+  const TPoint joe = LocationButtonCentre("joe");
+  const TRect& panel = CurrentLocationPanel->GetAbsRect();
+  const struct {
+    const char* what;
+    TPoint to;
+  } places[] = {
+      {"the chooser's Menu button", PanelButtonCentre("menu")},
+      {"the chooser's journey button", PanelButtonCentre("map")},
+      {"the chooser's strip left of the restaurants", TPoint(panel.left + 120, panel.top + 60)},
+      {"the chooser's strip right of the restaurants", TPoint(panel.left + 860, panel.top + 100)},
+      {"the map above the chooser", TPoint(joe.x, panel.top - 120)},
+  };
+  TPoint at = joe;
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.what);
+    Glide(at, joe);
+    RunFramesUntil([] { return Card() != nullptr; });
+    ASSERT_NE(Card(), nullptr) << "no card over Joe's button";
+    Glide(joe, place.to);
+    for (int i = 0; i < 3; ++i) RunEngineFrame();
+    EXPECT_EQ(Card(), nullptr) << "the card stays after the pointer left Joe's button";
+    at = place.to;
+  }
+}
+
+// No dialog opens with the card on the map: neither the pause menu reached over the
+// chooser's Menu button nor a report the map's script opens while the pointer rests on
+// Joe's button.
+TEST_F(MapRestaurantCardDrawn, NoDialogShowsOverTheCard) {
+  ASSERT_NE(CurrentGameMap, nullptr);
+  OpenChooser();
+  ASSERT_NE(CurrentLocationPanel, nullptr);
+  const TPoint joe = LocationButtonCentre("joe");
+  auto cardWhileTheDialogIsUp = [] {
+    RunFramesUntil([] { return TopFader() != nullptr; });
+    EXPECT_NE(TopFader(), nullptr) << "no dialog opened";
+    // Frame by frame, as each is drawn.
+    bool seen = false;
+    for (int i = 0; i < 40 && TopFader(); ++i) {
+      RunEngineFrame();
+      seen = seen || Card() != nullptr;
+    }
+    return seen;
+  };
+  {
+    SCOPED_TRACE("the pause menu");
+    Glide(TPoint(joe.x, joe.y - 150), joe);
+    RunFramesUntil([] { return Card() != nullptr; });
+    ASSERT_NE(Card(), nullptr);
+    const TPoint menu = PanelButtonCentre("menu");
+    Glide(joe, menu);
+    screen_input::Send(TInputEvent::LeftDown, menu.x, menu.y);
+    screen_input::Send(TInputEvent::LeftUp, menu.x, menu.y);
+    EXPECT_FALSE(cardWhileTheDialogIsUp()) << "the card is on the map under the pause menu";
+    if (TopFader()) TopFader()->RequestHide();  // as its "resume" does
+    RunFramesUntil([] { return !TopFader(); });
+  }
+  {
+    SCOPED_TRACE("the financial report");
+    Glide(PanelButtonCentre("menu"), joe);
+    RunFramesUntil([] { return Card() != nullptr; });
+    ASSERT_NE(Card(), nullptr);
+    CurrentGameMap->ShowResult("joe", "");
+    EXPECT_FALSE(cardWhileTheDialogIsUp()) << "the card is on the map under the report";
   }
 }
 

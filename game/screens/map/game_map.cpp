@@ -253,6 +253,9 @@ void CGameMap::Draw() {
 }
 
 void CGameMap::Update(float dt) {
+  // A dialog takes the pointer from the map, so no move would ever take the card away:
+  // it stayed under the pause menu and the report, and came back when they closed.
+  if (GetTopFader()) HideLocationStats();
   for (CMapElement* element : elements_) element->Update(dt);
   events_->CheckModal();
   // A save that failed and a content file refused on loading are told on the map, once
@@ -269,10 +272,7 @@ bool CGameMap::OnMouseDown(const TPoint& point) {
 
 bool CGameMap::OnMouseMove(const TPoint& point) {
   for (CBaseLocation* location : locations_) location->OnMouseMove(point);
-  if (TWindow* stats = FindChild("stats")) {
-    RemoveChild(stats);
-    delete stats;
-  }
+  HideLocationStats();
   SetCursorPos(point.x, point.y);
   return true;
 }
@@ -307,14 +307,8 @@ void CGameMap::OpenLocationByName(const std::string& name) {
 }
 
 void CGameMap::ShowLocationStats(const std::string& location, const std::string& map, int x, int y) {
-  if (auto* shown = CastByTag<CLocStats>(FindChild("stats"))) {
-    if (shown->GetLocationName() == location) return;
-    RemoveChild(shown);
-    delete shown;
-  } else if (TWindow* other = FindChild("stats")) {
-    RemoveChild(other);
-    delete other;
-  }
+  if (auto* shown = CastByTag<CLocStats>(FindChild("stats")); shown && shown->GetLocationName() == location) return;
+  HideLocationStats();
   auto* card = new CLocStats(location, map);
   card->Show("stats");
   AddChild(card);
@@ -322,6 +316,13 @@ void CGameMap::ShowLocationStats(const std::string& location, const std::string&
   const int width = rect.right - rect.left;
   const int height = rect.bottom - rect.top;
   card->SetPos(x - width / 2, y - height);
+}
+
+void CGameMap::HideLocationStats() {
+  if (TWindow* stats = FindChild("stats")) {
+    RemoveChild(stats);
+    delete stats;
+  }
 }
 
 void CGameMap::GoToMainMenu() {

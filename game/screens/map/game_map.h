@@ -71,6 +71,8 @@ class CGameMap : public TWindow {
   void OpenLocationByName(const std::string& name);
   // The statistics card "stats" of a location, standing above (x, y) and centred on it.
   void ShowLocationStats(const std::string& location, const std::string& map, int x, int y);
+  // Takes a restaurant's statistics card off the map, when one is shown.
+  void HideLocationStats();
   void ShowBuyDialog(const std::string& name, const std::string& resultName, const std::string& price);
   // Leaves the map for a new main menu; nothing while a loader runs.
   void GoToMainMenu();

@@ -3,6 +3,7 @@
 #include "anim/core/engine_access.h"
 #include "anim/models/sprite_progress.h"
 #include "engine/settings/game_progress.h"
+#include "ui/window_manager.h"
 
 CLocStats::CLocStats(const std::string& locationName, const std::string& mapName)
     : CModalTextMessage(std::string()), locationName_(locationName), mapName_(mapName) {}
@@ -29,4 +30,11 @@ void CLocStats::Show(const std::string& name) {
   }
   CPopup::Update(0.0f);
   PlaceButtons(nullptr, name, 0, 0);
+}
+
+void CLocStats::Draw() {
+  // A dialog that takes all input stops the map's updates, which take the card away: the
+  // card was frozen into the picture under the dialog.
+  if (GetTopFader()) return;
+  CPopup::Draw();
 }

@@ -18,6 +18,8 @@ class CLocStats : public CModalTextMessage {
   void Show(const std::string& name);
   using CModalTextMessage::Show;
   const std::string& GetLocationName() const { return locationName_; }
+  // Nothing while a dialog is open over the map.
+  void Draw() override;
 
  private:
   std::string locationName_;

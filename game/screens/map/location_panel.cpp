@@ -204,8 +204,16 @@ bool CLocationPanel::OnMouseDown(const TPoint& point) {
 bool CLocationPanel::OnMouseMove(const TPoint& point) {
   SetLastMousePoint(point);
   for (const auto& button : Buttons()) button->OnMouseMove(point);
+  bool overRestaurant = false;
   for (auto& button : locations_)
-    if (button->IsOwned() && button->Contains(point)) (this->*button->onHover)(button.get());
+    if (button->IsOwned() && button->Contains(point)) {
+      (this->*button->onHover)(button.get());
+      overRestaurant = true;
+    }
+  // The map takes the card away on its own moves, and a pointer over the chooser never
+  // reaches the map: the card stayed over the Menu button and under the menu it opened.
+  if (!overRestaurant)
+    if (auto* map = CastByTag<CGameMap>(GetParent())) map->HideLocationStats();
   return true;
 }
 
