@@ -20,7 +20,9 @@ CIngrHint::CIngrHint(CGame* owner, CIngridient* ingredient, const std::string& t
     : CTalk<CGame>(owner, "effects/ingr_message.xml"), text_(text), ingredient_(ingredient) {
   CText* model = owner->SetHintText(text, "hint");
   if (model) animator_->Models().push_back(model);
-  if (auto* pos = CastByTag<CCommonVectorHandle>(animator_->GetModel("pos"))) BindNamedHandle(*pos, "text.pos");
+  // Any vector combinator: a shifting one lifts the words with their bubble.
+  if (auto* pos = CastByTag<CCommonHandle<CVectorHandle>>(animator_->GetModel("pos")))
+    BindNamedHandle(*pos, "text.pos");
   if (auto* trans = CastByTag<CCommonFloatHandle>(animator_->GetModel("entry_trans")))
     BindNamedHandle(*trans, "text.trans");
   // The size of the words as rendered (a text model answers its own size with 0).
