@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <utility>
@@ -58,8 +59,9 @@ constexpr float kCardBorder = 6.0f;
 // A tag's outline and its shadow below, and the face's least margin inside them.
 constexpr float kTagBorder = 5.0f;
 
-// The most room between the appliance pop-up's icons and the name under them.
-constexpr float kLabelGap = 12.0f;
+// The most room between the appliance pop-up's icons and their name, and how far off
+// their middle the name's middle may lie.
+constexpr float kLabelGap = 12.0f, kLabelAlign = 4.0f;
 
 // A caption's least room inside the button's face, across and down.
 constexpr float kCaptionMarginX = 8.0f, kCaptionMarginY = 3.0f;
@@ -233,9 +235,11 @@ TEST_P(TextFit, TheStrikeThroughOfATaskKeepsToItsTextFrame) {
   EXPECT_TRUE(frame.Contains(strike)) << "the strike " << strike.Describe() << " leaves the frame " << frame.Describe();
 }
 
-// The appliance pop-up's caption: the name of every appliance the restaurant has, on the
-// bubble, under its icons and near them: across, within the run of the icons; down, no
-// further below them than a line's gap.
+// The appliance pop-up's caption: the name of every appliance the restaurant has (one at
+// the saloon, two at Joe's: every count of appliances a day has), on the bubble, off
+// every icon, and where it reads as what it is: with one appliance its name stands right
+// beside or under the icon, lined up with it; with more it is centred across the row of
+// icons, naming none of them.
 TEST_P(TextFit, TheAppliancePopupsNameStaysOnItsBubbleAndByItsIcons) {
   const std::string restaurant = GetParam();
   level_test::FakeDayHost host;
@@ -249,29 +253,46 @@ TEST_P(TextFit, TheAppliancePopupsNameStaysOnItsBubbleAndByItsIcons) {
   popup->GetAnimator().Update(0.0f);
   const TBox bubble = DrawnBounds(popup->GetAnimator().GetModel("back")).Inset(kTagBorder, kTagBorder);
   ASSERT_FALSE(bubble.Empty());
-  TBox icons{1e9f, 1e9f, -1e9f, -1e9f};
+  std::vector<TBox> icons;
+  TBox row{1e9f, 1e9f, -1e9f, -1e9f};
   for (const auto& entry : popup->GetEntries()) {
     const auto* item = CastByTag<CSpriteTransformModel>(entry->animator.GetModel("item"));
     ASSERT_NE(item, nullptr);
     const TBox icon = text_fit::CentredBox(entry->animator.GetHandleVector("pos.h"),
                                            static_cast<float>(item->GetWidth()), static_cast<float>(item->GetHeight()));
-    icons = {std::min(icons.left, icon.left), std::min(icons.top, icon.top), std::max(icons.right, icon.right),
-             std::max(icons.bottom, icon.bottom)};
+    EXPECT_TRUE(bubble.Contains(icon)) << "the icon " << icon.Describe() << " leaves the bubble " << bubble.Describe();
+    icons.push_back(icon);
+    row = {std::min(row.left, icon.left), std::min(row.top, icon.top), std::max(row.right, icon.right),
+           std::max(row.bottom, icon.bottom)};
   }
-  ASSERT_FALSE(icons.Empty());
   const auto* caption = CastByTag<CText>(popup->GetAnimator().GetModel("text"));
   ASSERT_NE(caption, nullptr);
+  auto middle = [](float low, float high) { return (low + high) / 2; };
+  // The room left between two boxes along one axis (negative when they overlap on it).
+  auto gap = [](float lowEnd, float highStart) { return highStart - lowEnd; };
   for (const auto& entry : popup->GetEntries()) {
     const std::string name = Localize(entry->type);
-    SCOPED_TRACE(restaurant + " appliance pop-up with " + std::to_string(popup->GetEntries().size()) +
-                 " appliances: " + name);
-    ExpectTextFits("the appliance pop-up", *caption, name, bubble, icons);
-    for (const TBox& line : text_fit::DrawnLines(*caption, name)) {
-      const float centre = (line.left + line.right) / 2;
-      EXPECT_TRUE(centre >= icons.left && centre <= icons.right)
-          << "\"" << name << "\" centred at " << centre << " is not under its icons " << icons.Describe();
-      EXPECT_LE(line.top - icons.bottom, kLabelGap)
-          << "\"" << name << "\" at " << line.Describe() << " lies far below its icons " << icons.Describe();
+    SCOPED_TRACE(restaurant + " appliance pop-up with " + std::to_string(icons.size()) + " appliances: " + name);
+    for (const TBox& icon : icons) ExpectTextFits("the appliance pop-up", *caption, name, bubble, icon);
+    const std::vector<TBox> lines = text_fit::DrawnLines(*caption, name);
+    if (lines.empty()) continue;
+    TBox text = lines.front();
+    for (const TBox& line : lines)
+      text = {std::min(text.left, line.left), std::min(text.top, line.top), std::max(text.right, line.right),
+              std::max(text.bottom, line.bottom)};
+    const float across = middle(text.left, text.right) - middle(row.left, row.right);
+    const float down = middle(text.top, text.bottom) - middle(row.top, row.bottom);
+    if (icons.size() == 1) {
+      const bool beside =
+          std::abs(down) <= kLabelAlign && std::max(gap(row.right, text.left), gap(text.right, row.left)) <= kLabelGap;
+      const bool under = std::abs(across) <= kLabelAlign && gap(row.bottom, text.top) <= kLabelGap;
+      EXPECT_TRUE(beside || under) << "\"" << name << "\" at " << text.Describe()
+                                   << " is neither lined up beside nor under its icon " << row.Describe();
+    } else {
+      EXPECT_LE(std::abs(across), kLabelAlign)
+          << "\"" << name << "\" at " << text.Describe() << " is not centred across its icons " << row.Describe();
+      EXPECT_LE(std::max(gap(row.bottom, text.top), gap(text.bottom, row.top)), kLabelGap)
+          << "\"" << name << "\" at " << text.Describe() << " lies far from its icons " << row.Describe();
     }
   }
 }
