@@ -9,9 +9,9 @@
 #include <string>
 
 #include "game/world/buy_entity.h"
-#include "game/world/view.h"
 #include "game/world/effects/confirm.h"
 #include "game/world/effects/pricer.h"
+#include "game/world/view.h"
 #include "tests/play/build_room_start.h"
 #include "tests/play/text_fit.h"
 
@@ -46,8 +46,8 @@ TEST_P(PurchasePopupAndPriceTags, EveryOffersPopupLeavesEveryPriceTagClear) {
                      static_cast<float>(rect.bottom)};
     for (const auto& [owner, tag] : tags)
       EXPECT_FALSE(drawn.Overlaps(tag)) << GetParam() << ": the popup of " << offer->GetId() << " at "
-                                        << drawn.Describe() << " covers the price tag of " << owner->GetId()
-                                        << " at " << tag.Describe();
+                                        << drawn.Describe() << " covers the price tag of " << owner->GetId() << " at "
+                                        << tag.Describe();
   }
 }
 

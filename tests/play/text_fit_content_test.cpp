@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -489,12 +490,56 @@ TEST_F(TextFitDialogs, EveryMenuAndDialogButtonsCaptionStaysOnItsFace) {
     ASSERT_NE(dialog, nullptr);
     int captions = 0;
     for (const auto& button : dialog->Buttons())
-      if (auto* popupButton = dynamic_cast<TPopupButton*>(button.get()); popupButton && !popupButton->GetCaption().empty()) {
+      if (auto* popupButton = dynamic_cast<TPopupButton*>(button.get());
+          popupButton && !popupButton->GetCaption().empty()) {
         ExpectCaptionOnFace(std::string(site) + " button " + popupButton->GetName(), *popupButton);
         ++captions;
       }
     EXPECT_GT(captions, 0);
     CloseWindow(dialog->GetFader());
+  }
+}
+
+// The main menu's buttons carry their captions painted into their pictures: the letters,
+// and the icon painted beside them in the same cream, stay on the button's face (the
+// extent of the picture's most common colour) with a caption's margin.
+TEST_F(TextFitDialogs, TheMainMenusPaintedCaptionsStayOnTheirButtonsFaces) {
+  constexpr uint8_t kCream[3] = {0xFF, 0xF3, 0xD6};
+  for (const char* name : {"mm_play", "mm_options", "mm_credits", "mm_quit", "mm_ch_player"}) {
+    SCOPED_TRACE(name);
+    TImage image;
+    ASSERT_TRUE(DecodeImageFile(
+        (testing_support::SourceDir() / "assets" / "buttons" / (std::string(name) + ".png")).string(), &image));
+    auto at = [&image](int x, int y) { return &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4]; };
+    std::map<uint32_t, int> counts;
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x)
+        if (const uint8_t* pixel = at(x, y); pixel[3] > 200) ++counts[pixel[0] << 16 | pixel[1] << 8 | pixel[2]];
+    ASSERT_FALSE(counts.empty());
+    const uint32_t face =
+        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    auto near = [](const uint8_t* pixel, const uint8_t* colour) {
+      for (int c = 0; c < 3; ++c)
+        if (std::abs(pixel[c] - colour[c]) > 24) return false;
+      return pixel[3] > 200;
+    };
+    const uint8_t faceColour[3] = {static_cast<uint8_t>(face >> 16), static_cast<uint8_t>(face >> 8),
+                                   static_cast<uint8_t>(face)};
+    TBox faceBox{1e9f, 1e9f, -1e9f, -1e9f}, ink = faceBox;
+    auto grow = [](TBox& box, int x, int y) {
+      box = {std::min(box.left, float(x)), std::min(box.top, float(y)), std::max(box.right, x + 1.0f),
+             std::max(box.bottom, y + 1.0f)};
+    };
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x) {
+        if (near(at(x, y), faceColour)) grow(faceBox, x, y);
+        if (near(at(x, y), kCream)) grow(ink, x, y);
+      }
+    ASSERT_FALSE(faceBox.Empty());
+    ASSERT_FALSE(ink.Empty());
+    const TBox room = faceBox.Inset(kCaptionMarginX + text_fit::kTextMargin, kCaptionMarginY + text_fit::kTextMargin);
+    EXPECT_TRUE(room.Contains(ink)) << "the caption painted at " << ink.Describe() << " comes nearer the face "
+                                    << faceBox.Describe() << " than the margin";
   }
 }
 
