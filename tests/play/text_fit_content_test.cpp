@@ -245,10 +245,17 @@ TEST_P(TextFit, TheStrikeThroughOfATaskKeepsToItsTextFrame) {
   EXPECT_TRUE(frame.Contains(strike)) << "the strike " << strike.Describe() << " leaves the frame " << frame.Describe();
 }
 
+// The free end of the build panel's strip, where the current task's label stands: inside
+// the strip's inner frame (its 2-pixel outline at x 150, y 24 and 112 of the panel's
+// picture) and left of the area the task list lays its cards in (from x 250), in the
+// panel's own pixels, where the task list places its tasks.
+const TBox kStripFreeEnd{151, 25, 250, 111};
+
 // Every task of the room's task list, its own groups' and the cash groups', struck out
-// where the strip shows it: the stroke runs through the ink of every line of the label,
-// across each line's whole width. A label of more lines than the one stroke can serve is
-// struck between its lines, or over one of them only.
+// where the strip shows it: the label stays in the strip's free end, and the stroke runs
+// through the ink of every line of the label, across each line's whole width. A label of
+// more lines than the one stroke can serve is struck between its lines, or over one of
+// them only.
 TEST_P(TextFit, EveryTasksStrikeThroughCrossesEveryLineOfItsLabel) {
   const std::string restaurant = GetParam();
   CTaskManager* tasks = build_room::TasksOf(build_);
@@ -268,8 +275,8 @@ TEST_P(TextFit, EveryTasksStrikeThroughCrossesEveryLineOfItsLabel) {
     ASSERT_FALSE(strike.Empty());
     const float stroke = (strike.top + strike.bottom) / 2;
     const std::string site = restaurant + " task " + task->GetId() + " \"" + label->GetText() + "\"";
+    ExpectTextFits(site, *label, label->GetText(), kStripFreeEnd);
     const std::vector<TBox> lines = text_fit::DrawnLines(*label, label->GetText());
-    EXPECT_FALSE(lines.empty()) << site << " fits no size of the font";
     for (const TBox& line : lines) {
       EXPECT_TRUE(stroke > line.top && stroke < line.bottom)
           << site << ": the strike at y " << stroke << " misses the line drawn at " << line.Describe();
