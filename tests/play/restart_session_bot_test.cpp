@@ -326,7 +326,7 @@ class RestartSessionBot : public JoesDaysByBot {
     day_bot::Click(TPoint(512, 482));
     if (!FramesUntil([build] { return build->GetModalEffect() != nullptr; }, 40)) return;
     day_bot::Frames(30);
-    day_bot::Click(TPoint(510, 384));
+    day_bot::Click(TPoint(510, 354));
     FramesUntil([build] { return !build->GetModalEffect(); }, 60);
     screen_input::Send(TInputEvent::MouseMove, 300, 200);
   }

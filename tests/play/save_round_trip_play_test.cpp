@@ -145,7 +145,7 @@ class SaveRoundTrip : public GameStart {
         screen_input::Click(512, 482);
         RunFramesUntil([build] { return CastByTag<TConfirm>(build->GetModalEffect()); });
         RunFrames(30);
-        screen_input::Click(510, 384);
+        screen_input::Click(510, 354);
         RunFramesUntil([build] { return !build->GetModalEffect(); });
         screen_input::Send(TInputEvent::MouseMove, 300, 200);
         break;

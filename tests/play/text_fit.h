@@ -130,16 +130,22 @@ inline std::vector<TBox> DrawnLines(const CText& model, const std::string& text)
 // run into it.
 constexpr float kIconGap = 3.0f;
 
-// Fails the running test for every line of `text` that leaves `box` or comes nearer to
-// `icon` than kIconGap, and when the text is not drawn at all. `site` says where the text
-// is shown.
+// The least room between a line's ink and the edges of its box, the same for every box: a
+// line whose letters touch their frame reads as squeezed into it.
+constexpr float kTextMargin = 2.0f;
+
+// Fails the running test for every line of `text` that leaves `box` or comes nearer to its
+// edges than kTextMargin or nearer to `icon` than kIconGap, and when the text is not drawn
+// at all. `site` says where the text is shown.
 inline void ExpectTextFits(const std::string& site, const CText& model, const std::string& text, const TBox& box,
                            const TBox& icon = {}) {
   const std::vector<TBox> lines = DrawnLines(model, text);
   EXPECT_FALSE(lines.empty()) << site << ": \"" << text << "\" fits no size of the font";
+  const TBox room = box.Inset(kTextMargin, kTextMargin);
   for (const TBox& line : lines) {
-    EXPECT_TRUE(box.Contains(line)) << site << ": \"" << text << "\" drawn at " << line.Describe() << " leaves its box "
-                                    << box.Describe();
+    EXPECT_TRUE(room.Contains(line)) << site << ": \"" << text << "\" drawn at " << line.Describe()
+                                     << " leaves its box " << box.Describe() << " or comes within " << kTextMargin
+                                     << " pixels of its edge";
     if (!icon.Empty())
       EXPECT_FALSE(line.Overlaps(icon.Inset(-kIconGap, -kIconGap)))
           << site << ": \"" << text << "\" drawn at " << line.Describe() << " covers or touches its icon at "

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -34,18 +36,28 @@
 #include "game/level/orders/proc_popup.h"
 #include "game/quest/build_tools.h"
 #include "game/quest/panel/quest_panel.h"
+#include "game/quest/tasks/task_manager.h"
 #include "game/quest/tools/tool_item.h"
 #include "game/quest/tools/tools_content.h"
 #include "game/quest/tools/tools_panel.h"
+#include "game/screens/dialogs/choose_player.h"
+#include "game/screens/dialogs/confirm_menu.h"
+#include "game/screens/dialogs/enter_name.h"
+#include "game/screens/dialogs/info.h"
+#include "game/screens/dialogs/options.h"
+#include "game/screens/dialogs/pause_menus.h"
 #include "game/screens/map/level_panel.h"
 #include "game/screens/map/location_panel.h"
 #include "game/world/buy_entity.h"
 #include "game/world/view.h"
 #include "tests/level/fake_day_host.h"
+#include "tests/play/build_room_reads.h"
 #include "tests/play/build_room_start.h"
 #include "tests/play/text_fit.h"
 #include "tests/support/test_support.h"
 #include "ui/buttons/button.h"
+#include "ui/window_fader.h"
+#include "ui/window_manager.h"
 
 namespace {
 
@@ -53,9 +65,8 @@ using text_fit::DrawnBounds;
 using text_fit::ExpectTextFits;
 using text_fit::TBox;
 
-// The order card's frame: its drawn outline is 3 pixels wide and starts 1.5 pixels in;
-// the letters keep a pixel and a half off it.
-constexpr float kCardBorder = 6.0f;
+// The order card's frame: its drawn outline is 3 pixels wide and starts 1.5 pixels in.
+constexpr float kCardBorder = 4.5f;
 // A tag's outline and its shadow below, and the face's least margin inside them.
 constexpr float kTagBorder = 5.0f;
 
@@ -63,8 +74,9 @@ constexpr float kTagBorder = 5.0f;
 // their middle the name's middle may lie.
 constexpr float kLabelGap = 12.0f, kLabelAlign = 4.0f;
 
-// A caption's least room inside the button's face, across and down.
-constexpr float kCaptionMarginX = 8.0f, kCaptionMarginY = 3.0f;
+// A caption's room inside the button's face, across and down, beyond the common margin:
+// a caption reads cramped long before it touches the face's edge.
+constexpr float kCaptionMarginX = 6.0f, kCaptionMarginY = 1.0f;
 
 // The face of a button as drawn: the run of the face's colour (the colour at the
 // picture's centre) through the centre, across and down, the light strip over the face
@@ -235,6 +247,48 @@ TEST_P(TextFit, TheStrikeThroughOfATaskKeepsToItsTextFrame) {
   EXPECT_TRUE(frame.Contains(strike)) << "the strike " << strike.Describe() << " leaves the frame " << frame.Describe();
 }
 
+// The free end of the build panel's strip, where the current task's label stands: inside
+// the strip's inner frame (its 2-pixel outline at x 150, y 24 and 112 of the panel's
+// picture) and left of the area the task list lays its cards in (from x 250), in the
+// panel's own pixels, where the task list places its tasks.
+const TBox kStripFreeEnd{151, 25, 250, 111};
+
+// Every task of the room's task list, its own groups' and the cash groups', struck out
+// where the strip shows it: the label stays in the strip's free end, and the stroke runs
+// through the ink of every line of the label, across each line's whole width. A label of
+// more lines than the one stroke can serve is struck between its lines, or over one of
+// them only.
+TEST_P(TextFit, EveryTasksStrikeThroughCrossesEveryLineOfItsLabel) {
+  const std::string restaurant = GetParam();
+  CTaskManager* tasks = build_room::TasksOf(build_);
+  ASSERT_NE(tasks, nullptr);
+  std::vector<CTaskManager::CTask*> all;
+  for (const auto* groups : {&tasks->Groups(), &tasks->CashGroups()})
+    for (const auto& group : *groups)
+      for (const auto& task : group->Tasks()) all.push_back(task.get());
+  ASSERT_FALSE(all.empty());
+  for (CTaskManager::CTask* task : all) {
+    task->Place(0.0f, tasks->GetSlotPos(0));
+    CAnimator& shown = task->GetAnimator();
+    shown.Update(0.0f);
+    const auto* label = CastByTag<CText>(shown.GetModel("itext"));
+    ASSERT_NE(label, nullptr);
+    const TBox strike = DrawnBounds(shown.GetModel("line"));
+    ASSERT_FALSE(strike.Empty());
+    const float stroke = (strike.top + strike.bottom) / 2;
+    const std::string site = restaurant + " task " + task->GetId() + " \"" + label->GetText() + "\"";
+    ExpectTextFits(site, *label, label->GetText(), kStripFreeEnd);
+    const std::vector<TBox> lines = text_fit::DrawnLines(*label, label->GetText());
+    for (const TBox& line : lines) {
+      EXPECT_TRUE(stroke > line.top && stroke < line.bottom)
+          << site << ": the strike at y " << stroke << " misses the line drawn at " << line.Describe();
+      EXPECT_TRUE(strike.left <= line.left && strike.right >= line.right)
+          << site << ": the strike " << strike.Describe() << " does not reach across the line drawn at "
+          << line.Describe();
+    }
+  }
+}
+
 // The appliance pop-up's caption: the name of every appliance the restaurant has (one at
 // the saloon, two at Joe's: every count of appliances a day has), on the bubble, off
 // every icon, and where it reads as what it is: with one appliance its name stands right
@@ -391,7 +445,10 @@ TEST_F(TextFitDialogs, EveryDialogsTextStaysInsideItsFrameAndItsDialog) {
     ASSERT_NE(text, nullptr);
     const TBox back = DrawnBounds(dialog.GetModel("back"));
     ASSERT_FALSE(back.Empty());
-    const TBox frame = text_fit::CentredBox(text->pos.GetValue(), text->Style().boxWidth, text->Style().boxHeight);
+    // The text's own frame is not drawn: its letters may reach its edges, and the margin
+    // is kept from the dialog's drawn frame only.
+    const TBox frame = text_fit::CentredBox(text->pos.GetValue(), text->Style().boxWidth, text->Style().boxHeight)
+                           .Inset(-text_fit::kTextMargin, -text_fit::kTextMargin);
     const TBox box = Intersection(frame, back.Inset(kDialogBorder, kDialogBorder));
     std::vector<std::string> strings;
     for (const char* key : entry.keys) strings.push_back(Localize(key));
@@ -413,6 +470,104 @@ TEST_F(TextFitDialogs, TheMapsAndTheQuestsMenuCaptionsStayOnTheirButtonsFaces) {
       if (button->GetName() == "menu") menu = dynamic_cast<CButton<IPanel>*>(button.get());
     ASSERT_NE(menu, nullptr);
     ExpectCaptionOnFace(std::string(site) + " menu button", *menu);
+  }
+}
+
+// Every day's name on its day tile's card, bold as the tile writes it, with the card at
+// both of its sizes (the chooser shrinks the cards it has not selected, not their
+// names). The third day's card leans by a few hundredths of a radian, which moves its
+// sides by under a pixel along the name's height: the upright card stands for it.
+TEST_F(TextFitDialogs, EveryDaysNameStaysOnItsDayTilesCard) {
+  CAnimator tile;
+  tile.SetTexturePool(GetAssetManager()->GetGlobalPool());
+  tile.Load("effects/cook_level.xml", false);
+  if (CVectorHandle* pos = AsVectorHandle(tile.GetHandle("pos.h"))) pos->SetValue(TVec2(400, 300));
+  const auto* day = CastByTag<CText>(tile.GetModel("day"));
+  ASSERT_NE(day, nullptr);
+  for (const char* size : {"normal_scale", "sel_scale"}) {
+    SCOPED_TRACE(size);
+    CFloatHandle* scale = AsFloatHandle(tile.GetHandle("scale.h"));
+    ASSERT_NE(scale, nullptr);
+    scale->SetValue(tile.GetHandleFloat(size));
+    tile.Update(0.0f);
+    const TBox card = FaceOf(tile.GetModel("back"));
+    ASSERT_FALSE(card.Empty());
+    for (const char* name : {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"})
+      ExpectTextFits("the day tile", *day, "<b>" + Localize(name) + "</b>", card);
+  }
+}
+
+// Every captioned button of the pause menus (the cooking day's, the quest's, the build
+// room's and the map's), the options, the player list and the confirmation, information
+// and name dialogs: its caption on its face.
+TEST_F(TextFitDialogs, EveryMenuAndDialogButtonsCaptionStaysOnItsFace) {
+  const std::vector<std::pair<const char*, std::function<CPopup*()>>> dialogs = {
+      {"the cooking day's pause menu", [] { return OpenGameMenu(); }},
+      {"the quest's pause menu", [] { return OpenQuestMenu(); }},
+      {"the build room's pause menu", [] { return OpenBuildMenu(); }},
+      {"the map's pause menu", [] { return OpenMapMenu(); }},
+      {"the options", [] { return OpenOptions(); }},
+      {"the player list", [] { return OpenChoosePlayer(); }},
+      {"the confirmation", [] { return OpenConfirmation("quitconfirm", nullptr); }},
+      {"the information", [] { return OpenInfo("nameinuse"); }},
+      {"the name entry", [] { return OpenEnterName("", nullptr); }},
+  };
+  for (const auto& [site, open] : dialogs) {
+    SCOPED_TRACE(site);
+    CPopup* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    int captions = 0;
+    for (const auto& button : dialog->Buttons())
+      if (auto* popupButton = dynamic_cast<TPopupButton*>(button.get());
+          popupButton && !popupButton->GetCaption().empty()) {
+        ExpectCaptionOnFace(std::string(site) + " button " + popupButton->GetName(), *popupButton);
+        ++captions;
+      }
+    EXPECT_GT(captions, 0);
+    CloseWindow(dialog->GetFader());
+  }
+}
+
+// The main menu's buttons carry their captions painted into their pictures: the letters,
+// and the icon painted beside them in the same cream, stay on the button's face (the
+// extent of the picture's most common colour) with a caption's margin.
+TEST_F(TextFitDialogs, TheMainMenusPaintedCaptionsStayOnTheirButtonsFaces) {
+  constexpr uint8_t kCream[3] = {0xFF, 0xF3, 0xD6};
+  for (const char* name : {"mm_play", "mm_options", "mm_credits", "mm_quit", "mm_ch_player"}) {
+    SCOPED_TRACE(name);
+    TImage image;
+    ASSERT_TRUE(DecodeImageFile(
+        (testing_support::SourceDir() / "assets" / "buttons" / (std::string(name) + ".png")).string(), &image));
+    auto at = [&image](int x, int y) { return &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4]; };
+    std::map<uint32_t, int> counts;
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x)
+        if (const uint8_t* pixel = at(x, y); pixel[3] > 200) ++counts[pixel[0] << 16 | pixel[1] << 8 | pixel[2]];
+    ASSERT_FALSE(counts.empty());
+    const uint32_t face =
+        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    auto near = [](const uint8_t* pixel, const uint8_t* colour) {
+      for (int c = 0; c < 3; ++c)
+        if (std::abs(pixel[c] - colour[c]) > 24) return false;
+      return pixel[3] > 200;
+    };
+    const uint8_t faceColour[3] = {static_cast<uint8_t>(face >> 16), static_cast<uint8_t>(face >> 8),
+                                   static_cast<uint8_t>(face)};
+    TBox faceBox{1e9f, 1e9f, -1e9f, -1e9f}, ink = faceBox;
+    auto grow = [](TBox& box, int x, int y) {
+      box = {std::min(box.left, float(x)), std::min(box.top, float(y)), std::max(box.right, x + 1.0f),
+             std::max(box.bottom, y + 1.0f)};
+    };
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x) {
+        if (near(at(x, y), faceColour)) grow(faceBox, x, y);
+        if (near(at(x, y), kCream)) grow(ink, x, y);
+      }
+    ASSERT_FALSE(faceBox.Empty());
+    ASSERT_FALSE(ink.Empty());
+    const TBox room = faceBox.Inset(kCaptionMarginX + text_fit::kTextMargin, kCaptionMarginY + text_fit::kTextMargin);
+    EXPECT_TRUE(room.Contains(ink)) << "the caption painted at " << ink.Describe() << " comes nearer the face "
+                                    << faceBox.Describe() << " than the margin";
   }
 }
 
