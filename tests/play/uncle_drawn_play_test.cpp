@@ -251,18 +251,18 @@ TEST_F(UncleDrawn, TheFuseBoxDrawsItsWiresAndTheCornerLaidOnOne) {
   Settle();
   // Row 4 of the board: the red wire climbs column 1 from its source, the blue one column 6.
   const std::vector<uint32_t> board = ui_test::ReadBackScreen("uncle_wires");
-  EXPECT_TRUE(ui_test::RowShows(board, 372, 360, 376, 0xFFE4572E)) << "the red wire is not drawn";
-  EXPECT_TRUE(ui_test::RowShows(board, 372, 600, 616, 0xFF29A19C)) << "the blue wire is not drawn";
+  EXPECT_TRUE(ui_test::RowShows(board, 292, 360, 376, 0xFFE4572E)) << "the red wire is not drawn";
+  EXPECT_TRUE(ui_test::RowShows(board, 292, 600, 616, 0xFF29A19C)) << "the blue wire is not drawn";
 
   // The corner laid on the red wire at row 2 turns it right along the row.
   CEntity* corner = Entity("corner_rd");
   ASSERT_NE(corner, nullptr);
   corner->TakeToHand();
-  Click(368, 276);
+  Click(368, 196);
   Send(TInputEvent::MouseMove, 900, 400);
   Settle();
   const std::vector<uint32_t> turned = ui_test::ReadBackScreen("uncle_wires_turned");
-  EXPECT_TRUE(ui_test::RowShows(turned, 276, 440, 700, 0xFFE4572E)) << "the turned wire is not drawn along its row";
+  EXPECT_TRUE(ui_test::RowShows(turned, 196, 440, 700, 0xFFE4572E)) << "the turned wire is not drawn along its row";
 }
 
 TEST_F(UncleDrawn, WhileTheUncleGivesTheFuseBoxsClueHisBubbleCoversNoPartOfThePuzzle) {
