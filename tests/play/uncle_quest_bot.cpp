@@ -48,6 +48,7 @@ constexpr int kHintBound = 8;           // a player gives up asking after a few
 constexpr int kCursorSize = 32;         // the way cursors' pictures, drawn from the pointer down and right
 constexpr int kSignReach = 80;          // a way's sign stands at most this far from its area
 constexpr char kTank[] = "lock_vid";    // the fish tank's close-up
+constexpr int kSway = 8;                // how far the tree's sway carries what hangs on it
 
 // The right button goes down over the point: the held item goes back.
 void RightClick(const TPoint& logical) {
@@ -155,7 +156,9 @@ CEntity* MarkedEntity(const std::vector<CBaseEntity*>& entities, const CView& vi
       const TRect& area = arrow->Areas().front();
       at = TPoint((area.left + area.right) / 2, (area.top + area.bottom) / 2);
     }
-    if (view.ToScreenPoint(at) == marked) return entity;
+    // Near, not on: the apple and the leaf sway with the tree after the marker is set.
+    const TPoint shown = view.ToScreenPoint(at);
+    if (std::abs(shown.x - marked.x) <= kSway && std::abs(shown.y - marked.y) <= kSway) return entity;
   }
   return nullptr;
 }
