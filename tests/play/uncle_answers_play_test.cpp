@@ -2,8 +2,8 @@
 // through the program's input hook: the machine close-up's skip at each stage of the
 // machine, the hint button with an empty hand and with an item held, the book on the
 // shut cupboard and the crank on the machine from the hall (the uncle says what to do
-// instead), the task card after the crank is fitted, and the uncle's lines that frame
-// the quest.
+// instead), the task card after the crank is fitted, the uncle's lines that frame
+// the quest, and quick clicks on what the room answers, which are no wild clicks.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@
 #include "game/world/effects/view_arrow.h"
 #include "game/world/hint_button3.h"
 #include "game/world/view_back.h"
+#include "tests/play/uncle_quest_bot.h"
 #include "tests/play/uncle_quest_fixture.h"
 #include "tests/support/game/live_dialogs.h"
 #include "ui/cursors.h"
@@ -392,6 +393,37 @@ TEST_F(UncleAnswers, TheUnclesLinesPromiseWhatTheQuestHoldsAndItsLastLineItsEnd)
   for (const char* stage : {"mug", "tree", "book", "machine"}) EXPECT_NE(first.find(stage), std::string::npos) << stage;
   // The last line speaks of the last stage.
   EXPECT_NE(Localize("uncle_done").find("machine"), std::string::npos) << Localize("uncle_done");
+}
+
+// A click the room answers (the lamp lights, the teapot bursts into sparkles, the cellar's
+// switch clicks) is no click on nothing: quick clicks on such things leave the wild-click
+// alert asleep, while as many on the bare wall set it off.
+TEST_F(UncleAnswers, QuickClicksOnWhatTheRoomAnswersDoNotSetOffTheWildClickAlert) {
+  const struct {
+    const char* room;
+    std::vector<const char*> clicked;  // entities, or nothing for the bare wall at (600, 300)
+    bool alert;
+  } cases[] = {
+      {.room = "room", .clicked = {"floor_lamp", "teapot", "floor_lamp", "teapot", "floor_lamp"}, .alert = false},
+      {.room = "dark", .clicked = {"switch", "switch", "switch", "switch", "switch"}, .alert = false},
+      {.room = "room", .clicked = {nullptr, nullptr, nullptr, nullptr, nullptr}, .alert = true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.room) + (c.alert ? ", the bare wall" : ", " + std::string(c.clicked.front())));
+    quest_->SwitchView(c.room);
+    Settle(40);  // the budget refills from the last case
+    for (const char* id : c.clicked) {
+      TPoint at(600, 300);
+      if (id) {
+        CEntity* entity = Entity(id);
+        ASSERT_TRUE(entity && quest_bot::UncleQuestBot::PointOn(*entity, &at)) << "no point reaches '" << id << "'";
+      }
+      Click(at.x, at.y);
+      Settle(2);
+    }
+    EXPECT_EQ(quest_->GetClickAlert()->IsRunning(), c.alert);
+    RunFramesUntil([&] { return !quest_->GetClickAlert()->IsRunning(); });
+  }
 }
 
 }  // namespace

@@ -5,8 +5,9 @@
 // the item; the safe's keys clear of its dial and its pressed digits on its display;
 // and, while the uncle's machine runs, its lamps, gauges and fan still on screen and the
 // uncle's speech bubble clear of the close-up's skip tab; his bubble, while he gives the
-// fuse box's clue, clear of the board, the grid, the parts box and the lamp; and the cellar's
-// torch ending in darkness, not in a hard-edged window.
+// fuse box's clue, clear of the board, the grid, the parts box and the lamp; the cellar's
+// torch ending in darkness, not in a hard-edged window; and every way's sign seen, the
+// cellar's in the dark too.
 
 #include <gtest/gtest.h>
 
@@ -251,18 +252,18 @@ TEST_F(UncleDrawn, TheFuseBoxDrawsItsWiresAndTheCornerLaidOnOne) {
   Settle();
   // Row 4 of the board: the red wire climbs column 1 from its source, the blue one column 6.
   const std::vector<uint32_t> board = ui_test::ReadBackScreen("uncle_wires");
-  EXPECT_TRUE(ui_test::RowShows(board, 372, 360, 376, 0xFFE4572E)) << "the red wire is not drawn";
-  EXPECT_TRUE(ui_test::RowShows(board, 372, 600, 616, 0xFF29A19C)) << "the blue wire is not drawn";
+  EXPECT_TRUE(ui_test::RowShows(board, 292, 360, 376, 0xFFE4572E)) << "the red wire is not drawn";
+  EXPECT_TRUE(ui_test::RowShows(board, 292, 600, 616, 0xFF29A19C)) << "the blue wire is not drawn";
 
   // The corner laid on the red wire at row 2 turns it right along the row.
   CEntity* corner = Entity("corner_rd");
   ASSERT_NE(corner, nullptr);
   corner->TakeToHand();
-  Click(368, 276);
+  Click(368, 196);
   Send(TInputEvent::MouseMove, 900, 400);
   Settle();
   const std::vector<uint32_t> turned = ui_test::ReadBackScreen("uncle_wires_turned");
-  EXPECT_TRUE(ui_test::RowShows(turned, 276, 440, 700, 0xFFE4572E)) << "the turned wire is not drawn along its row";
+  EXPECT_TRUE(ui_test::RowShows(turned, 196, 440, 700, 0xFFE4572E)) << "the turned wire is not drawn along its row";
 }
 
 TEST_F(UncleDrawn, WhileTheUncleGivesTheFuseBoxsClueHisBubbleCoversNoPartOfThePuzzle) {
@@ -308,6 +309,35 @@ TEST_F(UncleDrawn, TheCellarsTorchFadesIntoTheDarkInsteadOfEndingInAHardEdgedWin
       lit += ui_test::ScreenPixel(cellar, x, torch.y + d) & 0x00E0E0E0u ? 1 : 0;
   EXPECT_EQ(lit, 0) << "the torch's window shows a hard edge";
   EXPECT_NE(ui_test::ScreenPixel(cellar, torch.x, torch.y) & 0x00E0E0E0u, 0u) << "the torch lights nothing";
+}
+
+// Every way's sign shows on the screen, in every room of the house, the cellar's in the
+// dark too: the screen changes where it stands when it is hidden.
+TEST_F(UncleDrawn, EveryWaysSignShowsInItsRoomEvenInTheDark) {
+  for (CView* view : quest_->Views()) {
+    if (view->GetViewType() != "base") continue;
+    SCOPED_TRACE(view->GetName());
+    quest_->SwitchView(view->GetName());
+    Settle(2);
+    Send(TInputEvent::MouseMove, 512, 300);  // the torch, in the cellar, far from every edge
+    for (CBaseEntity* base : view->Entities()) {
+      auto* sign = CastByTag<CEntity>(base);
+      const TBatchImage* model = sign ? sign->GetModel() : nullptr;
+      if (!model || sign->GetValue("way").empty()) continue;
+      Settle(1);
+      const std::vector<uint32_t> shown = ui_test::ReadBackScreen("uncle_way_" + sign->GetId());
+      sign->SetDraw(false);
+      Settle(1);
+      const std::vector<uint32_t> hidden = ui_test::ReadBackScreen("uncle_way_" + sign->GetId() + "_hidden");
+      sign->SetDraw(true);
+      const TPoint from = view->ToScreenPoint(TPoint(model->x, model->y));
+      int changed = 0;
+      for (int32_t y = from.y; y < from.y + model->height; ++y)
+        for (int32_t x = from.x; x < from.x + model->width; ++x)
+          changed += ui_test::ScreenPixel(shown, x, y) != ui_test::ScreenPixel(hidden, x, y) ? 1 : 0;
+      EXPECT_GT(changed, model->width * model->height / 8) << "the sign '" << sign->GetId() << "' is not seen";
+    }
+  }
 }
 
 }  // namespace

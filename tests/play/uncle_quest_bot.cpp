@@ -48,6 +48,7 @@ constexpr int kHintBound = 8;           // a player gives up asking after a few
 constexpr int kCursorSize = 32;         // the way cursors' pictures, drawn from the pointer down and right
 constexpr int kSignReach = 80;          // a way's sign stands at most this far from its area
 constexpr char kTank[] = "lock_vid";    // the fish tank's close-up
+constexpr int kSway = 8;                // how far the tree's sway carries what hangs on it
 
 // The right button goes down over the point: the held item goes back.
 void RightClick(const TPoint& logical) {
@@ -155,7 +156,9 @@ CEntity* MarkedEntity(const std::vector<CBaseEntity*>& entities, const CView& vi
       const TRect& area = arrow->Areas().front();
       at = TPoint((area.left + area.right) / 2, (area.top + area.bottom) / 2);
     }
-    if (view.ToScreenPoint(at) == marked) return entity;
+    // Near, not on: the apple and the leaf sway with the tree after the marker is set.
+    const TPoint shown = view.ToScreenPoint(at);
+    if (std::abs(shown.x - marked.x) <= kSway && std::abs(shown.y - marked.y) <= kSway) return entity;
   }
   return nullptr;
 }
@@ -169,6 +172,25 @@ const char* EdgeOf(const TVec2& at) {
   for (const auto& edge : kEdges)
     if (std::abs(at.x - edge.x) < 1.0f && std::abs(at.y - edge.y) < 1.0f) return edge.type;
   return "nowhere";
+}
+
+// True when the screen point lies on one of the way's areas or on its drawn sign.
+bool LiesOnTheWay(const CView& view, CEntity& way, const TPoint& screen) {
+  const auto inside = [&](const TRect& local) {
+    const TPoint from = view.ToScreenPoint(TPoint(local.left, local.top));
+    const TPoint to = view.ToScreenPoint(TPoint(local.right, local.bottom));
+    return screen.x >= from.x && screen.x < to.x && screen.y >= from.y && screen.y < to.y;
+  };
+  if (auto* arrow = CastByTag<CArrow>(&way))
+    for (const TRect& area : arrow->Areas())
+      if (inside(area)) return true;
+  for (CBaseEntity* base : view.Entities()) {
+    auto* sign = CastByTag<CEntity>(base);
+    const TBatchImage* model = sign ? sign->GetModel() : nullptr;
+    if (!model || sign->GetValue("way") != way.GetId() || !sign->IsDrawn()) continue;
+    if (inside(TRect(model->x, model->y, model->x + model->width, model->y + model->height))) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -265,12 +287,24 @@ void UncleQuestBot::CheckHint(CQuest& quest) {
   // The way one step nearer: the room's own to the next room, any other room's to the room.
   const std::string nearer = here == "room" ? next.view : "room";
   std::string way = "none";
+  CEntity* named = nullptr;
   for (CEntity* arrow : room->Arrows())
-    if (arrow->GetValue("dest") == nearer) way = arrow->GetValue("type");
-  const std::string shown = EdgeOf(pointing->GetAnimator()->GetHandleVector("pos.h"));
-  if (shown != way)
+    if (arrow->GetValue("dest") == nearer) {
+      way = arrow->GetValue("type");
+      named = arrow;
+    }
+  const TVec2 at = pointing->GetAnimator()->GetHandleVector("pos.h");
+  const std::string shown = EdgeOf(at);
+  if (shown != way) {
     result_.faults.push_back(stage + ": the hint pointed " + shown + ", where the way towards '" + next.view + "' is " +
                              way);
+    return;
+  }
+  // The arrow stands where the edge's hint arrow always stands: the way must be there.
+  if (!LiesOnTheWay(*room, *named, TPoint(static_cast<int>(at.x), static_cast<int>(at.y))))
+    result_.faults.push_back(stage + ": the hint's " + shown + " at (" + std::to_string(static_cast<int>(at.x)) + ", " +
+                             std::to_string(static_cast<int>(at.y)) + ") lies on neither the way '" + named->GetId() +
+                             "' nor its sign");
 }
 
 void UncleQuestBot::CheckWaySign(CView& view, CEntity& way) {
@@ -476,6 +510,7 @@ void UncleQuestBot::TourTheHouse(CQuest& quest) {
     if (room == std::string("dark")) ExpectTalk(quest, "uncle_talk_dark");
     if (room == std::string("wires")) ExpectTalk(quest, "uncle_talk_wires");
     Frames(kSettleFrames);
+    PressHint(quest);  // the way back out is where the hint's arrow stands
     if (!GoTo(quest, "room") || here() != "room") {
       result_.faults.push_back(std::string("the tour found no way out of '") + room + "'");
       return;  // the rest of the house is out of reach
@@ -735,6 +770,13 @@ void UncleQuestBot::Move(CQuest& quest) {
       if (!quest.GetCurrentView() || quest.GetCurrentView()->GetName() != "safe") {
         RightClick(TPoint(600, 300));
         Frames(kSettleFrames);
+        // Once, the player asks the way to the safe from the room.
+        if (!safeWayAsked_ && quest.GetCurrentView() && quest.GetCurrentView()->GetName() == "room") {
+          safeWayAsked_ = true;
+          CloseCloseUp(quest);
+          for (int i = 0; i < 100 && Find(quest, "key_gold")->GetLocation() != kEntityInPanel; ++i) Frames(1);
+          PressHint(quest);
+        }
         GoTo(quest, "safe");
         return;
       }

@@ -109,6 +109,7 @@ class UncleQuestBot {
   int frames_ = 0;
   bool wrongBookTried_ = false, wrongCrankTried_ = false, earlyCloseUpTried_ = false, tripTaken_ = false;
   bool wrongCodeTried_ = false, chairTried_ = false;
+  bool safeWayAsked_ = false;
   int tripAtStage_ = 0, tourAtStage_ = 0, chairAtStage_ = 0;
   TSafePointer<TWindow*> lastQuest_;
 };

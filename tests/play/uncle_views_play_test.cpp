@@ -179,7 +179,7 @@ TEST_F(UncleViewsInTheEngine, TheBrushAndTheBroomGoBackOntoTheirSpotsOnARightCli
   auto* broom = CastByTag<CEntity>(quest_->FindEntity("broom"));
   ASSERT_TRUE(brush && broom);
   const TPoint brushSpot = brush->GetPosition(), broomSpot = broom->GetPosition();
-  Click(516, 620);
+  Click(52, 614);
   ASSERT_EQ(quest_->GetHand(), brush);
   Click(990, 384);  // the room's right edge, with the brush in the hand
   EXPECT_FALSE(GetSwitchingFlag());

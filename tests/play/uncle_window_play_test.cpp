@@ -34,7 +34,7 @@ TEST_F(UncleWindow, ABrushDragCleansTheBandItPassedAndScrubbingItAllClearsTheWin
   std::vector<uint32_t> dirtElsewhere;
   for (const TPoint& at : kElsewhere) dirtElsewhere.push_back(PixelAt(at.x, at.y));
 
-  Click(516, 630);  // the brush
+  Click(52, 620);  // the brush
   ASSERT_NE(quest_->GetHand(), nullptr);
   ASSERT_EQ(quest_->GetHand()->GetId(), "brush");
 

@@ -48,6 +48,13 @@ class UncleWrongMoves : public UncleInTheEngine {
     EXPECT_TRUE(entity && quest_bot::UncleQuestBot::PointOn(*entity, &at)) << "no point reaches '" << id << "'";
     return at;
   }
+  // The middle of the entity's picture, where a player clicks it, on the screen.
+  TPoint OnItsPicture(const std::string& id) {
+    CEntity* entity = Entity(id);
+    EXPECT_TRUE(entity && entity->GetModel() && entity->GetView()) << "'" << id << "' draws nothing";
+    if (!entity || !entity->GetModel() || !entity->GetView()) return TPoint(-1, -1);
+    return entity->GetView()->ToScreenPoint(entity->ModelCentre());
+  }
   void OpenCloseUp(const std::string& opener) {
     const TPoint at = On(opener);
     Click(at.x, at.y);
@@ -65,6 +72,7 @@ TEST_F(UncleWrongMoves, AHeldItemWhereItDoesNotBelongGetsTheUnclesWordAndStaysIn
   } cases[] = {
       {1, "room", "cup", "teapot", "uncle_talk_cup_wrong"},
       {1, "room", "cup", "tank", "uncle_talk_cup_wrong"},
+      {1, "room", "cup", "tree", "uncle_talk_cup_wrong"},
       {4, "safe", "key_gold", "d5", "uncle_talk_key_keypad"},
   };
   for (const auto& c : cases) {
@@ -73,7 +81,7 @@ TEST_F(UncleWrongMoves, AHeldItemWhereItDoesNotBelongGetsTheUnclesWordAndStaysIn
     quest_->SwitchView(c.room);
     Settle();
     quest_->QuestTalk("uncle_talk_hello", "", "");
-    const TPoint at = On(c.target);
+    const TPoint at = OnItsPicture(c.target);
     CEntity* held = Entity(c.held);
     ASSERT_NE(held, nullptr);
     held->TakeToHand();

@@ -120,7 +120,7 @@ TEST_F(UncleRoom, ADragWithTheBrushCleansTheWindowWhereItPassed) {
   ASSERT_NE(window, nullptr);
   const std::vector<uint32_t> dirty = DrawQuest();
 
-  room->OnMouseDown(TPoint(516, 630));  // the brush
+  room->OnMouseDown(TPoint(52, 620));  // the brush
   quest_->UpdateTree(0.02f);
   ASSERT_NE(quest_->GetHand(), nullptr);
   EXPECT_EQ(quest_->GetHand()->GetId(), "brush");
