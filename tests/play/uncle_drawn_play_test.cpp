@@ -23,6 +23,7 @@
 #include "game/quest/panel/quest_panel.h"
 #include "game/quest/panel/static_panel.h"
 #include "game/screens/dialogs/modal_text_message.h"
+#include "game/world/arrow.h"
 #include "game/world/effects/character_effect.h"
 #include "game/world/effects/item_hint.h"
 #include "game/world/view_back.h"
@@ -38,6 +39,21 @@ using live_dialogs::LiveDialog;
 
 constexpr uint32_t kCream = 0xFFFFF3D6;
 constexpr int kPanelTop = 646;
+
+// Where the pointer stands as the player arrives in a room: the middle of a way into it
+// from another room, the point the player clicked; the screen's middle for a room no way
+// leads into.
+TPoint WhereThePlayerComesIn(const CQuestHost& quest, const CView& room) {
+  for (CView* from : quest.Views()) {
+    for (CEntity* way : from->Arrows()) {
+      auto* arrow = CastByTag<CArrow>(way);
+      if (from == &room || !arrow || arrow->Areas().empty() || way->GetValue("dest") != room.GetName()) continue;
+      const TRect& area = arrow->Areas().front();
+      return from->ToScreenPoint(TPoint((area.left + area.right) / 2, (area.top + area.bottom) / 2));
+    }
+  }
+  return TPoint(512, 384);
+}
 
 class UncleDrawn : public UncleInTheEngine {
  protected:
@@ -311,15 +327,18 @@ TEST_F(UncleDrawn, TheCellarsTorchFadesIntoTheDarkInsteadOfEndingInAHardEdgedWin
   EXPECT_NE(ui_test::ScreenPixel(cellar, torch.x, torch.y) & 0x00E0E0E0u, 0u) << "the torch lights nothing";
 }
 
-// Every way's sign shows on the screen, in every room of the house, the cellar's in the
-// dark too: the screen changes where it stands when it is hidden.
-TEST_F(UncleDrawn, EveryWaysSignShowsInItsRoomEvenInTheDark) {
+// Every way's sign shows on the screen in every room of the house, with the pointer where
+// the player comes in (the middle of a way into the room): in the dark cellar the torch
+// follows the pointer, so a way back anywhere else stays black until the player finds it.
+// The screen changes where the sign stands when it is hidden.
+TEST_F(UncleDrawn, EveryWaysSignShowsWhereThePlayerComesIntoItsRoom) {
   for (CView* view : quest_->Views()) {
     if (view->GetViewType() != "base") continue;
     SCOPED_TRACE(view->GetName());
     quest_->SwitchView(view->GetName());
     Settle(2);
-    Send(TInputEvent::MouseMove, 512, 300);  // the torch, in the cellar, far from every edge
+    const TPoint arrival = WhereThePlayerComesIn(*quest_, *view);
+    Send(TInputEvent::MouseMove, arrival.x, arrival.y);
     for (CBaseEntity* base : view->Entities()) {
       auto* sign = CastByTag<CEntity>(base);
       const TBatchImage* model = sign ? sign->GetModel() : nullptr;

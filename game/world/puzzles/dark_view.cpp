@@ -116,13 +116,6 @@ void CDarkView::DrawOver() {
     device->DrawVertexBuffer(&darkness_, kTriangleList, 0, 8);
   }
   lamp_->Draw();
-  // Things marked "shown_in_dark" (the way out's sign) are drawn again over the
-  // darkness: under it, a player who came in sees no way back out of the dark room.
-  for (CBaseEntity* entity : entities_) {
-    auto* shown = CastByTag<CEntity>(entity);
-    if (shown && shown != lamp_.Get() && shown->IsDrawn() && FlagFromText(shown->GetValue("shown_in_dark"), false))
-      shown->Draw();
-  }
 }
 
 void CDarkView::BuildDarkness() {

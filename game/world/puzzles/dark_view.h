@@ -1,8 +1,7 @@
 #pragma once
 // A scene in darkness (DARK): until its flag "done" is "true" the view owns a lamp that
 // follows the cursor, and black covers everything but a rectangle round the cursor.
-// Deleting the entity "lamp" (the puzzle solved) lights the whole view. Entities whose
-// value "shown_in_dark" is "true" are drawn over the darkness, as the lamp is.
+// Deleting the entity "lamp" (the puzzle solved) lights the whole view.
 
 #include "engine/render/render_device.h"
 #include "game/world/view.h"
