@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/models/sprite_anim_model.h"
 #include "engine/app/engine_frame.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/name_list.h"
@@ -22,6 +23,8 @@
 #include "game/screens/map/game_map.h"
 #include "game/screens/map/map_location.h"
 #include "game/world/buy_entity.h"
+#include "game/world/drawable_entity.h"
+#include "game/world/puzzles/aquarium.h"
 #include "tests/play/build_room_reads.h"
 #include "tests/support/game/game_start_fixture.h"
 #include "tests/support/game/saved_tree.h"
@@ -162,6 +165,35 @@ TEST_F(SavesReadBack, JoesStoredValuesComeBackToTheBuildTheMapMakesForJoes) {
     EXPECT_EQ(build->FindEntity(piece), nullptr) << piece;
   build->LevelPlayed(false);
   EXPECT_EQ(store.GetUserInt("joe_days", 0), 4);
+}
+
+// Mends: a save from before the fish tank's close-up was renamed "lock_vid" names it "aqua"
+// (its own scripts open and shut it by that name); it loaded the close-up with no
+// pictures, and the food poured into it had none either.
+TEST_F(SavesReadBack, AnOlderUncleSaveNamingTheFishTankAquaShowsItsPictures) {
+  TXmlNode file, save;
+  ASSERT_TRUE(TXmlNode::ConvertXmlFile(
+      (testing_support::SourceDir() / "tests/data/uncle_save_naming_aqua.xml").string(), file));
+  save.CopyFrom(*FirstChild(file));
+  const std::vector<uint8_t> bytes = save.CopyOut();
+  GetSettingsStore()->SetUserBinary("uncle_save", static_cast<uint32_t>(bytes.size()), bytes.data());
+  quest_ = new CQuest;
+  quest_->LoadQuest("uncle");
+  OpenWindow(quest_);
+  ASSERT_EQ(quest_->GetTaskNumber(), 4);
+  auto* tank = dynamic_cast<CAquarium*>(quest_->GetView("aqua"));
+  ASSERT_NE(tank, nullptr);
+  EXPECT_NE(tank->GetBackground(), nullptr) << "the tank has no picture";
+  for (const char* layer : {"sand", "key_gold", "water1", "magnet"}) EXPECT_NE(tank->GetLayer(layer), nullptr) << layer;
+  EXPECT_TRUE(tank->IsPlayable()) << "the tank's game has no layout";
+  auto* key = CastByTag<CDrawableEntity>(quest_->FindEntity("key_gold"));
+  ASSERT_NE(key, nullptr);
+  EXPECT_NE(key->GetModel(), nullptr) << "the gold key has no picture";
+  tank->LoadFood(300.0f, 140.0f);
+  ASSERT_EQ(tank->Food().size(), 1u);
+  auto* flake = CastByTag<CSpriteAnimModel>(tank->Food().front().animator->GetModel("korm"));
+  ASSERT_NE(flake, nullptr);
+  EXPECT_GT(flake->GetWidth(), 0) << "the food has no picture";
 }
 
 }  // namespace

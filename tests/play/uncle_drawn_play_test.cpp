@@ -254,7 +254,7 @@ TEST_F(UncleDrawn, WhileTheMachineRunsItsLampsGaugesAndFanStayAndTheBubbleClears
     const char* name;
     int x, y;
   };
-  for (const TPart& part : {TPart{"lamp 1", 120, 108}, TPart{"lamp 4", 336, 108}, TPart{"lamp 8", 624, 108},
+  for (const TPart& part : {TPart{"lamp 1", 200, 108}, TPart{"lamp 4", 392, 108}, TPart{"lamp 8", 648, 108},
                             TPart{"gauge bar 3", 598, 172}, TPart{"fan blade", 625, 335}}) {
     const TPoint at = InCloseUp(part.x, part.y);
     EXPECT_FALSE(ui_test::NearColour(ui_test::ScreenPixel(running, at.x, at.y), kCream))

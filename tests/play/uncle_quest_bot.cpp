@@ -31,6 +31,7 @@
 #include "game/world/view_back.h"
 #include "platform/window/main_window.h"
 #include "tests/play/day_player_bot.h"
+#include "tests/play/uncle_screen_covers.h"
 #include "tests/support/game/live_dialogs.h"
 #include "ui/window_fader.h"
 #include "ui/window_manager.h"
@@ -337,8 +338,24 @@ void UncleQuestBot::CheckWaySign(CView& view, CEntity& way) {
 // ---- moving about -----------------------------------------------------------------
 
 void UncleQuestBot::Frames(int count) {
-  day_bot::Frames(count);
-  frames_ += count;
+  for (int i = 0; i < count; ++i) {
+    day_bot::Frame();
+    ++frames_;
+    LookForCovers();
+  }
+}
+
+void UncleQuestBot::LookForCovers() {
+  CQuest* quest = TopQuest();
+  if (!quest || Switching()) return;
+  std::vector<std::string> seen = BubbleCovers(*quest, NextAction(*quest).uses);
+  for (std::string& fault : SkipPlateCovers(*quest)) seen.push_back(std::move(fault));
+  for (std::string& fault : seen) {
+    // Each thing covered is told once a run, at the stage it was first seen.
+    const std::string thing = fault.substr(0, fault.find(" at "));
+    if (coversSeen_.insert(thing).second)
+      result_.faults.push_back("stage " + StageName(quest->GetTaskNumber()) + ": " + fault);
+  }
 }
 
 bool UncleQuestBot::GoTo(CQuest& quest, const std::string& view) {
@@ -887,6 +904,7 @@ void UncleQuestBot::Move(CQuest& quest) {
 TQuestPlayResult UncleQuestBot::PlayToCompletion(int frameBound) {
   result_ = TQuestPlayResult();
   frames_ = 0;
+  coversSeen_.clear();
   tripAtStage_ = Between(1, 5);
   tourAtStage_ = Between(1, 3);
   chairAtStage_ = Between(1, 4);

@@ -14,6 +14,9 @@
 // (the food box, the magnet hung on its thread, the gold key fished out) and the safe
 // (the key in its lock, a wrong code, then the year on the room's picture). Its clicks go
 // through the window's message queue (day_bot::Click) with frames stepping by a fixed time.
+// After every frame it steps it looks at the screen as the player does: the uncle's speech
+// bubble must leave what the stage needs in sight, and a close-up's skip plate must hide
+// nothing the close-up draws (uncle_screen_covers.h).
 
 #include <cstdint>
 #include <random>
@@ -103,6 +106,9 @@ class UncleQuestBot {
   void CheckHint(CQuest& quest);
   // A way taken is marked where the player sees it.
   void CheckWaySign(CView& view, CEntity& arrow);
+  // The uncle's bubble and a close-up's skip plate, after each frame: what they cover
+  // that the player needs.
+  void LookForCovers();
 
   std::mt19937 random_;
   TQuestPlayResult result_;
@@ -112,6 +118,7 @@ class UncleQuestBot {
   bool safeWayAsked_ = false;
   int tripAtStage_ = 0, tourAtStage_ = 0, chairAtStage_ = 0;
   TSafePointer<TWindow*> lastQuest_;
+  std::set<std::string> coversSeen_;
 };
 
 }  // namespace quest_bot

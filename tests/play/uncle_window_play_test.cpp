@@ -18,9 +18,9 @@ using UncleWindow = uncle_test::UncleInTheEngine;
 
 namespace {
 
-// The window's glass lies at (40, 42)–(288, 286); these points are well inside it.
-const TPoint kOnTheBand(160, 120);
-const std::vector<TPoint> kElsewhere = {{160, 250}, {80, 200}, {250, 270}};
+// The window's glass lies at (308, 126)–(556, 370); these points are well inside it.
+const TPoint kOnTheBand(428, 204);
+const std::vector<TPoint> kElsewhere = {{428, 334}, {348, 284}, {518, 354}};
 // Where the brush, held in the hand, hides nothing of the window.
 const TPoint kAside(700, 300);
 
@@ -38,14 +38,14 @@ TEST_F(UncleWindow, ABrushDragCleansTheBandItPassedAndScrubbingItAllClearsTheWin
   ASSERT_NE(quest_->GetHand(), nullptr);
   ASSERT_EQ(quest_->GetHand()->GetId(), "brush");
 
-  // One band along y = 120, to and fro with the button held.
-  Send(TInputEvent::MouseMove, 60, 120);
-  Send(TInputEvent::LeftDown, 60, 120);
+  // One band along y = 152, to and fro with the button held.
+  Send(TInputEvent::MouseMove, 328, 204);
+  Send(TInputEvent::LeftDown, 328, 204);
   for (int pass = 0; pass < 3; ++pass) {
-    for (int x = 60; x <= 270; x += 30) Send(TInputEvent::MouseMove, x, 120);
-    for (int x = 270; x >= 60; x -= 30) Send(TInputEvent::MouseMove, x, 120);
+    for (int x = 328; x <= 538; x += 30) Send(TInputEvent::MouseMove, x, 152);
+    for (int x = 538; x >= 328; x -= 30) Send(TInputEvent::MouseMove, x, 152);
   }
-  Send(TInputEvent::LeftUp, 60, 120);
+  Send(TInputEvent::LeftUp, 328, 204);
   Send(TInputEvent::MouseMove, kAside.x, kAside.y);
   EXPECT_GT(window->GetTotalProgress(), 0.0f);
   EXPECT_NE(window->GetValue("clear"), "true");
@@ -59,16 +59,16 @@ TEST_F(UncleWindow, ABrushDragCleansTheBandItPassedAndScrubbingItAllClearsTheWin
   }
 
   // Rows over the whole window, scrubbed until it is clear.
-  Send(TInputEvent::MouseMove, 56, 50);
-  Send(TInputEvent::LeftDown, 56, 50);
+  Send(TInputEvent::MouseMove, 324, 134);
+  Send(TInputEvent::LeftDown, 324, 134);
   auto clear = [&] { return FlagFromText(window->GetValue("clear"), false); };
   for (const auto giveUp = GiveUpTime(); !clear() && std::chrono::steady_clock::now() < giveUp;) {
-    for (int y = 50; y <= 280 && !clear(); y += 16) {
-      for (int x = 56; x <= 280; x += 32) Send(TInputEvent::MouseMove, x, y);
-      for (int x = 280; x >= 56; x -= 32) Send(TInputEvent::MouseMove, x, y);
+    for (int y = 82; y <= 312 && !clear(); y += 16) {
+      for (int x = 324; x <= 548; x += 32) Send(TInputEvent::MouseMove, x, y);
+      for (int x = 548; x >= 324; x -= 32) Send(TInputEvent::MouseMove, x, y);
     }
   }
-  Send(TInputEvent::LeftUp, 56, 50);
+  Send(TInputEvent::LeftUp, 324, 134);
   ASSERT_TRUE(clear());
   EXPECT_EQ(window->GetValue("done"), "true");
   EXPECT_EQ(quest_->FindEntity("shine_ray")->GetValue("go"), "true");  // its "OnClear" ran

@@ -64,7 +64,7 @@ TEST_F(UncleRoom, TheRoomIsDrawnWithItsPictureAndEntitiesAndTheLampGlowsAfterAHo
 
   const std::vector<uint32_t> calm = DrawQuest();
   EXPECT_TRUE(Near(At(calm, 340, 40), 0xFFF6E2B8)) << std::hex << At(calm, 340, 40);    // wallpaper
-  EXPECT_TRUE(Near(At(calm, 470, 235), 0xFF76B041)) << std::hex << At(calm, 470, 235);  // the painting's hill
+  EXPECT_TRUE(Near(At(calm, 630, 235), 0xFF76B041)) << std::hex << At(calm, 630, 235);  // the painting's hill
   EXPECT_TRUE(Near(At(calm, 205, 470), 0xFF5B3A29)) << std::hex << At(calm, 205, 470);  // the lamp's stand
   EXPECT_TRUE(Near(At(calm, 760, 512), 0xFF29A19C)) << std::hex << At(calm, 760, 512);  // the teapot
   EXPECT_TRUE(Near(At(calm, 165, 345), 0xFFF6E2B8));  // no glow yet beside the shade
@@ -124,18 +124,18 @@ TEST_F(UncleRoom, ADragWithTheBrushCleansTheWindowWhereItPassed) {
   quest_->UpdateTree(0.02f);
   ASSERT_NE(quest_->GetHand(), nullptr);
   EXPECT_EQ(quest_->GetHand()->GetId(), "brush");
-  room->OnMouseDown(TPoint(60, 120));
+  room->OnMouseDown(TPoint(328, 204));
   for (int pass = 0; pass < 4; ++pass) {
-    for (int x = 60; x <= 270; x += 6) room->OnMouseMove(TPoint(x, 120));
-    for (int x = 270; x >= 60; x -= 6) room->OnMouseMove(TPoint(x, 120));
+    for (int x = 328; x <= 538; x += 6) room->OnMouseMove(TPoint(x, 152));
+    for (int x = 538; x >= 328; x -= 6) room->OnMouseMove(TPoint(x, 152));
   }
   quest_->UpdateTree(0.02f);
   EXPECT_GT(window->GetTotalProgress(), 0.0f);
   EXPECT_NE(window->GetValue("clear"), "true");
   const std::vector<uint32_t> stroked = DrawQuest();
   // Glass shows through on the stroke; the dirt stays below it.
-  EXPECT_FALSE(Near(At(stroked, 160, 120), At(dirty, 160, 120), 24)) << std::hex << At(stroked, 160, 120);
-  EXPECT_TRUE(Near(At(stroked, 160, 250), At(dirty, 160, 250), 6)) << std::hex << At(stroked, 160, 250);
+  EXPECT_FALSE(Near(At(stroked, 428, 204), At(dirty, 428, 204), 24)) << std::hex << At(stroked, 428, 204);
+  EXPECT_TRUE(Near(At(stroked, 428, 334), At(dirty, 428, 334), 6)) << std::hex << At(stroked, 428, 334);
 
   const auto folder = testing_support::BuildDir() / "snapshots";
   std::filesystem::create_directories(folder);

@@ -315,8 +315,8 @@ void CAquarium::LoadFood(float x, float y) {
   TFoodPortion portion;
   portion.animator = std::make_unique<CAnimator>();
   portion.animator->SetTexturePool(quest_ ? quest_->GetPool() : nullptr);
-  const std::string quest = quest_ ? quest_->GetName() : std::string();
-  portion.animator->Load("quests/quest_" + quest + "/" + GetName() + "/korm.xml", false);
+  const std::string folder = quest_ ? quest_->GetViewFolder(GetName()) : "quests/quest_/" + GetName() + "/";
+  portion.animator->Load(folder + "korm.xml", false);
   portion.speed = static_cast<int32_t>(RandomFloat(25.0f, 50.0f));
   portion.x = x;
   portion.y = y;

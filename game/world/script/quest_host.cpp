@@ -17,6 +17,21 @@
 #include "platform/runtime/log.h"
 #include "ui/buttons/ibutton.h"
 
+namespace {
+
+// Views whose folder was renamed after saves naming them had been written. Such a save
+// keeps the old name (its own scripts open and shut the view by it), so its pictures are
+// looked for under the new one: without this an older save of the uncle's house showed
+// its fish tank, and the food poured into it, with no pictures and no game.
+struct TRenamedView {
+  const char* quest;
+  const char* view;
+  const char* folder;
+};
+constexpr TRenamedView kRenamedViews[] = {{"uncle", "aqua", "lock_vid"}};
+
+}  // namespace
+
 CQuestHost::CQuestHost(const std::string& name) {
   SetName(name);
   // No asset manager (shut down, or a test that made none): no pool, not one loading through null.
@@ -79,7 +94,7 @@ void CQuestHost::LoadScript(const std::string& text) {
 
 TBatch* CQuestHost::LoadLayers(TXmlNode& viewElement, const std::string& folder) {
   const std::string viewName = viewElement.GetAttribute("name");
-  const std::string from = folder.empty() ? GetFolder() + viewName + "/" : folder;
+  const std::string from = folder.empty() ? GetViewFolder(viewName) : folder;
   // The layers already made point into the first atlas: replacing it would free it
   // under them.
   if (auto existing = atlases_.find(viewName); existing != atlases_.end()) {
@@ -111,6 +126,12 @@ TBatch* CQuestHost::LoadLayers(TXmlNode& viewElement, const std::string& folder)
     layers_[key] = std::move(image);
   }
   return made;
+}
+
+std::string CQuestHost::GetViewFolder(const std::string& viewName) const {
+  for (const TRenamedView& renamed : kRenamedViews)
+    if (GetName() == renamed.quest && viewName == renamed.view) return GetFolder() + renamed.folder + "/";
+  return GetFolder() + viewName + "/";
 }
 
 void CQuestHost::LoadViews(TXmlNode& element) {

@@ -52,6 +52,8 @@ class CQuestHost : public TWindow {
   virtual void SaveQuest(TXmlNode& quest);
   // The folder of the quest's file and its views.
   virtual std::string GetFolder() const { return "quests/quest_" + GetName() + "/"; }
+  // The folder of a view's pictures and files, in the quest's folder.
+  std::string GetViewFolder(const std::string& viewName) const;
 
   // ---- scene ----
   virtual CBaseEntity* FindEntity(const std::string& id) const;
