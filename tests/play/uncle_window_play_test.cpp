@@ -38,12 +38,12 @@ TEST_F(UncleWindow, ABrushDragCleansTheBandItPassedAndScrubbingItAllClearsTheWin
   ASSERT_NE(quest_->GetHand(), nullptr);
   ASSERT_EQ(quest_->GetHand()->GetId(), "brush");
 
-  // One band along y = 152, to and fro with the button held.
+  // One band along y = 204, to and fro with the button held.
   Send(TInputEvent::MouseMove, 328, 204);
   Send(TInputEvent::LeftDown, 328, 204);
   for (int pass = 0; pass < 3; ++pass) {
-    for (int x = 328; x <= 538; x += 30) Send(TInputEvent::MouseMove, x, 152);
-    for (int x = 538; x >= 328; x -= 30) Send(TInputEvent::MouseMove, x, 152);
+    for (int x = 328; x <= 538; x += 30) Send(TInputEvent::MouseMove, x, 204);
+    for (int x = 538; x >= 328; x -= 30) Send(TInputEvent::MouseMove, x, 204);
   }
   Send(TInputEvent::LeftUp, 328, 204);
   Send(TInputEvent::MouseMove, kAside.x, kAside.y);
@@ -63,7 +63,7 @@ TEST_F(UncleWindow, ABrushDragCleansTheBandItPassedAndScrubbingItAllClearsTheWin
   Send(TInputEvent::LeftDown, 324, 134);
   auto clear = [&] { return FlagFromText(window->GetValue("clear"), false); };
   for (const auto giveUp = GiveUpTime(); !clear() && std::chrono::steady_clock::now() < giveUp;) {
-    for (int y = 82; y <= 312 && !clear(); y += 16) {
+    for (int y = 134; y <= 364 && !clear(); y += 16) {
       for (int x = 324; x <= 548; x += 32) Send(TInputEvent::MouseMove, x, y);
       for (int x = 548; x >= 324; x -= 32) Send(TInputEvent::MouseMove, x, y);
     }

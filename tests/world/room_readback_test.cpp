@@ -126,8 +126,8 @@ TEST_F(UncleRoom, ADragWithTheBrushCleansTheWindowWhereItPassed) {
   EXPECT_EQ(quest_->GetHand()->GetId(), "brush");
   room->OnMouseDown(TPoint(328, 204));
   for (int pass = 0; pass < 4; ++pass) {
-    for (int x = 328; x <= 538; x += 6) room->OnMouseMove(TPoint(x, 152));
-    for (int x = 538; x >= 328; x -= 6) room->OnMouseMove(TPoint(x, 152));
+    for (int x = 328; x <= 538; x += 6) room->OnMouseMove(TPoint(x, 204));
+    for (int x = 538; x >= 328; x -= 6) room->OnMouseMove(TPoint(x, 204));
   }
   quest_->UpdateTree(0.02f);
   EXPECT_GT(window->GetTotalProgress(), 0.0f);
