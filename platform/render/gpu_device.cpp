@@ -739,16 +739,17 @@ struct TPixelSpan {
 };
 
 // Along one axis of a drawn rectangle (edges e0 < e1, texture coordinate t0 at e0 and t1
-// at e1, texture `size` texels long), the pixels whose filtering reads only the texels
-// the rectangle's own coordinates cover, one pixel kept clear of each end so that the
-// rasterizer's rounding of the coordinates never reaches a neighbour. Empty when none.
-TPixelSpan SpanReadingOwnTexels(float e0, float e1, float t0, float t1, int32_t size, bool linear) {
+// at e1, texture `size` texels long), the pixels whose filtering reads only texels
+// texel0..texel1, one pixel kept clear of each end so that the rasterizer's rounding of
+// the coordinates never reaches a neighbour. Empty when none.
+TPixelSpan SpanReadingTexels(float e0, float e1, float t0, float t1, int32_t size, bool linear, int32_t texel0,
+                             int32_t texel1) {
   TPixelSpan span;
   const double s0 = double(t0) * size, s1 = double(t1) * size;
   if (s0 == s1) return span;
   const double shift = linear ? 0.5 : 0.0;
   // Nearest reads texel floor(s), linear floor(s - 0.5) and the one after it.
-  const double low = std::floor(std::min(s0, s1)) + shift, high = std::ceil(std::max(s0, s1)) - shift;
+  const double low = double(texel0) + shift, high = double(texel1) + 1.0 - shift;
   const auto at = [&](double s) { return double(e0) + (s - s0) / (s1 - s0) * (double(e1) - double(e0)); };
   const double a = std::min(at(low), at(high)), b = std::max(at(low), at(high));
   // Pixel k has its centre at k + 0.5.
@@ -757,17 +758,30 @@ TPixelSpan SpanReadingOwnTexels(float e0, float e1, float t0, float t1, int32_t 
   return span;
 }
 
+// The texels a draw's own coordinates t0..t1 cover along an axis `size` texels long.
+void OwnTexels(float t0, float t1, int32_t size, int32_t* texel0, int32_t* texel1) {
+  const double s0 = double(std::min(t0, t1)) * size, s1 = double(std::max(t0, t1)) * size;
+  *texel0 = static_cast<int32_t>(std::max(-1e6, std::floor(s0)));
+  *texel1 = static_cast<int32_t>(std::min(1e6, std::ceil(s1))) - 1;
+}
+
 // A pixel rectangle of the target in GL's window coordinates, as glScissor takes it.
 struct TScissor {
   int32_t x = 0, y = 0, width = 0, height = 0;
 };
 
 constexpr int32_t kLeastSplitSide = 32;  // pixels: a smaller picture costs more in draws than it saves
+// A picture whose own texels are not all opaque (rounded corners, a soft shadow at its
+// edge) is split at an opaque rectangle within them only when that covers this many
+// pixels: the five draws then cost less than the blending they save.
+constexpr double kLeastInsetInteriorPixels = 128.0 * 128.0;
+constexpr int32_t kInsetSteps[] = {2, 4, 8, 12, 16, 24, 32};  // texels tried in from every edge
 
-// A draw at full alpha of a picture whose own texels are all opaque, scaled so that its
-// filtering reaches past them at its rim (a linear-filtered picture of an atlas page or a
-// padded texture): the pixels within the rim, which read only its own texels, as a
-// scissor rectangle. Those cover what lies beneath and need no blending; the rim does.
+// A draw at full alpha of a picture scaled so that its filtering reaches past its own
+// texels at its rim (a linear-filtered picture of an atlas page or a padded texture), or
+// whose own texels are opaque only within an edge (rounded corners, a shadow): the pixels
+// that read only opaque texels within, as a scissor rectangle. Those cover what lies
+// beneath and need no blending; the rest does.
 bool FindOpaqueInterior(const TGpuVertex* vertices, size_t count, int32_t primitiveCount, TScissor* interior) {
   if (!BlendsAtFullAlpha(vertices, count)) return false;
   TGpuTexture* texture = SampledTexture();
@@ -778,20 +792,37 @@ bool FindOpaqueInterior(const TGpuVertex* vertices, size_t count, int32_t primit
   if (r.u[0][0] != r.u[0][1] || r.u[1][0] != r.u[1][1] || r.v[0][0] != r.v[1][0] || r.v[0][1] != r.v[1][1])
     return false;
   const bool linear = g_gpu.wanted.filter == 1;
-  const TPixelSpan columns = SpanReadingOwnTexels(r.x0, r.x1, r.u[0][0], r.u[1][0], texture->width, linear);
-  const TPixelSpan rows = SpanReadingOwnTexels(r.y0, r.y1, r.v[0][0], r.v[0][1], texture->height, linear);
-  if (columns.last - columns.first + 1 < kLeastSplitSide || rows.last - rows.first + 1 < kLeastSplitSide) return false;
-  const float u0 = std::min(r.u[0][0], r.u[1][0]), u1 = std::max(r.u[0][0], r.u[1][0]);
-  const float v0 = std::min(r.v[0][0], r.v[0][1]), v1 = std::max(r.v[0][0], r.v[0][1]);
-  if (!texture->opacity.CoversOpaque(u0, v0, u1, v1, /*linear=*/false, /*inside=*/true)) return false;
+  int32_t column0 = 0, column1 = 0, row0 = 0, row1 = 0;
+  OwnTexels(r.u[0][0], r.u[1][0], texture->width, &column0, &column1);
+  OwnTexels(r.v[0][0], r.v[0][1], texture->height, &row0, &row1);
+  TTexelOpacity& opacity = texture->opacity;
+  int32_t inset = 0;
+  if (!opacity.TexelsOpaque(column0, column1, row0, row1)) {
+    inset = -1;
+    for (int32_t step : kInsetSteps) {
+      if (column1 - column0 < 4 * step || row1 - row0 < 4 * step) break;
+      if (opacity.TexelsOpaque(column0 + step, column1 - step, row0 + step, row1 - step)) {
+        inset = step;
+        break;
+      }
+    }
+    if (inset < 0) return false;
+  }
+  const TPixelSpan columns =
+      SpanReadingTexels(r.x0, r.x1, r.u[0][0], r.u[1][0], texture->width, linear, column0 + inset, column1 - inset);
+  const TPixelSpan rows =
+      SpanReadingTexels(r.y0, r.y1, r.v[0][0], r.v[0][1], texture->height, linear, row0 + inset, row1 - inset);
+  const int32_t columnCount = columns.last - columns.first + 1, rowCount = rows.last - rows.first + 1;
+  if (columnCount < kLeastSplitSide || rowCount < kLeastSplitSide) return false;
+  if (inset > 0 && double(columnCount) * rowCount < kLeastInsetInteriorPixels) return false;
   int32_t width = 0, height = 0;
   CurrentTargetSize(&width, &height);
   // Rows counted as above sit one row off GL's window rows, or mirrored into a texture.
   const int32_t firstRow = g_gpu.target ? height - rows.last : rows.first - 1;
   interior->x = columns.first;
   interior->y = firstRow;
-  interior->width = columns.last - columns.first + 1;
-  interior->height = rows.last - rows.first + 1;
+  interior->width = columnCount;
+  interior->height = rowCount;
   return true;
 }
 

@@ -83,6 +83,12 @@ bool TTexelOpacity::RangeOpaque(int32_t column0, int32_t column1, int32_t row0, 
   return true;
 }
 
+bool TTexelOpacity::TexelsOpaque(int32_t column0, int32_t column1, int32_t row0, int32_t row1) const {
+  if (column0 < 0 || row0 < 0 || column1 >= width_ || row1 >= height_ || column0 > column1 || row0 > row1) return false;
+  if (alwaysOpaque_) return true;
+  return !bits_.empty() && RangeOpaque(column0, column1, row0, row1);
+}
+
 bool TTexelOpacity::CoversOpaque(float u0, float v0, float u1, float v1, bool linear, bool inside) {
   if (alwaysOpaque_) return true;
   if (bits_.empty() || width_ <= 0 || height_ <= 0) return false;

@@ -21,6 +21,9 @@ class TTexelOpacity {
   // nearest or linear, wrapping at the edges, is opaque. `inside`: no fragment samples
   // the bounds themselves, only what lies strictly between them.
   bool CoversOpaque(float u0, float v0, float u1, float v1, bool linear, bool inside);
+  // Whether the texels of columns column0..column1 and rows row0..row1 (inclusive, within
+  // the texture) are all opaque; false for a range reaching outside it.
+  bool TexelsOpaque(int32_t column0, int32_t column1, int32_t row0, int32_t row1) const;
 
  private:
   bool RangeOpaque(int32_t column0, int32_t column1, int32_t row0, int32_t row1) const;

@@ -1,6 +1,7 @@
 // Pixel tests of the render device on the real OpenGL backend (read back from the GPU).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -651,53 +652,71 @@ TEST_F(RenderDrawingTest, UnblendedOpaqueDrawsLandWhatBlendingWould) {
     }
 }
 
-// A picture scaled up with linear filtering, as full screen scales the logical screen,
-// reads past its own texels (here into its transparent gutter) only at its rim: the pixels
-// within go unblended, and every pixel lands as the blended draw lands it, in the window
-// and in a render texture.
+// A picture drawn at full alpha whose filtering reads past its own texels (here into its
+// transparent gutter), or whose own texels are opaque only within a rim (transparent
+// rounded corners), blends only at that rim: the pixels within go unblended, and every
+// pixel lands as the blended draw lands it, in the window and in a render texture.
 TEST_F(RenderDrawingTest, AScaledOpaquePictureBlendsOnlyAtItsRim) {
-  constexpr uint32_t kSide = 64;
-  std::vector<uint32_t> texels(kSide * kSide);
-  for (uint32_t i = 0; i < texels.size(); ++i) {
-    const bool gutter = i % kSide == kSide - 1 || i / kSide == kSide - 1;
-    texels[i] = (gutter ? 0x00000000u : 0xFF000000u) | (i * 7u & 0xFFu) << 16 | ((i / kSide) * 4u & 0xFFu) << 8 |
-                (i * 13u & 0xFFu);
-  }
-  TGpuTexture* known = GpuCreateTexture(kSide, kSide, TGpuTextureFormat::kArgb, false, texels.data());
-  textures.push_back(known);
-  TGpuTexture* unknown = MakeTexture(kSide, kSide, texels);  // the same texels, drawn into once
-  GpuSetRenderTarget(unknown);
-  GpuSetRenderTarget(nullptr);
-  TGpuTexture* target = MakeTexture(128, 128);
-  const float drawn = 63.0f * 1.25f, own = 63.0f / 64.0f;
-  struct TDrawn {
-    double sent, blended;
-    std::vector<uint32_t> pixels;
+  struct TPicture {
+    const char* what;
+    int32_t side;       // texels
+    int32_t gutter;     // transparent texels at the right and bottom, outside its own
+    int32_t corner;     // transparent texels cut off each corner, within its own
+    float mostBlended;  // of the pixels sent
   };
-  const auto drawWith = [&](TGpuTexture* texture, bool intoTexture) {
-    if (intoTexture) {
-      EXPECT_TRUE(device->PushRenderTexture(target, 128, 128, kTextureRenderTarget));
-    } else {
-      UseScreenTransforms();
+  const TPicture pictures[] = {
+      {.what = "a gutter beyond its own texels", .side = 64, .gutter = 1, .corner = 0, .mostBlended = 0.2f},
+      {.what = "rounded corners within its own texels", .side = 160, .gutter = 0, .corner = 10, .mostBlended = 0.3f},
+  };
+  for (const TPicture& picture : pictures) {
+    SCOPED_TRACE(picture.what);
+    const uint32_t side = uint32_t(picture.side);
+    std::vector<uint32_t> texels(side * side);
+    for (uint32_t i = 0; i < texels.size(); ++i) {
+      const int32_t x = int32_t(i % side), y = int32_t(i / side), own = picture.side - picture.gutter;
+      const int32_t fromX = std::min(x, own - 1 - x), fromY = std::min(y, own - 1 - y);
+      const bool clear = x >= own || y >= own || fromX + fromY < picture.corner;
+      texels[i] = (clear ? 0x00000000u : 0xFF000000u) | (i * 7u & 0xFFu) << 16 | ((i / side) * 4u & 0xFFu) << 8 |
+                  (i * 13u & 0xFFu);
     }
-    GpuClear(0x80405060u);
-    device->SetBlendMode(0);
-    device->SetFilterMode(1);
-    GpuBindTexture(texture);
-    GpuCountPixels(true);
-    DrawQuad(10.0f, 7.0f, 10.0f + drawn, 7.0f + drawn, 0xFFFFFFFFu, 0.0f, 0.0f, own, own);
-    GpuCountPixels(false);
-    TDrawn result{GpuPixelsSent(), GpuPixelsBlended(), Read(0, 0, 128, 128)};
-    if (intoTexture) device->EndRenderTarget();
-    return result;
-  };
-  for (bool intoTexture : {false, true}) {
-    SCOPED_TRACE(intoTexture ? "into a render texture" : "in the window");
-    const TDrawn split = drawWith(known, intoTexture);
-    const TDrawn blended = drawWith(unknown, intoTexture);
-    EXPECT_NEAR(blended.blended, blended.sent, 0.01);
-    EXPECT_LT(split.blended, 0.2 * split.sent);
-    EXPECT_EQ(split.pixels, blended.pixels);
+    TGpuTexture* known = GpuCreateTexture(picture.side, picture.side, TGpuTextureFormat::kArgb, false, texels.data());
+    textures.push_back(known);
+    TGpuTexture* unknown = MakeTexture(picture.side, picture.side, texels);  // the same texels, drawn into once
+    GpuSetRenderTarget(unknown);
+    GpuSetRenderTarget(nullptr);
+    const float ownTexels = float(picture.side - picture.gutter), drawn = ownTexels * 1.25f;
+    const float own = ownTexels / float(picture.side);
+    const int32_t canvas = int32_t(drawn) + 24;
+    TGpuTexture* target = MakeTexture(canvas, canvas);
+    struct TDrawn {
+      double sent, blended;
+      std::vector<uint32_t> pixels;
+    };
+    const auto drawWith = [&](TGpuTexture* texture, bool intoTexture) {
+      if (intoTexture) {
+        EXPECT_TRUE(device->PushRenderTexture(target, canvas, canvas, kTextureRenderTarget));
+      } else {
+        UseScreenTransforms();
+      }
+      GpuClear(0x80405060u);
+      device->SetBlendMode(0);
+      device->SetFilterMode(1);
+      GpuBindTexture(texture);
+      GpuCountPixels(true);
+      DrawQuad(10.0f, 7.0f, 10.0f + drawn, 7.0f + drawn, 0xFFFFFFFFu, 0.0f, 0.0f, own, own);
+      GpuCountPixels(false);
+      TDrawn result{GpuPixelsSent(), GpuPixelsBlended(), Read(0, 0, canvas, canvas)};
+      if (intoTexture) device->EndRenderTarget();
+      return result;
+    };
+    for (bool intoTexture : {false, true}) {
+      SCOPED_TRACE(intoTexture ? "into a render texture" : "in the window");
+      const TDrawn split = drawWith(known, intoTexture);
+      const TDrawn blended = drawWith(unknown, intoTexture);
+      EXPECT_NEAR(blended.blended, blended.sent, 0.01);
+      EXPECT_LT(split.blended, picture.mostBlended * split.sent);
+      EXPECT_EQ(split.pixels, blended.pixels);
+    }
   }
 }
 
