@@ -82,6 +82,8 @@ void TSettings::TSection::Clear() {
   binaries.clear();
   listedKeys.clear();
   userFileBytes = kUncounted;
+  unsavedBytes.clear();
+  unsavedTotal = 0;
 }
 
 std::string GetUserDataFolder() { return AppDataFolder(); }

@@ -12,6 +12,7 @@
 // error can never escape a protected call.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/settings/user_file_bound.h"
@@ -114,6 +115,17 @@ constexpr size_t kScriptEntityBytes = 1024;
 inline size_t StoredBytesAfterSet(size_t stored, const std::string& key, const std::string& old,
                                   const std::string& value) {
   return stored - (old.empty() ? 0 : key.size() + old.size()) + key.size() + value.size();
+}
+
+// What a value record takes in a saved room besides its name and value: two counts and
+// two NULs.
+constexpr size_t kSavedValueRecordBytes = 6;
+
+// What setting `key` to `value` instead of `old` (an empty `old`: the key was not there)
+// adds to the saved room that keeps it; below zero when it shrinks.
+inline int64_t SavedBytesOfSet(const std::string& key, const std::string& old, const std::string& value) {
+  const int64_t grown = static_cast<int64_t>(value.size()) - static_cast<int64_t>(old.size());
+  return old.empty() ? grown + static_cast<int64_t>(key.size() + kSavedValueRecordBytes) : grown;
 }
 
 // Called by a host function (inside THostWorkInScript) that refuses to store what the
