@@ -134,17 +134,19 @@ class TSettings {
   int GetUserInt(const std::string& key, int def) const;
   // False (bytes untouched) when the key is absent or its block is empty.
   bool GetUserBinary(const std::string& key, std::vector<uint8_t>& bytes) const;
-  // The setters answer false when the value was refused (logged): a key the store keeps
-  // for itself or cannot list, or a value past the file's bound (see StoreUserValue).
-  bool SetUserString(const std::string& key, const std::string& value);
-  bool SetUserInt(const std::string& key, int value);
-  bool SetUserBinary(const std::string& key, uint32_t size, const void* bytes);
+  // The setters answer false when the value was refused: a key or text holding a NUL, or
+  // a value past the file's bound (see StoreUserValue). The refusal is logged, or handed
+  // to the caller in refusal when given, for it to log as its own.
+  bool SetUserString(const std::string& key, const std::string& value, std::string* refusal = nullptr);
+  bool SetUserInt(const std::string& key, int value, std::string* refusal = nullptr);
+  bool SetUserBinary(const std::string& key, uint32_t size, const void* bytes, std::string* refusal = nullptr);
   // Copies every listed value of the current profile to key + "_backup", and back.
   void BackupUserValues();
   void RestoreUserValues();
   // True for the keys the store keeps for itself in a profile's section (the key lists,
   // the save flag, backups, the file's own check and owner records) and for keys the
-  // lists cannot hold (';', a NUL byte): values the game's content may not set. A script
+  // lists cannot hold (';'): values the game's content may not set. A key holding a NUL
+  // is refused by the setters themselves, with that reason. A script
   // writing "set_check" or "set_owner" would make the file's check records lie.
   static bool IsStoreKeptKey(const std::string& key);
   // The bytes the current profile's values take in its file, each record counted with
@@ -173,7 +175,9 @@ class TSettings {
   // Stores nothing and answers false (logged) when key may not take valueBytes under
   // kMaxUserFileBytes; else runs store, which sets the value, and lists key under listKey.
   bool StoreUserValue(EUserValue kind, const char* listKey, const std::string& key, size_t valueBytes,
-                      const std::function<void()>& store);
+                      std::string* refusal, const std::function<void()>& store);
+  // Logs why (or hands it back in refusal, when given) and answers false.
+  static bool RefuseUserValue(std::string why, std::string* refusal);
   // Why the file may not take fileBytes (key's store growing), or empty when it may.
   std::string UserFileRefusal(const std::string& key, size_t fileBytes) const;
   // The live stores' growth, but for key's.
@@ -239,6 +243,8 @@ void MarkSaveSuccess(TSettings& settings);
 // True for a key or text value the store writes and reads back as it stands: one with no
 // NUL byte (a text read from a file ends at its first NUL).
 bool IsStorableText(const std::string& text);
+// Why key or text (of a value for section) is not storable, or empty when it is.
+std::string NulRefusal(const std::string& key, const std::string& text, const std::string& section);
 // Logs the refusal and answers true when key or text (of a value for section) is not
 // storable.
 bool IsRefusedForNul(const std::string& key, const std::string& text, const std::string& section);

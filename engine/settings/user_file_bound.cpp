@@ -108,21 +108,18 @@ std::string TSettings::UserFileRefusal(const std::string& key, size_t fileBytes)
   // That one store is refused: made, it would keep the whole file (and so every later
   // save of the session) from being written.
   return FormatString("%.64s is not stored for %s: the player's file would take %zu bytes, more than its %zu",
-                      key.c_str(), mCurrentUser.c_str(), fileBytes, kMaxUserFileBytes);
+                      PrintableText(key).c_str(), mCurrentUser.c_str(), fileBytes, kMaxUserFileBytes);
 }
 
 bool TSettings::StoreUserValue(EUserValue kind, const char* listKey, const std::string& key, size_t valueBytes,
-                               const std::function<void()>& store) {
+                               std::string* refusal, const std::function<void()>& store) {
   TSection* s = FindSection(mCurrentUser);
   const size_t old = StoredUserValueBytes(kind, key);
   const size_t after = UserFileBytesWith(kind, key, valueBytes);
   // A value that does not grow is stored even in a file already past the bound.
   if (old == std::string::npos || valueBytes > old) {
-    const std::string refusal = UserFileRefusal(key, after);
-    if (!refusal.empty()) {
-      LogError("settings: %s", refusal.c_str());
-      return false;
-    }
+    std::string why = UserFileRefusal(key, after);
+    if (!why.empty()) return RefuseUserValue(std::move(why), refusal);
   }
   const int64_t unsaved = UnsavedBytesBut(key);
   store();
@@ -135,6 +132,14 @@ bool TSettings::StoreUserValue(EUserValue kind, const char* listKey, const std::
   }
   s->userFileBytes = WithUnsaved(after, -unsaved);
   return true;
+}
+
+bool TSettings::RefuseUserValue(std::string why, std::string* refusal) {
+  if (refusal)
+    *refusal = std::move(why);
+  else
+    LogError("settings: %s", why.c_str());
+  return false;
 }
 
 bool TSettings::ChargeUserFileBytes(const std::string& key, int64_t valueBytes, std::string* refusal) {

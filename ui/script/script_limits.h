@@ -102,10 +102,6 @@ constexpr size_t kScriptQueueItemCap = 64;
 // alone, logged once the host function has returned.
 constexpr size_t kScriptStoredValueCap = size_t{1} * 1024 * 1024;  // per entity or view
 
-// A script may add values to the player's file (the map's SetStr) only while the whole
-// file, every record counted with its overhead and its backup, stays within this.
-constexpr size_t kScriptPlayerFileCap = kMaxUserFileBytes;
-
 // A script may add entities to a view while the view's entities, each counted as its id
 // and this many bytes, stay within kScriptStoredValueCap (about a thousand entities).
 constexpr size_t kScriptEntityBytes = 1024;
