@@ -233,8 +233,8 @@ class TSettings {
 };
 
 // What one record costs in a .set file besides its key and value: the tag, the key's and
-// the value's lengths, and its entry in the check record.
-constexpr size_t kSetRecordOverhead = 17;
+// the value's lengths, and its entries in the check record and in its copy at the start.
+constexpr size_t kSetRecordOverhead = 25;
 
 // Marks the current profile's game as in play ("save" = "no") or properly saved.
 void MarkSavePending(TSettings& settings);
