@@ -344,6 +344,7 @@ TEST_F(ProgressAfterRestart, StoresOfARoomScriptPastWhatAPlayersFileHoldsAreRefu
   const std::string view = build->Views().front()->GetName();
   for (int run = 0; run < 4; ++run) build->RunScriptChunk(FormatString(kChunk, view.c_str()));
   const size_t held = RoomValueBytes(*build) - before;
+  RecordProperty("room_value_bytes_kept", std::to_string(held));
   EXPECT_GT(held, kMaxUserFileBytes / 4) << "the stores up to the bound are kept";
   EXPECT_LE(held, kMaxUserFileBytes / 2) << "each stored value takes its backup's room in the file as well";
   size_t refusals = 0;
