@@ -333,30 +333,59 @@ std::string WriteSetRecords(const TSettings::TSection& section) {
   return out;
 }
 
+namespace {
+
+// The check table of the records in `records` up to `end`: the count of those bytes and
+// their CRC-32 (wholeCrc), each record's start and the CRC-32 of its bytes (but the
+// record at `unchecked`, whose entry holds 0), and the CRC-32 of the table.
+std::string CheckTable(std::string_view records, size_t end, uint32_t wholeCrc, size_t unchecked) {
+  std::string table;
+  PutU32(table, static_cast<uint32_t>(end));
+  PutU32(table, wholeCrc);
+  for (size_t start = 0; start < end;) {
+    const size_t next = RecordEnd(records, start);
+    PutU32(table, static_cast<uint32_t>(start));
+    PutU32(table, start == unchecked ? 0 : Crc32(records.substr(start, next - start)));
+    start = next;
+  }
+  PutU32(table, Crc32(table));
+  return table;
+}
+
+void PutCheckRecord(std::string& out, std::string_view table) {
+  out.push_back(kTagBinary);
+  PutText(out, kCheckKey);
+  PutText(out, table);
+}
+
+}  // namespace
+
 std::string WriteSetFile(const TSettings::TSection& section) {
   std::string out;
   out.push_back(kTagInt);
   PutText(out, kCheckKey);
   PutU32(out, 1);
+  std::string body;
   if (section.name != "default") {
-    out.push_back(kTagText);
-    PutText(out, kOwnerKey);
-    PutText(out, section.name);
+    body.push_back(kTagText);
+    PutText(body, kOwnerKey);
+    PutText(body, section.name);
   }
-  out += WriteSetRecords(section);
-  std::string table;
-  PutU32(table, static_cast<uint32_t>(out.size()));
-  PutU32(table, Crc32(out));
-  for (size_t start = 0; start < out.size();) {
-    const size_t end = RecordEnd(out, start);
-    PutU32(table, static_cast<uint32_t>(start));
-    PutU32(table, Crc32(std::string_view(out).substr(start, end - start)));
-    start = end;
-  }
-  PutU32(table, Crc32(table));
-  out.push_back(kTagBinary);
-  PutText(out, kCheckKey);
-  PutText(out, table);
+  body += WriteSetRecords(section);
+  size_t bodyRecords = 0;
+  for (size_t at = 0; at < body.size(); at = RecordEnd(body, at)) ++bodyRecords;
+  // The copy of the check table at the start: damage over the one at the end (the part
+  // of a file a cut-off write or a zeroed tail hits) then still leaves a table that vouches
+  // for each record, so that no value whose bytes the damage reached is taken as whole.
+  // It cannot check its own bytes nor the whole file's, which hold it.
+  const size_t headAt = out.size();
+  const size_t listed = 2 + bodyRecords;  // the first record, the copy, the body's records
+  const size_t headValue = 8 + 8 * listed + 4;
+  PutCheckRecord(out, std::string(headValue, '\0'));
+  out += body;
+  const std::string head = CheckTable(out, out.size(), 0, headAt);
+  out.replace(headAt + kTrailerHeadSize + 4, headValue, head);
+  PutCheckRecord(out, CheckTable(out, out.size(), Crc32(out), std::string_view::npos));
   return out;
 }
 
@@ -604,11 +633,10 @@ class TListedChecks {
 // record duplicated, moved or shifted by bytes before it is still the record the game
 // saved). Every other byte is dropped unread: the damage costs only the records it hit,
 // or whose entry in the list it hit. False when the list vouches for no record.
-bool ReadListedRecords(std::string_view bytes, const TCheckRecordSpot& spot, TSettings::TSection& section,
+bool ReadListedRecords(std::string_view records, std::string_view table, TSettings::TSection& section,
                        const std::string& fileName, TSetFileCheck* check) {
-  if (spot.value.size() < 16) return false;
-  const std::string_view records = bytes.substr(0, spot.at);
-  const TListedChecks checks(spot.value);
+  if (table.size() < 16) return false;
+  const TListedChecks checks(table);
   size_t next = 0;  // where the record after the last one read ends
   size_t kept = 0;
   for (size_t at = 0; at < records.size();) {
@@ -629,12 +657,53 @@ bool ReadListedRecords(std::string_view bytes, const TCheckRecordSpot& spot, TSe
   return true;
 }
 
+// The copy of the check table that a file begins with, right after its first record,
+// when it is there and its own checksum holds; else empty. Files of older releases have
+// none.
+std::string_view HeadCheckTable(std::string_view bytes) {
+  const size_t at = kTrailerHeadSize + 4;  // after the int "set_check" = 1
+  const std::string head = TrailerHead();
+  if (bytes.size() < at + kTrailerHeadSize + 4 || bytes.compare(at, head.size(), head) != 0) return {};
+  const size_t valueAt = at + kTrailerHeadSize + 4;
+  const uint32_t size = GetU32(bytes, at + kTrailerHeadSize);
+  if (size > bytes.size() - valueAt) return {};
+  const std::string_view table = bytes.substr(valueAt, size);
+  return table.size() > kCheckValueSize && IsCheckValueWhole(table) ? table : std::string_view();
+}
+
+// A damaged file read by the first of its check tables that vouches for a record: the one
+// at its end when its own checksum holds, else the copy at its start, else what is left
+// of the one at its end (an entry the damage hit costs only its record). False when none
+// does: the damage cannot be placed.
+bool ReadByCheckTables(std::string_view bytes, const TCheckRecordSpot& spot, TSettings::TSection& section,
+                       const std::string& fileName, TSetFileCheck* check) {
+  const std::string_view records = bytes.substr(0, spot.at);
+  const std::string_view tail = spot.at == std::string_view::npos ? std::string_view() : spot.value;
+  const std::string_view head = HeadCheckTable(bytes);
+  const bool tailWhole = tail.size() > kCheckValueSize && IsCheckValueWhole(tail);
+  for (std::string_view table : {tailWhole ? tail : std::string_view(), head, tail}) {
+    if (table.size() <= kCheckValueSize) continue;
+    if (table.data() == head.data() && !tailWhole)
+      LogError("%s: the check record at its end is damaged or gone; the copy at its start is used", fileName.c_str());
+    if (ReadListedRecords(records, table, section, fileName, check)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const std::string& fileName,
                     TSetFileCheck* check) {
   const TCheckRecordSpot spot = FindCheckRecord(bytes);
-  if (spot.at == std::string_view::npos) return ReadRecordsInOrder(bytes, section, fileName, check);
+  if (spot.at == std::string_view::npos) {
+    if (HeadCheckTable(bytes).empty()) return ReadRecordsInOrder(bytes, section, fileName, check);
+    LogError("%s: the check record at its end is missing; the file was cut short or damaged", fileName.c_str());
+    if (ReadByCheckTables(bytes, spot, section, fileName, check)) {
+      if (check) check->valuesChecked = true;
+      return false;
+    }
+    return ReadRecordsInOrder(bytes, section, fileName, check);
+  }
   const std::string_view value = spot.value;
   const bool valueWhole = IsCheckValueWhole(value);
   // Bytes after the check record (a file grown by damage) are no part of it.
@@ -652,7 +721,7 @@ bool ReadSetRecords(std::string_view bytes, TSettings::TSection& section, const 
     return whole;
   }
   LogError("%s: the check record does not match the bytes before it; the file is damaged", fileName.c_str());
-  if (value.size() > kCheckValueSize && ReadListedRecords(bytes, spot, section, fileName, check)) {
+  if (ReadByCheckTables(bytes, spot, section, fileName, check)) {
     if (check) {
       check->valuesChecked = true;
       ++check->records;

@@ -8,6 +8,7 @@
 #include "engine/binary/binary.h"
 #include "engine/settings/binary_block.h"
 #include "engine/settings/set_file.h"
+#include "engine/util/string_util.h"
 #include "platform/fs/files.h"
 #include "platform/fs/folders.h"
 #include "platform/runtime/log.h"
@@ -82,6 +83,8 @@ void TSettings::TSection::Clear() {
   binaries.clear();
   listedKeys.clear();
   userFileBytes = kUncounted;
+  unsavedBytes.clear();
+  unsavedTotal = 0;
 }
 
 std::string GetUserDataFolder() { return AppDataFolder(); }
@@ -90,9 +93,16 @@ bool IsStorableText(const std::string& text) { return text.find('\0') == std::st
 
 // A key or text holding a NUL would be read back cut at it: a key as another key (and a
 // key list naming it would lose every entry after it), a text without its tail.
+std::string NulRefusal(const std::string& key, const std::string& text, const std::string& section) {
+  if (IsStorableText(key) && IsStorableText(text)) return std::string();
+  return FormatString("%.64s in %s is refused: its key or value holds a NUL byte", PrintableText(key).c_str(),
+                      section.c_str());
+}
+
 bool IsRefusedForNul(const std::string& key, const std::string& text, const std::string& section) {
-  if (IsStorableText(key) && IsStorableText(text)) return false;
-  LogError("settings: %s in %s is refused: its key or value holds a NUL byte", key.c_str(), section.c_str());
+  const std::string refusal = NulRefusal(key, text, section);
+  if (refusal.empty()) return false;
+  LogError("settings: %s", refusal.c_str());
   return true;
 }
 

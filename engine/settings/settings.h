@@ -56,6 +56,11 @@ class TSettings {
     // date by the per-profile setters; any other change leaves it to be counted again.
     static constexpr size_t kUncounted = SIZE_MAX;
     mutable size_t userFileBytes = kUncounted;
+    // What live stores hold beyond what the file has of them, by the key the game save
+    // writes them under (a room's entities and views under "<room>_save"), each byte
+    // counted with its backup's; the next store of that key settles its share.
+    std::map<std::string, int64_t> unsavedBytes;
+    int64_t unsavedTotal = 0;
     // Empties the four maps of values and the list index.
     void Clear();
   };
@@ -129,15 +134,19 @@ class TSettings {
   int GetUserInt(const std::string& key, int def) const;
   // False (bytes untouched) when the key is absent or its block is empty.
   bool GetUserBinary(const std::string& key, std::vector<uint8_t>& bytes) const;
-  void SetUserString(const std::string& key, const std::string& value);
-  void SetUserInt(const std::string& key, int value);
-  void SetUserBinary(const std::string& key, uint32_t size, const void* bytes);
+  // The setters answer false when the value was refused: a key or text holding a NUL, or
+  // a value past the file's bound (see StoreUserValue). The refusal is logged, or handed
+  // to the caller in refusal when given, for it to log as its own.
+  bool SetUserString(const std::string& key, const std::string& value, std::string* refusal = nullptr);
+  bool SetUserInt(const std::string& key, int value, std::string* refusal = nullptr);
+  bool SetUserBinary(const std::string& key, uint32_t size, const void* bytes, std::string* refusal = nullptr);
   // Copies every listed value of the current profile to key + "_backup", and back.
   void BackupUserValues();
   void RestoreUserValues();
   // True for the keys the store keeps for itself in a profile's section (the key lists,
   // the save flag, backups, the file's own check and owner records) and for keys the
-  // lists cannot hold (';', a NUL byte): values the game's content may not set. A script
+  // lists cannot hold (';'): values the game's content may not set. A key holding a NUL
+  // is refused by the setters themselves, with that reason. A script
   // writing "set_check" or "set_owner" would make the file's check records lie.
   static bool IsStoreKeptKey(const std::string& key);
   // The bytes the current profile's values take in its file, each record counted with
@@ -151,14 +160,28 @@ class TSettings {
   // (listed, as the per-profile setters list it) holds valueBytes: every record with its
   // overhead, each listed value twice (its backup takes its size).
   size_t UserFileBytesWith(EUserValue kind, const std::string& key, size_t valueBytes) const;
+  // A live store that the game save writes into the current profile's file under key
+  // (a room's entities and views under "<room>_save") grows by valueBytes (or shrinks,
+  // below zero). Growth that would take the file past kMaxUserFileBytes, counted with
+  // every value stored and every other live store's growth, is refused: false, with the
+  // reason in refusal for the caller to log. The next store of key settles the charge.
+  bool ChargeUserFileBytes(const std::string& key, int64_t valueBytes, std::string* refusal);
+  // The live store behind key was made again: from the file's value (baseBytes 0) or
+  // from elsewhere, holding baseBytes that the file does not have yet.
+  void SettleUserFileBytes(const std::string& key, size_t baseBytes);
 
  private:
   TSection* FindSection(const std::string& name);
-  // False (logged) when key may not grow to valueBytes under kMaxUserFileBytes.
   // Stores nothing and answers false (logged) when key may not take valueBytes under
   // kMaxUserFileBytes; else runs store, which sets the value, and lists key under listKey.
   bool StoreUserValue(EUserValue kind, const char* listKey, const std::string& key, size_t valueBytes,
-                      const std::function<void()>& store);
+                      std::string* refusal, const std::function<void()>& store);
+  // Logs why (or hands it back in refusal, when given) and answers false.
+  static bool RefuseUserValue(std::string why, std::string* refusal);
+  // Why the file may not take fileBytes (key's store growing), or empty when it may.
+  std::string UserFileRefusal(const std::string& key, size_t fileBytes) const;
+  // The live stores' growth, but for key's.
+  int64_t UnsavedBytesBut(const std::string& key) const;
   static size_t CountUserFileBytes(const TSection& section);
   // The bytes of the stored value, or npos when there is none.
   size_t StoredUserValueBytes(EUserValue kind, const std::string& key) const;
@@ -210,8 +233,8 @@ class TSettings {
 };
 
 // What one record costs in a .set file besides its key and value: the tag, the key's and
-// the value's lengths, and its entry in the check record.
-constexpr size_t kSetRecordOverhead = 17;
+// the value's lengths, and its entries in the check record and in its copy at the start.
+constexpr size_t kSetRecordOverhead = 25;
 
 // Marks the current profile's game as in play ("save" = "no") or properly saved.
 void MarkSavePending(TSettings& settings);
@@ -220,6 +243,8 @@ void MarkSaveSuccess(TSettings& settings);
 // True for a key or text value the store writes and reads back as it stands: one with no
 // NUL byte (a text read from a file ends at its first NUL).
 bool IsStorableText(const std::string& text);
+// Why key or text (of a value for section) is not storable, or empty when it is.
+std::string NulRefusal(const std::string& key, const std::string& text, const std::string& section);
 // Logs the refusal and answers true when key or text (of a value for section) is not
 // storable.
 bool IsRefusedForNul(const std::string& key, const std::string& text, const std::string& section);

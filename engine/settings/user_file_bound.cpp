@@ -9,6 +9,7 @@
 
 #include "engine/settings/name_list.h"
 #include "engine/settings/settings.h"
+#include "engine/util/string_util.h"
 #include "platform/runtime/log.h"
 
 namespace {
@@ -75,6 +76,19 @@ size_t TSettings::StoredUserValueBytes(EUserValue kind, const std::string& key) 
   return std::string::npos;
 }
 
+int64_t TSettings::UnsavedBytesBut(const std::string& key) const {
+  const TSection* s = FindSection(mCurrentUser);
+  if (!s) return 0;
+  auto own = s->unsavedBytes.find(key);
+  return s->unsavedTotal - (own == s->unsavedBytes.end() ? 0 : own->second);
+}
+
+// The file as counted (every stored value with its backup) and the growth of the live
+// stores, which the next game save writes into it.
+static size_t WithUnsaved(size_t counted, int64_t unsaved) {
+  return unsaved < 0 ? counted - std::min(counted, static_cast<size_t>(-unsaved)) : counted + unsaved;
+}
+
 size_t TSettings::UserFileBytesWith(EUserValue kind, const std::string& key, size_t valueBytes) const {
   const TSection* s = FindSection(mCurrentUser);
   if (!s) return 0;
@@ -86,24 +100,70 @@ size_t TSettings::UserFileBytesWith(EUserValue kind, const std::string& key, siz
   } else {
     bytes += key.size() + 1;  // its entry in its list
   }
-  return bytes + ListedValueBytes(key.size(), valueBytes);
+  return WithUnsaved(bytes + ListedValueBytes(key.size(), valueBytes), UnsavedBytesBut(key));
+}
+
+std::string TSettings::UserFileRefusal(const std::string& key, size_t fileBytes) const {
+  if (fileBytes <= kMaxUserFileBytes) return std::string();
+  // That one store is refused: made, it would keep the whole file (and so every later
+  // save of the session) from being written.
+  return FormatString("%.64s is not stored for %s: the player's file would take %zu bytes, more than its %zu",
+                      PrintableText(key).c_str(), mCurrentUser.c_str(), fileBytes, kMaxUserFileBytes);
 }
 
 bool TSettings::StoreUserValue(EUserValue kind, const char* listKey, const std::string& key, size_t valueBytes,
-                               const std::function<void()>& store) {
+                               std::string* refusal, const std::function<void()>& store) {
   TSection* s = FindSection(mCurrentUser);
   const size_t old = StoredUserValueBytes(kind, key);
   const size_t after = UserFileBytesWith(kind, key, valueBytes);
   // A value that does not grow is stored even in a file already past the bound.
-  if (after > kMaxUserFileBytes && (old == std::string::npos || valueBytes > old)) {
-    // That one value is refused: stored, it would keep the whole file (and so every
-    // later save of the session) from being written.
-    LogError("settings: %.64s is not stored for %s: the player's file would take %zu bytes, more than its %zu",
-             key.c_str(), mCurrentUser.c_str(), after, kMaxUserFileBytes);
-    return false;
+  if (old == std::string::npos || valueBytes > old) {
+    std::string why = UserFileRefusal(key, after);
+    if (!why.empty()) return RefuseUserValue(std::move(why), refusal);
   }
+  const int64_t unsaved = UnsavedBytesBut(key);
   store();
   RegisterUserKey(listKey, key);
-  if (s) s->userFileBytes = after;
+  if (!s) return true;
+  // The value now in the file holds what its live store had grown by.
+  if (auto own = s->unsavedBytes.find(key); own != s->unsavedBytes.end()) {
+    s->unsavedTotal -= own->second;
+    s->unsavedBytes.erase(own);
+  }
+  s->userFileBytes = WithUnsaved(after, -unsaved);
   return true;
+}
+
+bool TSettings::RefuseUserValue(std::string why, std::string* refusal) {
+  if (refusal)
+    *refusal = std::move(why);
+  else
+    LogError("settings: %s", why.c_str());
+  return false;
+}
+
+bool TSettings::ChargeUserFileBytes(const std::string& key, int64_t valueBytes, std::string* refusal) {
+  TSection* s = FindSection(mCurrentUser);
+  if (!s || valueBytes == 0) return true;
+  const int64_t fileBytes = 2 * valueBytes;  // the value and, from the next game save, its backup
+  if (valueBytes > 0) {
+    if (s->userFileBytes == TSection::kUncounted) s->userFileBytes = CountUserFileBytes(*s);
+    std::string why = UserFileRefusal(key, WithUnsaved(s->userFileBytes, s->unsavedTotal + fileBytes));
+    if (!why.empty()) {
+      if (refusal) *refusal = std::move(why);
+      return false;
+    }
+  }
+  s->unsavedBytes[key] += fileBytes;
+  s->unsavedTotal += fileBytes;
+  return true;
+}
+
+void TSettings::SettleUserFileBytes(const std::string& key, size_t baseBytes) {
+  TSection* s = FindSection(mCurrentUser);
+  if (!s) return;
+  int64_t& own = s->unsavedBytes[key];
+  s->unsavedTotal -= own;
+  own = 2 * static_cast<int64_t>(baseBytes);
+  s->unsavedTotal += own;
 }

@@ -111,30 +111,30 @@ void TSettings::KeepBackupsOfListedValues(TSection& s) {
         s.name.c_str(), kept);
 }
 
-void TSettings::SetUserString(const std::string& key, const std::string& value) {
-  if (IsRefusedForNul(key, value, mCurrentUser)) return;
+bool TSettings::SetUserString(const std::string& key, const std::string& value, std::string* refusal) {
+  if (std::string why = NulRefusal(key, value, mCurrentUser); !why.empty()) return RefuseUserValue(why, refusal);
   const bool changed = GetUserString(key, "") != value;
-  StoreUserValue(EUserValue::String, kStringList, key, value.size(), [&] {
+  return StoreUserValue(EUserValue::String, kStringList, key, value.size(), refusal, [&] {
     if (changed) ReleaseKeptBackup(kStringList, key);
     SetString(key, value, mCurrentUser);
   });
 }
 
-void TSettings::SetUserInt(const std::string& key, int value) {
-  if (IsRefusedForNul(key, "", mCurrentUser)) return;
+bool TSettings::SetUserInt(const std::string& key, int value, std::string* refusal) {
+  if (std::string why = NulRefusal(key, "", mCurrentUser); !why.empty()) return RefuseUserValue(why, refusal);
   const bool changed = GetUserInt(key, 0) != value;
-  StoreUserValue(EUserValue::Int, kIntList, key, sizeof(int32_t), [&] {
+  return StoreUserValue(EUserValue::Int, kIntList, key, sizeof(int32_t), refusal, [&] {
     if (changed) ReleaseKeptBackup(kIntList, key);
     SetInt(key, value, mCurrentUser);
   });
 }
 
-void TSettings::SetUserBinary(const std::string& key, uint32_t size, const void* bytes) {
-  if (!bytes) return;
-  if (IsRefusedForNul(key, "", mCurrentUser)) return;
+bool TSettings::SetUserBinary(const std::string& key, uint32_t size, const void* bytes, std::string* refusal) {
+  if (!bytes) return false;
+  if (std::string why = NulRefusal(key, "", mCurrentUser); !why.empty()) return RefuseUserValue(why, refusal);
   const SBinary* old = GetBinary(key, mCurrentUser);
   const bool changed = !old || BinaryBlockBytes(*old) != std::string_view(static_cast<const char*>(bytes), size);
-  StoreUserValue(EUserValue::Binary, kBinaryList, key, size, [&] {
+  return StoreUserValue(EUserValue::Binary, kBinaryList, key, size, refusal, [&] {
     if (changed) ReleaseKeptBackup(kBinaryList, key);
     SetBinaryCopy(key, bytes, size, mCurrentUser);
   });
@@ -182,7 +182,7 @@ bool TSettings::IsStoreKeptKey(const std::string& key) {
   constexpr std::string_view kBackup = "_backup";
   if (key.size() >= kBackup.size() && key.compare(key.size() - kBackup.size(), kBackup.size(), kBackup) == 0)
     return true;
-  return key.find(';') != std::string::npos || !IsStorableText(key);
+  return key.find(';') != std::string::npos;
 }
 
 size_t TSettings::UserFileBytes() const {

@@ -71,3 +71,20 @@ std::string Utf8Prefix(const std::string& text, size_t maxBytes) {
   while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
   return text.substr(0, end);
 }
+
+std::string PrintableText(const std::string& text) {
+  std::string printable;
+  printable.reserve(text.size());
+  for (unsigned char c : text) {
+    if (c == 0) {
+      printable += "\\0";
+    } else if (c < 0x20 || c == 0x7f) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+      printable += escaped;
+    } else {
+      printable += static_cast<char>(c);
+    }
+  }
+  return printable;
+}

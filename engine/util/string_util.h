@@ -25,6 +25,10 @@ int FindSubstring(const std::string& text, const std::string& needle);
 // characters is cut to its first 1023. The format must come from code, never data.
 std::string FormatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Text for a log line: a NUL as "\0" and other control bytes as "\xNN", so that a key
+// holding one is logged whole instead of cut at it.
+std::string PrintableText(const std::string& text);
+
 struct TPathParts {
   std::string name;       // between the last '/' and the next '.'
   std::string folder;     // up to and including the last '/'

@@ -43,7 +43,8 @@ void CBuild::LoadBuild(const std::string& name) {
   starCounter_->SetPos(415, 0);
 
   TXmlNode document;
-  if (LoadSavedBuild(name, document)) {
+  const bool fromSave = LoadSavedBuild(name, document);
+  if (fromSave) {
     // A save written by an older release of the room keeps that release's task list,
     // whose tasks the room no longer offers: the player was stuck there for good. A
     // save the room's file still matches is used as it stands.
@@ -53,6 +54,9 @@ void CBuild::LoadBuild(const std::string& name) {
   } else {
     TXmlNode::LoadXml(GetFolder() + name + ".xml", document);
   }
+  // What the room holds from now on is counted against the player's file as it grows.
+  if (TSettings* settings = GetSettingsStore())
+    settings->SettleUserFileBytes(name + "_save", fromSave ? 0 : document.TotalSize());
   currentView_ = nullptr;
   SetPanel(new CBuildPanel(this));
   if (TWindow* chooser = chooser_->GetWindow()) AddChild(chooser);

@@ -52,7 +52,11 @@ bool IsLoadedViewKind(const TXmlNode& element) {
 void CQuest::LoadQuest(const std::string& name) {
   SetName(name);
   TXmlNode document;
-  if (!LoadSavedQuest(name, document)) TXmlNode::LoadXml(GetFolder() + name + ".xml", document);
+  const bool fromSave = LoadSavedQuest(name, document);
+  if (!fromSave) TXmlNode::LoadXml(GetFolder() + name + ".xml", document);
+  // What the quest holds from now on is counted against the player's file as it grows.
+  if (TSettings* settings = GetSettingsStore())
+    settings->SettleUserFileBytes(name + "_save", fromSave ? 0 : document.TotalSize());
   currentView_ = nullptr;
   taskNumber_ = 0;
   if (TXmlNode* root = FirstChild(document)) LoadQuestTree(*root);

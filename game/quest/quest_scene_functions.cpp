@@ -32,6 +32,8 @@ void CQuest::CreateObj(std::string id, std::string view, std::string layerKey, s
                                      id.c_str(), entityBytes, kScriptStoredValueCap));
     return;
   }
+  const int64_t savedBytes = static_cast<int64_t>(kScriptEntityBytes + id.size());
+  if (!ChargeSavedBytes(savedBytes, FormatString("CreateObj('%.64s')", id.c_str()))) return;
   CEntity* entity = kind.empty() ? new CEntity(id, *layer, target) : new CRotableEntity(id, *layer, target);
   target->PlaceEntity(entity);
 }
@@ -99,6 +101,9 @@ void CQuest::SetViewValue(std::string view, std::string key, std::string value) 
                                      view.c_str(), key.c_str(), after, kScriptStoredValueCap));
     return;
   }
+  if (!ChargeSavedBytes(SavedBytesOfSet(key, old, value),
+                        FormatString("SetViewValue('%.64s', '%.64s')", view.c_str(), key.c_str())))
+    return;
   target->SetFlag(key, value);
 }
 

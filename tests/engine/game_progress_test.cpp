@@ -382,9 +382,12 @@ TEST_F(GameProgressTest, AfterADamagedLoadTheNextGameSaveBacksUpWhatThePlayerCha
     game.SaveGame();
   }
   EndGameProgress();
-  // The check record cut off: nothing places the damage.
+  // The check record cut off and its copy at the start damaged: nothing places the damage.
   std::string bytes = folder.Read("1.set");
   bytes.resize(bytes.rfind("set_check") - 5);
+  const size_t copy = bytes.find("set_check", 9);
+  ASSERT_NE(copy, std::string::npos);
+  bytes[copy + 9 + 4 + 2] ^= 0x01;
   folder.Write("1.set", bytes);
   NewStore();
   {

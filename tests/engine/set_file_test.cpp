@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "engine/settings/binary_block.h"
 #include "engine/settings/set_file.h"
@@ -245,6 +247,41 @@ TEST(SetFile, ARecordThatFailsItsChecksumIsDroppedUnread) {
     EXPECT_EQ(read.strings["money"], "1200");
     EXPECT_EQ(read.ints["level"], 3);
     EXPECT_EQ(check.owner, "ann");
+  }
+}
+
+// Mends: random bytes over the check record at the end of a file (and the tail of the
+// last record before it, whose lengths stayed whole) left the damage unplaced, and the
+// last record was kept with its damaged tail, to be saved again over its backup.
+TEST(SetFile, RandomDamageOverTheCheckRecordLetsNoDamagedValueThrough) {
+  TSettings::TSection section;
+  section.name = "ann";
+  for (int n = 0; n < 40; ++n) section.strings["quest_" + std::to_string(n)] = std::string(50, 'a' + n % 26);
+  section.ints["coins"] = 1383;
+  std::string block(3000, '\0');
+  for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(1 + i % 250);
+  section.binaries["zz_save"] = MakeBinaryBlock(block.data(), static_cast<uint32_t>(block.size()));
+  const std::string file = WriteSetFile(section);
+  const size_t trailer = file.rfind("set_check") - 5;
+  for (const size_t damageFrom : {trailer - 100, trailer - 1, trailer + 30}) {
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+      SCOPED_TRACE(testing::Message() << "damage from " << damageFrom << ", seed " << seed);
+      std::string damaged = file;
+      std::srand(seed);
+      for (size_t i = damageFrom; i < damaged.size(); ++i) damaged[i] = static_cast<char>(std::rand());
+      LogCapture log;
+      TSettings::TSection read;
+      TSetFileCheck check;
+      EXPECT_FALSE(ReadSetRecords(damaged, read, "1.set", &check));
+      EXPECT_TRUE(check.valuesChecked) << "the damage is placed";
+      for (const auto& [key, value] : read.strings) EXPECT_EQ(value, section.strings.at(key)) << key;
+      EXPECT_EQ(read.strings.size(), section.strings.size()) << "every record the damage missed is kept";
+      EXPECT_EQ(read.ints, section.ints);
+      if (read.binaries.count("zz_save")) {
+        EXPECT_TRUE(BinaryBlockBytes(*read.binaries.at("zz_save")) == block) << "a record the damage reached";
+      }
+      EXPECT_EQ(check.owner, "ann");
+    }
   }
 }
 

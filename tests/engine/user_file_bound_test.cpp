@@ -58,3 +58,29 @@ TEST(UserFileBound, TheOneValueThatWouldPassTheBoundIsRefusedAndTheRestIsSaved) 
   s.SetUserBinary("room_save", static_cast<uint32_t>(smaller.size()), smaller.data());
   EXPECT_EQ(s.GetBinaryCopy("room_save", "ann").size(), smaller.size());
 }
+
+// Mends: a live room's stores (its entities' and views' values) were held per entity and
+// per view only; they grew memory far past what the file takes before a save refused
+// them. They count against the same bound as the player's values, before the room's save.
+TEST(UserFileBound, WhatALiveRoomHasGrownByCountsAgainstTheSameBound) {
+  ProfileStore p;
+  TSettings& s = p.settings;
+  const size_t roomBytes = kMaxUserFileBytes / 2 - 4096;
+  std::string refusal;
+  ASSERT_TRUE(s.ChargeUserFileBytes("room_save", static_cast<int64_t>(roomBytes), &refusal));
+  EXPECT_FALSE(s.SetUserString("note", std::string(8192, 'n'))) << "the room's growth leaves no room for it";
+  EXPECT_FALSE(s.ChargeUserFileBytes("room_save", 8192, &refusal));
+  EXPECT_NE(refusal.find("the player's file would take"), std::string::npos) << refusal;
+  EXPECT_TRUE(s.ChargeUserFileBytes("room_save", -8192, &refusal)) << "a store that shrinks always is made";
+  EXPECT_TRUE(s.ChargeUserFileBytes("room_save", 8192, &refusal));
+
+  // The room's save settles what it had grown by: counted once, as the stored value.
+  const std::vector<uint8_t> room(roomBytes, 'r');
+  ASSERT_TRUE(s.SetUserBinary("room_save", static_cast<uint32_t>(room.size()), room.data()));
+  EXPECT_FALSE(s.SetUserString("note", std::string(8192, 'n')));
+  EXPECT_TRUE(s.SetUserString("note", "short"));
+  EXPECT_FALSE(s.ChargeUserFileBytes("other_save", 8192, &refusal));
+  // A room made again from its save holds only what the file has.
+  s.SettleUserFileBytes("room_save", 0);
+  EXPECT_TRUE(s.ChargeUserFileBytes("other_save", 1024, &refusal));
+}

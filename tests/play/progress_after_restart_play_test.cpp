@@ -14,6 +14,7 @@
 #include "engine/settings/settings.h"
 #include "engine/settings/user_file_bound.h"
 #include "engine/strings/flag_text.h"
+#include "engine/util/string_util.h"
 #include "game/quest/build.h"
 #include "game/quest/panel/build_content.h"
 #include "game/quest/panel/panel_task.h"
@@ -24,10 +25,13 @@
 #include "game/screens/results/report_window.h"
 #include "game/world/build_view.h"
 #include "game/world/clean_entity.h"
+#include "game/world/entity.h"
+#include "game/world/view.h"
 #include "tests/play/build_room_reads.h"
 #include "tests/play/joes_days_by_bot.h"
 #include "tests/play/quit_by_close_button.h"
 #include "tests/support/game/live_dialogs.h"
+#include "tests/support/test_support.h"
 
 using build_room::kJoesRubbish;
 using build_room::LayerBox;
@@ -309,33 +313,49 @@ TEST_F(ProgressAfterRestart, ALoadMapOfNoMapKeepsThePlayerInTheRoomAndTheGameSta
 // Mends: what a room's script stored had no total bound: the player's file grew past what
 // a save may write, and then nothing of the session was saved, nor any later save of it.
 // The one store that would take the file past its bound is refused; the rest is saved.
-TEST_F(ProgressAfterRestart, ARoomScriptStoringMoreThanAPlayersFileHoldsLeavesTheRestOfTheSessionSaved) {
+// The bytes of values the room holds: its entities' and its views'.
+size_t RoomValueBytes(const CBuild& build) {
+  size_t bytes = 0;
+  for (const CView* view : build.Views()) {
+    bytes += view->FlagBytes();
+    for (const CBaseEntity* entity : view->Entities())
+      if (const auto* full = CastByTag<const CEntity>(entity)) bytes += full->StoredValueBytes();
+  }
+  return bytes;
+}
+
+// Runs of a room script that each store about 10 MB, in entities' and views' values, far
+// past what a player's file holds.
+TEST_F(ProgressAfterRestart, StoresOfARoomScriptPastWhatAPlayersFileHoldsAreRefusedWhereTheyAreMade) {
   day_bot::FixedStepScope step(kFrameMs);
   CBuild* build = EnterJoesBuild();
   ASSERT_NE(build, nullptr);
   day_bot::Frames(60);
-  GetGameProgress()->mMoney = 1234.0f;
-  // About 4.9 MB of values, each entity held to its own cap.
-  build->RunScriptChunk(R"(local big = 'x'
+  GetGameProgress()->mMoney = 4321.0f;
+  const size_t before = RoomValueBytes(*build);
+  testing_support::LogCapture log;
+  const char* const kChunk = R"(local big = 'x'
     while #big < 32768 do big = big .. big end
     local ids = {'paper', 'peel', 'can', 'cup', 'wrapper'}
-    for i = 1, 5 do
-      for k = 1, 30 do SetValue(ids[i], 'junk' .. k, big) end
-    end)");
-  ASSERT_EQ(build->FindEntity("wrapper")->GetValue("junk30").size(), 32768u) << "the script ran whole";
-  TSettings& settings = *GetSettingsStore();
-  const std::string file = settings.SectionFileName(settings.GetCurrentUser());
+    for k = 1, 60 do
+      for i = 1, 5 do SetValue(ids[i], 'junk' .. k, big) end
+      SetViewValue('%s', 'junk' .. k, big)
+    end)";
+  const std::string view = build->Views().front()->GetName();
+  for (int run = 0; run < 4; ++run) build->RunScriptChunk(FormatString(kChunk, view.c_str()));
+  const size_t held = RoomValueBytes(*build) - before;
+  RecordProperty("room_value_bytes_kept", std::to_string(held));
+  EXPECT_GT(held, kMaxUserFileBytes / 4) << "the stores up to the bound are kept";
+  EXPECT_LE(held, kMaxUserFileBytes / 2) << "each stored value takes its backup's room in the file as well";
+  size_t refusals = 0;
+  for (const std::string& line : log.errors()) refusals += line.find("player's file") != std::string::npos;
+  EXPECT_EQ(refusals, 4u) << "one line for each run's refused stores";
 
   QuitAndStartAgain();
-  EXPECT_LE(std::filesystem::file_size(file), kMaxUserFileBytes);
-  EXPECT_FLOAT_EQ(GetGameProgress()->mMoney, 1234.0f);
+  EXPECT_FLOAT_EQ(GetGameProgress()->mMoney, 4321.0f);
   build = EnterJoesAgain();
   ASSERT_NE(build, nullptr);
-  EXPECT_NE(build->FindEntity("paper"), nullptr) << "the room as it was last saved";
-  // The next session saves as any other.
-  GetGameProgress()->mMoney = 777.0f;
-  QuitAndStartAgain();
-  EXPECT_FLOAT_EQ(GetGameProgress()->mMoney, 777.0f);
+  EXPECT_EQ(build->FindEntity("paper")->GetValue("junk1").size(), 32768u) << "the room saved with what it kept";
 }
 
 INSTANTIATE_TEST_SUITE_P(Quits, ReportClickedAwayAsTheWindowCloses, testing::Values(true, false),

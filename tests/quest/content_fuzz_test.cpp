@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/settings/user_file_bound.h"
 #include "game/quest/event_manager.h"
 #include "game/quest/quest.h"
 #include "game/quest/view_switcher.h"
@@ -129,7 +130,9 @@ TEST_F(ContentFuzz, HostileQuestScriptsEndAsErrors) {
       {"ModalTextMessage(s, 'close')", "past its budget"},
       {"QuestTalk(s, s, s)", "past its budget"},
       {"SetValue('teapot', 'key_' .. i, 'v')", "past its budget"},
-      {"SetViewValue('room', 'key_' .. i, k)", "SetViewValue('room', 'key_10"},
+      // A kilobyte a value: the player's file, which keeps each with its backup, is full
+      // before the view's own cap is.
+      {"SetViewValue('room', 'key_' .. i, k)", "refused: uncle_save is not stored"},
       {"CreateObj(s .. i, 'room', 'room.lamp', '')", "CreateObj('xxxx"},
       {"CreateObj('made_' .. i, 'room', 'room.lamp', 'rotable')", "CreateObj refused"},
       // Small items, each cheap to call: the count of what the calls start ends them.
@@ -171,7 +174,8 @@ TEST_F(ContentFuzz, HostileQuestScriptsEndAsErrors) {
       EXPECT_EQ(teapot->GetValue("key_1000"), "v");
     }
     if (std::string(c.loop).rfind("SetViewValue", 0) == 0) {
-      EXPECT_EQ(room->GetFlag("key_1000").size(), 1024u);
+      EXPECT_EQ(room->GetFlag("key_1").size(), 1024u);
+      EXPECT_LE(2 * room->FlagBytes(), kMaxUserFileBytes);
     }
     CloseWindow(quest);
     GetWindowManager()->Update(0.0f);

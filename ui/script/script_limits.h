@@ -12,6 +12,7 @@
 // error can never escape a protected call.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/settings/user_file_bound.h"
@@ -101,10 +102,6 @@ constexpr size_t kScriptQueueItemCap = 64;
 // alone, logged once the host function has returned.
 constexpr size_t kScriptStoredValueCap = size_t{1} * 1024 * 1024;  // per entity or view
 
-// A script may add values to the player's file (the map's SetStr) only while the whole
-// file, every record counted with its overhead and its backup, stays within this.
-constexpr size_t kScriptPlayerFileCap = kMaxUserFileBytes;
-
 // A script may add entities to a view while the view's entities, each counted as its id
 // and this many bytes, stay within kScriptStoredValueCap (about a thousand entities).
 constexpr size_t kScriptEntityBytes = 1024;
@@ -114,6 +111,17 @@ constexpr size_t kScriptEntityBytes = 1024;
 inline size_t StoredBytesAfterSet(size_t stored, const std::string& key, const std::string& old,
                                   const std::string& value) {
   return stored - (old.empty() ? 0 : key.size() + old.size()) + key.size() + value.size();
+}
+
+// What a value record takes in a saved room besides its name and value: two counts and
+// two NULs.
+constexpr size_t kSavedValueRecordBytes = 6;
+
+// What setting `key` to `value` instead of `old` (an empty `old`: the key was not there)
+// adds to the saved room that keeps it; below zero when it shrinks.
+inline int64_t SavedBytesOfSet(const std::string& key, const std::string& old, const std::string& value) {
+  const int64_t grown = static_cast<int64_t>(value.size()) - static_cast<int64_t>(old.size());
+  return old.empty() ? grown + static_cast<int64_t>(key.size() + kSavedValueRecordBytes) : grown;
 }
 
 // Called by a host function (inside THostWorkInScript) that refuses to store what the

@@ -145,18 +145,12 @@ void CGameMap::SetStr(std::string key, std::string value) {
     RefuseScriptRequest(FormatString("SetStr('%.64s') refused: the save keeps that key for itself", key.c_str()));
     return;
   }
-  // The player's file keeps what the script stores there, start after start: it may grow
-  // only while the whole file stays within its bound, counted as the store counts it
-  // (unbounded, the file grew with every start).
-  const size_t old = settings->GetUserString(key, "").size();
-  const size_t fileAfter = settings->UserFileBytesWith(TSettings::EUserValue::String, key, value.size());
-  if (value.size() > old && fileAfter > kScriptPlayerFileCap) {
-    RefuseScriptRequest(FormatString(
-        "SetStr('%.64s') refused: the player's file would keep %zu bytes, over its cap of %zu for script values",
-        key.c_str(), fileAfter, kScriptPlayerFileCap));
-    return;
-  }
-  settings->SetUserString(key, value);
+  // The player's file keeps what the script stores there, start after start: the store
+  // refuses a value that would take it past its bound (unbounded, the file grew with
+  // every start), and a key or value holding a NUL, which the file cannot read back.
+  std::string refusal;
+  if (!settings->SetUserString(key, value, &refusal))
+    RefuseScriptRequest(FormatString("SetStr('%.64s') refused: %s", PrintableText(key).c_str(), refusal.c_str()));
 }
 
 std::string CGameMap::GetValue(std::string id, std::string key) {

@@ -5,6 +5,7 @@
 // and effects reach it through this interface, and its script functions are what the
 // scene scripts call.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -103,6 +104,10 @@ class CQuestHost : public TWindow {
   CView* GetRecentView() const { return recentView_; }
   void SetViewUnderConstruction(CView* view) { viewUnderConstruction_ = recentView_ = view; }
   const std::vector<CView*>& Views() const { return views_; }
+  // A store the room's save writes into the player's file (a value of an entity or a
+  // view, a made entity) grows by bytes: false, the refusal of `call` handed to the
+  // running script, when the file could not take it with all else it holds.
+  bool ChargeSavedBytes(int64_t bytes, const std::string& call);
   TTexturePool* GetPool() const { return pool_.get(); }
 
   // ---- the hand ----

@@ -2,6 +2,8 @@
 // Every one takes and returns texts; those that change things do nothing while the
 // test flag is set.
 
+#include "engine/app/engine_main.h"
+#include "engine/settings/settings.h"
 #include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
 #include "game/world/effects/fan_effect.h"
@@ -46,6 +48,17 @@ void CQuestHost::RegisterScriptFunctions(TScriptPool& pool) {
   RegisterScriptFunction(pool, "CheckTask", this, &CQuestHost::CheckTask);
 }
 
+bool CQuestHost::ChargeSavedBytes(int64_t bytes, const std::string& call) {
+  TSettings* settings = GetSettingsStore();
+  std::string refusal;
+  // Held only per entity and per view, a script's stores grew memory by hundreds of
+  // megabytes, and the room's save grew past what the file takes, so that nothing of the
+  // session was saved: one total bound holds them all, checked where each store is made.
+  if (!settings || settings->ChargeUserFileBytes(GetName() + "_save", bytes, &refusal)) return true;
+  RefuseScriptRequest(call + " refused: " + refusal);
+  return false;
+}
+
 void CQuestHost::DeleteObj(std::string id) {
   if (testFlag_) return;
   CBaseEntity* entity = FindEntity(id);
@@ -75,6 +88,9 @@ void CQuestHost::SetValue(std::string id, std::string key, std::string value) {
                      id.c_str(), key.c_str(), after, kScriptStoredValueCap));
     return;
   }
+  if (!ChargeSavedBytes(SavedBytesOfSet(key, old, value),
+                        FormatString("SetValue('%.64s', '%.64s')", id.c_str(), key.c_str())))
+    return;
   entity->SetValue(key, value);
 }
 

@@ -68,11 +68,16 @@ TEST_F(WorldMapTest, StoringPastTheScriptCapEndsTheScriptCall) {
   WriteMap(Marker("LOCATION", "joe", "joe"));
   Build();
   const std::string bomb = "local s = 'x' for n = 1, 22 do s = s .. s end ";
-  for (const char* store : {"SetValue('joe', 'k' .. i, s)", "SetStr('k' .. i, s)"}) {
-    SCOPED_TRACE(store);
+  struct Case {
+    const char* store;
+    const char* refusal;
+  };
+  for (const Case& c : {Case{"SetValue('joe', 'k' .. i, s)", "over its cap"},
+                        Case{"SetStr('k' .. i, s)", "the player's file would take"}}) {
+    SCOPED_TRACE(c.store);
     testing_support::LogCapture log;
-    RunMapScript(map_, bomb + "for i = 1, 1000 do " + store + " end SetStr('after', 'reached')");
-    EXPECT_TRUE(log.Contains("over its cap"));
+    RunMapScript(map_, bomb + "for i = 1, 1000 do " + c.store + " end SetStr('after', 'reached')");
+    EXPECT_TRUE(log.Contains(c.refusal));
     EXPECT_EQ(settings_.GetUserString("after", ""), "");
   }
   EXPECT_LE(Find("joe")->StoredValueBytes(), kScriptStoredValueCap);
@@ -104,6 +109,20 @@ TEST_F(WorldMapTest, TheSavesOwnKeysAreRefusedToScripts) {
   EXPECT_EQ(settings_.GetUserString("str_val_list", ""), listed);
 }
 
+// Mends: the refusal of a key holding a NUL was logged cut at the NUL ("SetStr('k')"),
+// as if the save kept that key for itself.
+TEST_F(WorldMapTest, AKeyHoldingANulIsRefusedAndLoggedWhole) {
+  WriteMap("");
+  Build();
+  testing_support::LogCapture log;
+  RunMapScript(map_, "SetStr('k\\0x', 'v') SetStr('after', 'reached')");
+  EXPECT_TRUE(log.Contains("SetStr('k\\0x') refused")) << testing::PrintToString(log.errors());
+  EXPECT_TRUE(log.Contains("NUL")) << testing::PrintToString(log.errors());
+  EXPECT_FALSE(log.Contains("keeps that key for itself"));
+  EXPECT_EQ(settings_.GetUserString(std::string("k\0x", 3), "none"), "none");
+  EXPECT_EQ(settings_.GetUserString("after", ""), "reached");
+}
+
 // What scripts store in the player's file is bounded in total, with each record's
 // overhead and backup, and what earlier starts stored counts.
 // Mends: the cap was counted per map object without the overhead, so a script writing
@@ -119,9 +138,12 @@ TEST_F(WorldMapTest, ScriptValuesKeepThePlayersFileWithinItsCapStartAfterStart) 
     Build();  // each start makes its map anew
     testing_support::LogCapture log;
     RunMapScript(map_, std::string("for i = 1, 100000 do SetStr('") + start + "_' .. i, 'v') end");
-    EXPECT_TRUE(log.Contains("over its cap"));
+    size_t refusals = 0;
+    for (const std::string& line : log.errors())
+      refusals += line.find("the player's file would take") != std::string::npos;
+    EXPECT_EQ(refusals, 1u) << "one line for the run's refused stores";
     settings_.BackupUserValues();
-    EXPECT_LE(settings_.UserFileBytes(), kScriptPlayerFileCap + gameOwn);
+    EXPECT_LE(settings_.UserFileBytes(), kMaxUserFileBytes + gameOwn);
     if (bytes) EXPECT_EQ(settings_.UserFileBytes(), bytes);
     bytes = settings_.UserFileBytes();
   }
