@@ -97,13 +97,18 @@ class MapRestaurantCardDrawn : public MapPlayStart {
     Dismiss(0, "the map's welcome");
     Dismiss(kEscape, "the tutorial question");
     RunFramesUntil([] { return !TopFader(); });
-    if (!CurrentLocationPanel) {
-      auto* chooser = new CLocationPanel;
-      CurrentGameMap->AddChild(chooser);
-      chooser->UpdateRect();
-      chooser->MoveIn();
-      RunFramesUntil([chooser] { return !chooser->IsMoving(); });
-    }
+    ShowChooser();
+  }
+
+  // The chooser along the map's bottom edge, as the map has it once the player came back
+  // from a restaurant.
+  void ShowChooser() {
+    if (CurrentLocationPanel) return;
+    auto* chooser = new CLocationPanel;
+    CurrentGameMap->AddChild(chooser);
+    chooser->UpdateRect();
+    chooser->MoveIn();
+    RunFramesUntil([chooser] { return !chooser->IsMoving(); });
   }
   // The middle of a restaurant's button on the screen.
   static TPoint LocationButtonCentre(const char* name) {
@@ -144,15 +149,7 @@ TEST_F(MapRestaurantCardDrawn, EveryPictureStandsOnTheCardStarsCountOutOfSixAndH
   progress->mCScores["joe"] = TScoreRecord(3, 3, 6);
   progress->mBScores["joe"] = TScoreRecord(2, 2, 5);
 
-  // The chooser along the map's bottom edge, as the map has it once the player came back
-  // from a restaurant.
-  if (!CurrentLocationPanel) {
-    auto* chooser = new CLocationPanel;
-    CurrentGameMap->AddChild(chooser);
-    chooser->UpdateRect();
-    chooser->MoveIn();
-    RunFramesUntil([chooser] { return !chooser->IsMoving(); });
-  }
+  ShowChooser();
   ASSERT_NE(CurrentLocationPanel, nullptr);
   const TLocationButton* joe = nullptr;
   for (const auto& button : CurrentLocationPanel->LocationButtons())
