@@ -335,10 +335,11 @@ TEST_F(UncleDrawn, EveryWaysSignShowsWhereThePlayerComesIntoItsRoom) {
   for (CView* view : quest_->Views()) {
     if (view->GetViewType() != "base") continue;
     SCOPED_TRACE(view->GetName());
-    quest_->SwitchView(view->GetName());
-    Settle(2);
+    // The pointer rests where the player clicked the way in, and moves no more.
     const TPoint arrival = WhereThePlayerComesIn(*quest_, *view);
     Send(TInputEvent::MouseMove, arrival.x, arrival.y);
+    quest_->SwitchView(view->GetName());
+    Settle(2);
     for (CBaseEntity* base : view->Entities()) {
       auto* sign = CastByTag<CEntity>(base);
       const TBatchImage* model = sign ? sign->GetModel() : nullptr;

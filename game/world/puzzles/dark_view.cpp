@@ -11,6 +11,7 @@
 #include "game/world/script/quest_host.h"
 #include "platform/render/gpu_device.h"
 #include "platform/runtime/log.h"
+#include "ui/cursors.h"
 
 namespace {
 
@@ -118,8 +119,19 @@ void CDarkView::DrawOver() {
   lamp_->Draw();
 }
 
+// The pointer itself, in the view's own pixels. Not the view's last handled move: the
+// view takes no move while the pointer rests over a way whose cursor already shows, nor
+// any before the first move after the player comes in, and the torch would stay behind
+// (in the corner on arrival), leaving dark the way the player came through.
+TPoint CDarkView::TorchPoint() const {
+  int x = 0, y = 0;
+  GetCursorPosition(&x, &y);
+  return FromScreen(TPoint(x - GetAbsRect().left, y - GetAbsRect().top));
+}
+
 void CDarkView::BuildDarkness() {
-  const float cx = static_cast<float>(lastMouse_.x), cy = static_cast<float>(lastMouse_.y);
+  const TPoint torch = TorchPoint();
+  const float cx = static_cast<float>(torch.x), cy = static_cast<float>(torch.y);
   const float w = litWidth_, h = litHeight_;
   const float W = static_cast<float>(GetRect().right - GetRect().left);
   const float H = static_cast<float>(GetRect().bottom - GetRect().top);

@@ -25,6 +25,7 @@ class CDarkView : public CView {
  private:
   // Four black quads round the lit rectangle centred on the last mouse point; the lamp
   // is centred there.
+  TPoint TorchPoint() const;
   void BuildDarkness();
 
   TVertexBuffer darkness_;
