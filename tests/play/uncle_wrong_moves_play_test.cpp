@@ -3,7 +3,8 @@
 // gets the uncle's word on what to do instead and stays in the hand; the fish biting the
 // thread get his word as they bite, not on the click that feeds them; a fuse piece goes
 // back into its box on a right click, and the way down takes clicks again. The fish
-// tank's close-up has its skip, as the other close-ups of puzzles have.
+// tank's close-up has its skip, as the other close-ups of puzzles have; the silver key
+// fished by mistake falls back, and the magnet still dives for the gold one.
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,47 @@ TEST_F(UncleWrongMoves, TheFishBitingTheThreadGetTheUnclesWordAsTheyBiteAndNotWh
   Click(water.x, water.y);
   EXPECT_EQ(quest_->GetHand(), nullptr) << "the food did not go into the water";
   EXPECT_TRUE(Says("uncle_talk_hello")) << "the feeding click was scolded";
+}
+
+TEST_F(UncleWrongMoves, TheSilverKeyOnTheMagnetFallsBackAndTheGoldKeyCanStillBeFished) {
+  ReachStage(4);
+  quest_->SwitchView("room");
+  Settle();
+  OpenCloseUp("tank");
+  auto* tank = dynamic_cast<CAquarium*>(quest_->GetChildView());
+  ASSERT_NE(tank, nullptr);
+  const TPoint water = tank->ToScreenPoint(TPoint(400, 320));
+  for (const char* item : {"magnetthread", "fish_meal"}) {  // hung, then fed: no fish bites
+    ASSERT_NE(Entity(item), nullptr) << item;
+    Entity(item)->TakeToHand();
+    Click(water.x, water.y);
+    ASSERT_EQ(quest_->GetHand(), nullptr) << "the " << item << " did nothing in the water";
+  }
+  for (int i = 0; i < 800 && tank->IsMeal(); ++i) RunEngineFrame();
+  ASSERT_TRUE(tank->IsInited() && tank->IsFed());
+
+  // Fishes the key lying at `id`: the magnet drifts over it and dives on a click.
+  const auto diveOnto = [&](const std::string& id) {
+    const TPoint over = tank->ToScreenPoint(TPoint(Entity(id)->ModelCentre().x, 320));
+    Send(TInputEvent::MouseMove, over.x, over.y);
+    Settle(50);
+    Click(over.x, over.y);
+  };
+  CEntity* silver = Entity("key_silver");
+  ASSERT_NE(silver, nullptr);
+  diveOnto("key_silver");
+  for (int i = 0; i < 200 && silver->GetValue("catched") != "true"; ++i) RunEngineFrame();
+  ASSERT_EQ(silver->GetValue("catched"), "true") << "the dive did not reach the silver key";
+  Settle(150);  // lifted to the top, where a key with no card has nowhere to go
+  EXPECT_EQ(silver->GetValue("catched"), "false") << "the silver key stays on the magnet";
+  EXPECT_EQ(silver->GetLocation(), kEntityInView);
+  EXPECT_GT(silver->ModelCentre().y, tank->MagnetRange().bottom - 20) << "the silver key hangs in the water";
+
+  TSafePointer<CEntity*> gold(Entity("key_gold"));
+  ASSERT_TRUE(gold.IsSet());
+  diveOnto("key_gold");
+  for (int i = 0; i < 300 && gold.IsSet() && gold->GetLocation() == kEntityInView; ++i) RunEngineFrame();
+  EXPECT_TRUE(gold.IsSet() && gold->GetLocation() != kEntityInView) << "the magnet did not fish the gold key";
 }
 
 TEST_F(UncleWrongMoves, ARightClickPutsAHeldFusePieceBackInItsBoxAndTheWayDownOpens) {

@@ -283,6 +283,12 @@ void CAquarium::MagnetStep(float dt) {
       const bool anchor = item->GetId() == "yakor";
       item->SetValue("catched", "false");
       item->PutBack();
+      if (item.IsSet() && !anchor && item->GetLocation() == kEntityInView) {
+        // No panel took it (a key that is no step of the quest): left on the magnet it
+        // was caught again every frame and the magnet never dived again, so it falls
+        // back to the floor below, where the magnet can reach it once more.
+        item->DragCentreTo(magnetCentre().x, range_.bottom);
+      }
       if (anchor && quest_) quest_->DeleteObj("yakor");
       return;
     }
