@@ -2,9 +2,10 @@
 // clicks through the program's input hook: a held item used where it does not belong
 // gets the uncle's word on what to do instead and stays in the hand; the fish biting the
 // thread get his word as they bite, not on the click that feeds them; a fuse piece goes
-// back into its box on a right click, and the way down takes clicks again. The fish
-// tank's close-up has its skip, as the other close-ups of puzzles have; the silver key
-// fished by mistake falls back, and the magnet still dives for the gold one.
+// back into its box on a right click, and the way down takes clicks again; the pieces
+// taken from the box are laid on the wires where the board's picture draws its cells.
+// The fish tank's close-up has its skip, as the other close-ups of puzzles have; the
+// silver key fished by mistake falls back, and the magnet still dives for the gold one.
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,41 @@ TEST_F(UncleWrongMoves, ARightClickPutsAHeldFusePieceBackInItsBoxAndTheWayDownOp
   Click(512, 626);
   RunFramesUntil([&] { return quest_->GetCurrentView() && quest_->GetCurrentView()->GetName() == "room"; });
   EXPECT_EQ(quest_->GetCurrentView()->GetName(), "room");
+}
+
+TEST_F(UncleWrongMoves, FusePiecesTakenFromTheirBoxAreLaidOnTheWiresWhereTheBoardDrawsThemAndLightTheLamp) {
+  quest_->SwitchView("wires");
+  Settle();
+  CView* wires = quest_->GetCurrentView();
+  ASSERT_EQ(wires->GetName(), "wires");
+  const TBatchImage* panel = wires->GetLayer("panel");
+  ASSERT_NE(panel, nullptr);
+  const TPoint box = On("box");
+  Click(box.x, box.y);  // opened
+  Settle();
+  // The panel's picture draws its 48 px cells from 16 px inside its edge: the red wire
+  // turns right on row 2 to the lamp, the blue one left on row 5, under its dot.
+  const struct {
+    const char* piece;
+    int row, column;
+  } laid[] = {{"corner_rd", 2, 1}, {"corner_ld", 5, 6}};
+  for (const auto& c : laid) {
+    SCOPED_TRACE(c.piece);
+    CEntity* piece = Entity(c.piece);
+    ASSERT_NE(piece, nullptr);
+    const TPoint at = On(c.piece);
+    Click(at.x, at.y);
+    Settle();
+    ASSERT_EQ(quest_->GetHand(), piece);
+    const TPoint cell =
+        wires->ToScreenPoint(TPoint(panel->x + 16 + c.column * 48 + 24, panel->y + 16 + c.row * 48 + 24));
+    Send(TInputEvent::MouseMove, cell.x, cell.y);
+    Settle(2);
+    Click(cell.x, cell.y);
+    Settle();
+    EXPECT_EQ(quest_->GetHand(), nullptr) << "the piece stayed in the hand on the drawn cell";
+  }
+  EXPECT_EQ(quest_->GetValue("bulb", "lit"), "true") << "the laid wires did not light the lamp";
 }
 
 TEST_F(UncleWrongMoves, TheFishTanksCloseUpSkipsByItsButtonWithTheGoldKeyToItsCard) {
