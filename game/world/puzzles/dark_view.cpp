@@ -60,6 +60,7 @@ CDarkView::CDarkView(TXmlNode& element, CQuestHost* quest) {
   LoadView(element, quest);
   litWidth_ = WholeNumberFlag(GetFlag("x"), "dark view x");
   litHeight_ = WholeNumberFlag(GetFlag("y"), "dark view y");
+  cursorSeen_ = torch_ = StoredCursor();
   if (lamp_.IsSet()) BuildDarkness();
   // A "tex" that names no layer leaves the room without a background, rather than
   // copying a picture that is not there.
@@ -103,8 +104,22 @@ void CDarkView::LoadView(TXmlNode& element, CQuestHost* quest) {
 }
 
 void CDarkView::Update(float dt) {
+  // The torch also follows the pointer's own position, not only the moves the view is
+  // given: the view takes no move before the first one after the player comes in, nor
+  // while the pointer rests over a way whose cursor already shows, and the torch stayed
+  // behind (in the corner on arrival), leaving dark the way the player came through.
+  const TPoint cursor = StoredCursor();
+  if (!(cursor == cursorSeen_)) {
+    cursorSeen_ = cursor;
+    torch_ = cursor;
+  }
   CView::Update(dt);
   if (lamp_.IsSet()) BuildDarkness();
+}
+
+bool CDarkView::OnMouseMove(const TPoint& point) {
+  torch_ = point;
+  return CView::OnMouseMove(point);
 }
 
 void CDarkView::DrawOver() {
@@ -119,19 +134,14 @@ void CDarkView::DrawOver() {
   lamp_->Draw();
 }
 
-// The pointer itself, in the view's own pixels. Not the view's last handled move: the
-// view takes no move while the pointer rests over a way whose cursor already shows, nor
-// any before the first move after the player comes in, and the torch would stay behind
-// (in the corner on arrival), leaving dark the way the player came through.
-TPoint CDarkView::TorchPoint() const {
+TPoint CDarkView::StoredCursor() const {
   int x = 0, y = 0;
   GetCursorPosition(&x, &y);
   return FromScreen(TPoint(x - GetAbsRect().left, y - GetAbsRect().top));
 }
 
 void CDarkView::BuildDarkness() {
-  const TPoint torch = TorchPoint();
-  const float cx = static_cast<float>(torch.x), cy = static_cast<float>(torch.y);
+  const float cx = static_cast<float>(torch_.x), cy = static_cast<float>(torch_.y);
   const float w = litWidth_, h = litHeight_;
   const float W = static_cast<float>(GetRect().right - GetRect().left);
   const float H = static_cast<float>(GetRect().bottom - GetRect().top);

@@ -15,6 +15,7 @@ class CDarkView : public CView {
 
   void DrawOver() override;
   void Update(float dt) override;
+  bool OnMouseMove(const TPoint& point) override;
   void CreateEntities(TXmlNode& element) override;
   void LoadView(TXmlNode& element, CQuestHost* quest) override;
 
@@ -23,13 +24,18 @@ class CDarkView : public CView {
   // The lit rectangle's size, from the flags "x" and "y".
 
  private:
-  // Four black quads round the lit rectangle centred on the last mouse point; the lamp
-  // is centred there.
-  TPoint TorchPoint() const;
+  // The pointer's stored position, in the view's own pixels.
+  TPoint StoredCursor() const;
+  // Four black quads round the lit rectangle centred on the torch; the lamp is centred
+  // there.
   void BuildDarkness();
 
   TVertexBuffer darkness_;
   float litWidth_ = 0.0f;
   float litHeight_ = 0.0f;
   TSafePointer<CEntity*> lamp_;
+  // Where the torch stands: every move the view is given, and the pointer's own position
+  // whenever that changed (see Update).
+  TPoint torch_;
+  TPoint cursorSeen_;
 };
