@@ -62,6 +62,15 @@ class UncleWrongMoves : public UncleInTheEngine {
     Click(at.x, at.y);
     RunFramesUntil([&] { return quest_->GetChildView() && quest_->GetViewBack()->IsAttached(); });
   }
+
+  // The tank's close-up opened from the room, at the stage that fishes for the key.
+  CAquarium* OpenTheTankAtTheKeyStage() {
+    ReachStage(4);
+    quest_->SwitchView("room");
+    Settle();
+    OpenCloseUp("tank");
+    return dynamic_cast<CAquarium*>(quest_->GetChildView());
+  }
 };
 
 TEST_F(UncleWrongMoves, AHeldItemWhereItDoesNotBelongGetsTheUnclesWordAndStaysInTheHand) {
@@ -114,11 +123,7 @@ TEST_F(UncleWrongMoves, AClickOnTheChairsLegsGetsTheUnclesWordOnWhatGoesOnThem) 
 }
 
 TEST_F(UncleWrongMoves, TheFishBitingTheThreadGetTheUnclesWordAsTheyBiteAndNotWhenFed) {
-  ReachStage(4);
-  quest_->SwitchView("room");
-  Settle();
-  OpenCloseUp("tank");
-  auto* tank = dynamic_cast<CAquarium*>(quest_->GetChildView());
+  CAquarium* tank = OpenTheTankAtTheKeyStage();
   ASSERT_NE(tank, nullptr);
   quest_->QuestTalk("uncle_talk_hello", "", "");
   tank->CutThread();
@@ -137,11 +142,7 @@ TEST_F(UncleWrongMoves, TheFishBitingTheThreadGetTheUnclesWordAsTheyBiteAndNotWh
 }
 
 TEST_F(UncleWrongMoves, TheSilverKeyOnTheMagnetFallsBackAndTheGoldKeyCanStillBeFished) {
-  ReachStage(4);
-  quest_->SwitchView("room");
-  Settle();
-  OpenCloseUp("tank");
-  auto* tank = dynamic_cast<CAquarium*>(quest_->GetChildView());
+  CAquarium* tank = OpenTheTankAtTheKeyStage();
   ASSERT_NE(tank, nullptr);
   const TPoint water = tank->ToScreenPoint(TPoint(400, 320));
   for (const char* item : {"magnetthread", "fish_meal"}) {  // hung, then fed: no fish bites
