@@ -55,8 +55,7 @@ void CBuild::LoadBuild(const std::string& name) {
     TXmlNode::LoadXml(GetFolder() + name + ".xml", document);
   }
   // What the room holds from now on is counted against the player's file as it grows.
-  if (TSettings* settings = GetSettingsStore())
-    settings->SettleUserFileBytes(name + "_save", fromSave ? 0 : document.TotalSize());
+  SettleSavedBytes(fromSave, document);
   currentView_ = nullptr;
   SetPanel(new CBuildPanel(this));
   if (TWindow* chooser = chooser_->GetWindow()) AddChild(chooser);
@@ -150,7 +149,7 @@ void CBuild::SaveQuest() {
     settings->SetUserString(GetName() + "_panel", panel && panel->IsShown() ? "quest" : "level");
     settings->SetUserString(GetName() + "_curView", currentView_ ? currentView_->GetName() : std::string());
     const std::vector<uint8_t> bytes = root.CopyOut();
-    settings->SetUserBinary(GetName() + "_save", static_cast<uint32_t>(bytes.size()), bytes.data());
+    settings->SetUserBinary(SaveKey(), static_cast<uint32_t>(bytes.size()), bytes.data());
     saved_ = true;
   }
   EndSave();

@@ -55,8 +55,7 @@ void CQuest::LoadQuest(const std::string& name) {
   const bool fromSave = LoadSavedQuest(name, document);
   if (!fromSave) TXmlNode::LoadXml(GetFolder() + name + ".xml", document);
   // What the quest holds from now on is counted against the player's file as it grows.
-  if (TSettings* settings = GetSettingsStore())
-    settings->SettleUserFileBytes(name + "_save", fromSave ? 0 : document.TotalSize());
+  SettleSavedBytes(fromSave, document);
   currentView_ = nullptr;
   taskNumber_ = 0;
   if (TXmlNode* root = FirstChild(document)) LoadQuestTree(*root);
@@ -171,12 +170,12 @@ void CQuest::SaveQuest() {
   const std::vector<uint8_t> bytes = quest.CopyOut();
   if (TSettings* settings = GetSettingsStore()) {
     settings->SetUserString(GetName() + "_curView", currentView_ ? currentView_->GetName() : std::string());
-    settings->SetUserBinary(GetName() + "_save", static_cast<uint32_t>(bytes.size()), bytes.data());
+    settings->SetUserBinary(SaveKey(), static_cast<uint32_t>(bytes.size()), bytes.data());
   }
   EndSave();
 }
 
 void CQuest::MarkLeft() {
   if (TSettings* settings = GetSettingsStore())
-    settings->SetUserBinary(GetName() + "_save", static_cast<uint32_t>(sizeof(kLeftMarker) - 1), kLeftMarker);
+    settings->SetUserBinary(SaveKey(), static_cast<uint32_t>(sizeof(kLeftMarker) - 1), kLeftMarker);
 }

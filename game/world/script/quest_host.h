@@ -108,6 +108,11 @@ class CQuestHost : public TWindow {
   // view, a made entity) grows by bytes: false, the refusal of `call` handed to the
   // running script, when the file could not take it with all else it holds.
   bool ChargeSavedBytes(int64_t bytes, const std::string& call);
+  // The room was made again, from its save (fromSave) or else from document, which the
+  // player's file does not hold yet: what it holds from now on is counted as it grows.
+  void SettleSavedBytes(bool fromSave, const TXmlNode& document);
+  // The key of the player's file the room's save goes under.
+  std::string SaveKey() const { return GetName() + "_save"; }
   TTexturePool* GetPool() const { return pool_.get(); }
 
   // ---- the hand ----

@@ -6,6 +6,7 @@
 #include "engine/settings/settings.h"
 #include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
+#include "engine/xml/xml_node.h"
 #include "game/world/effects/fan_effect.h"
 #include "game/world/effects/light_flash_effect.h"
 #include "game/world/effects/particle_effect.h"
@@ -54,9 +55,14 @@ bool CQuestHost::ChargeSavedBytes(int64_t bytes, const std::string& call) {
   // Held only per entity and per view, a script's stores grew memory by hundreds of
   // megabytes, and the room's save grew past what the file takes, so that nothing of the
   // session was saved: one total bound holds them all, checked where each store is made.
-  if (!settings || settings->ChargeUserFileBytes(GetName() + "_save", bytes, &refusal)) return true;
+  if (!settings || settings->ChargeUserFileBytes(SaveKey(), bytes, &refusal)) return true;
   RefuseScriptRequest(call + " refused: " + refusal);
   return false;
+}
+
+void CQuestHost::SettleSavedBytes(bool fromSave, const TXmlNode& document) {
+  if (TSettings* settings = GetSettingsStore())
+    settings->SettleUserFileBytes(SaveKey(), fromSave ? 0 : document.TotalSize());
 }
 
 void CQuestHost::DeleteObj(std::string id) {
