@@ -84,7 +84,12 @@ void TSettings::TSection::Clear() {
   listedKeys.clear();
   userFileBytes = kUncounted;
   unsavedBytes.clear();
-  unsavedTotal = 0;
+}
+
+int64_t TSettings::TSection::UnsavedTotal() const {
+  int64_t total = 0;
+  for (const auto& [key, bytes] : unsavedBytes) total += bytes;
+  return total;
 }
 
 std::string GetUserDataFolder() { return AppDataFolder(); }

@@ -60,7 +60,8 @@ class TSettings {
     // writes them under (a room's entities and views under "<room>_save"), each byte
     // counted with its backup's; the next store of that key settles its share.
     std::map<std::string, int64_t> unsavedBytes;
-    int64_t unsavedTotal = 0;
+    // Their sum; a handful of keys, so counted at each use rather than kept beside them.
+    int64_t UnsavedTotal() const;
     // Empties the four maps of values and the list index.
     void Clear();
   };

@@ -80,7 +80,7 @@ int64_t TSettings::UnsavedBytesBut(const std::string& key) const {
   const TSection* s = FindSection(mCurrentUser);
   if (!s) return 0;
   auto own = s->unsavedBytes.find(key);
-  return s->unsavedTotal - (own == s->unsavedBytes.end() ? 0 : own->second);
+  return s->UnsavedTotal() - (own == s->unsavedBytes.end() ? 0 : own->second);
 }
 
 // The file as counted (every stored value with its backup) and the growth of the live
@@ -126,10 +126,7 @@ bool TSettings::StoreUserValue(EUserValue kind, const char* listKey, const std::
   RegisterUserKey(listKey, key);
   if (!s) return true;
   // The value now in the file holds what its live store had grown by.
-  if (auto own = s->unsavedBytes.find(key); own != s->unsavedBytes.end()) {
-    s->unsavedTotal -= own->second;
-    s->unsavedBytes.erase(own);
-  }
+  s->unsavedBytes.erase(key);
   s->userFileBytes = WithUnsaved(after, -unsaved);
   return true;
 }
@@ -148,22 +145,18 @@ bool TSettings::ChargeUserFileBytes(const std::string& key, int64_t valueBytes, 
   const int64_t fileBytes = 2 * valueBytes;  // the value and, from the next game save, its backup
   if (valueBytes > 0) {
     if (s->userFileBytes == TSection::kUncounted) s->userFileBytes = CountUserFileBytes(*s);
-    std::string why = UserFileRefusal(key, WithUnsaved(s->userFileBytes, s->unsavedTotal + fileBytes));
+    std::string why = UserFileRefusal(key, WithUnsaved(s->userFileBytes, s->UnsavedTotal() + fileBytes));
     if (!why.empty()) {
       if (refusal) *refusal = std::move(why);
       return false;
     }
   }
   s->unsavedBytes[key] += fileBytes;
-  s->unsavedTotal += fileBytes;
   return true;
 }
 
 void TSettings::SettleUserFileBytes(const std::string& key, size_t baseBytes) {
   TSection* s = FindSection(mCurrentUser);
   if (!s) return;
-  int64_t& own = s->unsavedBytes[key];
-  s->unsavedTotal -= own;
-  own = 2 * static_cast<int64_t>(baseBytes);
-  s->unsavedTotal += own;
+  s->unsavedBytes[key] = 2 * static_cast<int64_t>(baseBytes);
 }
