@@ -90,7 +90,7 @@ TEST(StringTable, TheShippedTableNamesTheGame) {
   table.LoadStringsFrom((testing_support::SourceDir() / "assets/strings.xml").string());
   EXPECT_EQ(table.GetString("gamename"), "Kestrivon 2. Velloran");
   // Texts that a number follows keep their closing space through the condensing.
-  EXPECT_EQ(table.GetString("report_total"), "Total: ");
+  EXPECT_EQ(table.GetString("report_total"), "Restaurant income: ");
   EXPECT_EQ(table.GetString("left_stages"), "Stages left: ");
 }
 

@@ -1,8 +1,8 @@
 // Both build rooms played to the end of their task lists by a bot that does what a player
 // can: it reads the task on the strip, bins the rubbish by clicks, scrubs the stain with
 // the brush from the shop, buys only what glows with the money in the purse, and plays a
-// day whenever there is nothing more to do in the room (a new group of tasks starts when
-// the player comes back from a day; days also earn the money). Joe's room first, then the
+// day whenever there is nothing more to do in the room (a finished group starts the next
+// at once; days earn the money the purchases need). Joe's room first, then the
 // saloon, bought with what Joe's days earned. Each room's chef's rating must reach its
 // full six stars, and the next day's results card must show them all. A save of Joe's
 // room written on its earlier task list is played the same way after a restart.

@@ -22,9 +22,14 @@ constexpr float kCountDelay = 1.0f;
 
 }  // namespace
 
-int64_t ReportCountStep(int64_t total, float dt) {
-  const int64_t half = total / 2;
-  return static_cast<int64_t>(std::trunc(static_cast<float>(half) * dt));
+// Half the total a second, with the fraction of a unit carried over: truncated anew at
+// every update, a small total (under 30 a second at 60 updates) never moved, and the
+// report kept showing "+$0", or what one long frame had counted, while it paid the whole.
+int64_t ReportCountStep(int64_t total, float dt, double& carry) {
+  carry += static_cast<double>(total) / 2.0 * static_cast<double>(dt);
+  const double step = std::trunc(carry);
+  carry -= step;
+  return static_cast<int64_t>(step);
 }
 
 CReportWindow::CReportWindow(const std::string& name) { SetResultName(name); }
@@ -70,7 +75,7 @@ void CReportWindow::Update(float dt) {
     ++countingAt_;
     return;
   }
-  const int64_t step = ReportCountStep(total_, dt);
+  const int64_t step = ReportCountStep(total_, dt, countCarry_);
   if (left - step > 0) {
     cell.SetRemaining(static_cast<int32_t>(left - step));
     CountUp(step);

@@ -16,9 +16,9 @@
 #include "game/screens/dialogs/popup.h"
 #include "game/screens/results/report_cell.h"
 
-// How much one update counts: half the total per second, truncated, so that a small
-// total at a high frame rate may not move at all (closing still pays all of it).
-int64_t ReportCountStep(int64_t total, float dt);
+// How much one update counts: half the total per second. The part of a unit not yet
+// counted is kept in `carry` for the next update.
+int64_t ReportCountStep(int64_t total, float dt, double& carry);
 
 class CReportWindow : public CPopup {
  public:
@@ -68,4 +68,5 @@ class CReportWindow : public CPopup {
   int64_t counted_ = 0;
   int64_t total_ = 0;
   float timer_ = 0.0f;
+  double countCarry_ = 0.0;
 };

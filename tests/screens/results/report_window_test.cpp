@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "game/screens/dialogs/confirm_menu.h"
 #include "game/screens/results/report_window.h"
 #include "tests/screens/results/stats_dialog_fixture.h"
@@ -21,14 +23,30 @@ CReportWindow* OpenReport(const std::string& name = "joe") {
 
 }  // namespace
 
-TEST(ReportCountStep, CountsHalfTheTotalASecondTruncated) {
+// Whatever the total, the count reaches it about two seconds after it starts, at any
+// frame rate: a small total at 60 updates a second once stood still at "+$0" (or where
+// one long frame had left it) while closing paid all of it.
+TEST_F(StatsDialogTest, TheCountReachesTheWholeTotalInAboutTwoSecondsWhateverItIs) {
   struct Case {
-    int64_t total;
+    int deposit;
     float dt;
-    int64_t step;
   };
-  const Case cases[] = {{1000, 1.0f / 60.0f, 8}, {100, 1.0f / 60.0f, 0}, {1, 1.0f / 240.0f, 0}, {4000, 0.5f, 1000}};
-  for (const Case& c : cases) EXPECT_EQ(ReportCountStep(c.total, c.dt), c.step) << c.total << " at " << c.dt;
+  const Case cases[] = {{1, 1.0f / 60.0f},    {100, 1.0f / 60.0f},  {113, 1.0f / 60.0f},
+                        {113, 1.0f / 240.0f}, {1000, 1.0f / 60.0f}, {4000, 0.5f}};
+  for (const Case& c : cases) {
+    Own("joe", 0, 0, 0, 0, c.deposit);
+    CReportWindow* report = OpenReport();
+    float elapsed = 0.0f;
+    while (elapsed < 1.0f + 2.2f && !report->IsCountDone()) {
+      report->Update(c.dt);
+      elapsed += c.dt;
+    }
+    EXPECT_TRUE(report->IsCountDone()) << c.deposit << " at " << c.dt << ": counted " << report->GetCounted();
+    EXPECT_EQ(report->GetCounted(), c.deposit) << c.dt;
+    EXPECT_EQ(TextOf(report->Cells()[0]->GetAnimator(), "profit_text"), "$" + std::to_string(c.deposit)) << c.dt;
+    EXPECT_GE(elapsed, 1.0f + 1.5f) << c.deposit << " at " << c.dt << " counted too fast to be seen";
+    CloseWindow(report->GetFader());
+  }
 }
 
 TEST_F(StatsDialogTest, OwnedRestaurantsGetRows72ApartAndTheCountEndsOnTheTotal) {
@@ -58,16 +76,15 @@ TEST_F(StatsDialogTest, OwnedRestaurantsGetRows72ApartAndTheCountEndsOnTheTotal)
   CloseWindow(report->GetFader());
 }
 
-// A total of 100 at 60 updates a second counts trunc(50 / 60) = 0 a step: the count
-// stands still, and closing pays the whole 100 all the same.
-TEST_F(StatsDialogTest, ASmallTotalAtAHighFrameRateDoesNotCountYetIsPaidInFull) {
+// A click while the count is under way pays the whole total, not what was counted.
+TEST_F(StatsDialogTest, AClickBeforeTheCountEndsPaysTheWholeTotal) {
   Own("joe", 2, 2, 0, 0, 100);
   progress_->mMoney = 5.0f;
   CReportWindow* report = OpenReport();
-  for (int i = 0; i < 600; ++i) report->Update(1.0f / 60.0f);
-  EXPECT_EQ(report->GetCounted(), 0);
+  for (int i = 0; i < 90; ++i) report->Update(1.0f / 60.0f);
+  EXPECT_GT(report->GetCounted(), 0);
+  EXPECT_LT(report->GetCounted(), 100);
   EXPECT_FALSE(report->IsCountDone());
-  EXPECT_EQ(TextOf(report->Cells()[0]->GetAnimator(), "profit_text"), "+$0");
   Settle();
   Click(512, 384);
   EXPECT_EQ(progress_->mMoney, 105.0f);
