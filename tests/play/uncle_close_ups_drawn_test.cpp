@@ -2,7 +2,8 @@
 // them in their frame, read back from the screen in the started engine: a close cross
 // drawn on the frame closes its close-up when clicked; the frame's words lie clear of
 // every piece the close-up draws, whatever angle a turnable part starts at; and a chair
-// part held turned over its place looks unlike the part fitted there.
+// part held turned over its place looks unlike the part fitted there. And the safe's
+// gold key, once turned in its lock, shows there.
 
 #include <gtest/gtest.h>
 
@@ -201,6 +202,36 @@ TEST_F(UncleCloseUps, AChairPartHeldTurnedOverItsPlaceLooksUnlikeItFitted) {
     ASSERT_EQ(quest_->GetHand(), nullptr);
     Settle(3);
   }
+}
+
+TEST_F(UncleCloseUps, TheGoldKeyTurnedInTheSafesLockShowsThere) {
+  constexpr uint32_t kGold = 0xFFF3A712;
+  quest_->NextTask("4");
+  quest_->SwitchView("safe");
+  Send(TInputEvent::MouseMove, 200, 300);
+  Settle();
+  CEntity* lock = Entity("safe_lock");
+  ASSERT_TRUE(lock && lock->GetModel());
+  const TBatchImage& hole = *lock->GetModel();
+  const TPoint corner = quest_->GetCurrentView()->ToScreenPoint(TPoint(hole.x, hole.y));
+  const auto goldInTheLock = [&](const std::vector<uint32_t>& screen) {
+    int gold = 0;
+    for (int y = corner.y; y < corner.y + hole.height; ++y)
+      for (int x = corner.x; x < corner.x + hole.width; ++x)
+        gold += ui_test::NearColour(ui_test::ScreenPixel(screen, x, y), kGold) ? 1 : 0;
+    return gold;
+  };
+  EXPECT_EQ(goldInTheLock(ui_test::ReadBackScreen("uncle_safe_locked")), 0);
+
+  CEntity* key = Entity("key_gold");
+  ASSERT_NE(key, nullptr);
+  key->TakeToHand();
+  const TPoint middle = quest_->GetCurrentView()->ToScreenPoint(lock->ModelCentre());
+  Click(middle.x, middle.y);
+  ASSERT_EQ(quest_->GetValue("screen", "unlocked"), "true");
+  Send(TInputEvent::MouseMove, 200, 300);
+  Settle();
+  EXPECT_GT(goldInTheLock(ui_test::ReadBackScreen("uncle_safe_unlocked")), 150) << "no key shows in the lock";
 }
 
 }  // namespace
