@@ -247,8 +247,9 @@ class QuestContentCheck : public GameStart {
       EXPECT_TRUE(Inside(opening, drawnFrame)) << "the view " << Describe(opening) << " leaves its frame";
       if (frame->AreCaptionsShown())
         for (const char* name : {"text_LBC", "text_RBC"}) {
+          // A caption model may be a picture instead (the chair's frame covers its cross so).
           auto* caption = CastByTag<CText>(look.GetModel(name));
-          ASSERT_NE(caption, nullptr) << name;
+          if (!caption) continue;
           const int32_t bottom =
               static_cast<int32_t>(look.GetHandleVector(std::string(name) + ".pos").y) + caption->Style().boxHeight / 2;
           EXPECT_LE(bottom, panelTop) << "caption '" << name << "' ends at " << bottom << ", under the panel";

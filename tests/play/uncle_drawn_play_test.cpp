@@ -3,7 +3,7 @@
 // the mug's shadow gone with the mug; the broom above the quest panel; the panel's items
 // named in words, each name's bubble holding its word and gone once the pointer leaves
 // the item; the safe's keys clear of its dial and its pressed digits on its display;
-// and, while the uncle's machine runs, its lamps, gauges and fan still on screen and the
+// and, while the uncle's machine runs, its lamps still lit, its gauges and fan on screen and the
 // uncle's speech bubble clear of the close-up's skip tab; his bubble, while he gives the
 // fuse box's clue, clear of the board, the grid, the parts box and the lamp; the cellar's
 // torch ending in darkness, not in a hard-edged window; and every way's sign seen, the
@@ -259,6 +259,14 @@ TEST_F(UncleDrawn, WhileTheMachineRunsItsLampsGaugesAndFanStayAndTheBubbleClears
     const TPoint at = InCloseUp(part.x, part.y);
     EXPECT_FALSE(ui_test::NearColour(ui_test::ScreenPixel(running, at.x, at.y), kCream))
         << part.name << " vanished while the machine runs";
+  }
+  // Every lamp lit before the start stays lit while the gears turn: its bulb keeps its
+  // colour, whatever its glow does.
+  for (int lamp = 0; lamp < 8; ++lamp) {
+    const TPoint at = InCloseUp(200 + 64 * lamp, 108);
+    EXPECT_TRUE(ui_test::NearColour(ui_test::ScreenPixel(running, at.x, at.y), ui_test::ScreenPixel(quiet, at.x, at.y)))
+        << "lamp " << lamp + 1 << " went out when the machine started: " << std::hex
+        << ui_test::ScreenPixel(quiet, at.x, at.y) << " before, " << ui_test::ScreenPixel(running, at.x, at.y) << " after";
   }
 }
 

@@ -137,21 +137,31 @@ std::string BaseView(const std::string& view) {
   return view;
 }
 
+// A close-up whose frame closes on a click beside it: its cross is drawn on the frame
+// (the chair's, a pastime left by Skip or by mending it, shows none).
+bool ClosesOnAClickBeside(const std::string& view) { return view == kTank || view == "mechanizm"; }
+
+// The chair is a pastime: once its close-up is open, its parts are what it asks for.
+bool PastimesOwnPart(const std::string& view, const std::string& id) {
+  return view == "create_chair" && (id == "seat" || id == "backrest");
+}
+
 std::string Listed(const std::set<std::string>& ids) {
   std::string text;
   for (const std::string& id : ids) text += (text.empty() ? "" : ", ") + id;
   return text;
 }
 
-// The entity of the view a hint marker stands on: an exit on the middle of its first
-// area, anything else on its drawn part. From the top, a container's children before
-// the container, so an unseen outline under a thing (the brush's spot) is not taken for it.
-CEntity* MarkedEntity(const std::vector<CBaseEntity*>& entities, const CView& view, const TPoint& marked) {
+// The entities of the view a hint marker stands on: an exit on the middle of its first
+// area, anything else on its drawn part. Several may stand on one point (an unseen outline
+// under a thing, the crank's hub under its shadow, a chair part's place marker): each is
+// listed, from the top, a container's children before the container.
+void MarkedEntities(const std::vector<CBaseEntity*>& entities, const CView& view, const TPoint& marked,
+                    std::vector<CEntity*>* found) {
   for (auto it = entities.rbegin(); it != entities.rend(); ++it) {
     auto* entity = CastByTag<CEntity>(*it);
     if (!entity) continue;
-    if (auto* container = CastByTag<CContainer>(entity))
-      if (CEntity* inner = MarkedEntity(container->Children(), view, marked)) return inner;
+    if (auto* container = CastByTag<CContainer>(entity)) MarkedEntities(container->Children(), view, marked, found);
     TPoint at = entity->GetEntityPartPos();
     if (auto* arrow = CastByTag<CArrow>(entity); arrow && !arrow->Areas().empty()) {
       const TRect& area = arrow->Areas().front();
@@ -159,9 +169,8 @@ CEntity* MarkedEntity(const std::vector<CBaseEntity*>& entities, const CView& vi
     }
     // Near, not on: the apple and the leaf sway with the tree after the marker is set.
     const TPoint shown = view.ToScreenPoint(at);
-    if (std::abs(shown.x - marked.x) <= kSway && std::abs(shown.y - marked.y) <= kSway) return entity;
+    if (std::abs(shown.x - marked.x) <= kSway && std::abs(shown.y - marked.y) <= kSway) found->push_back(entity);
   }
-  return nullptr;
 }
 
 // Where the hint's arrow stands for each way's direction.
@@ -256,8 +265,15 @@ TNextAction UncleQuestBot::NextAction(CQuest& quest) {
   if (flag("crank_mount", "fitted")) return machine;
   if (flag("screen", "opened"))
     return lies("ruchka") ? TNextAction{"safe", {"ruchka"}} : TNextAction{"hall", {"machine", "crank_hub", "ruchka"}};
-  if (flag("screen", "unlocked"))
-    return {"safe", {"d0", "d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8", "d9", "dc", "screen"}};
+  if (flag("screen", "unlocked")) {
+    // The year on the room's picture, one digit after another; a wrong start is cleared first.
+    std::string typed = quest.GetValue("screen", "code");
+    if (typed == " ") typed.clear();
+    const std::string code = "1907";
+    if (typed.size() < code.size() && code.compare(0, typed.size(), typed) == 0)
+      return {"safe", {std::string("d") + code[typed.size()]}};
+    return {"safe", {"dc"}};
+  }
   if (!lies("key_gold")) return {"safe", {"safe_lock", "key_gold"}};
   if (lies("fish_meal") || lies("magnetthread")) return {"hall", {"fish_meal", "magnetthread"}};
   return {"room", {"tank", "key_gold", "fish_meal", "magnetthread"}};
@@ -271,11 +287,18 @@ void UncleQuestBot::CheckHint(CQuest& quest) {
   for (CBaseEffect* effect : quest.Effects().Live()) {
     auto* marker = CastByTag<CQuestHintEffect>(effect);
     if (!marker || marker->GetPoint().y >= kPanelTop) continue;  // the card of the item to use
-    CEntity* marked = MarkedEntity(searched->Entities(), *searched, marker->GetPoint());
-    const std::string id = marked ? marked->GetId() : "nothing";
-    if (!next.uses.count(id))
-      result_.faults.push_back(stage + ": the hint marked '" + id + "', which the next step (" + Listed(next.uses) +
-                               " in '" + next.view + "') does not use");
+    std::vector<CEntity*> marked;
+    MarkedEntities(searched->Entities(), *searched, marker->GetPoint(), &marked);
+    std::set<std::string> ids;
+    bool used = false;
+    for (CEntity* entity : marked) {
+      ids.insert(entity->GetId());
+      used = used || next.uses.count(entity->GetId()) || PastimesOwnPart(searched->GetName(), entity->GetId());
+    }
+    if (!used)
+      result_.faults.push_back(stage + ": the hint marked '" + (ids.empty() ? "nothing" : Listed(ids)) +
+                               "', which the next step (" + Listed(next.uses) + " in '" + next.view +
+                               "') does not use");
   }
   CViewArrow* pointing = CViewArrow::Current();
   CView* room = quest.GetCurrentView();
@@ -386,7 +409,9 @@ bool UncleQuestBot::OpenMachine(CQuest& quest) {
   if (!GoTo(quest, "hall")) return false;
   ClickEntity(quest, "machine");
   for (int i = 0; i < 200 && !(quest.GetChildView() && quest.GetViewBack()->IsAttached()); ++i) Frames(1);
-  return quest.GetChildView() && quest.GetViewBack()->IsAttached();
+  const bool open = quest.GetChildView() && quest.GetViewBack()->IsAttached();
+  if (open) AskInTheCloseUp(quest);
+  return open;
 }
 
 bool UncleQuestBot::OpenCloseUp(CQuest& quest, const std::string& room, const std::string& opener,
@@ -396,7 +421,18 @@ bool UncleQuestBot::OpenCloseUp(CQuest& quest, const std::string& room, const st
     ClickEntity(quest, opener);
   }
   for (int i = 0; i < 200 && !(quest.GetChildView() && quest.GetViewBack()->IsAttached()); ++i) Frames(1);
-  return quest.GetChildView() && quest.GetChildView()->GetName() == view && quest.GetViewBack()->IsAttached();
+  const bool open =
+      quest.GetChildView() && quest.GetChildView()->GetName() == view && quest.GetViewBack()->IsAttached();
+  if (open) AskInTheCloseUp(quest);
+  return open;
+}
+
+void UncleQuestBot::AskInTheCloseUp(CQuest& quest) {
+  // The fish tank is asked in play, while its gold key lies there (Move).
+  if (quest.GetHand() || !quest.GetChildView() || quest.GetChildView()->GetName() == kTank) return;
+  // Once a stage in each close-up, as a player new to it asks.
+  const std::string asked = quest.GetChildView()->GetName() + "@" + std::to_string(quest.GetTaskNumber());
+  if (closeUpsAsked_.insert(asked).second) PressHint(quest);
 }
 
 void UncleQuestBot::CloseCloseUp(CQuest& quest) {
@@ -463,9 +499,19 @@ void UncleQuestBot::PressHint(CQuest& quest) {
     ++result_.hints;
     bool shown = CViewArrow::Current() != nullptr;
     for (CBaseEffect* effect : quest.Effects().Live()) shown = shown || CastByTag<CQuestHintEffect>(effect);
-    // With an item in the hand the hint marks a place only where something here takes it.
-    if (!held && !shown)
-      result_.faults.push_back("stage " + StageName(quest.GetTaskNumber()) + ": the hint showed nothing");
+    // With an item in the hand the hint marks a place only where something here takes it;
+    // in a close-up whose next step lies elsewhere it may mark nothing, its cross showing
+    // the way out.
+    CView* closeUp = quest.GetChildView();
+    bool nextStepHere = false;
+    for (const std::string& id : NextAction(quest).uses) {
+      CEntity* used = Find(quest, id);
+      nextStepHere = nextStepHere || (used && used->GetView() == closeUp && used->GetLocation() == kEntityInView);
+    }
+    const bool wayOutShown = closeUp && !nextStepHere && ClosesOnAClickBeside(closeUp->GetName());
+    if (!held && !shown && !wayOutShown)
+      result_.faults.push_back("stage " + StageName(quest.GetTaskNumber()) + ": the hint showed nothing" +
+                               (closeUp ? " in '" + closeUp->GetName() + "'" : std::string()));
     if (shown) CheckHint(quest);
     Frames(kSettleFrames);
     return;
@@ -804,6 +850,8 @@ void UncleQuestBot::Move(CQuest& quest) {
         Frames(kSettleFrames);
       }
       if (quest.GetHand() == held) result_.faults.push_back("the safe's lock did not take its key");
+      // The key turned: the player asks what now, the keypad's first digit.
+      if (FlagFromText(quest.GetValue("screen", "unlocked"), false)) PressHint(quest);
     } else {
       RightClick(TPoint(600, 300));  // not wanted now: back it goes
       Frames(kSettleFrames);
@@ -905,6 +953,7 @@ TQuestPlayResult UncleQuestBot::PlayToCompletion(int frameBound) {
   result_ = TQuestPlayResult();
   frames_ = 0;
   coversSeen_.clear();
+  closeUpsAsked_.clear();
   tripAtStage_ = Between(1, 5);
   tourAtStage_ = Between(1, 3);
   chairAtStage_ = Between(1, 4);

@@ -5,7 +5,8 @@
 // and clicks towards what the card asks: the mug on the tray, the apple and the leaf,
 // the book in the cupboard, the crank on the machine's hub, the start button. Seeded,
 // it also tries what a new player tries: a held item on the wrong thing first, the
-// hint button, the close-up's skip and cross, a close-up opened early and shut again,
+// hint button (once a stage in every close-up it opens, and once the safe's key has
+// turned), the close-up's skip and cross, a close-up opened early and shut again,
 // and a trip out to the city map and back in. Once a run, at a seeded stage, it tours
 // the house: each room the main room's arrows lead to, entered and left through its own
 // arrow, the fish tank's close-up opened and shut, and the broom and the brush taken up
@@ -85,6 +86,8 @@ class UncleQuestBot {
   bool OpenMachine(CQuest& quest);
   bool OpenCloseUp(CQuest& quest, const std::string& room, const std::string& opener, const std::string& view);
   void CloseCloseUp(CQuest& quest);
+  // The hint pressed once a stage in each close-up opened.
+  void AskInTheCloseUp(CQuest& quest);
   void ClickEntity(CQuest& quest, const std::string& id);
   // The held item first on the wrong target, when one is named, which the uncle answers
   // with the wrong line; then on its target.
@@ -119,6 +122,7 @@ class UncleQuestBot {
   int tripAtStage_ = 0, tourAtStage_ = 0, chairAtStage_ = 0;
   TSafePointer<TWindow*> lastQuest_;
   std::set<std::string> coversSeen_;
+  std::set<std::string> closeUpsAsked_;  // "close-up@stage" where the hint was pressed
 };
 
 }  // namespace quest_bot

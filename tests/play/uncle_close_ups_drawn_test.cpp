@@ -1,0 +1,238 @@
+// The demo quest's close-ups (the fish tank, the machine, the chair) as the player sees
+// them in their frame, read back from the screen in the started engine: a close cross
+// drawn on the frame closes its close-up when clicked; the frame's words lie clear of
+// every piece the close-up draws, whatever angle a turnable part starts at; and a chair
+// part held turned over its place looks unlike the part fitted there. And the safe's
+// gold key, once turned in its lock, shows there.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "anim/core/handle.h"
+#include "anim/models/sprite_anim_model.h"
+#include "anim/models/text_model.h"
+#include "engine/assets/batch.h"
+#include "game/world/container.h"
+#include "game/world/rotable_entity.h"
+#include "game/world/view_back.h"
+#include "tests/play/uncle_quest_bot.h"
+#include "tests/play/uncle_quest_fixture.h"
+#include "tests/ui/screen_snapshot.h"
+
+namespace uncle_test {
+namespace {
+
+struct TCloseUp {
+  const char* view;
+  const char* room;
+  const char* opener;
+};
+// Every close-up of the quest, with the room and the thing a click opens it from.
+const TCloseUp kCloseUps[] = {
+    {"lock_vid", "room", "tank"}, {"mechanizm", "hall", "machine"}, {"create_chair", "hall", "chair_pile"}};
+
+constexpr uint32_t kCrossRed = 0xFFE4572E;  // the close cross's disc on the frame's corner
+constexpr int kCrossReach = 14;
+
+class UncleCloseUps : public UncleInTheEngine {
+ protected:
+  void Settle(int frames = 25) {
+    for (int i = 0; i < frames; ++i) RunEngineFrame();
+  }
+  bool Open(const TCloseUp& closeUp) {
+    quest_->SwitchView(closeUp.room);
+    Settle();
+    CEntity* opener = Entity(closeUp.opener);
+    TPoint at;
+    if (!opener || !quest_bot::UncleQuestBot::PointOn(*opener, &at)) return false;
+    Click(at.x, at.y);
+    RunFramesUntil([&] { return quest_->GetChildView() && quest_->GetViewBack()->IsAttached(); });
+    Send(TInputEvent::MouseMove, 1010, 700);
+    Settle();
+    return quest_->GetChildView() && quest_->GetChildView()->GetName() == closeUp.view;
+  }
+  // Where the frame's picture puts its close cross: on the border's top-right corner.
+  TPoint CrossPlace() {
+    CAnimator& look = quest_->GetViewBack()->GetFrameAnimator();
+    const TVec2 centre = look.GetHandleVector("pos.h");
+    auto* back = CastByTag<CSpriteAnimModel>(look.GetModel("back"));
+    return TPoint(static_cast<int>(centre.x + back->GetWidth() * 0.5f - 15.0f),
+                  static_cast<int>(centre.y - back->GetHeight() * 0.5f + 30.0f));
+  }
+  void SetFrameLevel(const char* handle, float level) {
+    if (CFloatHandle* found = AsFloatHandle(quest_->GetViewBack()->GetFrameAnimator().GetHandle(handle)))
+      found->SetValue(level);
+  }
+};
+
+TEST_F(UncleCloseUps, ACloseCrossDrawnOnTheFrameClosesItsCloseUp) {
+  int crosses = 0;
+  for (const TCloseUp& closeUp : kCloseUps) {
+    SCOPED_TRACE(closeUp.view);
+    ASSERT_TRUE(Open(closeUp));
+    const std::vector<uint32_t> screen = ui_test::ReadBackScreen(std::string("uncle_close_up_") + closeUp.view);
+    const TPoint cross = CrossPlace();
+    int red = 0;
+    for (int y = cross.y - kCrossReach; y <= cross.y + kCrossReach; ++y)
+      for (int x = cross.x - kCrossReach; x <= cross.x + kCrossReach; ++x)
+        red += ui_test::NearColour(ui_test::ScreenPixel(screen, x, y), kCrossRed) ? 1 : 0;
+    if (red < 40) {  // no cross drawn: nothing promises a way out there
+      quest_->GetViewBack()->Close();
+      Settle();
+      continue;
+    }
+    ++crosses;
+    Click(cross.x, cross.y);
+    RunFramesUntil([&] { return quest_->GetChildView() == nullptr; });
+    EXPECT_EQ(quest_->GetChildView(), nullptr) << "its cross is drawn and a click on it leaves it open";
+    if (quest_->GetChildView()) quest_->GetViewBack()->Close();
+    Settle();
+  }
+  EXPECT_GT(crosses, 0) << "no close-up draws its cross";
+}
+
+// The frame's words, read from the screen with and without them, against every piece the
+// close-up draws: a turnable part at each angle it may start at (0, 90 or 180 degrees).
+TEST_F(UncleCloseUps, TheFramesWordsLieClearOfEveryPieceAtEveryStartAngle) {
+  for (const TCloseUp& closeUp : kCloseUps) {
+    SCOPED_TRACE(closeUp.view);
+    ASSERT_TRUE(Open(closeUp));
+    CViewBack* frame = quest_->GetViewBack();
+    if (!frame->AreCaptionsShown()) {
+      frame->Close();
+      Settle();
+      continue;
+    }
+    const std::vector<uint32_t> worded = ui_test::ReadBackScreen(std::string("uncle_words_") + closeUp.view);
+    for (const char* caption : {"text_LBC.trans", "text_RBC.trans"}) SetFrameLevel(caption, 0.0f);
+    Settle(2);
+    const std::vector<uint32_t> bare = ui_test::ReadBackScreen(std::string("uncle_words_off_") + closeUp.view);
+    for (const char* caption : {"text_LBC.trans", "text_RBC.trans"}) SetFrameLevel(caption, 1.0f);
+
+    CView* view = quest_->GetChildView();
+    std::vector<CDrawableEntity*> pieces;
+    for (CBaseEntity* base : view->Entities()) {
+      auto* piece = CastByTag<CDrawableEntity>(base);
+      if (!piece || !piece->IsDrawn() || !piece->GetModel() || !piece->GetModel()->textured) continue;
+      pieces.push_back(piece);
+      if (auto* container = CastByTag<CContainer>(piece))
+        for (CBaseEntity* inner : container->Children())
+          if (auto* child = CastByTag<CDrawableEntity>(inner);
+              child && child->IsDrawn() && child->GetModel() && child->GetModel()->textured)
+            pieces.push_back(child);
+    }
+    for (CDrawableEntity* piece : pieces) {
+      const TBatchImage& model = *piece->GetModel();
+      // A turnable part is drawn about its own point; its picture record keeps its place.
+      auto* turnable = CastByTag<CRotableEntity>(piece);
+      const TPoint centre = view->ToScreenPoint(turnable ? turnable->GetEntityPartPos() : piece->ModelCentre());
+      std::vector<TRect> shapes{TRect(centre.x - model.width / 2, centre.y - model.height / 2,
+                                      centre.x + model.width / 2, centre.y + model.height / 2)};
+      if (turnable)  // lying on end
+        shapes.push_back(TRect(centre.x - model.height / 2, centre.y - model.width / 2, centre.x + model.height / 2,
+                               centre.y + model.width / 2));
+      for (const TRect& shape : shapes) {
+        int ink = 0;
+        for (int y = std::max(0, shape.top); y < std::min(768, shape.bottom); ++y)
+          for (int x = std::max(0, shape.left); x < std::min(1024, shape.right); ++x)
+            ink += ui_test::NearColour(ui_test::ScreenPixel(worded, x, y), ui_test::ScreenPixel(bare, x, y)) ? 0 : 1;
+        EXPECT_EQ(ink, 0) << "the frame's words run across '" << piece->GetId() << "' drawn over (" << shape.left
+                          << ", " << shape.top << ")-(" << shape.right << ", " << shape.bottom << ")";
+      }
+    }
+    frame->Close();
+    Settle();
+  }
+}
+
+// A part held over its place at a wrong angle, against the same part fitted there: the
+// player must see the difference in the place's picture.
+TEST_F(UncleCloseUps, AChairPartHeldTurnedOverItsPlaceLooksUnlikeItFitted) {
+  ASSERT_TRUE(Open(kCloseUps[2]));
+  CView* bench = quest_->GetChildView();
+  for (const char* id : {"seat", "backrest"}) {
+    SCOPED_TRACE(id);
+    auto* part = CastByTag<CRotableEntity>(Entity(id));
+    const TBatchImage* place = bench->GetLayer(id);
+    ASSERT_TRUE(part && place);
+    const TPoint home = bench->ToScreenPoint(TPoint(place->x + place->width / 2, place->y + place->height / 2));
+    const TPoint corner = bench->ToScreenPoint(TPoint(place->x, place->y));
+    const TRect area(corner.x, corner.y, corner.x + place->width, corner.y + place->height);
+    const TPoint lying = bench->ToScreenPoint(part->GetEntityPartPos());
+    Click(lying.x, lying.y);
+    ASSERT_EQ(quest_->GetHand(), part);
+    Send(TInputEvent::MouseMove, home.x, home.y);
+    RunEngineFrame();
+    // Held upright on its place's middle, the part is drawn just where it lies once fitted.
+    std::vector<uint32_t> upright;
+    std::vector<std::pair<int32_t, std::vector<uint32_t>>> turned;
+    for (int32_t angle : {90, 180, 0}) {
+      for (int turns = 0; part->GetAngle() != angle && turns < 4; ++turns) {
+        Send(TInputEvent::RightDown, home.x, home.y);
+        Send(TInputEvent::RightUp, home.x, home.y);
+        RunEngineFrame();
+      }
+      ASSERT_EQ(part->GetAngle(), angle);
+      Settle(3);
+      std::vector<uint32_t> screen =
+          ui_test::ReadBackScreen(std::string("uncle_chair_") + id + "_" + std::to_string(angle));
+      if (angle == 0) {
+        upright = std::move(screen);
+      } else {
+        turned.emplace_back(angle, std::move(screen));
+      }
+    }
+    const int placePixels = (area.right - area.left) * (area.bottom - area.top);
+    for (const auto& [angle, screen] : turned) {
+      int differ = 0;
+      for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+          differ +=
+              ui_test::NearColour(ui_test::ScreenPixel(screen, x, y), ui_test::ScreenPixel(upright, x, y)) ? 0 : 1;
+      EXPECT_GE(differ * 4, placePixels) << "held at " << angle << " degrees over its place it looks fitted: " << differ
+                                         << " of " << placePixels << " pixels differ";
+    }
+    // Laid down on the bench where it lay, the hand free for the next.
+    Send(TInputEvent::MouseMove, lying.x, lying.y);
+    Click(lying.x, lying.y);
+    Settle(3);
+    ASSERT_EQ(quest_->GetHand(), nullptr);
+    Settle(3);
+  }
+}
+
+TEST_F(UncleCloseUps, TheGoldKeyTurnedInTheSafesLockShowsThere) {
+  constexpr uint32_t kGold = 0xFFF3A712;
+  quest_->NextTask("4");
+  quest_->SwitchView("safe");
+  Send(TInputEvent::MouseMove, 200, 300);
+  Settle();
+  CEntity* lock = Entity("safe_lock");
+  ASSERT_TRUE(lock && lock->GetModel());
+  const TBatchImage& hole = *lock->GetModel();
+  const TPoint corner = quest_->GetCurrentView()->ToScreenPoint(TPoint(hole.x, hole.y));
+  const auto goldInTheLock = [&](const std::vector<uint32_t>& screen) {
+    int gold = 0;
+    for (int y = corner.y; y < corner.y + hole.height; ++y)
+      for (int x = corner.x; x < corner.x + hole.width; ++x)
+        gold += ui_test::NearColour(ui_test::ScreenPixel(screen, x, y), kGold) ? 1 : 0;
+    return gold;
+  };
+  EXPECT_EQ(goldInTheLock(ui_test::ReadBackScreen("uncle_safe_locked")), 0);
+
+  CEntity* key = Entity("key_gold");
+  ASSERT_NE(key, nullptr);
+  key->TakeToHand();
+  const TPoint middle = quest_->GetCurrentView()->ToScreenPoint(lock->ModelCentre());
+  Click(middle.x, middle.y);
+  ASSERT_EQ(quest_->GetValue("screen", "unlocked"), "true");
+  Send(TInputEvent::MouseMove, 200, 300);
+  Settle();
+  EXPECT_GT(goldInTheLock(ui_test::ReadBackScreen("uncle_safe_unlocked")), 150) << "no key shows in the lock";
+}
+
+}  // namespace
+}  // namespace uncle_test
