@@ -244,6 +244,8 @@ TEST_P(TextFit, EveryIngredientNameStaysOnItsOrderCardAndOffItsIcon) {
   }
 }
 
+// Every tool's name and price in its place in the shop, with a caption's margin, and its
+// name again in the hint of the tool bought and hung on the rack.
 TEST_P(TextFit, EveryToolsNameAndPriceStaysInItsPlaceInTheShopAndOffItsPicture) {
   const std::string restaurant = GetParam();
   {
@@ -258,6 +260,12 @@ TEST_P(TextFit, EveryToolsNameAndPriceStaysInItsPlaceInTheShopAndOffItsPicture) 
       const TBox picture = DrawnBounds(shown.GetModel(layer));
       // The shop's texts: the name, then the price.
       ASSERT_EQ(tool->Pictures().size(), 3u);
+      // Bought, the tool hangs on the rack without them, and a pointer resting on it shows
+      // the localised text of its entity's id: the same name.
+      const auto* name = CastByTag<CText>(tool->Pictures()[1]);
+      ASSERT_NE(name, nullptr);
+      const std::string entity = tool->GetName().substr(0, tool->GetName().find(':'));
+      EXPECT_EQ(Localize(entity), name->GetText()) << "the hint of the bought " << entity << " on the rack";
       for (size_t i : {1u, 2u}) {
         const std::string place = (i == 1 ? "_" : "__") + layer;
         const TBatchImage* room = build_->GetLayer("tools." + place);
@@ -266,7 +274,9 @@ TEST_P(TextFit, EveryToolsNameAndPriceStaysInItsPlaceInTheShopAndOffItsPicture) 
         ASSERT_NE(text, nullptr);
         const TBox box = text_fit::CentredBox(text->pos.GetValue(), static_cast<float>(room->width),
                                               static_cast<float>(room->height));
-        ExpectTextFits(restaurant + " tools shop " + place, *text, text->GetText(), box, picture);
+        // The room's right end lies just inside the border of the shop's cell.
+        ExpectTextFits(restaurant + " tools shop " + place, *text, text->GetText(),
+                       box.Inset(kCaptionMarginX, kCaptionMarginY), picture);
       }
     }
   }
