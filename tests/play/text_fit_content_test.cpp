@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
@@ -406,11 +407,14 @@ TEST_P(TextFit, EveryTasksStrikeThroughCrossesEveryLineOfItsLabel) {
   }
 }
 
+// The marks by which a name points at the icon on its left or on its right.
+constexpr char kPointsLeft[] = "\u2039", kPointsRight[] = "\u203A";
+
 // The appliance pop-up's caption: the name of every appliance the restaurant has (one at
 // the saloon, two at Joe's: every count of appliances a day has), on the bubble, off
-// every icon, and where it reads as what it is: with one appliance its name stands right
-// beside or under the icon, lined up with it; with more it is centred across the row of
-// icons, naming none of them.
+// every icon, and plainly the name of its own icon: right beside or under it, with no
+// other icon as near, or pointing (a leading "‹" or a trailing "›") at the first icon on
+// that side, which is its own, right beside it. A name between two icons names either.
 TEST_P(TextFit, TheAppliancePopupsNameStaysOnItsBubbleAndByItsIcons) {
   const std::string restaurant = GetParam();
   level_test::FakeDayHost host;
@@ -441,8 +445,8 @@ TEST_P(TextFit, TheAppliancePopupsNameStaysOnItsBubbleAndByItsIcons) {
   auto middle = [](float low, float high) { return (low + high) / 2; };
   // The room left between two boxes along one axis (negative when they overlap on it).
   auto gap = [](float lowEnd, float highStart) { return highStart - lowEnd; };
-  for (const auto& entry : popup->GetEntries()) {
-    const std::string name = Localize(entry->type);
+  for (size_t k = 0; k < popup->GetEntries().size(); ++k) {
+    const std::string name = Localize(popup->GetEntries()[k]->type);
     SCOPED_TRACE(restaurant + " appliance pop-up with " + std::to_string(icons.size()) + " appliances: " + name);
     for (const TBox& icon : icons) ExpectTextFits("the appliance pop-up", *caption, name, bubble, icon);
     const std::vector<TBox> lines = text_fit::DrawnLines(*caption, name);
@@ -451,19 +455,43 @@ TEST_P(TextFit, TheAppliancePopupsNameStaysOnItsBubbleAndByItsIcons) {
     for (const TBox& line : lines)
       text = {std::min(text.left, line.left), std::min(text.top, line.top), std::max(text.right, line.right),
               std::max(text.bottom, line.bottom)};
-    const float across = middle(text.left, text.right) - middle(row.left, row.right);
-    const float down = middle(text.top, text.bottom) - middle(row.top, row.bottom);
-    if (icons.size() == 1) {
-      const bool beside =
-          std::abs(down) <= kLabelAlign && std::max(gap(row.right, text.left), gap(text.right, row.left)) <= kLabelGap;
-      const bool under = std::abs(across) <= kLabelAlign && gap(row.bottom, text.top) <= kLabelGap;
-      EXPECT_TRUE(beside || under) << "\"" << name << "\" at " << text.Describe()
-                                   << " is neither lined up beside nor under its icon " << row.Describe();
+    const TBox& own = icons[k];
+    const float across = middle(text.left, text.right) - middle(own.left, own.right);
+    const float down = middle(text.top, text.bottom) - middle(own.top, own.bottom);
+    // How far an icon stands from the name: beside it on its line, or under it.
+    auto distance = [&](const TBox& icon) {
+      if (std::abs(middle(text.top, text.bottom) - middle(icon.top, icon.bottom)) <= kLabelAlign)
+        return std::max(gap(icon.right, text.left), gap(text.right, icon.left));
+      if (std::abs(middle(text.left, text.right) - middle(icon.left, icon.right)) <= kLabelAlign)
+        return std::max(gap(icon.bottom, text.top), gap(text.bottom, icon.top));
+      return 1e9f;
+    };
+    const bool pointsLeft = name.rfind(kPointsLeft, 0) == 0;
+    const bool pointsRight =
+        name.size() >= std::strlen(kPointsRight) &&
+        name.compare(name.size() - std::strlen(kPointsRight), std::string::npos, kPointsRight) == 0;
+    if (pointsLeft || pointsRight) {
+      // The name points at the first icon on its side, which must be its own, right beside it.
+      const TBox* pointed = nullptr;
+      for (const TBox& icon : icons)
+        if (std::abs(down) <= kLabelAlign + (own.bottom - own.top) / 2 &&
+            (pointsLeft ? icon.right <= text.left && (!pointed || icon.right > pointed->right)
+                        : icon.left >= text.right && (!pointed || icon.left < pointed->left)))
+          pointed = &icon;
+      EXPECT_EQ(pointed, &own) << "\"" << name << "\" at " << text.Describe() << " points at another icon than its "
+                               << own.Describe();
+      EXPECT_LE(distance(own), kLabelGap)
+          << "\"" << name << "\" at " << text.Describe() << " lies far from its icon " << own.Describe();
     } else {
-      EXPECT_LE(std::abs(across), kLabelAlign)
-          << "\"" << name << "\" at " << text.Describe() << " is not centred across its icons " << row.Describe();
-      EXPECT_LE(std::max(gap(row.bottom, text.top), gap(text.bottom, row.top)), kLabelGap)
-          << "\"" << name << "\" at " << text.Describe() << " lies far from its icons " << row.Describe();
+      // A plain name is its icon's label: right beside or under it, and no other icon as near.
+      EXPECT_LE(distance(own), kLabelGap)
+          << "\"" << name << "\" at " << text.Describe() << " is neither lined up beside nor under its icon "
+          << own.Describe() << " (" << across << ", " << down << " off it)";
+      for (const TBox& icon : icons)
+        if (&icon != &own)
+          EXPECT_GT(distance(icon), kLabelGap)
+              << "\"" << name << "\" at " << text.Describe() << " stands as near another icon " << icon.Describe()
+              << " as its own " << own.Describe() << ": it names either";
     }
   }
 }
