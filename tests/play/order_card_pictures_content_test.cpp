@@ -1,11 +1,13 @@
 // Everything an order card draws lies inside its card: with the real pictures, for every
 // dish of both restaurants, the ingredient icons and the pictures of every cooking step
-// (the appliance and the ingredients waiting for it) stay inside the card's drawn frame;
+// (the appliance and the ingredients waiting for it, also when a click on their middle
+// hangs them on the pointer) stay inside the card's drawn frame;
 // and the money a paid card sends up, in every form its payment takes, stays off the
 // cards above and below it for the whole of its flight.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "anim/models/sprite_anim_model.h"
@@ -16,6 +18,7 @@
 #include "game/level/orders/order_manager.h"
 #include "game/level/orders/order_templates.h"
 #include "game/level/orders/proc_item.h"
+#include "game/level/orders/proc_popup.h"
 #include "game/world/effects/money_string.h"
 #include "tests/level/fake_day_host.h"
 #include "tests/play/text_fit.h"
@@ -28,6 +31,19 @@ using text_fit::TBox;
 
 // The card's frame: its drawn outline is 3 pixels wide and starts 1.5 pixels in.
 constexpr float kCardBorder = 4.5f;
+
+// The box round every picture `animator` draws.
+TBox PicturesOf(CAnimator& animator) {
+  animator.Update(0.0f);
+  TBox all{1e9f, 1e9f, -1e9f, -1e9f};
+  for (CHandle* model : animator.Models())
+    if (const auto* picture = CastByTag<CSpriteAnimModel>(model);
+        picture && picture->GetSprite() && picture->GetSprite()->GetTexture().IsSet())
+      if (const TBox drawn = DrawnBounds(model); !drawn.Empty())
+        all = {std::min(all.left, drawn.left), std::min(all.top, drawn.top), std::max(all.right, drawn.right),
+               std::max(all.bottom, drawn.bottom)};
+  return all;
+}
 
 // Fails the running test for every picture of `animator` drawn past `card`.
 void ExpectPicturesInside(const std::string& site, CAnimator& animator, const TBox& card) {
@@ -68,7 +84,27 @@ TEST_P(OrderCardPictures, EveryPictureACardDrawsLiesInsideItsCard) {
       if (auto* step = CastByTag<Proc>(item.get())) {
         ++steps;
         if (step->GetAnimator()) ExpectPicturesInside(site + " step", *step->GetAnimator(), card);
-        if (step->GetIcon()) ExpectPicturesInside(site + " waiting ingredients", step->GetIcon()->GetAnimator(), card);
+        if (CProcIcon* icon = step->GetIcon()) {
+          ExpectPicturesInside(site + " waiting ingredients", icon->GetAnimator(), card);
+          // A click on their middle opens the appliance pop-up and hangs them on the pointer,
+          // right of and below it: they still lie on their card. (A click near their far
+          // corner drops them past it: the hang is longer than the card has room for.)
+          const TBox rest = PicturesOf(icon->GetAnimator());
+          CProcPopup* popup = manager.GetPopup();
+          ASSERT_NE(popup, nullptr);
+          for (const TVec2 click : {TVec2((rest.left + rest.right) / 2, (rest.top + rest.bottom) / 2)}) {
+            game.OnMouseMove(TPoint(static_cast<int>(click.x), static_cast<int>(click.y)));
+            popup->SetStep(step);
+            popup->Show(click.x, click.y);
+            popup->Update(0.0f);
+            ExpectPicturesInside(site + " waiting ingredients hung on a click at (" + std::to_string(int(click.x)) +
+                                     ", " + std::to_string(int(click.y)) + ")",
+                                 icon->GetAnimator(), card);
+            popup->Hide();
+            popup->Update(0.0f);
+            popup->Update(0.0f);
+          }
+        }
       }
     }
   }
