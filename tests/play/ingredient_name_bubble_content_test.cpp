@@ -1,7 +1,8 @@
 // An ingredient's name bubble, opened by a click on a table ingredient no order wants,
-// leaves the ingredient in sight: on each restaurant's table, for every ingredient and
-// wherever on its picture the click falls, the bubble drawn with the name lies clear of
-// the picture, and on the screen.
+// leaves the table's foods in sight: on each restaurant's table, for every food a dish
+// can need and wherever on its picture the click falls, the bubble drawn with the name
+// lies clear of the picture of every such food, the one clicked and its neighbours, and
+// on the screen. A bubble stays two seconds, long enough to hide the next food wanted.
 
 #include <gtest/gtest.h>
 
@@ -67,40 +68,55 @@ class IngredientNameBubble : public GameStart, public testing::WithParamInterfac
   void SetUp() override { Start(1920, 1080); }  // windowed 1024×768
 };
 
-TEST_P(IngredientNameBubble, LeavesEveryIngredientOfTheTableInSight) {
+TEST_P(IngredientNameBubble, LeavesEveryFoodOfTheTableInSight) {
   const std::string restaurant = GetParam();
   level_test::FakeDayHost host;
   host.location = restaurant;
   CGame game;
   game.LoadLevel(restaurant, &host);
   ASSERT_FALSE(game.GetPlaces().empty());
+  // Every food a dish of the day can need, on its place of the table.
+  struct TFood {
+    std::string place;
+    CIngridient* ingredient;
+    TPicture picture;
+  };
+  std::vector<TFood> foods;
   for (const auto& place : game.GetPlaces()) {
     CIngridient* ingredient = place->SpawnIngredient();
     ASSERT_NE(ingredient, nullptr) << place->GetId();
-    const TPicture picture = PictureOf(*ingredient);
-    ASSERT_FALSE(picture.opaque.Empty()) << place->GetId();
+    const auto& dishes = game.GetOrderManager().GetTemplates();
+    if (std::none_of(dishes.begin(), dishes.end(),
+                     [ingredient](const auto& dish) { return dish->UsesType(ingredient->GetType()); }))
+      continue;
+    foods.push_back({place->GetId(), ingredient, PictureOf(*ingredient)});
+    ASSERT_FALSE(foods.back().picture.opaque.Empty()) << place->GetId();
+  }
+  ASSERT_GT(foods.size(), 1u);
+  for (const TFood& clicked : foods) {
     int covered = 0;
     std::string first;
-    for (const TPoint& click : picture.clicks) {
+    for (const TPoint& click : clicked.picture.clicks) {
       game.ClearEffects();
       game.OnMouseMove(click);
-      ingredient->hintShown = false;
-      game.ShowIngredientHint(ingredient);
+      clicked.ingredient->hintShown = false;
+      game.ShowIngredientHint(clicked.ingredient);
       const std::vector<CBaseEffect*> effects = game.GetEffects().Live();
       auto* hint = effects.empty() ? nullptr : CastByTag<CIngrHint>(effects.back());
-      ASSERT_NE(hint, nullptr) << place->GetId();
+      ASSERT_NE(hint, nullptr) << clicked.place;
       const TBox bubble = DrawnBubble(*hint);
 
       ASSERT_FALSE(bubble.Empty());
       const TBox screen{0, 0, 1024, 768};
       EXPECT_TRUE(screen.Contains(bubble))
-          << place->GetId() << ": the bubble " << bubble.Describe() << " leaves the screen";
-      if (bubble.Overlaps(picture.opaque) && covered++ == 0)
-        first = "a click at (" + std::to_string(click.x) + ", " + std::to_string(click.y) + ") puts the bubble " +
-                bubble.Describe() + " over the picture " + picture.opaque.Describe();
+          << clicked.place << ": the bubble " << bubble.Describe() << " leaves the screen";
+      for (const TFood& food : foods)
+        if (bubble.Overlaps(food.picture.opaque) && covered++ == 0)
+          first = "a click at (" + std::to_string(click.x) + ", " + std::to_string(click.y) + ") puts the bubble " +
+                  bubble.Describe() + " over the " + food.place + " at " + food.picture.opaque.Describe();
     }
-    EXPECT_EQ(covered, 0) << restaurant << "'s " << place->GetId() << ": " << first << " (" << covered << " of "
-                          << picture.clicks.size() << " clicks)";
+    EXPECT_EQ(covered, 0) << restaurant << "'s " << clicked.place << ": " << first << " (" << covered
+                          << " covered foods over " << clicked.picture.clicks.size() << " clicks)";
   }
   game.ClearEffects();
 }

@@ -92,10 +92,18 @@ inline TBox GlyphInk(const TFontSize& size, const TGlyph& glyph) {
   return ink.Empty() ? TBox{} : ink;
 }
 
-// The screen rectangle of the ink of each line of `text` as the model would draw it;
-// empty when the text fits no size of the font (nothing is drawn then).
-inline std::vector<TBox> DrawnLines(const CText& model, const std::string& text) {
-  std::vector<TBox> lines;
+// One line of a text as drawn: the ink of its letters, and the band of its lower-case
+// letters without ascenders or descenders (the ink of an "x" on the line), where a pen
+// stroke through the line reads as striking it out. In screen pixels.
+struct TDrawnLine {
+  TBox ink;
+  TBox xBand;
+};
+
+// Each line of `text` as the model would draw it; empty when the text fits no size of
+// the font (nothing is drawn then).
+inline std::vector<TDrawnLine> DrawnLineBands(const CText& model, const std::string& text) {
+  std::vector<TDrawnLine> lines;
   TTextStyle style = model.Style();
   std::string plain = text;
   if (plain.find("<b>") != std::string::npos) style.bold = 1;
@@ -108,6 +116,8 @@ inline std::vector<TBox> DrawnLines(const CText& model, const std::string& text)
   const TVec2 scale = model.scale.GetVector();
   const float left = std::trunc(model.pos.GetValue().x) - static_cast<float>(layout->textureWidth / 2) * scale.x;
   const float top = std::trunc(model.pos.GetValue().y) - static_cast<float>(layout->textureHeight / 2) * scale.y;
+  const TGlyph* x = size->FindGlyph(u'x');
+  const TBox xInk = x ? GlyphInk(*size, *x) : TBox{};
   std::map<int32_t, TBox> byRow;
   for (const TGlyphQuad& quad : layout->quads) {
     const TBox ink = GlyphInk(*size, *quad.glyph);
@@ -122,7 +132,16 @@ inline std::vector<TBox> DrawnLines(const CText& model, const std::string& text)
       row->second.bottom = std::max(row->second.bottom, drawn.bottom);
     }
   }
-  for (const auto& [y, box] : byRow) lines.push_back(box);
+  for (const auto& [y, box] : byRow)
+    lines.push_back({box, {box.left, top + (y + xInk.top) * scale.y, box.right, top + (y + xInk.bottom) * scale.y}});
+  return lines;
+}
+
+// The screen rectangle of the ink of each line of `text` as the model would draw it;
+// empty when the text fits no size of the font (nothing is drawn then).
+inline std::vector<TBox> DrawnLines(const CText& model, const std::string& text) {
+  std::vector<TBox> lines;
+  for (const TDrawnLine& line : DrawnLineBands(model, text)) lines.push_back(line.ink);
   return lines;
 }
 

@@ -7,11 +7,14 @@
 // the dialogs' texts (the sale dialog, the player list, the confirmation, information and
 // mode dialogs, the map's restaurant card, the results card and the financial report),
 // the appliance pop-up's name under its icons and the map's and the quest's menu captions.
+// A caption keeps clear of the light strip painted over its button's face or its
+// dialog's header, measured from the picture's own pixels.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
@@ -78,52 +81,121 @@ constexpr float kLabelGap = 12.0f, kLabelAlign = 4.0f;
 // a caption reads cramped long before it touches the face's edge.
 constexpr float kCaptionMarginX = 6.0f, kCaptionMarginY = 1.0f;
 
-// The face of a button as drawn: the run of the face's colour (the colour at the
-// picture's centre) through the centre, across and down, the light strip over the face
-// counted as face. In screen pixels, where the picture is drawn.
-TBox FaceOf(const CHandle* model) {
+// The picture a sprite model draws, read from its file (its cell of an atlas page), and
+// the screen rectangle it is drawn in; false (a test failure) when the model has no picture.
+bool PictureOf(const CHandle* model, TImage* image, TBox* drawn) {
   const auto* picture = CastByTag<CSpriteAnimModel>(model);
   const TSprite* sprite = picture ? picture->GetSprite() : nullptr;
   if (!sprite || !sprite->GetTexture().IsSet()) {
     ADD_FAILURE() << "no sprite or texture";
-    return {};
+    return false;
   }
   std::string file = sprite->GetTexture()->GetName();
   if (file.find('.') == std::string::npos) file += ".png";
-  TImage image;
-  if (!DecodeImageFile((testing_support::SourceDir() / file).string(), &image)) {
+  TImage page;
+  if (!DecodeImageFile((testing_support::SourceDir() / file).string(), &page)) {
     ADD_FAILURE() << "no picture " << file;
-    return {};
+    return false;
   }
+  // A picture of an atlas is its cell of the page.
+  const TRect cell = sprite->GetSourceRect();
+  if (cell.left < 0 || cell.top < 0 || cell.right > page.width || cell.bottom > page.height ||
+      cell.right <= cell.left || cell.bottom <= cell.top) {
+    ADD_FAILURE() << "the picture's cell lies off its page " << file;
+    return false;
+  }
+  image->width = cell.right - cell.left, image->height = cell.bottom - cell.top;
+  image->rgba.resize(static_cast<size_t>(image->width) * image->height * 4);
+  for (int y = 0; y < image->height; ++y)
+    std::copy_n(&page.rgba[(static_cast<size_t>(cell.top + y) * page.width + cell.left) * 4], image->width * 4,
+                &image->rgba[static_cast<size_t>(y) * image->width * 4]);
+  *drawn = DrawnBounds(model);
+  return true;
+}
+
+// The light strip painted over the face of a button colours the face this much nearer
+// white.
+constexpr float kFaceLight = 0.35f;
+
+// Whether a pixel shows the face's colour, or with `lit` the face under its light strip.
+bool IsFaceColour(const uint8_t* pixel, const uint8_t* face, bool lit) {
+  const float light = lit ? kFaceLight : 0.0f;
+  bool near = pixel[3] > 200;
+  for (int c = 0; c < 3; ++c) near = near && std::abs(pixel[c] - (face[c] + (255 - face[c]) * light)) <= 24;
+  return near;
+}
+
+// The face of a button as drawn: the run of the face's colour (the colour at the
+// picture's centre) through the centre, across and down, the light strip over the face
+// counted as face. In screen pixels, where the picture is drawn.
+TBox FaceOf(const CHandle* model) {
+  TImage image;
+  TBox drawn;
+  if (!PictureOf(model, &image, &drawn)) return {};
   auto at = [&image](int x, int y) { return &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4]; };
   const uint8_t* face = at(image.width / 2, image.height / 2);
   auto isFace = [face](const uint8_t* pixel) {
-    for (float light : {0.0f, 0.35f}) {  // the face, and the face under the light strip
-      bool near = pixel[3] > 200;
-      for (int c = 0; c < 3; ++c) near = near && std::abs(pixel[c] - (face[c] + (255 - face[c]) * light)) <= 24;
-      if (near) return true;
-    }
-    return false;
+    return IsFaceColour(pixel, face, false) || IsFaceColour(pixel, face, true);
   };
   int left = image.width / 2, right = left, top = image.height / 2, bottom = top;
   while (left > 0 && isFace(at(left - 1, image.height / 2))) --left;
   while (right + 1 < image.width && isFace(at(right + 1, image.height / 2))) ++right;
   while (top > 0 && isFace(at(image.width / 2, top - 1))) --top;
   while (bottom + 1 < image.height && isFace(at(image.width / 2, bottom + 1))) ++bottom;
-  const TBox drawn = DrawnBounds(model);
   const float sx = (drawn.right - drawn.left) / image.width, sy = (drawn.bottom - drawn.top) / image.height;
   return {drawn.left + left * sx, drawn.top + top * sy, drawn.left + (right + 1) * sx, drawn.top + (bottom + 1) * sy};
 }
 
-// The caption of a button on its face, with a margin all round.
+// The light strip painted over a face: every pixel of the picture in the colour of the
+// face lit, as one rectangle in screen pixels; empty when the face has none. The face is
+// the colour the picture shows at the screen point `on`.
+TBox LightOf(const CHandle* model, TVec2 on) {
+  TImage image;
+  TBox drawn;
+  if (!PictureOf(model, &image, &drawn)) return {};
+  const float sx = (drawn.right - drawn.left) / image.width, sy = (drawn.bottom - drawn.top) / image.height;
+  const int fx = std::clamp(static_cast<int>((on.x - drawn.left) / sx), 0, image.width - 1);
+  const int fy = std::clamp(static_cast<int>((on.y - drawn.top) / sy), 0, image.height - 1);
+  const uint8_t* face = &image.rgba[(static_cast<size_t>(fy) * image.width + fx) * 4];
+  TBox light{1e9f, 1e9f, -1e9f, -1e9f};
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (const uint8_t* pixel = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+          IsFaceColour(pixel, face, true) && !IsFaceColour(pixel, face, false))
+        light = {std::min(light.left, float(x)), std::min(light.top, float(y)), std::max(light.right, x + 1.0f),
+                 std::max(light.bottom, y + 1.0f)};
+  if (light.Empty()) return {};
+  return {drawn.left + light.left * sx, drawn.top + light.top * sy, drawn.left + light.right * sx,
+          drawn.top + light.bottom * sy};
+}
+
+// Fails the running test for every line of `text` that comes within `margin` of the
+// light strip `light`.
+void ExpectClearOfLight(const std::string& site, const CText& model, const std::string& text, const TBox& light,
+                        float margin) {
+  if (light.Empty()) return;
+  for (const TBox& line : text_fit::DrawnLines(model, text))
+    EXPECT_FALSE(line.Overlaps(light.Inset(-margin, -margin)))
+        << site << ": \"" << text << "\" drawn at " << line.Describe() << " comes within " << margin
+        << " pixels of the light strip at " << light.Describe();
+}
+
+// The caption of a button on its face, with a margin all round, and clear of the light
+// strip painted over the face by the same margin: letters touching the strip read as
+// squeezed between it and the face's edge.
 template <class T>
 void ExpectCaptionOnFace(const std::string& site, CButton<T>& button) {
   button.GetAnimator().Update(0.0f);
   const auto* caption = CastByTag<CText>(button.GetAnimator().GetModel("text"));
   ASSERT_NE(caption, nullptr) << site;
-  const TBox face = FaceOf(button.GetAnimator().GetModel("button"));
+  const CHandle* picture = button.GetAnimator().GetModel("button");
+  const TBox face = FaceOf(picture);
   ASSERT_FALSE(face.Empty()) << site;
   ExpectTextFits(site, *caption, caption->GetText(), face.Inset(kCaptionMarginX, kCaptionMarginY));
+  const TBox drawn = DrawnBounds(picture);
+  ExpectClearOfLight(site, *caption, caption->GetText(),
+                     LightOf(picture, TVec2((drawn.left + drawn.right) / 2, (drawn.top + drawn.bottom) / 2)),
+                     kCaptionMarginY + text_fit::kTextMargin);
 }
 
 // Each restaurant's build room opened: its offers, its tools and its cooking days.
@@ -173,6 +245,8 @@ TEST_P(TextFit, EveryIngredientNameStaysOnItsOrderCardAndOffItsIcon) {
   }
 }
 
+// Every tool's name and price in its place in the shop, with a caption's margin, and its
+// name again in the hint of the tool bought and hung on the rack.
 TEST_P(TextFit, EveryToolsNameAndPriceStaysInItsPlaceInTheShopAndOffItsPicture) {
   const std::string restaurant = GetParam();
   {
@@ -187,6 +261,12 @@ TEST_P(TextFit, EveryToolsNameAndPriceStaysInItsPlaceInTheShopAndOffItsPicture) 
       const TBox picture = DrawnBounds(shown.GetModel(layer));
       // The shop's texts: the name, then the price.
       ASSERT_EQ(tool->Pictures().size(), 3u);
+      // Bought, the tool hangs on the rack without them, and a pointer resting on it shows
+      // the localised text of its entity's id: the same name.
+      const auto* name = CastByTag<CText>(tool->Pictures()[1]);
+      ASSERT_NE(name, nullptr);
+      const std::string entity = tool->GetName().substr(0, tool->GetName().find(':'));
+      EXPECT_EQ(Localize(entity), name->GetText()) << "the hint of the bought " << entity << " on the rack";
       for (size_t i : {1u, 2u}) {
         const std::string place = (i == 1 ? "_" : "__") + layer;
         const TBatchImage* room = build_->GetLayer("tools." + place);
@@ -195,7 +275,9 @@ TEST_P(TextFit, EveryToolsNameAndPriceStaysInItsPlaceInTheShopAndOffItsPicture) 
         ASSERT_NE(text, nullptr);
         const TBox box = text_fit::CentredBox(text->pos.GetValue(), static_cast<float>(room->width),
                                               static_cast<float>(room->height));
-        ExpectTextFits(restaurant + " tools shop " + place, *text, text->GetText(), box, picture);
+        // The room's right end lies just inside the border of the shop's cell.
+        ExpectTextFits(restaurant + " tools shop " + place, *text, text->GetText(),
+                       box.Inset(kCaptionMarginX, kCaptionMarginY), picture);
       }
     }
   }
@@ -252,12 +334,37 @@ TEST_P(TextFit, TheStrikeThroughOfATaskKeepsToItsTextFrame) {
 // picture) and left of the area the task list lays its cards in (from x 250), in the
 // panel's own pixels, where the task list places its tasks.
 const TBox kStripFreeEnd{151, 25, 250, 111};
+// The room a task's label keeps from the strip's edges beyond the common margin: a label
+// against the strip's frame reads as cut off by it.
+constexpr float kStripMargin = 4.0f;
+
+// The middle of the pen stroke a picture draws, column by column: for each drawn column
+// the stroke's ink covers, the middle of its ink there, in screen pixels.
+std::map<int, float> StrokeMiddles(const CHandle* model) {
+  std::map<int, float> middles;
+  TImage image;
+  TBox drawn;
+  if (!PictureOf(model, &image, &drawn)) return middles;
+  const float sx = (drawn.right - drawn.left) / image.width, sy = (drawn.bottom - drawn.top) / image.height;
+  for (int x = 0; x < image.width; ++x) {
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.height; ++y)
+      if (image.rgba[(static_cast<size_t>(y) * image.width + x) * 4 + 3] > 128) {
+        if (top < 0) top = y;
+        bottom = y + 1;
+      }
+    if (top >= 0)
+      middles[static_cast<int>(std::floor(drawn.left + (x + 0.5f) * sx))] = drawn.top + (top + bottom) / 2.0f * sy;
+  }
+  return middles;
+}
 
 // Every task of the room's task list, its own groups' and the cash groups', struck out
-// where the strip shows it: the label stays in the strip's free end, and the stroke runs
-// through the ink of every line of the label, across each line's whole width. A label of
-// more lines than the one stroke can serve is struck between its lines, or over one of
-// them only.
+// where the strip shows it: the label stays in the strip's free end with a margin from
+// its edges, and the pen stroke crosses every line of the label across its
+// whole width, through the middle third of the height of its lower-case letters in every
+// column: a stroke along the foot of the letters reads as underlining them, one over
+// their tops as a line above them, and one between two lines strikes neither.
 TEST_P(TextFit, EveryTasksStrikeThroughCrossesEveryLineOfItsLabel) {
   const std::string restaurant = GetParam();
   CTaskManager* tasks = build_room::TasksOf(build_);
@@ -273,27 +380,41 @@ TEST_P(TextFit, EveryTasksStrikeThroughCrossesEveryLineOfItsLabel) {
     shown.Update(0.0f);
     const auto* label = CastByTag<CText>(shown.GetModel("itext"));
     ASSERT_NE(label, nullptr);
-    const TBox strike = DrawnBounds(shown.GetModel("line"));
-    ASSERT_FALSE(strike.Empty());
-    const float stroke = (strike.top + strike.bottom) / 2;
+    const std::map<int, float> stroke = StrokeMiddles(shown.GetModel("line"));
+    ASSERT_FALSE(stroke.empty());
     const std::string site = restaurant + " task " + task->GetId() + " \"" + label->GetText() + "\"";
-    ExpectTextFits(site, *label, label->GetText(), kStripFreeEnd);
-    const std::vector<TBox> lines = text_fit::DrawnLines(*label, label->GetText());
-    for (const TBox& line : lines) {
-      EXPECT_TRUE(stroke > line.top && stroke < line.bottom)
-          << site << ": the strike at y " << stroke << " misses the line drawn at " << line.Describe();
-      EXPECT_TRUE(strike.left <= line.left && strike.right >= line.right)
-          << site << ": the strike " << strike.Describe() << " does not reach across the line drawn at "
-          << line.Describe();
+    ExpectTextFits(site, *label, label->GetText(), kStripFreeEnd.Inset(kStripMargin, kStripMargin));
+    for (const text_fit::TDrawnLine& line : text_fit::DrawnLineBands(*label, label->GetText())) {
+      // The middle third of the lower-case letters' height.
+      const float third = (line.xBand.bottom - line.xBand.top) / 3;
+      const float high = line.xBand.top + third, low = line.xBand.bottom - third;
+      int missing = 0, outside = 0;
+      float worst = (high + low) / 2;
+      for (int x = static_cast<int>(line.ink.left); x < static_cast<int>(std::ceil(line.ink.right)); ++x) {
+        const auto middle = stroke.find(x);
+        if (middle == stroke.end()) {
+          ++missing;
+        } else if (middle->second < high || middle->second > low) {
+          ++outside;
+          if (std::abs(middle->second - (high + low) / 2) > std::abs(worst - (high + low) / 2)) worst = middle->second;
+        }
+      }
+      EXPECT_EQ(missing, 0) << site << ": the strike leaves " << missing << " columns of the line drawn at "
+                            << line.ink.Describe() << " uncrossed";
+      EXPECT_EQ(outside, 0) << site << ": over " << outside << " columns the strike runs off the middle of the"
+                            << " lower-case letters (y " << high << " to " << low << "), as far as y " << worst;
     }
   }
 }
 
+// The marks by which a name points at the icon on its left or on its right.
+constexpr char kPointsLeft[] = "\u2039", kPointsRight[] = "\u203A";
+
 // The appliance pop-up's caption: the name of every appliance the restaurant has (one at
 // the saloon, two at Joe's: every count of appliances a day has), on the bubble, off
-// every icon, and where it reads as what it is: with one appliance its name stands right
-// beside or under the icon, lined up with it; with more it is centred across the row of
-// icons, naming none of them.
+// every icon, and plainly the name of its own icon: right beside or under it, with no
+// other icon as near, or pointing (a leading "‹" or a trailing "›") at the first icon on
+// that side, which is its own, right beside it. A name between two icons names either.
 TEST_P(TextFit, TheAppliancePopupsNameStaysOnItsBubbleAndByItsIcons) {
   const std::string restaurant = GetParam();
   level_test::FakeDayHost host;
@@ -324,8 +445,8 @@ TEST_P(TextFit, TheAppliancePopupsNameStaysOnItsBubbleAndByItsIcons) {
   auto middle = [](float low, float high) { return (low + high) / 2; };
   // The room left between two boxes along one axis (negative when they overlap on it).
   auto gap = [](float lowEnd, float highStart) { return highStart - lowEnd; };
-  for (const auto& entry : popup->GetEntries()) {
-    const std::string name = Localize(entry->type);
+  for (size_t k = 0; k < popup->GetEntries().size(); ++k) {
+    const std::string name = Localize(popup->GetEntries()[k]->type);
     SCOPED_TRACE(restaurant + " appliance pop-up with " + std::to_string(icons.size()) + " appliances: " + name);
     for (const TBox& icon : icons) ExpectTextFits("the appliance pop-up", *caption, name, bubble, icon);
     const std::vector<TBox> lines = text_fit::DrawnLines(*caption, name);
@@ -334,19 +455,43 @@ TEST_P(TextFit, TheAppliancePopupsNameStaysOnItsBubbleAndByItsIcons) {
     for (const TBox& line : lines)
       text = {std::min(text.left, line.left), std::min(text.top, line.top), std::max(text.right, line.right),
               std::max(text.bottom, line.bottom)};
-    const float across = middle(text.left, text.right) - middle(row.left, row.right);
-    const float down = middle(text.top, text.bottom) - middle(row.top, row.bottom);
-    if (icons.size() == 1) {
-      const bool beside =
-          std::abs(down) <= kLabelAlign && std::max(gap(row.right, text.left), gap(text.right, row.left)) <= kLabelGap;
-      const bool under = std::abs(across) <= kLabelAlign && gap(row.bottom, text.top) <= kLabelGap;
-      EXPECT_TRUE(beside || under) << "\"" << name << "\" at " << text.Describe()
-                                   << " is neither lined up beside nor under its icon " << row.Describe();
+    const TBox& own = icons[k];
+    const float across = middle(text.left, text.right) - middle(own.left, own.right);
+    const float down = middle(text.top, text.bottom) - middle(own.top, own.bottom);
+    // How far an icon stands from the name: beside it on its line, or under it.
+    auto distance = [&](const TBox& icon) {
+      if (std::abs(middle(text.top, text.bottom) - middle(icon.top, icon.bottom)) <= kLabelAlign)
+        return std::max(gap(icon.right, text.left), gap(text.right, icon.left));
+      if (std::abs(middle(text.left, text.right) - middle(icon.left, icon.right)) <= kLabelAlign)
+        return std::max(gap(icon.bottom, text.top), gap(text.bottom, icon.top));
+      return 1e9f;
+    };
+    const bool pointsLeft = name.rfind(kPointsLeft, 0) == 0;
+    const bool pointsRight =
+        name.size() >= std::strlen(kPointsRight) &&
+        name.compare(name.size() - std::strlen(kPointsRight), std::string::npos, kPointsRight) == 0;
+    if (pointsLeft || pointsRight) {
+      // The name points at the first icon on its side, which must be its own, right beside it.
+      const TBox* pointed = nullptr;
+      for (const TBox& icon : icons)
+        if (std::abs(down) <= kLabelAlign + (own.bottom - own.top) / 2 &&
+            (pointsLeft ? icon.right <= text.left && (!pointed || icon.right > pointed->right)
+                        : icon.left >= text.right && (!pointed || icon.left < pointed->left)))
+          pointed = &icon;
+      EXPECT_EQ(pointed, &own) << "\"" << name << "\" at " << text.Describe() << " points at another icon than its "
+                               << own.Describe();
+      EXPECT_LE(distance(own), kLabelGap)
+          << "\"" << name << "\" at " << text.Describe() << " lies far from its icon " << own.Describe();
     } else {
-      EXPECT_LE(std::abs(across), kLabelAlign)
-          << "\"" << name << "\" at " << text.Describe() << " is not centred across its icons " << row.Describe();
-      EXPECT_LE(std::max(gap(row.bottom, text.top), gap(text.bottom, row.top)), kLabelGap)
-          << "\"" << name << "\" at " << text.Describe() << " lies far from its icons " << row.Describe();
+      // A plain name is its icon's label: right beside or under it, and no other icon as near.
+      EXPECT_LE(distance(own), kLabelGap)
+          << "\"" << name << "\" at " << text.Describe() << " is neither lined up beside nor under its icon "
+          << own.Describe() << " (" << across << ", " << down << " off it)";
+      for (const TBox& icon : icons)
+        if (&icon != &own)
+          EXPECT_GT(distance(icon), kLabelGap)
+              << "\"" << name << "\" at " << text.Describe() << " stands as near another icon " << icon.Describe()
+              << " as its own " << own.Describe() << ": it names either";
     }
   }
 }
@@ -410,6 +555,8 @@ const DialogText kDialogTexts[] = {
     {"effects/statistic.xml", "chief___", {"Chief_rating"}, {}, true, "dialogs/statistic/"},
     {"effects/statistic.xml", "expert___", {"Expert_shapka"}, {}, true, "dialogs/statistic/"},
     {"effects/statistic.xml", "rating___", {"joe_rating", "western_rating"}, {}, true, "dialogs/statistic/"},
+    {"effects/reporter.xml", "report_caption", {"report_financial_report"}, {}, false, "reporter/"},
+    {"effects/reporter.xml", "continue_text", {"press"}, {}, false, "reporter/"},
     {"effects/mini_stats.xml", "stat_t", {"statistic"}, {}, false, "dialogs/mini_stats/"},
     {"effects/mini_stats.xml", "chief_t", {"Chief_rating"}, {}, false, "dialogs/mini_stats/"},
     {"effects/mini_stats.xml", "rating_t", {"joe_rating", "western_rating"}, {}, true, "dialogs/mini_stats/"},
@@ -421,7 +568,8 @@ const DialogText kDialogTexts[] = {
     {"effects/mini_stats.xml", "2order_t", {}, {0, kBiggestMoney}, true, "dialogs/mini_stats/"},
 };
 
-// Every dialog's texts stay inside their own frame and inside the dialog's picture.
+// Every dialog's texts stay inside their own frame and inside the dialog's picture, and
+// clear of a light strip painted on the dialog where they stand.
 TEST_F(TextFitDialogs, EveryDialogsTextStaysInsideItsFrameAndItsDialog) {
   for (const DialogText& entry : kDialogTexts) {
     SCOPED_TRACE(std::string(entry.file) + " " + entry.model);
@@ -453,8 +601,12 @@ TEST_F(TextFitDialogs, EveryDialogsTextStaysInsideItsFrameAndItsDialog) {
     std::vector<std::string> strings;
     for (const char* key : entry.keys) strings.push_back(Localize(key));
     for (int64_t amount : entry.amounts) strings.push_back(FormatMoneyText(Localize("money_template"), amount));
-    for (const std::string& shown : strings)
-      ExpectTextFits(entry.file, *text, entry.bold ? "<b>" + shown + "</b>" : shown, box);
+    const TBox light = LightOf(dialog.GetModel("back"), text->pos.GetValue());
+    for (const std::string& shown : strings) {
+      const std::string drawnText = entry.bold ? "<b>" + shown + "</b>" : shown;
+      ExpectTextFits(entry.file, *text, drawnText, box);
+      ExpectClearOfLight(entry.file, *text, drawnText, light, text_fit::kTextMargin + 1);
+    }
   }
 }
 
