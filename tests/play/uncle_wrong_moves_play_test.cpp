@@ -22,6 +22,7 @@
 #include "game/world/view_back.h"
 #include "tests/play/uncle_quest_bot.h"
 #include "tests/play/uncle_quest_fixture.h"
+#include "tests/ui/screen_snapshot.h"
 
 namespace uncle_test {
 namespace {
@@ -165,10 +166,34 @@ TEST_F(UncleWrongMoves, TheSilverKeyOnTheMagnetFallsBackAndTheGoldKeyCanStillBeF
   };
   CEntity* silver = Entity("key_silver");
   ASSERT_NE(silver, nullptr);
+  // The pixels the key changes inside its picture's box, drawn against hidden.
+  const auto seen = [&] {
+    RunEngineFrame();
+    const std::vector<uint32_t> shown = ui_test::ReadBackScreen("uncle_tank_key");
+    silver->SetDraw(false);
+    RunEngineFrame();
+    const std::vector<uint32_t> hidden = ui_test::ReadBackScreen("uncle_tank_key_hidden");
+    silver->SetDraw(true);
+    const TBatchImage& box = *silver->GetModel();
+    const TPoint centre = tank->ToScreenPoint(silver->GetEntityPartPos());
+    int changed = 0;
+    for (int y = centre.y - box.height / 2; y < centre.y + box.height / 2; ++y)
+      for (int x = centre.x - box.width / 2; x < centre.x + box.width / 2; ++x)
+        changed += ui_test::ScreenPixel(shown, x, y) != ui_test::ScreenPixel(hidden, x, y) ? 1 : 0;
+    return changed;
+  };
+  const int lying = seen();
+  ASSERT_GT(lying, 100);
   diveOnto("key_silver");
   for (int i = 0; i < 200 && silver->GetValue("catched") != "true"; ++i) RunEngineFrame();
   ASSERT_EQ(silver->GetValue("catched"), "true") << "the dive did not reach the silver key";
-  Settle(150);  // lifted to the top, where a key with no card has nowhere to go
+  Settle(30);  // on its way up, on the magnet
+  // Carried, the whole key shows beside the magnet (drawn over everything), as much of
+  // it as lay in the sand; behind the magnet, little more than half of it showed.
+  EXPECT_GE(seen(), lying) << "the carried key is hidden behind the magnet";
+  // Lifted to the top, where a key with no card has nowhere to go.
+  for (int i = 0; i < 300 && silver->GetValue("catched") == "true"; ++i) RunEngineFrame();
+  Settle(2);
   EXPECT_EQ(silver->GetValue("catched"), "false") << "the silver key stays on the magnet";
   EXPECT_EQ(silver->GetLocation(), kEntityInView);
   EXPECT_GT(silver->ModelCentre().y, tank->MagnetRange().bottom - 20) << "the silver key hangs in the water";
