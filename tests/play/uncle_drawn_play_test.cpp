@@ -6,8 +6,9 @@
 // and, while the uncle's machine runs, its lamps still lit, its gauges and fan on screen and the
 // uncle's speech bubble clear of the close-up's skip tab; his bubble, while he gives the
 // fuse box's clue, clear of the board, the grid, the parts box and the lamp; the cellar's
-// torch ending in darkness, not in a hard-edged window; and every way's sign seen, the
-// cellar's in the dark too.
+// torch ending in darkness, not in a hard-edged window; every way's sign seen, the
+// cellar's in the dark too, and none under the cursor of the pointer that came in; the
+// cellar's switch showing whether it is on.
 
 #include <gtest/gtest.h>
 
@@ -366,6 +367,63 @@ TEST_F(UncleDrawn, EveryWaysSignShowsWhereThePlayerComesIntoItsRoom) {
       EXPECT_GT(changed, model->width * model->height / 8) << "the sign '" << sign->GetId() << "' is not seen";
     }
   }
+}
+
+// The pointer that clicked a way into a room (on that way's sign, or the way's middle) rests there as the room opens,
+// its way cursor drawn from it down and right: no way sign of the room may lie under that cursor, or the player sees
+// two arrows on one spot, as in the cellar.
+TEST_F(UncleDrawn, NoWaySignOfARoomLiesUnderTheCursorOfThePointerThatCameIn) {
+  constexpr int kCursorSize = 32;
+  const auto signsOf = [](const CView& view, const std::string& way) {
+    std::vector<TRect> drawn;
+    for (CBaseEntity* base : view.Entities()) {
+      auto* sign = CastByTag<CEntity>(base);
+      const TBatchImage* model = sign ? sign->GetModel() : nullptr;
+      if (!model || sign->GetValue("way").empty() || (!way.empty() && sign->GetValue("way") != way)) continue;
+      const TPoint from = view.ToScreenPoint(TPoint(model->x, model->y));
+      drawn.emplace_back(from.x, from.y, from.x + model->width, from.y + model->height);
+    }
+    return drawn;
+  };
+  for (CView* from : quest_->Views()) {
+    for (CEntity* way : from->Arrows()) {
+      auto* arrow = CastByTag<CArrow>(way);
+      CView* room = quest_->GetView(way->GetValue("dest"));
+      if (!arrow || arrow->Areas().empty() || !room || room == from) continue;
+      SCOPED_TRACE(from->GetName() + " to " + room->GetName());
+      const TRect& area = arrow->Areas().front();
+      // Where the player clicks the way: its sign's middle and the way's middle.
+      std::vector<TPoint> clicked;
+      for (const TRect& sign : signsOf(*from, way->GetId()))
+        clicked.emplace_back((sign.left + sign.right) / 2, (sign.top + sign.bottom) / 2);
+      clicked.push_back(from->ToScreenPoint(TPoint((area.left + area.right) / 2, (area.top + area.bottom) / 2)));
+      for (const TPoint& at : clicked) {
+        const TRect cursor(at.x, at.y, at.x + kCursorSize, at.y + kCursorSize);
+        for (const TRect& sign : signsOf(*room, ""))
+          EXPECT_FALSE(cursor.left < sign.right && sign.left < cursor.right && cursor.top < sign.bottom &&
+                       sign.top < cursor.bottom)
+              << "a click at (" << at.x << ", " << at.y << ") leaves its cursor over the sign at (" << sign.left << ", "
+              << sign.top << ")";
+      }
+    }
+  }
+}
+
+// The cellar's switch turned on shows it: lever down and its lamp lit, another picture
+// than the one it is found with.
+TEST_F(UncleDrawn, TheCellarsSwitchShowsItIsOnOnceClicked) {
+  quest_->SwitchView("dark");
+  Settle(2);
+  CEntity* lever = Entity("switch");
+  ASSERT_NE(lever, nullptr);
+  const std::string off = lever->GetModel()->name;
+  const TPoint at = quest_->GetCurrentView()->ToScreenPoint(lever->ModelCentre());
+  Send(TInputEvent::MouseMove, at.x, at.y);
+  Settle(2);
+  Click(at.x, at.y);
+  Settle(2);
+  ASSERT_EQ(Entity("lamp"), nullptr) << "the click did not switch the light on";
+  EXPECT_NE(lever->GetModel()->name, off) << "the switch looks the same on and off";
 }
 
 }  // namespace

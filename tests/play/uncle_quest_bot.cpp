@@ -48,6 +48,7 @@ constexpr int kSettleFrames = 12;       // a player's look before the next click
 constexpr int kHintBound = 8;           // a player gives up asking after a few
 constexpr int kCursorSize = 32;         // the way cursors' pictures, drawn from the pointer down and right
 constexpr int kSignReach = 80;          // a way's sign stands at most this far from its area
+constexpr int kSignAim = 4;             // the hint's arrow over a sign: their centres this near
 constexpr char kTank[] = "lock_vid";    // the fish tank's close-up
 constexpr int kSway = 8;                // how far the tree's sway carries what hangs on it
 
@@ -184,21 +185,17 @@ const char* EdgeOf(const TVec2& at) {
   return "nowhere";
 }
 
-// True when the screen point lies on one of the way's areas or on its drawn sign.
-bool LiesOnTheWay(const CView& view, CEntity& way, const TPoint& screen) {
-  const auto inside = [&](const TRect& local) {
-    const TPoint from = view.ToScreenPoint(TPoint(local.left, local.top));
-    const TPoint to = view.ToScreenPoint(TPoint(local.right, local.bottom));
-    return screen.x >= from.x && screen.x < to.x && screen.y >= from.y && screen.y < to.y;
-  };
-  if (auto* arrow = CastByTag<CArrow>(&way))
-    for (const TRect& area : arrow->Areas())
-      if (inside(area)) return true;
+// True when the hint's arrow, standing at the screen point, lies over the way's drawn
+// sign: the arrow and the sign are the same picture, so a player reads the hint as
+// pointing at the sign only when the two centres meet. A point elsewhere on the way's
+// area showed as an arrow beside the sign, pointing at the wall.
+bool LiesOnTheWaysSign(const CView& view, CEntity& way, const TPoint& screen) {
   for (CBaseEntity* base : view.Entities()) {
     auto* sign = CastByTag<CEntity>(base);
-    const TBatchImage* model = sign ? sign->GetModel() : nullptr;
-    if (!model || sign->GetValue("way") != way.GetId() || !sign->IsDrawn()) continue;
-    if (inside(TRect(model->x, model->y, model->x + model->width, model->y + model->height))) return true;
+    if (!sign || sign->GetValue("way") != way.GetId() || !sign->IsDrawn() || !sign->GetAnimator()) continue;
+    const TVec2 drawn = sign->GetAnimator()->GetHandleVector("arrow.pos");
+    const TPoint centre = view.ToScreenPoint(TPoint(static_cast<int>(drawn.x), static_cast<int>(drawn.y)));
+    if (std::abs(centre.x - screen.x) <= kSignAim && std::abs(centre.y - screen.y) <= kSignAim) return true;
   }
   return false;
 }
@@ -325,10 +322,10 @@ void UncleQuestBot::CheckHint(CQuest& quest) {
     return;
   }
   // The arrow stands where the edge's hint arrow always stands: the way must be there.
-  if (!LiesOnTheWay(*room, *named, TPoint(static_cast<int>(at.x), static_cast<int>(at.y))))
+  if (!LiesOnTheWaysSign(*room, *named, TPoint(static_cast<int>(at.x), static_cast<int>(at.y))))
     result_.faults.push_back(stage + ": the hint's " + shown + " at (" + std::to_string(static_cast<int>(at.x)) + ", " +
-                             std::to_string(static_cast<int>(at.y)) + ") lies on neither the way '" + named->GetId() +
-                             "' nor its sign");
+                             std::to_string(static_cast<int>(at.y)) + ") stands beside the sign of the way '" +
+                             named->GetId() + "'");
 }
 
 void UncleQuestBot::CheckWaySign(CView& view, CEntity& way) {

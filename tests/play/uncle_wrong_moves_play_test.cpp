@@ -2,10 +2,12 @@
 // clicks through the program's input hook: a held item used where it does not belong
 // gets the uncle's word on what to do instead and stays in the hand; the fish biting the
 // thread get his word as they bite, not on the click that feeds them; a fuse piece goes
-// back into its box on a right click, and the way down takes clicks again; the pieces
+// back into its box on a right click, and the way back takes clicks again; the pieces
 // taken from the box are laid on the wires where the board's picture draws its cells.
 // The fish tank's close-up has its skip, as the other close-ups of puzzles have; the
-// silver key fished by mistake falls back, and the magnet still dives for the gold one.
+// silver key fished by mistake falls back with the uncle's word, and the magnet still
+// dives for the gold one; once that is on its card the close-up shuts. A fuse piece the
+// wires refuse gets his word too, and an item is held only where something takes it.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@
 #include "game/world/view_back.h"
 #include "tests/play/uncle_quest_bot.h"
 #include "tests/play/uncle_quest_fixture.h"
+#include "tests/ui/screen_snapshot.h"
 
 namespace uncle_test {
 namespace {
@@ -163,22 +166,58 @@ TEST_F(UncleWrongMoves, TheSilverKeyOnTheMagnetFallsBackAndTheGoldKeyCanStillBeF
   };
   CEntity* silver = Entity("key_silver");
   ASSERT_NE(silver, nullptr);
+  // The pixels the key changes inside its picture's box, drawn against hidden.
+  const auto seen = [&] {
+    RunEngineFrame();
+    const std::vector<uint32_t> shown = ui_test::ReadBackScreen("uncle_tank_key");
+    silver->SetDraw(false);
+    RunEngineFrame();
+    const std::vector<uint32_t> hidden = ui_test::ReadBackScreen("uncle_tank_key_hidden");
+    silver->SetDraw(true);
+    const TBatchImage& box = *silver->GetModel();
+    const TPoint centre = tank->ToScreenPoint(silver->GetEntityPartPos());
+    int changed = 0;
+    for (int y = centre.y - box.height / 2; y < centre.y + box.height / 2; ++y)
+      for (int x = centre.x - box.width / 2; x < centre.x + box.width / 2; ++x)
+        changed += ui_test::ScreenPixel(shown, x, y) != ui_test::ScreenPixel(hidden, x, y) ? 1 : 0;
+    return changed;
+  };
+  const int lying = seen();
+  ASSERT_GT(lying, 100);
   diveOnto("key_silver");
   for (int i = 0; i < 200 && silver->GetValue("catched") != "true"; ++i) RunEngineFrame();
   ASSERT_EQ(silver->GetValue("catched"), "true") << "the dive did not reach the silver key";
-  Settle(150);  // lifted to the top, where a key with no card has nowhere to go
+  Settle(30);  // on its way up, on the magnet
+  // Carried, the whole key shows beside the magnet (drawn over everything), as much of
+  // it as lay in the sand; behind the magnet, little more than half of it showed.
+  EXPECT_GE(seen(), lying) << "the carried key is hidden behind the magnet";
+  // Lifted to the top, where a key with no card has nowhere to go.
+  for (int i = 0; i < 300 && silver->GetValue("catched") == "true"; ++i) RunEngineFrame();
+  Settle(2);
   EXPECT_EQ(silver->GetValue("catched"), "false") << "the silver key stays on the magnet";
   EXPECT_EQ(silver->GetLocation(), kEntityInView);
   EXPECT_GT(silver->ModelCentre().y, tank->MagnetRange().bottom - 20) << "the silver key hangs in the water";
+  EXPECT_TRUE(Says("uncle_talk_aqua_key")) << "the wrong key sank again with no word";
+  // It lies in the sand as it lay before, not in its carried picture reaching under the floor.
+  const TBatchImage* sand = tank->GetLayer("sand");
+  ASSERT_NE(sand, nullptr);
+  EXPECT_EQ(silver->GetModel()->name, "key_silver");
+  // Where its picture is drawn: its centre, and half its height below.
+  EXPECT_LE(silver->GetEntityPartPos().y + silver->GetModel()->height / 2, sand->y + sand->height)
+      << "the dropped key is drawn under the tank's floor";
 
   TSafePointer<CEntity*> gold(Entity("key_gold"));
   ASSERT_TRUE(gold.IsSet());
   diveOnto("key_gold");
   for (int i = 0; i < 300 && gold.IsSet() && gold->GetLocation() == kEntityInView; ++i) RunEngineFrame();
   EXPECT_TRUE(gold.IsSet() && gold->GetLocation() != kEntityInView) << "the magnet did not fish the gold key";
+  // The tank's step is done once the key is on its card: its close-up shuts, as the
+  // machine's does once it ran.
+  RunFramesUntil([&] { return quest_->GetChildView() == nullptr; });
+  EXPECT_EQ(quest_->GetChildView(), nullptr) << "the tank stayed open after its key was fished";
 }
 
-TEST_F(UncleWrongMoves, ARightClickPutsAHeldFusePieceBackInItsBoxAndTheWayDownOpens) {
+TEST_F(UncleWrongMoves, ARightClickPutsAHeldFusePieceBackInItsBoxAndTheWayBackOpens) {
   quest_->SwitchView("wires");
   Settle();
   const TPoint box = On("box");
@@ -198,8 +237,8 @@ TEST_F(UncleWrongMoves, ARightClickPutsAHeldFusePieceBackInItsBoxAndTheWayDownOp
   EXPECT_EQ(piece->GetLocation(), kEntityInView);
   EXPECT_TRUE(piece->GetPosition() == stood) << "the piece went back elsewhere than it lay";
 
-  // With the hand empty the way down leads to the room again.
-  Click(512, 626);
+  // With the hand empty the way back leads to the room again.
+  Click(50, 310);
   RunFramesUntil([&] { return quest_->GetCurrentView() && quest_->GetCurrentView()->GetName() == "room"; });
   EXPECT_EQ(quest_->GetCurrentView()->GetName(), "room");
 }
@@ -237,6 +276,93 @@ TEST_F(UncleWrongMoves, FusePiecesTakenFromTheirBoxAreLaidOnTheWiresWhereTheBoar
     EXPECT_EQ(quest_->GetHand(), nullptr) << "the piece stayed in the hand on the drawn cell";
   }
   EXPECT_EQ(quest_->GetValue("bulb", "lit"), "true") << "the laid wires did not light the lamp";
+}
+
+// The fuse board refuses a corner where it does not bend a wire the way it points: on a
+// wire it would not bend, on a bare cell, on the start of a wire cut by its dot.
+TEST_F(UncleWrongMoves, AFusePieceTheWiresRefuseGetsTheUnclesWordAndStaysInTheHand) {
+  quest_->SwitchView("wires");
+  Settle();
+  CView* wires = quest_->GetCurrentView();
+  const TBatchImage* panel = wires->GetLayer("panel");
+  ASSERT_NE(panel, nullptr);
+  const TPoint box = On("box");
+  Click(box.x, box.y);  // opened
+  Settle();
+  const struct {
+    const char* what;
+    const char* piece;
+    int row, column;
+  } refused[] = {
+      {"an upward corner on the climbing red wire", "corner_lu", 4, 1},
+      {"a corner on a bare cell", "corner_rd", 4, 4},
+      {"a corner on the blue wire's start, cut off by its dot", "corner_rd", 8, 6},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    quest_->QuestTalk("uncle_talk_hello", "", "");
+    CEntity* piece = Entity(c.piece);
+    ASSERT_NE(piece, nullptr);
+    const TPoint at = On(c.piece);
+    Click(at.x, at.y);
+    Settle();
+    ASSERT_EQ(quest_->GetHand(), piece);
+    const TPoint cell =
+        wires->ToScreenPoint(TPoint(panel->x + 16 + c.column * 48 + 24, panel->y + 16 + c.row * 48 + 24));
+    Send(TInputEvent::MouseMove, cell.x, cell.y);
+    Settle(2);
+    Click(cell.x, cell.y);
+    Settle(2);
+    EXPECT_EQ(quest_->GetHand(), piece) << "the wires took the piece";
+    EXPECT_TRUE(Says("uncle_talk_wires_wrong")) << "the uncle said nothing of it";
+    Send(TInputEvent::RightDown, 600, 300);
+    Send(TInputEvent::RightUp, 600, 300);
+    Settle();
+    ASSERT_EQ(quest_->GetHand(), nullptr);
+  }
+}
+
+// An item a card waits for, clicked where it lies: in the player's hand only where
+// something in that room takes it; otherwise it goes to its card, from where the room
+// that uses it takes it. Held where nothing takes it, it kept every way shut (a way takes
+// no click with a full hand) until the player found the right click.
+TEST_F(UncleWrongMoves, AnItemTakenUpWhereNothingUsesItGoesToItsCard) {
+  const struct {
+    int stage;
+    const char* room;
+    const char* item;
+  } items[] = {
+      {1, "room", "cup"},       {3, "hall", "book"},   {4, "hall", "magnetthread"},
+      {4, "hall", "fish_meal"}, {4, "safe", "ruchka"},
+  };
+  for (const auto& c : items) {
+    SCOPED_TRACE(c.item);
+    ReachStage(c.stage);
+    quest_->SetValue("cupboard", "opened", "true");  // the book's shelf inside it
+    if (std::string(c.item) == "ruchka") {           // the safe open on its crank
+      quest_->SetValue("screen", "opened", "true");
+      Entity("ruchka")->SetDraw(true);
+    }
+    quest_->SwitchView(c.room);
+    Settle();
+    CEntity* item = Entity(c.item);
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->GetLocation(), kEntityInView);
+    const TPoint at = On(c.item);
+    Click(at.x, at.y);
+    Settle();
+    if (quest_->GetHand() != item) {
+      EXPECT_NE(item->GetLocation(), kEntityInView) << "the click left it where it lay";
+      continue;
+    }
+    quest_->SetTestFlag(true);
+    const bool used = quest_->GetCurrentView()->HasApplicable(c.item);
+    quest_->SetTestFlag(false);
+    EXPECT_TRUE(used) << "held in '" << c.room << "', where nothing takes it";
+    Send(TInputEvent::RightDown, 600, 300);
+    Send(TInputEvent::RightUp, 600, 300);
+    Settle();
+  }
 }
 
 TEST_F(UncleWrongMoves, TheFishTanksCloseUpSkipsByItsButtonWithTheGoldKeyToItsCard) {

@@ -287,12 +287,30 @@ void CAquarium::MagnetStep(float dt) {
         // No panel took it (a key that is no step of the quest): left on the magnet it
         // was caught again every frame and the magnet never dived again, so it falls
         // back to the floor below, where the magnet can reach it once more.
-        item->DragCentreTo(magnetCentre().x, range_.bottom);
+        DropBackToTheFloor(*item.Get(), magnetCentre().x);
+        // Unsaid, the player saw a key come up and sink again with no word on why.
+        if (quest_) quest_->QuestTalk("uncle_talk_aqua_key", "", "");
       }
       if (anchor && quest_) quest_->DeleteObj("yakor");
       return;
     }
   }
+}
+
+void CAquarium::DropBackToTheFloor(CEntity& item, int32_t x) {
+  // The picture it lay with, where the sand shows it whole: the carried one hangs below
+  // the magnet's middle, so at the magnet's lowest point it reached under the floor.
+  const std::string carried = item.GetModel() ? item.GetModel()->name : "";
+  const bool wasCarried = carried.size() > 2 && carried.compare(carried.size() - 2, 2, "_c") == 0;
+  const TBatchImage* lying = wasCarried ? GetLayer(carried.substr(0, carried.size() - 2)) : nullptr;
+  if (!lying) {
+    item.DragCentreTo(x, range_.bottom);
+    return;
+  }
+  TBatchImage moved(*lying);
+  moved.x = std::clamp(x - moved.width / 2, free_.left, std::max(free_.left, free_.right - moved.width));
+  item.SetModel(&moved, true);
+  item.DragCentreTo(moved.x + moved.width / 2, moved.y + moved.height / 2);
 }
 
 void CAquarium::CatchKeys() {

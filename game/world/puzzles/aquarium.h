@@ -85,6 +85,8 @@ class CAquarium : public CView {
   // Geometry from the five layers; false (logged) when one is missing.
   bool ReadLayout();
   void MagnetStep(float dt);
+  // An item the magnet lifted that nothing took goes back down into the sand at x.
+  void DropBackToTheFloor(CEntity& item, int32_t x);
   void CatchKeys();
   void FeedStep(float dt);
   void UpdatePortion(TFoodPortion& portion, float dt);

@@ -1,0 +1,104 @@
+// The pictures of the uncle's house that move about the scenes (what the player carries,
+// what a card shows, the magnet and what it lifts): each shows its whole drawing. A
+// drawing that runs past its picture's box is cut there by a straight edge, as the
+// silver key's ring was cut flat where it lay in the sand.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/assets/image_file.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+struct TAtlasItem {
+  std::string view, id, page;
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+std::vector<TAtlasItem> ItemsOfTheUnclesAtlases() {
+  std::vector<TAtlasItem> items;
+  const std::filesystem::path quest = testing_support::SourceDir() / "assets" / "quests" / "quest_uncle";
+  const std::regex batch(R"(<BATCH name="([^"]+)\")");
+  const std::regex item(R"re(<ITEM id="([^"]+)" left="(\d+)" top="(\d+)" right="(\d+)" bottom="(\d+)")re");
+  for (const auto& folder : std::filesystem::directory_iterator(quest)) {
+    if (!folder.is_directory()) continue;
+    const std::string text = testing_support::ReadFile(folder.path() / "batch.xml");
+    std::string page;
+    const std::regex element(R"(<BATCH name="[^"]+"|<ITEM [^>]+>)");
+    for (std::sregex_iterator it(text.begin(), text.end(), element), end; it != end; ++it) {
+      const std::string found = it->str();
+      std::smatch match;
+      if (std::regex_search(found, match, batch)) {
+        page = (folder.path() / (match[1].str() + ".png")).string();
+      } else if (std::regex_search(found, match, item)) {
+        items.push_back({folder.path().filename().string(), match[1].str(), page, std::stoi(match[2].str()),
+                         std::stoi(match[3].str()), std::stoi(match[4].str()), std::stoi(match[5].str())});
+      }
+    }
+  }
+  return items;
+}
+
+// Pictures the scenes move: carried pictures ("_c") and their twins, the cards' pictures,
+// and the aquarium's magnet.
+bool Moves(const TAtlasItem& item, const std::vector<TAtlasItem>& all) {
+  const auto ends = [](const std::string& text, const std::string& tail) {
+    return text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  if (item.id.rfind("card_", 0) == 0 || (item.view == "lock_vid" && item.id == "magnet")) return true;
+  // A carried picture and the one it is carried for ("fish_c", the third fish, is neither).
+  const std::string twin = ends(item.id, "_c") ? item.id.substr(0, item.id.size() - 2) : item.id + "_c";
+  for (const TAtlasItem& other : all)
+    if (other.view == item.view && other.id == twin) return true;
+  return false;
+}
+
+// The longest run of pixels along one edge of the item that are mostly opaque.
+int LongestOpaqueRunOnAnEdge(const TImage& page, const TAtlasItem& item, std::string* edge) {
+  const auto alpha = [&](int x, int y) { return page.rgba[(static_cast<size_t>(y) * page.width + x) * 4 + 3]; };
+  int longest = 0;
+  const auto walk = [&](const char* name, int x0, int y0, int dx, int dy, int count) {
+    int run = 0;
+    for (int i = 0; i < count; ++i) {
+      run = alpha(x0 + dx * i, y0 + dy * i) >= 160 ? run + 1 : 0;
+      if (run > longest) {
+        longest = run;
+        *edge = name;
+      }
+    }
+  };
+  const int w = item.right - item.left, h = item.bottom - item.top;
+  walk("top", item.left, item.top, 1, 0, w);
+  walk("bottom", item.left, item.bottom - 1, 1, 0, w);
+  walk("left", item.left, item.top, 0, 1, h);
+  walk("right", item.right - 1, item.top, 0, 1, h);
+  return longest;
+}
+
+TEST(UnclePictures, EveryPictureTheScenesMoveShowsItsWholeDrawingInsideItsBox) {
+  const std::vector<TAtlasItem> items = ItemsOfTheUnclesAtlases();
+  std::map<std::string, TImage> pages;
+  int checked = 0;
+  for (const TAtlasItem& item : items) {
+    if (!Moves(item, items)) continue;
+    SCOPED_TRACE(item.view + "." + item.id);
+    TImage& page = pages[item.page];
+    if (page.rgba.empty()) ASSERT_TRUE(DecodeImageFile(item.page, &page)) << item.page;
+    ASSERT_LE(item.right, page.width);
+    ASSERT_LE(item.bottom, page.height);
+    std::string edge;
+    // A stroke's soft end may touch the box; a cut shows as a straight run of ink.
+    EXPECT_LT(LongestOpaqueRunOnAnEdge(page, item, &edge), 3)
+        << "'" << item.id << "' is cut by its box's " << edge << " edge";
+    ++checked;
+  }
+  EXPECT_GT(checked, 10) << "the walk found too few pictures";
+}
+
+}  // namespace
