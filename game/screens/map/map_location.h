@@ -5,9 +5,9 @@
 // map script sets (in memory: the next start rebuilds the marker from the progress), and
 // a picture that is its hit area and its zoom target.
 
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math/rect.h"
@@ -75,7 +75,7 @@ class CBaseLocation : public CMapElement, public IQuestLocation {
   bool busy_ = false;
   std::unique_ptr<TMScript<CGameMap>> script_;
   std::string scriptText_;
-  std::map<std::string, std::string> values_;
+  std::unordered_map<std::string, std::string> values_;  // looked up only, never listed
   size_t storedBytes_ = 0;  // the names and values in values_
 };
 
