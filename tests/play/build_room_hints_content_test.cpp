@@ -2,7 +2,8 @@
 // rooms, at every stage of their task lists as a player goes through them: the rubbish
 // binned piece by piece, the stain scrubbed, every offer bought, and the list done. A
 // marker may only stand on something the player can still do: rubbish still lying
-// there, a spot still dirty, or an offer not yet bought.
+// there, a spot still dirty, or an offer not yet bought; and while rubbish or an offer is
+// left, Hint marks something.
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ class BuildRoomHints : public BuildRoomStart, public testing::WithParamInterface
   // marker stood on that the player can no longer do anything with. Answers how many
   // markers were shown.
   int ExpectHintsOnlyOnWhatIsLeftToDo(const std::string& stage) {
-    RunGameTime(1500);  // the strip counts the step and a finished group starts the next
+    RunGameTime(5000);  // the strip strikes the step out and a finished group starts the next
     std::set<std::string> wrong;
     int shown = 0;
     for (int press = 0; press < 40; ++press) {
@@ -61,6 +62,21 @@ class BuildRoomHints : public BuildRoomStart, public testing::WithParamInterface
     std::string listed;
     for (const std::string& id : wrong) listed += " " + id;
     EXPECT_TRUE(wrong.empty()) << GetParam() << ", " << stage << ": the hint marked" << listed;
+    // Rubbish or an offer left: the hint has something to mark with an empty hand. A
+    // dirty stain is the task until scrubbed, and it asks for the brush first, so while
+    // one is left the hint may mark nothing.
+    std::string waiting;
+    bool stainLeft = false;
+    for (CEntity* entity : RoomEntities()) {
+      if (!StillToDo(*entity)) continue;
+      if (CastByTag<CCleanEntity>(entity))
+        stainLeft = true;
+      else
+        waiting += " " + entity->GetId();
+    }
+    if (stainLeft) waiting.clear();
+    if (!waiting.empty())
+      EXPECT_GT(shown, 0) << GetParam() << ", " << stage << ": nothing marked while" << waiting << " waited";
     return shown;
   }
 };
@@ -70,7 +86,7 @@ TEST_P(BuildRoomHints, HintMarksOnlyWhatThePlayerCanStillDoAtEveryStage) {
   ASSERT_NE(tasks, nullptr);
   ASSERT_FALSE(tasks->Groups().empty());
   if (!tasks->Groups().front()->IsActivated()) tasks->ActivateGroup(tasks->Groups().front()->GetId(), true, "");
-  EXPECT_GT(ExpectHintsOnlyOnWhatIsLeftToDo("at the start"), 0) << "the hint marks the rubbish";
+  ExpectHintsOnlyOnWhatIsLeftToDo("at the start");
   for (CEntity* entity : RoomEntities())
     if (CastByTag<CTrash>(entity)) {
       const std::string id = entity->GetId(), task = entity->GetValue("task");
