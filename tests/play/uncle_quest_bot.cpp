@@ -425,8 +425,7 @@ bool UncleQuestBot::OpenCloseUp(CQuest& quest, const std::string& room, const st
 }
 
 void UncleQuestBot::AskInTheCloseUp(CQuest& quest) {
-  // The fish tank is asked in play, while its gold key lies there (Move).
-  if (quest.GetHand() || !quest.GetChildView() || quest.GetChildView()->GetName() == kTank) return;
+  if (quest.GetHand() || !quest.GetChildView()) return;
   // Once a stage in each close-up, as a player new to it asks.
   const std::string asked = quest.GetChildView()->GetName() + "@" + std::to_string(quest.GetTaskNumber());
   if (closeUpsAsked_.insert(asked).second) PressHint(quest);
