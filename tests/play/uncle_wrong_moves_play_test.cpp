@@ -6,7 +6,8 @@
 // taken from the box are laid on the wires where the board's picture draws its cells.
 // The fish tank's close-up has its skip, as the other close-ups of puzzles have; the
 // silver key fished by mistake falls back with the uncle's word, and the magnet still
-// dives for the gold one; once that is on its card the close-up shuts. A fuse piece the
+// dives for the gold one; once that is on its card the close-up shuts. A key the magnet
+// holds when the thread is bitten sinks with it and lies whole in the sand. A fuse piece the
 // wires refuse gets his word too, and an item is held only where something takes it.
 
 #include <gtest/gtest.h>
@@ -215,6 +216,41 @@ TEST_F(UncleWrongMoves, TheSilverKeyOnTheMagnetFallsBackAndTheGoldKeyCanStillBeF
   // machine's does once it ran.
   RunFramesUntil([&] { return quest_->GetChildView() == nullptr; });
   EXPECT_EQ(quest_->GetChildView(), nullptr) << "the tank stayed open after its key was fished";
+}
+
+TEST_F(UncleWrongMoves, AKeyOnACutThreadSinksToLieWholeInTheSandWhereHintMarksIt) {
+  CAquarium* tank = OpenTheTankAtTheKeyStage();
+  ASSERT_NE(tank, nullptr);
+  ASSERT_NE(Entity("magnetthread"), nullptr);
+  Entity("magnetthread")->TakeToHand();
+  const TPoint water = tank->ToScreenPoint(TPoint(400, 320));
+  Click(water.x, water.y);
+  ASSERT_TRUE(tank->IsInited());
+  const TBatchImage* sand = tank->GetLayer("sand");
+  ASSERT_NE(sand, nullptr);
+  {
+    const std::string id = "key_gold";
+    CEntity* key = Entity(id);
+    ASSERT_NE(key, nullptr);
+    const TPoint over = tank->ToScreenPoint(TPoint(key->ModelCentre().x, 320));
+    Send(TInputEvent::MouseMove, over.x, over.y);
+    Settle(50);
+    Click(over.x, over.y);
+    for (int i = 0; i < 200 && key->GetValue("catched") != "true"; ++i) RunEngineFrame();
+    ASSERT_EQ(key->GetValue("catched"), "true") << "the dive did not reach the key";
+    Settle(10);
+    tank->CutThread();  // a fish bit the thread: the magnet sinks with the key
+    for (int i = 0; i < 400 && key->GetValue("catched") == "true"; ++i) RunEngineFrame();
+    Settle(2);
+    ASSERT_EQ(key->GetValue("catched"), "false") << "the key stayed on the sunk magnet";
+    EXPECT_EQ(key->GetModel()->name, id) << "the key lies in its carried picture";
+    // Where it is drawn (and where Hint marks it): its centre, half its size each way.
+    const TPoint at = key->GetEntityPartPos();
+    const TBatchImage& box = *key->GetModel();
+    EXPECT_GE(at.y - box.height / 2, sand->y) << "the key lies above the sand";
+    EXPECT_LE(at.y + box.height / 2, sand->y + sand->height) << "the key lies over the tank's bottom frame";
+    EXPECT_TRUE(at == key->ModelCentre()) << "Hint marks elsewhere than the key is drawn";
+  }
 }
 
 TEST_F(UncleWrongMoves, ARightClickPutsAHeldFusePieceBackInItsBoxAndTheWayBackOpens) {

@@ -230,8 +230,13 @@ void CAquarium::MagnetStep(float dt) {
       for (TSafePointer<CEntity*>& item : caught)
         if (item.IsSet()) item->DragCentreTo(magnetCentre().x, magnetCentre().y);
     } else {
-      for (TSafePointer<CEntity*>& item : caught)
-        if (item.IsSet()) item->SetValue("catched", "false");
+      // What the sunk magnet carried lies down as it lay before: left in its carried
+      // picture at the magnet's middle, a key hung half over the tank's bottom frame.
+      for (TSafePointer<CEntity*>& item : caught) {
+        if (item.IsNull()) continue;
+        item->SetValue("catched", "false");
+        DropBackToTheFloor(*item.Get(), magnetCentre().x);
+      }
       DropMagnet();
     }
     return;
