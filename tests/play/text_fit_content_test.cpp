@@ -715,6 +715,27 @@ TEST_F(TextFitDialogs, EveryDaysNameStaysOnItsDayTilesCard) {
   }
 }
 
+// Every day's money and goal on its day tile's card, off the coin beside them, with the
+// most money a day's best can show against every goal of both restaurants' days.
+TEST_F(TextFitDialogs, EveryDaysMoneyStaysOnItsCardAndOffItsCoin) {
+  CAnimator tile;
+  tile.SetTexturePool(GetAssetManager()->GetGlobalPool());
+  tile.Load("effects/cook_level.xml", false);
+  if (CVectorHandle* pos = AsVectorHandle(tile.GetHandle("pos.h"))) pos->SetValue(TVec2(400, 300));
+  tile.Update(0.0f);
+  const auto* money = CastByTag<CText>(tile.GetModel("money"));
+  ASSERT_NE(money, nullptr);
+  // The money sits on a pill of its own colour at the card's foot: the card's picture
+  // inside its outline is the box.
+  const TBox card = DrawnBounds(tile.GetModel("back")).Inset(kCardBorder, kCardBorder);
+  const TBox coin = DrawnBounds(tile.GetModel("coin"));
+  ASSERT_FALSE(card.Empty());
+  ASSERT_FALSE(coin.Empty());
+  for (int goal : {180, 220})
+    for (int best : {0, 1321, 9999})
+      ExpectTextFits("the day tile's money", *money, std::to_string(best) + "/" + std::to_string(goal), card, coin);
+}
+
 // Every captioned button of the pause menus (the cooking day's, the quest's, the build
 // room's and the map's), the options, the player list and the confirmation, information
 // and name dialogs: its caption on its face.
