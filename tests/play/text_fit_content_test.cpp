@@ -205,8 +205,8 @@ void ExpectCaptionReadable(const std::string& site, const CText& caption, const 
   const float text = Luminance(colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF);
   const float back = Luminance(face[0], face[1], face[2]);
   const float contrast = (std::max(text, back) + 0.05f) / (std::min(text, back) + 0.05f);
-  EXPECT_GE(contrast, kCaptionContrast) << site << ": \"" << caption.GetText() << "\" in colour " << std::hex
-                                        << colour << " on a face of contrast " << contrast;
+  EXPECT_GE(contrast, kCaptionContrast) << site << ": \"" << caption.GetText() << "\" in colour " << std::hex << colour
+                                        << " on a face of contrast " << contrast;
 }
 
 // The caption of a button on its face, with a margin all round, readable on it, and
@@ -657,7 +657,8 @@ TEST_F(TextFitDialogs, TheModeCardsTitlesStayOnTheirCardsFaces) {
   mode->Setup(fader, "quitconfirm");
   fader->Show();
   mode->GetAnimator().Update(0.0f);
-  for (const auto& [card, title] : {std::pair<const char*, const char*>{"relax", "relax_title"}, {"timed", "timed_title"}}) {
+  for (const auto& [card, title] :
+       {std::pair<const char*, const char*>{"relax", "relax_title"}, {"timed", "timed_title"}}) {
     SCOPED_TRACE(card);
     TPopupButton* button = nullptr;
     for (const auto& candidate : mode->Buttons())
