@@ -38,13 +38,16 @@
 #include "game/level/orders/order_templates.h"
 #include "game/level/orders/proc_popup.h"
 #include "game/quest/build_tools.h"
+#include "game/quest/panel/hint_button2.h"
 #include "game/quest/panel/quest_panel.h"
 #include "game/quest/tasks/task_manager.h"
 #include "game/quest/tools/tool_item.h"
 #include "game/quest/tools/tools_content.h"
 #include "game/quest/tools/tools_panel.h"
+#include "game/screens/dialogs/choose_mode.h"
 #include "game/screens/dialogs/choose_player.h"
 #include "game/screens/dialogs/confirm_menu.h"
+#include "game/screens/dialogs/dialog_fader.h"
 #include "game/screens/dialogs/enter_name.h"
 #include "game/screens/dialogs/info.h"
 #include "game/screens/dialogs/options.h"
@@ -180,11 +183,37 @@ void ExpectClearOfLight(const std::string& site, const CText& model, const std::
         << " pixels of the light strip at " << light.Describe();
 }
 
-// The caption of a button on its face, with a margin all round, and clear of the light
-// strip painted over the face by the same margin: letters touching the strip read as
-// squeezed between it and the face's edge.
-template <class T>
-void ExpectCaptionOnFace(const std::string& site, CButton<T>& button) {
+// The least contrast between a caption's colour and its face's (the ratio of their
+// relative luminances, each plus 0.05): below it the letters fade into the face.
+constexpr float kCaptionContrast = 3.0f;
+
+float Luminance(uint8_t red, uint8_t green, uint8_t blue) {
+  auto linear = [](uint8_t channel) {
+    const float c = channel / 255.0f;
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+  };
+  return 0.2126f * linear(red) + 0.7152f * linear(green) + 0.0722f * linear(blue);
+}
+
+// The caption's colour against the face's colour at the picture's centre.
+void ExpectCaptionReadable(const std::string& site, const CText& caption, const CHandle* picture) {
+  TImage image;
+  TBox drawn;
+  if (!PictureOf(picture, &image, &drawn)) return;
+  const uint8_t* face = &image.rgba[(static_cast<size_t>(image.height / 2) * image.width + image.width / 2) * 4];
+  const uint32_t colour = caption.Style().colour;
+  const float text = Luminance(colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF);
+  const float back = Luminance(face[0], face[1], face[2]);
+  const float contrast = (std::max(text, back) + 0.05f) / (std::min(text, back) + 0.05f);
+  EXPECT_GE(contrast, kCaptionContrast) << site << ": \"" << caption.GetText() << "\" in colour " << std::hex << colour
+                                        << " on a face of contrast " << contrast;
+}
+
+// The caption of a button on its face, with a margin all round, readable on it, and
+// clear of the light strip painted over the face by the same margin: letters touching
+// the strip read as squeezed between it and the face's edge.
+template <class Button>
+void ExpectCaptionOnFace(const std::string& site, Button& button) {
   button.GetAnimator().Update(0.0f);
   const auto* caption = CastByTag<CText>(button.GetAnimator().GetModel("text"));
   ASSERT_NE(caption, nullptr) << site;
@@ -192,6 +221,7 @@ void ExpectCaptionOnFace(const std::string& site, CButton<T>& button) {
   const TBox face = FaceOf(picture);
   ASSERT_FALSE(face.Empty()) << site;
   ExpectTextFits(site, *caption, caption->GetText(), face.Inset(kCaptionMarginX, kCaptionMarginY));
+  ExpectCaptionReadable(site, *caption, picture);
   const TBox drawn = DrawnBounds(picture);
   ExpectClearOfLight(site, *caption, caption->GetText(),
                      LightOf(picture, TVec2((drawn.left + drawn.right) / 2, (drawn.top + drawn.bottom) / 2)),
@@ -610,6 +640,43 @@ TEST_F(TextFitDialogs, EveryDialogsTextStaysInsideItsFrameAndItsDialog) {
   }
 }
 
+// The quest's and the build room's Hint caption on its button's face.
+TEST_F(TextFitDialogs, TheHintCaptionStaysOnItsButtonsFace) {
+  CQuestPanel quest(build_);
+  CHintButton2* hint = nullptr;
+  for (const auto& button : quest.Buttons())
+    if (button->GetName() == "hint") hint = dynamic_cast<CHintButton2*>(button.get());
+  ASSERT_NE(hint, nullptr);
+  ExpectCaptionOnFace("the hint button", *hint);
+}
+
+// The mode cards' titles on their cards' faces, clear of the light painted on the cards.
+TEST_F(TextFitDialogs, TheModeCardsTitlesStayOnTheirCardsFaces) {
+  auto* fader = new CDialogFader;
+  auto* mode = new CChooseMode(nullptr);
+  mode->Setup(fader, "quitconfirm");
+  fader->Show();
+  mode->GetAnimator().Update(0.0f);
+  for (const auto& [card, title] :
+       {std::pair<const char*, const char*>{"relax", "relax_title"}, {"timed", "timed_title"}}) {
+    SCOPED_TRACE(card);
+    TPopupButton* button = nullptr;
+    for (const auto& candidate : mode->Buttons())
+      if (candidate->GetName() == card) button = dynamic_cast<TPopupButton*>(candidate.get());
+    ASSERT_NE(button, nullptr);
+    button->GetAnimator().Update(0.0f);
+    const CHandle* picture = button->GetAnimator().GetModel("button");
+    const auto* text = CastByTag<CText>(mode->GetAnimator().GetModel(title));
+    ASSERT_NE(text, nullptr);
+    const TBox face = FaceOf(picture);
+    ASSERT_FALSE(face.Empty());
+    ExpectTextFits(std::string(card) + " card", *text, text->GetText(), face);
+    ExpectClearOfLight(std::string(card) + " card", *text, text->GetText(), LightOf(picture, text->pos.GetValue()),
+                       kCaptionMarginY + text_fit::kTextMargin);
+  }
+  CloseWindow(fader);
+}
+
 // The map's and the quest's "Menu" captions on their buttons' faces.
 TEST_F(TextFitDialogs, TheMapsAndTheQuestsMenuCaptionsStayOnTheirButtonsFaces) {
   CLocationPanel map;
@@ -647,6 +714,27 @@ TEST_F(TextFitDialogs, EveryDaysNameStaysOnItsDayTilesCard) {
     for (const char* name : {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"})
       ExpectTextFits("the day tile", *day, "<b>" + Localize(name) + "</b>", card);
   }
+}
+
+// Every day's money and goal on its day tile's card, off the coin beside them, with the
+// most money a day's best can show against every goal of both restaurants' days.
+TEST_F(TextFitDialogs, EveryDaysMoneyStaysOnItsCardAndOffItsCoin) {
+  CAnimator tile;
+  tile.SetTexturePool(GetAssetManager()->GetGlobalPool());
+  tile.Load("effects/cook_level.xml", false);
+  if (CVectorHandle* pos = AsVectorHandle(tile.GetHandle("pos.h"))) pos->SetValue(TVec2(400, 300));
+  tile.Update(0.0f);
+  const auto* money = CastByTag<CText>(tile.GetModel("money"));
+  ASSERT_NE(money, nullptr);
+  // The money sits on a pill of its own colour at the card's foot: the card's picture
+  // inside its outline is the box.
+  const TBox card = DrawnBounds(tile.GetModel("back")).Inset(kCardBorder, kCardBorder);
+  const TBox coin = DrawnBounds(tile.GetModel("coin"));
+  ASSERT_FALSE(card.Empty());
+  ASSERT_FALSE(coin.Empty());
+  for (int goal : {180, 220})
+    for (int best : {0, 1321, 9999})
+      ExpectTextFits("the day tile's money", *money, std::to_string(best) + "/" + std::to_string(goal), card, coin);
 }
 
 // Every captioned button of the pause menus (the cooking day's, the quest's, the build

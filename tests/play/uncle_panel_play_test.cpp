@@ -68,7 +68,7 @@ TEST_F(UnclePanelInTheEngine, TheMugGoesIntoItsCardComesBackTheTrayBringsTheComp
   // The cream strip at the bottom, its task tray, and the blue hint button.
   EXPECT_TRUE(Near(PixelAt(76, 700), 0xFFFFF3D6)) << std::hex << PixelAt(76, 700);
   EXPECT_TRUE(Near(PixelAt(860, 740), 0xFFF2E2BC)) << std::hex << PixelAt(860, 740);
-  EXPECT_TRUE(Near(PixelAt(920, 674), 0xFF5FA8D3)) << std::hex << PixelAt(920, 674);
+  EXPECT_TRUE(Near(PixelAt(920, 674), 0xFF2F6E9A)) << std::hex << PixelAt(920, 674);
   // Above the strip the scene shows through.
   EXPECT_FALSE(Near(PixelAt(20, 650), 0xFFFFF3D6)) << std::hex << PixelAt(20, 650);
 
