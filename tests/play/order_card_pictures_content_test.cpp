@@ -2,15 +2,21 @@
 // dish of both restaurants, the ingredient icons and the pictures of every cooking step
 // (the appliance and the ingredients waiting for it, also when a click on their middle
 // hangs them on the pointer) stay inside the card's drawn frame;
+// in every state a card shows (waiting, opened, an ingredient added, cooking with its
+// progress bar, after "?" with the rows it does not enlarge) no picture covers a word, and everything keeps a
+// margin inside the frame and on its own side of the dashed divider;
 // and the money a paid card sends up, in every form its payment takes, stays off the
 // cards above and below it for the whole of its flight.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "anim/models/sprite_anim_model.h"
+#include "anim/models/text_model.h"
 #include "engine/strings/money_text.h"
 #include "game/level/game.h"
 #include "game/level/orders/order.h"
@@ -56,6 +62,90 @@ void ExpectPicturesInside(const std::string& site, CAnimator& animator, const TB
     EXPECT_TRUE(card.Contains(drawn)) << site << ": \"" << model->GetName() << "\" drawn at " << drawn.Describe()
                                       << " leaves the card's frame " << card.Describe();
   }
+}
+
+// The dashed divider drawn in the card's picture, its left and right edge from the card's
+// left edge: the guest and the dish lie left of it, the ingredients and the cooking step
+// right of it.
+constexpr float kDividerLeft = 83.0f, kDividerRight = 85.0f;
+// The least room between a picture and a word, the frame or the divider: touching reads as
+// run together.
+constexpr float kCardMargin = 2.0f;
+
+struct TDrawn {
+  std::string name;
+  TBox box;
+};
+
+void AddPictures(const std::string& owner, CAnimator& animator, std::vector<TDrawn>* pictures,
+                 const std::set<std::string>& skip = {}) {
+  for (CHandle* model : animator.Models())
+    if (const auto* picture = CastByTag<CSpriteAnimModel>(model);
+        picture && picture->GetSprite() && picture->GetSprite()->GetTexture().IsSet() && !skip.count(model->GetName()))
+      if (const TBox drawn = DrawnBounds(model); !drawn.Empty())
+        pictures->push_back({owner + " " + model->GetName(), drawn});
+}
+
+// Everything `order` shows now: its pictures and its ingredients' words, the moves of its
+// items run to their end; fails the running test for a picture on a word, and for
+// anything within the margin of the frame or on the wrong side of the divider.
+void ExpectCardClear(const std::string& site, COrder& order) {
+  order.GetAnimator().Update(0.0f);
+  const TBox back = DrawnBounds(order.GetAnimator().GetModel("back"));
+  ASSERT_FALSE(back.Empty());
+  const TBox room = back.Inset(kCardBorder + kCardMargin, kCardBorder + kCardMargin);
+  const float iconSize = order.GetAnimator().GetHandleFloat("ingr_icon_size");
+  const float dividerLeft = back.left + kDividerLeft, dividerRight = back.left + kDividerRight;
+  std::vector<TDrawn> left, right, words;
+  AddPictures("card", order.GetAnimator(), &left, {"back", "back_red", "back_light", "patience_back", "progress"});
+  std::vector<TDrawn> bar;
+  AddPictures("card", order.GetAnimator(), &bar, {"back", "back_red", "back_light", "foto", "burger"});
+  for (const auto& item : order.GetItems()) {
+    if (!item->active || item->done) continue;
+    if (auto* ingredient = CastByTag<Ingr>(item.get())) {
+      CAnimator& shown = *ingredient->GetAnimator();
+      for (int i = 0; i < 40; ++i) shown.Update(0.05f);  // its move to its place ends
+      shown.Update(0.0f);
+      // The rows "?" enlarges round the card's middle are left out: their boxes (40 to 55
+      // pixels) and ring (30 to 45 pixels round) are the game's rule, not the card's, and
+      // are larger than the card's column of ingredients.
+      const TBox icon = DrawnBounds(shown.GetModel("iicon"));
+      if (icon.bottom - icon.top > iconSize + 0.5f) continue;
+      AddPictures(item->name, shown, &right);
+      if (const auto* label = CastByTag<CText>(shown.GetModel("itext")))
+        for (const TBox& line : text_fit::DrawnLines(*label, label->GetText()))
+          words.push_back({"\"" + label->GetText() + "\"", line});
+    }
+    if (auto* step = CastByTag<Proc>(item.get())) {
+      if (step->phase != Proc::kNotStarted && step->GetAnimator()) {
+        step->GetAnimator()->Update(0.0f);
+        AddPictures(item->name, *step->GetAnimator(), &right);
+      } else if (step->iconVisible && step->GetIcon()) {
+        step->GetIcon()->GetAnimator().Update(0.0f);
+        AddPictures(item->name + " waiting", step->GetIcon()->GetAnimator(), &right);
+      }
+    }
+  }
+  for (const auto& [side, all] : {std::pair{0, &left}, std::pair{1, &right}, std::pair{1, &words}, std::pair{2, &bar}})
+    for (const TDrawn& drawn : *all) {
+      EXPECT_TRUE(room.Contains(drawn.box))
+          << site << ": " << drawn.name << " drawn at " << drawn.box.Describe() << " comes within " << kCardMargin
+          << " pixels of the frame " << back.Inset(kCardBorder, kCardBorder).Describe();
+      if (side == 0)
+        EXPECT_LE(drawn.box.right, dividerLeft - kCardMargin)
+            << site << ": " << drawn.name << " drawn at " << drawn.box.Describe() << " comes within " << kCardMargin
+            << " pixels of the divider at " << dividerLeft;
+      if (side == 1)
+        EXPECT_GE(drawn.box.left, dividerRight + kCardMargin)
+            << site << ": " << drawn.name << " drawn at " << drawn.box.Describe() << " comes within " << kCardMargin
+            << " pixels of the divider at " << dividerRight;
+    }
+  for (const TDrawn& word : words)
+    for (const auto* all : {&left, &right, &bar})
+      for (const TDrawn& picture : *all)
+        EXPECT_FALSE(word.box.Overlaps(picture.box.Inset(-kCardMargin, -kCardMargin)))
+            << site << ": " << picture.name << " drawn at " << picture.box.Describe() << " covers or touches "
+            << word.name << " at " << word.box.Describe();
 }
 
 class OrderCardPictures : public GameStart, public testing::WithParamInterface<const char*> {
@@ -109,6 +199,48 @@ TEST_P(OrderCardPictures, EveryPictureACardDrawsLiesInsideItsCard) {
     }
   }
   EXPECT_GT(steps, 0);
+}
+
+// A card through its states, for every dish: laid out and waiting, opened, after each
+// ingredient added, its step cooking with the progress bar, and after "?" (the rows it
+// enlarges left out).
+TEST_P(OrderCardPictures, NoPictureACardDrawsCoversItsWordsInAnyState) {
+  const std::string restaurant = GetParam();
+  level_test::FakeDayHost host;
+  host.location = restaurant;
+  CGame game;
+  game.LoadLevel(restaurant, &host);
+  game.StartLevel(1, 0, 100, 3);
+  COrderManager& manager = game.GetOrderManager();
+  ASSERT_FALSE(manager.GetTemplates().empty());
+  for (const auto& dish : manager.GetTemplates()) {
+    for (const bool enlarged : {false, true}) {
+      const std::string site = restaurant + " " + dish->name + (enlarged ? " after \"?\"" : "");
+      COrder order(&manager, dish.get(), manager.GetStart().x, manager.GetStart().y);
+      auto run = [&order] {
+        for (int i = 0; i < 30; ++i) order.Update(0.05f);
+      };
+      run();
+      if (enlarged) order.Select(), run();
+      ExpectCardClear(site + " waiting", order);
+      order.Open();
+      run();
+      ExpectCardClear(site + " opened", order);
+      for (const auto& item : order.GetItems()) {
+        if (auto* step = CastByTag<Proc>(item.get())) {
+          order.UpdateCooking();
+          step->active = true;
+          step->StartCooking(step->name);
+          step->Update(0.5f);
+          ExpectCardClear(site + " cooking on the " + step->name, order);
+        }
+        item->done = true;
+        order.UpdateCooking();
+        run();
+        ExpectCardClear(site + " with " + item->name + " done", order);
+      }
+    }
+  }
 }
 
 // The money label of a paid order rises from its card while other cards wait above and
