@@ -186,7 +186,7 @@ class BuildRoomsByBot : public JoesDaysByBot, public testing::WithParamInterface
       AnswerWhatIsShown();
       CTaskManager* tasks = TasksOf(build);
       if (!tasks) return ::testing::AssertionFailure() << build->GetName() << " has no task list";
-      if (tasks->IsDone()) return ::testing::AssertionSuccess();
+      if (tasks->IsDone()) return TheFinishedRoomShowsItsDays(build);
       CTaskManager::CTask* task = tasks->GetCurrentTask();
       const bool open = task && !task->IsDone() && !task->IsGone();
       const std::string id = open ? task->GetId() : "";
@@ -219,6 +219,19 @@ class BuildRoomsByBot : public JoesDaysByBot, public testing::WithParamInterface
     return ::testing::AssertionFailure() << build->GetName() << "'s tasks are not finished after " << moveBound
                                          << " moves; the strip shows \"" << (task ? task->GetId() : "nothing") << "\""
                                          << (task && task->IsGone() ? " (gone)" : "") << journal_.str();
+  }
+  // Once the last task is struck out the room shows its days: no strip with no task on it,
+  // and no hint badge left with nothing to mark.
+  ::testing::AssertionResult TheFinishedRoomShowsItsDays(CBuild* build) {
+    CLevelPanel* chooser = LevelPanelOf(build);
+    FramesUntil([build, chooser] { return build->GetDayChooser()->IsOpen() && chooser && !chooser->IsMoving(); }, 120);
+    if (!build->GetDayChooser()->IsOpen() || build->BuildPanel()->IsShown())
+      return ::testing::AssertionFailure() << build->GetName() << "'s finished room still shows its empty task strip"
+                                           << journal_.str();
+    if (build->FindEntity("hint"))
+      return ::testing::AssertionFailure() << build->GetName() << "'s finished room still shows its hint badge"
+                                           << journal_.str();
+    return ::testing::AssertionSuccess();
   }
   // Stars landed, the rating full, and the next day's results card shows all six.
   void ExpectFullRating(CBuild* build) {
