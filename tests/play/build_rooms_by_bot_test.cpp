@@ -226,11 +226,11 @@ class BuildRoomsByBot : public JoesDaysByBot, public testing::WithParamInterface
     CLevelPanel* chooser = LevelPanelOf(build);
     FramesUntil([build, chooser] { return build->GetDayChooser()->IsOpen() && chooser && !chooser->IsMoving(); }, 120);
     if (!build->GetDayChooser()->IsOpen() || build->BuildPanel()->IsShown())
-      return ::testing::AssertionFailure() << build->GetName() << "'s finished room still shows its empty task strip"
-                                           << journal_.str();
+      return ::testing::AssertionFailure()
+             << build->GetName() << "'s finished room still shows its empty task strip" << journal_.str();
     if (build->FindEntity("hint"))
-      return ::testing::AssertionFailure() << build->GetName() << "'s finished room still shows its hint badge"
-                                           << journal_.str();
+      return ::testing::AssertionFailure()
+             << build->GetName() << "'s finished room still shows its hint badge" << journal_.str();
     return ::testing::AssertionSuccess();
   }
   // Stars landed, the rating full, and the next day's results card shows all six.
