@@ -3,8 +3,9 @@
 // the brush from the shop, buys only what glows with the money in the purse, and plays a
 // day whenever there is nothing more to do in the room (a finished group starts the next
 // at once; days earn the money the purchases need). Joe's room first, then the
-// saloon, bought with what Joe's days earned. Each room's chef's rating must reach its
-// full six stars, and the next day's results card must show them all. A save of Joe's
+// saloon, bought with what Joe's days earned. A finished room shows its day chooser, no
+// emptied task strip and no hint badge; each room's chef's rating must reach its full six
+// stars, and the next day's results card must show them all. A save of Joe's
 // room written on its earlier task list is played the same way after a restart.
 
 #include <gtest/gtest.h>
