@@ -101,11 +101,14 @@ TEST_P(BuildRoomHints, HintMarksOnlyWhatThePlayerCanStillDoAtEveryStage) {
         for (const auto& task : group->Tasks()) build_->CheckTask(task->GetId());
       ExpectHintsOnlyOnWhatIsLeftToDo(entity->GetId() + " scrubbed");
     }
+  // The last purchase finishes the list, which takes the hint badge away: the room's
+  // entities are read again after each purchase.
   for (int round = 0; round < 4; ++round)
     for (CEntity* entity : RoomEntities())
       if (auto* buy = CastByTag<CBuyEntity>(entity); buy && StillToDo(*buy)) {
         buy->Buy();
         ExpectHintsOnlyOnWhatIsLeftToDo(buy->GetId() + " bought");
+        break;
       }
   ExpectHintsOnlyOnWhatIsLeftToDo("with everything done");
 }

@@ -3,8 +3,9 @@
 // the brush from the shop, buys only what glows with the money in the purse, and plays a
 // day whenever there is nothing more to do in the room (a finished group starts the next
 // at once; days earn the money the purchases need). Joe's room first, then the
-// saloon, bought with what Joe's days earned. Each room's chef's rating must reach its
-// full six stars, and the next day's results card must show them all. A save of Joe's
+// saloon, bought with what Joe's days earned. A finished room shows its day chooser, no
+// emptied task strip and no hint badge; each room's chef's rating must reach its full six
+// stars, and the next day's results card must show them all. A save of Joe's
 // room written on its earlier task list is played the same way after a restart.
 
 #include <gtest/gtest.h>
@@ -186,7 +187,7 @@ class BuildRoomsByBot : public JoesDaysByBot, public testing::WithParamInterface
       AnswerWhatIsShown();
       CTaskManager* tasks = TasksOf(build);
       if (!tasks) return ::testing::AssertionFailure() << build->GetName() << " has no task list";
-      if (tasks->IsDone()) return ::testing::AssertionSuccess();
+      if (tasks->IsDone()) return TheFinishedRoomShowsItsDays(build);
       CTaskManager::CTask* task = tasks->GetCurrentTask();
       const bool open = task && !task->IsDone() && !task->IsGone();
       const std::string id = open ? task->GetId() : "";
@@ -219,6 +220,19 @@ class BuildRoomsByBot : public JoesDaysByBot, public testing::WithParamInterface
     return ::testing::AssertionFailure() << build->GetName() << "'s tasks are not finished after " << moveBound
                                          << " moves; the strip shows \"" << (task ? task->GetId() : "nothing") << "\""
                                          << (task && task->IsGone() ? " (gone)" : "") << journal_.str();
+  }
+  // Once the last task is struck out the room shows its days: no strip with no task on it,
+  // and no hint badge left with nothing to mark.
+  ::testing::AssertionResult TheFinishedRoomShowsItsDays(CBuild* build) {
+    CLevelPanel* chooser = LevelPanelOf(build);
+    FramesUntil([build, chooser] { return build->GetDayChooser()->IsOpen() && chooser && !chooser->IsMoving(); }, 120);
+    if (!build->GetDayChooser()->IsOpen() || build->BuildPanel()->IsShown())
+      return ::testing::AssertionFailure()
+             << build->GetName() << "'s finished room still shows its empty task strip" << journal_.str();
+    if (build->FindEntity("hint"))
+      return ::testing::AssertionFailure()
+             << build->GetName() << "'s finished room still shows its hint badge" << journal_.str();
+    return ::testing::AssertionSuccess();
   }
   // Stars landed, the rating full, and the next day's results card shows all six.
   void ExpectFullRating(CBuild* build) {
