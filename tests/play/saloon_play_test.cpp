@@ -116,9 +116,10 @@ TEST_F(SaloonPlay, JoesThreeDaysBuyTheSaloonWhoseBuildThenPlaysItsTwoDays) {
   RunFramesUntil([chooser] { return !chooser->IsMoving(); });
   const std::vector<CLevel*> days = chooser->Tiles();
   ASSERT_EQ(days.size(), 2u);
-  // The locked second day shows its padlock where the open first day shows its coin.
-  EXPECT_TRUE(Near(PixelAt(245 + 24 - 7, 646 + 62 + 24), kMustard));
-  EXPECT_TRUE(Near(PixelAt(245 + 129 + 24 - 7, 646 + 62 + 24), kLockGray));
+  // The locked second day shows its padlock where the open first day shows its coin,
+  // 40 px left of the tile's middle.
+  EXPECT_TRUE(Near(PixelAt(245 + 22 - 7, 646 + 62 + 24), kMustard));
+  EXPECT_TRUE(Near(PixelAt(245 + 129 + 22 - 7, 646 + 62 + 24), kLockGray));
 
   const int customers[] = {3, 5};
   for (size_t day = 0; day < days.size(); ++day) {
