@@ -26,7 +26,7 @@
 #include "game/level/orders/proc_item.h"
 #include "game/level/orders/proc_popup.h"
 #include "game/world/effects/money_string.h"
-#include "tests/level/fake_day_host.h"
+#include "tests/play/first_day_of.h"
 #include "tests/play/text_fit.h"
 #include "tests/support/game/game_start_fixture.h"
 
@@ -155,11 +155,8 @@ class OrderCardPictures : public GameStart, public testing::WithParamInterface<c
 
 TEST_P(OrderCardPictures, EveryPictureACardDrawsLiesInsideItsCard) {
   const std::string restaurant = GetParam();
-  level_test::FakeDayHost host;
-  host.location = restaurant;
-  CGame game;
-  game.LoadLevel(restaurant, &host);
-  game.StartLevel(1, 0, 100, 3);
+  TFirstDayOf day(restaurant);
+  CGame& game = day.game;
   COrderManager& manager = game.GetOrderManager();
   ASSERT_FALSE(manager.GetTemplates().empty());
   int steps = 0;
@@ -206,11 +203,8 @@ TEST_P(OrderCardPictures, EveryPictureACardDrawsLiesInsideItsCard) {
 // enlarges left out).
 TEST_P(OrderCardPictures, NoPictureACardDrawsCoversItsWordsInAnyState) {
   const std::string restaurant = GetParam();
-  level_test::FakeDayHost host;
-  host.location = restaurant;
-  CGame game;
-  game.LoadLevel(restaurant, &host);
-  game.StartLevel(1, 0, 100, 3);
+  TFirstDayOf day(restaurant);
+  CGame& game = day.game;
   COrderManager& manager = game.GetOrderManager();
   ASSERT_FALSE(manager.GetTemplates().empty());
   for (const auto& dish : manager.GetTemplates()) {
@@ -247,11 +241,8 @@ TEST_P(OrderCardPictures, NoPictureACardDrawsCoversItsWordsInAnyState) {
 // below it in the column: no glyph of it, at any moment it is drawn, covers them.
 TEST_P(OrderCardPictures, APaidCardsMoneyStaysOffTheCardsAboveAndBelowIt) {
   const std::string restaurant = GetParam();
-  level_test::FakeDayHost host;
-  host.location = restaurant;
-  CGame game;
-  game.LoadLevel(restaurant, &host);
-  game.StartLevel(1, 0, 100, 3);
+  TFirstDayOf day(restaurant);
+  CGame& game = day.game;
   COrderManager& manager = game.GetOrderManager();
   ASSERT_FALSE(manager.GetTemplates().empty());
   OrderTemplate* dish = manager.GetTemplates().front().get();

@@ -56,9 +56,9 @@
 #include "game/screens/map/location_panel.h"
 #include "game/world/buy_entity.h"
 #include "game/world/view.h"
-#include "tests/level/fake_day_host.h"
 #include "tests/play/build_room_reads.h"
 #include "tests/play/build_room_start.h"
+#include "tests/play/first_day_of.h"
 #include "tests/play/text_fit.h"
 #include "tests/support/test_support.h"
 #include "ui/buttons/button.h"
@@ -249,11 +249,8 @@ class TextFit : public BuildRoomStart, public testing::WithParamInterface<const 
 TEST_P(TextFit, EveryIngredientNameStaysOnItsOrderCardAndOffItsIcon) {
   const std::string restaurant = GetParam();
   {
-    level_test::FakeDayHost host;
-    host.location = restaurant;
-    CGame game;
-    game.LoadLevel(restaurant, &host);
-    game.StartLevel(1, 0, 100, 3);
+    TFirstDayOf day(restaurant);
+    CGame& game = day.game;
     COrderManager& manager = game.GetOrderManager();
     ASSERT_FALSE(manager.GetTemplates().empty());
     for (const auto& dish : manager.GetTemplates()) {
