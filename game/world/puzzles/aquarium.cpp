@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "anim/core/handle.h"
 #include "anim/models/sprite_anim_model.h"
@@ -25,6 +26,8 @@ namespace {
 
 constexpr float kMagnetSpeed = 100.0f;  // pixels per second, down and up
 constexpr float kTiltThreshold = 3.0f;
+// A caught key's picture while the magnet carries it: its lying picture's name plus this.
+constexpr std::string_view kCarriedSuffix = "_c";
 
 TPoint Centre(const CEntity& entity) {
   const TBatchImage* model = entity.GetModel();
@@ -306,8 +309,9 @@ void CAquarium::DropBackToTheFloor(CEntity& item, int32_t x) {
   // The picture it lay with, where the sand shows it whole: the carried one hangs below
   // the magnet's middle, so at the magnet's lowest point it reached under the floor.
   const std::string carried = item.GetModel() ? item.GetModel()->name : "";
-  const bool wasCarried = carried.size() > 2 && carried.compare(carried.size() - 2, 2, "_c") == 0;
-  const TBatchImage* lying = wasCarried ? GetLayer(carried.substr(0, carried.size() - 2)) : nullptr;
+  const size_t stem = carried.size() - std::min(carried.size(), kCarriedSuffix.size());
+  const bool wasCarried = stem > 0 && std::string_view(carried).substr(stem) == kCarriedSuffix;
+  const TBatchImage* lying = wasCarried ? GetLayer(carried.substr(0, stem)) : nullptr;
   if (!lying) {
     item.DragCentreTo(x, range_.bottom);
     return;
@@ -325,7 +329,8 @@ void CAquarium::CatchKeys() {
     auto* key = CastByTag<CEntity>(entity);
     if (!key || key->GetId().find("key") == std::string::npos || !key->HitTest(at)) continue;
     key->SetValue("catched", "true");
-    const TBatchImage* carried = key->GetModel() ? GetLayer(key->GetModel()->name + "_c") : nullptr;
+    const TBatchImage* carried =
+        key->GetModel() ? GetLayer(key->GetModel()->name + std::string(kCarriedSuffix)) : nullptr;
     if (carried) {
       PlayEffectSound("sounds/take_key.ogg");
       const TPoint centre = Centre(*key);
