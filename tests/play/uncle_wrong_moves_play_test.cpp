@@ -75,6 +75,33 @@ class UncleWrongMoves : public UncleInTheEngine {
     OpenCloseUp("tank");
     return dynamic_cast<CAquarium*>(quest_->GetChildView());
   }
+
+  // The fuse room with its box opened, its pieces lying ready to take.
+  void OpenTheFuseBox() {
+    quest_->SwitchView("wires");
+    Settle();
+    ASSERT_EQ(quest_->GetCurrentView()->GetName(), "wires");
+    const TPoint box = On("box");
+    Click(box.x, box.y);
+    Settle();
+  }
+  // Takes the piece from the box and clicks it on the board's cell: the panel's picture
+  // draws its 48 px cells from 16 px inside its edge.
+  void LayPiece(const char* pieceId, int row, int column) {
+    CView* wires = quest_->GetCurrentView();
+    const TBatchImage* panel = wires->GetLayer("panel");
+    ASSERT_NE(panel, nullptr);
+    CEntity* piece = Entity(pieceId);
+    ASSERT_NE(piece, nullptr);
+    const TPoint at = On(pieceId);
+    Click(at.x, at.y);
+    Settle();
+    ASSERT_EQ(quest_->GetHand(), piece);
+    const TPoint cell = wires->ToScreenPoint(TPoint(panel->x + 16 + column * 48 + 24, panel->y + 16 + row * 48 + 24));
+    Send(TInputEvent::MouseMove, cell.x, cell.y);
+    Settle(2);
+    Click(cell.x, cell.y);
+  }
 };
 
 TEST_F(UncleWrongMoves, AHeldItemWhereItDoesNotBelongGetsTheUnclesWordAndStaysInTheHand) {
@@ -280,34 +307,15 @@ TEST_F(UncleWrongMoves, ARightClickPutsAHeldFusePieceBackInItsBoxAndTheWayBackOp
 }
 
 TEST_F(UncleWrongMoves, FusePiecesTakenFromTheirBoxAreLaidOnTheWiresWhereTheBoardDrawsThemAndLightTheLamp) {
-  quest_->SwitchView("wires");
-  Settle();
-  CView* wires = quest_->GetCurrentView();
-  ASSERT_EQ(wires->GetName(), "wires");
-  const TBatchImage* panel = wires->GetLayer("panel");
-  ASSERT_NE(panel, nullptr);
-  const TPoint box = On("box");
-  Click(box.x, box.y);  // opened
-  Settle();
-  // The panel's picture draws its 48 px cells from 16 px inside its edge: the red wire
-  // turns right on row 2 to the lamp, the blue one left on row 5, under its dot.
+  ASSERT_NO_FATAL_FAILURE(OpenTheFuseBox());
+  // The red wire turns right on row 2 to the lamp, the blue one left on row 5, under its dot.
   const struct {
     const char* piece;
     int row, column;
   } laid[] = {{"corner_rd", 2, 1}, {"corner_ld", 5, 6}};
   for (const auto& c : laid) {
     SCOPED_TRACE(c.piece);
-    CEntity* piece = Entity(c.piece);
-    ASSERT_NE(piece, nullptr);
-    const TPoint at = On(c.piece);
-    Click(at.x, at.y);
-    Settle();
-    ASSERT_EQ(quest_->GetHand(), piece);
-    const TPoint cell =
-        wires->ToScreenPoint(TPoint(panel->x + 16 + c.column * 48 + 24, panel->y + 16 + c.row * 48 + 24));
-    Send(TInputEvent::MouseMove, cell.x, cell.y);
-    Settle(2);
-    Click(cell.x, cell.y);
+    ASSERT_NO_FATAL_FAILURE(LayPiece(c.piece, c.row, c.column));
     Settle();
     EXPECT_EQ(quest_->GetHand(), nullptr) << "the piece stayed in the hand on the drawn cell";
   }
@@ -317,14 +325,7 @@ TEST_F(UncleWrongMoves, FusePiecesTakenFromTheirBoxAreLaidOnTheWiresWhereTheBoar
 // The fuse board refuses a corner where it does not bend a wire the way it points: on a
 // wire it would not bend, on a bare cell, on the start of a wire cut by its dot.
 TEST_F(UncleWrongMoves, AFusePieceTheWiresRefuseGetsTheUnclesWordAndStaysInTheHand) {
-  quest_->SwitchView("wires");
-  Settle();
-  CView* wires = quest_->GetCurrentView();
-  const TBatchImage* panel = wires->GetLayer("panel");
-  ASSERT_NE(panel, nullptr);
-  const TPoint box = On("box");
-  Click(box.x, box.y);  // opened
-  Settle();
+  ASSERT_NO_FATAL_FAILURE(OpenTheFuseBox());
   const struct {
     const char* what;
     const char* piece;
@@ -337,19 +338,9 @@ TEST_F(UncleWrongMoves, AFusePieceTheWiresRefuseGetsTheUnclesWordAndStaysInTheHa
   for (const auto& c : refused) {
     SCOPED_TRACE(c.what);
     quest_->QuestTalk("uncle_talk_hello", "", "");
-    CEntity* piece = Entity(c.piece);
-    ASSERT_NE(piece, nullptr);
-    const TPoint at = On(c.piece);
-    Click(at.x, at.y);
-    Settle();
-    ASSERT_EQ(quest_->GetHand(), piece);
-    const TPoint cell =
-        wires->ToScreenPoint(TPoint(panel->x + 16 + c.column * 48 + 24, panel->y + 16 + c.row * 48 + 24));
-    Send(TInputEvent::MouseMove, cell.x, cell.y);
+    ASSERT_NO_FATAL_FAILURE(LayPiece(c.piece, c.row, c.column));
     Settle(2);
-    Click(cell.x, cell.y);
-    Settle(2);
-    EXPECT_EQ(quest_->GetHand(), piece) << "the wires took the piece";
+    EXPECT_EQ(quest_->GetHand(), Entity(c.piece)) << "the wires took the piece";
     EXPECT_TRUE(Says("uncle_talk_wires_wrong")) << "the uncle said nothing of it";
     Send(TInputEvent::RightDown, 600, 300);
     Send(TInputEvent::RightUp, 600, 300);
