@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
@@ -135,6 +137,83 @@ TEST_F(UncleWrongMoves, AHeldItemWhereItDoesNotBelongGetsTheUnclesWordAndStaysIn
     Settle();
     EXPECT_EQ(quest_->GetHand(), nullptr) << "a right click left the item in the hand";
   }
+}
+
+// Every item the quest puts in the hand, clicked on every thing drawn in a room where it
+// can be held: what does not take it gets the uncle's word, never silence.
+TEST_F(UncleWrongMoves, EveryThingARoomShowsThatRefusesAHeldItemGetsTheUnclesWord) {
+  const struct {
+    int stage;
+    const char* held;
+    const char* home;  // where it lies before its card holds it, or "" if found anywhere
+    std::vector<std::string> rooms;
+    std::vector<std::string> takers;  // what takes the item: its right move
+  } items[] = {
+      {1, "cup", "", {"room"}, {"tray"}},
+      {3, "book", "", {"hall"}, {"cupboard"}},
+      {4, "magnetthread", "hall", {"room", "hall", "safe"}, {}},
+      {4, "fish_meal", "hall", {"room", "hall", "safe"}, {}},
+      {4, "key_gold", "", {"room", "hall", "safe"}, {}},
+      {4, "ruchka", "safe", {"room", "hall", "safe"}, {"machine"}},
+  };
+  std::string silent;
+  int stage = 1;
+  for (const auto& item : items) {
+    if (item.stage != stage) ReachStage(stage = item.stage);  // a stage again would clear the cards
+    quest_->SetValue("cupboard", "opened", "true");
+    quest_->SetValue("screen", "opened", "true");
+    if (*item.home) {  // taken up where it lies, it goes to its card
+      quest_->SwitchView(item.home);
+      Settle();
+      if (CEntity* lying = Entity(item.held); lying && lying->GetLocation() == kEntityInView) {
+        lying->SetDraw(true);
+        lying->TakeToHand();
+        Send(TInputEvent::RightDown, 600, 300);
+        Send(TInputEvent::RightUp, 600, 300);
+        Settle();
+      }
+    }
+    for (const std::string& room : item.rooms) {
+      quest_->SwitchView(room);
+      Settle();
+      CView* view = quest_->GetCurrentView();
+      ASSERT_EQ(view->GetName(), room);
+      std::vector<std::string> targets;
+      for (CBaseEntity* base : view->Entities()) {
+        CEntity* entity = dynamic_cast<CEntity*>(base);
+        if (entity && entity->GetId() != item.held) targets.push_back(entity->GetId());
+      }
+      for (const std::string& target : targets) {
+        if (std::find(item.takers.begin(), item.takers.end(), target) != item.takers.end()) continue;
+        CEntity* entity = Entity(target);
+        TPoint at;
+        if (!entity || !quest_bot::UncleQuestBot::PointOn(*entity, &at)) continue;  // not to be clicked
+        CEntity* held = Entity(item.held);
+        ASSERT_NE(held, nullptr) << item.held << " in " << room << " before " << target;
+        held->SetDraw(true);
+        held->TakeToHand();
+        ASSERT_EQ(quest_->GetHand(), held);
+        quest_->QuestTalk("uncle_talk_hello", "", "");
+        Send(TInputEvent::MouseMove, at.x, at.y);
+        Settle(2);
+        Click(at.x, at.y);
+        Settle(2);
+        CCharacterEffect* uncle = CCharacterEffect::GetCurrent();
+        const CText* line = uncle ? uncle->Bubble().GetText() : nullptr;
+        const bool spoke = uncle && !uncle->IsSilent() && line && line->GetText() != Localize("uncle_talk_hello");
+        if (quest_->GetHand() == held && !spoke)
+          silent += std::string("\n  ") + item.held + " on " + target + " in " + room;
+        Send(TInputEvent::RightDown, 600, 300);
+        Send(TInputEvent::RightUp, 600, 300);
+        Settle();
+        if (quest_->GetCurrentView() != view) {  // a way taken: back to the room
+          quest_->SwitchView(room);
+          Settle();
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(silent.empty()) << "the uncle said nothing of:" << silent;
 }
 
 TEST_F(UncleWrongMoves, AClickOnTheChairsLegsGetsTheUnclesWordOnWhatGoesOnThem) {
