@@ -18,6 +18,7 @@
 
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
+#include "game/world/arrow.h"
 #include "game/world/effects/character_effect.h"
 #include "game/world/hint_button3.h"
 #include "game/world/puzzles/aquarium.h"
@@ -113,29 +114,95 @@ TEST_F(UncleWrongMoves, AHeldItemWhereItDoesNotBelongGetsTheUnclesWordAndStaysIn
     const char* held;
     const char* target;
     const char* line;
+    TPoint at;  // where on the screen, when not the middle of the target's picture
   } cases[] = {
       {1, "room", "cup", "teapot", "uncle_talk_cup_wrong"},
       {1, "room", "cup", "tank", "uncle_talk_cup_wrong"},
       {1, "room", "cup", "tree", "uncle_talk_cup_wrong"},
+      {3, "hall", "book", "chair_pile", "uncle_talk_book_wrong"},
+      {3, "hall", "book", "machine", "uncle_talk_book_wrong"},
+      {4, "room", "magnetthread", "tree", "uncle_talk_tank_wrong"},
+      {4, "room", "magnetthread", "tank", "uncle_talk_tank_first"},
+      {4, "room", "fish_meal", "tank", "uncle_talk_tank_first"},
+      {4, "room", "key_gold", "teapot", "uncle_talk_key_wrong"},
+      {4, "safe", "key_gold", "the safe's body", "uncle_talk_key_wrong", TPoint(320, 160)},
       {4, "safe", "key_gold", "d5", "uncle_talk_key_keypad"},
+      {4, "hall", "ruchka", "chair_pile", "uncle_talk_crank_wrong"},
+      {4, "room", "brush", "tree", "uncle_talk_window_wrong"},
   };
+  int stage = 1;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.held) + " on " + c.target);
-    ReachStage(c.stage);
+    if (c.stage != stage) ReachStage(stage = c.stage);  // a stage again would clear the cards
     quest_->SwitchView(c.room);
     Settle();
     quest_->QuestTalk("uncle_talk_hello", "", "");
-    const TPoint at = OnItsPicture(c.target);
+    const TPoint at = c.at.x > 0 ? c.at : OnItsPicture(c.target);
     CEntity* held = Entity(c.held);
     ASSERT_NE(held, nullptr);
-    held->TakeToHand();
+    if (held->GetValue("home").empty()) {
+      held->TakeToHand();
+    } else {  // a tool is taken up where it stands, and goes back there on a right click
+      const TPoint tool = On(c.held);
+      Click(tool.x, tool.y);
+      Settle();
+    }
     ASSERT_EQ(quest_->GetHand(), held);
     Click(at.x, at.y);
     EXPECT_TRUE(Says(c.line)) << "the uncle said nothing of it";
     EXPECT_EQ(quest_->GetHand(), held) << "the item left the hand";
     Send(TInputEvent::RightDown, 600, 300);
-    Settle();
+    Send(TInputEvent::RightUp, 600, 300);
+    RunFramesUntil([&] { return quest_->GetHand() == nullptr; });
     EXPECT_EQ(quest_->GetHand(), nullptr) << "a right click left the item in the hand";
+  }
+}
+
+// A way takes no click while an item is held: clicked so, it gets the uncle's word on
+// putting the item away, and the item stays in the hand; with the hand emptied by a right
+// click, the same click takes the way.
+TEST_F(UncleWrongMoves, AWayClickedWithAnItemInTheHandGetsTheUnclesWordAndOpensOnceTheHandIsEmpty) {
+  struct TWay {
+    std::string room, id, dest;
+    TPoint middle;
+  };
+  std::vector<TWay> ways;
+  for (CView* view : quest_->Views())
+    for (CEntity* entry : view->Arrows()) {
+      auto* arrow = CastByTag<CArrow>(entry);
+      ASSERT_NE(arrow, nullptr);
+      const TRect& area = arrow->Areas().front();
+      ways.push_back({view->GetName(), arrow->GetId(), arrow->GetValue("dest"),
+                      TPoint((area.left + area.right) / 2, (area.top + area.bottom) / 2)});
+    }
+  ASSERT_GE(ways.size(), 8u);
+  CEntity* cup = Entity("cup");
+  ASSERT_NE(cup, nullptr);
+  for (const TWay& way : ways) {
+    SCOPED_TRACE("way '" + way.id + "' in " + way.room);
+    quest_->SwitchView(way.room);
+    Settle();
+    ASSERT_EQ(quest_->GetCurrentView()->GetName(), way.room);
+    const TPoint at = quest_->GetCurrentView()->ToScreenPoint(way.middle);
+    cup->SetDraw(true);
+    cup->TakeToHand();
+    quest_->QuestTalk("uncle_talk_hello", "", "");
+    Send(TInputEvent::MouseMove, at.x, at.y);
+    Settle(2);
+    Click(at.x, at.y);
+    Settle(2);
+    EXPECT_TRUE(Says("uncle_talk_hands_full")) << "the uncle said nothing of the full hand";
+    EXPECT_EQ(quest_->GetHand(), cup) << "the item left the hand";
+    EXPECT_EQ(quest_->GetCurrentView()->GetName(), way.room) << "the way opened with an item in the hand";
+    Send(TInputEvent::RightDown, 600, 300);
+    Send(TInputEvent::RightUp, 600, 300);
+    Settle();
+    ASSERT_EQ(quest_->GetHand(), nullptr);
+    Send(TInputEvent::MouseMove, at.x, at.y);
+    Settle(2);
+    Click(at.x, at.y);
+    RunFramesUntil([&] { return quest_->GetCurrentView()->GetName() == way.dest; });
+    EXPECT_EQ(quest_->GetCurrentView()->GetName(), way.dest) << "the way did not open with an empty hand";
   }
 }
 
@@ -413,6 +480,7 @@ TEST_F(UncleWrongMoves, AFusePieceTheWiresRefuseGetsTheUnclesWordAndStaysInTheHa
       {"an upward corner on the climbing red wire", "corner_lu", 4, 1},
       {"a corner on a bare cell", "corner_rd", 4, 4},
       {"a corner on the blue wire's start, cut off by its dot", "corner_rd", 8, 6},
+      {"a corner on the board's dot", "corner_rd", 3, 6},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.what);
