@@ -12,6 +12,8 @@
 #include "engine/settings/settings.h"
 #include "game/level/game.h"
 #include "game/level/game_progress_link.h"
+#include "game/screens/map/level_tile.h"
+#include "game/screens/map/map_location.h"
 #include "platform/runtime/log.h"
 #include "ui/window_manager.h"
 
@@ -21,7 +23,7 @@ class CLoggingDayHost : public IDayHost {
  public:
   explicit CLoggingDayHost(const std::string& level) : location_(level) {
     tile_.id = level + "_day1";
-    tile_.caption = Localize(tile_.id);
+    tile_.caption = DayCaption(RestaurantNumber(level), 0);
   }
   std::string GetLocationName() const override { return location_; }
   TDayTile* GetSelectedTile() override { return &tile_; }

@@ -31,6 +31,14 @@ void ShowSprite(CAnimator& animator, const std::string& model, bool shown) {
 
 }  // namespace
 
+std::string DayCaption(int restaurantNumber, int index) {
+  if (Localize("level_mode") == "on") return FormatString("Level %d-%d", restaurantNumber, index + 1);
+  static const char* const kDays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"};
+  const std::string day =
+      index >= 0 && index < 5 ? Localize(kDays[index]) : FormatString("Level %d-%d", restaurantNumber, index + 1);
+  return "<b>" + day + "</b>";
+}
+
 CLevel::CLevel(TXmlNode& element, CGame* game, int index, int restaurantNumber, const std::string& file)
     : id_(element.GetAttribute("id")),
       level_(element.GetAttribute("level")),
@@ -44,18 +52,13 @@ CLevel::CLevel(TXmlNode& element, CGame* game, int index, int restaurantNumber, 
       game_(game),
       goal_(IntAttribute(element, "goal")),
       people_(ClampedIntAttribute(element, "people", 0, kMaxPeople, file, "SUBLEVEL " + id_)) {
-  caption_ = FormatString("Level %d-%d", restaurantNumber, index + 1);
+  caption_ = DayCaption(restaurantNumber, index);
   animator_.Load(index == 2 ? "effects/cook_level_minigame.xml" : "effects/cook_level.xml", false);
   x_ = static_cast<int>(129.0f * static_cast<float>(index) + 245.0f);
   y_ = 10;
   if (CVectorHandle* pos = AsVectorHandle(animator_.GetHandle("pos.h")))
     pos->SetValue(TVec2(static_cast<float>(x_) + width_ / 2.0f, static_cast<float>(y_) + height_ / 2.0f));
   ShowSprite(animator_, "select", false);
-  if (Localize("level_mode") != "on") {
-    static const char* const kDays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"};
-    if (index >= 0 && index < 5) caption_ = Localize(kDays[index]);
-    caption_ = "<b>" + caption_ + "</b>";
-  }
   if (auto* day = CastByTag<CText>(animator_.GetModel("day"))) day->SetText(caption_);
   ShowMoney();
   animator_.Update(0.0f);

@@ -13,6 +13,10 @@
 class CGame;
 class TXmlNode;
 
+// What a day's tile and the cook panel call the day: the weekday by its index, or
+// "Level r-d" where "level_mode" is "on" (and past the fifth day).
+std::string DayCaption(int restaurantNumber, int index);
+
 class CLevel {
  public:
   KV_CLASS_TAG_ROOT(CLevel)
