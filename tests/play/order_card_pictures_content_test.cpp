@@ -6,7 +6,8 @@
 // progress bar, after "?" with the rows it does not enlarge) no picture covers a word, and everything keeps a
 // margin inside the frame and on its own side of the dashed divider;
 // and the money a paid card sends up, in every form its payment takes, stays off the
-// cards above and below it for the whole of its flight.
+// cards above and below it for the whole of its flight, also while the cards below slide
+// up into the slot the paid card leaves.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "game/level/orders/order.h"
 #include "game/level/orders/order_item.h"
 #include "game/level/orders/order_manager.h"
+#include "game/level/orders/order_money.h"
 #include "game/level/orders/order_templates.h"
 #include "game/level/orders/proc_item.h"
 #include "game/level/orders/proc_popup.h"
@@ -281,6 +283,57 @@ TEST_P(OrderCardPictures, APaidCardsMoneyStaysOffTheCardsAboveAndBelowIt) {
     EXPECT_EQ(covering, 0) << restaurant << ": the money label covers the card above " << upper.Describe()
                            << " or below " << lower.Describe() << ": " << first;
   }
+}
+
+// A paid card leaves its cell and the cards below it slide up into its slot while its
+// money label still rises: at no frame the label is visible does a glyph of it lie on
+// another card, wherever that card is on its way.
+TEST_P(OrderCardPictures, APaidCardsMoneyStaysOffTheCardsThatSlideUpIntoItsSlot) {
+  const std::string restaurant = GetParam();
+  TFirstDayOf day(restaurant);
+  CGame& game = day.game;
+  COrderManager& manager = game.GetOrderManager();
+  manager.RefillOrders();
+  constexpr float kFrame = 1.0f / 30;
+  for (int i = 0; i < 90; ++i) game.Update(kFrame);  // the cells take their cards
+  ASSERT_GE(manager.CountBusyCells(), 2);
+  COrder* paid = manager.GetFirstOrder();
+  ASSERT_NE(paid, nullptr);
+  paid->FillAllItems();
+  for (int i = 0; i < 90 && !(paid->GetMoney() && paid->GetMoney()->IsReady()); ++i) game.Update(kFrame);
+  ASSERT_TRUE(paid->GetMoney() && paid->GetMoney()->IsReady());
+  const TVec2 money = paid->GetAnimator().GetHandleVector("pos_back.h");
+  ASSERT_TRUE(paid->OnMouseDown(static_cast<int>(money.x), static_cast<int>(money.y)));
+  int frames = 0, covering = 0, slid = 0;
+  std::string first;
+  // Until the label has gone and the next card has taken the slot, whichever is later.
+  for (bool labelShown = true; (labelShown || slid == 0) && frames < 300; ++frames) {
+    game.Update(kFrame);
+    labelShown = false;
+    std::vector<TBox> others;
+    for (const auto& cell : manager.GetCells())
+      if (cell->order && cell->order.get() != paid) {
+        cell->order->GetAnimator().Update(0.0f);
+        others.push_back(DrawnBounds(cell->order->GetAnimator().GetModel("back")));
+      }
+    if (manager.GetFirstOrder() != paid) ++slid;
+    for (CBaseEffect* effect : game.GetEffects().Live()) {
+      auto* label = CastByTag<CMoneyString>(effect);
+      if (!label) continue;
+      labelShown = true;
+      for (CHandle* model : label->GetAnimator().Models()) {
+        const auto* glyph = CastByTag<CSpriteAnimModel>(model);
+        if (!glyph || !glyph->GetSprite() || glyph->GetSprite()->GetAlpha() <= 0.0f) continue;
+        const TBox drawn = DrawnBounds(model);
+        for (const TBox& card : others)
+          if (!drawn.Empty() && drawn.Overlaps(card) && covering++ == 0)
+            first = "at " + std::to_string(frames) + "/30 s after the payment, \"" + label->GetText() +
+                    "\" has a glyph drawn at " + drawn.Describe() + " on the card at " + card.Describe();
+      }
+    }
+  }
+  EXPECT_GT(slid, 0) << restaurant << ": no card took the paid card's slot";
+  EXPECT_EQ(covering, 0) << restaurant << ": " << first;
 }
 
 INSTANTIATE_TEST_SUITE_P(Restaurants, OrderCardPictures, testing::Values("joe", "western"));
