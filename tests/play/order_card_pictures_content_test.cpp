@@ -176,8 +176,7 @@ TEST_P(OrderCardPictures, EveryPictureACardDrawsLiesInsideItsCard) {
         if (CProcIcon* icon = step->GetIcon()) {
           ExpectPicturesInside(site + " waiting ingredients", icon->GetAnimator(), card);
           // A click on their middle opens the appliance pop-up and hangs them on the pointer,
-          // right of and below it: they still lie on their card. (A click near their far
-          // corner drops them past it: the hang is longer than the card has room for.)
+          // right of and below it: they still lie on their card.
           const TBox rest = PicturesOf(icon->GetAnimator());
           CProcPopup* popup = manager.GetPopup();
           ASSERT_NE(popup, nullptr);
@@ -195,6 +194,75 @@ TEST_P(OrderCardPictures, EveryPictureACardDrawsLiesInsideItsCard) {
           }
         }
       }
+    }
+  }
+  EXPECT_GT(steps, 0);
+}
+
+// The ingredients a step waits with hang on the pointer while the appliance pop-up is open,
+// right of and below it. A click anywhere on them leaves them on their card, and with the
+// pointer on any appliance of the pop-up they stay in the window.
+TEST_P(OrderCardPictures, AStepsIngredientsHungOnThePointerStayOnTheirCardAndInTheWindow) {
+  const std::string restaurant = GetParam();
+  TFirstDayOf day(restaurant);
+  CGame& game = day.game;
+  COrderManager& manager = game.GetOrderManager();
+  CProcPopup* popup = manager.GetPopup();
+  ASSERT_NE(popup, nullptr);
+  const TBox window{0, 0, 1024, 768};
+  int steps = 0;
+  for (const auto& dish : manager.GetTemplates()) {
+    COrder order(&manager, dish.get(), manager.GetStart().x, manager.GetStart().y);
+    order.GetAnimator().Update(0.0f);
+    const TBox back = DrawnBounds(order.GetAnimator().GetModel("back"));
+    const TBox card = back.Inset(kCardBorder, kCardBorder);
+    for (const auto& item : order.GetItems()) {
+      auto* step = CastByTag<Proc>(item.get());
+      if (!step || !step->GetIcon()) continue;
+      ++steps;
+      CAnimator& hung = step->GetIcon()->GetAnimator();
+      std::vector<TDrawn> resting;
+      for (int t = 0; t < 10; ++t) {  // every pulse of their glow
+        hung.Update(0.075f);
+        AddPictures(step->name, hung, &resting);
+      }
+      // Fails the running test for a hung picture past `room` (the pop-up stops their glow).
+      auto expectHungInside = [&](TVec2 pointer, const TBox& room, const std::string& where) {
+        game.OnMouseMove(TPoint(static_cast<int>(pointer.x), static_cast<int>(pointer.y)));
+        popup->Update(0.0f);
+        for (int t = 0; t < 10; ++t) {
+          hung.Update(0.075f);
+          std::vector<TDrawn> shown;
+          AddPictures(step->name, hung, &shown);
+          for (const TDrawn& picture : shown)
+            if (!room.Contains(picture.box)) {
+              ADD_FAILURE() << restaurant << " " << dish->name << ": " << picture.name << " hung on the pointer at ("
+                            << int(pointer.x) << ", " << int(pointer.y) << ") " << where << " is drawn at "
+                            << picture.box.Describe() << ", past " << room.Describe();
+              return false;
+            }
+        }
+        return true;
+      };
+      popup->SetStep(step);  // where a click on the waiting card opens it
+      const TVec2 opened = step->GetIconPos() + step->GetAnimator()->GetHandleVector("proc_icon_rel");
+      popup->Show(opened.x, opened.y);
+      popup->Update(0.0f);
+      bool clear = true;
+      for (const TDrawn& picture : resting)
+        for (float px = picture.box.left; clear && px < picture.box.right; px += 2)
+          for (float py = picture.box.top; clear && py < picture.box.bottom; py += 2)
+            clear = expectHungInside(TVec2(px, py), card,
+                                     "on the waiting " + picture.name + " at " + picture.box.Describe());
+      clear = true;
+      for (const auto& entry : popup->GetEntries()) {
+        entry->animator.Update(0.0f);
+        const TVec2 at = entry->animator.GetHandleVector("pos.h");
+        if (clear) clear = expectHungInside(at, window, "on the pop-up's " + entry->type);
+      }
+      popup->Hide();
+      popup->Update(0.0f);
+      popup->Update(0.0f);
     }
   }
   EXPECT_GT(steps, 0);
