@@ -1,13 +1,15 @@
 // Everything an order card draws lies inside its card: with the real pictures, for every
 // dish of both restaurants, the ingredient icons and the pictures of every cooking step
-// (the appliance and the ingredients waiting for it, also when a click on their middle
-// hangs them on the pointer) stay inside the card's drawn frame;
+// (the appliance and the ingredients waiting for it, also when a click anywhere on them
+// hangs them on the pointer) stay inside the card's drawn frame, and inside the window
+// while the pointer chooses an appliance;
 // in every state a card shows (waiting, opened, an ingredient added, cooking with its
 // progress bar, after "?" with the rows it does not enlarge) no picture covers a word, and everything keeps a
 // margin inside the frame and on its own side of the dashed divider;
 // and the money a paid card sends up, in every form its payment takes, stays off the
 // cards above and below it for the whole of its flight, also while the cards below slide
-// up into the slot the paid card leaves.
+// up into the slot the paid card leaves; and the marker "?" sends lands on the ingredients
+// its card then asks for.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@
 #include "anim/models/sprite_anim_model.h"
 #include "anim/models/text_model.h"
 #include "engine/strings/money_text.h"
+#include "game/level/effects/hint_flight.h"
 #include "game/level/game.h"
 #include "game/level/orders/order.h"
 #include "game/level/orders/order_item.h"
@@ -305,6 +308,47 @@ TEST_P(OrderCardPictures, NoPictureACardDrawsCoversItsWordsInAnyState) {
       }
     }
   }
+}
+
+// "?" sends its marker to the first open card, which then lays the ingredients it still
+// needs out in a ring: the marker lands, and its ring flashes, on those ingredients, the
+// things the player is to click next, for every dish.
+TEST_P(OrderCardPictures, TheHintMarkerLandsOnTheIngredientsItsCardThenAsksFor) {
+  const std::string restaurant = GetParam();
+  TFirstDayOf day(restaurant);
+  CGame& game = day.game;
+  COrderManager& manager = game.GetOrderManager();
+  int checked = 0;
+  for (const auto& dish : manager.GetTemplates()) {
+    COrder order(&manager, dish.get(), manager.GetStart().x, manager.GetStart().y);
+    auto run = [&order] {
+      for (int i = 0; i < 30; ++i) order.Update(0.05f);
+    };
+    run();
+    order.Open();
+    run();
+    if (order.GetStateValue() != TOrderState::kOpen) continue;  // it opens on its appliance: "?" passes it by
+    CEffectHint hint(&game, &order, 900, 700);                  // from the hint button
+    hint.Start();
+    for (int i = 0; i < 60 && !hint.HasArrived(); ++i) hint.Update(0.05f);
+    ASSERT_TRUE(order.selected) << dish->name;
+    run();
+    TBox ring{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const auto& item : order.GetItems())
+      if (auto* ingredient = CastByTag<Ingr>(item.get()); ingredient && item->active && !item->done) {
+        ingredient->GetAnimator()->Update(0.0f);
+        const TBox icon = DrawnBounds(ingredient->GetAnimator()->GetModel("iicon"));
+        ring = {std::min(ring.left, icon.left), std::min(ring.top, icon.top), std::max(ring.right, icon.right),
+                std::max(ring.bottom, icon.bottom)};
+      }
+    ASSERT_FALSE(ring.Empty()) << dish->name;
+    ++checked;
+    const TVec2 flash = hint.GetAnimator().GetHandleVector("flash.pos");
+    EXPECT_TRUE(ring.Contains({flash.x, flash.y, flash.x, flash.y}))
+        << restaurant << " " << dish->name << ": the marker lands at (" << flash.x << ", " << flash.y
+        << "), off the ingredients the card asks for at " << ring.Describe();
+  }
+  EXPECT_GT(checked, 0);
 }
 
 // The money label of a paid order rises from its card while other cards wait above and
