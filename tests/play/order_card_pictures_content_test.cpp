@@ -1,12 +1,15 @@
 // Everything an order card draws lies inside its card: with the real pictures, for every
 // dish of both restaurants, the ingredient icons and the pictures of every cooking step
-// (the appliance and the ingredients waiting for it, also when a click on their middle
-// hangs them on the pointer) stay inside the card's drawn frame;
+// (the appliance and the ingredients waiting for it, also when a click anywhere on them
+// hangs them on the pointer) stay inside the card's drawn frame, and inside the window
+// while the pointer chooses an appliance;
 // in every state a card shows (waiting, opened, an ingredient added, cooking with its
 // progress bar, after "?" with the rows it does not enlarge) no picture covers a word, and everything keeps a
 // margin inside the frame and on its own side of the dashed divider;
 // and the money a paid card sends up, in every form its payment takes, stays off the
-// cards above and below it for the whole of its flight.
+// cards above and below it for the whole of its flight, also while the cards below slide
+// up into the slot the paid card leaves; and the marker "?" sends lands on the ingredients
+// its card then asks for.
 
 #include <gtest/gtest.h>
 
@@ -18,10 +21,12 @@
 #include "anim/models/sprite_anim_model.h"
 #include "anim/models/text_model.h"
 #include "engine/strings/money_text.h"
+#include "game/level/effects/hint_flight.h"
 #include "game/level/game.h"
 #include "game/level/orders/order.h"
 #include "game/level/orders/order_item.h"
 #include "game/level/orders/order_manager.h"
+#include "game/level/orders/order_money.h"
 #include "game/level/orders/order_templates.h"
 #include "game/level/orders/proc_item.h"
 #include "game/level/orders/proc_popup.h"
@@ -174,8 +179,7 @@ TEST_P(OrderCardPictures, EveryPictureACardDrawsLiesInsideItsCard) {
         if (CProcIcon* icon = step->GetIcon()) {
           ExpectPicturesInside(site + " waiting ingredients", icon->GetAnimator(), card);
           // A click on their middle opens the appliance pop-up and hangs them on the pointer,
-          // right of and below it: they still lie on their card. (A click near their far
-          // corner drops them past it: the hang is longer than the card has room for.)
+          // right of and below it: they still lie on their card.
           const TBox rest = PicturesOf(icon->GetAnimator());
           CProcPopup* popup = manager.GetPopup();
           ASSERT_NE(popup, nullptr);
@@ -193,6 +197,75 @@ TEST_P(OrderCardPictures, EveryPictureACardDrawsLiesInsideItsCard) {
           }
         }
       }
+    }
+  }
+  EXPECT_GT(steps, 0);
+}
+
+// The ingredients a step waits with hang on the pointer while the appliance pop-up is open,
+// right of and below it. A click anywhere on them leaves them on their card, and with the
+// pointer on any appliance of the pop-up they stay in the window.
+TEST_P(OrderCardPictures, AStepsIngredientsHungOnThePointerStayOnTheirCardAndInTheWindow) {
+  const std::string restaurant = GetParam();
+  TFirstDayOf day(restaurant);
+  CGame& game = day.game;
+  COrderManager& manager = game.GetOrderManager();
+  CProcPopup* popup = manager.GetPopup();
+  ASSERT_NE(popup, nullptr);
+  const TBox window{0, 0, 1024, 768};
+  int steps = 0;
+  for (const auto& dish : manager.GetTemplates()) {
+    COrder order(&manager, dish.get(), manager.GetStart().x, manager.GetStart().y);
+    order.GetAnimator().Update(0.0f);
+    const TBox back = DrawnBounds(order.GetAnimator().GetModel("back"));
+    const TBox card = back.Inset(kCardBorder, kCardBorder);
+    for (const auto& item : order.GetItems()) {
+      auto* step = CastByTag<Proc>(item.get());
+      if (!step || !step->GetIcon()) continue;
+      ++steps;
+      CAnimator& hung = step->GetIcon()->GetAnimator();
+      std::vector<TDrawn> resting;
+      for (int t = 0; t < 10; ++t) {  // every pulse of their glow
+        hung.Update(0.075f);
+        AddPictures(step->name, hung, &resting);
+      }
+      // Fails the running test for a hung picture past `room` (the pop-up stops their glow).
+      auto expectHungInside = [&](TVec2 pointer, const TBox& room, const std::string& where) {
+        game.OnMouseMove(TPoint(static_cast<int>(pointer.x), static_cast<int>(pointer.y)));
+        popup->Update(0.0f);
+        for (int t = 0; t < 10; ++t) {
+          hung.Update(0.075f);
+          std::vector<TDrawn> shown;
+          AddPictures(step->name, hung, &shown);
+          for (const TDrawn& picture : shown)
+            if (!room.Contains(picture.box)) {
+              ADD_FAILURE() << restaurant << " " << dish->name << ": " << picture.name << " hung on the pointer at ("
+                            << int(pointer.x) << ", " << int(pointer.y) << ") " << where << " is drawn at "
+                            << picture.box.Describe() << ", past " << room.Describe();
+              return false;
+            }
+        }
+        return true;
+      };
+      popup->SetStep(step);  // where a click on the waiting card opens it
+      const TVec2 opened = step->GetIconPos() + step->GetAnimator()->GetHandleVector("proc_icon_rel");
+      popup->Show(opened.x, opened.y);
+      popup->Update(0.0f);
+      bool clear = true;
+      for (const TDrawn& picture : resting)
+        for (float px = picture.box.left; clear && px < picture.box.right; px += 2)
+          for (float py = picture.box.top; clear && py < picture.box.bottom; py += 2)
+            clear = expectHungInside(TVec2(px, py), card,
+                                     "on the waiting " + picture.name + " at " + picture.box.Describe());
+      clear = true;
+      for (const auto& entry : popup->GetEntries()) {
+        entry->animator.Update(0.0f);
+        const TVec2 at = entry->animator.GetHandleVector("pos.h");
+        if (clear) clear = expectHungInside(at, window, "on the pop-up's " + entry->type);
+      }
+      popup->Hide();
+      popup->Update(0.0f);
+      popup->Update(0.0f);
     }
   }
   EXPECT_GT(steps, 0);
@@ -235,6 +308,47 @@ TEST_P(OrderCardPictures, NoPictureACardDrawsCoversItsWordsInAnyState) {
       }
     }
   }
+}
+
+// "?" sends its marker to the first open card, which then lays the ingredients it still
+// needs out in a ring: the marker lands, and its ring flashes, on those ingredients, the
+// things the player is to click next, for every dish.
+TEST_P(OrderCardPictures, TheHintMarkerLandsOnTheIngredientsItsCardThenAsksFor) {
+  const std::string restaurant = GetParam();
+  TFirstDayOf day(restaurant);
+  CGame& game = day.game;
+  COrderManager& manager = game.GetOrderManager();
+  int checked = 0;
+  for (const auto& dish : manager.GetTemplates()) {
+    COrder order(&manager, dish.get(), manager.GetStart().x, manager.GetStart().y);
+    auto run = [&order] {
+      for (int i = 0; i < 30; ++i) order.Update(0.05f);
+    };
+    run();
+    order.Open();
+    run();
+    if (order.GetStateValue() != TOrderState::kOpen) continue;  // it opens on its appliance: "?" passes it by
+    CEffectHint hint(&game, &order, 900, 700);                  // from the hint button
+    hint.Start();
+    for (int i = 0; i < 60 && !hint.HasArrived(); ++i) hint.Update(0.05f);
+    ASSERT_TRUE(order.selected) << dish->name;
+    run();
+    TBox ring{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const auto& item : order.GetItems())
+      if (auto* ingredient = CastByTag<Ingr>(item.get()); ingredient && item->active && !item->done) {
+        ingredient->GetAnimator()->Update(0.0f);
+        const TBox icon = DrawnBounds(ingredient->GetAnimator()->GetModel("iicon"));
+        ring = {std::min(ring.left, icon.left), std::min(ring.top, icon.top), std::max(ring.right, icon.right),
+                std::max(ring.bottom, icon.bottom)};
+      }
+    ASSERT_FALSE(ring.Empty()) << dish->name;
+    ++checked;
+    const TVec2 flash = hint.GetAnimator().GetHandleVector("flash.pos");
+    EXPECT_TRUE(ring.Contains({flash.x, flash.y, flash.x, flash.y}))
+        << restaurant << " " << dish->name << ": the marker lands at (" << flash.x << ", " << flash.y
+        << "), off the ingredients the card asks for at " << ring.Describe();
+  }
+  EXPECT_GT(checked, 0);
 }
 
 // The money label of a paid order rises from its card while other cards wait above and
@@ -281,6 +395,57 @@ TEST_P(OrderCardPictures, APaidCardsMoneyStaysOffTheCardsAboveAndBelowIt) {
     EXPECT_EQ(covering, 0) << restaurant << ": the money label covers the card above " << upper.Describe()
                            << " or below " << lower.Describe() << ": " << first;
   }
+}
+
+// A paid card leaves its cell and the cards below it slide up into its slot while its
+// money label still rises: at no frame the label is visible does a glyph of it lie on
+// another card, wherever that card is on its way.
+TEST_P(OrderCardPictures, APaidCardsMoneyStaysOffTheCardsThatSlideUpIntoItsSlot) {
+  const std::string restaurant = GetParam();
+  TFirstDayOf day(restaurant);
+  CGame& game = day.game;
+  COrderManager& manager = game.GetOrderManager();
+  manager.RefillOrders();
+  constexpr float kFrame = 1.0f / 30;
+  for (int i = 0; i < 90; ++i) game.Update(kFrame);  // the cells take their cards
+  ASSERT_GE(manager.CountBusyCells(), 2);
+  COrder* paid = manager.GetFirstOrder();
+  ASSERT_NE(paid, nullptr);
+  paid->FillAllItems();
+  for (int i = 0; i < 90 && !(paid->GetMoney() && paid->GetMoney()->IsReady()); ++i) game.Update(kFrame);
+  ASSERT_TRUE(paid->GetMoney() && paid->GetMoney()->IsReady());
+  const TVec2 money = paid->GetAnimator().GetHandleVector("pos_back.h");
+  ASSERT_TRUE(paid->OnMouseDown(static_cast<int>(money.x), static_cast<int>(money.y)));
+  int frames = 0, covering = 0, slid = 0;
+  std::string first;
+  // Until the label has gone and the next card has taken the slot, whichever is later.
+  for (bool labelShown = true; (labelShown || slid == 0) && frames < 300; ++frames) {
+    game.Update(kFrame);
+    labelShown = false;
+    std::vector<TBox> others;
+    for (const auto& cell : manager.GetCells())
+      if (cell->order && cell->order.get() != paid) {
+        cell->order->GetAnimator().Update(0.0f);
+        others.push_back(DrawnBounds(cell->order->GetAnimator().GetModel("back")));
+      }
+    if (manager.GetFirstOrder() != paid) ++slid;
+    for (CBaseEffect* effect : game.GetEffects().Live()) {
+      auto* label = CastByTag<CMoneyString>(effect);
+      if (!label) continue;
+      labelShown = true;
+      for (CHandle* model : label->GetAnimator().Models()) {
+        const auto* glyph = CastByTag<CSpriteAnimModel>(model);
+        if (!glyph || !glyph->GetSprite() || glyph->GetSprite()->GetAlpha() <= 0.0f) continue;
+        const TBox drawn = DrawnBounds(model);
+        for (const TBox& card : others)
+          if (!drawn.Empty() && drawn.Overlaps(card) && covering++ == 0)
+            first = "at " + std::to_string(frames) + "/30 s after the payment, \"" + label->GetText() +
+                    "\" has a glyph drawn at " + drawn.Describe() + " on the card at " + card.Describe();
+      }
+    }
+  }
+  EXPECT_GT(slid, 0) << restaurant << ": no card took the paid card's slot";
+  EXPECT_EQ(covering, 0) << restaurant << ": " << first;
 }
 
 INSTANTIATE_TEST_SUITE_P(Restaurants, OrderCardPictures, testing::Values("joe", "western"));
