@@ -471,9 +471,7 @@ TEST_F(UncleWrongMoves, TheFoodBoxTakenUpAtAnyStageEndsOnItsCardWithTheHandFree)
 
 // Taken into the tank, the food box goes back to its card when the tank shuts, poured or
 // not: held out of the tank, it kept every way of the room shut.
-TEST_F(UncleWrongMoves, TheFoodBoxHeldInTheTankGoesBackToItsCardWhenTheTankShuts) {
-  ShutTheTankWithTheFoodBox(false);
-}
+TEST_F(UncleWrongMoves, TheFoodBoxHeldInTheTankGoesBackToItsCardWhenTheTankShuts) { ShutTheTankWithTheFoodBox(false); }
 
 TEST_F(UncleWrongMoves, TheFoodBoxPouringInTheTankGoesBackToItsCardWhenTheTankShuts) {
   ShutTheTankWithTheFoodBox(true);
