@@ -286,17 +286,15 @@ TEST_F(AquariumTest, APressOnAnExitArrowInTheTankIsTheMagnetsNotTheArrows) {
 }
 
 // Before the magnet hangs the game has no use for a press: it reaches the thing under it,
-// which answers as in any view (here it is picked and goes to its card). Once the magnet
-// hangs, a press only dives.
+// which answers as in any view (here it is picked). Once the magnet hangs, a press only dives.
 TEST_F(AquariumTest, APressBeforeTheMagnetHangsReachesTheThingUnderItAndAfterwardsOnlyDives) {
   for (const bool hung : {false, true}) {
     SCOPED_TRACE(hung ? "hung" : "not hung");
     CAquarium& aqua = LoadAqua(R"(<ENTITY id="stone" defModel="box"/>)");
-    panel_.holds = panel_.takes = {"stone"};
     if (hung) Hang(aqua, 400);
-    Frame(0.02f);
+    Frame();
     aqua.OnMouseDown(TPoint(400, 300));
-    EXPECT_EQ(Entity("stone") == nullptr || Entity("stone")->GetLocation() != kEntityInView, !hung);
+    EXPECT_EQ(quest_->picked, hung ? std::vector<std::string>{} : std::vector<std::string>{"stone"});
     if (hung) EXPECT_TRUE(aqua.IsGoingDown());
   }
 }
