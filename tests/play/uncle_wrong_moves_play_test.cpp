@@ -416,8 +416,9 @@ TEST_F(UncleWrongMoves, AnItemTakenUpWhereNothingUsesItGoesToItsCard) {
 
 // Until the magnet hangs on its thread a click in the fish tank starts no game: every
 // thing the tank draws, and its bare water, answers it with the uncle's word, before the
-// machine's card asks for the gold key and while the magnet still waits on that card.
-// Swallowed, the clicks left a player who opened the tank early without a clue.
+// machine's card asks for the gold key (when the tank, opened, gets his word that there is
+// nothing to do in it yet) and while the magnet still waits on that card. Swallowed, the
+// clicks left a player who opened the tank early without a clue.
 TEST_F(UncleWrongMoves, EveryThingTheTankDrawsAnswersAClickBeforeTheMagnetHangs) {
   for (int stage : {1, 2, 3, 4}) {
     ReachStage(stage);
@@ -427,6 +428,8 @@ TEST_F(UncleWrongMoves, EveryThingTheTankDrawsAnswersAClickBeforeTheMagnetHangs)
     auto* tank = dynamic_cast<CAquarium*>(quest_->GetChildView());
     ASSERT_NE(tank, nullptr);
     ASSERT_FALSE(tank->IsInited());
+    // Nothing in it is a step yet: the uncle says so as it opens.
+    if (stage < 4) EXPECT_TRUE(Says("uncle_talk_aqua_early")) << "the tank opened early without a word";
     std::vector<CDrawableEntity*> things{nullptr};  // null: the bare water, up by the surface
     for (CBaseEntity* base : tank->Entities()) {
       auto* thing = CastByTag<CDrawableEntity>(base);
