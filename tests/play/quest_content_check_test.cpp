@@ -305,8 +305,9 @@ class QuestContentCheck : public GameStart {
         if (!model) continue;
         const TRect at(model->x, model->y, model->x + model->width, model->y + model->height);
         if (id.rfind("water", 0) == 0) inWater = inWater || Inside(swim, at);
-        // Items lie in the tank as plain entities; fish, crab and the magnet move.
-        const bool lying = picture->GetKind() == "ENTITY" && id != "aqua_magnet";
+        // Items lie in the tank as plain entities; fish, crab and the magnet move, and an
+        // unseen outline (the water's, answering clicks) is nothing in the fish's way.
+        const bool lying = picture->GetKind() == "ENTITY" && id != "aqua_magnet" && picture->IsDrawn();
         if (id == "sand" || lying)
           EXPECT_FALSE(Overlap(swim, at))
               << "fish swim " << Describe(swim) << " through '" << id << "' at " << Describe(at);

@@ -79,6 +79,28 @@ class UncleWrongMoves : public UncleInTheEngine {
     return dynamic_cast<CAquarium*>(quest_->GetChildView());
   }
 
+  // The food box taken into the tank, poured into the water or not, and the tank shut:
+  // the box is on its card and the hand free.
+  void ShutTheTankWithTheFoodBox(bool poured) {
+    CAquarium* tank = OpenTheTankAtTheKeyStage();
+    ASSERT_NE(tank, nullptr);
+    TSafePointer<CEntity*> box(Entity("fish_meal"));
+    ASSERT_TRUE(box.IsSet());
+    box->TakeToHand();
+    if (poured) {
+      const TPoint water = tank->ToScreenPoint(TPoint(400, 320));
+      Click(water.x, water.y);
+      Settle(30);
+      ASSERT_TRUE(tank->IsMeal());
+    }
+    quest_->CloseView("lock_vid");
+    RunFramesUntil([&] { return quest_->GetChildView() == nullptr; });
+    Settle(30);
+    EXPECT_EQ(quest_->GetHand(), nullptr) << "the food box stays in the hand";
+    ASSERT_TRUE(box.IsSet()) << "the food box is gone";
+    EXPECT_EQ(box->GetLocation(), kEntityInPanel);
+  }
+
   // The fuse room with its box opened, its pieces lying ready to take.
   void OpenTheFuseBox() {
     quest_->SwitchView("wires");
@@ -537,6 +559,72 @@ TEST_F(UncleWrongMoves, AnItemTakenUpWhereNothingUsesItGoesToItsCard) {
     Send(TInputEvent::RightUp, 600, 300);
     Settle();
   }
+}
+
+// Until the magnet hangs on its thread a click in the fish tank starts no game: every
+// thing the tank draws, and its bare water, answers it with the uncle's word, before the
+// machine's card asks for the gold key (when the tank, opened, gets his word that there is
+// nothing to do in it yet) and while the magnet still waits on that card. Swallowed, the
+// clicks left a player who opened the tank early without a clue.
+TEST_F(UncleWrongMoves, EveryThingTheTankDrawsAnswersAClickBeforeTheMagnetHangs) {
+  for (int stage : {1, 2, 3, 4}) {
+    ReachStage(stage);
+    quest_->SwitchView("room");
+    Settle();
+    OpenCloseUp("tank");
+    auto* tank = dynamic_cast<CAquarium*>(quest_->GetChildView());
+    ASSERT_NE(tank, nullptr);
+    ASSERT_FALSE(tank->IsInited());
+    // Nothing in it is a step yet: the uncle says so as it opens.
+    if (stage < 4) EXPECT_TRUE(Says("uncle_talk_aqua_early")) << "the tank opened early without a word";
+    std::vector<CDrawableEntity*> things{nullptr};  // null: the bare water, up by the surface
+    for (CBaseEntity* base : tank->Entities()) {
+      auto* thing = CastByTag<CDrawableEntity>(base);
+      if (thing && thing->IsDrawn() && thing->GetModel() && thing->GetId() != "aqua_magnet") things.push_back(thing);
+    }
+    for (CDrawableEntity* thing : things) {
+      SCOPED_TRACE("stage " + std::to_string(stage) + ", " + (thing ? thing->GetId() : "the water"));
+      const TPoint local = thing ? thing->ModelCentre() : TPoint(tank->FreeArea().left + 40, tank->FreeArea().top + 30);
+      const TPoint at = tank->ToScreenPoint(local);
+      quest_->QuestTalk("uncle_talk_hello", "", "");
+      Click(at.x, at.y);
+      Settle(2);
+      ASSERT_EQ(quest_->GetChildView(), tank) << "the click shut the tank";
+      EXPECT_EQ(quest_->GetHand(), nullptr) << "the click took something up";
+      EXPECT_FALSE(Says("uncle_talk_hello")) << "the click got no word";
+    }
+    quest_->CloseView("lock_vid");
+    RunFramesUntil([&] { return quest_->GetChildView() == nullptr; });
+  }
+}
+
+// The food box is used in the tank only: wherever it is taken up, it ends on its card
+// (or, before the card asks for it, where it lay), never held where no way opens for it.
+TEST_F(UncleWrongMoves, TheFoodBoxTakenUpAtAnyStageEndsOnItsCardWithTheHandFree) {
+  for (int stage : {1, 2, 3, 4}) {
+    SCOPED_TRACE("stage " + std::to_string(stage));
+    ReachStage(stage);
+    quest_->SetValue("cupboard", "opened", "true");
+    quest_->SwitchView("hall");
+    Settle();
+    CEntity* box = Entity("fish_meal");
+    ASSERT_NE(box, nullptr);
+    if (box->GetLocation() == kEntityInView) {
+      const TPoint at = On("fish_meal");
+      Click(at.x, at.y);
+    }
+    RunFramesUntil([&] { return box->GetLocation() != kEntityFlying; });
+    EXPECT_EQ(quest_->GetHand(), nullptr) << "the food box stays in the hand";
+    EXPECT_EQ(box->GetLocation(), stage < 4 ? kEntityInView : kEntityInPanel);
+  }
+}
+
+// Taken into the tank, the food box goes back to its card when the tank shuts, poured or
+// not: held out of the tank, it kept every way of the room shut.
+TEST_F(UncleWrongMoves, TheFoodBoxHeldInTheTankGoesBackToItsCardWhenTheTankShuts) { ShutTheTankWithTheFoodBox(false); }
+
+TEST_F(UncleWrongMoves, TheFoodBoxPouringInTheTankGoesBackToItsCardWhenTheTankShuts) {
+  ShutTheTankWithTheFoodBox(true);
 }
 
 TEST_F(UncleWrongMoves, TheFishTanksCloseUpSkipsByItsButtonWithTheGoldKeyToItsCard) {

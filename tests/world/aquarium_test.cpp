@@ -284,3 +284,35 @@ TEST_F(AquariumTest, APressOnAnExitArrowInTheTankIsTheMagnetsNotTheArrows) {
   EXPECT_TRUE(aqua.OnMouseDown(TPoint(20, 20)));
   EXPECT_TRUE(aqua.IsGoingDown());
 }
+
+// Before the magnet hangs the game has no use for a press: it reaches the thing under it,
+// which answers as in any view (here it is picked). Once the magnet hangs, a press only dives.
+TEST_F(AquariumTest, APressBeforeTheMagnetHangsReachesTheThingUnderItAndAfterwardsOnlyDives) {
+  for (const bool hung : {false, true}) {
+    SCOPED_TRACE(hung ? "hung" : "not hung");
+    CAquarium& aqua = LoadAqua(R"(<ENTITY id="stone" defModel="box"/>)");
+    if (hung) Hang(aqua, 400);
+    Frame();
+    aqua.OnMouseDown(TPoint(400, 300));
+    EXPECT_EQ(quest_->picked, hung ? std::vector<std::string>{} : std::vector<std::string>{"stone"});
+    if (hung) EXPECT_TRUE(aqua.IsGoingDown());
+  }
+}
+
+// The food box and the magnet thread are used in the tank only: held as it shuts, they go
+// back to their cards; anything else stays in the hand.
+TEST_F(AquariumTest, TheTanksOwnItemsHeldAsItShutsGoBackToTheirCards) {
+  for (const char* id : {"fish_meal", "magnetthread", "cup"}) {
+    SCOPED_TRACE(id);
+    CAquarium& aqua = LoadAqua("");
+    panel_.holds = panel_.takes = {id};
+    Hold(aqua, id);
+    aqua.OnClose();
+    const bool tanks = std::string(id) != "cup";
+    EXPECT_EQ(quest_->GetHand() == nullptr, tanks);
+    EXPECT_EQ(panel_.kept.size(), tanks ? 1u : 0u);
+    if (quest_->GetHand()) quest_->DeleteHeldEntity();
+    for (CEntity* kept : panel_.kept) delete kept;
+    panel_.kept.clear();
+  }
+}

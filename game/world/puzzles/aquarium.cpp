@@ -429,7 +429,13 @@ bool CAquarium::OnMouseDown(const TPoint& point) {
   // Not on the click that feeds the fish: "feed them first" would scold the feeding itself.
   const bool feeds = id == "fish_meal" && inWater;
   if (FlagFromText(GetFlag("sharked"), false) && !feeds) quest_->QuestTalk("uncle_talk_aqua", "", "");
-  if (!held) return true;
+  if (!held) {
+    // Before the magnet hangs on its thread the game has no use for a click: the tank's
+    // things answer it through their hooks, as in any view. Swallowed, such a click got
+    // no answer at all, and a player who opened the tank early was left without a clue.
+    if (!inited_) CView::OnMouseDown(point);
+    return true;
+  }
   if (id == "molotok") {
     quest_->PutObj("molotok", "aqua");
     quest_->PickObj("molotok");
@@ -482,6 +488,12 @@ void CAquarium::OnClose() {
         delete box;
       }
     }
+  }
+  // The food box and the magnet thread are used in the tank only: held as it shuts, they
+  // go back to their cards as the pouring box does. Kept in the hand, they shut every way
+  // of the room (a way takes no click with a full hand) until the player found the right click.
+  if (CEntity* held = quest_ ? quest_->GetHand() : nullptr) {
+    if (held->GetId() == "fish_meal" || held->GetId() == "magnetthread") held->PutBack();
   }
   for (CFish* fish : Fish()) {
     fish->SetActive(false);
