@@ -226,11 +226,19 @@ void ApplyBlend() {
                       GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void ApplyFilter() { glBindSampler(0, g_gpu.samplers[g_gpu.sent.filter == 1 ? 1 : 0]); }
+TGpuTexture* SentTexture() {
+  return g_gpu.sent.texture && g_gpu.sent.texture->generation == g_gpu.generation ? g_gpu.sent.texture : g_gpu.white;
+}
+
+// A one-colour texture samples the same colour filtered or not.
+void ApplyFilter() {
+  const TGpuTexture* t = SentTexture();
+  const bool linear = g_gpu.sent.filter == 1 && !(t && t->oneColour);
+  glBindSampler(0, g_gpu.samplers[linear ? 1 : 0]);
+}
 
 void ApplyTexture() {
-  TGpuTexture* t =
-      g_gpu.sent.texture && g_gpu.sent.texture->generation == g_gpu.generation ? g_gpu.sent.texture : g_gpu.white;
+  TGpuTexture* t = GpuSampledStandIn(SentTexture());
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, t ? t->name : 0);
 }
@@ -309,7 +317,7 @@ void SyncState() {
   if (differ & kChangedTransforms) ApplyTransforms();
   if (differ & kChangedPlanes) ApplyClipPlanes();
   if (differ & kChangedBlend) ApplyBlend();
-  if (differ & kChangedFilter) ApplyFilter();
+  if (differ & (kChangedFilter | kChangedTexture)) ApplyFilter();
   if (differ & kChangedTexture) ApplyTexture();
 }
 
@@ -500,7 +508,7 @@ void GpuSimulateDeviceLost() { g_gpu.loseAtNextPresent = true; }
 
 void GpuClear(uint32_t argb) {
   if (!BeginChange()) return;
-  if (g_gpu.target) g_gpu.target->opacity.Forget();
+  if (g_gpu.target) GpuForgetContents(g_gpu.target);
   glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
                static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -910,7 +918,7 @@ void GpuDraw(const TGpuVertex* vertices, int32_t first, int32_t kind, int32_t pr
   const size_t used = kind == 0 ? size_t{3} * primitiveCount : size_t(primitiveCount) + 2;
   if (ChangesNoPixel(vertices + first, used)) return;
   const bool opaque = CoversWhatLiesBeneath(vertices + first, used, primitiveCount);
-  if (g_gpu.target) g_gpu.target->opacity.Forget();  // its texels are being drawn
+  if (g_gpu.target) GpuForgetContents(g_gpu.target);  // its texels are being drawn
   TScissor interior;
   if (!opaque && FindOpaqueInterior(vertices + first, used, primitiveCount, &interior)) {
     DrawSplitAtInterior(vertices + first, used, kind, primitiveCount, interior);
@@ -953,7 +961,7 @@ void GpuSetRenderTarget(TGpuTexture* texture) {
   if (texture == g_gpu.target) return;
   bool alive = BeginChange();
   g_gpu.target = texture;
-  if (texture) texture->opacity.Forget();  // what is drawn into it is not tracked
+  if (texture) GpuForgetContents(texture);  // what is drawn into it is not tracked
   if (alive) ApplyTarget();
 }
 
@@ -974,7 +982,7 @@ bool CopyBackBuffer(TGpuTexture* texture, bool intoTexture) {
   if (intoTexture) glReadBuffer(GL_BACK);
   glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (intoTexture) texture->opacity.Forget();
+  if (intoTexture) GpuForgetContents(texture);
   return true;
 }
 
@@ -1006,6 +1014,13 @@ void GpuReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t
     uint32_t* b = argbOut + size_t(bottom) * width;
     std::swap_ranges(a, a + width, b);
   }
+}
+
+void GpuTextureSamplingChanged(const TGpuTexture* texture) {
+  if (!Alive() || !texture || texture != SentTexture()) return;
+  GpuFlush();
+  ApplyFilter();
+  ApplyTexture();
 }
 
 void GpuFlushIfUses(const TGpuTexture* texture) {

@@ -17,10 +17,30 @@ struct TGpuTexture {
   bool renderTarget = false;
   uint32_t generation = 0;  // the device it belongs to; names of an older device are void
   TTexelOpacity opacity;    // what its texels' alpha is known to be
+  // Every texel is known to hold `colour` (a plain fill, like a dimming layer): draws then
+  // sample `single`, one texel of that colour made on first use, nearest. Each fragment
+  // gets the same colour as from the whole texture, without reading megabytes of it or
+  // filtering four equal texels.
+  bool oneColour = false;
+  uint32_t colour = 0;
+  TGpuTexture* single = nullptr;
 };
 
 // Changes with every device creation; 0 while no device exists.
 uint32_t GpuGeneration();
+
+// Records what the pixels written at (x, y) make known of the texture's contents.
+void GpuRecordContents(TGpuTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height, const uint32_t* argb,
+                       int32_t rowLength);
+// The texture's contents are no longer known (it was drawn into or cleared).
+void GpuForgetContents(TGpuTexture* texture);
+// The texture that stands for `texture` when drawing: its single texel when it is one
+// colour, else itself.
+TGpuTexture* GpuSampledStandIn(TGpuTexture* texture);
+
+// The texture now stands in for itself otherwise (it became one colour or stopped being
+// one): queued draws that sample it go out, and it is bound anew.
+void GpuTextureSamplingChanged(const TGpuTexture* texture);
 
 // Sends queued draws when they use the texture or draw into it.
 void GpuFlushIfUses(const TGpuTexture* texture);

@@ -57,7 +57,6 @@ TGpuTexture* GpuCreateTexture(int32_t width, int32_t height, TGpuTextureFormat f
   texture->generation = GpuGeneration();
   texture->opacity.Reset(width, height);
   if (format == TGpuTextureFormat::kXrgb) texture->opacity.SetAlwaysOpaque();
-  if (pixels) texture->opacity.Record(0, 0, width, height, pixels, RowLength(width, pitchBytes));
   glGenTextures(1, &texture->name);
   BindForWork(texture->name);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
@@ -83,6 +82,7 @@ TGpuTexture* GpuCreateTexture(int32_t width, int32_t height, TGpuTextureFormat f
     }
   }
   EndWork();
+  if (pixels) GpuRecordContents(texture, 0, 0, width, height, pixels, RowLength(width, pitchBytes));
   return texture;
 }
 
@@ -97,7 +97,7 @@ bool GpuUploadTexture(TGpuTexture* texture, int32_t x, int32_t y, int32_t width,
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   EndWork();
-  texture->opacity.Record(x, y, width, height, pixels, RowLength(width, pitchBytes));
+  GpuRecordContents(texture, x, y, width, height, pixels, RowLength(width, pitchBytes));
   return true;
 }
 
@@ -120,13 +120,75 @@ bool GpuReadTexture(TGpuTexture* texture, int32_t x, int32_t y, int32_t width, i
   return true;
 }
 
+namespace {
+
+// The colour a texel shows: a texture without alpha samples every texel as opaque.
+uint32_t SampledColour(const TGpuTexture* texture, uint32_t argb) {
+  return texture->format == TGpuTextureFormat::kXrgb ? argb | 0xFF000000u : argb;
+}
+
+// Whether the rows hold `colour` in every texel.
+bool AllOf(const TGpuTexture* texture, uint32_t colour, int32_t width, int32_t height, const uint32_t* argb,
+           int32_t rowLength) {
+  for (int32_t row = 0; row < height; ++row) {
+    const uint32_t* texels = argb + size_t(row) * rowLength;
+    for (int32_t column = 0; column < width; ++column)
+      if (SampledColour(texture, texels[column]) != colour) return false;
+  }
+  return true;
+}
+
+void SetOneColour(TGpuTexture* texture, bool oneColour, uint32_t colour) {
+  if (texture->oneColour == oneColour && texture->colour == colour) return;
+  texture->oneColour = oneColour;
+  texture->colour = colour;
+  GpuTextureSamplingChanged(texture);
+}
+
+}  // namespace
+
+void GpuRecordContents(TGpuTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height, const uint32_t* argb,
+                       int32_t rowLength) {
+  texture->opacity.Record(x, y, width, height, argb, rowLength);
+  // A whole upload decides anew; a part keeps the texture one colour only in that colour.
+  const bool whole = x == 0 && y == 0 && width == texture->width && height == texture->height;
+  if (texture->width * texture->height == 1) {  // its own stand-in: the colour is only noted
+    texture->colour = SampledColour(texture, argb[0]);
+    return;
+  }
+  if (!whole && !texture->oneColour) return;
+  const uint32_t colour = whole ? SampledColour(texture, argb[0]) : texture->colour;
+  SetOneColour(texture, AllOf(texture, colour, width, height, argb, rowLength), colour);
+}
+
+void GpuForgetContents(TGpuTexture* texture) {
+  texture->opacity.Forget();
+  if (texture->oneColour) SetOneColour(texture, false, 0);
+}
+
+TGpuTexture* GpuSampledStandIn(TGpuTexture* texture) {
+  if (!texture || !texture->oneColour) return texture;
+  TGpuTexture*& single = texture->single;
+  if (single && !Current(single)) {
+    GpuDeleteTexture(single);
+    single = nullptr;
+  }
+  if (!single) {
+    single = GpuCreateTexture(1, 1, texture->format, false, &texture->colour);
+  } else if (single->colour != texture->colour) {
+    GpuUploadTexture(single, 0, 0, 1, 1, &texture->colour);
+  }
+  return single ? single : texture;
+}
+
 void GpuDeleteTexture(TGpuTexture* texture) {
   if (!texture) return;
   if (Current(texture)) {
-    GpuForgetTexture(texture);
+    GpuForgetTexture(texture);  // queued draws that sample its stand-in go out first
     if (texture->framebuffer) glDeleteFramebuffers(1, &texture->framebuffer);
     glDeleteTextures(1, &texture->name);
   }
+  GpuDeleteTexture(texture->single);
   delete texture;
 }
 

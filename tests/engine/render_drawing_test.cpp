@@ -479,6 +479,50 @@ TEST_F(RenderDrawingTest, TexturesRoundTripAndRefuseBadRectangles) {
   device->EndRenderTarget();
 }
 
+// A texture whose texels are all one colour (a dimming layer) is drawn from one texel of
+// it: scaled, filtered and half transparent, it lands the pixels the whole texture lands,
+// and every change of its texels (an upload of part or all of it, a draw into it) shows.
+TEST_F(RenderDrawingTest, AOneColourTextureLandsWhatItsTexelsWould) {
+  const uint32_t dim = 0xFF5A3C28u, other = 0xFF20A0F0u, green = 0xFF00FF00u;
+  TGpuTexture* layer = MakeTexture(8, 8, std::vector<uint32_t>(64, dim));
+  // The same colour but one texel the draws below never sample (column and row 6).
+  std::vector<uint32_t> marked(64, dim);
+  marked[6 * 8 + 6] = other;
+  TGpuTexture* reference = MakeTexture(8, 8, marked);
+  const auto drawAndRead = [&](TGpuTexture* texture, uint32_t colour, float uv1) {
+    device->Clear(0xFF102030u);
+    UseScreenTransforms();
+    device->SetBlendMode(0);
+    device->SetFilterMode(1);
+    GpuBindTexture(texture);
+    DrawQuad(0, 0, 20, 20, colour, 0, 0, uv1, uv1);
+    return Read(0, 0, 20, 20);
+  };
+  for (uint32_t colour : {0xFFFFFFFFu, 0x8CFFFFFFu}) {
+    SCOPED_TRACE(colour);
+    EXPECT_EQ(drawAndRead(layer, colour, 0.5f), drawAndRead(reference, colour, 0.5f));
+  }
+
+  const std::vector<uint32_t> corner(16, other);
+  ASSERT_TRUE(GpuUploadTexture(layer, 0, 0, 4, 4, corner.data()));
+  std::vector<uint32_t> pixels = drawAndRead(layer, 0xFFFFFFFFu, 1.0f);
+  EXPECT_EQ(pixels[1 * 20 + 1], other);
+  EXPECT_EQ(pixels[14 * 20 + 14], dim);
+
+  const std::vector<uint32_t> whole(64, other);
+  ASSERT_TRUE(GpuUploadTexture(layer, 0, 0, 8, 8, whole.data()));
+  pixels = drawAndRead(layer, 0xFFFFFFFFu, 1.0f);
+  EXPECT_EQ(pixels[14 * 20 + 14], other);
+
+  ASSERT_TRUE(device->PushRenderTexture(layer, 8, 8, kTextureRenderTarget));  // cleared to transparent
+  GpuBindTexture(nullptr);
+  DrawQuad(0, 0, 8, 4, green);
+  device->EndRenderTarget();
+  pixels = drawAndRead(layer, 0xFFFFFFFFu, 1.0f);
+  EXPECT_EQ(pixels[1 * 20 + 10], green);
+  EXPECT_EQ(pixels[18 * 20 + 10], 0xFF102030u);
+}
+
 // The benchmarks' pixel count: each triangle adds the pixels it covers, cut by the clip
 // rectangle and by the edges of the target it is drawn into; nothing while counting is off.
 TEST_F(RenderDrawingTest, PixelsSentAreCountedWithinTheClipAndTheTarget) {
