@@ -162,7 +162,16 @@ TEST_F(UncleChair, APartPutDownAnywhereLiesWholeInsideTheCloseUpAboveThePanel) {
           if (quest_->GetHand() != part) part->TakeToHand();
           ASSERT_EQ(quest_->GetHand(), part);
           part->SetAngle(angle);
-          Click(x, y);
+          // The pointer over the point and a click there, in one frame: hundreds of drops.
+          for (int32_t type : {TInputEvent::MouseMove, TInputEvent::LeftDown, TInputEvent::LeftUp}) {
+            TInputEvent event;
+            event.type = type;
+            const TPoint pixel = screen_input::WindowPoint(x, y);
+            event.x = pixel.x;
+            event.y = pixel.y;
+            HandleInputEvent(&event);
+          }
+          RunEngineFrame();
           if (quest_->GetHand() == part) continue;
           ASSERT_EQ(part->GetLocation(), kEntityInView);
           ++dropped;
