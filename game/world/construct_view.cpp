@@ -1,6 +1,7 @@
 #include "game/world/construct_view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/math/float_math.h"
@@ -183,6 +184,47 @@ void CConstruct::ReturnToItsRoom(CEntity& item) {
     return;
   }
   item.PutToView(room->GetName());
+}
+
+// A part put down on the bench kept its centre at the click: put down near an edge it
+// ran under the close-up's border (and, below it, the quest panel), partly out of sight
+// and out of reach of the clicks that take it up again. It is moved in by as little as
+// keeps its whole drawn picture, turned as it is, inside the view and clear of the
+// border's inner line.
+TPoint CConstruct::KeepWholeInside(const CEntity& item, const TPoint& centre) const {
+  constexpr float kBorderLine = 4.0f;  // the frame's inner line reaches this far into the view
+  const TBatchImage* model = item.GetModel();
+  if (!model) return centre;
+  const float w = static_cast<float>(model->width), h = static_cast<float>(model->height);
+  TVec2 pivot(w * 0.5f, h * 0.5f);
+  float turn = 0.0f;
+  if (const auto* rotable = CastByTag<CRotableEntity>(&item)) {
+    pivot = rotable->GetPivot();
+    turn = static_cast<float>(rotable->GetAngle()) * 3.14159265f / 180.0f;
+  }
+  // The picture's corners about the centre, turned as drawn (y pointing down).
+  const float c = std::cos(turn), s = std::sin(turn);
+  float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
+  bool first = true;
+  for (float x : {-pivot.x, w - pivot.x})
+    for (float y : {-pivot.y, h - pivot.y}) {
+      const float tx = x * c + y * s, ty = y * c - x * s;
+      minX = first ? tx : std::min(minX, tx);
+      maxX = first ? tx : std::max(maxX, tx);
+      minY = first ? ty : std::min(minY, ty);
+      maxY = first ? ty : std::max(maxY, ty);
+      first = false;
+    }
+  // Whole pixels inward: a half pixel rounded outward would reach under the border.
+  const auto keep = [](int32_t at, float low, float high, float size) {
+    const auto from = static_cast<int32_t>(std::ceil(kBorderLine - low));
+    const auto to = static_cast<int32_t>(std::floor(size - kBorderLine - high));
+    if (from > to) return (from + to) / 2;  // wider than the view: centred on it
+    return std::clamp(at, from, to);
+  };
+  const auto width = static_cast<float>(GetRect().right - GetRect().left);
+  const auto height = static_cast<float>(GetRect().bottom - GetRect().top);
+  return TPoint(keep(centre.x, minX, maxX, width), keep(centre.y, minY, maxY, height));
 }
 
 void CConstruct::SaveView(TXmlNode& element) {

@@ -29,6 +29,8 @@ class CConstruct : public CView {
   // player laid down on its glue or a script put here), or back to its room when no card
   // lists it; the quest calls it before it saves.
   void SendHomeWhatItDidNotMake();
+  // Where an item put down at `centre` (view coordinates) lies whole inside the close-up.
+  TPoint KeepWholeInside(const CEntity& item, const TPoint& centre) const;
 
   bool IsDone() const { return done_; }
   const std::vector<std::string>& GlueList() const { return glueList_; }

@@ -4,6 +4,7 @@
 
 #include "engine/app/input_event.h"
 #include "game/world/collect_panel.h"
+#include "game/world/construct_view.h"
 #include "game/world/container.h"
 #include "game/world/entity.h"
 #include "game/world/movers/entity_mover.h"
@@ -160,6 +161,7 @@ void CEntity::GlueOn(const std::string& itemId) {
   at.x -= view_->GetAbsRect().left;
   at.y -= view_->GetAbsRect().top;
   at = view_->FromScreen(at);
+  if (const auto* closeUp = CastByTag<CConstruct>(view_)) at = closeUp->KeepWholeInside(*item, at);
   item->DragCentreTo(at.x, at.y);
   const std::string containerId = item->GetValue("cont");
   if (containerId.empty()) {
