@@ -84,104 +84,10 @@ constexpr float kLabelGap = 12.0f, kLabelAlign = 4.0f;
 // a caption reads cramped long before it touches the face's edge.
 constexpr float kCaptionMarginX = 6.0f, kCaptionMarginY = 1.0f;
 
-// The picture a sprite model draws, read from its file (its cell of an atlas page), and
-// the screen rectangle it is drawn in; false (a test failure) when the model has no picture.
-bool PictureOf(const CHandle* model, TImage* image, TBox* drawn) {
-  const auto* picture = CastByTag<CSpriteAnimModel>(model);
-  const TSprite* sprite = picture ? picture->GetSprite() : nullptr;
-  if (!sprite || !sprite->GetTexture().IsSet()) {
-    ADD_FAILURE() << "no sprite or texture";
-    return false;
-  }
-  std::string file = sprite->GetTexture()->GetName();
-  if (file.find('.') == std::string::npos) file += ".png";
-  TImage page;
-  if (!DecodeImageFile((testing_support::SourceDir() / file).string(), &page)) {
-    ADD_FAILURE() << "no picture " << file;
-    return false;
-  }
-  // A picture of an atlas is its cell of the page.
-  const TRect cell = sprite->GetSourceRect();
-  if (cell.left < 0 || cell.top < 0 || cell.right > page.width || cell.bottom > page.height ||
-      cell.right <= cell.left || cell.bottom <= cell.top) {
-    ADD_FAILURE() << "the picture's cell lies off its page " << file;
-    return false;
-  }
-  image->width = cell.right - cell.left, image->height = cell.bottom - cell.top;
-  image->rgba.resize(static_cast<size_t>(image->width) * image->height * 4);
-  for (int y = 0; y < image->height; ++y)
-    std::copy_n(&page.rgba[(static_cast<size_t>(cell.top + y) * page.width + cell.left) * 4], image->width * 4,
-                &image->rgba[static_cast<size_t>(y) * image->width * 4]);
-  *drawn = DrawnBounds(model);
-  return true;
-}
-
-// The light strip painted over the face of a button colours the face this much nearer
-// white.
-constexpr float kFaceLight = 0.35f;
-
-// Whether a pixel shows the face's colour, or with `lit` the face under its light strip.
-bool IsFaceColour(const uint8_t* pixel, const uint8_t* face, bool lit) {
-  const float light = lit ? kFaceLight : 0.0f;
-  bool near = pixel[3] > 200;
-  for (int c = 0; c < 3; ++c) near = near && std::abs(pixel[c] - (face[c] + (255 - face[c]) * light)) <= 24;
-  return near;
-}
-
-// The face of a button as drawn: the run of the face's colour (the colour at the
-// picture's centre) through the centre, across and down, the light strip over the face
-// counted as face. In screen pixels, where the picture is drawn.
-TBox FaceOf(const CHandle* model) {
-  TImage image;
-  TBox drawn;
-  if (!PictureOf(model, &image, &drawn)) return {};
-  auto at = [&image](int x, int y) { return &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4]; };
-  const uint8_t* face = at(image.width / 2, image.height / 2);
-  auto isFace = [face](const uint8_t* pixel) {
-    return IsFaceColour(pixel, face, false) || IsFaceColour(pixel, face, true);
-  };
-  int left = image.width / 2, right = left, top = image.height / 2, bottom = top;
-  while (left > 0 && isFace(at(left - 1, image.height / 2))) --left;
-  while (right + 1 < image.width && isFace(at(right + 1, image.height / 2))) ++right;
-  while (top > 0 && isFace(at(image.width / 2, top - 1))) --top;
-  while (bottom + 1 < image.height && isFace(at(image.width / 2, bottom + 1))) ++bottom;
-  const float sx = (drawn.right - drawn.left) / image.width, sy = (drawn.bottom - drawn.top) / image.height;
-  return {drawn.left + left * sx, drawn.top + top * sy, drawn.left + (right + 1) * sx, drawn.top + (bottom + 1) * sy};
-}
-
-// The light strip painted over a face: every pixel of the picture in the colour of the
-// face lit, as one rectangle in screen pixels; empty when the face has none. The face is
-// the colour the picture shows at the screen point `on`.
-TBox LightOf(const CHandle* model, TVec2 on) {
-  TImage image;
-  TBox drawn;
-  if (!PictureOf(model, &image, &drawn)) return {};
-  const float sx = (drawn.right - drawn.left) / image.width, sy = (drawn.bottom - drawn.top) / image.height;
-  const int fx = std::clamp(static_cast<int>((on.x - drawn.left) / sx), 0, image.width - 1);
-  const int fy = std::clamp(static_cast<int>((on.y - drawn.top) / sy), 0, image.height - 1);
-  const uint8_t* face = &image.rgba[(static_cast<size_t>(fy) * image.width + fx) * 4];
-  TBox light{1e9f, 1e9f, -1e9f, -1e9f};
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x)
-      if (const uint8_t* pixel = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
-          IsFaceColour(pixel, face, true) && !IsFaceColour(pixel, face, false))
-        light = {std::min(light.left, float(x)), std::min(light.top, float(y)), std::max(light.right, x + 1.0f),
-                 std::max(light.bottom, y + 1.0f)};
-  if (light.Empty()) return {};
-  return {drawn.left + light.left * sx, drawn.top + light.top * sy, drawn.left + light.right * sx,
-          drawn.top + light.bottom * sy};
-}
-
-// Fails the running test for every line of `text` that comes within `margin` of the
-// light strip `light`.
-void ExpectClearOfLight(const std::string& site, const CText& model, const std::string& text, const TBox& light,
-                        float margin) {
-  if (light.Empty()) return;
-  for (const TBox& line : text_fit::DrawnLines(model, text))
-    EXPECT_FALSE(line.Overlaps(light.Inset(-margin, -margin)))
-        << site << ": \"" << text << "\" drawn at " << line.Describe() << " comes within " << margin
-        << " pixels of the light strip at " << light.Describe();
-}
+using text_fit::ExpectClearOfLight;
+using text_fit::FaceOf;
+using text_fit::LightOf;
+using text_fit::PictureOf;
 
 // The least contrast between a caption's colour and its face's (the ratio of their
 // relative luminances, each plus 0.05): below it the letters fade into the face.
