@@ -307,6 +307,10 @@ TEST_F(DialogFrames, EveryDialogsTextsAndButtonsStayInsideItsFrameAndOffItsPictu
       if (!sprite || model == back || !sprite->GetSprite() || !sprite->GetSprite()->GetTexture().IsSet() ||
           sprite->trans.GetValue() <= 0.0f)
         continue;
+      // A dial drawn over its empty places (the card's stars and hats) shows none of its
+      // picture at 0.
+      const TRect cell = sprite->GetSprite()->GetSourceRect();
+      if (cell.right <= cell.left || cell.bottom <= cell.top) continue;
       pictures.emplace_back(sprite->GetName(), InkOf(model));
     }
     for (const auto& [name, picture] : open.buttons) {
