@@ -318,9 +318,9 @@ TEST_F(DialogFrames, EveryDialogsTextsAndButtonsStayInsideItsFrameAndOffItsPictu
       const auto* sprite = CastByTag<CSpriteAnimModel>(picture);
       if (!sprite || sprite->trans.GetValue() <= 0.0f) continue;
       const TBox ink = InkOf(picture);
-      EXPECT_TRUE(buttonRoom.Contains(ink)) << "the button " << name << " at " << ink.Describe()
-                                            << " leaves the frame's inner area " << frame.Describe()
-                                            << " or comes within " << kButtonFrameMargin << " pixels of its edge";
+      EXPECT_TRUE(buttonRoom.Contains(ink))
+          << "the button " << name << " at " << ink.Describe() << " leaves the frame's inner area " << frame.Describe()
+          << " or comes within " << kButtonFrameMargin << " pixels of its edge";
       pictures.emplace_back("button " + name, ink);
     }
     for (const CHandle* model : dialog.Models()) {
@@ -337,9 +337,9 @@ TEST_F(DialogFrames, EveryDialogsTextsAndButtonsStayInsideItsFrameAndOffItsPictu
       for (const std::string& shown : strings) {
         const std::string site = file + " " + text->GetName() + " \"" + shown + "\"";
         for (const TBox& line : text_fit::DrawnLines(*text, shown)) {
-          EXPECT_TRUE(room.Contains(line)) << site << " drawn at " << line.Describe()
-                                           << " leaves the frame's inner area " << frame.Describe()
-                                           << " or comes within " << kTextFrameMargin << " pixels of its edge";
+          EXPECT_TRUE(room.Contains(line))
+              << site << " drawn at " << line.Describe() << " leaves the frame's inner area " << frame.Describe()
+              << " or comes within " << kTextFrameMargin << " pixels of its edge";
           if (!light.Empty())
             EXPECT_FALSE(line.Overlaps(light.Inset(-kPictureGap, -kPictureGap)))
                 << site << " drawn at " << line.Describe() << " touches the frame's light strip " << light.Describe();
@@ -349,9 +349,8 @@ TEST_F(DialogFrames, EveryDialogsTextsAndButtonsStayInsideItsFrameAndOffItsPictu
             const bool standsOn = picture.left <= centre.x && centre.x <= picture.right && picture.top <= centre.y &&
                                   centre.y <= picture.bottom;
             if (standsOn)
-              EXPECT_TRUE(picture.Contains(line))
-                  << site << " drawn at " << line.Describe() << " leaves the picture " << name << " it stands on "
-                  << picture.Describe();
+              EXPECT_TRUE(picture.Contains(line)) << site << " drawn at " << line.Describe() << " leaves the picture "
+                                                  << name << " it stands on " << picture.Describe();
             else
               EXPECT_FALSE(line.Overlaps(picture.Inset(-kPictureGap, -kPictureGap)))
                   << site << " drawn at " << line.Describe() << " lies over or touches the picture " << name << " at "

@@ -263,7 +263,7 @@ inline TBox LightOf(const CHandle* model, TVec2 on) {
 // Fails the running test for every line of `text` that comes within `margin` of the
 // light strip `light`.
 inline void ExpectClearOfLight(const std::string& site, const CText& model, const std::string& text, const TBox& light,
-                        float margin) {
+                               float margin) {
   if (light.Empty()) return;
   for (const TBox& line : text_fit::DrawnLines(model, text))
     EXPECT_FALSE(line.Overlaps(light.Inset(-margin, -margin)))

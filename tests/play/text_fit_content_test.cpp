@@ -179,7 +179,8 @@ TEST_P(TextFit, EveryIngredientNameStaysOnItsOrderCardAndOffItsIcon) {
 }
 
 // Every tool's name and price in its place in the shop, with a caption's margin, and its
-// name again in the hint of the tool bought and hung on the rack.
+// name again as the localised text of the tool's id, which a name bubble naming the
+// entity by its id shows (the rack itself shows no name bubble: see ToolsPanelSnapshot).
 TEST_P(TextFit, EveryToolsNameAndPriceStaysInItsPlaceInTheShopAndOffItsPicture) {
   const std::string restaurant = GetParam();
   {
@@ -194,12 +195,12 @@ TEST_P(TextFit, EveryToolsNameAndPriceStaysInItsPlaceInTheShopAndOffItsPicture) 
       const TBox picture = DrawnBounds(shown.GetModel(layer));
       // The shop's texts: the name, then the price.
       ASSERT_EQ(tool->Pictures().size(), 3u);
-      // Bought, the tool hangs on the rack without them, and a pointer resting on it shows
-      // the localised text of its entity's id: the same name.
+      // Bought, the tool hangs on the rack without them; the localised text of its
+      // entity's id is the same name.
       const auto* name = CastByTag<CText>(tool->Pictures()[1]);
       ASSERT_NE(name, nullptr);
       const std::string entity = tool->GetName().substr(0, tool->GetName().find(':'));
-      EXPECT_EQ(Localize(entity), name->GetText()) << "the hint of the bought " << entity << " on the rack";
+      EXPECT_EQ(Localize(entity), name->GetText()) << "the localised id of the " << entity;
       for (size_t i : {1u, 2u}) {
         const std::string place = (i == 1 ? "_" : "__") + layer;
         const TBatchImage* room = build_->GetLayer("tools." + place);
