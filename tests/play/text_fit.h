@@ -237,13 +237,25 @@ inline TBox FaceOf(const CHandle* model) {
   return {drawn.left + left * sx, drawn.top + top * sy, drawn.left + (right + 1) * sx, drawn.top + (bottom + 1) * sy};
 }
 
-// The light strip painted over a face: every pixel of the picture in the colour of the
+// Whether a pixel shows the face lit by a light strip painted over it, its soft edges
+// included: the face's colour moved part of the way towards white, by about the same
+// part in every channel. A strip's edge rows, half covered, are such a colour too, and
+// read as part of the strip.
+inline bool IsLitFace(const uint8_t* pixel, const uint8_t* face) {
+  if (pixel[3] <= 200) return false;
+  float low = 1e9f, high = -1e9f;
+  for (int c = 0; c < 3; ++c) {
+    if (255 - face[c] < 24) continue;  // a channel already near white moves too little to tell
+    const float part = static_cast<float>(pixel[c] - face[c]) / static_cast<float>(255 - face[c]);
+    low = std::min(low, part), high = std::max(high, part);
+  }
+  return low <= high && high - low <= 0.12f && low >= 0.06f && high <= 0.7f;
+}
+
+// The light strip painted over a face in a picture drawn at `drawn`: every pixel of the
 // face lit, as one rectangle in screen pixels; empty when the face has none. The face is
 // the colour the picture shows at the screen point `on`.
-inline TBox LightOf(const CHandle* model, TVec2 on) {
-  TImage image;
-  TBox drawn;
-  if (!PictureOf(model, &image, &drawn)) return {};
+inline TBox LightIn(const TImage& image, const TBox& drawn, TVec2 on) {
   const float sx = (drawn.right - drawn.left) / image.width, sy = (drawn.bottom - drawn.top) / image.height;
   const int fx = std::clamp(static_cast<int>((on.x - drawn.left) / sx), 0, image.width - 1);
   const int fy = std::clamp(static_cast<int>((on.y - drawn.top) / sy), 0, image.height - 1);
@@ -251,13 +263,20 @@ inline TBox LightOf(const CHandle* model, TVec2 on) {
   TBox light{1e9f, 1e9f, -1e9f, -1e9f};
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x)
-      if (const uint8_t* pixel = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
-          IsFaceColour(pixel, face, true) && !IsFaceColour(pixel, face, false))
+      if (IsLitFace(&image.rgba[(static_cast<size_t>(y) * image.width + x) * 4], face))
         light = {std::min(light.left, float(x)), std::min(light.top, float(y)), std::max(light.right, x + 1.0f),
                  std::max(light.bottom, y + 1.0f)};
   if (light.Empty()) return {};
   return {drawn.left + light.left * sx, drawn.top + light.top * sy, drawn.left + light.right * sx,
           drawn.top + light.bottom * sy};
+}
+
+// The light strip painted over the face of the picture a sprite model draws.
+inline TBox LightOf(const CHandle* model, TVec2 on) {
+  TImage image;
+  TBox drawn;
+  if (!PictureOf(model, &image, &drawn)) return {};
+  return LightIn(image, drawn, on);
 }
 
 // Fails the running test for every line of `text` that comes within `margin` of the

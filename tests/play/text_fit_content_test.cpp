@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -129,9 +130,20 @@ void ExpectCaptionOnFace(const std::string& site, Button& button) {
   ExpectTextFits(site, *caption, caption->GetText(), face.Inset(kCaptionMarginX, kCaptionMarginY));
   ExpectCaptionReadable(site, *caption, picture);
   const TBox drawn = DrawnBounds(picture);
-  ExpectClearOfLight(site, *caption, caption->GetText(),
-                     LightOf(picture, TVec2((drawn.left + drawn.right) / 2, (drawn.top + drawn.bottom) / 2)),
+  const TVec2 centre((drawn.left + drawn.right) / 2, (drawn.top + drawn.bottom) / 2);
+  ExpectClearOfLight(site, *caption, caption->GetText(), LightOf(picture, centre),
                      kCaptionMarginY + text_fit::kTextMargin);
+  // The caption stays where it is while the pointer rests on the button or presses it;
+  // the picture changes to the state's own, whose light strip it keeps clear of too.
+  const auto* sprite = CastByTag<CSpriteAnimModel>(picture)->GetSprite();
+  for (const char* state : {"_move", "_down"}) {
+    TImage image;
+    std::filesystem::path file = testing_support::SourceDir() / sprite->GetTexture()->GetName();
+    file.replace_filename(file.stem().string() + state + ".png");
+    if (!std::filesystem::exists(file) || !DecodeImageFile(file.string(), &image)) continue;
+    ExpectClearOfLight(site + " (" + state + " picture)", *caption, caption->GetText(),
+                       text_fit::LightIn(image, drawn, centre), kCaptionMarginY + text_fit::kTextMargin);
+  }
 }
 
 // Each restaurant's build room opened: its offers, its tools and its cooking days.
