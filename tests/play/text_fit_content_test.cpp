@@ -133,10 +133,11 @@ void ExpectCaptionOnFace(const std::string& site, Button& button) {
   const TVec2 centre((drawn.left + drawn.right) / 2, (drawn.top + drawn.bottom) / 2);
   ExpectClearOfLight(site, *caption, caption->GetText(), LightOf(picture, centre),
                      kCaptionMarginY + text_fit::kTextMargin);
-  // The caption stays where it is while the pointer rests on the button or presses it;
-  // the picture changes to the state's own, whose light strip it keeps clear of too.
+  // The caption stays where it is while the pointer rests on the button, presses it or
+  // the button is greyed; the picture changes to the state's own, whose light strip it
+  // keeps clear of too.
   const auto* sprite = CastByTag<CSpriteAnimModel>(picture)->GetSprite();
-  for (const char* state : {"_move", "_down"}) {
+  for (const char* state : {"_move", "_down", "_gray"}) {
     TImage image;
     std::filesystem::path file = testing_support::SourceDir() / sprite->GetTexture()->GetName();
     file.replace_filename(file.stem().string() + state + ".png");
