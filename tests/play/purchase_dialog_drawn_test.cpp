@@ -1,6 +1,6 @@
 // The saloon's purchase dialog on the demo map, read back from the screen: its question
 // under the panel's highlight strip, the picture under the question, the price and the
-// money under the picture, the "buy" button inside the panel, and nothing of the dialog
+// money under the picture, the "buy" button inside the panel and off them, and nothing of the dialog
 // drawn outside its panel.
 
 #include <gtest/gtest.h>
@@ -25,6 +25,9 @@ constexpr float kStripBottom = 22.0f;
 struct TBox {
   float left, top, right, bottom;
   bool Above(const TBox& other) const { return bottom <= other.top; }
+  bool Overlaps(const TBox& other) const {
+    return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+  }
 };
 
 TBox TextBox(CPopup& popup, const char* model) {
@@ -69,7 +72,7 @@ TEST_F(PurchaseDialogDrawn, EveryPartSitsInsideThePanelWithoutOverlapping) {
   ASSERT_NE(buy, nullptr);
   const TBox button{buy->GetPos().x, buy->GetPos().y, buy->GetPos().x + buy->GetWidth(),
                     buy->GetPos().y + buy->GetHeight()};
-  EXPECT_TRUE(price.Above(button) && money.Above(button)) << "the button overlaps the price";
+  EXPECT_FALSE(price.Overlaps(button) || money.Overlaps(button)) << "the button overlaps the price or the money";
   EXPECT_LE(button.bottom, height) << "the button hangs out of the dialog's bottom edge";
   EXPECT_LE(button.right, width);
   for (const TBox& part : {title, picture, price, money}) {

@@ -172,4 +172,122 @@ inline void ExpectTextFits(const std::string& site, const CText& model, const st
   }
 }
 
+// The picture a sprite model draws, read from its file (its cell of an atlas page), and
+// the screen rectangle it is drawn in; false (a test failure) when the model has no picture.
+inline bool PictureOf(const CHandle* model, TImage* image, TBox* drawn) {
+  const auto* picture = CastByTag<CSpriteAnimModel>(model);
+  const TSprite* sprite = picture ? picture->GetSprite() : nullptr;
+  if (!sprite || !sprite->GetTexture().IsSet()) {
+    ADD_FAILURE() << "no sprite or texture";
+    return false;
+  }
+  std::string file = sprite->GetTexture()->GetName();
+  if (file.find('.') == std::string::npos) file += ".png";
+  TImage page;
+  if (!DecodeImageFile((testing_support::SourceDir() / file).string(), &page)) {
+    ADD_FAILURE() << "no picture " << file;
+    return false;
+  }
+  // A picture of an atlas is its cell of the page.
+  const TRect cell = sprite->GetSourceRect();
+  if (cell.left < 0 || cell.top < 0 || cell.right > page.width || cell.bottom > page.height ||
+      cell.right <= cell.left || cell.bottom <= cell.top) {
+    ADD_FAILURE() << "the picture's cell lies off its page " << file;
+    return false;
+  }
+  image->width = cell.right - cell.left, image->height = cell.bottom - cell.top;
+  image->rgba.resize(static_cast<size_t>(image->width) * image->height * 4);
+  for (int y = 0; y < image->height; ++y)
+    std::copy_n(&page.rgba[(static_cast<size_t>(cell.top + y) * page.width + cell.left) * 4], image->width * 4,
+                &image->rgba[static_cast<size_t>(y) * image->width * 4]);
+  *drawn = DrawnBounds(model);
+  return true;
+}
+
+// The light strip painted over the face of a button colours the face this much nearer
+// white.
+constexpr float kFaceLight = 0.35f;
+
+// Whether a pixel shows the face's colour, or with `lit` the face under its light strip.
+inline bool IsFaceColour(const uint8_t* pixel, const uint8_t* face, bool lit) {
+  const float light = lit ? kFaceLight : 0.0f;
+  bool near = pixel[3] > 200;
+  for (int c = 0; c < 3; ++c) near = near && std::abs(pixel[c] - (face[c] + (255 - face[c]) * light)) <= 24;
+  return near;
+}
+
+// The face of a button as drawn: the run of the face's colour (the colour at the
+// picture's centre) through the centre, across and down, the light strip over the face
+// counted as face. In screen pixels, where the picture is drawn.
+inline TBox FaceOf(const CHandle* model) {
+  TImage image;
+  TBox drawn;
+  if (!PictureOf(model, &image, &drawn)) return {};
+  auto at = [&image](int x, int y) { return &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4]; };
+  const uint8_t* face = at(image.width / 2, image.height / 2);
+  auto isFace = [face](const uint8_t* pixel) {
+    return IsFaceColour(pixel, face, false) || IsFaceColour(pixel, face, true);
+  };
+  int left = image.width / 2, right = left, top = image.height / 2, bottom = top;
+  while (left > 0 && isFace(at(left - 1, image.height / 2))) --left;
+  while (right + 1 < image.width && isFace(at(right + 1, image.height / 2))) ++right;
+  while (top > 0 && isFace(at(image.width / 2, top - 1))) --top;
+  while (bottom + 1 < image.height && isFace(at(image.width / 2, bottom + 1))) ++bottom;
+  const float sx = (drawn.right - drawn.left) / image.width, sy = (drawn.bottom - drawn.top) / image.height;
+  return {drawn.left + left * sx, drawn.top + top * sy, drawn.left + (right + 1) * sx, drawn.top + (bottom + 1) * sy};
+}
+
+// Whether a pixel shows the face lit by a light strip painted over it, its soft edges
+// included: the face's colour moved part of the way towards white, by about the same
+// part in every channel. A strip's edge rows, half covered, are such a colour too, and
+// read as part of the strip.
+inline bool IsLitFace(const uint8_t* pixel, const uint8_t* face) {
+  if (pixel[3] <= 200) return false;
+  float low = 1e9f, high = -1e9f;
+  for (int c = 0; c < 3; ++c) {
+    if (255 - face[c] < 24) continue;  // a channel already near white moves too little to tell
+    const float part = static_cast<float>(pixel[c] - face[c]) / static_cast<float>(255 - face[c]);
+    low = std::min(low, part), high = std::max(high, part);
+  }
+  return low <= high && high - low <= 0.12f && low >= 0.06f && high <= 0.7f;
+}
+
+// The light strip painted over a face in a picture drawn at `drawn`: every pixel of the
+// face lit, as one rectangle in screen pixels; empty when the face has none. The face is
+// the colour the picture shows at the screen point `on`.
+inline TBox LightIn(const TImage& image, const TBox& drawn, TVec2 on) {
+  const float sx = (drawn.right - drawn.left) / image.width, sy = (drawn.bottom - drawn.top) / image.height;
+  const int fx = std::clamp(static_cast<int>((on.x - drawn.left) / sx), 0, image.width - 1);
+  const int fy = std::clamp(static_cast<int>((on.y - drawn.top) / sy), 0, image.height - 1);
+  const uint8_t* face = &image.rgba[(static_cast<size_t>(fy) * image.width + fx) * 4];
+  TBox light{1e9f, 1e9f, -1e9f, -1e9f};
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (IsLitFace(&image.rgba[(static_cast<size_t>(y) * image.width + x) * 4], face))
+        light = {std::min(light.left, float(x)), std::min(light.top, float(y)), std::max(light.right, x + 1.0f),
+                 std::max(light.bottom, y + 1.0f)};
+  if (light.Empty()) return {};
+  return {drawn.left + light.left * sx, drawn.top + light.top * sy, drawn.left + light.right * sx,
+          drawn.top + light.bottom * sy};
+}
+
+// The light strip painted over the face of the picture a sprite model draws.
+inline TBox LightOf(const CHandle* model, TVec2 on) {
+  TImage image;
+  TBox drawn;
+  if (!PictureOf(model, &image, &drawn)) return {};
+  return LightIn(image, drawn, on);
+}
+
+// Fails the running test for every line of `text` that comes within `margin` of the
+// light strip `light`.
+inline void ExpectClearOfLight(const std::string& site, const CText& model, const std::string& text, const TBox& light,
+                               float margin) {
+  if (light.Empty()) return;
+  for (const TBox& line : text_fit::DrawnLines(model, text))
+    EXPECT_FALSE(line.Overlaps(light.Inset(-margin, -margin)))
+        << site << ": \"" << text << "\" drawn at " << line.Describe() << " comes within " << margin
+        << " pixels of the light strip at " << light.Describe();
+}
+
 }  // namespace text_fit

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -84,104 +85,10 @@ constexpr float kLabelGap = 12.0f, kLabelAlign = 4.0f;
 // a caption reads cramped long before it touches the face's edge.
 constexpr float kCaptionMarginX = 6.0f, kCaptionMarginY = 1.0f;
 
-// The picture a sprite model draws, read from its file (its cell of an atlas page), and
-// the screen rectangle it is drawn in; false (a test failure) when the model has no picture.
-bool PictureOf(const CHandle* model, TImage* image, TBox* drawn) {
-  const auto* picture = CastByTag<CSpriteAnimModel>(model);
-  const TSprite* sprite = picture ? picture->GetSprite() : nullptr;
-  if (!sprite || !sprite->GetTexture().IsSet()) {
-    ADD_FAILURE() << "no sprite or texture";
-    return false;
-  }
-  std::string file = sprite->GetTexture()->GetName();
-  if (file.find('.') == std::string::npos) file += ".png";
-  TImage page;
-  if (!DecodeImageFile((testing_support::SourceDir() / file).string(), &page)) {
-    ADD_FAILURE() << "no picture " << file;
-    return false;
-  }
-  // A picture of an atlas is its cell of the page.
-  const TRect cell = sprite->GetSourceRect();
-  if (cell.left < 0 || cell.top < 0 || cell.right > page.width || cell.bottom > page.height ||
-      cell.right <= cell.left || cell.bottom <= cell.top) {
-    ADD_FAILURE() << "the picture's cell lies off its page " << file;
-    return false;
-  }
-  image->width = cell.right - cell.left, image->height = cell.bottom - cell.top;
-  image->rgba.resize(static_cast<size_t>(image->width) * image->height * 4);
-  for (int y = 0; y < image->height; ++y)
-    std::copy_n(&page.rgba[(static_cast<size_t>(cell.top + y) * page.width + cell.left) * 4], image->width * 4,
-                &image->rgba[static_cast<size_t>(y) * image->width * 4]);
-  *drawn = DrawnBounds(model);
-  return true;
-}
-
-// The light strip painted over the face of a button colours the face this much nearer
-// white.
-constexpr float kFaceLight = 0.35f;
-
-// Whether a pixel shows the face's colour, or with `lit` the face under its light strip.
-bool IsFaceColour(const uint8_t* pixel, const uint8_t* face, bool lit) {
-  const float light = lit ? kFaceLight : 0.0f;
-  bool near = pixel[3] > 200;
-  for (int c = 0; c < 3; ++c) near = near && std::abs(pixel[c] - (face[c] + (255 - face[c]) * light)) <= 24;
-  return near;
-}
-
-// The face of a button as drawn: the run of the face's colour (the colour at the
-// picture's centre) through the centre, across and down, the light strip over the face
-// counted as face. In screen pixels, where the picture is drawn.
-TBox FaceOf(const CHandle* model) {
-  TImage image;
-  TBox drawn;
-  if (!PictureOf(model, &image, &drawn)) return {};
-  auto at = [&image](int x, int y) { return &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4]; };
-  const uint8_t* face = at(image.width / 2, image.height / 2);
-  auto isFace = [face](const uint8_t* pixel) {
-    return IsFaceColour(pixel, face, false) || IsFaceColour(pixel, face, true);
-  };
-  int left = image.width / 2, right = left, top = image.height / 2, bottom = top;
-  while (left > 0 && isFace(at(left - 1, image.height / 2))) --left;
-  while (right + 1 < image.width && isFace(at(right + 1, image.height / 2))) ++right;
-  while (top > 0 && isFace(at(image.width / 2, top - 1))) --top;
-  while (bottom + 1 < image.height && isFace(at(image.width / 2, bottom + 1))) ++bottom;
-  const float sx = (drawn.right - drawn.left) / image.width, sy = (drawn.bottom - drawn.top) / image.height;
-  return {drawn.left + left * sx, drawn.top + top * sy, drawn.left + (right + 1) * sx, drawn.top + (bottom + 1) * sy};
-}
-
-// The light strip painted over a face: every pixel of the picture in the colour of the
-// face lit, as one rectangle in screen pixels; empty when the face has none. The face is
-// the colour the picture shows at the screen point `on`.
-TBox LightOf(const CHandle* model, TVec2 on) {
-  TImage image;
-  TBox drawn;
-  if (!PictureOf(model, &image, &drawn)) return {};
-  const float sx = (drawn.right - drawn.left) / image.width, sy = (drawn.bottom - drawn.top) / image.height;
-  const int fx = std::clamp(static_cast<int>((on.x - drawn.left) / sx), 0, image.width - 1);
-  const int fy = std::clamp(static_cast<int>((on.y - drawn.top) / sy), 0, image.height - 1);
-  const uint8_t* face = &image.rgba[(static_cast<size_t>(fy) * image.width + fx) * 4];
-  TBox light{1e9f, 1e9f, -1e9f, -1e9f};
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x)
-      if (const uint8_t* pixel = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
-          IsFaceColour(pixel, face, true) && !IsFaceColour(pixel, face, false))
-        light = {std::min(light.left, float(x)), std::min(light.top, float(y)), std::max(light.right, x + 1.0f),
-                 std::max(light.bottom, y + 1.0f)};
-  if (light.Empty()) return {};
-  return {drawn.left + light.left * sx, drawn.top + light.top * sy, drawn.left + light.right * sx,
-          drawn.top + light.bottom * sy};
-}
-
-// Fails the running test for every line of `text` that comes within `margin` of the
-// light strip `light`.
-void ExpectClearOfLight(const std::string& site, const CText& model, const std::string& text, const TBox& light,
-                        float margin) {
-  if (light.Empty()) return;
-  for (const TBox& line : text_fit::DrawnLines(model, text))
-    EXPECT_FALSE(line.Overlaps(light.Inset(-margin, -margin)))
-        << site << ": \"" << text << "\" drawn at " << line.Describe() << " comes within " << margin
-        << " pixels of the light strip at " << light.Describe();
-}
+using text_fit::ExpectClearOfLight;
+using text_fit::FaceOf;
+using text_fit::LightOf;
+using text_fit::PictureOf;
 
 // The least contrast between a caption's colour and its face's (the ratio of their
 // relative luminances, each plus 0.05): below it the letters fade into the face.
@@ -223,9 +130,21 @@ void ExpectCaptionOnFace(const std::string& site, Button& button) {
   ExpectTextFits(site, *caption, caption->GetText(), face.Inset(kCaptionMarginX, kCaptionMarginY));
   ExpectCaptionReadable(site, *caption, picture);
   const TBox drawn = DrawnBounds(picture);
-  ExpectClearOfLight(site, *caption, caption->GetText(),
-                     LightOf(picture, TVec2((drawn.left + drawn.right) / 2, (drawn.top + drawn.bottom) / 2)),
+  const TVec2 centre((drawn.left + drawn.right) / 2, (drawn.top + drawn.bottom) / 2);
+  ExpectClearOfLight(site, *caption, caption->GetText(), LightOf(picture, centre),
                      kCaptionMarginY + text_fit::kTextMargin);
+  // The caption stays where it is while the pointer rests on the button, presses it or
+  // the button is greyed; the picture changes to the state's own, whose light strip it
+  // keeps clear of too.
+  const auto* sprite = CastByTag<CSpriteAnimModel>(picture)->GetSprite();
+  for (const char* state : {"_move", "_down", "_gray"}) {
+    TImage image;
+    std::filesystem::path file = testing_support::SourceDir() / sprite->GetTexture()->GetName();
+    file.replace_filename(file.stem().string() + state + ".png");
+    if (!std::filesystem::exists(file) || !DecodeImageFile(file.string(), &image)) continue;
+    ExpectClearOfLight(site + " (" + state + " picture)", *caption, caption->GetText(),
+                       text_fit::LightIn(image, drawn, centre), kCaptionMarginY + text_fit::kTextMargin);
+  }
 }
 
 // Each restaurant's build room opened: its offers, its tools and its cooking days.
@@ -273,7 +192,8 @@ TEST_P(TextFit, EveryIngredientNameStaysOnItsOrderCardAndOffItsIcon) {
 }
 
 // Every tool's name and price in its place in the shop, with a caption's margin, and its
-// name again in the hint of the tool bought and hung on the rack.
+// name again as the localised text of the tool's id, which a name bubble naming the
+// entity by its id shows (the rack itself shows no name bubble: see ToolsPanelSnapshot).
 TEST_P(TextFit, EveryToolsNameAndPriceStaysInItsPlaceInTheShopAndOffItsPicture) {
   const std::string restaurant = GetParam();
   {
@@ -288,12 +208,12 @@ TEST_P(TextFit, EveryToolsNameAndPriceStaysInItsPlaceInTheShopAndOffItsPicture) 
       const TBox picture = DrawnBounds(shown.GetModel(layer));
       // The shop's texts: the name, then the price.
       ASSERT_EQ(tool->Pictures().size(), 3u);
-      // Bought, the tool hangs on the rack without them, and a pointer resting on it shows
-      // the localised text of its entity's id: the same name.
+      // Bought, the tool hangs on the rack without them; the localised text of its
+      // entity's id is the same name.
       const auto* name = CastByTag<CText>(tool->Pictures()[1]);
       ASSERT_NE(name, nullptr);
       const std::string entity = tool->GetName().substr(0, tool->GetName().find(':'));
-      EXPECT_EQ(Localize(entity), name->GetText()) << "the hint of the bought " << entity << " on the rack";
+      EXPECT_EQ(Localize(entity), name->GetText()) << "the localised id of the " << entity;
       for (size_t i : {1u, 2u}) {
         const std::string place = (i == 1 ? "_" : "__") + layer;
         const TBatchImage* room = build_->GetLayer("tools." + place);

@@ -17,9 +17,12 @@
 #include "game/quest/build.h"
 #include "game/quest/build_tools.h"
 #include "game/quest/tools/tool_item.h"
+#include "game/quest/tools/tool_place.h"
 #include "game/quest/tools/tools_content.h"
 #include "game/quest/tools/tools_panel.h"
+#include "game/world/effects/item_hint.h"
 #include "tests/support/game/dialog_fixture.h"
+#include "tests/support/game/screen_input.h"
 #include "tests/ui/screen_snapshot.h"
 
 namespace {
@@ -157,5 +160,33 @@ TEST_F(ToolsPanelSnapshot, TheBuildPanelShowsTheCurrentTasksLabelBesideItsCards)
   constexpr uint32_t kWell = 0xFFD9E9E6;
   const TRect wellGap(898, 710, 1012, 715);
   EXPECT_EQ(CountNear(frame, wellGap, kWell, 8), (wellGap.right - wellGap.left) * (wellGap.bottom - wellGap.top));
+  CloseJoe(build);
+}
+
+// A pointer resting on a bought tool on the open rack, moved there through the program's
+// input and left for longer than a card's name takes to show: the rack's places have no
+// name bubble of their own (they light their card and nothing else), so no tool's name
+// is drawn over the rack.
+TEST_F(ToolsPanelSnapshot, ARestingPointerOverABoughtToolShowsNoNameBubble) {
+  CBuild* build = OpenJoe();
+  ASSERT_NE(build, nullptr);
+  build->UnlockTools();
+  auto* panel = CastByTag<CToolsPanel>(GetSharedToolsPanel());
+  ASSERT_NE(panel, nullptr);
+  CToolsContent& shop = panel->GetTools();
+  for (const auto& item : shop.Items()) item->BuyTool("buy");
+  ASSERT_EQ(shop.Places().size(), 2u);
+  build->ShowTools();
+  RunFrames(40);
+  ASSERT_FALSE(panel->IsMoving());
+  for (const auto& place : shop.Places()) {
+    SCOPED_TRACE(place->GetName());
+    const TPoint at(panel->GetAbsRect().left + place->GetPos().x, panel->GetAbsRect().top + place->GetPos().y);
+    screen_input::Send(TInputEvent::MouseMove, at.x, at.y);
+    RunFrames(60);
+    EXPECT_EQ(build->GetHand(), nullptr);
+    for (CBaseEffect* effect : build->Effects().Live())
+      EXPECT_EQ(CastByTag<CItemHint>(effect), nullptr) << "a name bubble over the rack";
+  }
   CloseJoe(build);
 }
