@@ -96,7 +96,6 @@ struct TDevice {
   TDrawState sent;
   uint32_t changed = 0;  // kChanged* bits: parts of `wanted` set since the last draw
   TGpuTexture* target = nullptr;
-  int32_t viewportWidth = 0, viewportHeight = 0;  // the window's size when last set
 
   std::vector<TGpuVertex> vertices;
   std::vector<uint16_t> indices;
@@ -243,7 +242,6 @@ void ApplyTarget() {
   int32_t width = 0, height = 0;
   CurrentTargetSize(&width, &height);
   glViewport(0, 0, width, height);
-  if (!g_gpu.target) g_gpu.viewportWidth = width, g_gpu.viewportHeight = height;
   float w = width > 0 ? static_cast<float>(width) : 1.0f;
   float h = height > 0 ? static_cast<float>(height) : 1.0f;
   // The window's row 0 is GL's top row already; a texture's row 0 is GL's row 0, so
@@ -504,13 +502,6 @@ void GpuSimulateDeviceLost() { g_gpu.loseAtNextPresent = true; }
 
 void GpuClear(uint32_t argb) {
   if (!BeginChange()) return;
-  // A frame starts by clearing the window: the viewport follows a window that changed
-  // size since it was set (a mode switch places the window after the device's reset).
-  if (!g_gpu.target) {
-    int32_t width = 0, height = 0;
-    GpuBackBufferSize(&width, &height);
-    if (width != g_gpu.viewportWidth || height != g_gpu.viewportHeight) ApplyTarget();
-  }
   if (g_gpu.target) g_gpu.target->opacity.Forget();
   glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
                static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
