@@ -142,8 +142,11 @@ void TRenderDevice::ResetDevice(bool switchMode) {
     if (g_hooks.storeFullscreen) g_hooks.storeFullscreen(false);
     if (g_hooks.releaseAllAssets) g_hooks.releaseAllAssets();
     GpuReset();
-    if (g_hooks.placeMainWindow) g_hooks.placeMainWindow(false, kScreenWidth, kScreenHeight);
+    // The pictures come back before the window shrinks, as on the way to full screen:
+    // shrunk first, the window went on showing the full screen's last picture, zoomed
+    // and cropped, for as long as the pictures took to load again (seconds).
     if (g_hooks.restoreAssets) g_hooks.restoreAssets();
+    if (g_hooks.placeMainWindow) g_hooks.placeMainWindow(false, kScreenWidth, kScreenHeight);
     UpdateViewport(this);
   } else {
     if (g_hooks.storeFullscreen) g_hooks.storeFullscreen(true);

@@ -57,6 +57,7 @@ struct TDrawState {
   int32_t blend = 0;
   bool opaque = false;  // the draw covers what lies beneath: blending is off
   int32_t filter = 0;
+  bool wrap = true;  // the draw's coordinates reach beyond the texture: it repeats
   TGpuTexture* texture = nullptr;
 };
 
@@ -85,7 +86,7 @@ struct TDevice {
 
   GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
   GLint uWorld = -1, uViewProj = -1, uPlanes = -1, uAdjust = -1, uTexture = -1;
-  GLuint samplers[2] = {0, 0};
+  GLuint samplers[4] = {0, 0, 0, 0};  // nearest, linear; then both repeating
   TGpuTexture* white = nullptr;
 
   // What the setters asked for last (kept while no device exists), and what OpenGL
@@ -234,7 +235,7 @@ TGpuTexture* SentTexture() {
 void ApplyFilter() {
   const TGpuTexture* t = SentTexture();
   const bool linear = g_gpu.sent.filter == 1 && !(t && t->oneColour);
-  glBindSampler(0, g_gpu.samplers[linear ? 1 : 0]);
+  glBindSampler(0, g_gpu.samplers[(linear ? 1 : 0) + (g_gpu.sent.wrap ? 2 : 0)]);
 }
 
 void ApplyTexture() {
@@ -300,7 +301,7 @@ uint32_t RealDifferences() {
   if ((g_gpu.changed & kChangedTransforms) && !SameTransforms(w, s)) differ |= kChangedTransforms;
   if ((g_gpu.changed & kChangedPlanes) && !SamePlanes(w, s)) differ |= kChangedPlanes;
   if ((g_gpu.changed & kChangedBlend) && (w.blend != s.blend || w.opaque != s.opaque)) differ |= kChangedBlend;
-  if ((g_gpu.changed & kChangedFilter) && w.filter != s.filter) differ |= kChangedFilter;
+  if ((g_gpu.changed & kChangedFilter) && (w.filter != s.filter || w.wrap != s.wrap)) differ |= kChangedFilter;
   if ((g_gpu.changed & kChangedTexture) && w.texture != s.texture) differ |= kChangedTexture;
   return differ;
 }
@@ -419,13 +420,14 @@ bool GpuCreateDevice() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(TGpuVertex), reinterpret_cast<void*>(16));
 
-  glGenSamplers(2, g_gpu.samplers);
-  for (int i = 0; i < 2; ++i) {
-    GLint filter = i == 0 ? GL_NEAREST : GL_LINEAR;
+  glGenSamplers(4, g_gpu.samplers);
+  for (int i = 0; i < 4; ++i) {
+    GLint filter = i % 2 == 0 ? GL_NEAREST : GL_LINEAR;
+    GLint address = i < 2 ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     glSamplerParameteri(g_gpu.samplers[i], GL_TEXTURE_MIN_FILTER, filter);
     glSamplerParameteri(g_gpu.samplers[i], GL_TEXTURE_MAG_FILTER, filter);
-    glSamplerParameteri(g_gpu.samplers[i], GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glSamplerParameteri(g_gpu.samplers[i], GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glSamplerParameteri(g_gpu.samplers[i], GL_TEXTURE_WRAP_S, address);
+    glSamplerParameteri(g_gpu.samplers[i], GL_TEXTURE_WRAP_T, address);
   }
   const uint32_t whitePixel = 0xFFFFFFFFu;
   g_gpu.white = GpuCreateTexture(1, 1, TGpuTextureFormat::kArgb, false, &whitePixel);
@@ -445,7 +447,7 @@ void GpuDestroyDevice() {
       GpuDeleteTexture(g_gpu.white);
       g_gpu.white = nullptr;
     }
-    glDeleteSamplers(2, g_gpu.samplers);
+    glDeleteSamplers(4, g_gpu.samplers);
     glDeleteBuffers(1, &g_gpu.vbo);
     glDeleteBuffers(1, &g_gpu.ibo);
     glDeleteVertexArrays(1, &g_gpu.vao);
@@ -456,7 +458,7 @@ void GpuDestroyDevice() {
   g_gpu.program = g_gpu.vao = g_gpu.vbo = g_gpu.ibo = 0;
   g_gpu.vertexStream = TStreamBuffer();
   g_gpu.indexStream = TStreamBuffer();
-  g_gpu.samplers[0] = g_gpu.samplers[1] = 0;
+  std::fill(std::begin(g_gpu.samplers), std::end(g_gpu.samplers), 0u);
   g_gpu.wanted.texture = g_gpu.sent.texture = nullptr;
   g_gpu.changed = 0;
   g_gpu.target = nullptr;
@@ -872,6 +874,22 @@ void Queue(const TGpuVertex* vertices, size_t used, int32_t kind, int32_t primit
   }
 }
 
+// A draw repeats its texture only where its coordinates leave it (a scrolling fog).
+// Within the texture it samples clamped to the edge: repeating there, a picture drawn
+// scaled from one edge of its texture to the other blends its far edge into its last
+// row or column (a full-screen room showed a sliver of its left edge down its right).
+bool ReachesBeyondTexture(const TGpuVertex* vertices, size_t used) {
+  for (size_t i = 0; i < used; ++i)
+    if (vertices[i].u < 0.0f || vertices[i].u > 1.0f || vertices[i].v < 0.0f || vertices[i].v > 1.0f) return true;
+  return false;
+}
+
+void WantWrap(bool wrap) {
+  if (wrap == g_gpu.wanted.wrap) return;
+  g_gpu.wanted.wrap = wrap;
+  g_gpu.changed |= kChangedFilter;
+}
+
 // The draw sent as its opaque interior without blending and its rim (the four bands of
 // the target around the interior) with it: the same triangles each time, so every pixel
 // is drawn once, with the coordinates it would have had in one draw.
@@ -917,6 +935,7 @@ void GpuDraw(const TGpuVertex* vertices, int32_t first, int32_t kind, int32_t pr
   if (kind != 0 && kind != 1) return;
   const size_t used = kind == 0 ? size_t{3} * primitiveCount : size_t(primitiveCount) + 2;
   if (ChangesNoPixel(vertices + first, used)) return;
+  WantWrap(ReachesBeyondTexture(vertices + first, used));
   const bool opaque = CoversWhatLiesBeneath(vertices + first, used, primitiveCount);
   if (g_gpu.target) GpuForgetContents(g_gpu.target);  // its texels are being drawn
   TScissor interior;

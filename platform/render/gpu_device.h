@@ -8,7 +8,8 @@
 //    the top like a loaded image.
 //  - Colour and alpha are texture × vertex colour; with no texture bound a white texel
 //    is used. Blend mode 0: SRCALPHA / INVSRCALPHA, 1: SRCALPHA / ONE; alpha is always
-//    ONE / INVSRCALPHA. Filter 0 nearest, 1 linear; no mipmaps; wrap addressing.
+//    ONE / INVSRCALPHA. Filter 0 nearest, 1 linear; no mipmaps. A draw whose texture
+//    coordinates stay within 0..1 samples clamped to the edge; one reaching beyond repeats.
 //  - Up to four clip planes in world space (after the world transform, before view):
 //    a point is kept where a·x + b·y + c·z + d ≥ 0 for every enabled plane.
 //  - No depth test and no face culling.

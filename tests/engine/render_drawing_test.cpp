@@ -399,7 +399,8 @@ TEST_F(RenderDrawingTest, CapturedPictureIsCopiedIntoBothTargets) {
 
 // A lost device reports itself at present, asks for a reset, and works after it.
 // Switching modes stores the setting first; going full screen also sets the letterbox
-// before the assets are released.
+// before the assets are released. Either way the window takes its new size only once
+// the pictures are back, so it never shows the old picture at the new size meanwhile.
 TEST_F(RenderDrawingTest, LostDeviceIsResetAndModeSwitchesInOrder) {
   static std::vector<std::string> calls;
   static bool fullscreen = false;
@@ -429,7 +430,7 @@ TEST_F(RenderDrawingTest, LostDeviceIsResetAndModeSwitchesInOrder) {
   device->ResetDevice(false);
   EXPECT_EQ(device->TestCooperativeLevel(), kDeviceOk);
   EXPECT_EQ(device->Present(), kDeviceOk);
-  EXPECT_EQ(calls, (std::vector<std::string>{"store 0", "release, offset 0", "framed 1024x768", "restore"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"store 0", "release, offset 0", "restore", "framed 1024x768"}));
 
   calls.clear();
   device->ResetDevice(true);
@@ -438,7 +439,7 @@ TEST_F(RenderDrawingTest, LostDeviceIsResetAndModeSwitchesInOrder) {
   calls.clear();
   device->ResetDevice(true);
   EXPECT_FALSE(fullscreen);
-  EXPECT_EQ(calls, (std::vector<std::string>{"store 0", "release, offset 128", "framed 1024x768", "restore"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"store 0", "release, offset 128", "restore", "framed 1024x768"}));
   EXPECT_EQ(device->Letterbox().offsetX, 0);
 
   // Drawing works after the reset.

@@ -6,7 +6,8 @@
 // (where a right click sends it), or the spot its value "home" names, which takes it on
 // a click. Each view's background fills its view exactly, and a scene fills the screen.
 // Each close-up, framed as the player sees it, lies with its frame above the panel, and
-// an aquarium's fish swim in open water, clear of the sand and the items on it.
+// an aquarium's fish swim in open water, clear of the sand and the items on it. A quest
+// scene shows no button of its own: its buttons are the panel's.
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,11 @@ class QuestContentCheck : public GameStart {
     std::vector<CEntity*> all;
     for (CView* view : quest.Views())
       if (view->GetType() != "CONSTRUCT") CollectAll(view->Entities(), &all);
+    // A quest's buttons are its panel's hint and menu; a button entity (the route help's
+    // signpost) belongs to a build room's scene.
+    if (!file.build)
+      for (CEntity* entity : all)
+        EXPECT_NE(entity->GetKind(), "BUTTON") << file.name << ": '" << entity->GetId() << "' is a button in a scene";
     for (CEntity* entity : all) {
       const std::string id = entity->GetId();
       if (entity->GetScriptText().find("CatchObj(myId)") == std::string::npos) continue;

@@ -88,7 +88,7 @@ class UncleDrawn : public UncleInTheEngine {
 };
 
 TEST_F(UncleDrawn, RouteHelpShowsEachLineAtItsOwnSizeAndItsButtonsWordInsideThePanel) {
-  CEntity* signpost = Entity("route_btn");
+  CEntity* signpost = PutSignpostInTheRoom();
   ASSERT_NE(signpost, nullptr);
   const TPoint at = quest_->GetCurrentView()->ToScreenPoint(signpost->ModelCentre());
   Click(at.x, at.y);

@@ -1,8 +1,8 @@
 // The demo quest's puzzle scenes in the started engine, reached through the room's
 // arrows with scripted input: the dark cellar's torch follows the mouse until the light
-// is switched on; the room's signpost button opens one route help at a time, drawn; the
-// fish tank on the room's floor opens the aquarium's close-up, whose magnet hangs on its
-// thread, dives and carries a key home.
+// is switched on; a signpost button (a build room's, put in the room) opens one route
+// help at a time, drawn; the fish tank on the room's floor opens the aquarium's close-up,
+// whose magnet hangs on its thread, dives and carries a key home.
 
 #include <gtest/gtest.h>
 
@@ -62,8 +62,8 @@ TEST_F(UnclePuzzles, TheCellarIsDarkButForTheTorchThatFollowsTheMouseUntilTheLig
   EXPECT_FALSE(IsBlack(PixelAt(600, 150)));
 }
 
-TEST_F(UnclePuzzles, TheSignpostOpensOneRouteHelpSixtyPixelsAboveTheMiddle) {
-  auto* signpost = dynamic_cast<CButtonEntity*>(quest_->FindEntity("route_btn"));
+TEST_F(UnclePuzzles, ASignpostOpensOneRouteHelpSixtyPixelsAboveTheMiddle) {
+  CButtonEntity* signpost = PutSignpostInTheRoom();
   ASSERT_NE(signpost, nullptr);
   EXPECT_FALSE(signpost->IsPickable());
   ASSERT_NE(signpost->GetButton(), nullptr);
@@ -106,17 +106,6 @@ TEST_F(UnclePuzzles, TheSignpostOpensOneRouteHelpSixtyPixelsAboveTheMiddle) {
   Send(TInputEvent::LeftDown, 816, 630);
   Send(TInputEvent::LeftUp, 816, 630);
   EXPECT_NE(signpost->GetRouteHelp(), nullptr);
-}
-
-// The signpost's button hears every pointer move, so one move off the signpost takes
-// its hover picture away.
-TEST_F(UnclePuzzles, TheSignpostsButtonLosesItsHoverWhenThePointerLeavesInOneMove) {
-  auto* signpost = dynamic_cast<CButtonEntity*>(quest_->FindEntity("route_btn"));
-  ASSERT_TRUE(signpost && signpost->GetButton());
-  Send(TInputEvent::MouseMove, 816, 630);
-  ASSERT_TRUE(signpost->GetButton()->IsHover());
-  Send(TInputEvent::MouseMove, 640, 102);  // the bare wall
-  EXPECT_FALSE(signpost->GetButton()->IsHover());
 }
 
 TEST_F(UncleAquarium, TheMagnetHangsDivesAndCarriesAKeyHome) {

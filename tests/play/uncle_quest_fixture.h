@@ -8,6 +8,9 @@
 
 #include <string>
 
+#include "engine/xml/xml_node.h"
+#include "game/world/button_entity.h"
+#include "game/world/view.h"
 #include "tests/support/game/quest_engine_fixture.h"
 #include "tests/world/fake_panels.h"
 
@@ -26,6 +29,23 @@ class UncleInTheEngine : public QuestInTheEngine {
   }
   virtual void BeforeOpening() {}
   CEntity* Entity(const std::string& id) { return CastByTag<CEntity>(quest_->FindEntity(id)); }
+  // A signpost button put on the room's floor, right of the tray, as a build room's
+  // scene carries one (the house itself has none; the room's atlas keeps its pictures):
+  // the route help it opens, tested in the started engine.
+  CButtonEntity* PutSignpostInTheRoom() {
+    TXmlNode board("CONTAINER");
+    board.SetAttribute("id", "signpost");
+    board.SetAttribute("opened", "true");
+    board.SetAttribute("pick", "false");
+    TXmlNode* button = board.AddChild("BUTTON");
+    button->SetAttribute("id", "route_btn");
+    button->SetAttribute("normal", "route_btn");
+    board.FlushChildren();
+    CView* room = quest_->GetView("room");
+    room->CreateEntities(board);
+    room->SortEntities();
+    return dynamic_cast<CButtonEntity*>(quest_->FindEntity("route_btn"));  // no tag of its own
+  }
 };
 
 // For scenes that hand the panel items it has no card for (the aquarium's key): a
