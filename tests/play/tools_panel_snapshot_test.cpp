@@ -44,6 +44,11 @@ class ToolsPanelSnapshot : public DialogTest {
     build->EnterLocation();
     return build;
   }
+  // The room's tools unlocked: the shared panel that shows them.
+  static CToolsPanel* UnlockTools(CBuild* build) {
+    build->UnlockTools();
+    return CastByTag<CToolsPanel>(GetSharedToolsPanel());
+  }
   void CloseJoe(CBuild* build) {
     CloseWindow(build);
     RunFrames(1);
@@ -80,8 +85,7 @@ constexpr uint32_t kTeal = 0xFF29A19C, kCream = 0xFFFFF3D6, kMustard = 0xFFF3A71
 TEST_F(ToolsPanelSnapshot, TheOpenPanelShowsARackToolAndAToolOnOffer) {
   CBuild* build = OpenJoe();
   ASSERT_NE(build, nullptr);
-  build->UnlockTools();
-  auto* panel = CastByTag<CToolsPanel>(GetSharedToolsPanel());
+  CToolsPanel* panel = UnlockTools(build);
   ASSERT_NE(panel, nullptr);
   CToolsContent& shop = panel->GetTools();
   ASSERT_EQ(shop.Items().size(), 2u);
@@ -170,8 +174,7 @@ TEST_F(ToolsPanelSnapshot, TheBuildPanelShowsTheCurrentTasksLabelBesideItsCards)
 TEST_F(ToolsPanelSnapshot, ARestingPointerOverABoughtToolShowsNoNameBubble) {
   CBuild* build = OpenJoe();
   ASSERT_NE(build, nullptr);
-  build->UnlockTools();
-  auto* panel = CastByTag<CToolsPanel>(GetSharedToolsPanel());
+  CToolsPanel* panel = UnlockTools(build);
   ASSERT_NE(panel, nullptr);
   CToolsContent& shop = panel->GetTools();
   for (const auto& item : shop.Items()) item->BuyTool("buy");

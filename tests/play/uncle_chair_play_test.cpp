@@ -46,14 +46,6 @@ class UncleChair : public UncleInTheEngine {
     bench_ = quest_->GetChildView();
     Settle();
   }
-  void Settle(int frames = 15) {
-    for (int i = 0; i < frames; ++i) RunEngineFrame();
-  }
-  static bool Says(const std::string& textId) {
-    CCharacterEffect* uncle = CCharacterEffect::GetCurrent();
-    const CText* text = uncle ? uncle->Bubble().GetText() : nullptr;
-    return uncle && !uncle->IsSilent() && text && text->GetText() == Localize(textId);
-  }
   CRotableEntity* Part(const char* id) { return CastByTag<CRotableEntity>(Entity(id)); }
   // A part's place on the frame, on the screen: its marker's picture, a copy of the
   // part's own, centred where the part lies fitted.

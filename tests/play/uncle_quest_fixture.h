@@ -8,8 +8,11 @@
 
 #include <string>
 
+#include "anim/models/text_model.h"
+#include "engine/app/application.h"
 #include "engine/xml/xml_node.h"
 #include "game/world/button_entity.h"
+#include "game/world/effects/character_effect.h"
 #include "game/world/view.h"
 #include "tests/support/game/quest_engine_fixture.h"
 #include "tests/world/fake_panels.h"
@@ -28,6 +31,15 @@ class UncleInTheEngine : public QuestInTheEngine {
     RunEngineFrame();
   }
   virtual void BeforeOpening() {}
+  void Settle(int frames = 15) {
+    for (int i = 0; i < frames; ++i) RunEngineFrame();
+  }
+  // Whether the uncle is speaking the line of textId.
+  static bool Says(const std::string& textId) {
+    CCharacterEffect* uncle = CCharacterEffect::GetCurrent();
+    const CText* text = uncle ? uncle->Bubble().GetText() : nullptr;
+    return uncle && !uncle->IsSilent() && text && text->GetText() == Localize(textId);
+  }
   CEntity* Entity(const std::string& id) { return CastByTag<CEntity>(quest_->FindEntity(id)); }
   // A signpost button put on the room's floor, right of the tray, as a build room's
   // scene carries one (the house itself has none; the room's atlas keeps its pictures):

@@ -210,12 +210,7 @@ TEST_F(UncleDrawnWhole, TheFramesRightAfterAltEnterShowTheWholeRoomAtTheNewSize)
   OpenAt(1280, 1024, false);
   ASSERT_FALSE(GetSettingsStore()->IsFullscreen());
   RunGameTime(400);
-  TInputEvent altEnter;
-  altEnter.type = TInputEvent::Key;
-  altEnter.x = 1;
-  altEnter.y = 0x201C;
-  altEnter.code = 13;
-  altEnter.flags = TInputEvent::AltEnter;
+  TInputEvent altEnter = screen_input::AltEnterRecord();
   HandleInputEvent(&altEnter);
   ASSERT_TRUE(GetSettingsStore()->IsFullscreen());
 

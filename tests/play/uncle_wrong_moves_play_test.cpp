@@ -33,14 +33,6 @@ namespace {
 
 class UncleWrongMoves : public UncleInTheEngine {
  protected:
-  void Settle(int frames = 15) {
-    for (int i = 0; i < frames; ++i) RunEngineFrame();
-  }
-  static bool Says(const std::string& textId) {
-    CCharacterEffect* uncle = CCharacterEffect::GetCurrent();
-    const CText* text = uncle ? uncle->Bubble().GetText() : nullptr;
-    return uncle && !uncle->IsSilent() && text && text->GetText() == Localize(textId);
-  }
   void ReachStage(int stage) {
     if (stage >= 2) quest_->SetValue("tray", "full", "true");
     if (stage >= 3) quest_->SetValue("tray", "sprig", "true");

@@ -12,30 +12,17 @@
 #include "engine/settings/settings.h"
 #include "platform/window/display_info.h"
 #include "tests/support/game/game_start_fixture.h"
+#include "tests/support/game/screen_input.h"
 #include "tests/support/test_support.h"
 #include "ui/cursors.h"
 #include "ui/window_fader.h"
 #include "ui/window_manager.h"
 
-namespace {
-
-TInputEvent AltEnter() {
-  TInputEvent event;
-  event.type = TInputEvent::Key;
-  event.x = 1;
-  event.y = 0x201C;
-  event.code = 13;
-  event.flags = TInputEvent::AltEnter;
-  return event;
-}
-
-}  // namespace
-
 TEST_F(GameStart, AltEnterSwitchesModeBothWays) {
   Start(1920, 1080);
   EXPECT_EQ(GetApplication()->GetConfig("Fullscreen"), "0");
   ASSERT_FALSE(IsPlatformWindowFullscreen(GetMainWindow()));
-  TInputEvent event = AltEnter();
+  TInputEvent event = screen_input::AltEnterRecord();
   HandleInputEvent(&event);
   EXPECT_TRUE(GetSettingsStore()->IsFullscreen());
   EXPECT_TRUE(IsPlatformWindowFullscreen(GetMainWindow()));
@@ -47,7 +34,7 @@ TEST_F(GameStart, AltEnterSwitchesModeBothWays) {
 TEST_F(GameStart, AltEnterKeepsFullScreenOnASmallDesktop) {
   Start(1024, 768);
   ASSERT_TRUE(GetSettingsStore()->IsFullscreen());
-  TInputEvent event = AltEnter();
+  TInputEvent event = screen_input::AltEnterRecord();
   HandleInputEvent(&event);
   EXPECT_TRUE(GetSettingsStore()->IsFullscreen());
   EXPECT_TRUE(IsPlatformWindowFullscreen(GetMainWindow()));

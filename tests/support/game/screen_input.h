@@ -71,6 +71,17 @@ inline void Key(int32_t code) {
   RunEngineFrame();
 }
 
+// The key record the platform hands over when Alt+Enter is pressed.
+inline TInputEvent AltEnterRecord() {
+  TInputEvent event;
+  event.type = TInputEvent::Key;
+  event.x = 1;
+  event.y = 0x201C;
+  event.code = 13;
+  event.flags = TInputEvent::AltEnter;
+  return event;
+}
+
 inline uint32_t PixelAt(int x, int y) {
   uint32_t pixel = 0;
   GpuReadPixels(x, y, 1, 1, &pixel);
