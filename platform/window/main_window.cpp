@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -239,6 +240,19 @@ bool PeekWindowMessage(TMessage* message) {
 
 void PostWindowMessage(uint32_t message, TWParam wParam, TLParam lParam) {
   g_queue.push_back({message, wParam, lParam});
+}
+
+void DiscardWaitingPointerPresses() {
+  auto isPress = [](uint32_t message) {
+    return message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN ||
+           message == WM_MBUTTONDOWN;
+  };
+  g_queue.erase(std::remove_if(g_queue.begin(), g_queue.end(), [&](const TMessage& m) { return isPress(m.message); }),
+                g_queue.end());
+  if (!g_videoStarted) return;
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_MOUSEMOTION);
+  SDL_FlushEvent(SDL_MOUSEBUTTONDOWN);
 }
 
 void PostQuitMessage(int exitCode) { PostWindowMessage(WM_QUIT, static_cast<TWParam>(exitCode), 0); }

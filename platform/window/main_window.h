@@ -52,6 +52,9 @@ void SetForegroundOverride(int foreground);
 // Removes the oldest message into *message; false when none is waiting.
 bool PeekWindowMessage(TMessage* message);
 void PostWindowMessage(uint32_t message, TWParam wParam, TLParam lParam);
+// Drops the pointer moves and button presses waiting, in the queue and in the display
+// server's; keys, button releases and every other message stay.
+void DiscardWaitingPointerPresses();
 void PostQuitMessage(int exitCode);
 // Hands the message to the window's procedure (0 when there is no window).
 TLParam DispatchWindowMessage(TWindowHandle window, const TMessage& message);

@@ -8,20 +8,26 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/app/engine_main.h"
 #include "engine/app/input_event.h"
 #include "engine/app/window_layer.h"
 #include "engine/render/render_device.h"
 #include "engine/settings/settings.h"
 #include "game/quest/quest.h"
+#include "game/screens/dialogs/options.h"
 #include "game/world/view.h"
 #include "game/world/view_back.h"
 #include "platform/render/gpu_device.h"
 #include "platform/window/display_info.h"
+#include "platform/window/main_window.h"
+#include "platform/window/window_messages.h"
 #include "tests/support/game/quest_engine_fixture.h"
+#include "ui/cursors.h"
 #include "ui/window_manager.h"
 
 namespace {
@@ -247,6 +253,74 @@ TEST_F(UncleDrawnWhole, TheFramesRightAfterAltEnterShowTheWholeRoomAtTheNewSize)
   // The settled frame is the whole room at the new size: nothing of the probe colour
   // inside the logical screen.
   for (const std::string& fault : Uncovered(DrawOverProbe("the room after the switch"))) ADD_FAILURE() << fault;
+}
+
+// Alt+Enter pressed several times in quick succession in the house, each press queued
+// while the switch before it is still reloading the pictures, as the platform hands the
+// keys over: after every key the loop takes, the stored mode, the options' box and the
+// window agree, and what is saved on quit is the mode shown last.
+TEST_F(UncleDrawnWhole, AltEnterPressedInQuickSuccessionKeepsTheStoredModeAndTheWindowInStep) {
+  OpenAt(1280, 1024, false);
+  COptions* options = OpenOptions();
+  RunGameTime(400);
+  TFramePacer pacer = MainWindowFramePacer();
+  auto postAltEnter = [] {
+    const TInputEvent key = screen_input::AltEnterRecord();
+    const TLParam lParam = MakeLParam(key.x, key.y);
+    PostWindowMessage(WM_SYSKEYDOWN, 13, lParam);
+    PostWindowMessage(WM_SYSCHAR, 13, lParam);
+  };
+  bool shown = IsPlatformWindowFullscreen(GetMainWindow());
+  int switches = 0;
+  for (int press = 0; press < 3; ++press) postAltEnter();
+  for (int step = 0; step < 40; ++step) {
+    const TLoopStep taken = StepMessageLoop(pacer);
+    const bool window = IsPlatformWindowFullscreen(GetMainWindow());
+    if (window != shown) ++switches, shown = window;
+    ASSERT_EQ(GetSettingsStore()->IsFullscreen(), window) << "after loop step " << step;
+    // The box follows the stored mode at each frame.
+    if (taken == TLoopStep::Frame) ASSERT_EQ(options->GetFullscreenBox()->IsChecked(), window) << "frame " << step;
+    if (step == 20) postAltEnter();  // one more after the first three were taken
+  }
+  EXPECT_EQ(switches, 4);
+  EXPECT_FALSE(shown);  // windowed, then four switches
+  EXPECT_EQ(options->GetFullscreenBox()->IsChecked(), shown);
+  int width = 0, height = 0;
+  GpuBackBufferSize(&width, &height);
+  EXPECT_EQ(width, shown ? 1280 : 1024);
+
+  Stop();
+  setenv("KV_DATA_DIR", data_.path().c_str(), 1);  // the stop forgot the game's folder
+  TSettings saved;
+  unsetenv("KV_DATA_DIR");
+  EXPECT_EQ(saved.IsFullscreen(), shown);
+}
+
+// A pointer move and a click made while the switch reloads the pictures were aimed at
+// the picture shown before it: they are dropped, not read through the new size; a move
+// made after the switch is taken.
+TEST_F(UncleDrawnWhole, PointerInputWaitingBehindAltEnterIsDroppedWithTheSwitch) {
+  OpenAt(1280, 1024, true);
+  RunGameTime(400);
+  int x = 0, y = 0;
+  GetCursorPosition(&x, &y);
+  const TInputEvent key = screen_input::AltEnterRecord();
+  PostWindowMessage(WM_SYSCHAR, 13, MakeLParam(key.x, key.y));
+  PostWindowMessage(WM_MOUSEMOVE, 0, MakeLParam(900, 700));
+  PostWindowMessage(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(900, 700));
+  TFramePacer pacer = MainWindowFramePacer();
+  for (int step = 0; step < 5; ++step) StepMessageLoop(pacer);
+  ASSERT_FALSE(IsPlatformWindowFullscreen(GetMainWindow()));
+  int afterX = 0, afterY = 0;
+  GetCursorPosition(&afterX, &afterY);
+  EXPECT_EQ(afterX, x);
+  EXPECT_EQ(afterY, y);
+
+  PostWindowMessage(WM_MOUSEMOVE, 0, MakeLParam(300, 200));
+  for (int step = 0; step < 3; ++step) StepMessageLoop(pacer);
+  GetCursorPosition(&afterX, &afterY);
+  EXPECT_EQ(afterX, 300);
+  EXPECT_EQ(afterY, 200);
 }
 
 }  // namespace
