@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "anim/models/sprite_anim_model.h"
@@ -26,6 +27,7 @@
 #include "game/world/entity.h"
 #include "game/world/hint_button3.h"
 #include "game/world/puzzles/aquarium.h"
+#include "game/world/puzzles/fish.h"
 #include "game/world/rotable_entity.h"
 #include "game/world/view.h"
 #include "game/world/view_back.h"
@@ -50,6 +52,7 @@ constexpr int kCursorSize = 32;         // the way cursors' pictures, drawn from
 constexpr int kSignReach = 80;          // a way's sign stands at most this far from its area
 constexpr int kSignAim = 4;             // the hint's arrow over a sign: their centres this near
 constexpr char kTank[] = "lock_vid";    // the fish tank's close-up
+constexpr char kTwinkleAnimator[] = "effects/entity_star.xml!star";
 constexpr int kSway = 8;                // how far the tree's sway carries what hangs on it
 
 // The right button goes down over the point: the held item goes back.
@@ -172,6 +175,57 @@ void MarkedEntities(const std::vector<CBaseEntity*>& entities, const CView& view
     const TPoint shown = view.ToScreenPoint(at);
     if (std::abs(shown.x - marked.x) <= kSway && std::abs(shown.y - marked.y) <= kSway) found->push_back(entity);
   }
+}
+
+// What a player sees of the scene and what the quest keeps of it: for every entity of
+// every view its values, picture, visibility and place, and the views' own values. The
+// hint's markers are effects, so they stand outside it.
+using TSceneState = std::map<std::string, std::string>;
+
+void AddEntityStates(const std::vector<CBaseEntity*>& entities, const std::string& where, TSceneState* state) {
+  for (CBaseEntity* base : entities) {
+    auto* entity = CastByTag<CEntity>(base);
+    if (!entity) continue;
+    std::string text = "picture " + entity->GetModelName() + (entity->IsDrawn() ? ", drawn" : ", hidden") + ", at " +
+                       std::to_string(entity->GetLocation()) + " in '" +
+                       (entity->GetView() ? entity->GetView()->GetName() : std::string()) + "'";
+    // A twinkling thing (the teapot) starts its twinkle by itself at random, and a fish
+    // turns about as it swims: what they play is their own life.
+    const bool ownLife = entity->GetValue("animator") == kTwinkleAnimator || dynamic_cast<CFish*>(entity);
+    if (const CAnimator* animator = entity->GetAnimator(); animator && !ownLife)
+      text += ", playing " + animator->GetCurrentAnimationName();
+    for (const auto& [name, value] : entity->Values())
+      if (!ownLife || (name != "animation" && name != "flip")) text += ", " + name + "=" + value;
+    (*state)[where + "/" + entity->GetId()] = text;
+    if (auto* container = CastByTag<CContainer>(entity)) AddEntityStates(container->Children(), where, state);
+  }
+}
+
+TSceneState SceneState(CQuest& quest) {
+  TSceneState state;
+  for (CView* view : quest.Views()) {
+    AddEntityStates(view->Entities(), view->GetName(), &state);
+    for (const auto& [name, value] : view->Flags()) state["view " + view->GetName() + "/" + name] = value;
+  }
+  if (CEntity* hand = quest.GetHand()) AddEntityStates({hand}, "hand", &state);
+  state["stage"] = std::to_string(quest.GetTaskNumber());
+  return state;
+}
+
+// What changed between two looks at the scene, in words.
+std::string SceneChanges(const TSceneState& before, const TSceneState& after) {
+  std::string text;
+  for (const auto& [key, was] : before) {
+    auto now = after.find(key);
+    if (now == after.end()) {
+      text += "; '" + key + "' went away";
+    } else if (now->second != was) {
+      text += "; '" + key + "' was {" + was + "}, is {" + now->second + "}";
+    }
+  }
+  for (const auto& [key, now] : after)
+    if (!before.count(key)) text += "; '" + key + "' came {" + now + "}";
+  return text;
 }
 
 // Where the hint's arrow stands for each way's direction.
@@ -490,7 +544,17 @@ void UncleQuestBot::PressHint(CQuest& quest) {
     // A player waits for the button to be ready again.
     for (int i = 0; i < 100 && !hint->IsIdle(); ++i) Frames(1);
     const bool held = quest.GetHand() != nullptr;
-    day_bot::Click(HintButtonCentre(*hint, panel->GetAbsRect()));
+    // The pointer rests on the button first: a glowing thing (the lamp) follows the
+    // pointer's way there, which is no part of the press.
+    const TPoint pressed = HintButtonCentre(*hint, panel->GetAbsRect());
+    MoveOver(pressed);
+    MoveOver(pressed);
+    const TSceneState before = SceneState(quest);
+    day_bot::Click(pressed);
+    // The hint only marks: whatever its search ran must have left the scene as it was
+    // (a held item goes home, which is the hint's own answer to it).
+    if (const std::string changes = SceneChanges(before, SceneState(quest)); !held && !changes.empty())
+      result_.faults.push_back("stage " + StageName(quest.GetTaskNumber()) + ": the hint changed the scene" + changes);
     frames_ += 3;
     ++result_.hints;
     bool shown = CViewArrow::Current() != nullptr;
