@@ -98,7 +98,23 @@ class UncleWrongMoves : public UncleInTheEngine {
     EXPECT_EQ(box->GetLocation(), kEntityInPanel);
   }
 
-
+  // What the panel's cards draw: each item's picture, or its gray outline while it waits;
+  // an item taken or used up draws nothing.
+  std::string CardStrip() {
+    auto* panel = CastByTag<CQuestPanel>(quest_->GetPanel());
+    CStaticPanel* list = panel ? panel->GetTaskList() : nullptr;
+    std::string strip;
+    if (!list) return strip;
+    for (const auto& task : list->Tasks())
+      if (auto* card = CastByTag<CEntityTask>(task.get()))
+        for (const auto& item : card->Items()) {
+          if (!item->filled)
+            strip += " " + item->id + ":gray";
+          else if (item->entity.IsSet())
+            strip += " " + item->id;
+        }
+    return strip;
+  }
   // The machine's card, which holds the tank's magnet and food box.
   CEntityTask* MachineCard() {
     auto* panel = CastByTag<CQuestPanel>(quest_->GetPanel());
@@ -703,10 +719,9 @@ TEST_F(UncleWrongMoves, TheFishTanksCloseUpSkipsByItsButtonWithTheGoldKeyToItsCa
   EXPECT_EQ(key->GetLocation(), kEntityInPanel) << "the skip left the key in the tank";
 }
 
-
 // The food box taken from its card into the tank goes back to the card the same by every
-// way: a right click, the tank shutting, Hint, Skip. Each leaves it drawn where and as big
-// as it was before it was taken.
+// way: a right click, the tank shutting, Hint. Each leaves it drawn where and as big as it
+// was before it was taken. (Skip uses it up: its card is left as by playing the tank.)
 TEST_F(UncleWrongMoves, TheFoodBoxGoesBackToItsCardDrawnAsItWasByEveryWayBack) {
   const struct {
     const char* way;
@@ -715,7 +730,6 @@ TEST_F(UncleWrongMoves, TheFoodBoxGoesBackToItsCardDrawnAsItWasByEveryWayBack) {
       {"a right click", [this] { RightClick(); }},
       {"the tank shutting", [this] { ShutTheTank(); }},
       {"Hint", [this] { AskForAHint(); }},
-      {"Skip", [this] { ClickTheSkip(); }},
   };
   ReachStage(4);
   ASSERT_NO_FATAL_FAILURE(PutTheTanksItemsOnTheirCard());
@@ -726,7 +740,6 @@ TEST_F(UncleWrongMoves, TheFoodBoxGoesBackToItsCardDrawnAsItWasByEveryWayBack) {
   ASSERT_GT(before.scale, 0.0f);
   for (const auto& w : ways) {
     SCOPED_TRACE(w.way);
-    if (Entity("fish_meal") == nullptr || MachineCard() == nullptr || !MachineCard()->FindItem("fish_meal")) break;
     quest_->SwitchView("room");
     Settle();
     OpenCloseUp("tank");
@@ -747,8 +760,49 @@ TEST_F(UncleWrongMoves, TheFoodBoxGoesBackToItsCardDrawnAsItWasByEveryWayBack) {
     EXPECT_FLOAT_EQ(after.scale, before.scale) << "drawn at another size";
     EXPECT_NEAR(after.centre.x, before.centre.x, 0.5f);
     EXPECT_NEAR(after.centre.y, before.centre.y, 0.5f);
-    if (std::string(w.way) == "Skip") break;  // the tank's step is done
   }
+}
+
+// Skipped, the tank leaves the cards as playing it through does: the magnet and the food
+// box are used up in it, so neither stays on its card with nothing left to use it.
+TEST_F(UncleWrongMoves, TheTanksSkipLeavesTheCardsAsPlayingItThroughDoes) {
+  const auto openWithTheItemsOnTheirCard = [&] {
+    ReachStage(4);
+    PutTheTanksItemsOnTheirCard();
+    quest_->SwitchView("room");
+    Settle();
+    OpenCloseUp("tank");
+  };
+  ASSERT_NO_FATAL_FAILURE(openWithTheItemsOnTheirCard());
+  auto* tank = dynamic_cast<CAquarium*>(quest_->GetChildView());
+  ASSERT_NE(tank, nullptr);
+  const TPoint water = tank->ToScreenPoint(TPoint(400, 320));
+  for (const char* item : {"magnetthread", "fish_meal"}) {  // hung, then fed
+    ASSERT_NO_FATAL_FAILURE(TakeFromTheCard(item));
+    ASSERT_EQ(quest_->GetHand(), Entity(item));
+    Send(TInputEvent::MouseMove, water.x, water.y);
+    Click(water.x, water.y);
+    ASSERT_EQ(quest_->GetHand(), nullptr) << "the " << item << " did nothing in the water";
+  }
+  for (int i = 0; i < 800 && tank->IsMeal(); ++i) RunEngineFrame();
+  const TPoint overKey = tank->ToScreenPoint(TPoint(Entity("key_gold")->ModelCentre().x, 320));
+  Send(TInputEvent::MouseMove, overKey.x, overKey.y);
+  Settle(50);
+  Click(overKey.x, overKey.y);
+  RunFramesUntil([&] { return quest_->GetChildView() == nullptr; });
+  ASSERT_EQ(quest_->GetChildView(), nullptr) << "the tank was not played through";
+  Settle(30);
+  const std::string played = CardStrip();
+  EXPECT_EQ(played.find("fish_meal"), std::string::npos) << played;
+
+  TearDown();  // the quest again, from its start
+  SetUp();
+  ASSERT_NO_FATAL_FAILURE(openWithTheItemsOnTheirCard());
+  ASSERT_NE(quest_->GetChildView(), nullptr);
+  ClickTheSkip();
+  RunFramesUntil([&] { return quest_->GetChildView() == nullptr; });
+  Settle(30);
+  EXPECT_EQ(CardStrip(), played) << "after the skip";
 }
 
 }  // namespace
