@@ -209,6 +209,7 @@ TEST_F(UncleWrongMoves, AHeldItemWhereItDoesNotBelongGetsTheUnclesWordAndStaysIn
     const char* target;
     const char* line;
     TPoint at;  // where on the screen, when not the middle of the target's picture
+    bool chairMended = false;
   } cases[] = {
       {1, "room", "cup", "teapot", "uncle_talk_cup_wrong"},
       {1, "room", "cup", "tank", "uncle_talk_cup_wrong"},
@@ -222,12 +223,17 @@ TEST_F(UncleWrongMoves, AHeldItemWhereItDoesNotBelongGetsTheUnclesWordAndStaysIn
       {4, "safe", "key_gold", "the safe's body", "uncle_talk_key_wrong", TPoint(320, 160)},
       {4, "safe", "key_gold", "d5", "uncle_talk_key_keypad"},
       {4, "hall", "ruchka", "chair_pile", "uncle_talk_crank_wrong"},
+      // The mended chair's back, above the pile's outline.
+      {4, "hall", "ruchka", "the mended chair", "uncle_talk_crank_wrong",
+       quest_->GetView("hall")->ToScreenPoint(TPoint(690, 470)), true},
       {4, "room", "brush", "tree", "uncle_talk_window_wrong"},
   };
   int stage = 1;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.held) + " on " + c.target);
     if (c.stage != stage) ReachStage(stage = c.stage);  // a stage again would clear the cards
+    if (c.chairMended)
+      quest_->RunScriptChunk("SetModel('chair_pile', 'hall.chair', 'true') SetValue('chair_pile', 'fixed', 'true')");
     quest_->SwitchView(c.room);
     Settle();
     quest_->QuestTalk("uncle_talk_hello", "", "");
