@@ -13,11 +13,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "anim/models/sprite_anim_model.h"
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
+#include "game/quest/panel/entity_task.h"
+#include "game/quest/panel/quest_panel.h"
+#include "game/quest/panel/static_panel.h"
 #include "game/world/arrow.h"
 #include "game/world/effects/character_effect.h"
 #include "game/world/hint_button3.h"
@@ -93,6 +98,81 @@ class UncleWrongMoves : public UncleInTheEngine {
     EXPECT_EQ(box->GetLocation(), kEntityInPanel);
   }
 
+  // What the panel's cards draw: each item's picture, or its gray outline while it waits;
+  // an item taken or used up draws nothing.
+  std::string CardStrip() {
+    auto* panel = CastByTag<CQuestPanel>(quest_->GetPanel());
+    CStaticPanel* list = panel ? panel->GetTaskList() : nullptr;
+    std::string strip;
+    if (!list) return strip;
+    for (const auto& task : list->Tasks())
+      if (auto* card = CastByTag<CEntityTask>(task.get()))
+        for (const auto& item : card->Items()) {
+          if (!item->filled)
+            strip += " " + item->id + ":gray";
+          else if (item->entity.IsSet())
+            strip += " " + item->id;
+        }
+    return strip;
+  }
+  // The machine's card, which holds the tank's magnet and food box.
+  CEntityTask* MachineCard() {
+    auto* panel = CastByTag<CQuestPanel>(quest_->GetPanel());
+    CStaticPanel* list = panel ? panel->GetTaskList() : nullptr;
+    if (!list) return nullptr;
+    for (const auto& task : list->Tasks())
+      if (auto* card = CastByTag<CEntityTask>(task.get()); card && card->FindItem("fish_meal")) return card;
+    return nullptr;
+  }
+  // Where and how big the card draws the item: its sprite's centre and scale.
+  struct TDrawnOnCard {
+    TVec2 centre;
+    float scale = 0.0f;
+  };
+  TDrawnOnCard DrawnOnCard(const std::string& id) {
+    CEntityTask* card = MachineCard();
+    TPanelItem* item = card ? card->FindItem(id) : nullptr;
+    if (!item || !item->sprite) return {};
+    return {item->sprite->pos.GetValue(), item->sprite->scale.GetValue()};
+  }
+  // A press on the item's picture on the machine's card, as a player takes it.
+  void TakeFromTheCard(const std::string& id) {
+    auto* panel = CastByTag<CQuestPanel>(quest_->GetPanel());
+    CEntityTask* card = MachineCard();
+    ASSERT_TRUE(panel && card);
+    const TVec2 at = card->GetItemPos(id) + card->GetItemSize(id) * 0.5f;
+    const TPoint onCard = panel->LocalToAbsolute(TPoint(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)));
+    Send(TInputEvent::MouseMove, onCard.x, onCard.y);
+    Settle(40);  // the hovered item grows to its full size
+    Click(onCard.x, onCard.y);
+    Settle(2);
+  }
+  // The magnet and the food box gone from the hall to their card.
+  void PutTheTanksItemsOnTheirCard() {
+    quest_->SwitchView("hall");
+    Settle();
+    for (const char* id : {"magnetthread", "fish_meal"}) {
+      ASSERT_NE(Entity(id), nullptr) << id;
+      Entity(id)->SetDraw(true);
+      Entity(id)->TakeToHand();
+      RightClick();
+      RunFramesUntil([&] { return Entity(id)->GetLocation() == kEntityInPanel; });
+      ASSERT_EQ(Entity(id)->GetLocation(), kEntityInPanel) << id;
+    }
+  }
+  void RightClick() {
+    Send(TInputEvent::RightDown, 600, 300);
+    Send(TInputEvent::RightUp, 600, 300);
+  }
+  void ShutTheTank() { quest_->CloseView("lock_vid"); }
+  void AskForAHint() { quest_->ShowHintArrow(); }
+  void ClickTheSkip() {
+    CHintButton3* skip = quest_->GetViewBack()->GetSkipButton();
+    RunFramesUntil([skip] { return skip->IsStateOff(); });
+    const TVec2 face = skip->GetPos() + skip->GetSize() * 0.5f;
+    Click(static_cast<int32_t>(face.x), static_cast<int32_t>(face.y));
+  }
+
   // The fuse room with its box opened, its pieces lying ready to take.
   void OpenTheFuseBox() {
     quest_->SwitchView("wires");
@@ -129,6 +209,7 @@ TEST_F(UncleWrongMoves, AHeldItemWhereItDoesNotBelongGetsTheUnclesWordAndStaysIn
     const char* target;
     const char* line;
     TPoint at;  // where on the screen, when not the middle of the target's picture
+    bool chairMended = false;
   } cases[] = {
       {1, "room", "cup", "teapot", "uncle_talk_cup_wrong"},
       {1, "room", "cup", "tank", "uncle_talk_cup_wrong"},
@@ -142,12 +223,17 @@ TEST_F(UncleWrongMoves, AHeldItemWhereItDoesNotBelongGetsTheUnclesWordAndStaysIn
       {4, "safe", "key_gold", "the safe's body", "uncle_talk_key_wrong", TPoint(320, 160)},
       {4, "safe", "key_gold", "d5", "uncle_talk_key_keypad"},
       {4, "hall", "ruchka", "chair_pile", "uncle_talk_crank_wrong"},
+      // The mended chair's back, above the pile's outline.
+      {4, "hall", "ruchka", "the mended chair", "uncle_talk_crank_wrong",
+       quest_->GetView("hall")->ToScreenPoint(TPoint(690, 470)), true},
       {4, "room", "brush", "tree", "uncle_talk_window_wrong"},
   };
   int stage = 1;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.held) + " on " + c.target);
     if (c.stage != stage) ReachStage(stage = c.stage);  // a stage again would clear the cards
+    if (c.chairMended)
+      quest_->RunScriptChunk("SetModel('chair_pile', 'hall.chair', 'true') SetValue('chair_pile', 'fixed', 'true')");
     quest_->SwitchView(c.room);
     Settle();
     quest_->QuestTalk("uncle_talk_hello", "", "");
@@ -637,6 +723,92 @@ TEST_F(UncleWrongMoves, TheFishTanksCloseUpSkipsByItsButtonWithTheGoldKeyToItsCa
   ASSERT_NE(key, nullptr);
   RunFramesUntil([key] { return key->GetLocation() == kEntityInPanel; });
   EXPECT_EQ(key->GetLocation(), kEntityInPanel) << "the skip left the key in the tank";
+}
+
+// The food box taken from its card into the tank goes back to the card the same by every
+// way: a right click, the tank shutting, Hint. Each leaves it drawn where and as big as it
+// was before it was taken. (Skip uses it up: its card is left as by playing the tank.)
+TEST_F(UncleWrongMoves, TheFoodBoxGoesBackToItsCardDrawnAsItWasByEveryWayBack) {
+  const struct {
+    const char* way;
+    std::function<void()> back;
+  } ways[] = {
+      {"a right click", [this] { RightClick(); }},
+      {"the tank shutting", [this] { ShutTheTank(); }},
+      {"Hint", [this] { AskForAHint(); }},
+  };
+  ReachStage(4);
+  ASSERT_NO_FATAL_FAILURE(PutTheTanksItemsOnTheirCard());
+  quest_->SwitchView("room");
+  Send(TInputEvent::MouseMove, 600, 300);
+  Settle(40);
+  const TDrawnOnCard before = DrawnOnCard("fish_meal");  // at rest, before it was ever taken
+  ASSERT_GT(before.scale, 0.0f);
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    quest_->SwitchView("room");
+    Settle();
+    OpenCloseUp("tank");
+    ASSERT_NE(dynamic_cast<CAquarium*>(quest_->GetChildView()), nullptr);
+    ASSERT_NO_FATAL_FAILURE(TakeFromTheCard("fish_meal"));
+    ASSERT_EQ(quest_->GetHand(), Entity("fish_meal"));
+    const TPoint water = quest_->GetChildView()->ToScreenPoint(TPoint(400, 200));
+    Send(TInputEvent::MouseMove, water.x, water.y);
+    Settle(2);
+    w.back();
+    RunFramesUntil([&] { return quest_->GetHand() == nullptr && Entity("fish_meal")->GetLocation() == kEntityInPanel; });
+    if (quest_->GetChildView()) quest_->CloseView("lock_vid");
+    RunFramesUntil([&] { return quest_->GetChildView() == nullptr; });
+    Send(TInputEvent::MouseMove, 600, 300);
+    Settle(40);
+    ASSERT_EQ(Entity("fish_meal")->GetLocation(), kEntityInPanel);
+    const TDrawnOnCard after = DrawnOnCard("fish_meal");
+    EXPECT_FLOAT_EQ(after.scale, before.scale) << "drawn at another size";
+    EXPECT_NEAR(after.centre.x, before.centre.x, 0.5f);
+    EXPECT_NEAR(after.centre.y, before.centre.y, 0.5f);
+  }
+}
+
+// Skipped, the tank leaves the cards as playing it through does: the magnet and the food
+// box are used up in it, so neither stays on its card with nothing left to use it.
+TEST_F(UncleWrongMoves, TheTanksSkipLeavesTheCardsAsPlayingItThroughDoes) {
+  const auto openWithTheItemsOnTheirCard = [&] {
+    ReachStage(4);
+    PutTheTanksItemsOnTheirCard();
+    quest_->SwitchView("room");
+    Settle();
+    OpenCloseUp("tank");
+  };
+  ASSERT_NO_FATAL_FAILURE(openWithTheItemsOnTheirCard());
+  auto* tank = dynamic_cast<CAquarium*>(quest_->GetChildView());
+  ASSERT_NE(tank, nullptr);
+  const TPoint water = tank->ToScreenPoint(TPoint(400, 320));
+  for (const char* item : {"magnetthread", "fish_meal"}) {  // hung, then fed
+    ASSERT_NO_FATAL_FAILURE(TakeFromTheCard(item));
+    ASSERT_EQ(quest_->GetHand(), Entity(item));
+    Send(TInputEvent::MouseMove, water.x, water.y);
+    Click(water.x, water.y);
+    ASSERT_EQ(quest_->GetHand(), nullptr) << "the " << item << " did nothing in the water";
+  }
+  for (int i = 0; i < 800 && tank->IsMeal(); ++i) RunEngineFrame();
+  const TPoint overKey = tank->ToScreenPoint(TPoint(Entity("key_gold")->ModelCentre().x, 320));
+  Send(TInputEvent::MouseMove, overKey.x, overKey.y);
+  Settle(50);
+  Click(overKey.x, overKey.y);
+  RunFramesUntil([&] { return quest_->GetChildView() == nullptr; });
+  ASSERT_EQ(quest_->GetChildView(), nullptr) << "the tank was not played through";
+  Settle(30);
+  const std::string played = CardStrip();
+  EXPECT_EQ(played.find("fish_meal"), std::string::npos) << played;
+
+  TearDown();  // the quest again, from its start
+  SetUp();
+  ASSERT_NO_FATAL_FAILURE(openWithTheItemsOnTheirCard());
+  ASSERT_NE(quest_->GetChildView(), nullptr);
+  ClickTheSkip();
+  RunFramesUntil([&] { return quest_->GetChildView() == nullptr; });
+  Settle(30);
+  EXPECT_EQ(CardStrip(), played) << "after the skip";
 }
 
 }  // namespace

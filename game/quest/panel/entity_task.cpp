@@ -283,6 +283,9 @@ void CEntityTask::Show() {
 }
 
 void CEntityTask::FillItem(CEntity* entity, TPanelItem& item) {
+  // An item comes back at its resting size: taken while hovered, it kept growing as the
+  // pointer left the card for the scene, where the card gets no moves to shrink it.
+  if (item.entity.IsNull()) RestItem(item);
   item.entity = entity;
   if (!item.filled) {
     ShowPicture(item.sprite, item.normal.get());
@@ -296,6 +299,13 @@ void CEntityTask::ClearItem(TPanelItem& item) {
   item.entity = nullptr;
   SetHandle(item.id + "_trans.h", 0.0f);
   animator_->Update(0.0f);
+}
+
+void CEntityTask::RestItem(TPanelItem& item) {
+  CAnimator::CAnim* current = animator_->GetCurrentAnimation();
+  if (current && (current->GetName() == item.id + "on" || current->GetName() == item.id + "off"))
+    animator_->StopAnimation();
+  SetHandle(item.id + "_scale.mult", 1.0f);
 }
 
 bool CEntityTask::TakeEntity(CEntity* entity) {

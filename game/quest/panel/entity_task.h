@@ -123,6 +123,8 @@ class CEntityTask : public IEntityTask {
   void ItemOn(TPanelItem& item) { StartHover(item, "on", 1.2f); }
   void ItemOff(TPanelItem& item) { StartHover(item, "off", 1.0f); }
   void StartHover(TPanelItem& item, const std::string& suffix, float target);
+  // The item at its resting size, its hover ended.
+  void RestItem(TPanelItem& item);
   // The item's sprite and models leave the animator.
   void RemoveItemModels(TPanelItem& item);
   void StopHover();
