@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "anim/models/sprite_anim_model.h"
 #include "anim/models/text_model.h"
 #include "tests/level/orders_day_fixture.h"
@@ -134,9 +136,16 @@ TEST_F(OrderItems, ASelectedCardRingsItsItemsInBoxesBySize) {
     Ingr* first = ItemsOf<Ingr>(order).front();
     EXPECT_NEAR(first->GetIconScale(), c.box / 40.0f, 1e-4f) << c.n;  // the tomato icon is 40 wide
     const TVec2 centre = order.GetPos() + order.GetAnimator().GetHandleVector("ingr_hinted");
-    const TVec2 top = order.GetHintedItemPos(0);
-    EXPECT_NEAR(top.x, centre.x, 1e-3f) << c.n;
-    EXPECT_NEAR(top.y, centre.y + c.radius, 1e-3f) << c.n;
+    // The last item takes the ring's bottom; the first the slot before it, clockwise.
+    const TVec2 bottom = order.GetHintedItemPos(static_cast<int>(c.n) - 1);
+    EXPECT_NEAR(bottom.x, centre.x, 1e-3f) << c.n;
+    EXPECT_NEAR(bottom.y, centre.y + c.radius, 1e-3f) << c.n;
+    if (c.n > 1) {
+      const float step = 2.0f * 3.14159265f / static_cast<float>(c.n);
+      const TVec2 first = order.GetHintedItemPos(0);
+      EXPECT_NEAR(first.x, centre.x - c.radius * std::sin(step), 1e-3f) << c.n;
+      EXPECT_NEAR(first.y, centre.y + c.radius * std::cos(step), 1e-3f) << c.n;
+    }
   }
 }
 

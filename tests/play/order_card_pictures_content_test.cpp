@@ -9,11 +9,12 @@
 // and the money a paid card sends up, in every form its payment takes, stays off the
 // cards above and below it for the whole of its flight, also while the cards below slide
 // up into the slot the paid card leaves; and the marker "?" sends lands on the ingredients
-// its card then asks for.
+// its card then asks for, which "?" enlarges to read in the card's order.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -151,6 +152,56 @@ void ExpectCardClear(const std::string& site, COrder& order) {
         EXPECT_FALSE(word.box.Overlaps(picture.box.Inset(-kCardMargin, -kCardMargin)))
             << site << ": " << picture.name << " drawn at " << picture.box.Describe() << " covers or touches "
             << word.name << " at " << word.box.Describe();
+}
+
+// The ingredients "?" enlarges on `order` read, left to right and then top to bottom, in
+// the order its card lists them (the order that earns the in-order bonus), and no word of
+// them runs into another's. Their icons and words are not held inside the card nor off
+// each other's icons: three of them, in boxes of 55 pixels on a ring 45 round with each
+// word beside its icon, reach from 92.5 pixels left of the ring's centre to 103 right of
+// it and from 50 above to 72.5 below: up to 195.5 by 122.5 pixels, more than the 195 by
+// 107 inside the card's frame.
+void ExpectEnlargedReadInOrder(const std::string& site, COrder& order) {
+  struct TShown {
+    std::string name;
+    TBox icon;
+    std::vector<TBox> words;
+  };
+  std::vector<TShown> shown;  // in the card's order
+  for (const auto& item : order.GetItems()) {
+    if (CastByTag<Proc>(item.get()) && !item->done) break;
+    auto* ingredient = CastByTag<Ingr>(item.get());
+    if (!ingredient || !item->active || item->done) continue;
+    CAnimator& drawn = *ingredient->GetAnimator();
+    drawn.Update(0.0f);
+    TShown one{item->name, DrawnBounds(drawn.GetModel("iicon")), {}};
+    if (const auto* label = CastByTag<CText>(drawn.GetModel("itext")))
+      one.words = text_fit::DrawnLines(*label, label->GetText());  // the label is shared: read it now
+    shown.push_back(one);
+  }
+  auto middleY = [&](size_t i) { return (shown[i].icon.top + shown[i].icon.bottom) / 2; };
+  auto middleX = [&](size_t i) { return (shown[i].icon.left + shown[i].icon.right) / 2; };
+  // One row: icons whose middles lie within half an icon of each other.
+  std::vector<size_t> reading(shown.size());
+  for (size_t i = 0; i < reading.size(); ++i) reading[i] = i;
+  std::stable_sort(reading.begin(), reading.end(), [&](size_t a, size_t b) {
+    if (std::abs(middleY(a) - middleY(b)) > (shown[a].icon.bottom - shown[a].icon.top) / 2)
+      return middleY(a) < middleY(b);
+    return middleX(a) < middleX(b);
+  });
+  std::string listed, read;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    listed += shown[i].name + " ";
+    read += shown[reading[i]].name + " ";
+  }
+  EXPECT_EQ(read, listed) << site << ": \"?\" lays the ingredients out to read in another order than the card's";
+  for (size_t a = 0; a < shown.size(); ++a)
+    for (size_t b = a + 1; b < shown.size(); ++b)
+      for (const TBox& word : shown[a].words)
+        for (const TBox& other : shown[b].words)
+          EXPECT_FALSE(word.Overlaps(other.Inset(-kCardMargin, -kCardMargin)))
+              << site << ": the enlarged \"" << shown[a].name << "\" at " << word.Describe() << " runs into \""
+              << shown[b].name << "\" at " << other.Describe();
 }
 
 class OrderCardPictures : public GameStart, public testing::WithParamInterface<const char*> {
@@ -347,6 +398,7 @@ TEST_P(OrderCardPictures, TheHintMarkerLandsOnTheIngredientsItsCardThenAsksFor) 
     EXPECT_TRUE(ring.Contains({flash.x, flash.y, flash.x, flash.y}))
         << restaurant << " " << dish->name << ": the marker lands at (" << flash.x << ", " << flash.y
         << "), off the ingredients the card asks for at " << ring.Describe();
+    ExpectEnlargedReadInOrder(restaurant + " " + dish->name, order);
   }
   EXPECT_GT(checked, 0);
 }

@@ -511,8 +511,13 @@ TVec2 COrder::GetHintedItemPos(int k) {
   if (k >= 0 && k < n) ring[static_cast<size_t>(k)]->FitIcon(box, box);
   const TVec2 centre = GetPos() + hinted;
   if (n <= 1) return centre;
-  const float theta = -2.0f * kPi * static_cast<float>(k) / static_cast<float>(n);
-  // (0, r) turned by theta.
+  // The ring's slots are (0, r) turned by -2*pi*slot/n; the card's k-th item takes slot
+  // n - 1 - k. Item k in slot k would put the first item at the bottom and the last at the
+  // top left, so that reading the enlarged ingredients left to right and top to bottom gives
+  // them backwards, and a player who follows "?" loses the in-order bonus; this way two or
+  // three of them read in the card's order (and round the ring clockwise for more).
+  const int slot = n - 1 - k;
+  const float theta = -2.0f * kPi * static_cast<float>(slot) / static_cast<float>(n);
   return centre + TVec2(-r * std::sin(theta), r * std::cos(theta));
 }
 
