@@ -243,16 +243,40 @@ void PostWindowMessage(uint32_t message, TWParam wParam, TLParam lParam) {
 }
 
 void DiscardWaitingPointerPresses() {
-  auto isPress = [](uint32_t message) {
-    return message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN ||
-           message == WM_MBUTTONDOWN;
+  // A release goes with its dropped press: kept alone, it reached whatever button lay under
+  // its old point in the new size and pressed it. A release with no press waiting before
+  // it stays, so a drag begun before the switch still ends.
+  bool dropped[3] = {false, false, false};  // left, right, middle
+  auto pressed = [](uint32_t message) {
+    return message == WM_LBUTTONDOWN ? 0 : message == WM_RBUTTONDOWN ? 1 : message == WM_MBUTTONDOWN ? 2 : -1;
   };
-  g_queue.erase(std::remove_if(g_queue.begin(), g_queue.end(), [&](const TMessage& m) { return isPress(m.message); }),
+  auto released = [](uint32_t message) {
+    return message == WM_LBUTTONUP ? 0 : message == WM_RBUTTONUP ? 1 : message == WM_MBUTTONUP ? 2 : -1;
+  };
+  auto discard = [&](uint32_t message) {
+    if (message == WM_MOUSEMOVE) return true;
+    if (const int button = pressed(message); button >= 0) return dropped[button] = true;
+    const int button = released(message);
+    return button >= 0 && dropped[button];
+  };
+  g_queue.erase(std::remove_if(g_queue.begin(), g_queue.end(), [&](const TMessage& m) { return discard(m.message); }),
                 g_queue.end());
   if (!g_videoStarted) return;
   SDL_PumpEvents();
   SDL_FlushEvent(SDL_MOUSEMOTION);
-  SDL_FlushEvent(SDL_MOUSEBUTTONDOWN);
+  std::vector<SDL_Event> buttons(256);
+  const int count = SDL_PeepEvents(buttons.data(), static_cast<int>(buttons.size()), SDL_GETEVENT,
+                                   SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP);
+  bool sdlDropped[8] = {};
+  for (int i = 0; i < count; ++i) {
+    const SDL_MouseButtonEvent& event = buttons[static_cast<size_t>(i)].button;
+    const size_t button = event.button < 8 ? event.button : 0;
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+      sdlDropped[button] = true;
+    } else if (!sdlDropped[button]) {
+      SDL_PeepEvents(&buttons[static_cast<size_t>(i)], 1, SDL_ADDEVENT, 0, 0);
+    }
+  }
 }
 
 void PostQuitMessage(int exitCode) { PostWindowMessage(WM_QUIT, static_cast<TWParam>(exitCode), 0); }

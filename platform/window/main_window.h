@@ -53,7 +53,8 @@ void SetForegroundOverride(int foreground);
 bool PeekWindowMessage(TMessage* message);
 void PostWindowMessage(uint32_t message, TWParam wParam, TLParam lParam);
 // Drops the pointer moves and button presses waiting, in the queue and in the display
-// server's; keys, button releases and every other message stay.
+// server's, and each release that follows a dropped press; keys, other releases and
+// every other message stay.
 void DiscardWaitingPointerPresses();
 void PostQuitMessage(int exitCode);
 // Hands the message to the window's procedure (0 when there is no window).

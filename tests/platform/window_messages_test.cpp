@@ -155,6 +155,25 @@ TEST(MessageQueue, PostedMessagesComeOutInOrderThenNone) {
   EXPECT_FALSE(PeekWindowMessage(&message));
 }
 
+// After a mode switch the waiting pointer input is dropped; a click's release goes with
+// its press (alone it pressed whatever lay under its old point), while a release whose
+// press came before the switch stays to end its drag, and keys stay.
+TEST(MessageQueue, ASwitchDropsWaitingClicksWholeAndKeepsKeysAndEarlierPressesRelease) {
+  ClearWindowMessages();
+  PostWindowMessage(WM_RBUTTONUP, 0, 0);  // its press came before the switch
+  PostWindowMessage(WM_MOUSEMOVE, 0, 0);
+  PostWindowMessage(WM_LBUTTONDOWN, 0, 0);
+  PostWindowMessage(WM_KEYDOWN, 13, 0);
+  PostWindowMessage(WM_LBUTTONUP, 0, 0);
+  DiscardWaitingPointerPresses();
+  TMessage message;
+  ASSERT_TRUE(PeekWindowMessage(&message));
+  EXPECT_EQ(message.message, WM_RBUTTONUP);
+  ASSERT_TRUE(PeekWindowMessage(&message));
+  EXPECT_EQ(message.message, WM_KEYDOWN);
+  EXPECT_FALSE(PeekWindowMessage(&message));
+}
+
 // The hook's close quits without the game's confirmation (its own message).
 TEST(MessageQueue, QuitHookPostsOneCloseRequestAfterTheFrames) {
   ClearWindowMessages();
