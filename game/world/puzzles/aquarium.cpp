@@ -490,8 +490,9 @@ void CAquarium::OnClose() {
     }
   }
   // The food box and the magnet thread are used in the tank only: held as it shuts, they
-  // go back to their cards as the pouring box does, by the right click's way. Kept in the hand, they shut every way
-  // of the room (a way takes no click with a full hand) until the player found the right click.
+  // go back to their cards as the pouring box does, by the right click's way. Kept in the
+  // hand, they shut every way of the room (a way takes no click with a full hand) until
+  // the player found the right click.
   if (CEntity* held = quest_ ? quest_->GetHand() : nullptr) {
     if (held->GetId() == "fish_meal" || held->GetId() == "magnetthread") quest_->PushFromHand("true", "");
   }
