@@ -3,11 +3,8 @@
 #include <cmath>
 
 #include "anim/effects/cleaning_surface.h"
+#include "engine/math/float_math.h"
 #include "engine/sprite/cell_sprite.h"
-
-namespace {
-constexpr float kPi = 3.14159265358979323846f;
-}
 
 void TPlantWave::Start(int32_t pictureHeight) {
   active = true;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/math/float_math.h"
+
 CSpriteLeaf::CSpriteLeaf(CAnimator* owner, const std::string& name) : CSpriteAnimModel(owner, name) {
   AddChild(&arg);
 }
@@ -9,6 +11,5 @@ CSpriteLeaf::CSpriteLeaf(CAnimator* owner, const std::string& name) : CSpriteAni
 void CSpriteLeaf::Update(float dt) {
   CSpriteAnimModel::Update(dt);
   previousArg = arg.GetValue();
-  constexpr float kDegree = 3.14159265358979323846f / 180.0f;
-  angle.SetValue(std::sin(previousArg) * kDegree);
+  angle.SetValue(std::sin(previousArg) * kRadiansPerDegree);
 }

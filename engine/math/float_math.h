@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstdint>
 
+// Pi as the nearest float, and the radians of one degree.
+constexpr float kPi = 3.14159265358979f;
+constexpr float kRadiansPerDegree = kPi / 180.0f;
+
 inline float Absf(float v) { return static_cast<float>(std::fabs(static_cast<double>(v))); }
 inline float Cosf(float v) { return static_cast<float>(std::cos(static_cast<double>(v))); }
 inline float Sinf(float v) { return static_cast<float>(std::sin(static_cast<double>(v))); }

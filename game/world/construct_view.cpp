@@ -12,6 +12,7 @@
 #include "game/world/rotable_entity.h"
 #include "game/world/script/quest_host.h"
 #include "game/world/structure.h"
+#include "game/world/turned_picture.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/random.h"
 
@@ -197,24 +198,12 @@ TPoint CConstruct::KeepWholeInside(const CEntity& item, const TPoint& centre) co
   if (!model) return centre;
   const float w = static_cast<float>(model->width), h = static_cast<float>(model->height);
   TVec2 pivot(w * 0.5f, h * 0.5f);
-  float turn = 0.0f;
+  int32_t turn = 0;
   if (const auto* rotable = CastByTag<CRotableEntity>(&item)) {
     pivot = rotable->GetPivot();
-    turn = static_cast<float>(rotable->GetAngle()) * 3.14159265f / 180.0f;
+    turn = rotable->GetAngle();
   }
-  // The picture's corners about the centre, turned as drawn (y pointing down).
-  const float c = std::cos(turn), s = std::sin(turn);
-  float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
-  bool first = true;
-  for (float x : {-pivot.x, w - pivot.x})
-    for (float y : {-pivot.y, h - pivot.y}) {
-      const float tx = x * c + y * s, ty = y * c - x * s;
-      minX = first ? tx : std::min(minX, tx);
-      maxX = first ? tx : std::max(maxX, tx);
-      minY = first ? ty : std::min(minY, ty);
-      maxY = first ? ty : std::max(maxY, ty);
-      first = false;
-    }
+  const TTurnedExtent extent = TurnedPictureExtent(w, h, pivot, turn);
   // Whole pixels inward: a half pixel rounded outward would reach under the border.
   const auto keep = [](int32_t at, float low, float high, float size) {
     const auto from = static_cast<int32_t>(std::ceil(kBorderLine - low));
@@ -224,7 +213,7 @@ TPoint CConstruct::KeepWholeInside(const CEntity& item, const TPoint& centre) co
   };
   const auto width = static_cast<float>(GetRect().right - GetRect().left);
   const auto height = static_cast<float>(GetRect().bottom - GetRect().top);
-  return TPoint(keep(centre.x, minX, maxX, width), keep(centre.y, minY, maxY, height));
+  return TPoint(keep(centre.x, extent.minX, extent.maxX, width), keep(centre.y, extent.minY, extent.maxY, height));
 }
 
 void CConstruct::SaveView(TXmlNode& element) {

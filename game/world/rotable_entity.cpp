@@ -9,10 +9,9 @@
 #include "engine/math/float_math.h"
 #include "engine/strings/flag_text.h"
 #include "engine/util/string_util.h"
+#include "game/world/turned_picture.h"
 
 namespace {
-
-constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
 
 void SetSpritePivot(CSpriteAnimModel* sprite, const TVec2& pivot) {
   if (!sprite) return;
@@ -109,11 +108,9 @@ void CRotableEntity::SetRotation(float radians) {
 
 void CRotableEntity::RotateAround(float x, float y, int32_t degrees) {
   const TPoint at = GetPosition();
-  const float dx = static_cast<float>(at.x) + pivot_.x - x;
-  const float dy = static_cast<float>(at.y) + pivot_.y - y;
-  const float theta = static_cast<float>(degrees) * kRadiansPerDegree;
-  const float c = std::cos(theta), s = std::sin(theta);
-  DragCentreTo(TruncToInt(x + dx * c + dy * s), TruncToInt(y + dy * c - dx * s));
+  const TVec2 centre = TurnedAbout(TVec2(static_cast<float>(at.x) + pivot_.x, static_cast<float>(at.y) + pivot_.y),
+                                   TVec2(x, y), degrees);
+  DragCentreTo(TruncToInt(centre.x), TruncToInt(centre.y));
 }
 
 void CRotableEntity::Turn90() {
@@ -129,10 +126,8 @@ bool HitTestTurned(const CDrawableEntity& entity, const TPoint& topLeft, const T
   if (!model) return false;
   const float vx = static_cast<float>(point.x - topLeft.x) - pivot.x;
   const float vy = pivot.y - static_cast<float>(point.y - topLeft.y);
-  const float theta = static_cast<float>(angle) * kRadiansPerDegree;
-  const float c = std::cos(theta), s = std::sin(theta);
-  const float tx = vx * c + vy * s;
-  const float ty = vy * c - vx * s;
+  const TVec2 turned = TurnedAbout(TVec2(vx, vy), TVec2(0.0f, 0.0f), angle);
+  const float tx = turned.x, ty = turned.y;
   const bool unscaled = hitScale.x == 0.0f && hitScale.y == 0.0f;
   const float sx = unscaled ? 1.0f : hitScale.x;
   const float sy = unscaled ? 1.0f : hitScale.y;

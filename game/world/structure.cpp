@@ -11,22 +11,14 @@
 #include "game/world/script/quest_host.h"
 #include "game/world/rotable_entity.h"
 #include "game/world/structure_scripts.h"
+#include "game/world/turned_picture.h"
 #include "game/world/view.h"
 
 namespace {
 
-constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
 constexpr int32_t kMarkerSize = 40;
 
 TPoint Minus(const TPoint& a, const TPoint& b) { return TPoint(a.x - b.x, a.y - b.y); }
-
-// The centre turned about (x, y) by the degrees, as a rotatable turns its pivot.
-TPoint TurnedAbout(float cx, float cy, float x, float y, int32_t degrees) {
-  const float dx = cx - x, dy = cy - y;
-  const float theta = static_cast<float>(degrees) * kRadiansPerDegree;
-  const float c = std::cos(theta), s = std::sin(theta);
-  return TPoint(TruncToInt(x + dx * c + dy * s), TruncToInt(y + dy * c - dx * s));
-}
 
 }  // namespace
 
@@ -105,9 +97,10 @@ void CStructure::SetAngle(int32_t degrees) {
     if (auto* inner = CastByTag<CStructure>(child)) {
       inner->SetAngle(angle_);
       const TPoint centre = inner->GetPosition();
-      const TPoint turned = TurnedAbout(static_cast<float>(centre.x) + inner->pivot_.x,
-                                        static_cast<float>(centre.y) + inner->pivot_.y, cx, cy, delta);
-      inner->DragCentreTo(turned.x, turned.y);
+      const TVec2 turned = TurnedAbout(
+          TVec2(static_cast<float>(centre.x) + inner->pivot_.x, static_cast<float>(centre.y) + inner->pivot_.y),
+          TVec2(cx, cy), delta);
+      inner->DragCentreTo(TruncToInt(turned.x), TruncToInt(turned.y));
       RecordOffset(inner);
     } else if (auto* part = CastByTag<CRotableEntity>(child)) {
       part->SetAngle(angle_);

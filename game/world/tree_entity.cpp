@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "anim/core/handle.h"
+#include "engine/math/float_math.h"
 #include "engine/xml/xml_node.h"
 #include "engine/xml/xml_reads.h"
 #include "game/world/rotable_entity.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr float kTurn = 6.2831853f;
-constexpr float kPi = 3.14159265f;
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "anim/core/handle.h"
 #include "anim/models/sprite_anim_model.h"
+#include "engine/math/float_math.h"
 #include "engine/sprite/sprite.h"
 #include "game/level/game.h"
 #include "game/level/orders/order_item.h"
@@ -14,7 +15,6 @@
 #include "ui/window_manager.h"
 
 namespace {
-constexpr float kPi = 3.14159265f;
 CCompas* g_current = nullptr;
 
 void SetFloat(CAnimator& animator, const std::string& path, float value) {

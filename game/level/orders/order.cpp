@@ -8,6 +8,7 @@
 #include "anim/models/sprite_anim_model.h"
 #include "engine/app/application.h"
 #include "engine/app/engine_main.h"
+#include "engine/math/float_math.h"
 #include "engine/settings/settings.h"
 #include "engine/strings/flag_text.h"
 #include "engine/strings/money_text.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kPaidFloor = 50;  // what an order pays with its patience used up
 
 void SetFloat(CAnimator& animator, const std::string& path, float value) {

@@ -8,13 +8,12 @@
 #include "anim/models/common_handle.h"
 #include "anim/models/sprite_anim_model.h"
 #include "anim/models/sprite_animated_model.h"
+#include "engine/math/float_math.h"
 #include "game/level/game.h"
 #include "game/level/orders/order.h"
 #include "game/level/orders/order_templates.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 // Start radius and step of the spiral for n pictures.
 void SpiralFor(size_t n, float& r, float& d) {

@@ -7,6 +7,7 @@
 #include "anim/core/handle.h"
 #include "anim/models/sprite_anim_model.h"
 #include "engine/assets/batch.h"
+#include "engine/math/float_math.h"
 #include "engine/math/vec.h"
 #include "engine/sound/music_player.h"
 #include "engine/strings/flag_text.h"
@@ -267,7 +268,7 @@ void CAquarium::MagnetStep(float dt) {
   if (std::fabs(e) > kTiltThreshold) {
     // atan2: a magnet level with the rope's top tilts a right angle instead of dividing by zero.
     const float a = std::atan2(std::fabs(e), std::fabs(ropeTopY_ - magnetY_));
-    const auto degrees = static_cast<int32_t>(a * 180.0f / static_cast<float>(M_PI));
+    const auto degrees = static_cast<int32_t>(a * 180.0f / kPi);
     magnet_->SetAngle(e > 0.0f ? -degrees : degrees);
     RotateVec2(hook, e < 0.0f ? a : -a);
   } else {
