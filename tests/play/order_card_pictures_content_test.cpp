@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -206,14 +207,26 @@ void ExpectEnlargedReadInOrder(const std::string& site, COrder& order) {
 
 class OrderCardPictures : public GameStart, public testing::WithParamInterface<const char*> {
  protected:
-  void SetUp() override { Start(1920, 1080); }  // windowed 1024×768
+  void SetUp() override {
+    Start(1920, 1080);  // windowed 1024×768
+    day_ = std::make_unique<TFirstDayOf>(restaurant);
+  }
+
+  // The started day's game and its order manager.
+  struct TDay {
+    CGame& game;
+    COrderManager& manager;
+  };
+  TDay Day() { return {day_->game, day_->game.GetOrderManager()}; }
+
+  const std::string restaurant = GetParam();
+
+ private:
+  std::unique_ptr<TFirstDayOf> day_;
 };
 
 TEST_P(OrderCardPictures, EveryPictureACardDrawsLiesInsideItsCard) {
-  const std::string restaurant = GetParam();
-  TFirstDayOf day(restaurant);
-  CGame& game = day.game;
-  COrderManager& manager = game.GetOrderManager();
+  auto [game, manager] = Day();
   ASSERT_FALSE(manager.GetTemplates().empty());
   int steps = 0;
   for (const auto& dish : manager.GetTemplates()) {
@@ -257,10 +270,7 @@ TEST_P(OrderCardPictures, EveryPictureACardDrawsLiesInsideItsCard) {
 // right of and below it. A click anywhere on them leaves them on their card, and with the
 // pointer on any appliance of the pop-up they stay in the window.
 TEST_P(OrderCardPictures, AStepsIngredientsHungOnThePointerStayOnTheirCardAndInTheWindow) {
-  const std::string restaurant = GetParam();
-  TFirstDayOf day(restaurant);
-  CGame& game = day.game;
-  COrderManager& manager = game.GetOrderManager();
+  auto [game, manager] = Day();
   CProcPopup* popup = manager.GetPopup();
   ASSERT_NE(popup, nullptr);
   const TBox window{0, 0, 1024, 768};
@@ -282,7 +292,7 @@ TEST_P(OrderCardPictures, AStepsIngredientsHungOnThePointerStayOnTheirCardAndInT
       }
       // Fails the running test for a hung picture past `room` (the pop-up stops their glow).
       auto expectHungInside = [&](TVec2 pointer, const TBox& room, const std::string& where) {
-        game.OnMouseMove(TPoint(static_cast<int>(pointer.x), static_cast<int>(pointer.y)));
+        Day().game.OnMouseMove(TPoint(static_cast<int>(pointer.x), static_cast<int>(pointer.y)));
         popup->Update(0.0f);
         for (int t = 0; t < 10; ++t) {
           hung.Update(0.075f);
@@ -326,10 +336,7 @@ TEST_P(OrderCardPictures, AStepsIngredientsHungOnThePointerStayOnTheirCardAndInT
 // ingredient added, its step cooking with the progress bar, and after "?" (the rows it
 // enlarges left out).
 TEST_P(OrderCardPictures, NoPictureACardDrawsCoversItsWordsInAnyState) {
-  const std::string restaurant = GetParam();
-  TFirstDayOf day(restaurant);
-  CGame& game = day.game;
-  COrderManager& manager = game.GetOrderManager();
+  auto [game, manager] = Day();
   ASSERT_FALSE(manager.GetTemplates().empty());
   for (const auto& dish : manager.GetTemplates()) {
     for (const bool enlarged : {false, true}) {
@@ -365,10 +372,7 @@ TEST_P(OrderCardPictures, NoPictureACardDrawsCoversItsWordsInAnyState) {
 // needs out in a ring: the marker lands, and its ring flashes, on those ingredients, the
 // things the player is to click next, for every dish.
 TEST_P(OrderCardPictures, TheHintMarkerLandsOnTheIngredientsItsCardThenAsksFor) {
-  const std::string restaurant = GetParam();
-  TFirstDayOf day(restaurant);
-  CGame& game = day.game;
-  COrderManager& manager = game.GetOrderManager();
+  auto [game, manager] = Day();
   int checked = 0;
   for (const auto& dish : manager.GetTemplates()) {
     COrder order(&manager, dish.get(), manager.GetStart().x, manager.GetStart().y);
@@ -406,10 +410,7 @@ TEST_P(OrderCardPictures, TheHintMarkerLandsOnTheIngredientsItsCardThenAsksFor) 
 // The money label of a paid order rises from its card while other cards wait above and
 // below it in the column: no glyph of it, at any moment it is drawn, covers them.
 TEST_P(OrderCardPictures, APaidCardsMoneyStaysOffTheCardsAboveAndBelowIt) {
-  const std::string restaurant = GetParam();
-  TFirstDayOf day(restaurant);
-  CGame& game = day.game;
-  COrderManager& manager = game.GetOrderManager();
+  auto [game, manager] = Day();
   ASSERT_FALSE(manager.GetTemplates().empty());
   OrderTemplate* dish = manager.GetTemplates().front().get();
   COrder above(&manager, dish, manager.GetStart().x, manager.GetStart().y);
@@ -453,10 +454,7 @@ TEST_P(OrderCardPictures, APaidCardsMoneyStaysOffTheCardsAboveAndBelowIt) {
 // money label still rises: at no frame the label is visible does a glyph of it lie on
 // another card, wherever that card is on its way.
 TEST_P(OrderCardPictures, APaidCardsMoneyStaysOffTheCardsThatSlideUpIntoItsSlot) {
-  const std::string restaurant = GetParam();
-  TFirstDayOf day(restaurant);
-  CGame& game = day.game;
-  COrderManager& manager = game.GetOrderManager();
+  auto [game, manager] = Day();
   manager.RefillOrders();
   constexpr float kFrame = 1.0f / 30;
   for (int i = 0; i < 90; ++i) game.Update(kFrame);  // the cells take their cards
