@@ -15,7 +15,8 @@ void BringWindowToFront(TWindow* window);
 void CloseWindowLater(TWindow* window);
 // Opens the new window, then closes the old one.
 void OpenAndCloseWindow(TWindow* newWindow, TWindow* oldWindow);
-// A copy of the window's rectangle on the logical screen.
+// A copy of the window's rectangle on the logical screen; an empty one for no window,
+// which would otherwise be read through null.
 TRect GetAbsoluteRect(const TWindow* window);
 // The id of the fader's wrapped window named "popup", or "" when there is none (or it
 // reports no id).

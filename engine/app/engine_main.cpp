@@ -57,8 +57,8 @@ void PlaceMainWindow(bool fullscreen, int32_t width, int32_t height) {
   PlacePlatformWindow(g_mainWindow, fullscreen ? FullscreenPlacement(width, height) : FramedPlacement());
   // Moves and presses made while the switch reloaded the pictures (seconds) were aimed
   // at the old picture; read through the new size's letterbox they landed on other
-  // things. Keys stay (an Alt+Enter pressed meanwhile still switches back); releases
-  // stay, so a drag begun before the switch ends.
+  // things. Keys stay (an Alt+Enter pressed meanwhile still switches back), and so does
+  // a release whose press came before the switch, so a drag begun then still ends.
   DiscardWaitingPointerPresses();
 }
 

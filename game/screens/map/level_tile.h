@@ -41,7 +41,8 @@ class CLevel {
   // Drawn moved by the shift (the strip's offset taken off).
   void Draw(const TPoint& shift);
   void Update(float dt) { animator_.Update(dt); }
-  // The money of the day's last play, from the player's save: shown at once.
+  // The money of the day's last play, from the player's save: shown at once (only stored,
+  // the tile showed 0 until something else redrew its text).
   void SetMoney(int money);
   // The money the day wrote into its tile, shown.
   void TakeDayMoney();
