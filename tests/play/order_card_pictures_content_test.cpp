@@ -211,6 +211,11 @@ class OrderCardPictures : public GameStart, public testing::WithParamInterface<c
     Start(1920, 1080);  // windowed 1024×768
     day_ = std::make_unique<TFirstDayOf>(restaurant);
   }
+  // The day goes before the engine stops: its pictures belong to the engine's pools.
+  void TearDown() override {
+    day_.reset();
+    GameStart::TearDown();
+  }
 
   // The started day's game and its order manager.
   struct TDay {
