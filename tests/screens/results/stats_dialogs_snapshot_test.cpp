@@ -167,9 +167,9 @@ TEST_F(StatsDialogTest, EveryPictureAndWordOfTheResultsAndTheReportStaysInsideTh
     bool passed, golden;
     int hats;
   };
-  for (const TCase& day : {TCase{"missed", false, false, 2}, TCase{"first hat", true, false, 0},
-                           TCase{"third hat", true, false, 2}, TCase{"fifth hat", true, false, 4},
-                           TCase{"golden again", true, true, 3}}) {
+  for (const TCase& day :
+       {TCase{"missed", false, false, 2}, TCase{"first hat", true, false, 0}, TCase{"third hat", true, false, 2},
+        TCase{"fifth hat", true, false, 4}, TCase{"golden again", true, true, 3}}) {
     Own("joe", 3, 3, day.hats, day.hats, 0);
     TDayResults results;
     results.money = 99999;
