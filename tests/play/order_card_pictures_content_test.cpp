@@ -4,8 +4,10 @@
 // hangs them on the pointer) stay inside the card's drawn frame, and inside the window
 // while the pointer chooses an appliance;
 // in every state a card shows (waiting, opened, an ingredient added, cooking with its
-// progress bar, after "?" with the rows it does not enlarge) no picture covers a word, and everything keeps a
-// margin inside the frame and on its own side of the dashed divider;
+// progress bar, after "?" with the rows it does not enlarge) no picture covers a word or
+// the patience bar, every word (a name or a count) keeps a word's margin inside the
+// frame, and everything keeps a margin inside the frame and on its own side of the
+// dashed divider;
 // and the money a paid card sends up, in every form its payment takes, stays off the
 // cards above and below it for the whole of its flight, also while the cards below slide
 // up into the slot the paid card leaves; and the marker "?" sends lands on the ingredients
@@ -74,7 +76,7 @@ void ExpectPicturesInside(const std::string& site, CAnimator& animator, const TB
 // The dashed divider drawn in the card's picture, its left and right edge from the card's
 // left edge: the guest and the dish lie left of it, the ingredients and the cooking step
 // right of it.
-constexpr float kDividerLeft = 83.0f, kDividerRight = 85.0f;
+constexpr float kDividerLeft = 80.0f, kDividerRight = 82.0f;
 // The least room between a picture and a word, the frame or the divider: touching reads as
 // run together.
 constexpr float kCardMargin = 2.0f;
@@ -119,9 +121,10 @@ void ExpectCardClear(const std::string& site, COrder& order) {
       const TBox icon = DrawnBounds(shown.GetModel("iicon"));
       if (icon.bottom - icon.top > iconSize + 0.5f) continue;
       AddPictures(item->name, shown, &right);
-      if (const auto* label = CastByTag<CText>(shown.GetModel("itext")))
-        for (const TBox& line : text_fit::DrawnLines(*label, label->GetText()))
-          words.push_back({"\"" + label->GetText() + "\"", line});
+      for (CHandle* model : shown.Models())  // the name, and a counted item's count
+        if (const auto* label = CastByTag<CText>(model))
+          for (const TBox& line : text_fit::DrawnLines(*label, label->GetText()))
+            words.push_back({"\"" + label->GetText() + "\"", line});
     }
     if (auto* step = CastByTag<Proc>(item.get())) {
       if (step->phase != Proc::kNotStarted && step->GetAnimator()) {
@@ -133,11 +136,14 @@ void ExpectCardClear(const std::string& site, COrder& order) {
       }
     }
   }
+  const TBox wordRoom = back.Inset(kCardBorder + text_fit::kCardWordMargin, kCardBorder + text_fit::kCardWordMargin);
   for (const auto& [side, all] : {std::pair{0, &left}, std::pair{1, &right}, std::pair{1, &words}, std::pair{2, &bar}})
     for (const TDrawn& drawn : *all) {
-      EXPECT_TRUE(room.Contains(drawn.box))
-          << site << ": " << drawn.name << " drawn at " << drawn.box.Describe() << " comes within " << kCardMargin
-          << " pixels of the frame " << back.Inset(kCardBorder, kCardBorder).Describe();
+      const bool word = all == &words;
+      EXPECT_TRUE((word ? wordRoom : room).Contains(drawn.box))
+          << site << ": " << drawn.name << " drawn at " << drawn.box.Describe() << " comes within "
+          << (word ? text_fit::kCardWordMargin : kCardMargin) << " pixels of the frame "
+          << back.Inset(kCardBorder, kCardBorder).Describe();
       if (side == 0)
         EXPECT_LE(drawn.box.right, dividerLeft - kCardMargin)
             << site << ": " << drawn.name << " drawn at " << drawn.box.Describe() << " comes within " << kCardMargin
@@ -147,6 +153,13 @@ void ExpectCardClear(const std::string& site, COrder& order) {
             << site << ": " << drawn.name << " drawn at " << drawn.box.Describe() << " comes within " << kCardMargin
             << " pixels of the divider at " << dividerRight;
     }
+  // The patience bar runs under the whole card: a picture on it hides how long the guest waits.
+  for (const TDrawn& patience : bar)
+    for (const auto* all : {&left, &right})
+      for (const TDrawn& picture : *all)
+        EXPECT_FALSE(patience.box.Overlaps(picture.box.Inset(-kCardMargin, -kCardMargin)))
+            << site << ": " << picture.name << " drawn at " << picture.box.Describe()
+            << " covers or touches the patience bar at " << patience.box.Describe();
   for (const TDrawn& word : words)
     for (const auto* all : {&left, &right, &bar})
       for (const TDrawn& picture : *all)

@@ -153,6 +153,11 @@ constexpr float kIconGap = 3.0f;
 // line whose letters touch their frame reads as squeezed into it.
 constexpr float kTextMargin = 2.0f;
 
+// The room a word on an order card keeps from the inside of the card's frame line: the
+// patience bar keeps 7.5 pixels from it and a button's caption 8 from its face's edges
+// across; words 4 or 5 pixels from the line read as touching it.
+constexpr float kCardWordMargin = 8.0f;
+
 // Fails the running test for every line of `text` that leaves `box` or comes nearer to its
 // edges than kTextMargin or nearer to `icon` than kIconGap, and when the text is not drawn
 // at all. `site` says where the text is shown.

@@ -175,17 +175,20 @@ TEST_P(TextFit, EveryIngredientNameStaysOnItsOrderCardAndOffItsIcon) {
     for (const auto& dish : manager.GetTemplates()) {
       COrder order(&manager, dish.get(), manager.GetStart().x, manager.GetStart().y);
       order.GetAnimator().Update(0.0f);
-      const TBox card = DrawnBounds(order.GetAnimator().GetModel("back")).Inset(kCardBorder, kCardBorder);
+      // ExpectTextFits keeps its common margin inside this box: the words keep the card's.
+      const float inset = kCardBorder + text_fit::kCardWordMargin - text_fit::kTextMargin;
+      const TBox card = DrawnBounds(order.GetAnimator().GetModel("back")).Inset(inset, inset);
       ASSERT_FALSE(card.Empty());
       for (const auto& item : order.GetItems()) {
         auto* ingredient = CastByTag<Ingr>(item.get());
         if (!ingredient) continue;
         CAnimator& shown = *ingredient->GetAnimator();
         shown.Update(0.0f), shown.Update(0.0f);  // the shared label follows the item's handles
-        const auto* label = CastByTag<CText>(shown.GetModel("itext"));
-        ASSERT_NE(label, nullptr);
-        ExpectTextFits(restaurant + " order card " + dish->name, *label, label->GetText(), card,
-                       DrawnBounds(shown.GetModel("iicon")));
+        ASSERT_NE(CastByTag<CText>(shown.GetModel("itext")), nullptr);
+        for (CHandle* model : shown.Models())  // the name, and a counted item's count
+          if (const auto* label = CastByTag<CText>(model))
+            ExpectTextFits(restaurant + " order card " + dish->name, *label, label->GetText(), card,
+                           DrawnBounds(shown.GetModel("iicon")));
       }
     }
   }

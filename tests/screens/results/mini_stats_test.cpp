@@ -92,7 +92,7 @@ TEST_F(StatsDialogTest, TheBuildsReportStandsLowerThanTheMaps) {
   Own("joe", 2, 2, 0, 0, 40);
   CReportWindow* report = OpenBuildReport("joe_stats_daily");
   EXPECT_EQ(report->GetPopupId(), "joe_stats_daily");
-  EXPECT_EQ(report->GetRect().top, 384 - 325 - 50 + 40);
+  EXPECT_EQ(report->GetRect().top, 384 - 155 - 50 + 40);  // the sheet is 310 high
   EXPECT_EQ(report->GetTotal(), 40);
   CloseWindow(report->GetFader());
   RunFrames(1);
