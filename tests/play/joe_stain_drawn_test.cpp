@@ -39,16 +39,19 @@ struct TDrawn {
   std::vector<uint32_t> pixels;
 };
 
-bool Near(uint32_t a, uint32_t b) {
+constexpr int kPlainlyApart = 20;  // a channel step anyone sees
+constexpr int kShadeApart = 3;     // a step that still shows as a faint shape over a patch
+
+bool Near(uint32_t a, uint32_t b, int apart) {
   for (int shift : {0, 8, 16})
-    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 20) return false;
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > apart) return false;
   return true;
 }
 
-// Samples where the two read-backs differ.
-int Differences(const TDrawn& a, const TDrawn& b) {
+// Samples where the two read-backs differ by more than apart in a channel.
+int Differences(const TDrawn& a, const TDrawn& b, int apart = kPlainlyApart) {
   int differ = 0;
-  for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i) differ += !Near(a.pixels[i], b.pixels[i]);
+  for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i) differ += !Near(a.pixels[i], b.pixels[i], apart);
   return differ;
 }
 
@@ -103,6 +106,33 @@ class JoeStainDrawn : public JoesDaysByBot {
     }
     day_bot::Frames(10);
   }
+  // As a player scrubs: back and forth along the middle of the stain until the brush
+  // goes back by itself, not a stroke more.
+  static void ScrubTheMiddle(CBuild* build) {
+    ASSERT_TRUE(build_room::TakeTheBrush(build, kScreenBound));
+    const TRect box = LayerBox(build, "stain");
+    const int y = (box.top + box.bottom) / 2;
+    for (int pass = 0; pass < 40 && !FlagFromText(Stain(build)->GetValue("done"), false); ++pass) {
+      const int from = pass % 2 ? box.right : box.left, to = pass % 2 ? box.left : box.right;
+      screen_input::Send(TInputEvent::MouseMove, from, y);
+      screen_input::Send(TInputEvent::LeftDown, from, y);
+      for (int step = 0; step <= 14; ++step)
+        screen_input::Send(TInputEvent::MouseMove, from + (to - from) * step / 14, y);
+      screen_input::Send(TInputEvent::LeftUp, to, y);
+      day_bot::Frames(2);
+    }
+    day_bot::Frames(10);
+  }
+  // A new start of the game (quit by the close button) and back into Joe's room.
+  CBuild* Restart() {
+    if (!quit_by_close_button::Quit()) return nullptr;
+    StartEngine();
+    RunFramesUntil([] { return CurrentGameMap && GetTopWindow() == CurrentGameMap && !GetSwitchingFlag(); });
+    day_bot::Click(TPoint(390, 430));  // Joe's front
+    RunFramesUntil([] { return TopBuild() && TopBuild()->GetName() == "joe" && !GetSwitchingFlag(); });
+    day_bot::Frames(20);
+    return TopBuild();
+  }
   // To the stain's task: the rubbish binned first.
   CBuild* ToTheStain() {
     CBuild* build = EnterJoesBuild();
@@ -127,14 +157,8 @@ TEST_F(JoeStainDrawn, AHalfScrubbedStainComesBackAsDirtyAsItWasLeftAfterANewStar
   const float dirtLeft = DirtShown(*Stain(build)->GetTypedModel());
   const float oneStroke = OneStrokeOfDirt(*Stain(build)->GetTypedModel());
 
-  ASSERT_TRUE(quit_by_close_button::Quit());
-  StartEngine();
-  RunFramesUntil([] { return CurrentGameMap && GetTopWindow() == CurrentGameMap && !GetSwitchingFlag(); });
-  day_bot::Click(TPoint(390, 430));  // Joe's front
-  RunFramesUntil([] { return TopBuild() && TopBuild()->GetName() == "joe" && !GetSwitchingFlag(); });
-  build = TopBuild();
+  build = Restart();
   ASSERT_NE(build, nullptr);
-  day_bot::Frames(20);
   ASSERT_NE(Stain(build), nullptr);
   const CLayeredCleaner* surface = Stain(build)->GetTypedModel();
   ASSERT_NE(surface, nullptr);
@@ -148,18 +172,26 @@ TEST_F(JoeStainDrawn, AHalfScrubbedStainComesBackAsDirtyAsItWasLeftAfterANewStar
   EXPECT_GT(Differences(ReadFloor(build), after), 10);
 }
 
-TEST_F(JoeStainDrawn, AScrubbedStainLeavesNothingOnTheFloorOnceItsTaskIsDone) {
+TEST_F(JoeStainDrawn, AScrubbedStainLeavesNothingOnTheFloorOnceItsTaskIsDoneNorAfterANewStart) {
   day_bot::FixedStepScope step(kFrameMs);
   CBuild* build = ToTheStain();
   ASSERT_NE(build, nullptr);
   const TDrawn floor = ReadFloor(build);
   ASSERT_GT(Differences(floor, ReadStain(build)), 10) << "the stain shows on the floor";
   CTaskManager::CTask* task = TasksOf(build)->GetCurrentTask();
-  for (int pass = 0; pass < 4 && !task->IsGone(); ++pass) ScrubRows(build, 100);
+  ScrubTheMiddle(build);
   ASSERT_TRUE(FramesUntil([task] { return task->IsDone(); })) << "the stain's task is struck out";
-  const TDrawn scrubbed = ReadStain(build);
-  EXPECT_LE(Differences(floor, scrubbed), static_cast<int>(floor.pixels.size()) / 50)
+  // A few samples may catch something else that moves over the floor; a shade of the
+  // stain would tint the samples all over its shape.
+  const int allowed = static_cast<int>(floor.pixels.size()) / 50;
+  EXPECT_LE(Differences(floor, ReadStain(build), kShadeApart), allowed)
       << "of " << floor.pixels.size() << " samples of the stain's place";
+
+  build = Restart();
+  ASSERT_NE(build, nullptr);
+  ASSERT_NE(Stain(build), nullptr);
+  EXPECT_LE(Differences(floor, ReadStain(build), kShadeApart), allowed)
+      << "after a new start, of " << floor.pixels.size() << " samples of the stain's place";
 }
 
 }  // namespace
