@@ -8,10 +8,15 @@
 // fuse box's clue, clear of the board, the grid, the parts box and the lamp; the cellar's
 // torch ending in darkness, not in a hard-edged window; every way's sign seen, the
 // cellar's in the dark too, and none under the cursor of the pointer that came in; the
-// cellar's switch showing whether it is on; the hint's mark on every way as plain as on a thing.
+// cellar's switch showing whether it is on; the hint's mark on every way as plain as on a thing;
+// every line of the uncle's short enough for his bubble.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -462,6 +467,40 @@ TEST_F(UncleDrawn, TheHintsMarkOnEveryWayShowsAsPlainlyAsItsMarkOnAThing) {
         EXPECT_GE(shown * 5, thing * 4) << "the way's mark changes " << shown << " pixels, a thing's " << thing;
       }
     }
+  }
+}
+
+// Every line the uncle says (those of the house's file, and the tank's own) fits his
+// bubble in a few lines of its type: a longer one was not read before it went.
+TEST_F(UncleDrawn, EveryLineTheUncleSaysFitsInAFewLines) {
+  constexpr int kMostLines = 4;
+  std::ifstream file(testing_support::SourceDir() / "assets/quests/quest_uncle/uncle.xml");
+  const std::string quest((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::set<std::string> lines = {"uncle_talk_aqua", "uncle_talk_aqua_key", "uncle_talk_ouch!"};
+  const std::regex named("uncle_talk_[a-z_!]+");
+  for (auto it = std::sregex_iterator(quest.begin(), quest.end(), named); it != std::sregex_iterator(); ++it)
+    lines.insert(it->str());
+  CCharacterEffect* uncle = CCharacterEffect::GetCurrent();
+  ASSERT_NE(uncle, nullptr);
+  CText* bubble = uncle->Bubble().GetText();
+  ASSERT_NE(bubble, nullptr);
+  // The height of one line and what each further line adds (words added until the text
+  // breaks onto a second line); half a line more for letters that reach further down.
+  std::string filler = "Ag";
+  bubble->SetText(filler);
+  const int oneLine = bubble->Style().measuredHeight;
+  int twoLines = oneLine;
+  for (int words = 0; words < 100 && twoLines == oneLine; ++words) {
+    filler += " Ag";
+    bubble->SetText(filler);
+    twoLines = bubble->Style().measuredHeight;
+  }
+  ASSERT_GT(twoLines, oneLine);
+  const int most = oneLine + (twoLines - oneLine) * (kMostLines - 1) + (twoLines - oneLine) / 2;
+  for (const std::string& line : lines) {
+    uncle->Say(line, 1.0f);
+    EXPECT_LE(bubble->Style().measuredHeight, most)
+        << "'" << line << "' takes more than " << kMostLines << " lines: " << Localize(line);
   }
 }
 
