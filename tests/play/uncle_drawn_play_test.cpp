@@ -8,10 +8,15 @@
 // fuse box's clue, clear of the board, the grid, the parts box and the lamp; the cellar's
 // torch ending in darkness, not in a hard-edged window; every way's sign seen, the
 // cellar's in the dark too, and none under the cursor of the pointer that came in; the
-// cellar's switch showing whether it is on.
+// cellar's switch showing whether it is on; the hint's mark on every way as plain as on a thing;
+// every line of the uncle's short enough for his bubble.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +32,8 @@
 #include "game/world/arrow.h"
 #include "game/world/effects/character_effect.h"
 #include "game/world/effects/item_hint.h"
+#include "game/world/effects/quest_hint_effect.h"
+#include "game/world/effects/view_arrow.h"
 #include "game/world/view_back.h"
 #include "tests/play/uncle_quest_fixture.h"
 #include "tests/support/game/dialog_readback.h"
@@ -406,6 +413,94 @@ TEST_F(UncleDrawn, NoWaySignOfARoomLiesUnderTheCursorOfThePointerThatCameIn) {
               << sign.top << ")";
       }
     }
+  }
+}
+
+// The hint towards another room marks the way as plainly as it marks a thing: in every
+// room, on every way's edge, the way's arrow changes about as much of the screen around it
+// as a thing's burst put on the same spot (at least four fifths: the sparks fly at random).
+TEST_F(UncleDrawn, TheHintsMarkOnEveryWayShowsAsPlainlyAsItsMarkOnAThing) {
+  static const struct {
+    const char* type;
+    float angle;
+    int32_t x, y;
+  } kEdges[] = {{"arrow_left", 180.0f, 75, 310},
+                {"arrow_right", 0.0f, 950, 310},
+                {"arrow_top", 90.0f, 512, 75},
+                {"arrow_down", -90.0f, 512, 550}};
+  // How much of the screen a hint's mark changes around a point: the pixels within 100 of
+  // it that differ clearly from the scene without the mark, at the most over its first second.
+  const auto markedPixels = [&](CBaseEffect* mark, const TPoint& at) {
+    const std::vector<uint32_t> bare = ui_test::ReadBackScreen("uncle_hint_bare");
+    quest_->AddEffect(mark);
+    int most = 0;
+    for (int sample = 0; sample < 4; ++sample) {
+      RunGameTime(200);
+      const std::vector<uint32_t> marked = ui_test::ReadBackScreen("uncle_hint_marked");
+      int changed = 0;
+      for (int32_t y = std::max(0, at.y - 100); y < std::min(kPanelTop, at.y + 100); ++y)
+        for (int32_t x = std::max(0, at.x - 100); x < std::min(1024, at.x + 100); ++x) {
+          const uint32_t a = ui_test::ScreenPixel(bare, x, y), b = ui_test::ScreenPixel(marked, x, y);
+          int difference = 0;
+          for (int shift : {0, 8, 16})
+            difference += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+          changed += difference > 120 ? 1 : 0;
+        }
+      most = std::max(most, changed);
+    }
+    quest_->FinishEffects();
+    RunGameTime(200);
+    return most;
+  };
+  WaitForSilence();
+  for (CView* view : quest_->Views()) {
+    if (view->GetViewType() != "base") continue;
+    quest_->SwitchView(view->GetName());
+    Settle(2);
+    for (CEntity* way : view->Arrows()) {
+      for (const auto& edge : kEdges) {
+        if (way->GetValue("type") != edge.type) continue;
+        SCOPED_TRACE(view->GetName() + ", the way " + way->GetId());
+        const TPoint at(edge.x, edge.y);
+        const int thing = markedPixels(new CQuestHintEffect(quest_->GetPool(), at.x, at.y), at);
+        const int shown = markedPixels(new CViewArrow(quest_->GetPool(), edge.angle, at.x, at.y), at);
+        EXPECT_GE(shown * 5, thing * 4) << "the way's mark changes " << shown << " pixels, a thing's " << thing;
+      }
+    }
+  }
+}
+
+// Every line the uncle says (those of the house's file, and the tank's own) fits his
+// bubble in a few lines of its type: a longer one was not read before it went.
+TEST_F(UncleDrawn, EveryLineTheUncleSaysFitsInAFewLines) {
+  constexpr int kMostLines = 4;
+  std::ifstream file(testing_support::SourceDir() / "assets/quests/quest_uncle/uncle.xml");
+  const std::string quest((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::set<std::string> lines = {"uncle_talk_aqua", "uncle_talk_aqua_key", "uncle_talk_ouch!"};
+  const std::regex named("uncle_talk_[a-z_!]+");
+  for (auto it = std::sregex_iterator(quest.begin(), quest.end(), named); it != std::sregex_iterator(); ++it)
+    lines.insert(it->str());
+  CCharacterEffect* uncle = CCharacterEffect::GetCurrent();
+  ASSERT_NE(uncle, nullptr);
+  CText* bubble = uncle->Bubble().GetText();
+  ASSERT_NE(bubble, nullptr);
+  // The height of one line and what each further line adds (words added until the text
+  // breaks onto a second line); half a line more for letters that reach further down.
+  std::string filler = "Ag";
+  bubble->SetText(filler);
+  const int oneLine = bubble->Style().measuredHeight;
+  int twoLines = oneLine;
+  for (int words = 0; words < 100 && twoLines == oneLine; ++words) {
+    filler += " Ag";
+    bubble->SetText(filler);
+    twoLines = bubble->Style().measuredHeight;
+  }
+  ASSERT_GT(twoLines, oneLine);
+  const int most = oneLine + (twoLines - oneLine) * (kMostLines - 1) + (twoLines - oneLine) / 2;
+  for (const std::string& line : lines) {
+    uncle->Say(line, 1.0f);
+    EXPECT_LE(bubble->Style().measuredHeight, most)
+        << "'" << line << "' takes more than " << kMostLines << " lines: " << Localize(line);
   }
 }
 

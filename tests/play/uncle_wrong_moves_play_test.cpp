@@ -552,6 +552,67 @@ TEST_F(UncleWrongMoves, ARightClickPutsAHeldFusePieceBackInItsBoxAndTheWayBackOp
   EXPECT_EQ(quest_->GetCurrentView()->GetName(), "room");
 }
 
+// The uncle has a word for every room the first time the player comes in and for every
+// chore of the house finished: the cellar lit, the chair mended, the tank skipped before
+// anything is due in it (a skip that shut it without a word looked like a fault). The fuse
+// box's lamp is the case below.
+TEST_F(UncleWrongMoves, EveryRoomEnteredFirstAndEveryChoreDoneGetsTheUnclesWord) {
+  const auto hush = [] {
+    RunFramesUntil([] {
+      CCharacterEffect* uncle = CCharacterEffect::GetCurrent();
+      return uncle && uncle->IsSilent();
+    });
+  };
+  const auto speaks = [] {
+    CCharacterEffect* uncle = CCharacterEffect::GetCurrent();
+    return uncle && !uncle->IsSilent();
+  };
+  for (const char* room : {"hall", "dark", "safe", "wires"}) {
+    SCOPED_TRACE(room);
+    hush();
+    quest_->SwitchView(room);
+    RunFramesWhileSwitching();
+    EXPECT_TRUE(speaks()) << "nothing said on coming into '" << room << "'";
+  }
+  // The second time in, the hall is no news.
+  hush();
+  quest_->SwitchView("hall");
+  RunFramesWhileSwitching();
+  EXPECT_FALSE(speaks()) << "the hall's word again on the second visit";
+
+  hush();
+  quest_->SwitchView("dark");
+  Settle();
+  const TPoint lever = OnItsPicture("switch");
+  Send(TInputEvent::MouseMove, lever.x, lever.y);
+  Settle();
+  Click(lever.x, lever.y);
+  Settle(2);
+  EXPECT_TRUE(Says("uncle_talk_dark_done")) << "the cellar lit without a word";
+
+  quest_->SwitchView("hall");
+  Settle();
+  OpenCloseUp("chair_pile");
+  ASSERT_NE(quest_->GetChildView(), nullptr);
+  ClickTheSkip();
+  RunFramesUntil([&] { return quest_->GetChildView() == nullptr; });
+  EXPECT_TRUE(Says("uncle_talk_chair_done")) << "the chair mended without a word";
+
+  quest_->SwitchView("room");
+  Settle();
+  OpenCloseUp("tank");
+  ASSERT_NE(quest_->GetChildView(), nullptr);
+  hush();
+  ClickTheSkip();
+  RunFramesUntil([&] { return Says("uncle_talk_aqua_early") || quest_->GetChildView() == nullptr; });
+  EXPECT_TRUE(Says("uncle_talk_aqua_early")) << "the tank shut by its skip without a word";
+  CEntity* key = Entity("key_gold");
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->GetLocation(), kEntityInView) << "the skip handed out the key before its card";
+  EXPECT_NE(Entity("fish_meal"), nullptr) << "the skip used up the food box before its card";
+  RunFramesUntil([&] { return quest_->GetChildView() == nullptr; });
+}
+
 TEST_F(UncleWrongMoves, FusePiecesTakenFromTheirBoxAreLaidOnTheWiresWhereTheBoardDrawsThemAndLightTheLamp) {
   ASSERT_NO_FATAL_FAILURE(OpenTheFuseBox());
   // The red wire turns right on row 2 to the lamp, the blue one left on row 5, under its dot.
@@ -566,6 +627,7 @@ TEST_F(UncleWrongMoves, FusePiecesTakenFromTheirBoxAreLaidOnTheWiresWhereTheBoar
     EXPECT_EQ(quest_->GetHand(), nullptr) << "the piece stayed in the hand on the drawn cell";
   }
   EXPECT_EQ(quest_->GetValue("bulb", "lit"), "true") << "the laid wires did not light the lamp";
+  EXPECT_TRUE(Says("uncle_talk_wires_done")) << "the lamp lit without a word";
 }
 
 // The fuse board refuses a corner where it does not bend a wire the way it points: on a
