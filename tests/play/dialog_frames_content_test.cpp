@@ -363,7 +363,6 @@ TEST_F(DialogFrames, EveryDialogsTextsAndButtonsStayInsideItsFrameAndOffItsPictu
   }
 }
 
-
 // The band of empty panel under a dialog's buttons: no deeper than this, and the same in
 // every dialog drawn on the same frame picture. A deeper band, or one that differs between
 // dialogs of one frame, reads as a panel cut for more buttons than it holds (the pause

@@ -70,7 +70,6 @@ TEST_F(TutorialWords, EveryStageWithAnArrowSaysInWordsWhatItPointsAt) {
   EXPECT_GT(arrows, 0) << "the demo's tutorials point with arrows";
 }
 
-
 // The words of a stage stand beside its arrow: a player reads the words, then looks for
 // what they point at, and an arrow farther away than this from the window's edge reads
 // as belonging to something else.
