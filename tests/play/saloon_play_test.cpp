@@ -12,8 +12,8 @@
 #include "anim/models/text_model.h"
 #include "engine/app/engine_frame.h"
 #include "engine/settings/game_progress.h"
-#include "engine/strings/money_text.h"
 #include "engine/settings/settings.h"
+#include "engine/strings/money_text.h"
 #include "engine/util/string_util.h"
 #include "game/quest/build.h"
 #include "game/quest/panel/build_panel.h"
@@ -183,7 +183,8 @@ TEST_F(SaloonPlay, ASecondBuyClickAfterThePurchasePaysNothingAndTheButtonIsGray)
   EXPECT_TRUE(dialog->GetBuyButton()->IsDisabled()) << "the bought dialog still offers an active \"buy\"";
   const auto* money = CastByTag<CText>(dialog->GetAnimator().GetModel("money"));
   ASSERT_NE(money, nullptr);
-  EXPECT_EQ(money->GetText(), FormatMoneyText(Localize("money_template"), static_cast<int>(kNewPurse + kJoesThreeGoals - kSaloonPrice)))
+  EXPECT_EQ(money->GetText(),
+            FormatMoneyText(Localize("money_template"), static_cast<int>(kNewPurse + kJoesThreeGoals - kSaloonPrice)))
       << "the bought dialog shows the purse from before the payment";
   for (int click = 0; click < 3; ++click) {
     RunGameTime(150);
