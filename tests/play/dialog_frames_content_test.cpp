@@ -405,4 +405,40 @@ TEST_F(DialogFrames, TheBandUnderEveryDialogsButtonsIsShallowAndTheSameOnOneFram
   }
 }
 
+// A dialog's words (its question, its title, its message) are drawn at the size the
+// dialog gives them: a text too long for its box is drawn smaller, and a question drawn
+// smaller than the dialogs around it reads as small print.
+constexpr float kLeastShareOfItsSize = 0.9f;
+
+TEST_F(DialogFrames, EveryDialogsWordsAreDrawnAtTheirOwnSize) {
+  const auto others = OtherStrings();
+  for (const std::string& file : DialogFiles()) {
+    SCOPED_TRACE(file);
+    const auto opener = Openers().find(file);
+    if (opener == Openers().end()) continue;  // reported by the first check
+    TOpenDialog open = opener->second();
+    ASSERT_NE(open.animator, nullptr);
+    for (const CHandle* model : open.animator->Models()) {
+      const auto* text = CastByTag<CText>(model);
+      if (!text || text->GetName() != "text") continue;
+      std::vector<std::string> strings;
+      if (!text->GetText().empty()) strings.push_back(text->GetText());
+      if (const auto other = others.find({file, text->GetName()}); other != others.end())
+        for (const std::string& key : other->second.keys)
+          strings.push_back(other->second.bold ? "<b>" + Localize(key) + "</b>" : Localize(key));
+      for (const std::string& shown : strings) {
+        const bool bold = shown.find("<b>") != std::string::npos;
+        const auto own = text_fit::DrawnLineBands(*text, bold ? "<b>x</b>" : "x");
+        ASSERT_EQ(own.size(), 1u);
+        const float ownHeight = own[0].xBand.bottom - own[0].xBand.top;
+        for (const auto& line : text_fit::DrawnLineBands(*text, shown))
+          EXPECT_GE(line.xBand.bottom - line.xBand.top, kLeastShareOfItsSize * ownHeight)
+              << file << " text \"" << shown << "\" is drawn smaller than its size " << text->Style().size
+              << " to fit its box";
+      }
+    }
+    open.close();
+  }
+}
+
 }  // namespace
