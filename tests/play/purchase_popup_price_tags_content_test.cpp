@@ -9,10 +9,10 @@
 #include <string>
 
 #include "game/quest/build_tools.h"
-#include "game/world/panel.h"
 #include "game/world/buy_entity.h"
 #include "game/world/effects/confirm.h"
 #include "game/world/effects/pricer.h"
+#include "game/world/panel.h"
 #include "game/world/view.h"
 #include "tests/play/build_room_start.h"
 #include "tests/play/text_fit.h"
@@ -57,7 +57,8 @@ TEST_P(PurchasePopupAndPriceTags, EveryOffersPopupLeavesEveryPriceTagClear) {
 // lie where a panel stands open: the tools shop slid in and the task strip.
 TEST_P(PurchasePopupAndPriceTags, NoOffersPopupOrPriceTagLiesWhereAPanelStandsOpen) {
   build_->OnCommand("tools");
-  for (int frame = 0; frame < 120 && GetSharedToolsPanel(); ++frame) GetSharedToolsPanel()->Update(1.0f / 60);  // slid in
+  for (int frame = 0; frame < 120 && GetSharedToolsPanel(); ++frame)
+    GetSharedToolsPanel()->Update(1.0f / 60);  // slid in
   IPanel* shop = GetSharedToolsPanel();
   ASSERT_NE(shop, nullptr);
   ASSERT_TRUE(shop->IsShown());
@@ -78,8 +79,8 @@ TEST_P(PurchasePopupAndPriceTags, NoOffersPopupOrPriceTagLiesWhereAPanelStandsOp
     ASSERT_NE(popup, nullptr) << offer->GetId();
     const TBox card = boxOf(popup->GetAbsRect());
     for (const auto& [panel, box] : panels) {
-      EXPECT_FALSE(card.Overlaps(box)) << GetParam() << ": the popup of " << offer->GetId() << " at "
-                                       << card.Describe() << " lies over " << panel << " at " << box.Describe();
+      EXPECT_FALSE(card.Overlaps(box)) << GetParam() << ": the popup of " << offer->GetId() << " at " << card.Describe()
+                                       << " lies over " << panel << " at " << box.Describe();
       EXPECT_FALSE(tag.Overlaps(box)) << GetParam() << ": the price tag of " << offer->GetId() << " at "
                                       << tag.Describe() << " lies over " << panel << " at " << box.Describe();
     }
