@@ -1,7 +1,8 @@
 // The purchase popup leaves the price tags readable: in both build rooms, with every
 // object of the room on offer at once, the popup each offer opens (where a click on that
 // object opens it, kept on the screen) lies clear of its own price tag and of every other
-// offer's tag.
+// offer's tag; and neither popup nor tag lies where the tools shop or the task strip
+// stands open, as both are drawn over the room's panels.
 
 #include <gtest/gtest.h>
 
