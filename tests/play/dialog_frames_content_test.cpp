@@ -363,4 +363,82 @@ TEST_F(DialogFrames, EveryDialogsTextsAndButtonsStayInsideItsFrameAndOffItsPictu
   }
 }
 
+// The band of empty panel under a dialog's buttons: no deeper than this, and the same in
+// every dialog drawn on the same frame picture. A deeper band, or one that differs between
+// dialogs of one frame, reads as a panel cut for more buttons than it holds (the pause
+// menus share one frame picture and hold four or five buttons).
+constexpr float kDeepestBandUnderButtons = 52.0f, kBandsOfOneFrameDiffer = 4.0f;
+
+TEST_F(DialogFrames, TheBandUnderEveryDialogsButtonsIsShallowAndTheSameOnOneFrame) {
+  std::map<std::string, std::pair<std::string, float>> bandOfFrame;  // frame picture: first dialog, its band
+  const std::regex framePicture(R"re(texture="(effects/popup_[a-z_]+)")re");
+  for (const std::string& file : DialogFiles()) {
+    SCOPED_TRACE(file);
+    const auto opener = Openers().find(file);
+    if (opener == Openers().end()) continue;  // reported by the check above
+    TOpenDialog open = opener->second();
+    ASSERT_NE(open.animator, nullptr);
+    CAnimator& dialog = *open.animator;
+    for (int frame = 0; frame < 60; ++frame) dialog.Update(1.0f / 60);
+    const TBox frame = InnerAreaOf(dialog.GetModel("back"));
+    ASSERT_FALSE(frame.Empty());
+    float lowest = frame.top;
+    std::string lowestButton;
+    for (const auto& [name, picture] : open.buttons) {
+      const auto* sprite = CastByTag<CSpriteAnimModel>(picture);
+      if (!sprite || sprite->trans.GetValue() <= 0.0f) continue;
+      if (const float bottom = InkOf(picture).bottom; bottom > lowest) lowest = bottom, lowestButton = name;
+    }
+    open.close();
+    if (lowestButton.empty()) continue;  // no button drawn on its panel
+    const float band = frame.bottom - lowest;
+    EXPECT_LE(band, kDeepestBandUnderButtons) << "under its lowest button " << lowestButton << " the panel "
+                                              << frame.Describe() << " runs on empty for " << band << " pixels";
+    std::smatch picture;
+    const std::string text = ReadFile(testing_support::SourceDir() / "assets" / file);
+    ASSERT_TRUE(std::regex_search(text, picture, framePicture));
+    const auto [first, added] = bandOfFrame.emplace(picture[1], std::make_pair(file, band));
+    if (!added)
+      EXPECT_NEAR(band, first->second.second, kBandsOfOneFrameDiffer)
+          << "the band under the buttons differs from the one of " << first->second.first << " on the same frame "
+          << picture[1];
+  }
+}
+
+// A dialog's words (its question, its title, its message) are drawn at the size the
+// dialog gives them: a text too long for its box is drawn smaller, and a question drawn
+// smaller than the dialogs around it reads as small print.
+constexpr float kLeastShareOfItsSize = 0.9f;
+
+TEST_F(DialogFrames, EveryDialogsWordsAreDrawnAtTheirOwnSize) {
+  const auto others = OtherStrings();
+  for (const std::string& file : DialogFiles()) {
+    SCOPED_TRACE(file);
+    const auto opener = Openers().find(file);
+    if (opener == Openers().end()) continue;  // reported by the first check
+    TOpenDialog open = opener->second();
+    ASSERT_NE(open.animator, nullptr);
+    for (const CHandle* model : open.animator->Models()) {
+      const auto* text = CastByTag<CText>(model);
+      if (!text || text->GetName() != "text") continue;
+      std::vector<std::string> strings;
+      if (!text->GetText().empty()) strings.push_back(text->GetText());
+      if (const auto other = others.find({file, text->GetName()}); other != others.end())
+        for (const std::string& key : other->second.keys)
+          strings.push_back(other->second.bold ? "<b>" + Localize(key) + "</b>" : Localize(key));
+      for (const std::string& shown : strings) {
+        const bool bold = shown.find("<b>") != std::string::npos;
+        const auto own = text_fit::DrawnLineBands(*text, bold ? "<b>x</b>" : "x");
+        ASSERT_EQ(own.size(), 1u);
+        const float ownHeight = own[0].xBand.bottom - own[0].xBand.top;
+        for (const auto& line : text_fit::DrawnLineBands(*text, shown))
+          EXPECT_GE(line.xBand.bottom - line.xBand.top, kLeastShareOfItsSize * ownHeight)
+              << file << " text \"" << shown << "\" is drawn smaller than its size " << text->Style().size
+              << " to fit its box";
+      }
+    }
+    open.close();
+  }
+}
+
 }  // namespace

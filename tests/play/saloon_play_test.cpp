@@ -13,6 +13,7 @@
 #include "engine/app/engine_frame.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
+#include "engine/strings/money_text.h"
 #include "engine/util/string_util.h"
 #include "game/quest/build.h"
 #include "game/quest/panel/build_panel.h"
@@ -165,6 +166,34 @@ TEST_F(SaloonPlay, APriceBelowNothingCostsNothing) {
   EXPECT_TRUE(dialog->IsBought());
   EXPECT_FLOAT_EQ(Progress().mMoney, kNewPurse);
   RunFramesUntil([] { return TopBuild() && !GetSwitchingFlag(); });
+}
+
+// "Buy" clicked, then clicked again while the gray washes away, as an impatient player
+// does: the button greys at the first click, the later ones pay nothing more, and the
+// zoom into the saloon still comes.
+TEST_F(SaloonPlay, ASecondBuyClickAfterThePurchasePaysNothingAndTheButtonIsGray) {
+  ASSERT_NE(CurrentGameMap, nullptr);
+  AnswerFirstVisit();
+  Progress().mMoney = kNewPurse + kJoesThreeGoals;
+  CBuyRest* dialog = OpenPurchase();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_FALSE(dialog->GetBuyButton()->IsDisabled());
+  live_dialogs::ClickButton(dialog, "buy");
+  ASSERT_TRUE(dialog->IsBought());
+  EXPECT_TRUE(dialog->GetBuyButton()->IsDisabled()) << "the bought dialog still offers an active \"buy\"";
+  const auto* money = CastByTag<CText>(dialog->GetAnimator().GetModel("money"));
+  ASSERT_NE(money, nullptr);
+  EXPECT_EQ(money->GetText(),
+            FormatMoneyText(Localize("money_template"), static_cast<int>(kNewPurse + kJoesThreeGoals - kSaloonPrice)))
+      << "the bought dialog shows the purse from before the payment";
+  for (int click = 0; click < 3; ++click) {
+    RunGameTime(150);
+    live_dialogs::ClickButton(dialog, "buy");
+  }
+  EXPECT_FLOAT_EQ(Progress().mMoney, kNewPurse + kJoesThreeGoals - kSaloonPrice);
+  RunFramesUntil([] { return TopBuild() && !GetSwitchingFlag(); });
+  EXPECT_NE(TopBuild(), nullptr) << "no zoom into the saloon after the purchase";
+  EXPECT_FLOAT_EQ(Progress().mMoney, kNewPurse + kJoesThreeGoals - kSaloonPrice);
 }
 
 TEST_F(SaloonPlay, TheMapNamesItsPlacesAndOnceBoughtTheChooserAndTheReportShowBothRestaurants) {

@@ -5,14 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "anim/core/animator.h"
+#include "anim/core/handle.h"
 #include "engine/app/application.h"
+#include "engine/assets/asset_manager.h"
 #include "engine/xml/xml_node.h"
 #include "engine/xml/xml_reads.h"
+#include "tests/play/text_fit.h"
 #include "tests/support/game/game_start_fixture.h"
 
 namespace {
@@ -62,6 +68,50 @@ TEST_F(TutorialWords, EveryStageWithAnArrowSaysInWordsWhatItPointsAt) {
     });
   }
   EXPECT_GT(arrows, 0) << "the demo's tutorials point with arrows";
+}
+
+// The words of a stage stand beside its arrow: a player reads the words, then looks for
+// what they point at, and an arrow farther away than this from the window's edge reads
+// as belonging to something else.
+constexpr float kFarthestArrowFromWords = 64.0f;
+
+// The screen box of a visual's picture placed as the stage's script places it.
+text_fit::TBox PlacedPicture(const char* file, const char* model, float x, float y, float turnDegrees) {
+  CAnimator animator;
+  animator.SetTexturePool(GetAssetManager()->GetGlobalPool());
+  animator.Load(file, false);
+  if (CVectorHandle* pos = AsVectorHandle(animator.GetHandle("pos.h"))) pos->SetValue(TVec2(x, y));
+  if (CFloatHandle* angle = AsFloatHandle(animator.GetHandle("angle.h")))
+    angle->SetValue(turnDegrees / 180.0f * 3.14159f);
+  animator.SetAnimation("start");
+  animator.Update(1.0f);
+  return text_fit::DrawnBounds(animator.GetModel(model));
+}
+
+TEST_F(TutorialWords, EveryStagesWordsStandNearTheArrowTheyExplain) {
+  Start(1920, 1080);
+  const std::regex arrow(R"(CreateArrow\('[^']*',\s*'(-?[0-9.]+)',\s*'(-?[0-9.]+)',\s*'(-?[0-9.]+)'\))");
+  const std::regex words(R"(CreateText\('[^']*',\s*'[^']*',\s*'(-?[0-9.]+)',\s*'(-?[0-9.]+)'\))");
+  for (const std::filesystem::path& file : TutorialFiles()) {
+    TXmlNode root;
+    ASSERT_TRUE(TXmlNode::LoadXmlFile(file.string(), root)) << file;
+    ForEachStageScript(root, false, [&](const std::string& content) {
+      std::smatch a, w;
+      if (!std::regex_search(content, a, arrow) || !std::regex_search(content, w, words)) return;
+      // The script's angle turns the arrow the other way round.
+      const text_fit::TBox pointer =
+          PlacedPicture("tutorial/tutor_arrow.xml", "arrow", std::stof(a[2]), std::stof(a[3]), -std::stof(a[1]));
+      const text_fit::TBox window =
+          PlacedPicture("tutorial/window.xml", "back", std::stof(w[1]), std::stof(w[2]), 0.0f);
+      ASSERT_FALSE(pointer.Empty()) << content;
+      ASSERT_FALSE(window.Empty()) << content;
+      const float across = std::max({0.0f, window.left - pointer.right, pointer.left - window.right});
+      const float down = std::max({0.0f, window.top - pointer.bottom, pointer.top - window.bottom});
+      EXPECT_LE(std::hypot(across, down), kFarthestArrowFromWords)
+          << file.filename() << ": the words at " << window.Describe() << " stand " << std::hypot(across, down)
+          << " pixels from their arrow at " << pointer.Describe() << ": " << content;
+    });
+  }
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // has popped the rubbish's area.
 
 #include "game/level/multi_click_alert.h"
-#include "game/quest/tools/tools_panel.h"
 #include "game/quest/tutorial/tutorial.h"
 #include "game/quest/tutorial/visual_tutor.h"
 #include "tests/quest/build_fixture.h"
@@ -47,10 +46,11 @@ TEST_F(JoeBuildTutorial, OnlyTheToolsButtonPassesThenTheRubbishAfterTheDelay) {
   EXPECT_NE(first->FindVisual("to_tools"), nullptr);
   auto* window = CastByTag<TVMessage>(first->FindVisual("static"));
   ASSERT_NE(window, nullptr);
-  // The click the stage lets through opens the tools: the window stands clear of where
-  // the panel slides in, so the panel does not come in under it.
+  // The window stands under the arrow and leaves the tools button it asks for clear; the
+  // click on the button ends the stage, so the window fades as the panel slides in.
   const TRect text = window->GetRect();
-  EXPECT_LE(text.right, CToolsPanel::kOpenLeft);
+  const TRect toolsButton(878, 0, 1024, 48);
+  EXPECT_TRUE(text.top >= toolsButton.bottom || text.right <= toolsButton.left);
   // The build draws the stage over everything: its text window changes the picture
   // where the window lies, and only there.
   const std::vector<uint32_t> shown = DrawInto(1024, 768, [&] { build.DrawTree(); });

@@ -100,6 +100,11 @@ void CBuyRest::OnButton(const std::string& name) {
   TGameProgress* progress = GetGameProgress();
   // Without progress (no player loaded) nothing is paid: it was taken through null.
   if (progress && PlayerMoney() >= PriceValue()) progress->mMoney -= static_cast<float>(PriceValue());
+  // Until the zoom, the dialog stays a few seconds: an active "buy" over the purse from
+  // before the payment reads as a purchase not yet made and invites a second click.
+  if (buy_) buy_->Disable();
+  if (auto* money = CastByTag<CText>(GetAnimator().GetModel("money")))
+    money->SetText(FormatMoneyText(Localize("money_template"), PlayerMoney()));
   if (auto* gray = CastByTag<CSpriteFader>(GetAnimator().GetModel("rest_gray"))) gray->Start();
   if (CFloatHandle* trans = AsFloatHandle(GetAnimator().GetHandle("rest_gray_sub.trans"))) trans->SetValue(0.0f);
   GetAnimator().SetAnimation("shine");
