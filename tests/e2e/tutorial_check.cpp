@@ -3,7 +3,8 @@
 // run saved.
 //   e2e_tutorial_check <capture.ppm> <data folder> <shown>,<after a held click>,<after the tools click>
 // - shown: the first stage's arrow stands under the tools button and its text window,
-//   with its text written in it and no hint to click, lies left of the arrow;
+//   with its text written in it and no hint to click, stands where the stage's script
+//   (in Joe's build, read from the content) places it;
 // - after a held click: the same picture, but for the arrow's own nod;
 // - after the tools click: the first stage's arrow has gone;
 // - the saved build ("joe_save") holds a TUTORIAL whose first stage is the started
@@ -29,11 +30,8 @@ struct TBox {
   bool Holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
 };
 
-// Where the first stage draws: its arrow (nodding under the tools button), the text
-// body of its window and the window's foot, where a window that takes a press offers it.
+// Where the first stage's arrow nods, under the tools button.
 constexpr TBox kArrow{925, 45, 985, 135};
-constexpr TBox kTextBody{270, 104, 590, 200};
-constexpr TBox kWindowFoot{270, 206, 590, 234};
 constexpr unsigned kArrowColour = 0xF3A712;
 constexpr unsigned kTextColour = 0x5B3A29;
 constexpr unsigned kWindowHeader = 0x29A19C;
@@ -52,13 +50,38 @@ bool Expect(bool ok, const char* what) {
   return ok;
 }
 
+// The top left corner the first stage of Joe's build gives its text window: the last
+// two arguments of the CreateText call in its script.
+bool ReadWindowCorner(int& left, int& top) {
+  TXmlNode file;
+  TXmlNode* quest = TXmlNode::LoadXml("quests/build_joe/joe.xml", file) ? FirstChild(file, "QUEST") : nullptr;
+  TXmlNode* tutorial = quest ? FirstChild(*quest, "TUTORIAL") : nullptr;
+  TXmlNode* stage = tutorial ? FirstChild(*tutorial, "STAGE") : nullptr;
+  TXmlNode* script = stage ? FirstChild(*stage, "SCRIPT") : nullptr;
+  const std::string content = script ? StringAttribute(*script, "content") : std::string();
+  const size_t call = content.find("CreateText(");
+  if (call == std::string::npos) return false;
+  // CreateText('<kind>', '<text>', '<x>', '<y>'): x and y follow the fifth quote.
+  size_t at = call;
+  for (int quote = 0; quote < 5; ++quote) {
+    at = content.find('\'', at + 1);
+    if (at == std::string::npos) return false;
+  }
+  return std::sscanf(content.c_str() + at, "'%d', '%d'", &left, &top) == 2;
+}
+
 bool CheckShown(const TCapturedFrame& shown) {
+  int left = 0, top = 0;
+  if (!Expect(ReadWindowCorner(left, top), "the first stage's text window place reads from Joe's build")) return false;
+  // The text body of the window and its foot, where a window that takes a press offers it.
+  const TBox textBody{left + 20, top + 44, left + 340, top + 140};
+  const TBox windowFoot{left + 20, top + 146, left + 340, top + 174};
   bool ok = Expect(CountNear(shown, kArrow, kArrowColour) > 150, "the arrow stands under the tools button");
-  ok &= Expect(NearColour(shown.At(390, 82), kWindowHeader), "the text window's header shows");
-  ok &= Expect(NearColour(shown.At(264, 120), kWindowBody), "the text window's body shows");
-  ok &= Expect(CountNear(shown, kTextBody, kTextColour) > 300, "the stage's text is written in the window");
+  ok &= Expect(NearColour(shown.At(left + 140, top + 22), kWindowHeader), "the text window's header shows");
+  ok &= Expect(NearColour(shown.At(left + 14, top + 60), kWindowBody), "the text window's body shows");
+  ok &= Expect(CountNear(shown, textBody, kTextColour) > 300, "the stage's text is written in the window");
   // The window takes no press (the tools button is the way on), so it offers none.
-  ok &= Expect(CountNear(shown, kWindowFoot, kWindowHeader) == 0, "the window shows no hint to click");
+  ok &= Expect(CountNear(shown, windowFoot, kWindowHeader) == 0, "the window shows no hint to click");
   return ok;
 }
 
