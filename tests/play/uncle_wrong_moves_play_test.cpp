@@ -399,6 +399,26 @@ TEST_F(UncleWrongMoves, AClickOnTheChairsLegsGetsTheUnclesWordOnWhatGoesOnThem) 
   EXPECT_EQ(quest_->GetHand(), nullptr) << "the frame was taken up";
 }
 
+// The machine's button pressed before its crank is fitted: while the crank is locked in the
+// safe the uncle sends the player there; once the safe is open he says where the crank goes.
+TEST_F(UncleWrongMoves, TheMachinesButtonWithoutItsCrankNamesWhatIsStillToDo) {
+  ReachStage(4);
+  for (const bool safeOpen : {false, true}) {
+    SCOPED_TRACE(safeOpen ? "the safe open" : "the safe shut");
+    quest_->SetValue("screen", "opened", safeOpen ? "true" : "false");
+    quest_->SwitchView("hall");
+    Settle();
+    OpenCloseUp("machine");
+    ASSERT_NE(quest_->GetChildView(), nullptr);
+    const TPoint button = On("start_btn");
+    Click(button.x, button.y);
+    Settle(2);
+    EXPECT_TRUE(Says(safeOpen ? "uncle_talk_crank_hub" : "uncle_talk_crank"));
+    quest_->CloseView("mechanizm");
+    RunFramesUntil([&] { return quest_->GetChildView() == nullptr; });
+  }
+}
+
 TEST_F(UncleWrongMoves, TheFishBitingTheThreadGetTheUnclesWordAsTheyBiteAndNotWhenFed) {
   CAquarium* tank = OpenTheTankAtTheKeyStage();
   ASSERT_NE(tank, nullptr);
