@@ -327,7 +327,7 @@ TNextAction UncleQuestBot::NextAction(CQuest& quest) {
   }
   if (!lies("key_gold")) return {"safe", {"safe_lock", "key_gold"}};
   if (lies("fish_meal") || lies("magnetthread")) return {"hall", {"fish_meal", "magnetthread"}};
-  return {"room", {"tank", "key_gold", "fish_meal", "magnetthread"}};
+  return {"room", {"tank", "tank_drop", "key_gold", "fish_meal", "magnetthread"}};
 }
 
 void UncleQuestBot::CheckHint(CQuest& quest) {

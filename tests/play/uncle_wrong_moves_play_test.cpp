@@ -25,6 +25,7 @@
 #include "game/quest/panel/static_panel.h"
 #include "game/world/arrow.h"
 #include "game/world/effects/character_effect.h"
+#include "game/world/effects/quest_hint_effect.h"
 #include "game/world/hint_button3.h"
 #include "game/world/puzzles/aquarium.h"
 #include "game/world/view.h"
@@ -891,6 +892,79 @@ TEST_F(UncleWrongMoves, TheTanksSkipLeavesTheCardsAsPlayingItThroughDoes) {
   RunFramesUntil([&] { return quest_->GetChildView() == nullptr; });
   Settle(30);
   EXPECT_EQ(CardStrip(), played) << "after the skip";
+}
+
+// Hint in the tank marks the next thing the player can do there: the food box's card and
+// the water while the fish are hungry, then the magnet's card and the water while it
+// waits to hang, then the gold key; the tank's own click handling takes both items, so
+// nothing in it answers them unless the scene says where they go.
+TEST_F(UncleWrongMoves, HintInTheTankMarksTheNextThingToDoAtEveryStage) {
+  for (const std::vector<std::string>& order :
+       {std::vector<std::string>{"fish_meal", "magnetthread"}, std::vector<std::string>{"magnetthread", "fish_meal"}}) {
+    SCOPED_TRACE(order[0] + " first");
+    ReachStage(4);
+    ASSERT_NO_FATAL_FAILURE(PutTheTanksItemsOnTheirCard());
+    quest_->SwitchView("room");
+    Settle();
+    OpenCloseUp("tank");
+    auto* tank = dynamic_cast<CAquarium*>(quest_->GetChildView());
+    ASSERT_NE(tank, nullptr);
+    const TPoint water = tank->ToScreenPoint(TPoint(400, 320));
+    const TRect free = tank->FreeArea();
+    const TPoint waterTopLeft = tank->ToScreenPoint(TPoint(free.left, free.top));
+    const TPoint waterBottomRight = tank->ToScreenPoint(TPoint(free.right, free.bottom));
+    const auto inTheWater = [&](const TPoint& p) {
+      return waterTopLeft.x < p.x && p.x < waterBottomRight.x && waterTopLeft.y <= p.y && p.y <= waterBottomRight.y;
+    };
+    const auto onItsCard = [&](const std::string& id, const TPoint& p) {
+      auto* panel = CastByTag<CQuestPanel>(quest_->GetPanel());
+      CEntityTask* card = MachineCard();
+      if (!panel || !card || !card->FindItem(id)) return false;
+      const TVec2 at = card->GetItemPos(id), size = card->GetItemSize(id);
+      const TPoint from = panel->LocalToAbsolute(TPoint(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)));
+      return from.x <= p.x && p.x <= from.x + size.x && from.y <= p.y && p.y <= from.y + size.y;
+    };
+    for (size_t used = 0; used <= order.size(); ++used) {
+      const bool fed = std::find(order.begin(), order.begin() + used, "fish_meal") != order.begin() + used;
+      const std::string due = !fed ? "fish_meal" : used < order.size() ? "magnetthread" : "key_gold";
+      SCOPED_TRACE(std::to_string(used) + " used, " + due + " due");
+      for (int press = 0; press < 4; ++press) {
+        AskForAHint();
+        bool markedInTheScene = false, markedOnTheCard = false;
+        for (CBaseEffect* effect : quest_->Effects().Live()) {
+          auto* marker = CastByTag<CQuestHintEffect>(effect);
+          if (!marker || marker->IsFinished()) continue;
+          const TPoint p = marker->GetPoint();
+          marker->SetFinished();
+          if (p.y >= kQuestPanelTop) {
+            markedOnTheCard = true;
+            EXPECT_TRUE(onItsCard(due, p)) << "the card marker at " << p.x << ", " << p.y << " is not on " << due;
+          } else if (due == "key_gold") {
+            markedInTheScene = true;
+            EXPECT_TRUE(p == CQuestHintEffect(Entity("key_gold")).GetPoint()) << "marked " << p.x << ", " << p.y;
+          } else {
+            markedInTheScene = true;
+            EXPECT_TRUE(inTheWater(p)) << "marked " << p.x << ", " << p.y << ", not the water";
+          }
+        }
+        EXPECT_TRUE(markedInTheScene) << "the hint marked nothing in the tank";
+        EXPECT_EQ(markedOnTheCard, due != "key_gold") << "the card of the item to use";
+        Settle(2);
+      }
+      if (used == order.size()) break;
+      ASSERT_NO_FATAL_FAILURE(TakeFromTheCard(order[used]));
+      ASSERT_EQ(quest_->GetHand(), Entity(order[used]));
+      Send(TInputEvent::MouseMove, water.x, water.y);
+      Click(water.x, water.y);
+      ASSERT_EQ(quest_->GetHand(), nullptr) << order[used] << " did nothing in the water";
+      if (order[used] == "fish_meal") {
+        for (int i = 0; i < 800 && tank->IsMeal(); ++i) RunEngineFrame();
+        ASSERT_TRUE(tank->IsFed());
+      }
+    }
+    TearDown();  // the quest again, from its start
+    SetUp();
+  }
 }
 
 }  // namespace
