@@ -364,7 +364,8 @@ constexpr char kPointsLeft[] = "\u2039", kPointsRight[] = "\u203A";
 // the saloon, two at Joe's: every count of appliances a day has), on its plate of the
 // bubble (each icon on its own), off every icon, and plainly the name of its own icon:
 // right beside or under it, with no other icon as near, or pointing (a leading "‹" or a
-// trailing "›") at the first icon on that side, which is its own, right beside it. A name between two icons names either.
+// trailing "›") at the first icon on that side, which is its own, right beside it. A name
+// between two icons names either.
 TEST_P(TextFit, TheAppliancePopupsNameStaysOnItsBubbleAndByItsIcons) {
   const std::string restaurant = GetParam();
   level_test::FakeDayHost host;
