@@ -361,10 +361,11 @@ TEST_P(TextFit, EveryTasksStrikeThroughCrossesEveryLineOfItsLabel) {
 constexpr char kPointsLeft[] = "\u2039", kPointsRight[] = "\u203A";
 
 // The appliance pop-up's caption: the name of every appliance the restaurant has (one at
-// the saloon, two at Joe's: every count of appliances a day has), on the bubble, off
-// every icon, and plainly the name of its own icon: right beside or under it, with no
-// other icon as near, or pointing (a leading "‹" or a trailing "›") at the first icon on
-// that side, which is its own, right beside it. A name between two icons names either.
+// the saloon, two at Joe's: every count of appliances a day has), on its plate of the
+// bubble (each icon on its own), off every icon, and plainly the name of its own icon:
+// right beside or under it, with no other icon as near, or pointing (a leading "‹" or a
+// trailing "›") at the first icon on that side, which is its own, right beside it. A name
+// between two icons names either.
 TEST_P(TextFit, TheAppliancePopupsNameStaysOnItsBubbleAndByItsIcons) {
   const std::string restaurant = GetParam();
   level_test::FakeDayHost host;
@@ -385,7 +386,11 @@ TEST_P(TextFit, TheAppliancePopupsNameStaysOnItsBubbleAndByItsIcons) {
     ASSERT_NE(item, nullptr);
     const TBox icon = text_fit::CentredBox(entry->animator.GetHandleVector("pos.h"),
                                            static_cast<float>(item->GetWidth()), static_cast<float>(item->GetHeight()));
-    EXPECT_TRUE(bubble.Contains(icon)) << "the icon " << icon.Describe() << " leaves the bubble " << bubble.Describe();
+    // Each appliance brings its own plate of the bubble.
+    const CHandle* plate = entry->animator.GetModel("plate");
+    ASSERT_NE(plate, nullptr);
+    const TBox face = DrawnBounds(plate).Inset(kTagBorder, kTagBorder);
+    EXPECT_TRUE(face.Contains(icon)) << "the icon " << icon.Describe() << " leaves its plate " << face.Describe();
     icons.push_back(icon);
     row = {std::min(row.left, icon.left), std::min(row.top, icon.top), std::max(row.right, icon.right),
            std::max(row.bottom, icon.bottom)};

@@ -1,0 +1,125 @@
+// The appliance pop-up of every restaurant looks whole with the appliances its day has:
+// opened as a waiting card opens it, the bubble it draws (its own plate and whatever
+// plates its entries bring) sits round what it shows (the appliances and the step's
+// name), with no empty half and no stretch of bubble as wide as an appliance left bare.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "anim/models/text_model.h"
+#include "engine/app/application.h"
+#include "game/level/game.h"
+#include "game/level/orders/order.h"
+#include "game/level/orders/order_manager.h"
+#include "game/level/orders/order_templates.h"
+#include "game/level/orders/proc_item.h"
+#include "game/level/orders/proc_popup.h"
+#include "tests/play/first_day_of.h"
+#include "tests/play/text_fit.h"
+#include "tests/support/game/game_start_fixture.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using text_fit::DrawnBounds;
+using text_fit::TBox;
+
+// How far the middle of what the bubble shows may stand from the bubble's middle.
+constexpr float kOffCentre = 6.0f;
+
+TBox Union(const TBox& a, const TBox& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+std::vector<std::string> Restaurants() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(testing_support::SourceDir() / "assets/levels"))
+    if (entry.is_directory()) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class AppliancePopupFrame : public GameStart, public testing::WithParamInterface<std::string> {
+ protected:
+  void SetUp() override {
+    Start(1920, 1080);  // windowed 1024×768
+    day_ = std::make_unique<TFirstDayOf>(GetParam());
+  }
+  // The day goes before the engine stops: its pictures belong to the engine's pools.
+  void TearDown() override {
+    day_.reset();
+    GameStart::TearDown();
+  }
+  std::unique_ptr<TFirstDayOf> day_;
+};
+
+TEST_P(AppliancePopupFrame, TheBubbleSitsRoundTheAppliancesAndTheNameWithNoEmptyPart) {
+  COrderManager& manager = day_->game.GetOrderManager();
+  CProcPopup* popup = manager.GetPopup();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_FALSE(popup->GetEntries().empty());
+  int steps = 0;
+  for (const auto& dish : manager.GetTemplates()) {
+    COrder order(&manager, dish.get(), manager.GetStart().x, manager.GetStart().y);
+    order.GetAnimator().Update(0.0f);
+    for (const auto& item : order.GetItems()) {
+      auto* step = CastByTag<Proc>(item.get());
+      if (!step || !step->GetAnimator()) continue;
+      ++steps;
+      const std::string site = GetParam() + " " + dish->name + " " + step->name + " with " +
+                               std::to_string(popup->GetEntries().size()) + " appliances";
+      // Where a click on the waiting card opens it.
+      popup->SetStep(step);
+      const TVec2 at = step->GetIconPos() + step->GetAnimator()->GetHandleVector("proc_icon_rel");
+      popup->Show(at.x, at.y);
+      popup->Update(0.0f);
+
+      TBox frame = DrawnBounds(popup->GetAnimator().GetModel("back"));
+      std::vector<TBox> shown;  // the icons and the name, each as drawn
+      float icon = 0;           // the widest icon
+      for (const auto& entry : popup->GetEntries()) {
+        entry->animator.Update(0.0f);
+        if (const CHandle* plate = entry->animator.GetModel("plate")) frame = Union(frame, DrawnBounds(plate));
+        shown.push_back(DrawnBounds(entry->animator.GetModel("item")));
+        icon = std::max(icon, shown.back().right - shown.back().left);
+      }
+      const auto* caption = CastByTag<CText>(popup->GetAnimator().GetModel("text"));
+      ASSERT_NE(caption, nullptr);
+      for (const TBox& line : text_fit::DrawnLines(*caption, Localize(step->name))) shown.push_back(line);
+      TBox content;
+      for (const TBox& box : shown) content = Union(content, box);
+      ASSERT_FALSE(frame.Empty()) << site;
+      ASSERT_FALSE(content.Empty()) << site;
+
+      EXPECT_NEAR((content.left + content.right) / 2, (frame.left + frame.right) / 2, kOffCentre)
+          << site << ": what the bubble shows, " << content.Describe() << ", stands off the middle of the bubble "
+          << frame.Describe();
+      // Walk the bubble across: no run of columns without an icon or the name as wide as an
+      // icon.
+      std::sort(shown.begin(), shown.end(), [](const TBox& a, const TBox& b) { return a.left < b.left; });
+      float reached = frame.left, bare = 0;
+      for (const TBox& box : shown) {
+        bare = std::max(bare, box.left - reached);
+        reached = std::max(reached, box.right);
+      }
+      bare = std::max(bare, frame.right - reached);
+      EXPECT_LT(bare, icon) << site << ": the bubble " << frame.Describe() << " leaves " << bare
+                            << " pixels bare across, as wide as an appliance";
+
+      popup->Hide();
+      popup->Update(0.0f);
+      popup->Update(0.0f);
+    }
+  }
+  EXPECT_GT(steps, 0) << GetParam() << " has no dish with a cooking step to open the pop-up for";
+}
+
+INSTANTIATE_TEST_SUITE_P(Restaurants, AppliancePopupFrame, testing::ValuesIn(Restaurants()));
+
+}  // namespace
