@@ -420,3 +420,49 @@ TEST_F(UncleAnswers, QuickClicksOnWhatTheRoomAnswersDoNotSetOffTheWildClickAlert
 
 }  // namespace
 }  // namespace uncle_test
+
+namespace uncle_test {
+namespace {
+
+// Every thing drawn in the room that a click reaches answers it with an empty hand (it is
+// taken, lights, sparkles or gets the uncle's word): a click on nothing tells the player
+// the thing is dead. Left out: what is no thing of its own (the steam over the teapot, the
+// light ray over the window, the mug's shadow), and what the engine never lets be picked
+// (a cleaning spot and a plant), whose click an empty hand cannot have answered.
+TEST_F(UncleAnswers, EveryThingDrawnInTheRoomAnswersAClickWithAnEmptyHand) {
+  const std::set<std::string> leftOut = {"steam", "shine_ray", "cup_shad", "window_dirt", "plant"};
+  Settle();
+  CView* room = quest_->GetView("room");
+  ASSERT_NE(room, nullptr);
+  std::vector<std::string> ids;
+  for (CBaseEntity* base : room->Entities())
+    if (auto* entity = CastByTag<CEntity>(base); entity && leftOut.count(entity->GetId()) == 0)
+      ids.push_back(entity->GetId());
+  std::vector<std::string> dead;
+  int reached = 0;
+  for (const std::string& id : ids) {
+    if (quest_->GetChildView()) {  // a close-up opened by the last click
+      quest_->GetViewBack()->Close();
+      Settle(40);
+    }
+    if (quest_->GetCurrentView() != room) {  // a way clicked led out of the room
+      quest_->SwitchView("room");
+      RunFramesUntil([] { return !GetSwitchingFlag(); });
+    }
+    CEntity* entity = Entity(id);
+    TPoint at;
+    if (!entity || !quest_bot::UncleQuestBot::PointOn(*entity, &at)) continue;  // hidden, or under another
+    ++reached;
+    Settle(80);  // the click budget refills from the last click
+    const float before = quest_->GetClickAlert()->GetBudget();
+    Click(at.x, at.y);
+    if (quest_->GetClickAlert()->GetBudget() < before - 0.2f) dead.push_back(id);
+    if (quest_->GetHand()) Send(TInputEvent::RightDown, at.x, at.y);  // what was taken goes back
+    Settle(4);
+  }
+  EXPECT_GT(reached, 10);
+  EXPECT_TRUE(dead.empty()) << "clicks on nothing: " << testing::PrintToString(dead);
+}
+
+}  // namespace
+}  // namespace uncle_test
