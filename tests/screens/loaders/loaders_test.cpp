@@ -7,11 +7,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "anim/core/animator.h"
 #include "anim/models/sprite_anim_model.h"
+#include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "engine/app/window_layer.h"
 #include "engine/settings/game_progress.h"
@@ -82,7 +85,8 @@ class Loaders : public GameStart {
     const fs::path folder = tree_.path() / "assets/maps/maldives";
     fs::create_directories(folder);
     const fs::path brooklin = testing_support::SourceDir() / "assets/maps/brooklin";
-    for (const char* file : {"batch.xml", "layers.xml", "page0.png"}) fs::create_symlink(brooklin / file, folder / file);
+    for (const char* file : {"batch.xml", "layers.xml", "page0.png"})
+      fs::create_symlink(brooklin / file, folder / file);
     Write("maps/maldives/map.xml", R"(<MAP>
   <SCRIPT>function Grand() SetStr("grand_heard", "yes") end</SCRIPT>
   <LOCATION id="tropic_bar" tex="joe" active="true" stage="0"/>
@@ -360,6 +364,59 @@ TEST_F(Loaders, TheJourneyFliesInFourStepsAndOpensTheNewCity) {
   ASSERT_NE(CurrentLocationPanel, nullptr);
   EXPECT_EQ(CurrentLocationPanel->GetParent(), island);
   EXPECT_FALSE(GetSwitchingFlag());
+}
+
+// The journey screen carries its words: the caption frame shows the localised caption as
+// soon as the screen opens (the player chooses a city under it), every city label's
+// picture, in each of its looks, names its city, and every label lies on the paper of the
+// folded map ("karta": its largest upright box, between the folds' highest bottom and
+// lowest top corners).
+TEST_F(Loaders, TheJourneyScreenShowsItsCaptionAndNamesEveryCityOnTheMap) {
+  StartIn();
+  Launch();
+  CGameMap* map = OpenWorldMap("brooklin", 0);
+  auto* journey = new CCrossLoader(map);
+  TSafePointer<TWindow*> alive = journey;
+  WindowLayerUpdate(0.05f);
+  CAnimator& screen = journey->GetAnimator();
+  ASSERT_GT(screen.GetHandleFloat("track.trans"), 0.0f);  // the strip under the caption
+  EXPECT_GT(screen.GetHandleFloat("load_kontur.trans"), 0.0f);
+  EXPECT_GT(screen.GetHandleFloat("loading_text.trans"), 0.0f);
+  auto* caption = dynamic_cast<CText*>(screen.GetModel("loading_text"));
+  ASSERT_NE(caption, nullptr);
+  EXPECT_FALSE(caption->GetText().empty());
+  EXPECT_NE(caption->GetText(), "loading_caption");
+
+  const struct {
+    const char* button;
+    const char* picture;
+    const char* name;
+  } kCities[] = {
+      {"brooklin", "brooklyn", "Brooklyn"}, {"paris", "paris", "Paris"}, {"maldives", "maldives", "Maldives"}};
+  const float kPaperLeft = 162, kPaperTop = 120, kPaperRight = 862, kPaperBottom = 560;
+  const std::regex size(R"re(<svg[^>]* width="(\d+)" height="(\d+)")re");
+  for (const auto& city : kCities) {
+    SCOPED_TRACE(city.button);
+    int width = 0, height = 0;
+    for (const char* look : {"", "_move", "_down", "_gray"}) {
+      const fs::path file =
+          testing_support::SourceDir() / "content/dialogs/loader" / (std::string(city.picture) + look + ".svg");
+      std::ifstream in(file);
+      const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_NE(svg.find(std::string(">") + city.name + "</text>"), std::string::npos) << file;
+      std::smatch match;
+      ASSERT_TRUE(std::regex_search(svg, match, size)) << file;
+      width = std::stoi(match[1]);
+      height = std::stoi(match[2]);
+    }
+    const TVec2 at = screen.GetHandleVector(std::string(city.button) + ".pos");
+    EXPECT_GE(at.x - width / 2.0f, kPaperLeft);
+    EXPECT_LE(at.x + width / 2.0f, kPaperRight);
+    EXPECT_GE(at.y - height / 2.0f, kPaperTop);
+    EXPECT_LE(at.y + height / 2.0f, kPaperBottom);
+  }
+  journey->OnButton("close");
+  RunWhileAlive(alive);
 }
 
 // Mends: a journey to a map without a file ended on a black map, which the save then
