@@ -16,11 +16,13 @@
 #include "engine/assets/image_file.h"
 #include "engine/math/float_math.h"
 #include "engine/render/render_device.h"
-#include "game/screens/map/level_panel.h"
 #include "game/screens/dialogs/pause_menus.h"
+#include "game/screens/map/level_panel.h"
+#include "game/screens/map/location_panel.h"
 #include "platform/render/gpu_device.h"
 #include "tests/play/joe_build_entry.h"
 #include "tests/support/test_support.h"
+#include "ui/buttons/button.h"
 
 namespace {
 
@@ -214,6 +216,77 @@ TEST_F(FullScreenBuild, PanelButtonsInsideThePictureAndClickable) {
   screen_input::Click(953, 20);
   RunFramesUntil([build] { return build->IsToolsPanelShown(); });
   EXPECT_TRUE(build->IsToolsPanelShown());
+}
+
+// The map's chooser slid in, windowed and at 1280×1024: its boxes' outlines and its
+// buttons keep a margin from the screen's edges, and each button keeps some of its box's
+// fill between it and the box's outline. Judged on the window's pixels, through the same
+// letterbox the player sees.
+TEST_F(FullScreenLetterbox, MapPanelBoxesAndButtonsKeepAMarginInsideTheScreen) {
+  constexpr int kScreenMargin = 4;  // logical pixels free of any outline at the screen's edges
+  constexpr int kBoxFill = 3;       // logical pixels of a box's fill around a button
+  const auto outline = [](uint32_t pixel) {
+    const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+    return std::abs(r - 0x5B) < 40 && std::abs(g - 0x3A) < 40 && std::abs(b - 0x29) < 40;
+  };
+  for (const TPoint size : {TPoint(1024, 768), TPoint(1280, 1024)}) {
+    const std::string name = std::to_string(size.x) + "x" + std::to_string(size.y);
+    SCOPED_TRACE(name);
+    StartAt(size.x, size.y);
+    if (HasFatalFailure()) return;
+    ClearTheMap();
+    // The map opened straight from the start has no chooser yet: one opens over it.
+    CLocationPanel* panel = CurrentLocationPanel;
+    if (!panel) OpenWindow(panel = new CLocationPanel);
+    panel->MoveIn();
+    RunFramesUntil([panel] { return !panel->IsMoving(); });
+    const TWindowPicture picture = ReadBackWindow("map_panel_margins_" + name);
+    const auto outlineAt = [&](int x, int y) {
+      const TPoint pixel = screen_input::WindowPoint(x, y);
+      return InWindow(pixel, picture) && outline(picture.At(pixel.x, pixel.y));
+    };
+    const TRect box = panel->GetAbsRect();
+    // Below the strip's top edge, no outline in the margins along the screen's sides and bottom.
+    for (int y = box.top + 16; y < 768; ++y) {
+      for (int x = 0; x < kScreenMargin; ++x) {
+        EXPECT_FALSE(outlineAt(x, y)) << "an outline at the left edge, " << x << "," << y;
+        EXPECT_FALSE(outlineAt(1023 - x, y)) << "an outline at the right edge, " << 1023 - x << "," << y;
+      }
+    }
+    for (int x = kScreenMargin; x < 1024 - kScreenMargin; ++x)
+      for (int y = 768 - kScreenMargin; y < 768; ++y)
+        EXPECT_FALSE(outlineAt(x, y)) << "an outline at the bottom, " << x << "," << y;
+    std::vector<TRect> buttons;
+    for (const auto& held : panel->Buttons()) {
+      const auto* button = dynamic_cast<const CButton<IPanel>*>(held.get());
+      ASSERT_NE(button, nullptr);
+      const int left = box.left + static_cast<int>(button->GetPos().x);
+      const int top = box.top + static_cast<int>(button->GetPos().y);
+      buttons.emplace_back(left, top, left + static_cast<int>(button->GetSize().x),
+                           top + static_cast<int>(button->GetSize().y));
+    }
+    // A neighbour button's own edge is no box outline.
+    const auto boxOutlineAt = [&](int x, int y) {
+      for (const TRect& other : buttons)
+        if (x >= other.left && x < other.right && y >= other.top && y < other.bottom) return false;
+      return outlineAt(x, y);
+    };
+    for (const TRect& button : buttons) {
+      const int left = button.left, top = button.top, right = button.right, bottom = button.bottom;
+      SCOPED_TRACE(std::to_string(left) + "," + std::to_string(top));
+      EXPECT_GE(left, kScreenMargin);
+      EXPECT_LE(right, 1024 - kScreenMargin);
+      EXPECT_LE(bottom, 768 - kScreenMargin);
+      const int middleX = (left + right) / 2, middleY = (top + bottom) / 2;
+      for (int d = 0; d < kBoxFill; ++d) {
+        EXPECT_FALSE(boxOutlineAt(right + d, middleY)) << "the box's outline right of the button, " << right + d;
+        EXPECT_FALSE(boxOutlineAt(left - 1 - d, middleY)) << "the box's outline left of the button, " << left - 1 - d;
+        EXPECT_FALSE(boxOutlineAt(middleX, bottom + d)) << "the box's outline below the button, " << bottom + d;
+        EXPECT_FALSE(boxOutlineAt(middleX, top - 1 - d)) << "the box's outline above the button, " << top - 1 - d;
+      }
+    }
+    Stop();
+  }
 }
 
 }  // namespace

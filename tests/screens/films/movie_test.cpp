@@ -348,7 +348,7 @@ TEST_F(FilmTest, TheFirstRunFilmDrawsItsFramingsAndSubtitles) {
   CMovie* film = OpenFilm("movies/movie1/");
   ASSERT_EQ(film->Panels().size(), 2u);
   EXPECT_EQ(film->Panels()[0]->FrameCount(), 4u);
-  EXPECT_EQ(film->Subtitles().entries.size(), 3u);
+  EXPECT_EQ(film->Subtitles().entries.size(), 4u);
   EXPECT_TRUE(film->Subtitles().play);
 
   RunEngineFrame();
@@ -411,6 +411,32 @@ TEST_F(FilmTest, EveryFilmsBandsCoverThePagesEdgesAndHoldItsButtons) {
       film->UpdateTree(0.01f);
       SettleChange(film);
     }
+    CloseWindow(film);
+    GetWindowManager()->Update(0.0f);
+  }
+}
+
+// Every shipped film played at its own pace, without "next": each framing, once its
+// change has settled, shows a subtitle over the lower band for some of its time, so no
+// framing stands over an empty black strip.
+TEST_F(FilmTest, EveryFramingOfEveryFilmHasItsCaptionUnderIt) {
+  for (const fs::directory_entry& folder : fs::directory_iterator(testing_support::SourceDir() / "assets" / "movies")) {
+    const std::string name = "movies/" + folder.path().filename().string() + "/";
+    SCOPED_TRACE(name);
+    CMovie* film = OpenFilm(name);
+    std::vector<std::vector<bool>> captioned;
+    for (const auto* panel : film->Panels()) captioned.emplace_back(panel->FrameCount(), false);
+    for (int step = 0; step < 20 * 600 && !film->IsEnded(); ++step) {
+      film->UpdateTree(0.05f);
+      const CMovie::CMovieView* panel = film->CurrentPanel();
+      if (!panel || panel->IsChanging() || panel->IsFinished() || film->Subtitles().Shown() <= 0.0f) continue;
+      const size_t index = std::find(film->Panels().begin(), film->Panels().end(), panel) - film->Panels().begin();
+      captioned[index][panel->CurrentIndex()] = true;
+    }
+    EXPECT_TRUE(film->IsEnded());
+    for (size_t panel = 0; panel < captioned.size(); ++panel)
+      for (size_t framing = 0; framing < captioned[panel].size(); ++framing)
+        EXPECT_TRUE(captioned[panel][framing]) << "panel " << panel << ", framing " << framing << " has no caption";
     CloseWindow(film);
     GetWindowManager()->Update(0.0f);
   }
