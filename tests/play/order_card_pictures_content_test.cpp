@@ -417,7 +417,7 @@ TEST_P(OrderCardPictures, NoPictureACardDrawsCoversItsWordsInAnyState) {
           ExpectCardClear(site + " waiting for the " + step->name, order);
           // After "?" the card also shows the ingredients after the step, on their rows below
           // it (the omelette's tomato 81 pixels from the card's top, the steak's potato 58):
-          // the ingredients hang at least 36 pixels below any click on them, onto those rows,
+          // the ingredients hang 43 pixels below any click on them, onto those rows,
           // wherever on the card the step waits. Held off the frame and the bar there only.
           ExpectClearWhileChoosingTheAppliance(site + " waiting for the " + step->name, game, order, *step, !enlarged);
           step->StartCooking(step->name);
