@@ -3,11 +3,11 @@
 // (the appliance and the ingredients waiting for it, also when a click anywhere on them
 // hangs them on the pointer) stay inside the card's drawn frame, and inside the window
 // while the pointer chooses an appliance;
-// in every state a card shows (waiting, opened, an ingredient added, cooking with its
-// progress bar, after "?" with the rows it does not enlarge) no picture covers a word or
-// the patience bar, every word (a name or a count) keeps a word's margin inside the
-// frame, and everything keeps a margin inside the frame and on its own side of the
-// dashed divider;
+// in every state a card shows (waiting, opened, an ingredient added, a step waiting for
+// its appliance, also with its ingredients hung on the pointer, cooking with its progress
+// bar, after "?" with the rows it does not enlarge) no picture covers a word or the
+// patience bar, every word (a name or a count) keeps a word's margin inside the frame,
+// and everything keeps a margin inside the frame and on its own side of the dashed divider;
 // and the money a paid card sends up, in every form its payment takes, stays off the
 // cards above and below it for the whole of its flight, also while the cards below slide
 // up into the slot the paid card leaves; and the marker "?" sends lands on the ingredients
@@ -81,6 +81,9 @@ constexpr float kDividerLeft = 80.0f, kDividerRight = 82.0f;
 // run together.
 constexpr float kCardMargin = 2.0f;
 
+// Names the pictures of a step's ingredients hung on the pointer.
+constexpr const char* kHung = ", hung on the pointer";
+
 struct TDrawn {
   std::string name;
   TBox box;
@@ -98,7 +101,8 @@ void AddPictures(const std::string& owner, CAnimator& animator, std::vector<TDra
 // Everything `order` shows now: its pictures and its ingredients' words, the moves of its
 // items run to their end; fails the running test for a picture on a word, and for
 // anything within the margin of the frame or on the wrong side of the divider.
-void ExpectCardClear(const std::string& site, COrder& order) {
+// `hungOffWords` false leaves out the words a step's ingredients hung on the pointer cover.
+void ExpectCardClear(const std::string& site, COrder& order, bool hungOffWords = true) {
   order.GetAnimator().Update(0.0f);
   const TBox back = DrawnBounds(order.GetAnimator().GetModel("back"));
   ASSERT_FALSE(back.Empty());
@@ -133,6 +137,8 @@ void ExpectCardClear(const std::string& site, COrder& order) {
       } else if (step->iconVisible && step->GetIcon()) {
         step->GetIcon()->GetAnimator().Update(0.0f);
         AddPictures(item->name + " waiting", step->GetIcon()->GetAnimator(), &right);
+      } else if (step->GetIcon()) {  // hung on the pointer while the appliance pop-up is open
+        AddPictures(item->name + " waiting" + kHung, step->GetIcon()->GetAnimator(), &right);
       }
     }
   }
@@ -163,9 +169,10 @@ void ExpectCardClear(const std::string& site, COrder& order) {
   for (const TDrawn& word : words)
     for (const auto* all : {&left, &right, &bar})
       for (const TDrawn& picture : *all)
-        EXPECT_FALSE(word.box.Overlaps(picture.box.Inset(-kCardMargin, -kCardMargin)))
-            << site << ": " << picture.name << " drawn at " << picture.box.Describe() << " covers or touches "
-            << word.name << " at " << word.box.Describe();
+        if (hungOffWords || picture.name.find(kHung) == std::string::npos)
+          EXPECT_FALSE(word.box.Overlaps(picture.box.Inset(-kCardMargin, -kCardMargin)))
+              << site << ": " << picture.name << " drawn at " << picture.box.Describe() << " covers or touches "
+              << word.name << " at " << word.box.Describe();
 }
 
 // The ingredients "?" enlarges on `order` read, left to right and then top to bottom, in
@@ -216,6 +223,39 @@ void ExpectEnlargedReadInOrder(const std::string& site, COrder& order) {
           EXPECT_FALSE(word.Overlaps(other.Inset(-kCardMargin, -kCardMargin)))
               << site << ": the enlarged \"" << shown[a].name << "\" at " << word.Describe() << " runs into \""
               << shown[b].name << "\" at " << other.Describe();
+}
+
+// `step` waits for its appliance with its ingredients collected: a click anywhere on them
+// (every 3 pixels, at the height of their glow, which the pop-up then holds) opens the
+// appliance pop-up and hangs them on the pointer, and the card stays clear with them hung
+// there. Stops at the first click that fails.
+void ExpectClearWhileChoosingTheAppliance(const std::string& site, CGame& game, COrder& order, Proc& step,
+                                          bool hungOffWords) {
+  CProcPopup* popup = game.GetOrderManager().GetPopup();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_NE(step.GetIcon(), nullptr);
+  const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
+  const int failures = result.total_part_count();
+  CAnimator& icon = step.GetIcon()->GetAnimator();
+  icon.Update(0.375f);  // the glow at its largest
+  const TBox rest = PicturesOf(icon);
+  // Every 3 pixels, the last on the edge.
+  const int across = static_cast<int>(std::ceil((rest.right - rest.left) / 3)),
+            down = static_cast<int>(std::ceil((rest.bottom - rest.top) / 3));
+  for (int i = 0; i <= across && result.total_part_count() == failures; ++i)
+    for (int j = 0; j <= down && result.total_part_count() == failures; ++j) {
+      const float px = rest.left + (rest.right - rest.left) * static_cast<float>(i) / static_cast<float>(across),
+                  py = rest.top + (rest.bottom - rest.top) * static_cast<float>(j) / static_cast<float>(down);
+      game.OnMouseMove(TPoint(static_cast<int>(px), static_cast<int>(py)));
+      popup->SetStep(&step);
+      popup->Show(px, py);
+      popup->Update(0.0f);
+      ExpectCardClear(site + ", clicked at (" + std::to_string(int(px)) + ", " + std::to_string(int(py)) + ")", order,
+                      hungOffWords);
+      popup->Hide();
+      popup->Update(0.0f);
+      popup->Update(0.0f);
+    }
 }
 
 class OrderCardPictures : public GameStart, public testing::WithParamInterface<const char*> {
@@ -351,8 +391,9 @@ TEST_P(OrderCardPictures, AStepsIngredientsHungOnThePointerStayOnTheirCardAndInT
 }
 
 // A card through its states, for every dish: laid out and waiting, opened, after each
-// ingredient added, its step cooking with the progress bar, and after "?" (the rows it
-// enlarges left out).
+// ingredient added, its step waiting for its appliance (also with its ingredients hung on
+// the pointer while the appliance is chosen), its step cooking with the progress bar, and
+// after "?" (the rows it enlarges left out).
 TEST_P(OrderCardPictures, NoPictureACardDrawsCoversItsWordsInAnyState) {
   auto [game, manager] = Day();
   ASSERT_FALSE(manager.GetTemplates().empty());
@@ -373,6 +414,12 @@ TEST_P(OrderCardPictures, NoPictureACardDrawsCoversItsWordsInAnyState) {
         if (auto* step = CastByTag<Proc>(item.get())) {
           order.UpdateCooking();
           step->active = true;
+          ExpectCardClear(site + " waiting for the " + step->name, order);
+          // After "?" the card also shows the ingredients after the step, on their rows below
+          // it (the omelette's tomato 81 pixels from the card's top, the steak's potato 58):
+          // the ingredients hang 43 pixels below any click on them, onto those rows,
+          // wherever on the card the step waits. Held off the frame and the bar there only.
+          ExpectClearWhileChoosingTheAppliance(site + " waiting for the " + step->name, game, order, *step, !enlarged);
           step->StartCooking(step->name);
           step->Update(0.5f);
           ExpectCardClear(site + " cooking on the " + step->name, order);
