@@ -142,7 +142,7 @@ TEST_F(UncleViewsInTheEngine, ThroughTheHallToTheChairCloseUpAndBackWithTheChair
   EXPECT_EQ(reloaded.FindEntity("candle"), nullptr);
 }
 
-TEST_F(UncleViewsInTheEngine, TheChairCloseUpStaysOpenBesideItAndSkipsByItsButtonNotTheWordBeside) {
+TEST_F(UncleViewsInTheEngine, TheChairCloseUpStaysOpenBesideItAndSkipsByAClickOnTheWordSkip) {
   Click(990, 384);
   RunSwitch();
   ASSERT_EQ(Current(), "hall");
@@ -159,11 +159,7 @@ TEST_F(UncleViewsInTheEngine, TheChairCloseUpStaysOpenBesideItAndSkipsByItsButto
 
   RunFramesUntil([&] { return frame->IsAttached() && frame->GetSkipButton()->IsStateOff(); });
   ASSERT_TRUE(frame->IsAttached());
-  Click(545, 62);  // the word "Skip" on the tab, clear of the button: nothing
-  EXPECT_NE(quest_->FindEntity("chair_pile")->GetValue("fixed"), "true");
-  RunFramesUntil([&] { return frame->GetSkipButton()->IsStateOff(); });
-  const TVec2 face = frame->GetSkipButton()->GetPos() + frame->GetSkipButton()->GetSize() * 0.5f;
-  Click(static_cast<int>(face.x), static_cast<int>(face.y));
+  Click(470, 100);  // the word "Skip" under the button's face, on the same tab
   EXPECT_EQ(quest_->FindEntity("chair_pile")->GetValue("fixed"), "true");
   RunFramesUntil([&] { return !quest_->GetChildView(); });
   EXPECT_EQ(quest_->GetChildView(), nullptr);

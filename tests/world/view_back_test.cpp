@@ -264,23 +264,46 @@ TEST_F(ViewFrameTest, TheSkipButtonIsPressedOnItsFaceAndNotOnItsCaption) {
   EXPECT_EQ(Marker("skip"), "x");
 }
 
-TEST_F(ViewFrameTest, TheShippedSkipButtonStandsAtItsCornerWithFaceAndCaptionOnTheTab) {
+// The frame and skip button files as shipped, in place of the fixture's.
+static void UseShippedSkipButton(anim_test::AssetFolder& assets) {
   const std::filesystem::path shipped = testing_support::SourceDir() / "assets";
   for (const char* file :
        {"effects/view_back.xml", "effects/hint_button_q_skip.xml", "buttons/hint.png", "effects/skip_plate.png"})
-    Assets().Write(std::string("assets/") + file, testing_support::ReadFile(shipped / file));
+    assets.Write(std::string("assets/") + file, testing_support::ReadFile(shipped / file));
+}
+
+// The plate looks like one button: a click on any of its drawn pixels is the button's.
+TEST_F(ViewFrameTest, EveryDrawnPixelOfTheShippedSkipPlateIsPartOfTheButton) {
+  UseShippedSkipButton(Assets());
+  FakeQuest& quest = LoadWithChildren(ChildView("shelf"));
+  CHintButton3& skip = *ViewBack().GetSkipButton();
+  TSafePointer<TTexture*> plate = quest.GetPool()->GetTexture("effects/skip_plate");
+  ASSERT_FALSE(plate.IsNull());
+  const int left = 513 - plate->GetWidth() / 2, top = 62 - plate->GetHeight() / 2;
+  int missed = 0;
+  for (int y = 0; y < plate->GetHeight(); ++y)
+    for (int x = y < 2 ? 2 : 0; x < plate->GetWidth(); ++x)  // (0..1, 0..1) would read as fractions
+      if (plate->IsOpaqueAt(static_cast<float>(x), static_cast<float>(y)) && !skip.HitTest(TPoint(left + x, top + y)) &&
+          ++missed <= 4)
+        ADD_FAILURE() << "a click on the plate at " << left + x << ", " << top + y << " misses the button";
+  EXPECT_EQ(missed, 0);
+}
+
+TEST_F(ViewFrameTest, TheShippedSkipButtonStandsAtItsCornerWithFaceAndCaptionOnTheTab) {
+  UseShippedSkipButton(Assets());
   FakeQuest& quest = LoadWithChildren(ChildView("shelf"));
   CHintButton3& skip = *ViewBack().GetSkipButton();
   EXPECT_EQ(skip.GetPos().x, 430.0f);
   EXPECT_EQ(skip.GetPos().y, 43.0f);
 
-  // The face sits level with its caption, and the plate (centred at 513, 62) is opaque
-  // under the corners of both.
+  // The caption sits under the face, both centred on the button, and the plate (centred
+  // at 513, 62) is opaque under the corners of both.
   CAnimator& button = skip.GetAnimator();
   const TVec2 face = button.GetHandleVector("button.pos");
   ASSERT_NE(ViewBack().GetTextModel(), nullptr);  // the caption is the button's own
   const TVec2 caption = button.GetHandleVector("text.pos");
-  EXPECT_EQ(face.y, caption.y);
+  EXPECT_EQ(face.x, caption.x);
+  EXPECT_LT(face.y, caption.y);
   TSafePointer<TTexture*> plate = quest.GetPool()->GetTexture("effects/skip_plate");
   ASSERT_FALSE(plate.IsNull());
   const float plateLeft = 513.0f - static_cast<float>(plate->GetWidth()) * 0.5f;
@@ -290,7 +313,7 @@ TEST_F(ViewFrameTest, TheShippedSkipButtonStandsAtItsCornerWithFaceAndCaptionOnT
     const char* what;
     TVec2 centre;
     float halfWidth, halfHeight;
-  } boxes[] = {{"face", face, faceHalf, faceHalf}, {"caption", caption, 48.0f, 20.0f}};
+  } boxes[] = {{"face", face, faceHalf, faceHalf}, {"caption", caption, 30.0f, 10.0f}};
   for (const Box& box : boxes) {
     for (float dx : {-box.halfWidth, box.halfWidth})
       for (float dy : {-box.halfHeight, box.halfHeight})
