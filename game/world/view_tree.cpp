@@ -62,20 +62,20 @@ std::string TViewTree::FindApplicable(const std::vector<std::string>& items) {
 
 void TViewTree::Clear() { children_.clear(); }
 
+const std::vector<TEdgeArrowPlace>& EdgeArrowPlaces() {
+  static const std::vector<TEdgeArrowPlace> kPlaces = {{"arrow_left", 180.0f, 75, 310},
+                                                       {"arrow_right", 0.0f, 950, 310},
+                                                       {"arrow_top", 90.0f, 512, 75},
+                                                       {"arrow_down", -90.0f, 512, 550}};
+  return kPlaces;
+}
+
 namespace {
 
 // An arrow at the screen edge named by the arrow type; true when one was shown.
 bool ShowEdgeArrow(CQuestHost& quest, const std::string& direction) {
-  static const struct {
-    const char* direction;
-    float angle;
-    int32_t x, y;
-  } kEdges[] = {{"arrow_left", 180.0f, 75, 310},
-                {"arrow_right", 0.0f, 950, 310},
-                {"arrow_top", 90.0f, 512, 75},
-                {"arrow_down", -90.0f, 512, 550}};
-  for (const auto& edge : kEdges) {
-    if (direction != edge.direction) continue;
+  for (const TEdgeArrowPlace& edge : EdgeArrowPlaces()) {
+    if (direction != edge.type) continue;
     quest.AddEffect(new CViewArrow(quest.GetPool(), edge.angle, edge.x, edge.y));
     return true;
   }

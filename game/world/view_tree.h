@@ -3,6 +3,7 @@
 // tree: each node but the root is named by the "type" of the arrow that leads to it.
 // The quest's hint builds one from the current view to learn which way to point.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,15 @@ class TViewTree {
   std::vector<std::unique_ptr<TViewTree>> children_;
   TViewTree* root_;
 };
+
+// Where the hint's arrow towards another room stands for each way's edge type ("arrow_left"
+// …), and the way it points (degrees).
+struct TEdgeArrowPlace {
+  const char* type;
+  float angle;
+  int32_t x, y;
+};
+const std::vector<TEdgeArrowPlace>& EdgeArrowPlaces();
 
 // The hint's last resort: when no hint arrow is current, an arrow at the screen edge the
 // view tree of the view points to (toward something to pick, else toward a place for

@@ -35,6 +35,7 @@
 #include "game/world/effects/quest_hint_effect.h"
 #include "game/world/effects/view_arrow.h"
 #include "game/world/view_back.h"
+#include "game/world/view_tree.h"
 #include "tests/play/uncle_quest_fixture.h"
 #include "tests/support/game/dialog_readback.h"
 #include "tests/support/game/live_dialogs.h"
@@ -420,14 +421,6 @@ TEST_F(UncleDrawn, NoWaySignOfARoomLiesUnderTheCursorOfThePointerThatCameIn) {
 // room, on every way's edge, the way's arrow changes about as much of the screen around it
 // as a thing's burst put on the same spot (at least four fifths: the sparks fly at random).
 TEST_F(UncleDrawn, TheHintsMarkOnEveryWayShowsAsPlainlyAsItsMarkOnAThing) {
-  static const struct {
-    const char* type;
-    float angle;
-    int32_t x, y;
-  } kEdges[] = {{"arrow_left", 180.0f, 75, 310},
-                {"arrow_right", 0.0f, 950, 310},
-                {"arrow_top", 90.0f, 512, 75},
-                {"arrow_down", -90.0f, 512, 550}};
   // How much of the screen a hint's mark changes around a point: the pixels within 100 of
   // it that differ clearly from the scene without the mark, at the most over its first second.
   const auto markedPixels = [&](CBaseEffect* mark, const TPoint& at) {
@@ -458,7 +451,7 @@ TEST_F(UncleDrawn, TheHintsMarkOnEveryWayShowsAsPlainlyAsItsMarkOnAThing) {
     quest_->SwitchView(view->GetName());
     Settle(2);
     for (CEntity* way : view->Arrows()) {
-      for (const auto& edge : kEdges) {
+      for (const TEdgeArrowPlace& edge : EdgeArrowPlaces()) {
         if (way->GetValue("type") != edge.type) continue;
         SCOPED_TRACE(view->GetName() + ", the way " + way->GetId());
         const TPoint at(edge.x, edge.y);
