@@ -898,6 +898,27 @@ TEST_F(UncleWrongMoves, TheTanksSkipLeavesTheCardsAsPlayingItThroughDoes) {
 // the water while the fish are hungry, then the magnet's card and the water while it
 // waits to hang, then the gold key; the tank's own click handling takes both items, so
 // nothing in it answers them unless the scene says where they go.
+// The tank opened once the book is shelved but before its food box and magnet are taken
+// from the cupboard: the hint does not mark the gold key, which no click can take yet.
+TEST_F(UncleWrongMoves, HintInTheTankBeforeItsItemsAreTakenDoesNotMarkTheKey) {
+  ReachStage(4);
+  quest_->SwitchView("room");
+  Settle();
+  OpenCloseUp("tank");
+  ASSERT_NE(quest_->GetChildView(), nullptr);
+  const TPoint key = CQuestHintEffect(Entity("key_gold")).GetPoint();
+  for (int press = 0; press < 3; ++press) {
+    AskForAHint();
+    for (CBaseEffect* effect : quest_->Effects().Live()) {
+      auto* marker = CastByTag<CQuestHintEffect>(effect);
+      if (!marker || marker->IsFinished()) continue;
+      EXPECT_FALSE(marker->GetPoint() == key) << "the hint marked the gold key";
+      marker->SetFinished();
+    }
+    Settle(2);
+  }
+}
+
 TEST_F(UncleWrongMoves, HintInTheTankMarksTheNextThingToDoAtEveryStage) {
   for (const std::vector<std::string>& order :
        {std::vector<std::string>{"fish_meal", "magnetthread"}, std::vector<std::string>{"magnetthread", "fish_meal"}}) {
