@@ -16,6 +16,8 @@
 #include "anim/models/text_model.h"
 #include "engine/assets/batch.h"
 #include "game/world/container.h"
+#include "game/world/hint_button3.h"
+#include "game/world/puzzles/aquarium.h"
 #include "game/world/rotable_entity.h"
 #include "game/world/view_back.h"
 #include "tests/play/uncle_quest_bot.h"
@@ -36,6 +38,9 @@ const TCloseUp kCloseUps[] = {
 
 constexpr uint32_t kCrossRed = 0xFFE4572E;  // the close cross's disc on the frame's corner
 constexpr int kCrossReach = 14;
+constexpr uint32_t kChocolate = 0xFF5B3A29;  // every outline
+// The skip plate's tab as the frame draws it, its outline included: the button the player sees.
+const TRect kSkipTab(431, 44, 509, 112);
 
 class UncleCloseUps : public UncleInTheEngine {
  protected:
@@ -61,6 +66,31 @@ class UncleCloseUps : public UncleInTheEngine {
     auto* back = CastByTag<CSpriteAnimModel>(look.GetModel("back"));
     return TPoint(static_cast<int>(centre.x + back->GetWidth() * 0.5f - 15.0f),
                   static_cast<int>(centre.y - back->GetHeight() * 0.5f + 30.0f));
+  }
+  // Every textured piece the close-up draws, a container's contents too.
+  static std::vector<CDrawableEntity*> DrawnPieces(CView& view) {
+    std::vector<CDrawableEntity*> pieces;
+    const auto drawn = [](CDrawableEntity* piece) {
+      return piece && piece->IsDrawn() && piece->GetModel() && piece->GetModel()->textured;
+    };
+    for (CBaseEntity* base : view.Entities()) {
+      auto* piece = CastByTag<CDrawableEntity>(base);
+      if (!drawn(piece)) continue;
+      pieces.push_back(piece);
+      if (auto* container = CastByTag<CContainer>(piece))
+        for (CBaseEntity* inner : container->Children())
+          if (auto* child = CastByTag<CDrawableEntity>(inner); drawn(child)) pieces.push_back(child);
+    }
+    return pieces;
+  }
+  // Where a piece's picture lies on the screen (a turnable part about its own point).
+  static TRect ScreenBox(const CView& view, CDrawableEntity& piece) {
+    const TBatchImage& model = *piece.GetModel();
+    auto* turnable = CastByTag<CRotableEntity>(&piece);
+    const TPoint centre = view.ToScreenPoint(turnable ? turnable->GetEntityPartPos() : piece.ModelCentre());
+    const int32_t reach = turnable ? std::max(model.width, model.height) / 2 : 0;
+    const int32_t halfW = turnable ? reach : model.width / 2, halfH = turnable ? reach : model.height / 2;
+    return TRect(centre.x - halfW, centre.y - halfH, centre.x + halfW, centre.y + halfH);
   }
   void SetFrameLevel(const char* handle, float level) {
     if (CFloatHandle* found = AsFloatHandle(quest_->GetViewBack()->GetFrameAnimator().GetHandle(handle)))
@@ -92,6 +122,74 @@ TEST_F(UncleCloseUps, ACloseCrossDrawnOnTheFrameClosesItsCloseUp) {
     Settle();
   }
   EXPECT_GT(crosses, 0) << "no close-up draws its cross";
+}
+
+// The frame's buttons (the skip plate's tab, the close cross where it is drawn)
+// against every piece the close-up draws, the tank's magnet and its thread's reel with
+// the pointer over the skip button; and the skip plate standing clear of the close-up's
+// own picture: no outline of the picture beside its sides, as a thing half under it shows.
+TEST_F(UncleCloseUps, NothingACloseUpDrawsLiesUnderOrAgainstItsButtons) {
+  constexpr int kClear = 4;  // the least gap between a button and a piece
+  for (const TCloseUp& closeUp : kCloseUps) {
+    SCOPED_TRACE(closeUp.view);
+    ASSERT_TRUE(Open(closeUp));
+    CViewBack* frame = quest_->GetViewBack();
+    CView* view = quest_->GetChildView();
+    std::vector<std::pair<std::string, TRect>> buttons;
+    if (frame->IsSkipEnabled()) buttons.emplace_back("skip", kSkipTab);
+    const std::vector<uint32_t> screen = ui_test::ReadBackScreen(std::string("uncle_buttons_") + closeUp.view);
+    const TPoint cross = CrossPlace();
+    int red = 0;
+    for (int y = cross.y - kCrossReach; y <= cross.y + kCrossReach; ++y)
+      for (int x = cross.x - kCrossReach; x <= cross.x + kCrossReach; ++x)
+        red += ui_test::NearColour(ui_test::ScreenPixel(screen, x, y), kCrossRed) ? 1 : 0;
+    if (red >= 40)
+      buttons.emplace_back("cross", TRect(cross.x - kCrossReach, cross.y - kCrossReach, cross.x + kCrossReach,
+                                          cross.y + kCrossReach));
+
+    std::vector<std::pair<std::string, TRect>> pieces;
+    for (CDrawableEntity* piece : DrawnPieces(*view)) pieces.emplace_back(piece->GetId(), ScreenBox(*view, *piece));
+    if (auto* tank = dynamic_cast<CAquarium*>(view)) {
+      // The magnet hung, then the pointer over the skip button: the reel follows it.
+      auto* hung = new CEntity("magnetthread", TBatchImage(nullptr, "", 0, 0, 4, 4), tank);
+      hung->SetState(kEntityInHand);
+      quest_->TakeIntoHand(hung);
+      const TPoint water = tank->ToScreenPoint(TPoint(400, 300));
+      Click(water.x, water.y);
+      ASSERT_TRUE(tank->IsInited());
+      for (const auto& [name, box] : buttons) {
+        Send(TInputEvent::MouseMove, (box.left + box.right) / 2, box.bottom + 30);
+        Settle(60);
+        // The reel is dragged about, its picture record left where it was loaded.
+        CEntity& reel = *tank->GetThread();
+        const TPoint corner = tank->ToScreenPoint(reel.GetPosition());
+        pieces.emplace_back("the thread's reel under the " + name,
+                            TRect(corner.x, corner.y, corner.x + reel.GetModel()->width,
+                                  corner.y + reel.GetModel()->height));
+        pieces.emplace_back("the magnet under the " + name, ScreenBox(*tank, *tank->GetMagnet()));
+      }
+    }
+    for (const auto& [button, box] : buttons)
+      for (const auto& [piece, at] : pieces)
+        EXPECT_TRUE(at.right + kClear <= box.left || box.right + kClear <= at.left || at.bottom + kClear <= box.top ||
+                    box.bottom + kClear <= at.top)
+            << "'" << piece << "' (" << at.left << ", " << at.top << ")-(" << at.right << ", " << at.bottom
+            << ") lies under or against the " << button << " button (" << box.left << ", " << box.top << ")-("
+            << box.right << ", " << box.bottom << ")";
+
+    if (frame->IsSkipEnabled()) {
+      // An outline within 6 px beside the tab's sides.
+      int beside = 0;
+      for (int y = kSkipTab.top + 6; y <= kSkipTab.bottom - 6; ++y)
+        for (int x : {kSkipTab.left - 6, kSkipTab.left - 5, kSkipTab.left - 4, kSkipTab.left - 3, kSkipTab.left - 2,
+                      kSkipTab.left - 1, kSkipTab.right, kSkipTab.right + 1, kSkipTab.right + 2, kSkipTab.right + 3,
+                      kSkipTab.right + 4, kSkipTab.right + 5})
+          beside += ui_test::NearColour(ui_test::ScreenPixel(screen, x, y), kChocolate) ? 1 : 0;
+      EXPECT_EQ(beside, 0) << "an outline of the close-up's picture runs on beside the skip plate";
+    }
+    frame->Close();
+    Settle();
+  }
 }
 
 // The frame's words, read from the screen with and without them, against every piece the
