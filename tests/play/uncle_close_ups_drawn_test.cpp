@@ -144,8 +144,8 @@ TEST_F(UncleCloseUps, NothingACloseUpDrawsLiesUnderOrAgainstItsButtons) {
       for (int x = cross.x - kCrossReach; x <= cross.x + kCrossReach; ++x)
         red += ui_test::NearColour(ui_test::ScreenPixel(screen, x, y), kCrossRed) ? 1 : 0;
     if (red >= 40)
-      buttons.emplace_back("cross", TRect(cross.x - kCrossReach, cross.y - kCrossReach, cross.x + kCrossReach,
-                                          cross.y + kCrossReach));
+      buttons.emplace_back(
+          "cross", TRect(cross.x - kCrossReach, cross.y - kCrossReach, cross.x + kCrossReach, cross.y + kCrossReach));
 
     std::vector<std::pair<std::string, TRect>> pieces;
     for (CDrawableEntity* piece : DrawnPieces(*view)) pieces.emplace_back(piece->GetId(), ScreenBox(*view, *piece));
@@ -163,9 +163,9 @@ TEST_F(UncleCloseUps, NothingACloseUpDrawsLiesUnderOrAgainstItsButtons) {
         // The reel is dragged about, its picture record left where it was loaded.
         CEntity& reel = *tank->GetThread();
         const TPoint corner = tank->ToScreenPoint(reel.GetPosition());
-        pieces.emplace_back("the thread's reel under the " + name,
-                            TRect(corner.x, corner.y, corner.x + reel.GetModel()->width,
-                                  corner.y + reel.GetModel()->height));
+        pieces.emplace_back(
+            "the thread's reel under the " + name,
+            TRect(corner.x, corner.y, corner.x + reel.GetModel()->width, corner.y + reel.GetModel()->height));
         pieces.emplace_back("the magnet under the " + name, ScreenBox(*tank, *tank->GetMagnet()));
       }
     }
@@ -211,18 +211,7 @@ TEST_F(UncleCloseUps, TheFramesWordsLieClearOfEveryPieceAtEveryStartAngle) {
     for (const char* caption : {"text_LBC.trans", "text_RBC.trans"}) SetFrameLevel(caption, 1.0f);
 
     CView* view = quest_->GetChildView();
-    std::vector<CDrawableEntity*> pieces;
-    for (CBaseEntity* base : view->Entities()) {
-      auto* piece = CastByTag<CDrawableEntity>(base);
-      if (!piece || !piece->IsDrawn() || !piece->GetModel() || !piece->GetModel()->textured) continue;
-      pieces.push_back(piece);
-      if (auto* container = CastByTag<CContainer>(piece))
-        for (CBaseEntity* inner : container->Children())
-          if (auto* child = CastByTag<CDrawableEntity>(inner);
-              child && child->IsDrawn() && child->GetModel() && child->GetModel()->textured)
-            pieces.push_back(child);
-    }
-    for (CDrawableEntity* piece : pieces) {
+    for (CDrawableEntity* piece : DrawnPieces(*view)) {
       const TBatchImage& model = *piece->GetModel();
       // A turnable part is drawn about its own point; its picture record keeps its place.
       auto* turnable = CastByTag<CRotableEntity>(piece);
