@@ -1,7 +1,8 @@
 // The pictures of the uncle's house that move about the scenes (what the player carries,
 // what a card shows, the magnet and what it lifts): each shows its whole drawing. A
 // drawing that runs past its picture's box is cut there by a straight edge, as the
-// silver key's ring was cut flat where it lay in the sand.
+// silver key's ring was cut flat where it lay in the sand. And a part the player turns
+// keeps its shadow close all round.
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,51 @@ TEST(UnclePictures, EveryPictureTheScenesMoveShowsItsWholeDrawingInsideItsBox) {
     ++checked;
   }
   EXPECT_GT(checked, 10) << "the walk found too few pictures";
+}
+
+// A part the player turns is drawn turned whole, its shadow with it: a shadow cast to one
+// side falls on the other once the part is turned over, its square end standing out past
+// the part's rounded edge. Kept within a few pixels all round, it looks the same whichever
+// way the part lies. Every half-seen pixel (the shadow) must lie that near the part's ink.
+TEST(UnclePictures, EveryPartThePlayerTurnsKeepsItsShadowCloseAllRound) {
+  constexpr int kReach = 6;
+  const std::string quest =
+      testing_support::ReadFile(testing_support::SourceDir() / "assets" / "quests" / "quest_uncle" / "uncle.xml");
+  std::vector<std::string> turned;
+  const std::regex rotable(R"re(<ROTABLE id="([^"]+)")re");
+  for (std::sregex_iterator it(quest.begin(), quest.end(), rotable), end; it != end; ++it) turned.push_back((*it)[1]);
+  ASSERT_FALSE(turned.empty());
+  std::map<std::string, TImage> pages;
+  int checked = 0;
+  for (const TAtlasItem& item : ItemsOfTheUnclesAtlases()) {
+    bool isPart = false;
+    for (const std::string& id : turned) isPart = isPart || item.id == id || item.id == id + "#1";
+    if (!isPart) continue;
+    SCOPED_TRACE(item.view + "." + item.id);
+    TImage& page = pages[item.page];
+    if (page.rgba.empty()) ASSERT_TRUE(DecodeImageFile(item.page, &page)) << item.page;
+    const auto alpha = [&](int x, int y) { return page.rgba[(static_cast<size_t>(y) * page.width + x) * 4 + 3]; };
+    int far = 0, farthestX = 0, farthestY = 0;
+    for (int y = item.top; y < item.bottom; ++y)
+      for (int x = item.left; x < item.right; ++x) {
+        if (alpha(x, y) < 24 || alpha(x, y) >= 230) continue;
+        bool near = false;
+        for (int dy = -kReach; dy <= kReach && !near; ++dy)
+          for (int dx = -kReach; dx <= kReach && !near; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            near = nx >= item.left && nx < item.right && ny >= item.top && ny < item.bottom && dx * dx + dy * dy <= kReach * kReach &&
+                   alpha(nx, ny) >= 230;
+          }
+        if (!near && ++far == 1) {
+          farthestX = x - item.left;
+          farthestY = y - item.top;
+        }
+      }
+    EXPECT_EQ(far, 0) << far << " pixels of '" << item.id << "''s shadow lie over " << kReach
+                      << " px from the part, the first at (" << farthestX << ", " << farthestY << ")";
+    ++checked;
+  }
+  EXPECT_GE(checked, 2) << "the walk found too few turned parts";
 }
 
 }  // namespace
