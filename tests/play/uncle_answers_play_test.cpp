@@ -27,6 +27,7 @@
 #include "tests/play/uncle_quest_bot.h"
 #include "tests/play/uncle_quest_fixture.h"
 #include "tests/support/game/live_dialogs.h"
+#include "tests/ui/screen_snapshot.h"
 #include "ui/cursors.h"
 
 namespace uncle_test {
@@ -334,6 +335,35 @@ TEST_F(UncleAnswers, TheSprigTakenFromItsCardLeavesNoTrapWhenTheCardMovesOn) {
   RunEngineFrame();
   ASSERT_NE(quest_->GetCurrentView(), nullptr);
   EXPECT_EQ(quest_->GetCurrentView()->GetName(), "hall") << "the room cannot be left";
+}
+
+// The uncle says the new sprig goes on the tray after the mug: once the apple and the leaf
+// have made it, the room shows it there.
+TEST_F(UncleAnswers, TheSprigMadeFromTheAppleAndTheLeafStandsOnTheTray) {
+  constexpr uint32_t kLeaf = 0xFF76B041;
+  const auto greenOnTheTray = [&](const char* file) {
+    CEntity* tray = Entity("tray");
+    if (!tray || !tray->GetModel()) return -1;
+    const TBatchImage& at = *tray->GetModel();
+    const std::vector<uint32_t> screen = ui_test::ReadBackScreen(file);
+    int green = 0;
+    for (int y = at.y - 60; y < at.y + at.height; ++y)
+      for (int x = at.x; x < at.x + at.width; ++x)
+        green += ui_test::NearColour(ui_test::ScreenPixel(screen, x, y), kLeaf) ? 1 : 0;
+    return green;
+  };
+  ReachStage(2);
+  quest_->SetValue("tray", "full", "true");
+  Send(TInputEvent::MouseMove, 500, 300);
+  Settle();
+  const int before = greenOnTheTray("uncle_tray_before_sprig");
+  Click(394, 576);  // the apple
+  Click(346, 616);  // the leaf
+  RunFramesUntil([&] { return quest_->GetTaskNumber() == 3; });
+  ASSERT_EQ(quest_->GetValue("tray", "sprig"), "true");
+  Send(TInputEvent::MouseMove, 500, 300);
+  Settle();
+  EXPECT_GE(greenOnTheTray("uncle_tray_sprig") - before, 60) << "no sprig shows on the tray";
 }
 
 TEST_F(UncleAnswers, TheBookTakenBeforeItsCardComesGoesToItsCardOnceItCame) {
