@@ -124,7 +124,7 @@ TEST(UnclePictures, EveryPartThePlayerTurnsKeepsItsShadowCloseAllRound) {
     TImage& page = pages[item.page];
     if (page.rgba.empty()) ASSERT_TRUE(DecodeImageFile(item.page, &page)) << item.page;
     const auto alpha = [&](int x, int y) { return page.rgba[(static_cast<size_t>(y) * page.width + x) * 4 + 3]; };
-    int far = 0, farthestX = 0, farthestY = 0;
+    int far = 0, firstX = 0, firstY = 0;
     for (int y = item.top; y < item.bottom; ++y)
       for (int x = item.left; x < item.right; ++x) {
         if (alpha(x, y) < 24 || alpha(x, y) >= 230) continue;
@@ -132,16 +132,16 @@ TEST(UnclePictures, EveryPartThePlayerTurnsKeepsItsShadowCloseAllRound) {
         for (int dy = -kReach; dy <= kReach && !near; ++dy)
           for (int dx = -kReach; dx <= kReach && !near; ++dx) {
             const int nx = x + dx, ny = y + dy;
-            near = nx >= item.left && nx < item.right && ny >= item.top && ny < item.bottom && dx * dx + dy * dy <= kReach * kReach &&
-                   alpha(nx, ny) >= 230;
+            near = nx >= item.left && nx < item.right && ny >= item.top && ny < item.bottom &&
+                   dx * dx + dy * dy <= kReach * kReach && alpha(nx, ny) >= 230;
           }
         if (!near && ++far == 1) {
-          farthestX = x - item.left;
-          farthestY = y - item.top;
+          firstX = x - item.left;
+          firstY = y - item.top;
         }
       }
     EXPECT_EQ(far, 0) << far << " pixels of '" << item.id << "''s shadow lie over " << kReach
-                      << " px from the part, the first at (" << farthestX << ", " << farthestY << ")";
+                      << " px from the part, the first at (" << firstX << ", " << firstY << ")";
     ++checked;
   }
   EXPECT_GE(checked, 2) << "the walk found too few turned parts";
