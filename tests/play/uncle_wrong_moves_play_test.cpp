@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,22 @@ class UncleWrongMoves : public UncleInTheEngine {
       RunFramesUntil([&] { return Entity(id)->GetLocation() == kEntityInPanel; });
       ASSERT_EQ(Entity(id)->GetLocation(), kEntityInPanel) << id;
     }
+  }
+  // The item taken up where it lies and sent to its card, as a right click sends it.
+  void PutOnItsCard(const std::string& id) {
+    CEntity* item = Entity(id);
+    ASSERT_NE(item, nullptr) << id;
+    item->SetDraw(true);
+    item->TakeToHand();
+    RightClick();
+    RunFramesUntil([&] { return item->GetLocation() == kEntityInPanel; });
+    ASSERT_EQ(item->GetLocation(), kEntityInPanel) << id;
+  }
+  // The safe open on its code, the crank lying in it.
+  void OpenTheSafe() {
+    quest_->SetValue("screen", "unlocked", "true");
+    quest_->SetValue("screen", "opened", "true");
+    Entity("ruchka")->SetDraw(true);
   }
   void RightClick() {
     Send(TInputEvent::RightDown, 600, 300);
@@ -404,9 +422,18 @@ TEST_F(UncleWrongMoves, AClickOnTheChairsLegsGetsTheUnclesWordOnWhatGoesOnThem) 
 // safe the uncle sends the player there; once the safe is open he says where the crank goes.
 TEST_F(UncleWrongMoves, TheMachinesButtonWithoutItsCrankNamesWhatIsStillToDo) {
   ReachStage(4);
-  for (const bool safeOpen : {false, true}) {
-    SCOPED_TRACE(safeOpen ? "the safe open" : "the safe shut");
-    quest_->SetValue("screen", "opened", safeOpen ? "true" : "false");
+  const struct {
+    const char* stage;
+    std::function<void()> reach;
+    const char* line;
+  } cases[] = {
+      {"the safe shut", [] {}, "uncle_talk_crank"},
+      {"the safe open, its crank in it", [this] { OpenTheSafe(); }, "uncle_talk_crank_in_safe"},
+      {"the crank on its card", [this] { PutOnItsCard("ruchka"); }, "uncle_talk_crank_hub"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stage);
+    ASSERT_NO_FATAL_FAILURE(c.reach());
     quest_->SwitchView("hall");
     Settle();
     OpenCloseUp("machine");
@@ -414,7 +441,7 @@ TEST_F(UncleWrongMoves, TheMachinesButtonWithoutItsCrankNamesWhatIsStillToDo) {
     const TPoint button = On("start_btn");
     Click(button.x, button.y);
     Settle(2);
-    EXPECT_TRUE(Says(safeOpen ? "uncle_talk_crank_hub" : "uncle_talk_crank"));
+    EXPECT_TRUE(Says(c.line));
     quest_->CloseView("mechanizm");
     RunFramesUntil([&] { return quest_->GetChildView() == nullptr; });
   }
@@ -916,6 +943,79 @@ TEST_F(UncleWrongMoves, HintInTheTankBeforeItsItemsAreTakenDoesNotMarkTheKey) {
       marker->SetFinished();
     }
     Settle(2);
+  }
+}
+
+// Hint in every close-up, at every stage it opens: it marks the thing the close-up's next
+// step uses, and where that step lies outside the close-up it marks the way out, the cross
+// on the frame's corner (a hint that marked nothing there read as a hint that does nothing).
+TEST_F(UncleWrongMoves, HintInEveryCloseUpMarksItsNextStepOrTheWayOut) {
+  const std::string kWayOut = "the way out";
+  const struct {
+    const char* stage;
+    std::function<void()> reach;
+    const char* room;
+    const char* opener;
+    std::set<std::string> marked;  // what the hint may mark; kWayOut for the cross
+  } cases[] = {
+      {"the mug due", [] {}, "hall", "machine", {kWayOut}},
+      {"the mug due", [] {}, "room", "tank", {kWayOut}},
+      {"the mug due", [] {}, "hall", "chair_pile", {"seat", "backrest"}},
+      {"the tank's items in the cupboard", [this] { ReachStage(4); }, "hall", "machine", {kWayOut}},
+      {"the tank's items in the cupboard", [this] { ReachStage(4); }, "room", "tank", {kWayOut}},
+      {"the magnet on its card, the food box in the cupboard",
+       [this] {
+         ReachStage(4);
+         PutOnItsCard("magnetthread");
+       },
+       "room", "tank", {kWayOut}},
+      {"the safe open, its crank in it",
+       [this] {
+         ReachStage(4);
+         OpenTheSafe();
+       },
+       "hall", "machine", {kWayOut}},
+      {"the crank on its card",
+       [this] {
+         ReachStage(4);
+         OpenTheSafe();
+         PutOnItsCard("ruchka");
+       },
+       "hall", "machine", {"crank_hub"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.opener) + ", " + c.stage);
+    c.reach();
+    quest_->SwitchView(c.room);
+    Settle();
+    OpenCloseUp(c.opener);
+    ASSERT_NE(quest_->GetChildView(), nullptr);
+    const TVec2 centre = quest_->GetViewBack()->GetFrameAnimator().GetHandleVector("pos.h");
+    auto* border = CastByTag<CSpriteAnimModel>(quest_->GetViewBack()->GetFrameAnimator().GetModel("back"));
+    ASSERT_NE(border, nullptr);
+    // The cross on the border's top-right corner, as the frame's picture draws it.
+    const TVec2 cross(centre.x + border->GetWidth() * 0.5f - 15.0f, centre.y - border->GetHeight() * 0.5f + 30.0f);
+    for (int press = 0; press < 3; ++press) {
+      AskForAHint();
+      std::set<std::string> seen;
+      for (CBaseEffect* effect : quest_->Effects().Live()) {
+        auto* marker = CastByTag<CQuestHintEffect>(effect);
+        if (!marker || marker->IsFinished()) continue;
+        const TPoint p = marker->GetPoint();
+        marker->SetFinished();
+        if (p.y >= kQuestPanelTop) continue;  // the card of the item to use
+        std::string what = std::to_string(p.x) + ", " + std::to_string(p.y);
+        if (std::abs(p.x - cross.x) <= 12.0f && std::abs(p.y - cross.y) <= 12.0f) what = kWayOut;
+        for (const std::string& id : c.marked)
+          if (id != kWayOut && Entity(id) && CQuestHintEffect(Entity(id)).GetPoint() == p) what = id;
+        seen.insert(what);
+        EXPECT_TRUE(c.marked.count(what)) << "the hint marked " << what;
+      }
+      EXPECT_FALSE(seen.empty()) << "the hint marked nothing";
+      Settle(2);
+    }
+    TearDown();  // the quest again, from its start
+    SetUp();
   }
 }
 
