@@ -325,13 +325,14 @@ TNextAction UncleQuestBot::NextAction(CQuest& quest) {
   if (flag("screen", "opened"))
     return lies("ruchka") ? TNextAction{"safe", {"ruchka"}} : TNextAction{"hall", {"machine", "crank_hub", "ruchka"}};
   if (flag("screen", "unlocked")) {
-    // The year on the room's picture, one digit after another; a wrong start is cleared first.
+    // The year on the room's picture, where the hint points, then typed one digit after
+    // another; a wrong start is cleared first.
     std::string typed = quest.GetValue("screen", "code");
     if (typed == " ") typed.clear();
     const std::string code = "1907";
     if (typed.size() < code.size() && code.compare(0, typed.size(), typed) == 0)
-      return {"safe", {std::string("d") + code[typed.size()]}};
-    return {"safe", {"dc"}};
+      return {"room", {"painting_year", std::string("d") + code[typed.size()]}};
+    return {"room", {"painting_year", "dc"}};
   }
   if (!lies("key_gold")) return {"safe", {"safe_lock", "key_gold"}};
   if (lies("fish_meal") || lies("magnetthread")) return {"hall", {"fish_meal", "magnetthread"}};
