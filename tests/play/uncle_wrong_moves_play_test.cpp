@@ -1119,8 +1119,9 @@ TEST_F(UncleWrongMoves, HintAtTheSafesCodeMarksNoKeyButThePictureWithTheYear) {
 }
 
 // Hint in every close-up, at every stage it opens: it marks the thing the close-up's next
-// step uses, and where that step lies outside the close-up it marks the way out, the cross
-// on the frame's corner (a hint that marked nothing there read as a hint that does nothing).
+// step uses, and where that step lies outside the close-up it marks the way out, by the
+// cross on the frame's corner (a hint that marked nothing there read as a hint that does
+// nothing).
 TEST_F(UncleWrongMoves, HintInEveryCloseUpMarksItsNextStepOrTheWayOut) {
   const std::string kWayOut = "the way out";
   const struct {
@@ -1177,7 +1178,9 @@ TEST_F(UncleWrongMoves, HintInEveryCloseUpMarksItsNextStepOrTheWayOut) {
         marker->SetFinished();
         if (p.y >= kQuestPanelTop) continue;  // the card of the item to use
         std::string what = std::to_string(p.x) + ", " + std::to_string(p.y);
-        if (std::abs(p.x - cross.x) <= 12.0f && std::abs(p.y - cross.y) <= 12.0f) what = kWayOut;
+        // The close-up's own corner under the cross (a spot beside the close-up would be
+        // a click place outside its view).
+        if (std::abs(p.x - cross.x) <= 32.0f && std::abs(p.y - cross.y) <= 32.0f) what = kWayOut;
         for (const std::string& id : c.marked)
           if (id != kWayOut && Entity(id) && CQuestHintEffect(Entity(id)).GetPoint() == p) what = id;
         seen.insert(what);
