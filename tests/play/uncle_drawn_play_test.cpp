@@ -36,6 +36,7 @@
 #include "game/world/effects/view_arrow.h"
 #include "game/world/view_back.h"
 #include "game/world/view_tree.h"
+#include "platform/runtime/frame_step.h"
 #include "tests/play/uncle_quest_fixture.h"
 #include "tests/support/game/dialog_readback.h"
 #include "tests/support/game/live_dialogs.h"
@@ -495,6 +496,52 @@ TEST_F(UncleDrawn, EveryLineTheUncleSaysFitsInAFewLines) {
     EXPECT_LE(bubble->Style().measuredHeight, most)
         << "'" << line << "' takes more than " << kMostLines << " lines: " << Localize(line);
   }
+}
+
+// Every line the uncle says stays up long enough to read it: a second and a half to notice
+// the bubble, then 15 characters a second. Every line goes through the quest's one place
+// that sets its time (its Say); the cellar's switch line is also said by a real click.
+TEST_F(UncleDrawn, EveryLineTheUncleSaysStaysUpLongEnoughToRead) {
+  constexpr int kStepMs = 40;
+  SetFixedFrameStepMs(kStepMs);
+  std::ifstream file(testing_support::SourceDir() / "assets/quests/quest_uncle/uncle.xml");
+  const std::string quest((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::regex talk("QuestTalk\\(");
+  EXPECT_EQ(std::distance(std::sregex_iterator(quest.begin(), quest.end(), talk), std::sregex_iterator()), 1)
+      << "a line said around the one place that sets its time";
+  const auto readingMs = [](const std::string& line) {
+    return 1500 + static_cast<int>(Localize(line).size()) * 1000 / 15;
+  };
+  // Stays up until the reading time has passed.
+  const auto staysUp = [&](const std::string& line) {
+    const int ms = readingMs(line);
+    for (int passed = kStepMs; passed < ms; passed += kStepMs) {
+      RunEngineFrame();
+      if (!Says(line)) return passed;
+    }
+    return ms;
+  };
+  std::set<std::string> lines;
+  const std::regex named("uncle_talk_[a-z_!]+");
+  for (auto it = std::sregex_iterator(quest.begin(), quest.end(), named); it != std::sregex_iterator(); ++it)
+    lines.insert(it->str());
+  for (const std::string& line : lines) {
+    quest_->RunGlobal("Say", line, "");
+    EXPECT_EQ(staysUp(line), readingMs(line)) << "'" << line << "' gone before it is read: " << Localize(line);
+  }
+
+  quest_->SwitchView("dark");
+  Settle(2);
+  CEntity* lever = Entity("switch");
+  ASSERT_NE(lever, nullptr);
+  const TPoint at = quest_->GetCurrentView()->ToScreenPoint(lever->ModelCentre());
+  Send(TInputEvent::MouseMove, at.x, at.y);
+  Settle();
+  Click(at.x, at.y);
+  RunEngineFrame();
+  ASSERT_TRUE(Says("uncle_talk_dark_done"));
+  EXPECT_EQ(staysUp("uncle_talk_dark_done"), readingMs("uncle_talk_dark_done")) << "the cellar's switch line";
+  SetFixedFrameStepMs(-1);
 }
 
 // The cellar's switch turned on shows it: lever down and its lamp lit, another picture

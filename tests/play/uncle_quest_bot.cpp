@@ -143,7 +143,15 @@ std::string BaseView(const std::string& view) {
 
 // A close-up whose frame closes on a click beside it: its cross is drawn on the frame
 // (the chair's, a pastime left by Skip or by mending it, shows none).
-bool ClosesOnAClickBeside(const std::string& view) { return view == kTank || view == "mechanizm"; }
+// Whether the thing the stage's next action uses lies in this view (a close-up's next step
+// may lie elsewhere: the hint then marks the way out).
+bool NextStepIn(CQuest& quest, CView& view) {
+  for (const std::string& id : UncleQuestBot::NextAction(quest).uses) {
+    CEntity* used = Find(quest, id);
+    if (used && used->GetView() == &view && used->GetLocation() == kEntityInView) return true;
+  }
+  return false;
+}
 
 // The chair is a pastime: once its close-up is open, its parts are what it asks for.
 bool PastimesOwnPart(const std::string& view, const std::string& id) {
@@ -317,13 +325,14 @@ TNextAction UncleQuestBot::NextAction(CQuest& quest) {
   if (flag("screen", "opened"))
     return lies("ruchka") ? TNextAction{"safe", {"ruchka"}} : TNextAction{"hall", {"machine", "crank_hub", "ruchka"}};
   if (flag("screen", "unlocked")) {
-    // The year on the room's picture, one digit after another; a wrong start is cleared first.
+    // The year on the room's picture, where the hint points, then typed one digit after
+    // another; a wrong start is cleared first.
     std::string typed = quest.GetValue("screen", "code");
     if (typed == " ") typed.clear();
     const std::string code = "1907";
     if (typed.size() < code.size() && code.compare(0, typed.size(), typed) == 0)
-      return {"safe", {std::string("d") + code[typed.size()]}};
-    return {"safe", {"dc"}};
+      return {"room", {"painting_year", std::string("d") + code[typed.size()]}};
+    return {"room", {"painting_year", "dc"}};
   }
   if (!lies("key_gold")) return {"safe", {"safe_lock", "key_gold"}};
   if (lies("fish_meal") || lies("magnetthread")) return {"hall", {"fish_meal", "magnetthread"}};
@@ -344,7 +353,8 @@ void UncleQuestBot::CheckHint(CQuest& quest) {
     bool used = false;
     for (CEntity* entity : marked) {
       ids.insert(entity->GetId());
-      used = used || next.uses.count(entity->GetId()) || PastimesOwnPart(searched->GetName(), entity->GetId());
+      used = used || next.uses.count(entity->GetId()) || PastimesOwnPart(searched->GetName(), entity->GetId()) ||
+             (entity->GetValue("way_out") == "true" && !NextStepIn(quest, *searched));
     }
     if (!used)
       result_.faults.push_back(stage + ": the hint marked '" + (ids.empty() ? "nothing" : Listed(ids)) +
@@ -560,16 +570,9 @@ void UncleQuestBot::PressHint(CQuest& quest) {
     bool shown = CViewArrow::Current() != nullptr;
     for (CBaseEffect* effect : quest.Effects().Live()) shown = shown || CastByTag<CQuestHintEffect>(effect);
     // With an item in the hand the hint marks a place only where something here takes it;
-    // in a close-up whose next step lies elsewhere it may mark nothing, its cross showing
-    // the way out.
+    // in a close-up whose next step lies elsewhere it marks the way out.
     CView* closeUp = quest.GetChildView();
-    bool nextStepHere = false;
-    for (const std::string& id : NextAction(quest).uses) {
-      CEntity* used = Find(quest, id);
-      nextStepHere = nextStepHere || (used && used->GetView() == closeUp && used->GetLocation() == kEntityInView);
-    }
-    const bool wayOutShown = closeUp && !nextStepHere && ClosesOnAClickBeside(closeUp->GetName());
-    if (!held && !shown && !wayOutShown)
+    if (!held && !shown)
       result_.faults.push_back("stage " + StageName(quest.GetTaskNumber()) + ": the hint showed nothing" +
                                (closeUp ? " in '" + closeUp->GetName() + "'" : std::string()));
     if (shown) CheckHint(quest);

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,16 +28,22 @@
 #include "game/world/arrow.h"
 #include "game/world/effects/character_effect.h"
 #include "game/world/effects/quest_hint_effect.h"
+#include "game/world/effects/view_arrow.h"
 #include "game/world/hint_button3.h"
 #include "game/world/puzzles/aquarium.h"
 #include "game/world/view.h"
 #include "game/world/view_back.h"
+#include "game/screens/dialogs/complete_window.h"
+#include "platform/runtime/frame_step.h"
+#include "tests/support/game/live_dialogs.h"
 #include "tests/play/uncle_quest_bot.h"
 #include "tests/play/uncle_quest_fixture.h"
 #include "tests/ui/screen_snapshot.h"
 
 namespace uncle_test {
 namespace {
+
+using live_dialogs::LiveDialog;
 
 class UncleWrongMoves : public UncleInTheEngine {
  protected:
@@ -160,6 +168,22 @@ class UncleWrongMoves : public UncleInTheEngine {
       RunFramesUntil([&] { return Entity(id)->GetLocation() == kEntityInPanel; });
       ASSERT_EQ(Entity(id)->GetLocation(), kEntityInPanel) << id;
     }
+  }
+  // The item taken up where it lies and sent to its card, as a right click sends it.
+  void PutOnItsCard(const std::string& id) {
+    CEntity* item = Entity(id);
+    ASSERT_NE(item, nullptr) << id;
+    item->SetDraw(true);
+    item->TakeToHand();
+    RightClick();
+    RunFramesUntil([&] { return item->GetLocation() == kEntityInPanel; });
+    ASSERT_EQ(item->GetLocation(), kEntityInPanel) << id;
+  }
+  // The safe open on its code, the crank lying in it.
+  void OpenTheSafe() {
+    quest_->SetValue("screen", "unlocked", "true");
+    quest_->SetValue("screen", "opened", "true");
+    Entity("ruchka")->SetDraw(true);
   }
   void RightClick() {
     Send(TInputEvent::RightDown, 600, 300);
@@ -404,9 +428,18 @@ TEST_F(UncleWrongMoves, AClickOnTheChairsLegsGetsTheUnclesWordOnWhatGoesOnThem) 
 // safe the uncle sends the player there; once the safe is open he says where the crank goes.
 TEST_F(UncleWrongMoves, TheMachinesButtonWithoutItsCrankNamesWhatIsStillToDo) {
   ReachStage(4);
-  for (const bool safeOpen : {false, true}) {
-    SCOPED_TRACE(safeOpen ? "the safe open" : "the safe shut");
-    quest_->SetValue("screen", "opened", safeOpen ? "true" : "false");
+  const struct {
+    const char* stage;
+    std::function<void()> reach;
+    const char* line;
+  } cases[] = {
+      {"the safe shut", [] {}, "uncle_talk_crank"},
+      {"the safe open, its crank in it", [this] { OpenTheSafe(); }, "uncle_talk_crank_in_safe"},
+      {"the crank on its card", [this] { PutOnItsCard("ruchka"); }, "uncle_talk_crank_hub"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stage);
+    ASSERT_NO_FATAL_FAILURE(c.reach());
     quest_->SwitchView("hall");
     Settle();
     OpenCloseUp("machine");
@@ -414,7 +447,7 @@ TEST_F(UncleWrongMoves, TheMachinesButtonWithoutItsCrankNamesWhatIsStillToDo) {
     const TPoint button = On("start_btn");
     Click(button.x, button.y);
     Settle(2);
-    EXPECT_TRUE(Says(safeOpen ? "uncle_talk_crank_hub" : "uncle_talk_crank"));
+    EXPECT_TRUE(Says(c.line));
     quest_->CloseView("mechanizm");
     RunFramesUntil([&] { return quest_->GetChildView() == nullptr; });
   }
@@ -632,6 +665,97 @@ TEST_F(UncleWrongMoves, EveryRoomEnteredFirstAndEveryChoreDoneGetsTheUnclesWord)
   EXPECT_EQ(key->GetLocation(), kEntityInView) << "the skip handed out the key before its card";
   EXPECT_NE(Entity("fish_meal"), nullptr) << "the skip used up the food box before its card";
   RunFramesUntil([&] { return quest_->GetChildView() == nullptr; });
+
+  // Every thing the task list asks for, done as a player does it, gets his word within two
+  // seconds: the cards' items taken or used, each stage ended, and the quest's end before
+  // its window.
+  const auto clickOn = [&](const char* id) {
+    const TPoint at = On(id);
+    Send(TInputEvent::MouseMove, at.x, at.y);
+    Settle(2);
+    Click(at.x, at.y);
+  };
+  const auto clickItsPlace = [&](const char* id) {
+    const TPoint at = Entity(id)->GetView()->ToScreenPoint(Entity(id)->ModelCentre());
+    Send(TInputEvent::MouseMove, at.x, at.y);
+    Settle(2);
+    Click(at.x, at.y);
+  };
+  const auto openCloseUp = [&](const char* room, const char* opener) {
+    quest_->SwitchView(room);
+    RunFramesWhileSwitching();
+    Settle();
+    hush();
+    OpenCloseUp(opener);
+    hush();
+  };
+  const struct {
+    const char* chore;
+    std::function<void()> reach;  // where the player stands before it, untimed
+    std::function<void()> act;
+  } chores[] = {
+      {"the mug on the tray", [&] { quest_->SwitchView("room"); RunFramesWhileSwitching(); Entity("cup")->TakeToHand(); },
+       [&] { clickOn("tray"); }},
+      {"the apple taken", [] {}, [&] { clickOn("apple"); }},
+      {"the leaf taken", [] {}, [&] { clickOn("leaf"); }},
+      {"the magnet taken",
+       [&] {
+         RunFramesUntil([&] { return quest_->GetTaskNumber() == 3; });
+         quest_->RunGlobal("OnBookShelved", "", "");  // its own word is tested with the cupboard
+         quest_->SwitchView("hall");
+         RunFramesWhileSwitching();
+         quest_->SetValue("cupboard", "opened", "true");
+       },
+       [&] { clickOn("magnetthread"); }},
+      {"the food box taken", [] {}, [&] { clickOn("fish_meal"); }},
+      {"the gold key fished", [&] { openCloseUp("room", "tank"); }, [&] { ClickTheSkip(); }},
+      {"the gold key in the lock",
+       [&] {
+         RunFramesUntil([&] { return quest_->GetChildView() == nullptr; });
+         quest_->SwitchView("safe");
+         RunFramesWhileSwitching();
+         hush();
+         Entity("key_gold")->TakeToHand();
+       },
+       [&] { clickItsPlace("safe_lock"); }},
+      {"the code typed",
+       [&] {
+         for (const char* digit : {"d1", "d9", "d0"}) clickOn(digit);
+       },
+       [&] { clickOn("d7"); }},
+      {"the crank taken", [] {}, [&] { clickOn("ruchka"); }},
+      {"the crank fitted",
+       [&] {
+         openCloseUp("hall", "machine");
+         Entity("ruchka")->TakeToHand();
+       },
+       [&] { clickItsPlace("crank_hub"); }},
+      {"the machine started", [] {}, [&] { clickOn("start_btn"); }},
+  };
+  for (const auto& c : chores) {
+    SCOPED_TRACE(c.chore);
+    ASSERT_NO_FATAL_FAILURE(c.reach());
+    hush();
+    c.act();
+    bool said = false;
+    for (int frame = 0; frame < 60 && !said; ++frame) {
+      RunEngineFrame();
+      said = speaks();
+    }
+    EXPECT_TRUE(said) << c.chore << " without a word";
+  }
+  // The machine ran and its close-up shut: the quest is done, and the uncle's last word
+  // stays up long enough to read (as every line does) before the completion window comes.
+  RunFramesUntil([&] { return quest_->GetChildView() == nullptr; });
+  ASSERT_TRUE(speaks()) << "the quest done without a word";
+  const std::string last = CCharacterEffect::GetCurrent()->Bubble().GetText()->GetText();
+  constexpr int kStepMs = 40;
+  SetFixedFrameStepMs(kStepMs);
+  int shownMs = 0;
+  for (; shownMs < 20000 && !LiveDialog<CCompleteWindow>(); shownMs += kStepMs) RunEngineFrame();
+  SetFixedFrameStepMs(-1);
+  EXPECT_GE(shownMs, 1500 + static_cast<int>(last.size()) * 1000 / 15) << "the last word under the window: " << last;
+  EXPECT_FALSE(speaks()) << "the uncle still speaking under the completion window";
 }
 
 TEST_F(UncleWrongMoves, FusePiecesTakenFromTheirBoxAreLaidOnTheWiresWhereTheBoardDrawsThemAndLightTheLamp) {
@@ -916,6 +1040,157 @@ TEST_F(UncleWrongMoves, HintInTheTankBeforeItsItemsAreTakenDoesNotMarkTheKey) {
       marker->SetFinished();
     }
     Settle(2);
+  }
+}
+
+// The safe's display is lit before a digit is typed, and the right code typed before the
+// gold key stays on it: the key turned after it opens the door, with no code typed again.
+TEST_F(UncleWrongMoves, TheSafesDisplayShowsFromTheStartAndKeepsARightCodeTillTheKeyTurns) {
+  ReachStage(4);
+  quest_->SwitchView("safe");
+  RunFramesWhileSwitching();
+  Settle();
+  ASSERT_NE(Entity("screen"), nullptr);
+  EXPECT_TRUE(Entity("screen")->IsDrawn()) << "the display dark before the first digit";
+  for (const char* digit : {"d1", "d9", "d0", "d7"}) {
+    const TPoint at = On(digit);
+    Click(at.x, at.y);
+    Settle(2);
+  }
+  Settle(30);
+  EXPECT_TRUE(Says("uncle_talk_safe_key"));
+  EXPECT_EQ(quest_->GetValue("screen", "code"), "1907") << "the right code forgotten";
+  CEntity* key = Entity("key_gold");
+  ASSERT_NE(key, nullptr);
+  key->TakeToHand();
+  const TPoint lock = OnItsPicture("safe_lock");
+  Send(TInputEvent::MouseMove, lock.x, lock.y);
+  Click(lock.x, lock.y);
+  Settle(2);
+  EXPECT_EQ(quest_->GetValue("screen", "opened"), "true") << "the key turned after the code left the safe shut";
+  EXPECT_TRUE(Entity("ruchka")->IsDrawn());
+}
+
+// Hint while the safe waits for its code gives no digit: in the safe it points the way to
+// the room, and there it marks the picture whose year is the code.
+TEST_F(UncleWrongMoves, HintAtTheSafesCodeMarksNoKeyButThePictureWithTheYear) {
+  ReachStage(4);
+  quest_->SetValue("cup", "on_tray", "true");  // as the first stage left it
+  quest_->SetValue("screen", "unlocked", "true");
+  for (const std::string typed : {"", "1", "19"}) {
+    SCOPED_TRACE("typed '" + typed + "'");
+    quest_->SwitchView("safe");
+    RunFramesWhileSwitching();
+    Settle();
+    for (char digit : typed) {
+      const TPoint at = On(std::string("d") + digit);
+      Click(at.x, at.y);
+      Settle(2);
+    }
+    AskForAHint();
+    for (CBaseEffect* effect : quest_->Effects().Live()) {
+      auto* marker = CastByTag<CQuestHintEffect>(effect);
+      if (!marker || marker->IsFinished()) continue;
+      ADD_FAILURE() << "the hint marked " << marker->GetPoint().x << ", " << marker->GetPoint().y << " in the safe";
+      marker->SetFinished();
+    }
+    CViewArrow* arrow = CViewArrow::Current();
+    ASSERT_NE(arrow, nullptr) << "the hint showed no way out of the safe";
+    const TVec2 at = arrow->GetAnimator()->GetHandleVector("pos.h");
+    EXPECT_LT(at.x, 200.0f) << "the arrow is not on the way back to the room, the left edge";
+    quest_->SwitchView("room");
+    RunFramesWhileSwitching();
+    Settle(40);
+    AskForAHint();
+    bool marked = false;
+    ASSERT_NE(Entity("painting_year"), nullptr) << "nothing over the picture answers the hint";
+    const TPoint picture = CQuestHintEffect(Entity("painting_year")).GetPoint();
+    for (CBaseEffect* effect : quest_->Effects().Live()) {
+      auto* marker = CastByTag<CQuestHintEffect>(effect);
+      if (!marker || marker->IsFinished()) continue;
+      EXPECT_TRUE(marker->GetPoint() == picture) << "the hint marked " << marker->GetPoint().x << ", "
+                                                 << marker->GetPoint().y;
+      marked = true;
+      marker->SetFinished();
+    }
+    EXPECT_TRUE(marked) << "the hint marked nothing in the room";
+    Settle(40);
+  }
+}
+
+// Hint in every close-up, at every stage it opens: it marks the thing the close-up's next
+// step uses, and where that step lies outside the close-up it marks the way out, by the
+// cross on the frame's corner (a hint that marked nothing there read as a hint that does
+// nothing).
+TEST_F(UncleWrongMoves, HintInEveryCloseUpMarksItsNextStepOrTheWayOut) {
+  const std::string kWayOut = "the way out";
+  const struct {
+    const char* stage;
+    std::function<void()> reach;
+    const char* room;
+    const char* opener;
+    std::set<std::string> marked;  // what the hint may mark; kWayOut for the cross
+  } cases[] = {
+      {"the mug due", [] {}, "hall", "machine", {kWayOut}},
+      {"the mug due", [] {}, "room", "tank", {kWayOut}},
+      {"the mug due", [] {}, "hall", "chair_pile", {"seat", "backrest"}},
+      {"the tank's items in the cupboard", [this] { ReachStage(4); }, "hall", "machine", {kWayOut}},
+      {"the tank's items in the cupboard", [this] { ReachStage(4); }, "room", "tank", {kWayOut}},
+      {"the magnet on its card, the food box in the cupboard",
+       [this] {
+         ReachStage(4);
+         PutOnItsCard("magnetthread");
+       },
+       "room", "tank", {kWayOut}},
+      {"the safe open, its crank in it",
+       [this] {
+         ReachStage(4);
+         OpenTheSafe();
+       },
+       "hall", "machine", {kWayOut}},
+      {"the crank on its card",
+       [this] {
+         ReachStage(4);
+         OpenTheSafe();
+         PutOnItsCard("ruchka");
+       },
+       "hall", "machine", {"crank_hub"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.opener) + ", " + c.stage);
+    c.reach();
+    quest_->SwitchView(c.room);
+    Settle();
+    OpenCloseUp(c.opener);
+    ASSERT_NE(quest_->GetChildView(), nullptr);
+    const TVec2 centre = quest_->GetViewBack()->GetFrameAnimator().GetHandleVector("pos.h");
+    auto* border = CastByTag<CSpriteAnimModel>(quest_->GetViewBack()->GetFrameAnimator().GetModel("back"));
+    ASSERT_NE(border, nullptr);
+    // The cross on the border's top-right corner, as the frame's picture draws it.
+    const TVec2 cross(centre.x + border->GetWidth() * 0.5f - 15.0f, centre.y - border->GetHeight() * 0.5f + 30.0f);
+    for (int press = 0; press < 3; ++press) {
+      AskForAHint();
+      std::set<std::string> seen;
+      for (CBaseEffect* effect : quest_->Effects().Live()) {
+        auto* marker = CastByTag<CQuestHintEffect>(effect);
+        if (!marker || marker->IsFinished()) continue;
+        const TPoint p = marker->GetPoint();
+        marker->SetFinished();
+        if (p.y >= kQuestPanelTop) continue;  // the card of the item to use
+        std::string what = std::to_string(p.x) + ", " + std::to_string(p.y);
+        // The close-up's own corner under the cross (a spot beside the close-up would be
+        // a click place outside its view).
+        if (std::abs(p.x - cross.x) <= 32.0f && std::abs(p.y - cross.y) <= 32.0f) what = kWayOut;
+        for (const std::string& id : c.marked)
+          if (id != kWayOut && Entity(id) && CQuestHintEffect(Entity(id)).GetPoint() == p) what = id;
+        seen.insert(what);
+        EXPECT_TRUE(c.marked.count(what)) << "the hint marked " << what;
+      }
+      EXPECT_FALSE(seen.empty()) << "the hint marked nothing";
+      Settle(2);
+    }
+    TearDown();  // the quest again, from its start
+    SetUp();
   }
 }
 
