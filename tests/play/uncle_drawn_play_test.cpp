@@ -40,6 +40,7 @@
 #include "tests/support/game/dialog_readback.h"
 #include "tests/support/game/live_dialogs.h"
 #include "tests/ui/screen_snapshot.h"
+#include "ui/cursors.h"
 
 namespace uncle_test {
 namespace {
@@ -413,6 +414,46 @@ TEST_F(UncleDrawn, NoWaySignOfARoomLiesUnderTheCursorOfThePointerThatCameIn) {
               << "a click at (" << at.x << ", " << at.y << ") leaves its cursor over the sign at (" << sign.left << ", "
               << sign.top << ")";
       }
+    }
+  }
+}
+
+// A way is marked once, by its one sign: over the way the pointer shows the hand every
+// clickable thing of the house shows, not a way cursor, which draws the sign's own arrow
+// a second time beside it (in the dark cellar the torch lit the two arrows together).
+TEST_F(UncleDrawn, EveryWayIsMarkedOnceByItsSignAndNotAgainByThePointer) {
+  std::set<std::string> wayCursors;
+  for (CView* view : quest_->Views())
+    for (CEntity* way : view->Arrows()) wayCursors.insert(way->GetValue("type"));
+  for (CView* view : quest_->Views()) {
+    if (view->GetViewType() != "base") continue;
+    quest_->SwitchView(view->GetName());
+    Settle(2);
+    for (CEntity* way : view->Arrows()) {
+      auto* arrow = CastByTag<CArrow>(way);
+      if (!arrow) continue;
+      SCOPED_TRACE(view->GetName() + ", the way " + way->GetId());
+      int signs = 0;
+      for (CBaseEntity* base : view->Entities()) {
+        auto* sign = CastByTag<CEntity>(base);
+        signs += sign && sign->GetModel() && sign->GetValue("way") == way->GetId() ? 1 : 0;
+      }
+      EXPECT_EQ(signs, 1) << "the way has " << signs << " signs";
+      int arrows = 0;
+      TPoint first;
+      std::string shown;
+      for (const TRect& area : arrow->Areas())
+        for (int32_t y = area.top + 2; y < area.bottom; y += 12)
+          for (int32_t x = area.left + 2; x < area.right; x += 12) {
+            const TPoint at = view->ToScreenPoint(TPoint(x, y));
+            Send(TInputEvent::MouseMove, at.x, at.y);
+            if (wayCursors.count(GetCursor()) && arrows++ == 0) {
+              first = at;
+              shown = GetCursor();
+            }
+          }
+      EXPECT_EQ(arrows, 0) << "the pointer turns into a way's arrow over the way, first at (" << first.x << ", "
+                           << first.y << "): " << shown;
     }
   }
 }
