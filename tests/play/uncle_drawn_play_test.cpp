@@ -7,12 +7,15 @@
 // uncle's speech bubble clear of the close-up's skip tab; his bubble, while he gives the
 // fuse box's clue, clear of the board, the grid, the parts box and the lamp; the cellar's
 // torch ending in darkness, not in a hard-edged window; every way's sign seen, the
-// cellar's in the dark too, and none under the cursor of the pointer that came in; the
+// cellar's in the dark too, standing out from what lies behind it, and none under the
+// cursor of the pointer that came in; every way marked once, by its sign and not again by
+// the pointer's cursor; the
 // cellar's switch showing whether it is on; the hint's mark on every way as plain as on a thing;
 // every line of the uncle's short enough for his bubble.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -25,6 +28,7 @@
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "engine/assets/batch.h"
+#include "engine/math/vertex.h"
 #include "game/quest/panel/entity_task.h"
 #include "game/quest/panel/quest_panel.h"
 #include "game/quest/panel/static_panel.h"
@@ -374,6 +378,79 @@ TEST_F(UncleDrawn, EveryWaysSignShowsWhereThePlayerComesIntoItsRoom) {
         for (int32_t x = from.x; x < from.x + model->width; ++x)
           changed += ui_test::ScreenPixel(shown, x, y) != ui_test::ScreenPixel(hidden, x, y) ? 1 : 0;
       EXPECT_GT(changed, model->width * model->height / 8) << "the sign '" << sign->GetId() << "' is not seen";
+    }
+  }
+}
+
+// Every way's sign stands out from what lies behind it, in every room, the cellar's in
+// the torch's light: of the pixels its arrow's fill covers (its picture's texels inside
+// the line round it, found through the drawn quad), at least four fifths differ from the
+// scene behind them by a colour distance of 80 or more (of 441). On a post of its own
+// colour only the line round it showed.
+TEST_F(UncleDrawn, EveryWaysSignStandsOutFromWhatLiesBehindIt) {
+  constexpr int kDistance = 80;
+  WaitForSilence();
+  for (CView* view : quest_->Views()) {
+    if (view->GetViewType() != "base") continue;
+    // A room fills the screen unmoved: its points are the screen's.
+    ASSERT_EQ(view->ToScreenPoint(TPoint(100, 100)), TPoint(100, 100));
+    quest_->SwitchView(view->GetName());
+    Settle(2);
+    for (CBaseEntity* base : view->Entities()) {
+      auto* sign = CastByTag<CEntity>(base);
+      if (!sign || !sign->GetModel() || sign->GetValue("way").empty()) continue;
+      SCOPED_TRACE(view->GetName() + ", the sign " + sign->GetId());
+      // The pointer on the sign, as a player finds it (in the cellar the torch lights it),
+      // its cursor hidden.
+      const TPoint on = sign->ModelCentre();
+      Send(TInputEvent::MouseMove, on.x, on.y);
+      SetCursor("none");
+      Settle(2);
+      auto* arrow = CastByTag<CSpriteAnimModel>(sign->GetAnimator()->GetModel("arrow"));
+      ASSERT_NE(arrow, nullptr);
+      Settle(1);
+      const std::vector<uint32_t> shown = ui_test::ReadBackScreen("uncle_sign_" + sign->GetId());
+      // The quad as drawn in that frame: corners 0, 1 and 2 span it, 3 lies opposite 0.
+      const std::vector<TVertex> quad = arrow->GetSprite()->BufferVertices();
+      const TTexture* texture = arrow->GetSprite()->GetTexture().Get();
+      ASSERT_TRUE(quad.size() >= 4 && texture);
+      sign->SetDraw(false);
+      Settle(1);
+      const std::vector<uint32_t> behind = ui_test::ReadBackScreen("uncle_sign_" + sign->GetId() + "_behind");
+      sign->SetDraw(true);
+      const float edge = 2.5f / static_cast<float>(texture->GetWidth()),
+                  edgeV = 2.5f / static_cast<float>(texture->GetHeight());
+      const float ax = quad[1].x - quad[0].x, ay = quad[1].y - quad[0].y;
+      const float bx = quad[2].x - quad[0].x, by = quad[2].y - quad[0].y;
+      const float det = ax * by - ay * bx;
+      ASSERT_NE(det, 0.0f);
+      int covered = 0, standing = 0;
+      for (int32_t y = 0; y < kPanelTop; ++y)
+        for (int32_t x = 0; x < 1024; ++x) {
+          const float px = static_cast<float>(x) + 0.5f - quad[0].x, py = static_cast<float>(y) + 0.5f - quad[0].y;
+          const float a = (px * by - py * bx) / det, b = (ax * py - ay * px) / det;
+          if (a < 0.0f || a > 1.0f || b < 0.0f || b > 1.0f) continue;
+          const float u = quad[0].u + a * (quad[1].u - quad[0].u) + b * (quad[2].u - quad[0].u);
+          const float v = quad[0].v + a * (quad[1].v - quad[0].v) + b * (quad[2].v - quad[0].v);
+          // The fill: texels two and a half inside the picture's edge, past the chocolate
+          // line every sign draws round itself.
+          bool fill = true;
+          for (const auto& [du, dv] :
+               {std::pair{-edge, 0.0f}, {edge, 0.0f}, {0.0f, -edgeV}, {0.0f, edgeV}, {0.0f, 0.0f}})
+            fill = fill && texture->IsOpaqueAt(std::clamp(u + du, 0.0f, 1.0f), std::clamp(v + dv, 0.0f, 1.0f));
+          if (!fill) continue;
+          ++covered;
+          const uint32_t c = ui_test::ScreenPixel(shown, x, y), d = ui_test::ScreenPixel(behind, x, y);
+          int squared = 0;
+          for (int shift : {0, 8, 16}) {
+            const int channel = static_cast<int>((c >> shift) & 0xFF) - static_cast<int>((d >> shift) & 0xFF);
+            squared += channel * channel;
+          }
+          standing += squared >= kDistance * kDistance ? 1 : 0;
+        }
+      ASSERT_GT(covered, 0) << "the sign covers no pixel";
+      EXPECT_GE(standing * 5, covered * 4)
+          << standing << " of the " << covered << " pixels the sign's fill covers stand out from the scene behind it";
     }
   }
 }
