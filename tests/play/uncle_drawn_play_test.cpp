@@ -615,6 +615,22 @@ TEST_F(UncleDrawn, EveryLineTheUncleSaysFitsInAFewLines) {
   }
 }
 
+// The uncle speaks to the player as himself: every line he says (what the house's file has
+// him say or show under his portrait, and the tank's own) names him by no third-person
+// word. The welcome said "Uncle left the room in a muddle - help him tidy up."
+TEST_F(UncleDrawn, EveryLineTheUncleSaysSpeaksAsHimself) {
+  std::ifstream file(testing_support::SourceDir() / "assets/quests/quest_uncle/uncle.xml");
+  const std::string quest((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::set<std::string> lines = {"uncle_talk_aqua", "uncle_talk_aqua_key", "uncle_talk_ouch!"};
+  const std::regex said("(QuestTalk|ModalTextMessage)\\('([a-z_!]+)'");
+  for (auto it = std::sregex_iterator(quest.begin(), quest.end(), said); it != std::sregex_iterator(); ++it)
+    lines.insert((*it)[2].str());
+  ASSERT_TRUE(lines.count("uncle_welcome"));
+  const std::regex thirdPerson("\\b(uncle|he|him|his|himself)\\b", std::regex::icase);
+  for (const std::string& line : lines)
+    EXPECT_FALSE(std::regex_search(Localize(line), thirdPerson)) << "'" << line << "': " << Localize(line);
+}
+
 // The cellar's switch turned on shows it: lever down and its lamp lit, another picture
 // than the one it is found with.
 TEST_F(UncleDrawn, TheCellarsSwitchShowsItIsOnOnceClicked) {
