@@ -304,6 +304,51 @@ TEST_F(UncleDrawn, TheFuseBoxDrawsItsWiresAndTheCornerLaidOnOne) {
   EXPECT_TRUE(ui_test::RowShows(turned, 196, 440, 700, 0xFFE4572E)) << "the turned wire is not drawn along its row";
 }
 
+// Every corner laid on the fuse board is drawn on its cell: the middle of what its
+// picture shows (the pixels that change when it is hidden) within a pixel of the cell's
+// middle, for each of the four corners. They were drawn 6 px left of their cells, under
+// the wire they bend.
+TEST_F(UncleDrawn, EveryCornerLaidOnTheFuseBoardIsDrawnOnItsCell) {
+  quest_->SwitchView("wires");
+  Send(TInputEvent::MouseMove, 900, 400);
+  Settle();
+  const TPoint origin(296, 76);  // the board's first cell, 48 px a side
+  // The red wire turned right, then up; the blue one left, then up.
+  const struct {
+    const char* piece;
+    int row, column;
+  } laid[] = {{"corner_rd", 2, 1}, {"corner_lu", 2, 4}, {"corner_ld", 5, 6}, {"corner_ru", 5, 3}};
+  for (const auto& c : laid) {
+    SCOPED_TRACE(c.piece);
+    CEntity* corner = Entity(c.piece);
+    ASSERT_NE(corner, nullptr);
+    const TPoint middle(origin.x + c.column * 48 + 24, origin.y + c.row * 48 + 24);
+    corner->TakeToHand();
+    Click(middle.x, middle.y);
+    Send(TInputEvent::MouseMove, 900, 400);
+    Settle();
+    ASSERT_EQ(quest_->GetHand(), nullptr) << "the wires did not take the corner";
+    const std::vector<uint32_t> shown = ui_test::ReadBackScreen(std::string("uncle_wires_") + c.piece);
+    corner->SetDraw(false);
+    Settle(1);
+    const std::vector<uint32_t> hidden = ui_test::ReadBackScreen(std::string("uncle_wires_") + c.piece + "_hidden");
+    corner->SetDraw(true);
+    int32_t left = 1024, top = 768, right = -1, bottom = -1;
+    for (int32_t y = middle.y - 60; y <= middle.y + 60; ++y)
+      for (int32_t x = middle.x - 60; x <= middle.x + 60; ++x)
+        if (ui_test::ScreenPixel(shown, x, y) != ui_test::ScreenPixel(hidden, x, y)) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    ASSERT_GE(right, left) << "the corner is not seen";
+    // Twice the middle of the changed pixels' box against twice the cell's.
+    EXPECT_NEAR(left + right, 2 * middle.x, 2) << "drawn over x " << left << ".." << right;
+    EXPECT_NEAR(top + bottom, 2 * middle.y, 2) << "drawn over y " << top << ".." << bottom;
+  }
+}
+
 TEST_F(UncleDrawn, WhileTheUncleGivesTheFuseBoxsClueHisBubbleCoversNoPartOfThePuzzle) {
   quest_->SwitchView("wires");
   Send(TInputEvent::MouseMove, 900, 400);
