@@ -7,12 +7,15 @@
 // uncle's speech bubble clear of the close-up's skip tab; his bubble, while he gives the
 // fuse box's clue, clear of the board, the grid, the parts box and the lamp; the cellar's
 // torch ending in darkness, not in a hard-edged window; every way's sign seen, the
-// cellar's in the dark too, and none under the cursor of the pointer that came in; the
+// cellar's in the dark too, standing out from what lies behind it, and none under the
+// cursor of the pointer that came in; every way marked once, by its sign and not again by
+// the pointer's cursor; the
 // cellar's switch showing whether it is on; the hint's mark on every way as plain as on a thing;
 // every line of the uncle's short enough for his bubble.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -25,6 +28,7 @@
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "engine/assets/batch.h"
+#include "engine/math/vertex.h"
 #include "game/quest/panel/entity_task.h"
 #include "game/quest/panel/quest_panel.h"
 #include "game/quest/panel/static_panel.h"
@@ -41,6 +45,7 @@
 #include "tests/support/game/dialog_readback.h"
 #include "tests/support/game/live_dialogs.h"
 #include "tests/ui/screen_snapshot.h"
+#include "ui/cursors.h"
 
 namespace uncle_test {
 namespace {
@@ -300,6 +305,51 @@ TEST_F(UncleDrawn, TheFuseBoxDrawsItsWiresAndTheCornerLaidOnOne) {
   EXPECT_TRUE(ui_test::RowShows(turned, 196, 440, 700, 0xFFE4572E)) << "the turned wire is not drawn along its row";
 }
 
+// Every corner laid on the fuse board is drawn on its cell: the middle of what its
+// picture shows (the pixels that change when it is hidden) within a pixel of the cell's
+// middle, for each of the four corners. They were drawn 6 px left of their cells, under
+// the wire they bend.
+TEST_F(UncleDrawn, EveryCornerLaidOnTheFuseBoardIsDrawnOnItsCell) {
+  quest_->SwitchView("wires");
+  Send(TInputEvent::MouseMove, 900, 400);
+  Settle();
+  const TPoint origin(296, 76);  // the board's first cell, 48 px a side
+  // The red wire turned right, then up; the blue one left, then up.
+  const struct {
+    const char* piece;
+    int row, column;
+  } laid[] = {{"corner_rd", 2, 1}, {"corner_lu", 2, 4}, {"corner_ld", 5, 6}, {"corner_ru", 5, 3}};
+  for (const auto& c : laid) {
+    SCOPED_TRACE(c.piece);
+    CEntity* corner = Entity(c.piece);
+    ASSERT_NE(corner, nullptr);
+    const TPoint middle(origin.x + c.column * 48 + 24, origin.y + c.row * 48 + 24);
+    corner->TakeToHand();
+    Click(middle.x, middle.y);
+    Send(TInputEvent::MouseMove, 900, 400);
+    Settle();
+    ASSERT_EQ(quest_->GetHand(), nullptr) << "the wires did not take the corner";
+    const std::vector<uint32_t> shown = ui_test::ReadBackScreen(std::string("uncle_wires_") + c.piece);
+    corner->SetDraw(false);
+    Settle(1);
+    const std::vector<uint32_t> hidden = ui_test::ReadBackScreen(std::string("uncle_wires_") + c.piece + "_hidden");
+    corner->SetDraw(true);
+    int32_t left = 1024, top = 768, right = -1, bottom = -1;
+    for (int32_t y = middle.y - 60; y <= middle.y + 60; ++y)
+      for (int32_t x = middle.x - 60; x <= middle.x + 60; ++x)
+        if (ui_test::ScreenPixel(shown, x, y) != ui_test::ScreenPixel(hidden, x, y)) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    ASSERT_GE(right, left) << "the corner is not seen";
+    // Twice the middle of the changed pixels' box against twice the cell's.
+    EXPECT_NEAR(left + right, 2 * middle.x, 2) << "drawn over x " << left << ".." << right;
+    EXPECT_NEAR(top + bottom, 2 * middle.y, 2) << "drawn over y " << top << ".." << bottom;
+  }
+}
+
 TEST_F(UncleDrawn, WhileTheUncleGivesTheFuseBoxsClueHisBubbleCoversNoPartOfThePuzzle) {
   quest_->SwitchView("wires");
   Send(TInputEvent::MouseMove, 900, 400);
@@ -378,6 +428,79 @@ TEST_F(UncleDrawn, EveryWaysSignShowsWhereThePlayerComesIntoItsRoom) {
   }
 }
 
+// Every way's sign stands out from what lies behind it, in every room, the cellar's in
+// the torch's light: of the pixels its arrow's fill covers (its picture's texels inside
+// the line round it, found through the drawn quad), at least four fifths differ from the
+// scene behind them by a colour distance of 80 or more (of 441). On a post of its own
+// colour only the line round it showed.
+TEST_F(UncleDrawn, EveryWaysSignStandsOutFromWhatLiesBehindIt) {
+  constexpr int kDistance = 80;
+  WaitForSilence();
+  for (CView* view : quest_->Views()) {
+    if (view->GetViewType() != "base") continue;
+    // A room fills the screen unmoved: its points are the screen's.
+    ASSERT_EQ(view->ToScreenPoint(TPoint(100, 100)), TPoint(100, 100));
+    quest_->SwitchView(view->GetName());
+    Settle(2);
+    for (CBaseEntity* base : view->Entities()) {
+      auto* sign = CastByTag<CEntity>(base);
+      if (!sign || !sign->GetModel() || sign->GetValue("way").empty()) continue;
+      SCOPED_TRACE(view->GetName() + ", the sign " + sign->GetId());
+      // The pointer on the sign, as a player finds it (in the cellar the torch lights it),
+      // its cursor hidden.
+      const TPoint on = sign->ModelCentre();
+      Send(TInputEvent::MouseMove, on.x, on.y);
+      SetCursor("none");
+      Settle(2);
+      auto* arrow = CastByTag<CSpriteAnimModel>(sign->GetAnimator()->GetModel("arrow"));
+      ASSERT_NE(arrow, nullptr);
+      Settle(1);
+      const std::vector<uint32_t> shown = ui_test::ReadBackScreen("uncle_sign_" + sign->GetId());
+      // The quad as drawn in that frame: corners 0, 1 and 2 span it, 3 lies opposite 0.
+      const std::vector<TVertex> quad = arrow->GetSprite()->BufferVertices();
+      const TTexture* texture = arrow->GetSprite()->GetTexture().Get();
+      ASSERT_TRUE(quad.size() >= 4 && texture);
+      sign->SetDraw(false);
+      Settle(1);
+      const std::vector<uint32_t> behind = ui_test::ReadBackScreen("uncle_sign_" + sign->GetId() + "_behind");
+      sign->SetDraw(true);
+      const float edge = 2.5f / static_cast<float>(texture->GetWidth()),
+                  edgeV = 2.5f / static_cast<float>(texture->GetHeight());
+      const float ax = quad[1].x - quad[0].x, ay = quad[1].y - quad[0].y;
+      const float bx = quad[2].x - quad[0].x, by = quad[2].y - quad[0].y;
+      const float det = ax * by - ay * bx;
+      ASSERT_NE(det, 0.0f);
+      int covered = 0, standing = 0;
+      for (int32_t y = 0; y < kPanelTop; ++y)
+        for (int32_t x = 0; x < 1024; ++x) {
+          const float px = static_cast<float>(x) + 0.5f - quad[0].x, py = static_cast<float>(y) + 0.5f - quad[0].y;
+          const float a = (px * by - py * bx) / det, b = (ax * py - ay * px) / det;
+          if (a < 0.0f || a > 1.0f || b < 0.0f || b > 1.0f) continue;
+          const float u = quad[0].u + a * (quad[1].u - quad[0].u) + b * (quad[2].u - quad[0].u);
+          const float v = quad[0].v + a * (quad[1].v - quad[0].v) + b * (quad[2].v - quad[0].v);
+          // The fill: texels two and a half inside the picture's edge, past the chocolate
+          // line every sign draws round itself.
+          bool fill = true;
+          for (const auto& [du, dv] :
+               {std::pair{-edge, 0.0f}, {edge, 0.0f}, {0.0f, -edgeV}, {0.0f, edgeV}, {0.0f, 0.0f}})
+            fill = fill && texture->IsOpaqueAt(std::clamp(u + du, 0.0f, 1.0f), std::clamp(v + dv, 0.0f, 1.0f));
+          if (!fill) continue;
+          ++covered;
+          const uint32_t c = ui_test::ScreenPixel(shown, x, y), d = ui_test::ScreenPixel(behind, x, y);
+          int squared = 0;
+          for (int shift : {0, 8, 16}) {
+            const int channel = static_cast<int>((c >> shift) & 0xFF) - static_cast<int>((d >> shift) & 0xFF);
+            squared += channel * channel;
+          }
+          standing += squared >= kDistance * kDistance ? 1 : 0;
+        }
+      ASSERT_GT(covered, 0) << "the sign covers no pixel";
+      EXPECT_GE(standing * 5, covered * 4)
+          << standing << " of the " << covered << " pixels the sign's fill covers stand out from the scene behind it";
+    }
+  }
+}
+
 // The pointer that clicked a way into a room (on that way's sign, or the way's middle) rests there as the room opens,
 // its way cursor drawn from it down and right: no way sign of the room may lie under that cursor, or the player sees
 // two arrows on one spot, as in the cellar.
@@ -414,6 +537,46 @@ TEST_F(UncleDrawn, NoWaySignOfARoomLiesUnderTheCursorOfThePointerThatCameIn) {
               << "a click at (" << at.x << ", " << at.y << ") leaves its cursor over the sign at (" << sign.left << ", "
               << sign.top << ")";
       }
+    }
+  }
+}
+
+// A way is marked once, by its one sign: over the way the pointer shows the hand every
+// clickable thing of the house shows, not a way cursor, which draws the sign's own arrow
+// a second time beside it (in the dark cellar the torch lit the two arrows together).
+TEST_F(UncleDrawn, EveryWayIsMarkedOnceByItsSignAndNotAgainByThePointer) {
+  std::set<std::string> wayCursors;
+  for (CView* view : quest_->Views())
+    for (CEntity* way : view->Arrows()) wayCursors.insert(way->GetValue("type"));
+  for (CView* view : quest_->Views()) {
+    if (view->GetViewType() != "base") continue;
+    quest_->SwitchView(view->GetName());
+    Settle(2);
+    for (CEntity* way : view->Arrows()) {
+      auto* arrow = CastByTag<CArrow>(way);
+      if (!arrow) continue;
+      SCOPED_TRACE(view->GetName() + ", the way " + way->GetId());
+      int signs = 0;
+      for (CBaseEntity* base : view->Entities()) {
+        auto* sign = CastByTag<CEntity>(base);
+        signs += sign && sign->GetModel() && sign->GetValue("way") == way->GetId() ? 1 : 0;
+      }
+      EXPECT_EQ(signs, 1) << "the way has " << signs << " signs";
+      int arrows = 0;
+      TPoint first;
+      std::string shown;
+      for (const TRect& area : arrow->Areas())
+        for (int32_t y = area.top + 2; y < area.bottom; y += 12)
+          for (int32_t x = area.left + 2; x < area.right; x += 12) {
+            const TPoint at = view->ToScreenPoint(TPoint(x, y));
+            Send(TInputEvent::MouseMove, at.x, at.y);
+            if (wayCursors.count(GetCursor()) && arrows++ == 0) {
+              first = at;
+              shown = GetCursor();
+            }
+          }
+      EXPECT_EQ(arrows, 0) << "the pointer turns into a way's arrow over the way, first at (" << first.x << ", "
+                           << first.y << "): " << shown;
     }
   }
 }
@@ -542,6 +705,22 @@ TEST_F(UncleDrawn, EveryLineTheUncleSaysStaysUpLongEnoughToRead) {
   ASSERT_TRUE(Says("uncle_talk_dark_done"));
   EXPECT_EQ(staysUp("uncle_talk_dark_done"), readingMs("uncle_talk_dark_done")) << "the cellar's switch line";
   SetFixedFrameStepMs(-1);
+}
+
+// The uncle speaks to the player as himself: every line he says (what the house's file has
+// him say or show under his portrait, and the tank's own) names him by no third-person
+// word. The welcome said "Uncle left the room in a muddle - help him tidy up."
+TEST_F(UncleDrawn, EveryLineTheUncleSaysSpeaksAsHimself) {
+  std::ifstream file(testing_support::SourceDir() / "assets/quests/quest_uncle/uncle.xml");
+  const std::string quest((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::set<std::string> lines = {"uncle_talk_aqua", "uncle_talk_aqua_key", "uncle_talk_ouch!"};
+  const std::regex said("(Say|QuestTalk|ModalTextMessage)\\('([a-z_!]+)'");
+  for (auto it = std::sregex_iterator(quest.begin(), quest.end(), said); it != std::sregex_iterator(); ++it)
+    lines.insert((*it)[2].str());
+  ASSERT_TRUE(lines.count("uncle_welcome"));
+  const std::regex thirdPerson("\\b(uncle|he|him|his|himself)\\b", std::regex::icase);
+  for (const std::string& line : lines)
+    EXPECT_FALSE(std::regex_search(Localize(line), thirdPerson)) << "'" << line << "': " << Localize(line);
 }
 
 // The cellar's switch turned on shows it: lever down and its lamp lit, another picture

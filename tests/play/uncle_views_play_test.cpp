@@ -220,11 +220,11 @@ TEST_F(UncleViewsInTheEngine, TheBrushAndTheBroomGoBackOntoTheirSpotsOnARightCli
   EXPECT_EQ(Current(), "hall");
 }
 
-// The room's right arrow shows its cursor; once the hall is on screen the cursor is the
-// hall's own at once, with the pointer not moved.
+// The room's right way shows its cursor (the hand, its sign being the way's arrow); once
+// the hall is on screen the cursor is the hall's own at once, with the pointer not moved.
 TEST_F(UncleViewsInTheEngine, TheExitArrowsCursorGoesWithTheRoomItLeadsFrom) {
   Send(TInputEvent::MouseMove, 990, 384);
-  EXPECT_EQ(GetCursor(), "arrow_right");
+  EXPECT_EQ(GetCursor(), "hand");
   Send(TInputEvent::LeftDown, 990, 384);
   Send(TInputEvent::LeftUp, 990, 384);
   RunSwitch();
