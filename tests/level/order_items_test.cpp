@@ -49,10 +49,9 @@ TEST_F(OrderItems, TheItemStackSumsEveryItemNotDone) {
   Ingr* tomato = ItemsOf<Ingr>(omelette).back();
   ASSERT_NE(mixer->h, tomato->h);
   EXPECT_FLOAT_EQ(omelette.GetItemPos(1).y - omelette.GetItemPos(0).y, eggs->h);
-  // eggs, cheese, the mixer, tomato
-  EXPECT_FLOAT_EQ(omelette.GetItemPos(3).y - omelette.GetItemPos(2).y, mixer->h);
+  EXPECT_FLOAT_EQ(omelette.GetItemPos(2).y - omelette.GetItemPos(1).y, mixer->h);
   mixer->done = true;
-  EXPECT_FLOAT_EQ(omelette.GetItemPos(3).y - omelette.GetItemPos(2).y, tomato->h);
+  EXPECT_FLOAT_EQ(omelette.GetItemPos(2).y - omelette.GetItemPos(1).y, tomato->h);
 }
 
 TEST_F(OrderItems, AStepCooksOnlyOnItsApplianceAndEndsStrictlyAfterItsTime) {
