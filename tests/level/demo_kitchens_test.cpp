@@ -1,6 +1,7 @@
 // The demo restaurants' kitchens as a day loads them: every dish is made from foods on
-// that table, every card, ingredient and table picture exists, each day serves at least
-// two of the dishes, and the saloon cooks none of Joe's.
+// that table, each cooking step cooks only foods the card asked for before it, every
+// card, ingredient and table picture exists, each day serves at least two of the dishes,
+// and the saloon cooks none of Joe's.
 
 #include <gtest/gtest.h>
 
@@ -48,16 +49,24 @@ TEST_F(DemoKitchens, EveryDishIsMadeFromTheTablesFoodsAndTheSaloonCooksItsOwn) {
       SCOPED_TRACE(dish->name);
       dishesOf[k].insert(dish->name);
       EXPECT_TRUE(AssetExists("orders/orders/" + dish->icon));
+      // What the card has asked for since its last cooking step: an appliance's
+      // picture shows what goes into it, so each of those foods must have been asked for
+      // first, or the card goes straight to the appliance past foods the player never put in.
+      std::set<std::string> askedSinceLastStep;
       for (const CTemplate_Item* item : dish->items) {
         if (auto* step = CastByTag<CTemplate_Proc>(item)) {
           EXPECT_TRUE(AssetExists("anim/" + step->name)) << step->name;
           for (const std::string& type : step->types) {
             EXPECT_TRUE(onTable.count(type)) << type;
             EXPECT_TRUE(AssetExists("icons/" + type)) << type;
+            EXPECT_TRUE(askedSinceLastStep.count(type))
+                << step->name << " cooks " << type << ", never asked for before it";
           }
+          askedSinceLastStep.clear();
         } else if (auto* food = CastByTag<CTemplate_Ingr>(item)) {
           EXPECT_TRUE(onTable.count(food->types.front())) << food->types.front();
           EXPECT_TRUE(AssetExists("icons/" + food->icon)) << food->icon;
+          askedSinceLastStep.insert(food->types.begin(), food->types.end());
         }
       }
     }

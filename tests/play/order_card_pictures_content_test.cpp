@@ -10,7 +10,8 @@
 // and everything keeps a margin inside the frame and on its own side of the dashed divider;
 // and the money a paid card sends up, in every form its payment takes, stays off the
 // cards above and below it for the whole of its flight, also while the cards below slide
-// up into the slot the paid card leaves; and the marker "?" sends lands on the ingredients
+// up into the slot the paid card leaves, and off the cook panel's buttons and counters, as
+// does the full scale's bonus; and the marker "?" sends lands on the ingredients
 // its card then asks for, which "?" enlarges to read in the card's order.
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include "engine/strings/money_text.h"
 #include "game/level/effects/hint_flight.h"
 #include "game/level/game.h"
+#include "game/level/game_panel.h"
 #include "game/level/orders/order.h"
 #include "game/level/orders/order_item.h"
 #include "game/level/orders/order_manager.h"
@@ -560,6 +562,60 @@ TEST_P(OrderCardPictures, APaidCardsMoneyStaysOffTheCardsThatSlideUpIntoItsSlot)
     }
   }
   EXPECT_GT(slid, 0) << restaurant << ": no card took the paid card's slot";
+  EXPECT_EQ(covering, 0) << restaurant << ": " << first;
+}
+
+// The money labels of a day that fly from fixed places, the paid top card's and the full
+// expert scale's bonus, both flying at once: at no frame a label is visible does a glyph
+// of it lie on the cook panel's menu or hint button, or on its money, goal or guests
+// counter. (The tips shown where the player clicks fly from the pointer.)
+TEST_P(OrderCardPictures, TheDaysMoneyLabelsStayOffThePanelsButtonsAndCounters) {
+  auto [game, manager] = Day();
+  CGamePanel& panel = game.GetPanel();
+  auto buttonBox = [](const auto& button) {
+    const TVec2 at = button.GetPos(), size = button.GetSize();
+    return TBox{at.x, at.y, at.x + size.x, at.y + size.y};
+  };
+  std::vector<TDrawn> kept = {{"the menu button", buttonBox(panel.GetMenuButton())},
+                              {"the hint button", buttonBox(panel.GetHintButton())}};
+  for (const char* counter : {"money", "goal", "people"}) {
+    const auto* text = CastByTag<CText>(panel.GetAnimator().GetModel(counter));
+    ASSERT_NE(text, nullptr) << counter;
+    kept.push_back({std::string("the ") + counter + " counter",
+                    text_fit::CentredBox(text->pos.GetValue(), text->Style().boxWidth, text->Style().boxHeight)});
+  }
+  manager.RefillOrders();
+  constexpr float kFrame = 1.0f / 30;
+  for (int i = 0; i < 90; ++i) game.Update(kFrame);  // the cells take their cards
+  COrder* paid = manager.GetFirstOrder();
+  ASSERT_NE(paid, nullptr);
+  paid->FillAllItems();
+  for (int i = 0; i < 90 && !(paid->GetMoney() && paid->GetMoney()->IsReady()); ++i) game.Update(kFrame);
+  ASSERT_TRUE(paid->GetMoney() && paid->GetMoney()->IsReady());
+  const TVec2 money = paid->GetAnimator().GetHandleVector("pos_back.h");
+  ASSERT_TRUE(paid->OnMouseDown(static_cast<int>(money.x), static_cast<int>(money.y)));
+  panel.GlowScale(5.0f);  // full at once: the bonus flies from the scale
+  std::set<std::string> seen;
+  int covering = 0;
+  std::string first;
+  for (int frames = 0; frames < 120; ++frames) {
+    game.Update(kFrame);
+    for (CBaseEffect* effect : game.GetEffects().Live()) {
+      auto* label = CastByTag<CMoneyString>(effect);
+      if (!label) continue;
+      seen.insert(label->GetText());
+      for (CHandle* model : label->GetAnimator().Models()) {
+        const auto* glyph = CastByTag<CSpriteAnimModel>(model);
+        if (!glyph || !glyph->GetSprite() || glyph->GetSprite()->GetAlpha() <= 0.0f) continue;
+        const TBox drawn = DrawnBounds(model);
+        for (const TDrawn& part : kept)
+          if (!drawn.Empty() && drawn.Overlaps(part.box) && covering++ == 0)
+            first = "at " + std::to_string(frames) + "/30 s, \"" + label->GetText() + "\" has a glyph drawn at " +
+                    drawn.Describe() + " on " + part.name + " " + part.box.Describe();
+      }
+    }
+  }
+  EXPECT_EQ(seen.size(), 2u) << "the paid card's label and the bonus's";
   EXPECT_EQ(covering, 0) << restaurant << ": " << first;
 }
 

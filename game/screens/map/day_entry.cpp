@@ -13,11 +13,14 @@
 #include "game/level/game.h"
 #include "game/level/game_progress_link.h"
 #include "game/screens/map/level_tile.h"
+#include "game/screens/map/map_hook.h"
 #include "game/screens/map/map_location.h"
 #include "platform/runtime/log.h"
 #include "ui/window_manager.h"
 
 namespace {
+
+constexpr char kFirstMap[] = "brooklin";
 
 class CLoggingDayHost : public IDayHost {
  public:
@@ -28,7 +31,17 @@ class CLoggingDayHost : public IDayHost {
   std::string GetLocationName() const override { return location_; }
   TDayTile* GetSelectedTile() override { return &tile_; }
   void LevelPlayed(bool passed) override { LogInfo("Day: played, %s", passed ? "passed" : "failed"); }
-  void SwitchBack(CGame*) override { LogInfo("Day: back to the location"); }
+  // No build room stands behind this day: the player goes on from the world map their
+  // play is on, as after leaving a restaurant. Without it the finished day stayed on
+  // screen with no way out.
+  void SwitchBack(CGame* game) override {
+    TSettings* settings = GetSettingsStore();
+    std::string map = settings ? settings->GetUserString("active_map", "") : "";
+    if (map.empty()) map = kFirstMap;
+    LogInfo("Day: on to the map \"%s\"", map.c_str());
+    OpenWorldMap(map, 0);
+    CloseWindow(game);
+  }
   void SkipTutorial() override {}
 
  private:

@@ -1,7 +1,7 @@
 #pragma once
-// The first day of a level opened straight away, for a stand-in location that only logs
-// what the day reports: the test hook KV_START_DAY=<level> opens it instead of the
-// splash, and the main menu opens the demo's first day while no world map exists.
+// The first day of a level opened straight away, for a stand-in location that logs what
+// the day reports and, once its results are closed, opens the player's world map: the
+// test hook KV_START_DAY=<level> opens it instead of the splash.
 
 #include <string>
 
