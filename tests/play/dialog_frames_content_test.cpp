@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -368,6 +369,10 @@ TEST_F(DialogFrames, EveryDialogsTextsAndButtonsStayInsideItsFrameAndOffItsPictu
 // dialogs of one frame, reads as a panel cut for more buttons than it holds (the pause
 // menus share one frame picture and hold four or five buttons).
 constexpr float kDeepestBandUnderButtons = 52.0f, kBandsOfOneFrameDiffer = 4.0f;
+// The gap between two buttons stacked one over the other and the band under the lowest:
+// a column whose gaps are much wider or narrower than its foot reads as buttons spread to
+// fill a panel cut for another number of them.
+constexpr float kGapsAgainstBand = 8.0f;
 
 TEST_F(DialogFrames, TheBandUnderEveryDialogsButtonsIsShallowAndTheSameOnOneFrame) {
   std::map<std::string, std::pair<std::string, float>> bandOfFrame;  // frame picture: first dialog, its band
@@ -384,16 +389,36 @@ TEST_F(DialogFrames, TheBandUnderEveryDialogsButtonsIsShallowAndTheSameOnOneFram
     ASSERT_FALSE(frame.Empty());
     float lowest = frame.top;
     std::string lowestButton;
+    std::vector<std::pair<std::string, TBox>> drawn;
     for (const auto& [name, picture] : open.buttons) {
       const auto* sprite = CastByTag<CSpriteAnimModel>(picture);
       if (!sprite || sprite->trans.GetValue() <= 0.0f) continue;
-      if (const float bottom = InkOf(picture).bottom; bottom > lowest) lowest = bottom, lowestButton = name;
+      drawn.emplace_back(name, InkOf(picture));
+      if (const float bottom = drawn.back().second.bottom; bottom > lowest) lowest = bottom, lowestButton = name;
     }
     open.close();
     if (lowestButton.empty()) continue;  // no button drawn on its panel
     const float band = frame.bottom - lowest;
     EXPECT_LE(band, kDeepestBandUnderButtons) << "under its lowest button " << lowestButton << " the panel "
                                               << frame.Describe() << " runs on empty for " << band << " pixels";
+    // The column the lowest button closes, from the top: each button over the next one.
+    // A button set apart from the ones above it (a gap over twice the column's least, as
+    // the player list's "ok" under its actions) starts the column anew.
+    std::sort(drawn.begin(), drawn.end(), [](const auto& a, const auto& b) { return a.second.top < b.second.top; });
+    std::vector<std::pair<std::string, float>> gaps;  // the button over the gap, the gap
+    for (size_t upper = 0; upper < drawn.size(); ++upper)
+      for (size_t lower = upper + 1; lower < drawn.size(); ++lower) {
+        const TBox &a = drawn[upper].second, &b = drawn[lower].second;
+        if (a.right <= b.left || b.right <= a.left || b.top < a.bottom) continue;  // not under it
+        gaps.emplace_back(drawn[upper].first, b.top - a.bottom);
+        break;
+      }
+    float least = 1e9f;
+    for (const auto& gap : gaps) least = std::min(least, gap.second);
+    for (auto gap = gaps.rbegin(); gap != gaps.rend() && gap->second <= 2 * least; ++gap)
+      EXPECT_NEAR(gap->second, band, kGapsAgainstBand)
+          << "the gap under the button " << gap->first << " is unlike the band of " << band
+          << " pixels under the lowest, " << lowestButton;
     std::smatch picture;
     const std::string text = ReadFile(testing_support::SourceDir() / "assets" / file);
     ASSERT_TRUE(std::regex_search(text, picture, framePicture));
