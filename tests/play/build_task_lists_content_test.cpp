@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/application.h"
 #include "engine/app/engine_frame.h"
 #include "engine/settings/game_progress.h"
 #include "engine/strings/flag_text.h"
 #include "game/quest/build.h"
+#include "game/quest/panel/build_content.h"
+#include "game/quest/panel/panel_task.h"
 #include "game/quest/tasks/task_manager.h"
 #include "game/world/buy_entity.h"
 #include "tests/play/build_room_reads.h"
@@ -91,6 +94,27 @@ TEST_P(BuildTaskLists, EveryTaskCanBeFinishedWithWhatIsOfferedByTheTimeItsGroupR
     }
   }
   EXPECT_GT(checked, 0) << "the room's list has tasks that count purchases";
+}
+
+// Every task of the room shows a picture on the strip beside its words, as the rubbish's
+// bins and the stain do: a task drawn with its words alone reads as a strip left unfinished.
+TEST_P(BuildTaskLists, EveryTaskShowsAPictureOnTheStrip) {
+  CTaskManager* tasks = build_room::TasksOf(build_);
+  ASSERT_NE(tasks, nullptr);
+  CBuildContent* strip = tasks->GetTaskListPanel();
+  ASSERT_NE(strip, nullptr);
+  std::vector<CTaskManager::CTaskGroup*> groups;
+  for (const auto& group : tasks->Groups()) groups.push_back(group.get());
+  for (const auto& group : tasks->CashGroups()) groups.push_back(group.get());
+  for (CTaskManager::CTaskGroup* group : groups)
+    for (const auto& task : group->Tasks()) {
+      strip->LoadTasks(task->GetElement());  // as the strip loads the task it shows
+      const auto shown = std::count_if(strip->Tasks().begin(), strip->Tasks().end(), [](const auto& card) {
+        return card && card->GetSize().x > 0.0f && card->GetSize().y > 0.0f;
+      });
+      EXPECT_GT(shown, 0) << "\"" << task->GetId() << "\" (\"" << Localize(task->GetLabel())
+                          << "\") shows its words alone on the strip";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, BuildTaskLists, testing::Values("joe", "western"),
