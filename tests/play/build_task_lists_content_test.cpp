@@ -17,6 +17,10 @@
 #include "game/quest/build.h"
 #include "game/quest/panel/build_content.h"
 #include "game/quest/panel/panel_task.h"
+#include "game/quest/panel/action_task.h"
+#include "game/quest/panel/hint_button2.h"
+#include "game/quest/panel/trash_task.h"
+#include "tests/play/text_fit.h"
 #include "game/quest/tasks/task_manager.h"
 #include "game/world/buy_entity.h"
 #include "tests/play/build_room_reads.h"
@@ -115,6 +119,104 @@ TEST_P(BuildTaskLists, EveryTaskShowsAPictureOnTheStrip) {
       EXPECT_GT(shown, 0) << "\"" << task->GetId() << "\" (\"" << Localize(task->GetLabel())
                           << "\") shows its words alone on the strip";
     }
+}
+
+// The run of one colour in a picture through a point, across and down, where the picture
+// is drawn: the box of the panel's tray a card stands on.
+text_fit::TBox ColourRunThrough(const CHandle* model, TVec2 point) {
+  TImage image;
+  text_fit::TBox drawn;
+  if (!text_fit::PictureOf(model, &image, &drawn)) return {};
+  const float sx = (drawn.right - drawn.left) / image.width, sy = (drawn.bottom - drawn.top) / image.height;
+  const int px = static_cast<int>((point.x - drawn.left) / sx), py = static_cast<int>((point.y - drawn.top) / sy);
+  if (px < 0 || py < 0 || px >= image.width || py >= image.height) return {};
+  auto at = [&image](int x, int y) { return &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4]; };
+  const uint8_t* fill = at(px, py);
+  auto same = [fill](const uint8_t* pixel) {
+    for (int c = 0; c < 4; ++c)
+      if (std::abs(pixel[c] - fill[c]) > 24) return false;
+    return true;
+  };
+  int left = px, right = px, top = py, bottom = py;
+  while (left > 0 && same(at(left - 1, py))) --left;
+  while (right + 1 < image.width && same(at(right + 1, py))) ++right;
+  while (top > 0 && same(at(px, top - 1))) --top;
+  while (bottom + 1 < image.height && same(at(px, bottom + 1))) ++bottom;
+  return {drawn.left + left * sx, drawn.top + top * sy, drawn.left + (right + 1) * sx, drawn.top + (bottom + 1) * sy};
+}
+
+// The least room between a picture on the strip and the edge of the tray it stands on: a
+// bin's handle or a picture's edge over the tray's line reads as spilling out of it.
+constexpr float kTrayMargin = 3.0f;
+
+// Every picture a task shows on the strip (each bin in each of its three looks, each
+// action card's picture), every pixel that shows at all, stays inside the tray it stands on.
+TEST_P(BuildTaskLists, EveryPictureOnTheStripStaysInsideItsTray) {
+  CTaskManager* tasks = build_room::TasksOf(build_);
+  ASSERT_NE(tasks, nullptr);
+  CBuildContent* strip = tasks->GetTaskListPanel();
+  ASSERT_NE(strip, nullptr);
+  IPanel* panel = build_->GetPanel();
+  ASSERT_NE(panel, nullptr);
+  const CHandle* back = panel->GetAnimator().GetModel("back");
+  std::vector<CTaskManager::CTask*> all;
+  for (const auto& group : tasks->Groups())
+    for (const auto& task : group->Tasks()) all.push_back(task.get());
+  for (const auto& group : tasks->CashGroups())
+    for (const auto& task : group->Tasks()) all.push_back(task.get());
+  int pictures = 0;
+  for (CTaskManager::CTask* task : all) {
+    strip->LoadTasks(task->GetElement());
+    for (const auto& card : strip->Tasks()) {
+      if (!card) continue;
+      card->Show();
+      for (int step = 0; step < 30; ++step) card->Update(1.0f / 30);  // shown to its end
+      std::vector<std::pair<std::string, const CHandle*>> shown;
+      if (auto* trash = CastByTag<CTrashTask>(card.get())) {
+        for (int icon = 0; icon < CTrashTask::kIconCount; ++icon)
+          for (const char* look : {"1", "2", "3"})
+            shown.emplace_back("bin " + std::to_string(icon) + " look " + look,
+                               trash->IconAnimator(icon).GetModel(look));
+      } else if (CastByTag<CActionTask>(card.get())) {
+        shown.emplace_back("picture", card->GetAnimator().GetModel("pic"));
+      }
+      for (const auto& [name, model] : shown) {
+        const text_fit::TBox ink = text_fit::InkOf(model, 0);
+        if (ink.Empty()) continue;
+        const text_fit::TBox tray =
+            ColourRunThrough(back, TVec2((ink.left + ink.right) / 2, (ink.top + ink.bottom) / 2));
+        ++pictures;
+        EXPECT_TRUE(tray.Inset(kTrayMargin, kTrayMargin).Contains(ink))
+            << "\"" << task->GetId() << "\" " << name << " drawn at " << ink.Describe()
+            << " leaves the tray " << tray.Describe() << " or comes within " << kTrayMargin << " pixels of its edge";
+      }
+    }
+  }
+  EXPECT_GT(pictures, 0);
+}
+
+// The build panel's buttons (Hint and the switch) stand on the backing painted for them,
+// with the tray's margin: a button over the backing's edge reads as sliding off it.
+TEST_P(BuildTaskLists, TheBuildPanelsButtonsStandInsideTheirBacking) {
+  IPanel* panel = build_->GetPanel();
+  ASSERT_NE(panel, nullptr);
+  const CHandle* back = panel->GetAnimator().GetModel("back");
+  int buttons = 0;
+  for (const auto& button : panel->Buttons()) {
+    auto* animated = dynamic_cast<CButton<IPanel>*>(button.get());
+    CAnimator* animator = animated ? &animated->GetAnimator() : nullptr;
+    if (auto* hint = dynamic_cast<CHintButton2*>(button.get())) animator = &hint->GetAnimator();
+    ASSERT_NE(animator, nullptr) << button->GetName();
+    for (int step = 0; step < 60; ++step) animator->Update(0.1f);  // its opening played to its end
+    const text_fit::TBox ink = text_fit::InkOf(animator->GetModel("button"), 0);
+    ASSERT_FALSE(ink.Empty()) << button->GetName();
+    const text_fit::TBox backing = ColourRunThrough(back, TVec2((ink.left + ink.right) / 2, (ink.top + ink.bottom) / 2));
+    ++buttons;
+    EXPECT_TRUE(backing.Inset(kTrayMargin, kTrayMargin).Contains(ink))
+        << "the button " << button->GetName() << " drawn at " << ink.Describe() << " leaves its backing "
+        << backing.Describe() << " or comes within " << kTrayMargin << " pixels of its edge";
+  }
+  EXPECT_EQ(buttons, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, BuildTaskLists, testing::Values("joe", "western"),

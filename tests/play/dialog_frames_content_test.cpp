@@ -45,6 +45,7 @@
 
 namespace {
 
+using text_fit::InkOf;
 using text_fit::TBox;
 
 // The least room between a line's letters and the frame's inner edge, and between a
@@ -90,23 +91,6 @@ std::set<std::string> ScriptMessageIds() {
       ids.insert((*it)[1]);
   }
   return ids;
-}
-
-// The inked part of a picture (where it is not transparent), where it is drawn.
-TBox InkOf(const CHandle* model) {
-  TImage image;
-  TBox drawn;
-  if (!text_fit::PictureOf(model, &image, &drawn)) return {};
-  TBox ink{1e9f, 1e9f, -1e9f, -1e9f};
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x)
-      if (image.rgba[(static_cast<size_t>(y) * image.width + x) * 4 + 3] > 64)
-        ink = {std::min(ink.left, float(x)), std::min(ink.top, float(y)), std::max(ink.right, x + 1.0f),
-               std::max(ink.bottom, y + 1.0f)};
-  if (ink.Empty()) return {};
-  const float sx = (drawn.right - drawn.left) / image.width, sy = (drawn.bottom - drawn.top) / image.height;
-  return {drawn.left + ink.left * sx, drawn.top + ink.top * sy, drawn.left + ink.right * sx,
-          drawn.top + ink.bottom * sy};
 }
 
 // The inner area of a dialog's frame picture: from the picture's centre out to its
