@@ -15,16 +15,16 @@
 #include "engine/settings/game_progress.h"
 #include "engine/strings/flag_text.h"
 #include "game/quest/build.h"
-#include "game/quest/panel/build_content.h"
-#include "game/quest/panel/panel_task.h"
 #include "game/quest/panel/action_task.h"
+#include "game/quest/panel/build_content.h"
 #include "game/quest/panel/hint_button2.h"
+#include "game/quest/panel/panel_task.h"
 #include "game/quest/panel/trash_task.h"
-#include "tests/play/text_fit.h"
 #include "game/quest/tasks/task_manager.h"
 #include "game/world/buy_entity.h"
 #include "tests/play/build_room_reads.h"
 #include "tests/play/build_room_start.h"
+#include "tests/play/text_fit.h"
 
 namespace {
 
@@ -187,8 +187,8 @@ TEST_P(BuildTaskLists, EveryPictureOnTheStripStaysInsideItsTray) {
             ColourRunThrough(back, TVec2((ink.left + ink.right) / 2, (ink.top + ink.bottom) / 2));
         ++pictures;
         EXPECT_TRUE(tray.Inset(kTrayMargin, kTrayMargin).Contains(ink))
-            << "\"" << task->GetId() << "\" " << name << " drawn at " << ink.Describe()
-            << " leaves the tray " << tray.Describe() << " or comes within " << kTrayMargin << " pixels of its edge";
+            << "\"" << task->GetId() << "\" " << name << " drawn at " << ink.Describe() << " leaves the tray "
+            << tray.Describe() << " or comes within " << kTrayMargin << " pixels of its edge";
       }
     }
   }
@@ -210,7 +210,8 @@ TEST_P(BuildTaskLists, TheBuildPanelsButtonsStandInsideTheirBacking) {
     for (int step = 0; step < 60; ++step) animator->Update(0.1f);  // its opening played to its end
     const text_fit::TBox ink = text_fit::InkOf(animator->GetModel("button"), 0);
     ASSERT_FALSE(ink.Empty()) << button->GetName();
-    const text_fit::TBox backing = ColourRunThrough(back, TVec2((ink.left + ink.right) / 2, (ink.top + ink.bottom) / 2));
+    const text_fit::TBox backing =
+        ColourRunThrough(back, TVec2((ink.left + ink.right) / 2, (ink.top + ink.bottom) / 2));
     ++buttons;
     EXPECT_TRUE(backing.Inset(kTrayMargin, kTrayMargin).Contains(ink))
         << "the button " << button->GetName() << " drawn at " << ink.Describe() << " leaves its backing "
