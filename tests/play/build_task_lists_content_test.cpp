@@ -22,9 +22,11 @@
 #include "game/quest/panel/trash_task.h"
 #include "game/quest/tasks/task_manager.h"
 #include "game/world/buy_entity.h"
+#include "platform/render/gpu_device.h"
 #include "tests/play/build_room_reads.h"
 #include "tests/play/build_room_start.h"
 #include "tests/play/text_fit.h"
+#include "ui/window_manager.h"
 
 namespace {
 
@@ -218,6 +220,62 @@ TEST_P(BuildTaskLists, TheBuildPanelsButtonsStandInsideTheirBacking) {
         << backing.Describe() << " or comes within " << kTrayMargin << " pixels of its edge";
   }
   EXPECT_EQ(buttons, 2);
+}
+
+// An action card's picture shows on the tray as its own shape: where the picture is
+// transparent the tray shows through unchanged, so no lighter or darker rectangle marks the
+// picture's bounds. Read on the drawn frame, along the picture's outermost rows and
+// columns, against the tray 3 px further out.
+TEST_P(BuildTaskLists, NoActionCardShowsARectangleRoundItsPicture) {
+  for (TWindow* window : TopLevelWindows())
+    if (window != build_) CloseWindow(window);
+  CTaskManager* tasks = build_room::TasksOf(build_);
+  ASSERT_NE(tasks, nullptr);
+  CBuildContent* strip = tasks->GetTaskListPanel();
+  IPanel* panel = build_->GetPanel();
+  ASSERT_TRUE(strip && panel);
+  std::vector<CTaskManager::CTask*> all;
+  for (const auto& group : tasks->Groups())
+    for (const auto& task : group->Tasks()) all.push_back(task.get());
+  for (const auto& group : tasks->CashGroups())
+    for (const auto& task : group->Tasks()) all.push_back(task.get());
+  int cards = 0;
+  for (CTaskManager::CTask* task : all) {
+    strip->LoadTasks(task->GetElement());
+    for (const auto& card : strip->Tasks()) {
+      if (!CastByTag<CActionTask>(card.get())) continue;
+      card->Show();
+      for (int step = 0; step < 30; ++step) card->Update(1.0f / 30);
+      RunEngineFrame();
+      int width = 0, height = 0;
+      GpuBackBufferSize(&width, &height);
+      std::vector<uint32_t> frame(static_cast<size_t>(width) * height);
+      GpuReadPixels(0, 0, width, height, frame.data());
+      TImage picture;
+      text_fit::TBox drawn;
+      ASSERT_TRUE(text_fit::PictureOf(card->GetAnimator().GetModel("pic"), &picture, &drawn));
+      ++cards;
+      const int left = static_cast<int>(drawn.left) + panel->GetRect().left;
+      const int top = static_cast<int>(drawn.top) + panel->GetRect().top;
+      auto drawnAt = [&](int x, int y) { return frame[static_cast<size_t>(y) * width + x]; };
+      auto differs = [](uint32_t a, uint32_t b) {
+        for (int shift : {0, 8, 16})
+          if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > 4) return true;
+        return false;
+      };
+      int marked = 0;
+      // Each pixel of the picture's edge (x, y) and the step out of the picture from it.
+      auto check = [&](int x, int y, int dx, int dy) {
+        if (picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4 + 3] != 0) return;
+        if (differs(drawnAt(left + x, top + y), drawnAt(left + x + 3 * dx, top + y + 3 * dy))) ++marked;
+      };
+      for (int x = 0; x < picture.width; ++x) check(x, 0, 0, -1), check(x, picture.height - 1, 0, 1);
+      for (int y = 0; y < picture.height; ++y) check(0, y, -1, 0), check(picture.width - 1, y, 1, 0);
+      EXPECT_EQ(marked, 0) << "\"" << task->GetId() << "\"'s picture at " << drawn.Describe()
+                           << " (panel pixels) shows its bounds on the tray at " << marked << " pixels";
+    }
+  }
+  EXPECT_GT(cards, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, BuildTaskLists, testing::Values("joe", "western"),
