@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,7 @@
 #include "tests/play/build_room_reads.h"
 #include "tests/play/build_room_start.h"
 #include "tests/play/text_fit.h"
+#include "tests/support/test_support.h"
 #include "ui/window_manager.h"
 
 namespace {
@@ -276,6 +280,34 @@ TEST_P(BuildTaskLists, NoActionCardShowsARectangleRoundItsPicture) {
     }
   }
   EXPECT_GT(cards, 0);
+}
+
+std::string ReadAsset(const std::string& path) {
+  std::ifstream in(testing_support::SourceDir() / "assets" / path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Every tool the shop sells is either one the room's spots take (a spot's check names it)
+// or, held over nothing the room takes it for, says what it is for: a tool bought and
+// then good for nothing here reads as money thrown away.
+TEST_P(BuildTaskLists, EveryToolOnSaleIsTakenByTheRoomOrSaysWhatItIsFor) {
+  const std::string tools = ReadAsset("tools/tools.xml");
+  const std::string room = ReadAsset(std::string("quests/build_") + GetParam() + "/" + GetParam() + ".xml");
+  const std::regex kind(R"re(<TOOL>([\s\S]*?)</TOOL>)re"), id(R"re(<ENTITY id="([a-z_]+)")re");
+  int kinds = 0;
+  for (auto it = std::sregex_iterator(tools.begin(), tools.end(), kind); it != std::sregex_iterator(); ++it) {
+    const std::string text = (*it)[1];
+    std::smatch tool;
+    ASSERT_TRUE(std::regex_search(text, tool, id));
+    ++kinds;
+    if (room.find("tool == '" + tool[1].str() + "'") != std::string::npos) continue;
+    const std::regex speaks(R"re(function Put\([\s\S]*QuestTalk\()re");
+    EXPECT_TRUE(std::regex_search(text, speaks))
+        << "the " << tool[1] << " on sale has no use in the room and says nothing of what it is for";
+  }
+  EXPECT_GT(kinds, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, BuildTaskLists, testing::Values("joe", "western"),
