@@ -127,6 +127,7 @@ TBox InnerAreaOf(const CHandle* model) {
 struct TOpenDialog {
   CAnimator* animator = nullptr;
   std::vector<std::pair<std::string, const CHandle*>> buttons;
+  std::map<std::string, const CHandle*> captions;  // each button's caption, by its name
   std::function<void()> close;
 };
 
@@ -136,6 +137,7 @@ bool AddButtonPicture(IButton* button, TOpenDialog* open) {
   if (!placed) return false;
   placed->GetAnimator().Update(0.0f);
   open->buttons.emplace_back(button->GetName(), placed->GetAnimator().GetModel("button"));
+  open->captions[button->GetName()] = placed->GetAnimator().GetModel("text");
   return true;
 }
 
@@ -220,6 +222,7 @@ const std::map<std::string, std::function<TOpenDialog()>>& Openers() {
          TOpenDialog open;
          open.animator = &animator;
          open.buttons.emplace_back("yes", yes->GetAnimator().GetModel("button"));
+         open.captions["yes"] = yes->GetAnimator().GetModel("text");
          open.close = [] {};
          return open;
        }},
@@ -246,6 +249,8 @@ std::map<std::pair<std::string, std::string>, TShownStrings> OtherStrings() {
       {{"effects/menu_confirm.xml", "text"}, {{"quitconfirm", "deleteconfirm", "tutorconfirm"}}},
       {{"effects/ok.xml", "text"}, {{"displayerror", "pleaseenteraname", "nameinuse"}}},
       {{"effects/stats.xml", "text"}, {{"joe_stats", "western_stats"}, {}, true}},
+      {{"effects/popup_small.xml", "text"},
+       {{"joe_sofa_label", "joe_lamp_label", "western_piano_label", "western_cactus_label"}}},
       {{"effects/route_help.xml", "route1"}, {{"route1"}}},
       {{"effects/route_help.xml", "route2"}, {{"route2"}}},
       {{"effects/route_help.xml", "route3"}, {{"route3"}}},
@@ -299,9 +304,20 @@ TEST_F(DialogFrames, EveryDialogsTextsAndButtonsStayInsideItsFrameAndOffItsPictu
       pictures.emplace_back(sprite->GetName(), InkOf(model));
     }
     for (const auto& [name, picture] : open.buttons) {
-      // A button drawn without its picture (the room's purchase popup's "yes") shows its caption only.
+      // A button drawn without its picture (the room's purchase popup's "yes") shows its
+      // caption only: the caption keeps the words' margin.
       const auto* sprite = CastByTag<CSpriteAnimModel>(picture);
-      if (!sprite || sprite->trans.GetValue() <= 0.0f) continue;
+      if (!sprite || sprite->trans.GetValue() <= 0.0f) {
+        const auto found = open.captions.find(name);
+        const auto* caption = found != open.captions.end() ? CastByTag<CText>(found->second) : nullptr;
+        if (caption)
+          for (const TBox& line : text_fit::DrawnLines(*caption, caption->GetText()))
+            EXPECT_TRUE(room.Contains(line))
+                << "the caption \"" << caption->GetText() << "\" of " << name << " drawn at " << line.Describe()
+                << " leaves the frame's inner area " << frame.Describe() << " or comes within " << kTextFrameMargin
+                << " pixels of its edge";
+        continue;
+      }
       const TBox ink = InkOf(picture);
       EXPECT_TRUE(buttonRoom.Contains(ink))
           << "the button " << name << " at " << ink.Describe() << " leaves the frame's inner area " << frame.Describe()
