@@ -290,8 +290,9 @@ std::string ReadAsset(const std::string& path) {
 }
 
 // Every tool the shop sells is either one the room's spots take (a spot's check names it)
-// or, held over nothing the room takes it for, says what it is for: a tool bought and
-// then good for nothing here reads as money thrown away.
+// or, held over nothing the room takes it for, says what it is for in a message (the
+// build room shows no character's bubble): a tool bought and then good for nothing here
+// reads as money thrown away.
 TEST_P(BuildTaskLists, EveryToolOnSaleIsTakenByTheRoomOrSaysWhatItIsFor) {
   const std::string tools = ReadAsset("tools/tools.xml");
   const std::string room = ReadAsset(std::string("quests/build_") + GetParam() + "/" + GetParam() + ".xml");
@@ -303,7 +304,7 @@ TEST_P(BuildTaskLists, EveryToolOnSaleIsTakenByTheRoomOrSaysWhatItIsFor) {
     ASSERT_TRUE(std::regex_search(text, tool, id));
     ++kinds;
     if (room.find("tool == '" + tool[1].str() + "'") != std::string::npos) continue;
-    const std::regex speaks(R"re(function Put\([\s\S]*QuestTalk\()re");
+    const std::regex speaks(R"re(function Put\([\s\S]*ModalTextMessage\()re");
     EXPECT_TRUE(std::regex_search(text, speaks))
         << "the " << tool[1] << " on sale has no use in the room and says nothing of what it is for";
   }
