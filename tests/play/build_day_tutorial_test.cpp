@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+
 #include "engine/app/application.h"
 #include "engine/settings/settings.h"
 #include "game/quest/build_tools.h"
@@ -95,6 +99,11 @@ TEST_F(BuildDayTutorial, TheFirstStagesClickOnTheToolsButtonOpensTheClosedPanel)
   const std::string welcome = Localize("joe_welcome");
   EXPECT_LT(welcome.find("tools"), welcome.find("rubbish")) << welcome;
   EXPECT_NE(Localize("tutorconfirm").find("Joe's Diner"), std::string::npos) << Localize("tutorconfirm");
+  // The question stands over the map's middle, where the diner's house is, and takes every
+  // click while it is open: it asks for no click on the map it covers.
+  std::string question = Localize("tutorconfirm");
+  std::transform(question.begin(), question.end(), question.begin(), [](unsigned char c) { return std::tolower(c); });
+  EXPECT_EQ(question.find("click"), std::string::npos) << Localize("tutorconfirm");
   IPanel* tools = GetSharedToolsPanel();
   ASSERT_NE(tools, nullptr);
   RunFramesUntil([tools] { return !tools->IsMoving(); });

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -44,6 +45,7 @@
 
 namespace {
 
+using text_fit::InkOf;
 using text_fit::TBox;
 
 // The least room between a line's letters and the frame's inner edge, and between a
@@ -91,23 +93,6 @@ std::set<std::string> ScriptMessageIds() {
   return ids;
 }
 
-// The inked part of a picture (where it is not transparent), where it is drawn.
-TBox InkOf(const CHandle* model) {
-  TImage image;
-  TBox drawn;
-  if (!text_fit::PictureOf(model, &image, &drawn)) return {};
-  TBox ink{1e9f, 1e9f, -1e9f, -1e9f};
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x)
-      if (image.rgba[(static_cast<size_t>(y) * image.width + x) * 4 + 3] > 64)
-        ink = {std::min(ink.left, float(x)), std::min(ink.top, float(y)), std::max(ink.right, x + 1.0f),
-               std::max(ink.bottom, y + 1.0f)};
-  if (ink.Empty()) return {};
-  const float sx = (drawn.right - drawn.left) / image.width, sy = (drawn.bottom - drawn.top) / image.height;
-  return {drawn.left + ink.left * sx, drawn.top + ink.top * sy, drawn.left + ink.right * sx,
-          drawn.top + ink.bottom * sy};
-}
-
 // The inner area of a dialog's frame picture: from the picture's centre out to its
 // outline (the colour of the first opaque pixel in from the left edge of the centre row)
 // or to its transparent border, across and down. Thin lines drawn across the panel, in
@@ -142,6 +127,7 @@ TBox InnerAreaOf(const CHandle* model) {
 struct TOpenDialog {
   CAnimator* animator = nullptr;
   std::vector<std::pair<std::string, const CHandle*>> buttons;
+  std::map<std::string, const CHandle*> captions;  // each button's caption, by its name
   std::function<void()> close;
 };
 
@@ -151,6 +137,7 @@ bool AddButtonPicture(IButton* button, TOpenDialog* open) {
   if (!placed) return false;
   placed->GetAnimator().Update(0.0f);
   open->buttons.emplace_back(button->GetName(), placed->GetAnimator().GetModel("button"));
+  open->captions[button->GetName()] = placed->GetAnimator().GetModel("text");
   return true;
 }
 
@@ -235,6 +222,7 @@ const std::map<std::string, std::function<TOpenDialog()>>& Openers() {
          TOpenDialog open;
          open.animator = &animator;
          open.buttons.emplace_back("yes", yes->GetAnimator().GetModel("button"));
+         open.captions["yes"] = yes->GetAnimator().GetModel("text");
          open.close = [] {};
          return open;
        }},
@@ -261,6 +249,8 @@ std::map<std::pair<std::string, std::string>, TShownStrings> OtherStrings() {
       {{"effects/menu_confirm.xml", "text"}, {{"quitconfirm", "deleteconfirm", "tutorconfirm"}}},
       {{"effects/ok.xml", "text"}, {{"displayerror", "pleaseenteraname", "nameinuse"}}},
       {{"effects/stats.xml", "text"}, {{"joe_stats", "western_stats"}, {}, true}},
+      {{"effects/popup_small.xml", "text"},
+       {{"joe_sofa_label", "joe_lamp_label", "western_piano_label", "western_cactus_label"}}},
       {{"effects/route_help.xml", "route1"}, {{"route1"}}},
       {{"effects/route_help.xml", "route2"}, {{"route2"}}},
       {{"effects/route_help.xml", "route3"}, {{"route3"}}},
@@ -314,9 +304,20 @@ TEST_F(DialogFrames, EveryDialogsTextsAndButtonsStayInsideItsFrameAndOffItsPictu
       pictures.emplace_back(sprite->GetName(), InkOf(model));
     }
     for (const auto& [name, picture] : open.buttons) {
-      // A button drawn without its picture (the room's purchase popup's "yes") shows its caption only.
+      // A button drawn without its picture (the room's purchase popup's "yes") shows its
+      // caption only: the caption keeps the words' margin.
       const auto* sprite = CastByTag<CSpriteAnimModel>(picture);
-      if (!sprite || sprite->trans.GetValue() <= 0.0f) continue;
+      if (!sprite || sprite->trans.GetValue() <= 0.0f) {
+        const auto found = open.captions.find(name);
+        const auto* caption = found != open.captions.end() ? CastByTag<CText>(found->second) : nullptr;
+        if (caption)
+          for (const TBox& line : text_fit::DrawnLines(*caption, caption->GetText()))
+            EXPECT_TRUE(room.Contains(line))
+                << "the caption \"" << caption->GetText() << "\" of " << name << " drawn at " << line.Describe()
+                << " leaves the frame's inner area " << frame.Describe() << " or comes within " << kTextFrameMargin
+                << " pixels of its edge";
+        continue;
+      }
       const TBox ink = InkOf(picture);
       EXPECT_TRUE(buttonRoom.Contains(ink))
           << "the button " << name << " at " << ink.Describe() << " leaves the frame's inner area " << frame.Describe()
@@ -368,6 +369,10 @@ TEST_F(DialogFrames, EveryDialogsTextsAndButtonsStayInsideItsFrameAndOffItsPictu
 // dialogs of one frame, reads as a panel cut for more buttons than it holds (the pause
 // menus share one frame picture and hold four or five buttons).
 constexpr float kDeepestBandUnderButtons = 52.0f, kBandsOfOneFrameDiffer = 4.0f;
+// The gap between two buttons stacked one over the other and the band under the lowest:
+// a column whose gaps are much wider or narrower than its foot reads as buttons spread to
+// fill a panel cut for another number of them.
+constexpr float kGapsAgainstBand = 8.0f;
 
 TEST_F(DialogFrames, TheBandUnderEveryDialogsButtonsIsShallowAndTheSameOnOneFrame) {
   std::map<std::string, std::pair<std::string, float>> bandOfFrame;  // frame picture: first dialog, its band
@@ -384,16 +389,36 @@ TEST_F(DialogFrames, TheBandUnderEveryDialogsButtonsIsShallowAndTheSameOnOneFram
     ASSERT_FALSE(frame.Empty());
     float lowest = frame.top;
     std::string lowestButton;
+    std::vector<std::pair<std::string, TBox>> drawn;
     for (const auto& [name, picture] : open.buttons) {
       const auto* sprite = CastByTag<CSpriteAnimModel>(picture);
       if (!sprite || sprite->trans.GetValue() <= 0.0f) continue;
-      if (const float bottom = InkOf(picture).bottom; bottom > lowest) lowest = bottom, lowestButton = name;
+      drawn.emplace_back(name, InkOf(picture));
+      if (const float bottom = drawn.back().second.bottom; bottom > lowest) lowest = bottom, lowestButton = name;
     }
     open.close();
     if (lowestButton.empty()) continue;  // no button drawn on its panel
     const float band = frame.bottom - lowest;
     EXPECT_LE(band, kDeepestBandUnderButtons) << "under its lowest button " << lowestButton << " the panel "
                                               << frame.Describe() << " runs on empty for " << band << " pixels";
+    // The column the lowest button closes, from the top: each button over the next one.
+    // A button set apart from the ones above it (a gap over twice the column's least, as
+    // the player list's "ok" under its actions) starts the column anew.
+    std::sort(drawn.begin(), drawn.end(), [](const auto& a, const auto& b) { return a.second.top < b.second.top; });
+    std::vector<std::pair<std::string, float>> gaps;  // the button over the gap, the gap
+    for (size_t upper = 0; upper < drawn.size(); ++upper)
+      for (size_t lower = upper + 1; lower < drawn.size(); ++lower) {
+        const TBox &a = drawn[upper].second, &b = drawn[lower].second;
+        if (a.right <= b.left || b.right <= a.left || b.top < a.bottom) continue;  // not under it
+        gaps.emplace_back(drawn[upper].first, b.top - a.bottom);
+        break;
+      }
+    float least = 1e9f;
+    for (const auto& gap : gaps) least = std::min(least, gap.second);
+    for (auto gap = gaps.rbegin(); gap != gaps.rend() && gap->second <= 2 * least; ++gap)
+      EXPECT_NEAR(gap->second, band, kGapsAgainstBand)
+          << "the gap under the button " << gap->first << " is unlike the band of " << band
+          << " pixels under the lowest, " << lowestButton;
     std::smatch picture;
     const std::string text = ReadFile(testing_support::SourceDir() / "assets" / file);
     ASSERT_TRUE(std::regex_search(text, picture, framePicture));

@@ -221,6 +221,23 @@ inline bool IsFaceColour(const uint8_t* pixel, const uint8_t* face, bool lit) {
   return near;
 }
 
+// The inked part of a picture (where its alpha is over `leastAlpha`), where it is drawn.
+inline TBox InkOf(const CHandle* model, int leastAlpha = 64) {
+  TImage image;
+  TBox drawn;
+  if (!PictureOf(model, &image, &drawn)) return {};
+  TBox ink{1e9f, 1e9f, -1e9f, -1e9f};
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (image.rgba[(static_cast<size_t>(y) * image.width + x) * 4 + 3] > leastAlpha)
+        ink = {std::min(ink.left, float(x)), std::min(ink.top, float(y)), std::max(ink.right, x + 1.0f),
+               std::max(ink.bottom, y + 1.0f)};
+  if (ink.Empty()) return {};
+  const float sx = (drawn.right - drawn.left) / image.width, sy = (drawn.bottom - drawn.top) / image.height;
+  return {drawn.left + ink.left * sx, drawn.top + ink.top * sy, drawn.left + ink.right * sx,
+          drawn.top + ink.bottom * sy};
+}
+
 // The face of a button as drawn: the run of the face's colour (the colour at the
 // picture's centre) through the centre, across and down, the light strip over the face
 // counted as face. In screen pixels, where the picture is drawn.

@@ -258,6 +258,15 @@ TEST_F(StartScreens, TheFirstRunPlaysTheFilmThenAsksForANameAndGreetsThePlayer) 
   RunFrames(10);
   CEnterName* entry = FindDialog<CEnterName>();
   ASSERT_NE(entry, nullptr);
+  // Behind the name entry there is no name yet: the greeting reads whole without one, not
+  // as words broken off before it.
+  auto* welcome = CastByTag<CText>(menu->GetAnimator().GetModel("welcome_text"));
+  auto* noName = CastByTag<CText>(menu->GetAnimator().GetModel("welcome_name_text"));
+  ASSERT_TRUE(welcome && noName);
+  EXPECT_EQ(noName->GetText(), "");
+  ASSERT_FALSE(welcome->GetText().empty());
+  EXPECT_EQ(std::string(",;:-").find(welcome->GetText().back()), std::string::npos)
+      << "the greeting \"" << welcome->GetText() << "\" waits for a name";
   for (char c : std::string("Ann")) entry->OnChar(c);
   entry->OnKey(13);
   EXPECT_EQ(Store().GetCurrentUser(), "Ann");
