@@ -16,6 +16,7 @@
 #include "game/quest/tutorial/tutorial_queue.h"
 #include "game/screens/map/game_map.h"
 #include "game/screens/map/level_chooser.h"
+#include "game/screens/map/map_location.h"
 #include "game/world/panel.h"
 #include "platform/runtime/frame_step.h"
 #include "tests/play/joe_build_entry.h"
@@ -84,6 +85,25 @@ TEST_F(BuildDayTutorial, TheDaysEndSkipsTheBuildsStageAndTheBuildGoesOnWithTheNe
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next, build->GetTutorial()->Current());
   EXPECT_EQ(next->FindArea("tools"), nullptr);
+}
+
+// The map's welcome and its tutorial question both stand over the diner's house, the
+// question telling the player to click it: once it is answered the map points at the
+// house with its arrow, and the diner, entered, takes the arrow away.
+TEST_F(BuildDayTutorial, OnceTheQuestionOverTheDinerIsAnsweredTheMapPointsAtTheDiner) {
+  ASSERT_NE(CurrentGameMap, nullptr);
+  CBaseLocation* diner = CurrentGameMap->FindElement("joe");
+  ASSERT_NE(diner, nullptr);
+  const auto arrowShown = [diner] { return diner->GetAnimator().GetHandleFloat("arrow.trans") > 0.5f; };
+  EXPECT_FALSE(arrowShown());
+  Dismiss(0, "the map's welcome");
+  Dismiss(kEnter, "the tutorial question");
+  RunFramesUntil([] { return !TopFader(); });
+  EXPECT_TRUE(arrowShown()) << "nothing points at the diner the question named";
+  screen_input::Click(390, 430);  // Joe's restaurant
+  RunFramesUntil([] { return TopBuild() && !GetSwitchingFlag(); });
+  ASSERT_NE(TopBuild(), nullptr);
+  EXPECT_FALSE(arrowShown()) << "the diner entered keeps the map's arrow";
 }
 
 // The welcome leaves the tools closed, so the first stage's text and its one allowed

@@ -627,6 +627,57 @@ TEST_F(UncleDrawn, TheHintsMarkOnEveryWayShowsAsPlainlyAsItsMarkOnAThing) {
   }
 }
 
+// A hint's mark stays long enough to be found: a thing's burst and a way's arrow, each put
+// on an empty spot of the living room, still change a fair part of the screen around it
+// (a fifth of the most they change in their first second) at every half second up to
+// kShownSeconds, so a player who looks from the Hint button to the scene still finds it.
+TEST_F(UncleDrawn, EveryHintMarkStaysOnTheScreenForSeveralSeconds) {
+  constexpr int kShownSeconds = 5;
+  WaitForSilence();
+  quest_->SwitchView("living");
+  Settle(2);
+  const TPoint at(512, 300);
+  const auto changedAround = [&](const std::vector<uint32_t>& bare) {
+    const std::vector<uint32_t> marked = ui_test::ReadBackScreen("uncle_hint_marked");
+    int changed = 0;
+    for (int32_t y = at.y - 100; y < at.y + 100; ++y)
+      for (int32_t x = at.x - 100; x < at.x + 100; ++x) {
+        const uint32_t a = ui_test::ScreenPixel(bare, x, y), b = ui_test::ScreenPixel(marked, x, y);
+        int difference = 0;
+        for (int shift : {0, 8, 16})
+          difference += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+        changed += difference > 120 ? 1 : 0;
+      }
+    return changed;
+  };
+  struct TMark {
+    const char* name;
+    CBaseEffect* (*make)(TTexturePool*, const TPoint&);
+  } marks[] = {
+      {"a thing's burst",
+       [](TTexturePool* pool, const TPoint& p) -> CBaseEffect* { return new CQuestHintEffect(pool, p.x, p.y); }},
+      {"a way's arrow",
+       [](TTexturePool* pool, const TPoint& p) -> CBaseEffect* { return new CViewArrow(pool, 0.0f, p.x, p.y); }},
+  };
+  for (const TMark& mark : marks) {
+    SCOPED_TRACE(mark.name);
+    const std::vector<uint32_t> bare = ui_test::ReadBackScreen("uncle_hint_bare");
+    quest_->AddEffect(mark.make(quest_->GetPool(), at));
+    std::vector<int> shown;  // pixels changed at each half second
+    for (int half = 1; half <= kShownSeconds * 2; ++half) {
+      RunGameTime(500);
+      shown.push_back(changedAround(bare));
+    }
+    const int first = std::max(shown[0], shown[1]);
+    ASSERT_GT(first, 0) << "the mark never showed";
+    for (size_t half = 2; half < shown.size(); ++half)
+      EXPECT_GE(shown[half] * 5, first) << "at " << (half + 1) * 0.5 << " s the mark changes " << shown[half]
+                                        << " pixels, in its first second " << first;
+    quest_->FinishEffects();
+    RunGameTime(200);
+  }
+}
+
 // Every line the uncle says (those of the house's file, and the tank's own) fits his
 // bubble in a few lines of its type: a longer one was not read before it went.
 TEST_F(UncleDrawn, EveryLineTheUncleSaysFitsInAFewLines) {

@@ -205,7 +205,7 @@ TEST_F(DialogTest, ALocationMessageShowsItsTextWithThePictureBeside) {
   EXPECT_EQ(text("text"), Localize("resume_button_menu"));
   EXPECT_EQ(text("press"), Localize("press"));
   EXPECT_NE(text("press"), "press");  // the table has it
-  EXPECT_EQ(SpriteModelSize(message->GetAnimator().GetModel("pic")), TVec2(96, 64));
+  EXPECT_EQ(SpriteModelSize(message->GetAnimator().GetModel("pic")), TVec2(96, 96));  // the guide's portrait
   EXPECT_TRUE(message->Buttons().empty());
 }
 
@@ -248,6 +248,6 @@ TEST_F(DialogTest, ThePopupPoolIsReleasedWithTheWindowsAndMadeAgain) {
   auto* message = new CModalTextMessage("effects/message.xml");
   message->Build();
   message->SetPicture("candy.png", "back");
-  EXPECT_EQ(SpriteModelSize(message->GetAnimator().GetModel("back")), TVec2(96, 64));
+  EXPECT_EQ(SpriteModelSize(message->GetAnimator().GetModel("back")), TVec2(96, 96));
   delete message;
 }

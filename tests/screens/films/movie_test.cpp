@@ -348,7 +348,7 @@ TEST_F(FilmTest, TheFirstRunFilmDrawsItsFramingsAndSubtitles) {
   CMovie* film = OpenFilm("movies/movie1/");
   ASSERT_EQ(film->Panels().size(), 2u);
   EXPECT_EQ(film->Panels()[0]->FrameCount(), 4u);
-  EXPECT_EQ(film->Subtitles().entries.size(), 4u);
+  EXPECT_EQ(film->Subtitles().entries.size(), 8u);
   EXPECT_TRUE(film->Subtitles().play);
 
   RunEngineFrame();
@@ -416,29 +416,63 @@ TEST_F(FilmTest, EveryFilmsBandsCoverThePagesEdgesAndHoldItsButtons) {
   }
 }
 
-// Every shipped film played at its own pace, without "next": each framing, once its
-// change has settled, shows a subtitle over the lower band for some of its time, so no
-// framing stands over an empty black strip.
-TEST_F(FilmTest, EveryFramingOfEveryFilmHasItsCaptionUnderIt) {
+// Every shipped film played at its own pace, without "next", at 60 and at 30 frames a
+// second: each framing has one caption of its own, up within kCaptionDelay of the
+// moment the framing starts to show (its change begins, or its panel comes), and
+// gone before the next framing's caption comes; no two framings share a caption, so no
+// framing stands over an empty band or under its neighbour's words.
+TEST_F(FilmTest, EachFramingOfEveryFilmHasItsOwnCaptionFromItsStart) {
+  constexpr float kCaptionDelay = 0.5f;
   for (const fs::directory_entry& folder : fs::directory_iterator(testing_support::SourceDir() / "assets" / "movies")) {
-    const std::string name = "movies/" + folder.path().filename().string() + "/";
-    SCOPED_TRACE(name);
-    CMovie* film = OpenFilm(name);
-    std::vector<std::vector<bool>> captioned;
-    for (const auto* panel : film->Panels()) captioned.emplace_back(panel->FrameCount(), false);
-    for (int step = 0; step < 20 * 600 && !film->IsEnded(); ++step) {
-      film->UpdateTree(0.05f);
-      const CMovie::CMovieView* panel = film->CurrentPanel();
-      if (!panel || panel->IsChanging() || panel->IsFinished() || film->Subtitles().Shown() <= 0.0f) continue;
-      const size_t index = std::find(film->Panels().begin(), film->Panels().end(), panel) - film->Panels().begin();
-      captioned[index][panel->CurrentIndex()] = true;
+    for (const float dt : {1.0f / 60.0f, 1.0f / 30.0f}) {
+      const std::string name = "movies/" + folder.path().filename().string() + "/";
+      SCOPED_TRACE(name + " at " + std::to_string(dt) + " s a frame");
+      CMovie* film = OpenFilm(name);
+      struct TFraming {
+        float start = -1.0f;            // film time the framing began to show
+        float captionAt = -1.0f;        // film time its own caption first showed
+        std::vector<std::string> seen;  // captions shown while it was on screen, settled
+      };
+      std::vector<std::vector<TFraming>> framings;
+      for (const auto* panel : film->Panels()) framings.emplace_back(panel->FrameCount());
+      std::string shown;  // the caption on screen, empty for none
+      float clock = 0.0f;
+      for (int step = 0; step < int(600.0f / dt) && !film->IsEnded(); ++step) {
+        film->UpdateTree(dt);
+        clock += dt;
+        const CMovie::CMovieView* panel = film->CurrentPanel();
+        if (!panel || panel->IsFinished()) continue;
+        const size_t index = std::find(film->Panels().begin(), film->Panels().end(), panel) - film->Panels().begin();
+        TFraming& framing = framings[index][panel->CurrentIndex()];
+        if (framing.start < 0.0f) framing.start = clock - dt;
+        const std::string now = film->Subtitles().Shown() > 0.0f ? film->Subtitles().ShownText() : "";
+        if (!now.empty() && now != shown && framing.captionAt < 0.0f) framing.captionAt = clock;
+        shown = now;
+        if (!panel->IsChanging() && !now.empty() &&
+            std::find(framing.seen.begin(), framing.seen.end(), now) == framing.seen.end())
+          framing.seen.push_back(now);
+      }
+      EXPECT_TRUE(film->IsEnded());
+      std::vector<std::string> captions;
+      for (size_t panel = 0; panel < framings.size(); ++panel) {
+        for (size_t index = 0; index < framings[panel].size(); ++index) {
+          const TFraming& framing = framings[panel][index];
+          SCOPED_TRACE("panel " + std::to_string(panel) + ", framing " + std::to_string(index));
+          ASSERT_GE(framing.start, 0.0f) << "never shown";
+          ASSERT_EQ(framing.seen.size(), 1u) << "captions over it: " << testing::PrintToString(framing.seen);
+          if (framing.captionAt < 0.0f)
+            ADD_FAILURE() << "no caption of its own came while it showed";
+          else
+            EXPECT_LE(framing.captionAt - framing.start, kCaptionDelay)
+                << "its caption came late; it began at " << framing.start << " s";
+          EXPECT_EQ(std::count(captions.begin(), captions.end(), framing.seen[0]), 0)
+              << "a caption shared with an earlier framing: " << framing.seen[0];
+          captions.push_back(framing.seen[0]);
+        }
+      }
+      CloseWindow(film);
+      GetWindowManager()->Update(0.0f);
     }
-    EXPECT_TRUE(film->IsEnded());
-    for (size_t panel = 0; panel < captioned.size(); ++panel)
-      for (size_t framing = 0; framing < captioned[panel].size(); ++framing)
-        EXPECT_TRUE(captioned[panel][framing]) << "panel " << panel << ", framing " << framing << " has no caption";
-    CloseWindow(film);
-    GetWindowManager()->Update(0.0f);
   }
 }
 

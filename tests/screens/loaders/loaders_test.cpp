@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/core/anim_function.h"
 #include "anim/core/animator.h"
 #include "anim/models/sprite_anim_model.h"
 #include "anim/models/text_model.h"
@@ -37,6 +40,7 @@
 #include "tests/screens/map/world_map_fixture.h"
 #include "tests/support/game/asset_mirror.h"
 #include "tests/support/game/game_start_fixture.h"
+#include "tests/ui/screen_snapshot.h"
 #include "ui/window_manager.h"
 
 namespace {
@@ -414,6 +418,77 @@ TEST_F(Loaders, TheJourneyScreenShowsItsCaptionAndNamesEveryCityOnTheMap) {
     EXPECT_LE(at.x + width / 2.0f, kPaperRight);
     EXPECT_GE(at.y - height / 2.0f, kPaperTop);
     EXPECT_LE(at.y + height / 2.0f, kPaperBottom);
+  }
+  journey->OnButton("close");
+  RunWhileAlive(alive);
+}
+
+// The journey screen drawn as it opens, before a city is chosen: the caption's banner
+// and track stand clear of the paper, whose top outline shows along its whole length;
+// on the paper, outside the city labels, nothing is drawn in outline or route colours
+// (a dot or a route printed on the paper would name no city); and each route's flight
+// starts on its source's label and ends on its destination's, so no route ends at an
+// unnamed dot.
+TEST_F(Loaders, TheJourneyScreensBannerClearsThePaperAndEveryRouteEndsOnANamedCity) {
+  StartIn();
+  Launch();
+  CGameMap* map = OpenWorldMap("brooklin", 0);
+  auto* journey = new CCrossLoader(map);
+  TSafePointer<TWindow*> alive = journey;
+  WindowLayerUpdate(0.05f);
+  RunEngineFrame();
+  const std::vector<uint32_t> screen = ui_test::ReadBackScreen("journey_open");
+  CAnimator& animator = journey->GetAnimator();
+  struct TBox {
+    float left, top, right, bottom;
+    bool Holds(float x, float y, float margin = 0) const {
+      return x >= left - margin && x <= right + margin && y >= top - margin && y <= bottom + margin;
+    }
+  };
+  const auto boxOf = [&](const std::string& model) {
+    const TVec2 at = animator.GetHandleVector(model + ".pos");
+    const auto* sprite = CastByTag<CSpriteAnimModel>(animator.GetModel(model));
+    const float w = sprite ? float(sprite->GetWidth()) : 0.0f, h = sprite ? float(sprite->GetHeight()) : 0.0f;
+    return TBox{at.x - w / 2, at.y - h / 2, at.x + w / 2, at.y + h / 2};
+  };
+  constexpr uint32_t kChocolate = 0xFF5B3A29, kTomato = 0xFFE4572E;
+  // The paper's top outline, corner to corner as drawn in the screen's picture.
+  const TPoint top[] = {{162, 120}, {362, 90}, {562, 120}, {862, 90}};
+  int covered = 0;
+  for (size_t side = 0; side + 1 < std::size(top); ++side)
+    for (int x = top[side].x + 4; x <= top[side + 1].x - 4; x += 2) {
+      const float f = float(x - top[side].x) / float(top[side + 1].x - top[side].x);
+      const int y = int(std::lround(top[side].y + f * float(top[side + 1].y - top[side].y)));
+      bool outline = false;
+      for (int dy = -2; dy <= 2 && !outline; ++dy)
+        outline = ui_test::NearColour(ui_test::ScreenPixel(screen, x, y + dy), kChocolate);
+      covered += outline ? 0 : 1;
+    }
+  EXPECT_EQ(covered, 0) << "the paper's top outline is covered at " << covered << " places (every 2 px)";
+  std::vector<TBox> labels;
+  for (const char* city : {"brooklin", "paris", "maldives"}) labels.push_back(boxOf(city));
+  int marks = 0;
+  std::string first;
+  for (int y = 130; y <= 550; y += 2)
+    for (int x = 172; x <= 852; x += 2) {
+      if (std::abs(x - 362) <= 4 || std::abs(x - 562) <= 4) continue;  // the folds
+      if (std::any_of(labels.begin(), labels.end(), [&](const TBox& b) { return b.Holds(float(x), float(y), 6); }))
+        continue;
+      const uint32_t pixel = ui_test::ScreenPixel(screen, x, y);
+      if (ui_test::NearColour(pixel, kChocolate) || ui_test::NearColour(pixel, kTomato)) {
+        if (!marks++) first = std::to_string(x) + "," + std::to_string(y);
+      }
+    }
+  EXPECT_EQ(marks, 0) << "marks on the paper outside the city labels (every 2 px), the first at " << first;
+  for (const char* to : {"paris", "maldives"}) {
+    SCOPED_TRACE(std::string("brooklin to ") + to);
+    CAnimator::CAnim* route = animator.GetAnimation(std::string("brooklin_") + to);
+    ASSERT_NE(route, nullptr);
+    auto* flight = CastByTag<CAnimFunction2D>(route->GetFunction("pos"));
+    ASSERT_NE(flight, nullptr);
+    const TVec2 from = flight->spline.GetValue(0.0f), there = flight->spline.GetValue(10.0f);
+    EXPECT_TRUE(boxOf("brooklin").Holds(from.x, from.y)) << "the flight starts at " << from.x << "," << from.y;
+    EXPECT_TRUE(boxOf(to).Holds(there.x, there.y)) << "the flight ends at " << there.x << "," << there.y;
   }
   journey->OnButton("close");
   RunWhileAlive(alive);

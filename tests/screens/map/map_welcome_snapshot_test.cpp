@@ -1,5 +1,5 @@
 // The city map as the program opens it for a new player, drawn on the real (offscreen)
-// device once its welcome has faded in: the message with the candy and its text over the
+// device once its welcome has faded in: the message with the guide's portrait and its text over the
 // darkened map; checked by pixels and kept as "snapshots/map_welcome.png" in the build
 // folder for a person to look at.
 
@@ -22,8 +22,8 @@ using ui_test::NearColour;
 using ui_test::RowShows;
 using ui_test::ScreenPixel;
 
-constexpr uint32_t kCream = 0xFFFFF3D6, kTomato = 0xFFE4572E, kChocolate = 0xFF5B3A29, kSky = 0xFFB5D7E4,
-                   kMustard = 0xFFF3A712;
+constexpr uint32_t kCream = 0xFFFFF3D6, kSkin = 0xFFF2C7A5, kTeal = 0xFF29A19C, kChocolate = 0xFF5B3A29,
+                   kSky = 0xFFB5D7E4, kMustard = 0xFFF3A712;
 
 }  // namespace
 
@@ -36,11 +36,13 @@ TEST_F(MapWelcomeSnapshot, TheWelcomeStandsOverTheDarkenedMap) {
   // A frame draws the whole screen and leaves it in the drawing target until the next.
   RunEngineFrame();
   const std::vector<uint32_t> frame = ui_test::ReadBackScreen("map_welcome");
-  // The message's board in the middle, its candy on the left and its text on the right.
+  // The message's board in the middle, the guide on the left (a face over a teal scarf:
+  // a person speaks, not a thing) and the text on the right.
   for (const TPoint& board : {TPoint(512, 440), TPoint(360, 440), TPoint(650, 300)})
     EXPECT_TRUE(NearColour(ScreenPixel(frame, board.x, board.y), kCream))
         << board.x << "," << board.y << " " << std::hex << ScreenPixel(frame, board.x, board.y);
-  EXPECT_TRUE(NearColour(ScreenPixel(frame, 384, 368), kTomato)) << std::hex << ScreenPixel(frame, 384, 368);
+  EXPECT_TRUE(NearColour(ScreenPixel(frame, 384, 368), kSkin)) << std::hex << ScreenPixel(frame, 384, 368);
+  EXPECT_TRUE(NearColour(ScreenPixel(frame, 384, 402), kTeal)) << std::hex << ScreenPixel(frame, 384, 402);
   EXPECT_TRUE(RowShows(frame, 328, 457, 676, kChocolate));
   EXPECT_FALSE(RowShows(frame, 300, 457, 676, kChocolate));  // the board's top margin
   // Around it the map shows darkened: neither its sky nor its balloon at full colour.
