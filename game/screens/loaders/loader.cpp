@@ -22,6 +22,7 @@ namespace {
 constexpr char kMenuLoaderFile[] = "mainmenu/menu_loader.xml";
 constexpr char kTextureName[] = "loader";
 constexpr char kActiveQuest[] = "active_quest";
+constexpr char kActiveMap[] = "active_map";
 // The city the game starts in.
 constexpr char kStartMap[] = "brooklin";
 
@@ -224,6 +225,11 @@ void CLoader::Reveal() {
   SetCursor("default");
 }
 
+std::string ActiveMapName() {
+  const std::string map = UserString(kActiveMap);
+  return map.empty() ? kStartMap : map;
+}
+
 void CLoader::OpenMap() {
   TMapAccess& access = MapAccess();
   TWindow* map = map_.get();
@@ -234,7 +240,7 @@ void CLoader::OpenMap() {
   map_.release();
   CloseWindow(this);
   const std::string name = access.Name(map);
-  SetUserString("active_map", name);
+  SetUserString(kActiveMap, name);
   LogInfo("Loader: map \"%s\" opened", name.c_str());
   CQuest* quest = activeQuest_.empty() ? nullptr : access.LocationQuest(map, activeQuest_);
   if (quest) {

@@ -106,5 +106,9 @@ class CFinalLoader : public CLoader {
 // empty, else the player's saved value.
 std::string ChooseActiveQuest(const std::string& localized, const std::string& saved);
 
+// The world map the player's play is on: the one the loader last opened for them, else
+// the first map.
+std::string ActiveMapName();
+
 // The menu's game starter: the chooser of the new game and the loader of the map.
 void StartMenuLoader(TWindow* menu, const std::string& mapName);

@@ -12,6 +12,7 @@
 #include "engine/settings/settings.h"
 #include "game/level/game.h"
 #include "game/level/game_progress_link.h"
+#include "game/screens/loaders/loader.h"
 #include "game/screens/map/level_tile.h"
 #include "game/screens/map/map_hook.h"
 #include "game/screens/map/map_location.h"
@@ -19,8 +20,6 @@
 #include "ui/window_manager.h"
 
 namespace {
-
-constexpr char kFirstMap[] = "brooklin";
 
 class CLoggingDayHost : public IDayHost {
  public:
@@ -35,9 +34,7 @@ class CLoggingDayHost : public IDayHost {
   // play is on, as after leaving a restaurant. Without it the finished day stayed on
   // screen with no way out.
   void SwitchBack(CGame* game) override {
-    TSettings* settings = GetSettingsStore();
-    std::string map = settings ? settings->GetUserString("active_map", "") : "";
-    if (map.empty()) map = kFirstMap;
+    const std::string map = ActiveMapName();
     LogInfo("Day: on to the map \"%s\"", map.c_str());
     OpenWorldMap(map, 0);
     CloseWindow(game);

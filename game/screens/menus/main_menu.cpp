@@ -18,6 +18,7 @@
 #include "game/screens/dialogs/enter_name.h"
 #include "game/screens/dialogs/options.h"
 #include "game/screens/films/movie.h"
+#include "game/screens/loaders/loader.h"
 #include "game/screens/menus/website_link.h"
 #include "platform/runtime/log.h"
 #include "ui/window_fader.h"
@@ -28,7 +29,6 @@ namespace {
 constexpr char kAtlasFolder[] = "mainmenu/";
 constexpr char kAnimationFile[] = "mainmenu/mainmenu.xml";
 constexpr char kIntroFilm[] = "movies/movie1/";
-constexpr char kDefaultMap[] = "brooklin";
 constexpr char kIdleLogo[] = "fsdata/logo_na.png";
 constexpr char kActiveLogo[] = "fsdata/logo_a.png";
 constexpr char kNoPlayer[] = "default";
@@ -156,8 +156,7 @@ void TMainMenu::StartGame() {
   TSettings* settings = GetSettingsStore();
   if (settings) StartGameProgress(*settings);
   loadingStarted_ = true;
-  std::string map = settings ? settings->GetUserString("active_map", "") : "";
-  if (map.empty()) map = kDefaultMap;
+  const std::string map = ActiveMapName();
   if (g_starter) {
     g_starter(this, map);
   } else {
