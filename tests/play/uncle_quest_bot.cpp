@@ -339,14 +339,15 @@ TNextAction UncleQuestBot::NextAction(CQuest& quest) {
   return {"room", {"tank", "tank_drop", "key_gold", "fish_meal", "magnetthread"}};
 }
 
-void UncleQuestBot::CheckHint(CQuest& quest) {
+void UncleQuestBot::CheckHint(CQuest& quest, const std::set<const CBaseEffect*>& earlierMarks) {
   CView* searched = quest.GetChildView() ? quest.GetChildView() : quest.GetCurrentView();
   if (!searched) return;
   const TNextAction next = NextAction(quest);
   const std::string stage = "stage " + StageName(quest.GetTaskNumber()) + " in '" + searched->GetName() + "'";
   for (CBaseEffect* effect : quest.Effects().Live()) {
     auto* marker = CastByTag<CQuestHintEffect>(effect);
-    if (!marker || marker->GetPoint().y >= kPanelTop) continue;  // the card of the item to use
+    if (!marker || earlierMarks.count(effect)) continue;
+    if (marker->GetPoint().y >= kPanelTop) continue;  // the card of the item to use
     std::vector<CEntity*> marked;
     MarkedEntities(searched->Entities(), *searched, marker->GetPoint(), &marked);
     std::set<std::string> ids;
@@ -560,6 +561,11 @@ void UncleQuestBot::PressHint(CQuest& quest) {
     MoveOver(pressed);
     MoveOver(pressed);
     const TSceneState before = SceneState(quest);
+    // A mark lasts some seconds: one an earlier press left (perhaps in a close-up shut
+    // since) belongs to that press, not to this one.
+    std::set<const CBaseEffect*> earlierMarks;
+    for (CBaseEffect* effect : quest.Effects().Live())
+      if (CastByTag<CQuestHintEffect>(effect)) earlierMarks.insert(effect);
     day_bot::Click(pressed);
     // The hint only marks: whatever its search ran must have left the scene as it was
     // (a held item goes home, which is the hint's own answer to it).
@@ -568,14 +574,15 @@ void UncleQuestBot::PressHint(CQuest& quest) {
     frames_ += 3;
     ++result_.hints;
     bool shown = CViewArrow::Current() != nullptr;
-    for (CBaseEffect* effect : quest.Effects().Live()) shown = shown || CastByTag<CQuestHintEffect>(effect);
+    for (CBaseEffect* effect : quest.Effects().Live())
+      shown = shown || (CastByTag<CQuestHintEffect>(effect) && !earlierMarks.count(effect));
     // With an item in the hand the hint marks a place only where something here takes it;
     // in a close-up whose next step lies elsewhere it marks the way out.
     CView* closeUp = quest.GetChildView();
     if (!held && !shown)
       result_.faults.push_back("stage " + StageName(quest.GetTaskNumber()) + ": the hint showed nothing" +
                                (closeUp ? " in '" + closeUp->GetName() + "'" : std::string()));
-    if (shown) CheckHint(quest);
+    if (shown) CheckHint(quest, earlierMarks);
     Frames(kSettleFrames);
     return;
   }

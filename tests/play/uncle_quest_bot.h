@@ -28,6 +28,7 @@
 #include "engine/math/rect.h"
 #include "ui/window.h"
 
+class CBaseEffect;
 class CEntity;
 class CQuest;
 class CView;
@@ -106,7 +107,7 @@ class UncleQuestBot {
   void OpenTheSafe(CQuest& quest);
   bool ExpectTalk(CQuest& quest, const std::string& what);
   // What the hint showed, held against what the stage's next action uses.
-  void CheckHint(CQuest& quest);
+  void CheckHint(CQuest& quest, const std::set<const CBaseEffect*>& earlierMarks);
   // A way taken is marked where the player sees it.
   void CheckWaySign(CView& view, CEntity& arrow);
   // The uncle's bubble and a close-up's skip plate, after each frame: what they cover
