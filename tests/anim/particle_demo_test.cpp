@@ -187,7 +187,7 @@ TEST_F(ParticleDemoTest, EveryEffectParticleDrawsAVisibleQuad) {
 }
 
 // The quest's hint marker: a press must put tomato sparks on the screen within a frame
-// or two; it emits for a second, and its last sparks are gone a lifetime after that.
+// or two; it emits for five seconds, and its last sparks are gone a lifetime after that.
 TEST_F(ParticleDemoTest, QuestHintMarkerShowsSparks) {
   CAnimator& animator = Load("effects/quest_hint.xml");
   auto* pos = AsVectorHandle(animator.GetHandle("pos.h"));
@@ -199,6 +199,8 @@ TEST_F(ParticleDemoTest, QuestHintMarkerShowsSparks) {
   EXPECT_GT(Snapshot("quest_hint_start"), 500);
   Run(0.3f);
   EXPECT_GT(Snapshot("quest_hint_burst"), 1500);
+  Run(4.0f);
+  EXPECT_GT(Count("ring"), 30) << "still bursting before its five seconds end";
   Run(2.0f);
   EXPECT_EQ(Count("ring"), 0);
   EXPECT_EQ(Snapshot("quest_hint_end"), 0);

@@ -155,7 +155,7 @@ TEST(StaleTaskList, JoesSaveOfTheOldListFinishesTheTidyingAndFurnishesWithTheLam
   testing_support::LogCapture log;
   ASSERT_TRUE(MendStaleTaskLists(document, file, "joe"));
 
-  EXPECT_EQ(Outline(document), "cur=tidy/ | tidy[scrub_stain:gone-] furniture[make_cosy-] | cash:");
+  EXPECT_EQ(Outline(document), "cur=tidy/ | tidy[scrub_stain:gone-] furniture[make_cosy] | cash:");
   for (const char* dropped : {"'buy_sofa'", "'buy_lamp'", "'water_plant'", "group 'garden'"})
     EXPECT_TRUE(log.Contains(dropped)) << dropped << " is dropped with a line in the log";
   TXmlNode* view = Child(*FirstChild(document), "BUILD");
