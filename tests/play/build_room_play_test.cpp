@@ -1,7 +1,8 @@
 // Joe's build room in the started engine, played by a scripted input file through the
 // frame loop: the pointer comes over the sofa on offer, a click opens the purchase
 // popup, "yes" buys it. The money drops by its price, its "Build" hook runs and the
-// screen shows the sofa where the room was empty.
+// screen shows the sofa where the room was empty. A click with the broom in hand on the
+// sofa on offer is the broom's, not a purchase.
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,20 @@
 #include "engine/assets/image_file.h"
 #include "engine/settings/game_progress.h"
 #include "game/quest/build.h"
+#include "game/quest/build_tools.h"
+#include "game/quest/tools/tool_item.h"
+#include "game/quest/tools/tool_place.h"
+#include "game/quest/tools/tools_content.h"
+#include "game/quest/tools/tools_panel.h"
 #include "game/world/build_view.h"
+#include "game/world/buy_entity.h"
 #include "game/world/effects/confirm.h"
 #include "game/world/entity.h"
 #include "platform/render/gpu_device.h"
 #include "platform/window/input_script.h"
 #include "platform/window/main_window.h"
 #include "tests/play/build_room_start.h"
+#include "tests/play/day_player_bot.h"
 
 namespace {
 
@@ -99,4 +107,38 @@ TEST_F(BuildRoomInTheEngine, AScriptedPlayerBuysTheSofa) {
   const auto folder = testing_support::BuildDir() / "snapshots";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(WritePngFile((folder / "build_joe_room.png").string(), image));
+}
+
+// A click with a tool in hand belongs to the tool, not to the offer under it: the broom,
+// which the room takes for nothing, says what it is for, and the sofa on offer under the
+// click opens no purchase popup behind that message.
+TEST_F(BuildRoomInTheEngine, TheBroomInHandPutDownOnTheSofaOnOfferOpensNoPurchasePopup) {
+  day_bot::FixedStepScope step(16);
+  build_->UnlockTools();
+  GetSettingsStore()->SetUserString("joe_visted", "1");  // no welcome over the room
+  build_->EnterLocation();                               // the shop joins the room
+  auto* tools = CastByTag<CToolsPanel>(GetSharedToolsPanel());
+  ASSERT_NE(tools, nullptr);
+  for (const auto& item : tools->GetTools().Items())
+    if (item->GetName() == "broom:broom") item->BuyTool("buy");
+  ASSERT_EQ(tools->GetTools().Places().size(), 1u);
+  day_bot::Click(TPoint(950, 20));  // the shop's button
+  ASSERT_TRUE(day_bot::FramesUntil([tools] { return tools->IsShown() && !tools->IsMoving(); }, 120));
+  const TPoint rack = tools->GetTools().Places()[0]->GetPos();
+  day_bot::Click(TPoint(tools->GetAbsRect().left + rack.x, tools->GetAbsRect().top + rack.y));
+  day_bot::Frames(10);
+  ASSERT_NE(build_->GetHand(), nullptr);
+  CEntity* broom = build_->GetHand();
+  ASSERT_EQ(broom->GetId(), "broom");
+
+  auto* sofa = CastByTag<CBuyEntity>(build_->FindEntity("sofa"));
+  ASSERT_NE(sofa, nullptr);
+  ASSERT_EQ(sofa->GetValue("glow_effect"), "true");
+  day_bot::Click(sofa->GetEntityPartPos());
+  day_bot::Frames(30);
+  EXPECT_EQ(CastByTag<TConfirm>(build_->GetModalEffect()), nullptr) << "the sofa's purchase popup opened";
+  EXPECT_EQ(sofa->GetConfirm(), nullptr);
+  EXPECT_EQ(broom->GetValue("told"), "true") << "the broom said nothing of what it is for";
+  EXPECT_EQ(build_->Events().GetPending().type, "ModalText") << "no message opened";
+  ResetBuildTools();
 }
