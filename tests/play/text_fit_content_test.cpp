@@ -116,6 +116,45 @@ void ExpectCaptionReadable(const std::string& site, const CText& caption, const 
                                         << " on a face of contrast " << contrast;
 }
 
+// The face's room across, row by row: a face with rounded ends narrows towards its top and
+// bottom, and a caption that keeps its margin across the middle row can still run into
+// the curve with the corners of its letters. Every row the caption's ink covers (and its
+// margin down) keeps the caption's margin across to the face's edge on that row.
+void ExpectCaptionClearOfRoundedEnds(const std::string& site, const CText& caption, const CHandle* picture) {
+  TImage image;
+  TBox drawn;
+  if (!PictureOf(picture, &image, &drawn)) return;
+  auto at = [&image](int x, int y) { return &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4]; };
+  const uint8_t* face = at(image.width / 2, image.height / 2);
+  auto isFace = [face](const uint8_t* pixel) {
+    return text_fit::IsFaceColour(pixel, face, false) || text_fit::IsFaceColour(pixel, face, true);
+  };
+  const float sx = (drawn.right - drawn.left) / image.width, sy = (drawn.bottom - drawn.top) / image.height;
+  const float across = kCaptionMarginX + text_fit::kTextMargin, down = kCaptionMarginY + text_fit::kTextMargin;
+  for (const TBox& line : text_fit::DrawnLines(caption, caption.GetText())) {
+    const int first = std::max(0, static_cast<int>(std::floor((line.top - down - drawn.top) / sy)));
+    const int last = std::min(image.height - 1, static_cast<int>(std::ceil((line.bottom + down - drawn.top) / sy)) - 1);
+    for (int row = first; row <= last; ++row) {
+      const int middle = static_cast<int>(((line.left + line.right) / 2 - drawn.left) / sx);
+      int left = middle, right = middle;
+      if (!isFace(at(middle, row))) {
+        ADD_FAILURE() << site << ": \"" << caption.GetText() << "\" at " << line.Describe() << " with its margin of "
+                      << down << " down reaches row " << drawn.top + row * sy << ", off the face";
+        break;
+      }
+      while (left > 0 && isFace(at(left - 1, row))) --left;
+      while (right + 1 < image.width && isFace(at(right + 1, row))) ++right;
+      const float faceLeft = drawn.left + left * sx, faceRight = drawn.left + (right + 1) * sx;
+      if (line.left - faceLeft < across || faceRight - line.right < across) {
+        ADD_FAILURE() << site << ": \"" << caption.GetText() << "\" at " << line.Describe() << " on row "
+                      << drawn.top + row * sy << " keeps " << line.left - faceLeft << " and " << faceRight - line.right
+                      << " pixels from the face's edges, under " << across;
+        break;
+      }
+    }
+  }
+}
+
 // The caption of a button on its face, with a margin all round, readable on it, and
 // clear of the light strip painted over the face by the same margin: letters touching
 // the strip read as squeezed between it and the face's edge.
@@ -128,6 +167,7 @@ void ExpectCaptionOnFace(const std::string& site, Button& button) {
   const TBox face = FaceOf(picture);
   ASSERT_FALSE(face.Empty()) << site;
   ExpectTextFits(site, *caption, caption->GetText(), face.Inset(kCaptionMarginX, kCaptionMarginY));
+  ExpectCaptionClearOfRoundedEnds(site, *caption, picture);
   ExpectCaptionReadable(site, *caption, picture);
   const TBox drawn = DrawnBounds(picture);
   const TVec2 centre((drawn.left + drawn.right) / 2, (drawn.top + drawn.bottom) / 2);
