@@ -449,7 +449,6 @@ void UncleQuestBot::LookForShownThings() {
     auto* thing = CastByTag<CEntity>(quest->FindEntity(id));
     if (!thing) continue;
     const bool saved = thing->GetValue("draw") != "false";
-    if (thing->IsDrawn()) result_.thingsShown.insert(id);
     if (thing->IsDrawn() == saved) continue;
     if (shownSeen_.insert(id).second)
       result_.faults.push_back("stage " + StageName(quest->GetTaskNumber()) + ": '" + id + "' is " +

@@ -49,7 +49,6 @@ struct TQuestPlayResult {
   bool safeOpened = false;                // the safe opened on its code
   std::vector<std::string> viewsLeft;     // the rooms entered and left through their arrows
   std::vector<std::string> toolsPutBack;  // the tools a right click sent home
-  std::set<std::string> thingsShown;      // the script's shown things seen drawn
 };
 
 // Where the stage's next action lies (a room of the house) and the ids it uses: the

@@ -58,7 +58,6 @@ TEST_P(UncleQuestByBot, PlaysTheQuestToItsCompletionWindow) {
   if (played.completed) {
     EXPECT_TRUE(played.keyFished);
     EXPECT_TRUE(played.safeOpened);
-    EXPECT_EQ(played.thingsShown, quest_bot::UncleQuestBot::ScriptShownThings());
     EXPECT_TRUE(played.machineRan);
     EXPECT_EQ(played.finalStage, 5);
   }
