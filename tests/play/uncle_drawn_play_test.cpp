@@ -40,7 +40,7 @@
 #include "game/world/effects/view_arrow.h"
 #include "game/world/view_back.h"
 #include "game/world/view_tree.h"
-#include "platform/runtime/frame_step.h"
+#include "tests/play/day_player_bot.h"
 #include "tests/play/uncle_quest_fixture.h"
 #include "tests/support/game/dialog_readback.h"
 #include "tests/support/game/live_dialogs.h"
@@ -717,7 +717,8 @@ TEST_F(UncleDrawn, EveryLineTheUncleSaysFitsInAFewLines) {
 // that sets its time (its Say); the cellar's switch line is also said by a real click.
 TEST_F(UncleDrawn, EveryLineTheUncleSaysStaysUpLongEnoughToRead) {
   constexpr int kStepMs = 40;
-  SetFixedFrameStepMs(kStepMs);
+  // Each frame's line is read from the uncle, not from the screen: most frames stay undrawn.
+  day_bot::FixedStepScope step(kStepMs);
   std::ifstream file(testing_support::SourceDir() / "assets/quests/quest_uncle/uncle.xml");
   const std::string quest((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   const std::regex talk("QuestTalk\\(");
@@ -755,7 +756,6 @@ TEST_F(UncleDrawn, EveryLineTheUncleSaysStaysUpLongEnoughToRead) {
   RunEngineFrame();
   ASSERT_TRUE(Says("uncle_talk_dark_done"));
   EXPECT_EQ(staysUp("uncle_talk_dark_done"), readingMs("uncle_talk_dark_done")) << "the cellar's switch line";
-  SetFixedFrameStepMs(-1);
 }
 
 // The uncle speaks to the player as himself: every line he says (what the house's file has

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <regex>
 #include <sstream>
 
 #include "anim/models/sprite_anim_model.h"
@@ -35,6 +36,7 @@
 #include "tests/play/day_player_bot.h"
 #include "tests/play/uncle_screen_covers.h"
 #include "tests/support/game/live_dialogs.h"
+#include "tests/support/test_support.h"
 #include "ui/window_fader.h"
 #include "ui/window_manager.h"
 
@@ -427,6 +429,32 @@ void UncleQuestBot::Frames(int count) {
     day_bot::Frame();
     ++frames_;
     LookForCovers();
+    LookForShownThings();
+  }
+}
+
+std::set<std::string> UncleQuestBot::ScriptShownThings() {
+  const std::string script =
+      testing_support::ReadFile(testing_support::SourceDir() / "assets/quests/quest_uncle/uncle.xml");
+  static const std::regex kShows(R"((?:Show|Hide)\(\s*'([^']+)'|SetValue\(\s*'([^']+)'\s*,\s*'draw')");
+  std::set<std::string> ids;
+  for (auto it = std::sregex_iterator(script.begin(), script.end(), kShows); it != std::sregex_iterator(); ++it)
+    ids.insert((*it)[1].matched ? (*it)[1].str() : (*it)[2].str());
+  return ids;
+}
+
+void UncleQuestBot::LookForShownThings() {
+  CQuest* quest = TopQuest();
+  if (!quest) return;
+  for (const std::string& id : shownThings_) {
+    auto* thing = CastByTag<CEntity>(quest->FindEntity(id));
+    if (!thing) continue;
+    const bool saved = thing->GetValue("draw") != "false";
+    if (thing->IsDrawn() == saved) continue;
+    if (shownSeen_.insert(id).second)
+      result_.faults.push_back("stage " + StageName(quest->GetTaskNumber()) + ": '" + id + "' is " +
+                               (thing->IsDrawn() ? "drawn" : "not drawn") + " while its \"draw\" is \"" +
+                               thing->GetValue("draw") + "\", which a new start draws");
   }
 }
 

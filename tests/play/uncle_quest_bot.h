@@ -17,7 +17,8 @@
 // through the window's message queue (day_bot::Click) with frames stepping by a fixed time.
 // After every frame it steps it looks at the screen as the player does: the uncle's speech
 // bubble must leave what the stage needs in sight, and a close-up's skip plate must hide
-// nothing the close-up draws (uncle_screen_covers.h).
+// nothing the close-up draws (uncle_screen_covers.h); and each thing the script shows or
+// hides must be drawn as its saved value "draw" says, on the very frame after.
 
 #include <cstdint>
 #include <random>
@@ -75,6 +76,8 @@ class UncleQuestBot {
   static bool PointOn(CEntity& entity, TPoint* at);
   // What the quest's stage asks next, read from the quest as the bot plays it.
   static TNextAction NextAction(CQuest& quest);
+  // The things the quest's script shows or hides as it is played, read from its file.
+  static std::set<std::string> ScriptShownThings();
 
  private:
   void Move(CQuest& quest);
@@ -113,6 +116,9 @@ class UncleQuestBot {
   // The uncle's bubble and a close-up's skip plate, after each frame: what they cover
   // that the player needs.
   void LookForCovers();
+  // Each thing the script shows or hides, after each frame: drawn as its value "draw" says,
+  // which is what a save keeps and a new start draws.
+  void LookForShownThings();
 
   std::mt19937 random_;
   TQuestPlayResult result_;
@@ -123,6 +129,8 @@ class UncleQuestBot {
   int tripAtStage_ = 0, tourAtStage_ = 0, chairAtStage_ = 0;
   TSafePointer<TWindow*> lastQuest_;
   std::set<std::string> coversSeen_;
+  std::set<std::string> shownThings_ = ScriptShownThings();
+  std::set<std::string> shownSeen_;      // the things seen drawn against their value "draw"
   std::set<std::string> closeUpsAsked_;  // "close-up@stage" where the hint was pressed
 };
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "anim/core/handle.h"
@@ -26,6 +27,7 @@
 #include "game/world/container.h"
 #include "game/world/view.h"
 #include "game/world/view_back.h"
+#include "tests/play/uncle_quest_bot.h"
 #include "tests/support/game/live_dialogs.h"
 #include "tests/support/game/map_play_fixture.h"
 #include "tests/support/game/screen_input.h"
@@ -146,7 +148,16 @@ TEST_F(UncleStagesInTheEngine, FourStagesEachEndedByItsAskAcrossAQuitAndANewStar
   EXPECT_EQ(cupboard->FindChild("book"), book);
   WaitForStage(4);
 
+  // What the script has shown or hidden so far comes back as it was drawn.
+  std::map<std::string, bool> drawn;
+  for (const std::string& id : quest_bot::UncleQuestBot::ScriptShownThings()) {
+    auto* thing = Entity(id);
+    ASSERT_NE(thing, nullptr) << id;
+    drawn[id] = thing->IsDrawn();
+  }
+  EXPECT_TRUE(drawn.at("tray_sprig"));
   QuitAndStartAgain();
+  for (const auto& [id, wasDrawn] : drawn) EXPECT_EQ(Entity(id)->IsDrawn(), wasDrawn) << id;
   ASSERT_EQ(quest_->GetTaskNumber(), 4);
   ASSERT_EQ(Current(), "hall");
   cupboard = CastByTag<CContainer>(quest_->FindEntity("cupboard"));
