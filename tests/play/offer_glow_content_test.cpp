@@ -13,6 +13,7 @@
 #include "game/world/buy_entity.h"
 #include "game/world/view.h"
 #include "tests/play/build_room_start.h"
+#include "tests/play/text_fit.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -26,18 +27,7 @@ constexpr int kMostEdgeAlpha = 2;
 
 // A layer's picture: its cell of its atlas page.
 bool LayerPicture(const TBatchImage& layer, TImage* image) {
-  if (!layer.texture.IsSet()) return false;
-  std::string file = layer.texture->GetName();
-  if (file.find('.') == std::string::npos) file += ".png";
-  TImage page;
-  if (!DecodeImageFile((testing_support::SourceDir() / file).string(), &page)) return false;
-  const TRect cell = layer.source;
-  image->width = cell.right - cell.left, image->height = cell.bottom - cell.top;
-  image->rgba.resize(static_cast<size_t>(image->width) * image->height * 4);
-  for (int y = 0; y < image->height; ++y)
-    std::copy_n(&page.rgba[(static_cast<size_t>(cell.top + y) * page.width + cell.left) * 4], image->width * 4,
-                &image->rgba[static_cast<size_t>(y) * image->width * 4]);
-  return true;
+  return layer.texture.IsSet() && text_fit::PictureCell(layer.texture->GetName(), layer.source, image);
 }
 
 int AlphaAt(const TImage& image, int x, int y) {

@@ -177,24 +177,15 @@ inline void ExpectTextFits(const std::string& site, const CText& model, const st
   }
 }
 
-// The picture a sprite model draws, read from its file (its cell of an atlas page), and
-// the screen rectangle it is drawn in; false (a test failure) when the model has no picture.
-inline bool PictureOf(const CHandle* model, TImage* image, TBox* drawn) {
-  const auto* picture = CastByTag<CSpriteAnimModel>(model);
-  const TSprite* sprite = picture ? picture->GetSprite() : nullptr;
-  if (!sprite || !sprite->GetTexture().IsSet()) {
-    ADD_FAILURE() << "no sprite or texture";
-    return false;
-  }
-  std::string file = sprite->GetTexture()->GetName();
+// A picture's cell of the page a texture was read from (a picture of its own is the
+// whole page); false (a test failure) when the page cannot be read or the cell lies off it.
+inline bool PictureCell(std::string file, const TRect& cell, TImage* image) {
   if (file.find('.') == std::string::npos) file += ".png";
   TImage page;
   if (!DecodeImageFile((testing_support::SourceDir() / file).string(), &page)) {
     ADD_FAILURE() << "no picture " << file;
     return false;
   }
-  // A picture of an atlas is its cell of the page.
-  const TRect cell = sprite->GetSourceRect();
   if (cell.left < 0 || cell.top < 0 || cell.right > page.width || cell.bottom > page.height ||
       cell.right <= cell.left || cell.bottom <= cell.top) {
     ADD_FAILURE() << "the picture's cell lies off its page " << file;
@@ -205,6 +196,19 @@ inline bool PictureOf(const CHandle* model, TImage* image, TBox* drawn) {
   for (int y = 0; y < image->height; ++y)
     std::copy_n(&page.rgba[(static_cast<size_t>(cell.top + y) * page.width + cell.left) * 4], image->width * 4,
                 &image->rgba[static_cast<size_t>(y) * image->width * 4]);
+  return true;
+}
+
+// The picture a sprite model draws, read from its file (its cell of an atlas page), and
+// the screen rectangle it is drawn in; false (a test failure) when the model has no picture.
+inline bool PictureOf(const CHandle* model, TImage* image, TBox* drawn) {
+  const auto* picture = CastByTag<CSpriteAnimModel>(model);
+  const TSprite* sprite = picture ? picture->GetSprite() : nullptr;
+  if (!sprite || !sprite->GetTexture().IsSet()) {
+    ADD_FAILURE() << "no sprite or texture";
+    return false;
+  }
+  if (!PictureCell(sprite->GetTexture()->GetName(), sprite->GetSourceRect(), image)) return false;
   *drawn = DrawnBounds(model);
   return true;
 }
