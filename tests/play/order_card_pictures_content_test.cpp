@@ -279,6 +279,33 @@ class OrderCardPictures : public GameStart, public testing::WithParamInterface<c
   };
   TDay Day() { return {day_->game, day_->game.GetOrderManager()}; }
 
+  // One frame of the day.
+  static constexpr float kFrame = 1.0f / 30;
+  // The cells take their cards (at least `cards` of them), the first is filled and its
+  // money clicked once it shows: the paid card, or null (a test failure) when a step fails.
+  COrder* PayTheFirstCard(int cards) {
+    auto [game, manager] = Day();
+    manager.RefillOrders();
+    for (int i = 0; i < 90; ++i) game.Update(kFrame);  // the cells take their cards
+    COrder* paid = manager.GetFirstOrder();
+    if (!paid || manager.CountBusyCells() < cards) {
+      ADD_FAILURE() << manager.CountBusyCells() << " cards out, " << cards << " wanted";
+      return nullptr;
+    }
+    paid->FillAllItems();
+    for (int i = 0; i < 90 && !(paid->GetMoney() && paid->GetMoney()->IsReady()); ++i) game.Update(kFrame);
+    if (!paid->GetMoney() || !paid->GetMoney()->IsReady()) {
+      ADD_FAILURE() << "the served card shows no money";
+      return nullptr;
+    }
+    const TVec2 money = paid->GetAnimator().GetHandleVector("pos_back.h");
+    if (!paid->OnMouseDown(static_cast<int>(money.x), static_cast<int>(money.y))) {
+      ADD_FAILURE() << "the card's money took no click";
+      return nullptr;
+    }
+    return paid;
+  }
+
   const std::string restaurant = GetParam();
 
  private:
@@ -522,17 +549,8 @@ TEST_P(OrderCardPictures, APaidCardsMoneyStaysOffTheCardsAboveAndBelowIt) {
 // another card, wherever that card is on its way.
 TEST_P(OrderCardPictures, APaidCardsMoneyStaysOffTheCardsThatSlideUpIntoItsSlot) {
   auto [game, manager] = Day();
-  manager.RefillOrders();
-  constexpr float kFrame = 1.0f / 30;
-  for (int i = 0; i < 90; ++i) game.Update(kFrame);  // the cells take their cards
-  ASSERT_GE(manager.CountBusyCells(), 2);
-  COrder* paid = manager.GetFirstOrder();
+  COrder* paid = PayTheFirstCard(2);
   ASSERT_NE(paid, nullptr);
-  paid->FillAllItems();
-  for (int i = 0; i < 90 && !(paid->GetMoney() && paid->GetMoney()->IsReady()); ++i) game.Update(kFrame);
-  ASSERT_TRUE(paid->GetMoney() && paid->GetMoney()->IsReady());
-  const TVec2 money = paid->GetAnimator().GetHandleVector("pos_back.h");
-  ASSERT_TRUE(paid->OnMouseDown(static_cast<int>(money.x), static_cast<int>(money.y)));
   int frames = 0, covering = 0, slid = 0;
   std::string first;
   // Until the label has gone and the next card has taken the slot, whichever is later.
@@ -584,16 +602,8 @@ TEST_P(OrderCardPictures, TheDaysMoneyLabelsStayOffThePanelsButtonsAndCounters) 
     kept.push_back({std::string("the ") + counter + " counter",
                     text_fit::CentredBox(text->pos.GetValue(), text->Style().boxWidth, text->Style().boxHeight)});
   }
-  manager.RefillOrders();
-  constexpr float kFrame = 1.0f / 30;
-  for (int i = 0; i < 90; ++i) game.Update(kFrame);  // the cells take their cards
-  COrder* paid = manager.GetFirstOrder();
+  COrder* paid = PayTheFirstCard(1);
   ASSERT_NE(paid, nullptr);
-  paid->FillAllItems();
-  for (int i = 0; i < 90 && !(paid->GetMoney() && paid->GetMoney()->IsReady()); ++i) game.Update(kFrame);
-  ASSERT_TRUE(paid->GetMoney() && paid->GetMoney()->IsReady());
-  const TVec2 money = paid->GetAnimator().GetHandleVector("pos_back.h");
-  ASSERT_TRUE(paid->OnMouseDown(static_cast<int>(money.x), static_cast<int>(money.y)));
   panel.GlowScale(5.0f);  // full at once: the bonus flies from the scale
   std::set<std::string> seen;
   int covering = 0;
