@@ -67,6 +67,14 @@ class Loaders : public GameStart {
     fs::current_path(tree_.path());
     started_ = true;
   }
+  // Started in the mirrored tree on Brooklin's map, with the journey screen just opened
+  // over it.
+  CCrossLoader* OpenTheJourney() {
+    StartIn();
+    Launch();
+    return new CCrossLoader(OpenWorldMap("brooklin", 0));
+  }
+
   void Launch() {
     Start(1920, 1080);
     for (TWindow* window : std::vector<TWindow*>(TopLevelWindows())) CloseWindow(window);
@@ -376,10 +384,7 @@ TEST_F(Loaders, TheJourneyFliesInFourStepsAndOpensTheNewCity) {
 // folded map ("karta": its largest upright box, between the folds' highest bottom and
 // lowest top corners).
 TEST_F(Loaders, TheJourneyScreenShowsItsCaptionAndNamesEveryCityOnTheMap) {
-  StartIn();
-  Launch();
-  CGameMap* map = OpenWorldMap("brooklin", 0);
-  auto* journey = new CCrossLoader(map);
+  auto* journey = OpenTheJourney();
   TSafePointer<TWindow*> alive = journey;
   WindowLayerUpdate(0.05f);
   CAnimator& screen = journey->GetAnimator();
@@ -430,10 +435,7 @@ TEST_F(Loaders, TheJourneyScreenShowsItsCaptionAndNamesEveryCityOnTheMap) {
 // starts on its source's label and ends on its destination's, so no route ends at an
 // unnamed dot.
 TEST_F(Loaders, TheJourneyScreensBannerClearsThePaperAndEveryRouteEndsOnANamedCity) {
-  StartIn();
-  Launch();
-  CGameMap* map = OpenWorldMap("brooklin", 0);
-  auto* journey = new CCrossLoader(map);
+  auto* journey = OpenTheJourney();
   TSafePointer<TWindow*> alive = journey;
   WindowLayerUpdate(0.05f);
   RunEngineFrame();
