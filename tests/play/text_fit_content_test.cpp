@@ -53,7 +53,9 @@
 #include "game/screens/dialogs/info.h"
 #include "game/screens/dialogs/options.h"
 #include "game/screens/dialogs/pause_menus.h"
+#include "game/screens/map/buy_rest.h"
 #include "game/screens/map/level_panel.h"
+#include "game/screens/map/loc_stats.h"
 #include "game/screens/map/location_panel.h"
 #include "game/world/buy_entity.h"
 #include "game/world/view.h"
@@ -703,8 +705,9 @@ TEST_F(TextFitDialogs, EveryDaysMoneyStaysOnItsCardAndOffItsCoin) {
 }
 
 // Every captioned button of the pause menus (the cooking day's, the quest's, the build
-// room's and the map's), the options, the player list and the confirmation, information
-// and name dialogs: its caption on its face.
+// room's and the map's), the options, the player list and the confirmation, information,
+// name and restaurant's sale dialogs: its caption on its face. (The mode choice's cards
+// and the main menu's buttons carry painted captions, checked on their own.)
 TEST_F(TextFitDialogs, EveryMenuAndDialogButtonsCaptionStaysOnItsFace) {
   const std::vector<std::pair<const char*, std::function<CPopup*()>>> dialogs = {
       {"the cooking day's pause menu", [] { return OpenGameMenu(); }},
@@ -716,6 +719,17 @@ TEST_F(TextFitDialogs, EveryMenuAndDialogButtonsCaptionStaysOnItsFace) {
       {"the confirmation", [] { return OpenConfirmation("quitconfirm", nullptr); }},
       {"the information", [] { return OpenInfo("nameinuse"); }},
       {"the name entry", [] { return OpenEnterName("", nullptr); }},
+      {"the restaurant's sale",
+       [] {
+         GetGameProgress()->mMoney = 1400.0f;  // the price in the purse: the button stands active
+         auto* fader = new TWindowFader("effects/window.xml", "effects/fade_firework.xml");
+         auto* sale = new CBuyRest("western");
+         sale->PlaceButtons(fader, "popup", 0, 0);
+         sale->SetPrice("1400");
+         sale->UpdatePriceText("western_buy");
+         sale->SetPictures("western");
+         return static_cast<CPopup*>(sale);
+       }},
   };
   for (const auto& [site, open] : dialogs) {
     SCOPED_TRACE(site);
