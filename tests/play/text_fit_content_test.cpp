@@ -31,6 +31,7 @@
 #include "engine/assets/batch.h"
 #include "engine/assets/image_file.h"
 #include "engine/strings/money_text.h"
+#include "game/level/day_makers.h"
 #include "game/level/game.h"
 #include "game/level/game_panel.h"
 #include "game/level/orders/order.h"
@@ -39,6 +40,7 @@
 #include "game/level/orders/order_templates.h"
 #include "game/level/orders/proc_popup.h"
 #include "game/quest/build_tools.h"
+#include "game/quest/panel/build_panel.h"
 #include "game/quest/panel/hint_button2.h"
 #include "game/quest/panel/quest_panel.h"
 #include "game/quest/tasks/task_manager.h"
@@ -57,7 +59,9 @@
 #include "game/screens/map/level_panel.h"
 #include "game/screens/map/loc_stats.h"
 #include "game/screens/map/location_panel.h"
+#include "game/screens/results/statistic.h"
 #include "game/world/buy_entity.h"
+#include "game/world/effects/confirm.h"
 #include "game/world/view.h"
 #include "tests/play/build_room_reads.h"
 #include "tests/play/build_room_start.h"
@@ -644,18 +648,30 @@ TEST_F(TextFitDialogs, TheModeCardsTitlesStayOnTheirCardsFaces) {
   CloseWindow(fader);
 }
 
-// The map's and the quest's "Menu" captions on their buttons' faces.
-TEST_F(TextFitDialogs, TheMapsAndTheQuestsMenuCaptionsStayOnTheirButtonsFaces) {
+// Every captioned button of every panel: the map's, the quest's, the build room's (its
+// Hint) and the day chooser's.
+TEST_F(TextFitDialogs, EveryPanelsButtonCaptionsStayOnTheirFaces) {
   CLocationPanel map;
   CQuestPanel quest(build_);
+  CBuildPanel room(build_);
+  CLevelPanel days(build_);
   for (const auto& [site, panel] : {std::pair<const char*, IPanel*>{"the map's location panel", &map},
-                                    std::pair<const char*, IPanel*>{"the quest panel", &quest}}) {
+                                    {"the quest panel", &quest},
+                                    {"the build panel", &room},
+                                    {"the day chooser's panel", &days}}) {
     SCOPED_TRACE(site);
-    CButton<IPanel>* menu = nullptr;
+    int captions = 0;
     for (const auto& button : panel->Buttons())
-      if (button->GetName() == "menu") menu = dynamic_cast<CButton<IPanel>*>(button.get());
-    ASSERT_NE(menu, nullptr);
-    ExpectCaptionOnFace(std::string(site) + " menu button", *menu);
+      if (auto* captioned = dynamic_cast<CButton<IPanel>*>(button.get());
+          captioned && !captioned->GetCaption().empty()) {
+        ExpectCaptionOnFace(std::string(site) + " button " + captioned->GetName(), *captioned);
+        ++captions;
+      } else if (auto* hint = dynamic_cast<CHintButton2*>(button.get())) {
+        hint->Update(2.0f);  // the build room's grows in as its panel shows: measured grown
+        ExpectCaptionOnFace(std::string(site) + " hint button", *hint);
+        ++captions;
+      }
+    EXPECT_GT(captions, 0);
   }
 }
 
@@ -706,7 +722,8 @@ TEST_F(TextFitDialogs, EveryDaysMoneyStaysOnItsCardAndOffItsCoin) {
 
 // Every captioned button of the pause menus (the cooking day's, the quest's, the build
 // room's and the map's), the options, the player list and the confirmation, information,
-// name and restaurant's sale dialogs: its caption on its face. (The mode choice's cards
+// name and restaurant's sale dialogs, the day's results card and an offer's purchase
+// popup: its caption on its face. (The mode choice's cards
 // and the main menu's buttons carry painted captions, checked on their own.)
 TEST_F(TextFitDialogs, EveryMenuAndDialogButtonsCaptionStaysOnItsFace) {
   const std::vector<std::pair<const char*, std::function<CPopup*()>>> dialogs = {
@@ -730,6 +747,11 @@ TEST_F(TextFitDialogs, EveryMenuAndDialogButtonsCaptionStaysOnItsFace) {
          sale->SetPictures("western");
          return static_cast<CPopup*>(sale);
        }},
+      {"the day's results card",
+       [] {
+         auto* fader = new TWindowFader("effects/window.xml", "effects/fade.xml");
+         return static_cast<CPopup*>(MakeDayResultsCard(fader, "joe", TDayResults{300, 100, true, false}));
+       }},
   };
   for (const auto& [site, open] : dialogs) {
     SCOPED_TRACE(site);
@@ -745,6 +767,11 @@ TEST_F(TextFitDialogs, EveryMenuAndDialogButtonsCaptionStaysOnItsFace) {
     EXPECT_GT(captions, 0);
     CloseWindow(dialog->GetFader());
   }
+  auto* sofa = dynamic_cast<CBuyEntity*>(build_->FindEntity("sofa"));
+  ASSERT_NE(sofa, nullptr);
+  sofa->OnClick(TPoint(0, 0));
+  ASSERT_NE(sofa->GetConfirm(), nullptr);
+  ExpectCaptionOnFace("the sofa's purchase popup", sofa->GetConfirm()->YesButton());
 }
 
 // The main menu's buttons carry their captions painted into their pictures: the letters,
