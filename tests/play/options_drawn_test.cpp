@@ -1,6 +1,6 @@
 // The options dialog as drawn in the started engine: with both sounds turned full up,
 // each slider's knob stands on the cream panel, inside its outline, which is drawn
-// whole beside it.
+// whole beside it. A new player's first click on "Full screen" goes to a window at once.
 
 #include <gtest/gtest.h>
 
@@ -84,6 +84,36 @@ TEST_F(OptionsDrawn, AKnobReleasedOffTheDialogStopsDraggingAndAMovePastTheTrackI
   EXPECT_EQ(slider->KnobCentre().x, dragged.x);
   EXPECT_FALSE(slider->IsDragging());
   ASSERT_EQ(live_dialogs::LiveDialog<COptions>(), options);
+}
+
+// A new player starts full screen: the first click on "Full screen" goes to a window, and
+// the box is drawn without its tick at once and on every frame after.
+class OptionsFullScreen : public GameStart {
+ protected:
+  void SetUp() override { Start(1280, 1024, true); }
+};
+
+TEST_F(OptionsFullScreen, TheFirstClickOnFullScreenSwitchesToAWindowAndDrawsTheBoxUnticked) {
+  OpenOptions();
+  RunFramesUntil([] { return live_dialogs::LiveDialog<COptions>() != nullptr; });
+  for (int i = 0; i < 30; ++i) RunEngineFrame();  // faded in
+  COptions* options = live_dialogs::LiveDialog<COptions>();
+  ASSERT_NE(options, nullptr);
+  COptionsCheckBox* box = options->GetFullscreenBox();
+  ASSERT_TRUE(box->IsChecked());
+  const TRect& panel = options->GetAbsRect();
+  const TVec2 centre = box->GetHandleVector("check.pos");
+  const int x = panel.left + static_cast<int>(centre.x), y = panel.top + static_cast<int>(centre.y);
+  const TPoint before = screen_input::WindowPoint(x, y);
+  const uint32_t ticked = screen_input::PixelAt(before.x, before.y);
+
+  screen_input::Click(x, y);
+  for (int i = 0; i < 10; ++i) RunEngineFrame();
+  EXPECT_FALSE(GetSettingsStore()->IsFullscreen());
+  EXPECT_FALSE(box->IsChecked());
+  const TPoint after = screen_input::WindowPoint(x, y);
+  EXPECT_FALSE(screen_input::Near(screen_input::PixelAt(after.x, after.y), ticked))
+      << std::hex << ticked << " drawn at the box's middle before and after the click";
 }
 
 }  // namespace
