@@ -31,6 +31,7 @@
 #include "engine/assets/batch.h"
 #include "engine/assets/image_file.h"
 #include "engine/strings/money_text.h"
+#include "engine/util/string_util.h"
 #include "game/level/day_makers.h"
 #include "game/level/game.h"
 #include "game/level/game_panel.h"
@@ -308,6 +309,63 @@ TEST_P(TextFit, TheMenuAndPlayCaptionsStayOnTheirButtonsFaces) {
   CGame game;
   game.LoadLevel(restaurant, &host);
   ExpectCaptionOnFace("the cook panel's menu button", game.GetPanel().GetMenuButton());
+}
+
+// The money counter of the map's and of the day chooser's strip fills its slot: the slot
+// as the strip's picture draws it (its outline found from the counter's place outwards)
+// holds the coin on the left and the number in the room right of it. At the purse's
+// usual sums the number is centred in that room (within 3 pixels across and down), is at
+// least half as wide as the room from a thousand on and at least two fifths as tall as the
+// slot's inside: a small number in a wide slot reads as a half empty box.
+TEST_P(TextFit, TheMoneyCounterFillsItsSlotOnTheMapsAndTheDayChoosersStrip) {
+  CLevelPanel days(build_);
+  CLocationPanel chooser;
+  TImage strip;
+  ASSERT_TRUE(DecodeImageFile((testing_support::SourceDir() / "assets/images/panel_level.png").string(), &strip));
+  const auto pixel = [&](int x, int y) { return &strip.rgba[(static_cast<size_t>(y) * strip.width + x) * 4]; };
+  const auto isOutline = [&](int x, int y) {
+    const uint8_t* p = pixel(x, y);
+    return p[3] > 128 && p[0] < 0x80 && p[1] < 0x60 && p[2] < 0x50;  // the chocolate outline
+  };
+  for (CAnimator* counter : {&days.GetMoneyAnimator(), &chooser.GetMoneyAnimator()}) {
+    const std::string site = counter == &days.GetMoneyAnimator() ? "the day chooser" : "the map's chooser";
+    SCOPED_TRACE(site);
+    auto* number = CastByTag<CText>(counter->GetModel("money"));
+    ASSERT_NE(number, nullptr);
+    // The strip's picture is drawn from the panel's top-left corner: its pixels are the
+    // counter's coordinates.
+    const TVec2 at = number->pos.GetValue();
+    const int cx = static_cast<int>(at.x), cy = static_cast<int>(at.y);
+    int left = cx, right = cx, top = cy, bottom = cy;
+    while (left > 0 && !isOutline(left, cy)) --left;
+    while (right < strip.width - 1 && !isOutline(right, cy)) ++right;
+    while (top > 0 && !isOutline(cx, top)) --top;
+    while (bottom < strip.height - 1 && !isOutline(cx, bottom)) ++bottom;
+    // The slot's inside: past the outline's 3 pixels.
+    const TBox slot{left + 2.0f, top + 2.0f, right - 2.0f, bottom - 2.0f};
+    int coin = cx;  // the coin's right edge: the first thing left of the number on its row
+    const uint8_t* ground = pixel(cx, cy);
+    while (coin > left && std::abs(pixel(coin, cy)[0] - ground[0]) + std::abs(pixel(coin, cy)[2] - ground[2]) < 40)
+      --coin;
+    ASSERT_GT(coin, left) << "no coin in the slot " << slot.Describe();
+    const TBox room{coin + 1.0f, slot.top, slot.right, slot.bottom};
+    for (int sum : {212, 1000, 1400}) {
+      const std::string text = FormatString("<b>%d</b>", sum);
+      const std::vector<TBox> lines = text_fit::DrawnLines(*number, text);
+      ASSERT_EQ(lines.size(), 1u) << sum;
+      const TBox& ink = lines[0];
+      ExpectTextFits(site + " money", *number, text, room);
+      EXPECT_NEAR((ink.left + ink.right) / 2, (room.left + room.right) / 2, 3.0f)
+          << sum << " drawn at " << ink.Describe() << " off the middle of its room " << room.Describe();
+      EXPECT_NEAR((ink.top + ink.bottom) / 2, (room.top + room.bottom) / 2, 3.0f)
+          << sum << " drawn at " << ink.Describe() << " off the middle of its room " << room.Describe();
+      EXPECT_GE(ink.bottom - ink.top, 0.4f * (slot.bottom - slot.top))
+          << sum << " drawn at " << ink.Describe() << " in the slot " << slot.Describe();
+      if (sum >= 1000)
+        EXPECT_GE(ink.right - ink.left, 0.5f * (room.right - room.left))
+            << sum << " drawn at " << ink.Describe() << " in the room " << room.Describe();
+    }
+  }
 }
 
 // The strike-through of a finished task is drawn over the task's text frame, not past it.

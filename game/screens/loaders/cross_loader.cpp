@@ -58,7 +58,9 @@ CCrossLoader::CCrossLoader(TWindow* oldMap) : CLoader(std::string()) {
   for (auto& button : buttons_) {
     const std::string name = button->GetName();
     if (name != "paris" && name != "maldives") continue;
-    if (source_ != name && !(oldMap && access.CanTravelTo(oldMap, name))) {
+    // A city without a map is shown closed as well: open, it would light up and its click
+    // would only shut the screen (such a journey is refused).
+    if (source_ != name && !(oldMap && access.CanTravelTo(oldMap, name) && access.Exists(name))) {
       button->Disable();
     } else {
       const TVec2 centre = ModelCentre(animator, name);

@@ -72,6 +72,7 @@ class CLocationPanel : public IPanel {
   const std::vector<std::unique_ptr<TLocationButton>>& LocationButtons() const { return locations_; }
   const TRect& Area() const { return area_; }
   int MoneyRewriteCount() const { return moneyRewrites_; }
+  CAnimator& GetMoneyAnimator() { return money_; }
 
  private:
   void LoadLayers();

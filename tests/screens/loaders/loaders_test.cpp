@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@
 #include "game/screens/map/map_hook.h"
 #include "game/screens/map/map_location.h"
 #include "game/screens/menus/main_menu.h"
+#include "tests/play/text_fit.h"
 #include "tests/screens/map/world_map_fixture.h"
 #include "tests/support/game/asset_mirror.h"
 #include "tests/support/game/game_start_fixture.h"
@@ -68,10 +70,12 @@ class Loaders : public GameStart {
     started_ = true;
   }
   // Started in the mirrored tree on Brooklin's map, with the journey screen just opened
-  // over it.
-  CCrossLoader* OpenTheJourney() {
+  // over it; with `islandOpen` the island city exists and its journey is allowed.
+  CCrossLoader* OpenTheJourney(bool islandOpen = false) {
     StartIn();
+    if (islandOpen) WriteIslandCity();
     Launch();
+    if (islandOpen) Store().SetUserString("maldives_map_visted", "true");
     return new CCrossLoader(OpenWorldMap("brooklin", 0));
   }
 
@@ -378,7 +382,7 @@ TEST_F(Loaders, TheJourneyFliesInFourStepsAndOpensTheNewCity) {
   EXPECT_FALSE(GetSwitchingFlag());
 }
 
-// The journey screen carries its words: the caption frame shows the localised caption as
+// The journey screen carries its words: the caption's frame shows the localised caption as
 // soon as the screen opens (the player chooses a city under it), every city label's
 // picture, in each of its looks, names its city, and every label lies on the paper of the
 // folded map ("karta": its largest upright box, between the folds' highest bottom and
@@ -388,8 +392,7 @@ TEST_F(Loaders, TheJourneyScreenShowsItsCaptionAndNamesEveryCityOnTheMap) {
   TSafePointer<TWindow*> alive = journey;
   WindowLayerUpdate(0.05f);
   CAnimator& screen = journey->GetAnimator();
-  ASSERT_GT(screen.GetHandleFloat("track.trans"), 0.0f);  // the strip under the caption
-  EXPECT_GT(screen.GetHandleFloat("load_kontur.trans"), 0.0f);
+  EXPECT_GT(screen.GetHandleFloat("banner.trans"), 0.0f);  // the caption's frame
   EXPECT_GT(screen.GetHandleFloat("loading_text.trans"), 0.0f);
   auto* caption = dynamic_cast<CText*>(screen.GetModel("loading_text"));
   ASSERT_NE(caption, nullptr);
@@ -429,11 +432,9 @@ TEST_F(Loaders, TheJourneyScreenShowsItsCaptionAndNamesEveryCityOnTheMap) {
 }
 
 // The journey screen drawn as it opens, before a city is chosen: the caption's banner
-// and track stand clear of the paper, whose top outline shows along its whole length;
-// on the paper, outside the city labels, nothing is drawn in outline or route colours
-// (a dot or a route printed on the paper would name no city); and each route's flight
-// starts on its source's label and ends on its destination's, so no route ends at an
-// unnamed dot.
+// stands clear of the paper, whose top outline shows along its whole length; and each
+// route's flight starts on its source's label and ends on its destination's, so no route
+// ends at an unnamed dot.
 TEST_F(Loaders, TheJourneyScreensBannerClearsThePaperAndEveryRouteEndsOnANamedCity) {
   auto* journey = OpenTheJourney();
   TSafePointer<TWindow*> alive = journey;
@@ -453,7 +454,7 @@ TEST_F(Loaders, TheJourneyScreensBannerClearsThePaperAndEveryRouteEndsOnANamedCi
     const float w = sprite ? float(sprite->GetWidth()) : 0.0f, h = sprite ? float(sprite->GetHeight()) : 0.0f;
     return TBox{at.x - w / 2, at.y - h / 2, at.x + w / 2, at.y + h / 2};
   };
-  constexpr uint32_t kChocolate = 0xFF5B3A29, kTomato = 0xFFE4572E;
+  constexpr uint32_t kChocolate = 0xFF5B3A29;
   // The paper's top outline, corner to corner as drawn in the screen's picture.
   const TPoint top[] = {{162, 120}, {362, 90}, {562, 120}, {862, 90}};
   int covered = 0;
@@ -467,21 +468,6 @@ TEST_F(Loaders, TheJourneyScreensBannerClearsThePaperAndEveryRouteEndsOnANamedCi
       covered += outline ? 0 : 1;
     }
   EXPECT_EQ(covered, 0) << "the paper's top outline is covered at " << covered << " places (every 2 px)";
-  std::vector<TBox> labels;
-  for (const char* city : {"brooklin", "paris", "maldives"}) labels.push_back(boxOf(city));
-  int marks = 0;
-  std::string first;
-  for (int y = 130; y <= 550; y += 2)
-    for (int x = 172; x <= 852; x += 2) {
-      if (std::abs(x - 362) <= 4 || std::abs(x - 562) <= 4) continue;  // the folds
-      if (std::any_of(labels.begin(), labels.end(), [&](const TBox& b) { return b.Holds(float(x), float(y), 6); }))
-        continue;
-      const uint32_t pixel = ui_test::ScreenPixel(screen, x, y);
-      if (ui_test::NearColour(pixel, kChocolate) || ui_test::NearColour(pixel, kTomato)) {
-        if (!marks++) first = std::to_string(x) + "," + std::to_string(y);
-      }
-    }
-  EXPECT_EQ(marks, 0) << "marks on the paper outside the city labels (every 2 px), the first at " << first;
   for (const char* to : {"paris", "maldives"}) {
     SCOPED_TRACE(std::string("brooklin to ") + to);
     CAnimator::CAnim* route = animator.GetAnimation(std::string("brooklin_") + to);
@@ -492,6 +478,127 @@ TEST_F(Loaders, TheJourneyScreensBannerClearsThePaperAndEveryRouteEndsOnANamedCi
     EXPECT_TRUE(boxOf("brooklin").Holds(from.x, from.y)) << "the flight starts at " << from.x << "," << from.y;
     EXPECT_TRUE(boxOf(to).Holds(there.x, there.y)) << "the flight ends at " << there.x << "," << there.y;
   }
+  journey->OnButton("close");
+  RunWhileAlive(alive);
+}
+
+// Every picture the journey screen shows as it opens stands for something: no box is
+// drawn empty or half empty (every picture but the paper and the routes shows ink in the
+// upper and in the lower half of its inside), nothing is drawn on the paper but the city
+// labels and the routes (a shape there would name no city), and the route to every city
+// the player can fly to is drawn before the choice. The island is open here, Paris is not.
+TEST_F(Loaders, EveryPictureTheJourneyScreenShowsStandsForSomething) {
+  auto* journey = OpenTheJourney(true);
+  TSafePointer<TWindow*> alive = journey;
+  WindowLayerUpdate(0.05f);
+  RunEngineFrame();
+  const std::vector<uint32_t> screen = ui_test::ReadBackScreen("journey_open_island");
+  CAnimator& animator = journey->GetAnimator();
+  const auto channelGap = [](uint32_t a, uint32_t b) {
+    int gap = 0;
+    for (int shift : {0, 8, 16}) gap = std::max(gap, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    return gap;
+  };
+  const auto shown = [&](const std::string& model) { return animator.GetHandleFloat(model + ".trans") > 0.01f; };
+  const char* kCities[] = {"brooklin", "paris", "maldives"};
+  std::vector<std::string> routes;
+  for (const char* from : kCities)
+    for (const char* to : kCities)
+      if (std::string(from) != to && animator.GetModel(std::string(from) + "_" + to))
+        routes.push_back(std::string(from) + "_" + to);
+  const auto isRoute = [&](const std::string& name) {
+    return std::find(routes.begin(), routes.end(), name) != routes.end();
+  };
+
+  // No empty box: ink against the picture's own most common colour in both halves.
+  for (CHandle* model : animator.Models()) {
+    const std::string name = model->GetName();
+    const auto* sprite = CastByTag<CSpriteAnimModel>(model);
+    if (!sprite || !sprite->GetSprite() || !sprite->GetSprite()->GetTexture().IsSet() || !shown(name)) continue;
+    if (name == "karta" || name == "all" || isRoute(name)) continue;
+    SCOPED_TRACE(name);
+    const text_fit::TBox box = text_fit::DrawnBounds(model);
+    const int left = int(box.left) + 6, right = int(box.right) - 6, top = int(box.top) + 6,
+              bottom = int(box.bottom) - 6, middle = (top + bottom) / 2;
+    if (left >= right || top >= bottom) continue;  // drawn as nothing (an empty progress fill)
+    std::map<uint32_t, int> colours;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) ++colours[ui_test::ScreenPixel(screen, x, y)];
+    const uint32_t ground =
+        std::max_element(colours.begin(), colours.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    for (const auto& [from, to, half] : {std::tuple{top, middle, "upper"}, std::tuple{middle, bottom, "lower"}}) {
+      int ink = 0;
+      for (int y = from; y < to; ++y)
+        for (int x = left; x < right; ++x) ink += channelGap(ui_test::ScreenPixel(screen, x, y), ground) > 48 ? 1 : 0;
+      EXPECT_GE(ink, (to - from) * (right - left) / 100)
+          << "the " << half << " half of the box (" << left << "," << top << ")-(" << right << "," << bottom
+          << ") shows " << ink << " ink pixels";
+    }
+  }
+
+  // The paper shows nothing but the labels and the routes drawn on it.
+  struct TRoutePicture {
+    TImage image;
+    text_fit::TBox at;
+  };
+  std::vector<TRoutePicture> drawnRoutes;
+  for (const std::string& route : routes) {
+    if (!shown(route)) continue;
+    TRoutePicture picture;
+    if (text_fit::PictureOf(animator.GetModel(route), &picture.image, &picture.at))
+      drawnRoutes.push_back(std::move(picture));
+  }
+  const auto onARoute = [&](int x, int y) {
+    for (const TRoutePicture& route : drawnRoutes)
+      for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+          const int px = x + dx - int(route.at.left), py = y + dy - int(route.at.top);
+          if (px >= 0 && py >= 0 && px < route.image.width && py < route.image.height &&
+              route.image.rgba[(size_t(py) * route.image.width + px) * 4 + 3] > 0)
+            return true;
+        }
+    return false;
+  };
+  std::vector<text_fit::TBox> labels;
+  for (const char* city : kCities) labels.push_back(text_fit::DrawnBounds(animator.GetModel(city)));
+  constexpr uint32_t kPaper = 0xFFF9EBD0;
+  int marks = 0;
+  std::string first;
+  for (int y = 130; y <= 550; y += 2)
+    for (int x = 172; x <= 852; x += 2) {
+      if (std::abs(x - 362) <= 4 || std::abs(x - 562) <= 4) continue;  // the folds
+      if (std::any_of(labels.begin(), labels.end(), [&](const text_fit::TBox& b) {
+            return x >= b.left - 6 && x <= b.right + 6 && y >= b.top - 6 && y <= b.bottom + 6;
+          }))
+        continue;
+      if (onARoute(x, y) || ui_test::NearColour(ui_test::ScreenPixel(screen, x, y), kPaper)) continue;
+      if (!marks++) first = std::to_string(x) + "," + std::to_string(y);
+    }
+  EXPECT_EQ(marks, 0) << "shapes on the paper outside the city labels and routes (every 2 px), the first at " << first;
+
+  // The route to every city the player can fly to, drawn along its flight.
+  int open = 0;
+  for (auto& button : journey->CityButtons()) {
+    const std::string city = button->GetName();
+    if (city == "close" || city == "brooklin" || button->IsDisabled()) continue;
+    ++open;
+    SCOPED_TRACE("brooklin to " + city);
+    CAnimator::CAnim* route = animator.GetAnimation("brooklin_" + city);
+    ASSERT_NE(route, nullptr);
+    auto* flight = CastByTag<CAnimFunction2D>(route->GetFunction("pos"));
+    ASSERT_NE(flight, nullptr);
+    int bare = 0;
+    for (float t = 2.0f; t <= 8.0f; t += 0.5f) {
+      const TVec2 at = flight->spline.GetValue(t);
+      bool inked = false;
+      for (int dy = -6; dy <= 6 && !inked; ++dy)
+        for (int dx = -6; dx <= 6 && !inked; ++dx)
+          inked = channelGap(ui_test::ScreenPixel(screen, int(at.x) + dx, int(at.y) + dy), kPaper) > 40;
+      bare += inked ? 0 : 1;
+    }
+    EXPECT_EQ(bare, 0) << "the route is not drawn at " << bare << " of 13 points of its flight";
+  }
+  EXPECT_EQ(open, 1) << "the island's journey is open, Paris's is not";
   journey->OnButton("close");
   RunWhileAlive(alive);
 }
@@ -513,6 +620,8 @@ TEST_F(Loaders, AJourneyToAMapWithoutAFileIsRefusedAndTheMapStays) {
   Store().SetUserString("maldives_map_visted", "true");  // the island is allowed, but has no file here
   auto* journey = new CCrossLoader(map);
   TSafePointer<TWindow*> alive = journey;
+  for (auto& button : journey->CityButtons())
+    if (button->GetName() == "maldives") EXPECT_TRUE(button->IsDisabled()) << "a city without a map is shown closed";
   journey->OnButton("maldives");
   EXPECT_FALSE(journey->IsDestinationChosen());
   RunWhileAlive(alive);

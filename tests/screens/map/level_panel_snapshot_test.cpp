@@ -91,7 +91,7 @@ TEST_F(LevelPanelSnapshot, TheChooserSlidesInWithItsDaysMoneyAndButtons) {
   EXPECT_TRUE(NearColour(ScreenPixel(frame, 232, 700), kCream)) << std::hex << ScreenPixel(frame, 232, 700);
   EXPECT_FALSE(NearColour(ScreenPixel(frame, 232, 640), kCream)) << std::hex << ScreenPixel(frame, 232, 640);
   // The money slot: its coin and the amount beside it.
-  EXPECT_TRUE(NearColour(ScreenPixel(frame, 44, 700), kMustard)) << std::hex << ScreenPixel(frame, 44, 700);
+  EXPECT_TRUE(NearColour(ScreenPixel(frame, 24, 693), kMustard)) << std::hex << ScreenPixel(frame, 24, 693);
   EXPECT_TRUE(RowShows(frame, 690, 72, 150, kChocolate));
   // The selected day (index 2, at x 503) is framed in tomato; the one before is not.
   EXPECT_TRUE(RowShows(frame, 710, 498, 510, kTomato));
