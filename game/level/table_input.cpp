@@ -14,6 +14,7 @@
 #include "game/level/game_panel.h"
 #include "game/level/ingredient.h"
 #include "game/level/orders/order_item.h"
+#include "game/level/orders/proc_popup.h"
 #include "game/level/place.h"
 #include "game/world/effects/money_string.h"
 #include "game/world/effects/play_snd_effect.h"
@@ -209,6 +210,14 @@ TPick Pick(CGame& game, CIngridient& ingredient, const TPoint& at) {
 }  // namespace
 
 bool CGame::OnMouseDown(const TPoint& point) {
+  // A click on an entry of the open appliance pop-up is the pop-up's alone. Passed on, it
+  // also picked (or named) the ingredient lying under the entry and opened the closed card
+  // under it, which shuts the very order whose step the click had just started.
+  if (CProcPopup* popup = GetOrderManager().GetPopup(); popup && popup->HitsEntry(point.x, point.y)) {
+    popup->OnMouseDown(point.x, point.y);
+    ResetStreaks();
+    return true;
+  }
   panel_->OnMouseDown(point);
 
   bool walkEnded = false;

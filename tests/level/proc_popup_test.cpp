@@ -10,6 +10,7 @@
 
 #include "anim/core/handle.h"
 #include "game/level/game_panel.h"
+#include "game/level/ingredient.h"
 #include "game/world/effects/money_string.h"
 #include "platform/runtime/log.h"
 #include "tests/level/orders_day_fixture.h"
@@ -120,6 +121,28 @@ TEST_F(ApplianceChoice, TheRightApplianceStartsCookingPaysTheStreakAndPlaysItsSo
   bool label = false;
   for (CBaseEffect* effect : game_->GetEffects().Live()) label = label || CastByTag<CMoneyString>(effect);
   EXPECT_TRUE(label);
+}
+
+TEST_F(ApplianceChoice, AClickOnAnEntryReachesNothingUnderThePopup) {
+  CProcPopup& popup = OpenAtGriddle();
+  const TVec2 griddle = EntryAt(popup, "griddle");
+  // A table ingredient lying under the griddle's entry, its picture's middle at the click.
+  CIngridient* under = nullptr;
+  for (const auto& object : game_->GetTableObjects())
+    if ((under = CastByTag<CIngridient>(object.get()))) break;
+  ASSERT_NE(under, nullptr);
+  const TRect& source = under->GetSource();
+  under->x = static_cast<int32_t>(griddle.x) - (source.right - source.left) / 4;
+  under->y = static_cast<int32_t>(griddle.y) - (source.bottom - source.top) / 2;
+  ASSERT_TRUE(under->HitTest(static_cast<int32_t>(griddle.x), static_cast<int32_t>(griddle.y)));
+  const std::string type = under->GetType();
+
+  game_->OnMouseDown(TPoint{static_cast<int32_t>(griddle.x), static_cast<int32_t>(griddle.y)});
+  EXPECT_TRUE(step_->IsStarted());
+  bool stillThere = false;
+  for (const auto& object : game_->GetTableObjects()) stillThere = stillThere || object.get() == under;
+  ASSERT_TRUE(stillThere) << "the click on the griddle also picked the " << type << " under it";
+  EXPECT_FALSE(under->hintShown) << "the click on the griddle also named the " << type << " under it";
 }
 
 TEST_F(ApplianceChoice, AThirdRunningStepGlowsTheScaleInsteadOfPaying) {

@@ -13,6 +13,7 @@
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "game/level/game.h"
+#include "game/level/ingredient.h"
 #include "game/level/orders/order.h"
 #include "game/level/orders/order_manager.h"
 #include "game/level/orders/order_templates.h"
@@ -118,6 +119,73 @@ TEST_P(AppliancePopupFrame, TheBubbleSitsRoundTheAppliancesAndTheNameWithNoEmpty
     }
   }
   EXPECT_GT(steps, 0) << GetParam() << " has no dish with a cooking step to open the pop-up for";
+}
+
+// The pop-up opens beside the card whose step waits, at whichever cell the card stands:
+// it must leave every guest's portrait and patience bar on the cards and every thing on
+// the table in sight.
+TEST_P(AppliancePopupFrame, OpenAtAnyCardItCoversNoGuestNoPatienceBarAndNothingOnTheTable) {
+  COrderManager& manager = day_->game.GetOrderManager();
+  CProcPopup* popup = manager.GetPopup();
+  ASSERT_NE(popup, nullptr);
+  manager.RefillOrders();
+  for (int frame = 0; frame < 200; ++frame) day_->game.Update(0.02f);  // the first cards come in
+  std::vector<TVec2> cells;                                            // each card's offset from where a card is made
+  for (const auto& cell : manager.GetCells())
+    if (cell->order) cells.push_back(cell->order->GetPos() - manager.GetStart());
+  ASSERT_FALSE(cells.empty());
+  std::vector<std::pair<std::string, TBox>> table;
+  for (const auto& object : day_->game.GetTableObjects())
+    if (const auto* thing = CastByTag<CIngridient>(object.get())) {
+      const TRect& source = thing->GetSource();
+      table.push_back(
+          {thing->GetType(), TBox{float(thing->x), float(thing->y), float(thing->x + (source.right - source.left) / 2),
+                                  float(thing->y + source.bottom - source.top)}});
+    }
+  auto moved = [](TBox box, TVec2 by) {
+    return TBox{box.left + by.x, box.top + by.y, box.right + by.x, box.bottom + by.y};
+  };
+  int steps = 0;
+  for (const auto& dish : manager.GetTemplates()) {
+    COrder order(&manager, dish.get(), manager.GetStart().x, manager.GetStart().y);
+    order.GetAnimator().Update(0.0f);
+    // What a card at the start shows of its guest and the guest's patience.
+    std::vector<std::pair<std::string, TBox>> card;
+    for (const char* model : {"foto", "patience_back", "progress"})
+      if (TBox box = DrawnBounds(order.GetAnimator().GetModel(model)); !box.Empty()) card.push_back({model, box});
+    ASSERT_FALSE(card.empty());
+    for (const auto& item : order.GetItems()) {
+      auto* step = CastByTag<Proc>(item.get());
+      if (!step || !step->GetAnimator()) continue;
+      ++steps;
+      popup->SetStep(step);
+      const TVec2 at = step->GetIconPos() + step->GetAnimator()->GetHandleVector("proc_icon_rel");
+      popup->Show(at.x, at.y);
+      popup->Update(0.0f);
+      TBox bubble = DrawnBounds(popup->GetAnimator().GetModel("back"));
+      for (const auto& entry : popup->GetEntries()) {
+        entry->animator.Update(0.0f);
+        for (const char* model : {"plate", "item"})
+          if (const CHandle* picture = entry->animator.GetModel(model)) bubble = Union(bubble, DrawnBounds(picture));
+      }
+      for (size_t opened = 0; opened < cells.size(); ++opened) {
+        const TBox drawn = moved(bubble, cells[opened]);
+        const std::string site = GetParam() + " " + dish->name + " " + step->name + " opened at card " +
+                                 std::to_string(opened + 1) + ", drawn " + drawn.Describe();
+        for (size_t other = 0; other < cells.size(); ++other)
+          for (const auto& [model, box] : card)
+            EXPECT_FALSE(drawn.Overlaps(moved(box, cells[other])))
+                << site << " covers the " << model << " of card " << other + 1 << " at "
+                << moved(box, cells[other]).Describe();
+        for (const auto& [type, box] : table)
+          EXPECT_FALSE(drawn.Overlaps(box)) << site << " covers the table's " << type << " at " << box.Describe();
+      }
+      popup->Hide();
+      popup->Update(0.0f);
+      popup->Update(0.0f);
+    }
+  }
+  EXPECT_GT(steps, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Restaurants, AppliancePopupFrame, testing::ValuesIn(Restaurants()));

@@ -197,6 +197,13 @@ void CProcPopup::OnMouseMove(float px, float py) {
   for (auto& entry : entries_) entry->OnMouseMove(static_cast<int>(px), static_cast<int>(py));
 }
 
+bool CProcPopup::HitsEntry(float px, float py) const {
+  if (!open_) return false;
+  for (const auto& entry : entries_)
+    if (entry->HitTest(static_cast<int>(px), static_cast<int>(py))) return true;
+  return false;
+}
+
 bool CProcPopup::OnMouseDown(float px, float py) {
   if (justToggled_) return true;
   if (!open_) {

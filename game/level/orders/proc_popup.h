@@ -45,6 +45,8 @@ class CProcPopup {
   void Draw();
   bool OnMouseDown(float px, float py);
   void OnMouseMove(float px, float py);
+  // Open and one of its entries under the point.
+  bool HitsEntry(float px, float py) const;
 
   void SetStep(Proc* step) { step_ = step; }
   Proc* GetStep() const { return step_.Get(); }

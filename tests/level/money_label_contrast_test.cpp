@@ -1,0 +1,88 @@
+// The day's flying money labels stand out from what they fly over: a coin's label over
+// the table's wood, a paid card's over the cards and the cook panel, in every form a
+// payment takes, in both restaurants.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/strings/money_text.h"
+#include "engine/strings/string_table.h"
+#include "game/level/place.h"
+#include "game/world/effects/money_string.h"
+#include "tests/level/orders_day_fixture.h"
+
+namespace {
+
+using level_test::OrdersDay;
+
+// Most of the pixels a label visibly changes differ from what lies under them by a colour
+// distance of 80 or more (of 441): the anti-aliased edges of glyphs this small may blend
+// in, their bodies may not.
+constexpr int kDistance = 80;
+constexpr float kStandingShare = 0.5f;
+// A change this small is no ink a player sees (a rim the colour of what it lies on).
+constexpr int kUnseen = 12;
+
+class MoneyLabelContrast : public OrdersDay, public testing::WithParamInterface<const char*> {
+ protected:
+  // Where the day shows a label: the places the player clicks coins at, and the money
+  // spot of every card in the column.
+  std::vector<std::pair<std::string, TVec2>> Spots() {
+    std::vector<std::pair<std::string, TVec2>> spots;
+    for (const auto& place : game_->GetPlaces())
+      if (place->GetType().rfind("money", 0) == 0)
+        spots.push_back({"the coin " + place->GetId(), TVec2(place->GetX() + 16, place->GetY() + 32)});
+    for (int cell = 0; cell < 3; ++cell)
+      if (COrder* card = Card(cell))
+        spots.push_back({"card " + std::to_string(cell + 1), card->GetAnimator().GetHandleVector("pos_back.h")});
+    return spots;
+  }
+};
+
+TEST_P(MoneyLabelContrast, EveryLabelStandsOutFromTheTableAndTheCardsUnderIt) {
+  game_ = std::make_unique<CGame>();
+  game_->LoadLevel(GetParam(), &host_);
+  game_->SetProgress(&progress_);
+  game_->StartLevel(1, 0, 150, 3);  // the first day's dishes
+  Orders().RefillOrders();
+  Run(3.0f);
+  const std::string money = Localize("money_template");
+  const std::vector<std::string> texts = {" " + FormatMoneyText(money, 25) + "\n@",
+                                          " " + FormatMoneyText(money, 25) + "+^\n@",
+                                          FormatMoneyText(money, 60) + "+" + FormatMoneyText(money, 15) + "\n@"};
+  const auto spots = Spots();
+  ASSERT_GE(spots.size(), 3u);
+  const std::vector<uint32_t> behind = DrawInto(1024, 768, [&] { game_->Draw(); });
+  for (const auto& [where, at] : spots)
+    for (const std::string& text : texts) {
+      CMoneyString label(game_->GetTexturePool(), text, nullptr, 1.0f, 0.8f, "font_yellow.xml", at.x, at.y);
+      label.Start();
+      for (int frame = 0; frame < 10; ++frame) label.Update(0.03f);  // risen a little, fully shown
+      const std::vector<uint32_t> shown = DrawInto(1024, 768, [&] {
+        game_->Draw();
+        label.Draw();
+      });
+      int changed = 0, standing = 0;
+      for (size_t i = 0; i < shown.size(); ++i) {
+        int squared = 0;
+        for (int shift : {0, 8, 16}) {
+          const int channel =
+              static_cast<int>((shown[i] >> shift) & 0xFF) - static_cast<int>((behind[i] >> shift) & 0xFF);
+          squared += channel * channel;
+        }
+        if (squared < kUnseen * kUnseen) continue;  // no ink of the label there
+        ++changed;
+        standing += squared >= kDistance * kDistance ? 1 : 0;
+      }
+      EXPECT_GT(changed, 200) << where << ": \"" << text << "\" is not drawn (" << changed << " pixels)";
+      EXPECT_GE(standing, kStandingShare * changed)
+          << GetParam() << ", " << where << ": of the " << changed << " pixels \"" << text << "\" draws, only "
+          << standing << " stand out from what lies under them";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Restaurants, MoneyLabelContrast, testing::Values("joe", "western"));
+
+}  // namespace
