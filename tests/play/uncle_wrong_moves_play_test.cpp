@@ -36,6 +36,7 @@
 #include "game/screens/dialogs/complete_window.h"
 #include "platform/runtime/frame_step.h"
 #include "tests/support/game/live_dialogs.h"
+#include "tests/support/reading_time.h"
 #include "tests/play/uncle_quest_bot.h"
 #include "tests/play/uncle_quest_fixture.h"
 #include "tests/ui/screen_snapshot.h"
@@ -754,7 +755,7 @@ TEST_F(UncleWrongMoves, EveryRoomEnteredFirstAndEveryChoreDoneGetsTheUnclesWord)
   int shownMs = 0;
   for (; shownMs < 20000 && !LiveDialog<CCompleteWindow>(); shownMs += kStepMs) RunEngineFrame();
   SetFixedFrameStepMs(-1);
-  EXPECT_GE(shownMs, 1500 + static_cast<int>(last.size()) * 1000 / 15) << "the last word under the window: " << last;
+  EXPECT_GE(shownMs, testing_support::ReadingTimeMs(last)) << "the last word under the window: " << last;
   EXPECT_FALSE(speaks()) << "the uncle still speaking under the completion window";
 }
 
