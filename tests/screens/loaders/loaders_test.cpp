@@ -401,7 +401,7 @@ TEST_F(Loaders, TheJourneyScreenShowsItsCaptionAndNamesEveryCityOnTheMap) {
     const char* picture;
     const char* name;
   } kCities[] = {
-      {"brooklin", "brooklyn", "Brooklin"}, {"paris", "paris", "Paris"}, {"maldives", "maldives", "Maldives"}};
+      {"brooklin", "brooklyn", "Velloran"}, {"paris", "paris", "Paris"}, {"maldives", "maldives", "Maldives"}};
   const float kPaperLeft = 162, kPaperTop = 120, kPaperRight = 862, kPaperBottom = 560;
   const std::regex size(R"re(<svg[^>]* width="(\d+)" height="(\d+)")re");
   for (const auto& city : kCities) {
