@@ -36,9 +36,9 @@
 #include "game/screens/dialogs/complete_window.h"
 #include "platform/runtime/frame_step.h"
 #include "tests/support/game/live_dialogs.h"
-#include "tests/support/reading_time.h"
 #include "tests/play/uncle_quest_bot.h"
 #include "tests/play/uncle_quest_fixture.h"
+#include "tests/support/reading_time.h"
 #include "tests/ui/screen_snapshot.h"
 
 namespace uncle_test {

@@ -207,11 +207,10 @@ TEST_F(Loaders, TheMenuLoadersPictureStaysDrawnForTheWholeLoad) {
     GpuReadPixels(0, 0, 1024, 768, screen.data());
     int black = 0, all = 0;
     for (int y = 0; y < 620; y += 4)
-      for (int x = 0; x < 1024; x += 4, ++all)
-        black += (screen[y * 1024 + x] & 0xF0F0F0u) == 0 ? 1 : 0;
+      for (int x = 0; x < 1024; x += 4, ++all) black += (screen[y * 1024 + x] & 0xF0F0F0u) == 0 ? 1 : 0;
     if (black * 4 > all)
-      dark += "\n  step " + std::to_string(loader->StepsDone()) + " of " + std::to_string(loader->TotalSteps()) +
-              ": " + std::to_string(black * 100 / all) + " % black";
+      dark += "\n  step " + std::to_string(loader->StepsDone()) + " of " + std::to_string(loader->TotalSteps()) + ": " +
+              std::to_string(black * 100 / all) + " % black";
   }
   SetFixedFrameStepMs(-1);
   EXPECT_GT(loadingFrames, 1) << "the load took no frames to watch";
