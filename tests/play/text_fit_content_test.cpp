@@ -706,6 +706,38 @@ TEST_F(TextFitDialogs, TheModeCardsTitlesStayOnTheirCardsFaces) {
   CloseWindow(fader);
 }
 
+// The mode cards read as a pair: each card's words (its title, then its line about the
+// mode) start at the same height as on the other card, and fill the card: below the
+// lowest line at most a quarter of the card's face is left empty.
+TEST_F(TextFitDialogs, TheModeCardsTextsStartAtOneHeightAndFillTheirCards) {
+  auto* fader = new CDialogFader;
+  auto* mode = new CChooseMode(nullptr);
+  mode->Setup(fader, "quitconfirm");
+  fader->Show();
+  mode->GetAnimator().Update(0.0f);
+  std::vector<float> tops;
+  for (const auto& [card, words] :
+       {std::pair<const char*, const char*>{"relax", "relax_text"}, {"timed", "timed_text"}}) {
+    SCOPED_TRACE(card);
+    TPopupButton* button = nullptr;
+    for (const auto& candidate : mode->Buttons())
+      if (candidate->GetName() == card) button = dynamic_cast<TPopupButton*>(candidate.get());
+    ASSERT_NE(button, nullptr);
+    button->GetAnimator().Update(0.0f);
+    const TBox face = FaceOf(button->GetAnimator().GetModel("button"));
+    const auto* text = CastByTag<CText>(mode->GetAnimator().GetModel(words));
+    ASSERT_NE(text, nullptr);
+    const std::vector<TBox> lines = text_fit::DrawnLines(*text, text->GetText());
+    ASSERT_FALSE(lines.empty());
+    tops.push_back(lines.front().top);
+    const float empty = face.bottom - lines.back().bottom;
+    EXPECT_LE(empty, (face.bottom - face.top) / 4)
+        << "the card's lower part left empty: " << empty << " px of its " << face.bottom - face.top << " px face";
+  }
+  EXPECT_NEAR(tops[0], tops[1], 2.0f) << "the cards' lines start at different heights";
+  CloseWindow(fader);
+}
+
 // Every captioned button of every panel: the map's, the quest's, the build room's (its
 // Hint) and the day chooser's.
 TEST_F(TextFitDialogs, EveryPanelsButtonCaptionsStayOnTheirFaces) {

@@ -44,6 +44,7 @@
 #include "tests/play/uncle_quest_fixture.h"
 #include "tests/support/game/dialog_readback.h"
 #include "tests/support/game/live_dialogs.h"
+#include "tests/support/reading_time.h"
 #include "tests/ui/screen_snapshot.h"
 #include "ui/cursors.h"
 
@@ -724,9 +725,7 @@ TEST_F(UncleDrawn, EveryLineTheUncleSaysStaysUpLongEnoughToRead) {
   const std::regex talk("QuestTalk\\(");
   EXPECT_EQ(std::distance(std::sregex_iterator(quest.begin(), quest.end(), talk), std::sregex_iterator()), 1)
       << "a line said around the one place that sets its time";
-  const auto readingMs = [](const std::string& line) {
-    return 1500 + static_cast<int>(Localize(line).size()) * 1000 / 15;
-  };
+  const auto readingMs = [](const std::string& line) { return testing_support::ReadingTimeMs(Localize(line)); };
   // Stays up until the reading time has passed.
   const auto staysUp = [&](const std::string& line) {
     const int ms = readingMs(line);

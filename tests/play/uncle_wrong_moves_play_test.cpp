@@ -38,6 +38,7 @@
 #include "tests/support/game/live_dialogs.h"
 #include "tests/play/uncle_quest_bot.h"
 #include "tests/play/uncle_quest_fixture.h"
+#include "tests/support/reading_time.h"
 #include "tests/ui/screen_snapshot.h"
 
 namespace uncle_test {
@@ -754,7 +755,7 @@ TEST_F(UncleWrongMoves, EveryRoomEnteredFirstAndEveryChoreDoneGetsTheUnclesWord)
   int shownMs = 0;
   for (; shownMs < 20000 && !LiveDialog<CCompleteWindow>(); shownMs += kStepMs) RunEngineFrame();
   SetFixedFrameStepMs(-1);
-  EXPECT_GE(shownMs, 1500 + static_cast<int>(last.size()) * 1000 / 15) << "the last word under the window: " << last;
+  EXPECT_GE(shownMs, testing_support::ReadingTimeMs(last)) << "the last word under the window: " << last;
   EXPECT_FALSE(speaks()) << "the uncle still speaking under the completion window";
 }
 

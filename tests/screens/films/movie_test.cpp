@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,11 @@
 #include "game/screens/films/movie.h"
 #include "game/screens/map/game_map.h"
 #include "platform/render/gpu_device.h"
+#include "platform/runtime/frame_step.h"
 #include "tests/quest/counting_quest.h"
 #include "tests/support/game/game_start_fixture.h"
 #include "tests/support/image_maker.h"
+#include "tests/support/reading_time.h"
 #include "ui/switch/window_switcher.h"
 #include "ui/window_manager.h"
 
@@ -346,8 +349,8 @@ TEST_F(FilmTest, APanelWithoutFramingsStaysUntilClose) {
 
 TEST_F(FilmTest, TheFirstRunFilmDrawsItsFramingsAndSubtitles) {
   CMovie* film = OpenFilm("movies/movie1/");
-  ASSERT_EQ(film->Panels().size(), 2u);
-  EXPECT_EQ(film->Panels()[0]->FrameCount(), 4u);
+  ASSERT_EQ(film->Panels().size(), 1u);
+  EXPECT_EQ(film->Panels()[0]->FrameCount(), 8u);
   EXPECT_EQ(film->Subtitles().entries.size(), 8u);
   EXPECT_TRUE(film->Subtitles().play);
 
@@ -416,64 +419,100 @@ TEST_F(FilmTest, EveryFilmsBandsCoverThePagesEdgesAndHoldItsButtons) {
   }
 }
 
-// Every shipped film played at its own pace, without "next", at 60 and at 30 frames a
-// second: each framing has one caption of its own, up within kCaptionDelay of the
-// moment the framing starts to show (its change begins, or its panel comes), and
-// gone before the next framing's caption comes; no two framings share a caption, so no
-// framing stands over an empty band or under its neighbour's words.
-TEST_F(FilmTest, EachFramingOfEveryFilmHasItsOwnCaptionFromItsStart) {
+// Every shipped film played at its own pace through the frame loop, without "next", at 60
+// and 30 frames a second and at the longest step a slow screen takes (the subtitles run on
+// the film's clock, while each change between framings starts a little later on a slower
+// screen): each framing has one caption of its own, up by kCaptionDelay after the framing
+// shows whole (its change has ended, or its panel has come) and no two framings share a
+// caption; every caption stays up long enough to read and only while its own
+// framing is on screen (during a change both framings are); and the band stays blank no
+// longer than the one frame that passes from one caption to the next.
+TEST_F(FilmTest, EachFramingOfEveryFilmHasItsOwnCaptionWhileItShows) {
   constexpr float kCaptionDelay = 0.5f;
+  // Caption checks read no pixels: most frames stay undrawn.
+  SetFrameDrawInterval(1000);
   for (const fs::directory_entry& folder : fs::directory_iterator(testing_support::SourceDir() / "assets" / "movies")) {
-    for (const float dt : {1.0f / 60.0f, 1.0f / 30.0f}) {
+    for (const int stepMs : {16, 33, static_cast<int>(kMaxFrameMs)}) {
+      SetFixedFrameStepMs(stepMs);
+      const float dt = stepMs / 1000.0f;
       const std::string name = "movies/" + folder.path().filename().string() + "/";
-      SCOPED_TRACE(name + " at " + std::to_string(dt) + " s a frame");
+      SCOPED_TRACE(name + " at " + std::to_string(stepMs) + " ms a frame");
       CMovie* film = OpenFilm(name);
+      // The framing each caption belongs to, counted over the whole film.
+      std::vector<std::string> ownCaptions;
+      for (const auto& entry : film->Subtitles().entries) ownCaptions.push_back(Localize(entry.label));
       struct TFraming {
         float start = -1.0f;            // film time the framing began to show
+        float settledAt = -1.0f;        // film time its change had ended
         float captionAt = -1.0f;        // film time its own caption first showed
         std::vector<std::string> seen;  // captions shown while it was on screen, settled
       };
-      std::vector<std::vector<TFraming>> framings;
-      for (const auto* panel : film->Panels()) framings.emplace_back(panel->FrameCount());
-      std::string shown;  // the caption on screen, empty for none
+      std::vector<TFraming> framings;
+      for (const auto* panel : film->Panels()) framings.resize(framings.size() + panel->FrameCount());
+      std::map<std::string, float> shownFor;  // each caption's time on screen
+      std::string shown;                      // the caption on screen, empty for none
+      int blankFrames = 0, longestBlank = 0;
       float clock = 0.0f;
-      for (int step = 0; step < int(600.0f / dt) && !film->IsEnded(); ++step) {
-        film->UpdateTree(dt);
-        clock += dt;
+      for (int frame = 0; frame < int(600.0f / dt); ++frame) {
         const CMovie::CMovieView* panel = film->CurrentPanel();
+        // The film ends in the next update: it is closed then.
+        if (panel == film->Panels().back() && panel->IsFinished()) break;
+        RunEngineFrame();
+        clock += dt;
+        panel = film->CurrentPanel();
         if (!panel || panel->IsFinished()) continue;
-        const size_t index = std::find(film->Panels().begin(), film->Panels().end(), panel) - film->Panels().begin();
-        TFraming& framing = framings[index][panel->CurrentIndex()];
+        size_t index = panel->CurrentIndex();
+        for (const auto* earlier : film->Panels()) {
+          if (earlier == panel) break;
+          index += earlier->FrameCount();
+        }
+        TFraming& framing = framings[index];
         if (framing.start < 0.0f) framing.start = clock - dt;
+        if (framing.settledAt < 0.0f && !panel->IsChanging()) framing.settledAt = clock - dt;
         const std::string now = film->Subtitles().Shown() > 0.0f ? film->Subtitles().ShownText() : "";
         if (!now.empty() && now != shown && framing.captionAt < 0.0f) framing.captionAt = clock;
-        shown = now;
         if (!panel->IsChanging() && !now.empty() &&
             std::find(framing.seen.begin(), framing.seen.end(), now) == framing.seen.end())
           framing.seen.push_back(now);
-      }
-      EXPECT_TRUE(film->IsEnded());
-      std::vector<std::string> captions;
-      for (size_t panel = 0; panel < framings.size(); ++panel) {
-        for (size_t index = 0; index < framings[panel].size(); ++index) {
-          const TFraming& framing = framings[panel][index];
-          SCOPED_TRACE("panel " + std::to_string(panel) + ", framing " + std::to_string(index));
-          ASSERT_GE(framing.start, 0.0f) << "never shown";
-          ASSERT_EQ(framing.seen.size(), 1u) << "captions over it: " << testing::PrintToString(framing.seen);
-          if (framing.captionAt < 0.0f)
-            ADD_FAILURE() << "no caption of its own came while it showed";
-          else
-            EXPECT_LE(framing.captionAt - framing.start, kCaptionDelay)
-                << "its caption came late; it began at " << framing.start << " s";
-          EXPECT_EQ(std::count(captions.begin(), captions.end(), framing.seen[0]), 0)
-              << "a caption shared with an earlier framing: " << framing.seen[0];
-          captions.push_back(framing.seen[0]);
+        shown = now;
+        if (now.empty()) {
+          if (!shownFor.empty()) longestBlank = std::max(longestBlank, ++blankFrames);
+          continue;
         }
+        blankFrames = 0;
+        shownFor[now] += dt;
+        // On screen: the current framing, and while a change runs the one it leaves.
+        const size_t own = std::find(ownCaptions.begin(), ownCaptions.end(), now) - ownCaptions.begin();
+        const bool onScreen = own == index || (panel->IsChanging() && own + 1 == index);
+        if (!onScreen)
+          ADD_FAILURE() << "\"" << now << "\" over framing " << index << " at " << clock << " s"
+                        << (panel->IsChanging() ? " (changing)" : "");
       }
+      std::vector<std::string> captions;
+      for (size_t index = 0; index < framings.size(); ++index) {
+        const TFraming& framing = framings[index];
+        SCOPED_TRACE("framing " + std::to_string(index));
+        ASSERT_GE(framing.start, 0.0f) << "never shown";
+        ASSERT_EQ(framing.seen.size(), 1u) << "captions over it: " << testing::PrintToString(framing.seen);
+        if (framing.captionAt < 0.0f)
+          ADD_FAILURE() << "no caption of its own came while it showed";
+        else
+          EXPECT_LE(framing.captionAt - framing.settledAt, kCaptionDelay)
+              << "its caption came late; it began at " << framing.start << " s, whole at " << framing.settledAt << " s";
+        EXPECT_EQ(std::count(captions.begin(), captions.end(), framing.seen[0]), 0)
+            << "a caption shared with an earlier framing: " << framing.seen[0];
+        captions.push_back(framing.seen[0]);
+      }
+      for (const std::string& caption : ownCaptions)
+        EXPECT_GE(shownFor[caption] * 1000.0f, testing_support::ReadingTimeMs(caption) - stepMs)
+            << "\"" << caption << "\" up too short to read";
+      EXPECT_LE(longestBlank, 1) << "the band blank between captions for " << longestBlank << " frames";
       CloseWindow(film);
       GetWindowManager()->Update(0.0f);
     }
   }
+  SetFixedFrameStepMs(-1);
+  SetFrameDrawInterval(0);
 }
 
 }  // namespace

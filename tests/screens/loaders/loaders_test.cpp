@@ -20,6 +20,7 @@
 #include "anim/models/sprite_anim_model.h"
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
+#include "engine/app/engine_frame.h"
 #include "engine/app/window_layer.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
@@ -38,6 +39,8 @@
 #include "game/screens/map/map_hook.h"
 #include "game/screens/map/map_location.h"
 #include "game/screens/menus/main_menu.h"
+#include "platform/render/gpu_device.h"
+#include "platform/runtime/frame_step.h"
 #include "tests/play/text_fit.h"
 #include "tests/screens/map/world_map_fixture.h"
 #include "tests/support/game/asset_mirror.h"
@@ -183,6 +186,39 @@ TEST_F(Loaders, TheMenuLoaderBuildsTheMapStepByStepAndHandsItOver) {
   EXPECT_EQ(Store().GetUserString("active_map", ""), "maldives");
   EXPECT_FALSE(GetSwitchingFlag());
   for (TWindow* window : TopLevelWindows()) EXPECT_EQ(CastByTag<TMainMenu>(window), nullptr);
+}
+
+// The menu loader through the frame loop on the shipped city: while it builds the map,
+// every frame shows the loader's picture behind the progress bar, not a bar on black.
+TEST_F(Loaders, TheMenuLoadersPictureStaysDrawnForTheWholeLoad) {
+  StartIn();
+  Launch();
+  auto* menu = new TMainMenu;
+  OpenWindow(menu);
+  StartMenuLoader(menu, "brooklin");
+  auto* loader = CastByTag<CLoader>(menu->FindChild("loader"));
+  ASSERT_NE(loader, nullptr);
+  TSafePointer<TWindow*> alive = loader;
+  SetFixedFrameStepMs(20);
+  std::vector<uint32_t> screen(1024 * 768);
+  int loadingFrames = 0;
+  std::string dark;
+  for (int frame = 0; frame < 2000 && alive.IsSet(); ++frame) {
+    RunEngineFrame();
+    if (!alive.IsSet() || loader->GetState() != 2) continue;
+    ++loadingFrames;
+    // Above the progress bar, the share of the screen drawn black.
+    GpuReadPixels(0, 0, 1024, 768, screen.data());
+    int black = 0, all = 0;
+    for (int y = 0; y < 620; y += 4)
+      for (int x = 0; x < 1024; x += 4, ++all) black += (screen[y * 1024 + x] & 0xF0F0F0u) == 0 ? 1 : 0;
+    if (black * 4 > all)
+      dark += "\n  step " + std::to_string(loader->StepsDone()) + " of " + std::to_string(loader->TotalSteps()) + ": " +
+              std::to_string(black * 100 / all) + " % black";
+  }
+  SetFixedFrameStepMs(-1);
+  EXPECT_GT(loadingFrames, 1) << "the load took no frames to watch";
+  EXPECT_TRUE(dark.empty()) << "the loader's picture is gone while it loads:" << dark;
 }
 
 TEST_F(Loaders, AnActiveQuestIsEnteredAfterTheMapAndOneNotOnTheMapIsCleared) {
@@ -404,7 +440,7 @@ TEST_F(Loaders, TheJourneyScreenShowsItsCaptionAndNamesEveryCityOnTheMap) {
     const char* picture;
     const char* name;
   } kCities[] = {
-      {"brooklin", "brooklyn", "Brooklin"}, {"paris", "paris", "Paris"}, {"maldives", "maldives", "Maldives"}};
+      {"brooklin", "brooklyn", "Velloran"}, {"paris", "paris", "Paris"}, {"maldives", "maldives", "Maldives"}};
   const float kPaperLeft = 162, kPaperTop = 120, kPaperRight = 862, kPaperBottom = 560;
   const std::regex size(R"re(<svg[^>]* width="(\d+)" height="(\d+)")re");
   for (const auto& city : kCities) {
