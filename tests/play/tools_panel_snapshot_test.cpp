@@ -108,7 +108,7 @@ TEST_F(ToolsPanelSnapshot, TheOpenPanelShowsAToolOnOfferThenOnTheRack) {
 
   shop.Items()[0]->BuyTool("buy");
   ASSERT_EQ(shop.Places().size(), 1u);
-  RunFrames(10);
+  RunFrames(60);  // the purchase's sparkles over the cell have gone
   GetRenderDevice()->Clear(0xFF000000u);
   WindowLayerDraw();
   const std::vector<uint32_t> frame = ui_test::ReadBackScreen("tools_panel");
