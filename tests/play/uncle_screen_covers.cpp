@@ -23,7 +23,7 @@ namespace quest_bot {
 namespace {
 
 // What a view shows that a player reads to find the next step, whatever the stage: the
-// machine's lamps and gauges, the fuse room's board with its bulb and parts box, the
+// machine's lamps and gauges, the fuse room's board with its bulb, socket and parts box, the
 // room's window with its dirt (cleaned at any time) and the picture whose year opens the
 // safe.
 const std::map<std::string, std::set<std::string>>& Clues() {
@@ -31,7 +31,7 @@ const std::map<std::string, std::set<std::string>>& Clues() {
       {"mechanizm",
        {"light1", "light2", "light3", "light4", "light5", "light6", "light7", "light8", "skan1", "skan2", "skan3",
         "skan4", "skan5"}},
-      {"wires", {"panel", "bulb", "box"}},
+      {"wires", {"panel", "bulb", "socket", "box"}},
       {"room", {"window", "window_dirt", "painting"}},
   };
   return kClues;

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +33,7 @@
 #include "game/world/effects/view_arrow.h"
 #include "game/world/hint_button3.h"
 #include "game/world/puzzles/aquarium.h"
+#include "game/world/puzzles/wire_map.h"
 #include "game/world/view.h"
 #include "game/world/view_back.h"
 #include "game/screens/dialogs/complete_window.h"
@@ -787,8 +790,8 @@ TEST_F(UncleWrongMoves, AFusePieceTheWiresRefuseGetsTheUnclesWordAndStaysInTheHa
   } refused[] = {
       {"an upward corner on the climbing red wire", "corner_lu", 4, 1},
       {"a corner on a bare cell", "corner_rd", 4, 4},
-      {"a corner on the blue wire's start, cut off by its dot", "corner_rd", 8, 6},
-      {"a corner on the board's dot", "corner_rd", 3, 6},
+      {"a corner on the blue wire's start", "corner_rd", 8, 6},
+      {"an upward corner on the climbing blue wire", "corner_ru", 6, 6},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.what);
@@ -802,6 +805,137 @@ TEST_F(UncleWrongMoves, AFusePieceTheWiresRefuseGetsTheUnclesWordAndStaysInTheHa
     Settle();
     ASSERT_EQ(quest_->GetHand(), nullptr);
   }
+}
+
+// The clue names, for each wire, what it must reach: a picture drawn in the room, on the
+// screen, level with the wire's last cell and beside the board's edge that cell lies on.
+TEST_F(UncleWrongMoves, TheFuseRoomsClueNamesForEachWireAPictureDrawnBesideItsLastCell) {
+  quest_->SwitchView("wires");
+  Settle();
+  CView* wires = quest_->GetCurrentView();
+  CWireMap* map = nullptr;
+  for (CBaseEntity* entity : wires->Entities())
+    if (entity->GetKind() == "WIRES") map = static_cast<CWireMap*>(entity);
+  ASSERT_NE(map, nullptr);
+  const std::string clue = Localize("uncle_talk_wires");
+  const struct {
+    size_t wire;
+    const char* word;
+    const char* picture;
+  } ends[] = {{0, "lamp", "bulb"}, {1, "socket", "socket"}};
+  ASSERT_EQ(map->Wires().size(), std::size(ends));
+  const float left = map->OriginX(), right = left + 9 * map->CellWidth();
+  for (const auto& end : ends) {
+    SCOPED_TRACE(end.word);
+    EXPECT_NE(clue.find(end.word), std::string::npos) << "the clue does not name it: " << clue;
+    CEntity* picture = Entity(end.picture);
+    ASSERT_TRUE(picture && picture->IsDrawn() && picture->GetModel()) << "nothing drawn for it";
+    const TBatchImage& at = *picture->GetModel();
+    EXPECT_TRUE(at.x >= 0 && at.y >= 0 && at.x + at.width <= 1024 && at.y + at.height <= 640) << "off the screen";
+    const CWireMap::CWire& wire = *map->Wires()[end.wire];
+    const float middle = map->OriginY() + (wire.TargetRow() + 0.5f) * map->CellHeight();
+    EXPECT_TRUE(at.y <= middle && middle <= at.y + at.height) << "not level with the wire's last row";
+    if (wire.TargetColumn() == 8)
+      EXPECT_TRUE(at.x >= right && at.x <= right + 3 * map->CellWidth()) << "not beside the board's right edge";
+    else if (wire.TargetColumn() == 0)
+      EXPECT_TRUE(at.x + at.width <= left && at.x + at.width >= left - 3 * map->CellWidth())
+          << "not beside the board's left edge";
+    else
+      ADD_FAILURE() << "the wire ends inside the board";
+  }
+}
+
+// A player lays corners at random on the wires' drawn cells, takes laid ones back and
+// puts held ones away; after every round each corner still on the board comes off with a
+// click on it and the empty board is solved as its clue says: the board never sticks.
+TEST_F(UncleWrongMoves, EveryCornerLaidOnTheFuseBoardComesOffWithAClickAndTheBoardIsSolvedAfter) {
+  ASSERT_NO_FATAL_FAILURE(OpenTheFuseBox());
+  CView* wires = quest_->GetCurrentView();
+  CWireMap* map = nullptr;
+  for (CBaseEntity* entity : wires->Entities())
+    if (entity->GetKind() == "WIRES") map = static_cast<CWireMap*>(entity);
+  ASSERT_NE(map, nullptr);
+  const char* const pieces[] = {"corner_rd", "corner_lu", "corner_ru", "corner_ld"};
+  // A piece on a wire belongs to the wire, where the view does not find it by its id.
+  std::map<std::string, CEntity*> piece;
+  for (const char* id : pieces) ASSERT_NE(piece[id] = Entity(id), nullptr) << id;
+  // A corner lying on a wire, and the cell it lies on.
+  auto laid = [&](const char* id, TPoint* cell) {
+    for (const auto& wire : map->Wires())
+      for (const CWireMap::TWireCell& c : wire->Cells())
+        if (c.piece && c.piece == piece[id]) {
+          *cell = TPoint(c.column, c.row);
+          return true;
+        }
+    return false;
+  };
+  // Back at its place in the box (a right click puts it there) or in the box itself.
+  auto ready = [&](const char* id) {
+    TPoint cell;
+    return quest_->GetHand() != piece[id] && !laid(id, &cell);
+  };
+  auto putAway = [&] {
+    RightClick();
+    Settle(10);
+  };
+  auto clickCell = [&](int row, int column) {
+    const TPoint at = wires->ToScreenPoint(TPoint(static_cast<int32_t>(map->OriginX() + column * 48 + 24),
+                                                  static_cast<int32_t>(map->OriginY() + row * 48 + 24)));
+    Send(TInputEvent::MouseMove, at.x, at.y);
+    Settle(2);
+    Click(at.x, at.y);
+    Settle(2);
+  };
+  for (unsigned seed : {1u, 4u, 12u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    for (int round = 0; round < 4; ++round) {
+      for (int move = 0; move < 12; ++move) {
+        const char* id = pieces[random() % 4];
+        TPoint cell;
+        if (quest_->GetHand()) {
+          if (random() % 5 == 0) {
+            putAway();
+            continue;
+          }
+          // A cell on one of the wires as drawn now, the way a player aims.
+          const auto& wire = map->Wires()[random() % map->Wires().size()];
+          std::vector<TPoint> drawn;
+          for (const auto& segment : wire->Pieces())
+            if (segment->active) drawn.push_back(segment->Cell());
+          if (drawn.empty()) continue;
+          const TPoint aim = drawn[random() % drawn.size()];
+          clickCell(aim.y, aim.x);
+        } else if (ready(id)) {
+          const TPoint at = On(id);
+          Click(at.x, at.y);
+          Settle(2);
+        } else if (laid(id, &cell)) {
+          clickCell(cell.y, cell.x);
+        }
+      }
+      putAway();
+      for (int tries = 0; tries < 8; ++tries) {
+        TPoint cell;
+        const char* const* on =
+            std::find_if(std::begin(pieces), std::end(pieces), [&](const char* id) { return laid(id, &cell); });
+        if (on == std::end(pieces)) break;
+        clickCell(cell.y, cell.x);
+        ASSERT_EQ(quest_->GetHand(), piece[*on])
+            << *on << " laid at row " << cell.y << ", column " << cell.x << " did not come off with a click";
+        putAway();
+      }
+      for (const char* id : pieces) ASSERT_TRUE(ready(id)) << id << " is not back at its place";
+    }
+  }
+  // Red to the lamp, blue to the socket: the board taken clear is still solved.
+  const struct {
+    const char* piece;
+    int row, column;
+  } solution[] = {{"corner_rd", 2, 1}, {"corner_ld", 5, 6}};
+  for (const auto& c : solution) ASSERT_NO_FATAL_FAILURE(LayPiece(c.piece, c.row, c.column));
+  Settle();
+  EXPECT_EQ(quest_->GetValue("bulb", "lit"), "true") << "the board taken clear could not be solved";
 }
 
 // An item a card waits for, clicked where it lies: in the player's hand only where

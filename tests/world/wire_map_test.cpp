@@ -138,6 +138,37 @@ TEST_F(WireMapTest, CornersBendTheWireLightItWhenTheyFitAndComeBackToAnEmptyHand
   EXPECT_FALSE(wire.IsConnected());
 }
 
+// A corner on the grid's edge turning off it leaves the wire no free end: it still comes
+// off with an empty hand, and no second corner is laid over it.
+TEST_F(WireMapTest, ACornerTurningOffTheGridsEdgeComesBackToAnEmptyHand) {
+  CWireMap& map = LoadMap(R"(<WIRE type="red" row1="5" col1="3" row2="2" col2="8"/>)",
+                          {"corner_rd", "corner_lu", "edge_rd", "corner_ld"});
+  const CWireMap::CWire& wire = *map.Wires()[0];
+  const struct {
+    const char* corner;
+    int row, column;
+  } laid[] = {{"corner_rd", 2, 3}, {"corner_lu", 2, 8}, {"edge_rd", 0, 8}};  // the last turns right off the grid
+  for (const auto& c : laid) {
+    Hold(c.corner);
+    PointAt(CellMiddle(c.row, c.column));
+    ASSERT_TRUE(map.OnClick(CellMiddle(c.row, c.column))) << c.corner;
+  }
+  const std::vector<TPoint> path{{3, 5}, {3, 2}, {8, 2}, {8, 0}, {8, 0}};
+  ASSERT_EQ(PathCells(wire), path);
+
+  Hold("corner_ld");  // it would fit the corner's own leg
+  PointAt(CellMiddle(0, 8));
+  EXPECT_FALSE(wire.IsHovered());
+  EXPECT_FALSE(map.OnClick(CellMiddle(0, 8)));
+  EXPECT_EQ(PathCells(wire), path);
+
+  delete quest_->ReleaseHand();
+  EXPECT_TRUE(map.OnClick(CellMiddle(0, 8)));
+  ASSERT_NE(quest_->GetHand(), nullptr);
+  EXPECT_EQ(quest_->GetHand()->GetId(), "edge_rd");
+  EXPECT_EQ(PathCells(wire), (std::vector<TPoint>{{3, 5}, {3, 2}, {8, 2}, {8, 0}}));
+}
+
 TEST_F(WireMapTest, TheLaterShapeInAnIdWins) {
   struct Case {
     const char* id;

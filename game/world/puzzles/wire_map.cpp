@@ -237,14 +237,24 @@ bool CWireMap::CWire::Fits(const CSegment& piece, int32_t k) const {
   }
 }
 
+bool CWireMap::CWire::IsLaidVertex(size_t i) const {
+  const CSegment& piece = *pieces_[i];
+  if (!piece.vertex) return false;
+  if (i + 1 < pieces_.size()) return true;
+  // A corner on the grid's edge turning off it leaves the wire no free end: its own piece
+  // is the last one. Taken for the free end, it could never be clicked off again, and a
+  // second corner could be laid on top of it.
+  const size_t n = cells_.size();
+  return n > 2 && cells_[n - 1].row == cells_[n - 2].row && cells_[n - 1].column == cells_[n - 2].column;
+}
+
 bool CWireMap::CWire::Click(const TPoint& point, CEntity* held) {
   const int32_t k = CornerKindOf(held);
   const auto n = static_cast<int32_t>(cells_.size());
   for (size_t i = 0; i < pieces_.size(); ++i) {
     const CSegment& piece = *pieces_[i];
     if (!piece.active || !piece.Contains(point)) continue;
-    const bool last = i + 1 == pieces_.size();
-    if (piece.vertex && !last) {
+    if (IsLaidVertex(i)) {
       if (k == 0 && piece.leg != 0) {
         Truncate(piece.leg, true);
         return true;
@@ -281,8 +291,7 @@ void CWireMap::CWire::Update(float dt) {
   hover_ = false;
   for (size_t i = 0; i < pieces_.size(); ++i) {
     const CSegment& piece = *pieces_[i];
-    const bool last = i + 1 == pieces_.size();
-    if (!piece.active || !piece.Contains(pointer) || (piece.vertex && !last)) continue;
+    if (!piece.active || !piece.Contains(pointer) || IsLaidVertex(i)) continue;
     if (Fits(piece, k)) hover_ = true;
   }
   for (const std::unique_ptr<CSegment>& piece : pieces_) piece->animator->Update(dt);

@@ -78,12 +78,16 @@ class CWireMap : public CBaseEntity {
     // Every corner goes back where it came from and the wire runs straight up again.
     void GiveBackAll();
     bool HasPieceAt(const TPoint& point) const;
+    // Whether the piece at index i is a corner or the source, not the free end.
+    bool IsLaidVertex(size_t i) const;
     // A cell of this path other than its free end (source or corner).
     bool BlocksCell(int32_t row, int32_t column) const;
 
     const std::vector<TWireCell>& Cells() const { return cells_; }
     const std::vector<std::unique_ptr<CSegment>>& Pieces() const { return pieces_; }
     bool IsConnected() const { return connected_; }
+    int32_t TargetRow() const { return targetRow_; }
+    int32_t TargetColumn() const { return targetColumn_; }
     bool IsHovered() const { return hover_; }
 
    private:
