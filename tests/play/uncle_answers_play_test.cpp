@@ -468,8 +468,8 @@ TEST_F(UncleAnswers, EveryThingDrawnInEveryRoomAnswersAClickWithAnEmptyHand) {
   // them: the gears and the mirror's socket (the crank's hub and the start button), the
   // safe's display (its keys), the fuse room's lamp (the box and the board), the tank's
   // magnet (the water, which drops it).
-  const std::set<std::string> shownState = {"shesternya_1", "shesternya_2", "shesternya_3", "shesternya_4",
-                                            "zercalo_place", "screen", "bulb", "aqua_magnet"};
+  const std::set<std::string> shownState = {"shesternya_1",  "shesternya_2", "shesternya_3", "shesternya_4",
+                                            "zercalo_place", "screen",       "bulb",         "aqua_magnet"};
   std::vector<std::string> dead;
   int reached = 0;
   for (int stage : {1, 4}) {
@@ -495,9 +495,9 @@ TEST_F(UncleAnswers, EveryThingDrawnInEveryRoomAnswersAClickWithAnEmptyHand) {
       enter();
       std::vector<std::string> ids;
       for (CBaseEntity* base : view->Entities())
-        if (auto* entity = CastByTag<CEntity>(base);
-            entity && leftOut.count(entity->GetId()) == 0 && shownState.count(entity->GetId()) == 0 &&
-            !std::regex_match(entity->GetId(), noThing))
+        if (auto* entity = CastByTag<CEntity>(base); entity && leftOut.count(entity->GetId()) == 0 &&
+                                                     shownState.count(entity->GetId()) == 0 &&
+                                                     !std::regex_match(entity->GetId(), noThing))
           ids.push_back(entity->GetId());
       for (const std::string& id : ids) {
         enter();
@@ -510,7 +510,8 @@ TEST_F(UncleAnswers, EveryThingDrawnInEveryRoomAnswersAClickWithAnEmptyHand) {
         Click(at.x, at.y);
         // A click no thing took costs the wild-click budget (and sets the alert off once it
         // is spent), unless the uncle answered it with a line of his own.
-        const bool untaken = quest_->GetClickAlert()->GetBudget() < before - 0.2f || quest_->GetClickAlert()->IsRunning();
+        const bool untaken =
+            quest_->GetClickAlert()->GetBudget() < before - 0.2f || quest_->GetClickAlert()->IsRunning();
         Settle(2);
         if (untaken && Says("uncle_talk_hello"))
           dead.push_back("stage " + std::to_string(stage) + ", " + name + ": " + id);
