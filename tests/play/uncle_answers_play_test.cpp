@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -454,43 +455,73 @@ TEST_F(UncleAnswers, QuickClicksOnWhatTheRoomAnswersDoNotSetOffTheWildClickAlert
 namespace uncle_test {
 namespace {
 
-// Every thing drawn in the room that a click reaches answers it with an empty hand (it is
-// taken, lights, sparkles or gets the uncle's word): a click on nothing tells the player
-// the thing is dead. Left out: what is no thing of its own (the steam over the teapot, the
-// light ray over the window, the mug's shadow), and what the engine never lets be picked
-// (a cleaning spot and a plant), whose click an empty hand cannot have answered.
-TEST_F(UncleAnswers, EveryThingDrawnInTheRoomAnswersAClickWithAnEmptyHand) {
-  const std::set<std::string> leftOut = {"steam", "shine_ray", "cup_shad", "window_dirt", "plant"};
-  Settle();
-  CView* room = quest_->GetView("room");
-  ASSERT_NE(room, nullptr);
-  std::vector<std::string> ids;
-  for (CBaseEntity* base : room->Entities())
-    if (auto* entity = CastByTag<CEntity>(base); entity && leftOut.count(entity->GetId()) == 0)
-      ids.push_back(entity->GetId());
+// Every thing drawn in every room and close-up that a click reaches answers it with an
+// empty hand (it is taken, lights, sparkles or gets the uncle's word), at the first stage and
+// at the crank's: a click on nothing tells the player the thing is dead. Left out: what is no
+// thing of its own (the steam over the teapot, the light ray over the window, shadows, the
+// machine's lamps and gauges that light as it runs), and the plant, which the engine never
+// lets be picked.
+TEST_F(UncleAnswers, EveryThingDrawnInEveryRoomAnswersAClickWithAnEmptyHand) {
+  const std::set<std::string> leftOut = {"steam", "shine_ray", "plant"};
+  const std::regex noThing("(.*_shad|light[0-9]|stol_light[0-9]|skan[0-9]|lopast[0-9](_blur)?|place_[0-9])");
+  // Parts that show a machine's or a puzzle's state and answer through the parts beside
+  // them: the gears and the mirror's socket (the crank's hub and the start button), the
+  // safe's display (its keys), the fuse room's lamp (the box and the board), the tank's
+  // magnet (the water, which drops it).
+  const std::set<std::string> shownState = {"shesternya_1",  "shesternya_2", "shesternya_3", "shesternya_4",
+                                            "zercalo_place", "screen",       "bulb",         "aqua_magnet"};
   std::vector<std::string> dead;
   int reached = 0;
-  for (const std::string& id : ids) {
-    if (quest_->GetChildView()) {  // a close-up opened by the last click
-      quest_->GetViewBack()->Close();
-      Settle(40);
+  for (int stage : {1, 4}) {
+    ReachStage(stage);
+    for (const char* name : {"room", "hall", "safe", "wires", "dark", "lock_vid", "mechanizm", "create_chair"}) {
+      CView* view = quest_->GetView(name);
+      ASSERT_NE(view, nullptr) << name;
+      const bool closeUp = view->GetViewType() != "base";
+      auto enter = [&] {
+        if (quest_->GetChildView() && quest_->GetChildView() != view) {
+          quest_->GetViewBack()->Close();
+          Settle(40);
+        }
+        if (!closeUp && quest_->GetCurrentView() != view) {
+          quest_->SwitchView(name);
+          RunFramesUntil([] { return !GetSwitchingFlag(); });
+        }
+        if (closeUp && quest_->GetChildView() != view) {
+          quest_->SwitchView(name);
+          RunFramesUntil([&] { return quest_->GetChildView() == view && quest_->GetViewBack()->IsAttached(); });
+        }
+      };
+      enter();
+      std::vector<std::string> ids;
+      for (CBaseEntity* base : view->Entities())
+        if (auto* entity = CastByTag<CEntity>(base); entity && leftOut.count(entity->GetId()) == 0 &&
+                                                     shownState.count(entity->GetId()) == 0 &&
+                                                     !std::regex_match(entity->GetId(), noThing))
+          ids.push_back(entity->GetId());
+      for (const std::string& id : ids) {
+        enter();
+        CEntity* entity = Entity(id);
+        TPoint at;
+        if (!entity || !quest_bot::UncleQuestBot::PointOn(*entity, &at)) continue;  // hidden, or under another
+        ++reached;
+        quest_->QuestTalk("uncle_talk_hello", "", "");  // a line no click says
+        const float before = quest_->GetClickAlert()->GetBudget();
+        Click(at.x, at.y);
+        // A click no thing took costs the wild-click budget (and sets the alert off once it
+        // is spent), unless the uncle answered it with a line of his own.
+        const bool untaken =
+            quest_->GetClickAlert()->GetBudget() < before - 0.2f || quest_->GetClickAlert()->IsRunning();
+        Settle(2);
+        if (untaken && Says("uncle_talk_hello"))
+          dead.push_back("stage " + std::to_string(stage) + ", " + name + ": " + id);
+        RunFramesUntil([&] { return !quest_->GetClickAlert()->IsRunning(); });
+        if (quest_->GetHand()) Send(TInputEvent::RightDown, at.x, at.y);  // what was taken goes back
+        Settle(4);
+      }
     }
-    if (quest_->GetCurrentView() != room) {  // a way clicked led out of the room
-      quest_->SwitchView("room");
-      RunFramesUntil([] { return !GetSwitchingFlag(); });
-    }
-    CEntity* entity = Entity(id);
-    TPoint at;
-    if (!entity || !quest_bot::UncleQuestBot::PointOn(*entity, &at)) continue;  // hidden, or under another
-    ++reached;
-    Settle(80);  // the click budget refills from the last click
-    const float before = quest_->GetClickAlert()->GetBudget();
-    Click(at.x, at.y);
-    if (quest_->GetClickAlert()->GetBudget() < before - 0.2f) dead.push_back(id);
-    if (quest_->GetHand()) Send(TInputEvent::RightDown, at.x, at.y);  // what was taken goes back
-    Settle(4);
   }
-  EXPECT_GT(reached, 10);
+  EXPECT_GT(reached, 40);
   EXPECT_TRUE(dead.empty()) << "clicks on nothing: " << testing::PrintToString(dead);
 }
 

@@ -102,6 +102,42 @@ class UncleDrawn : public UncleInTheEngine {
   }
 };
 
+// Every item the player can hold shows the pointer the game draws, the hand, while it is
+// held: one without a cursor of its own leaves the system's arrow, which is not drawn with
+// the scene, and taking the item reads as the pointer vanishing under it.
+TEST_F(UncleDrawn, EveryItemThePlayerCanHoldShowsTheHandWhileHeld) {
+  std::ifstream file("assets/quests/quest_uncle/uncle.xml");
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(text.empty());
+  // An item goes to the hand by its own Pick (CatchObj), or to its card first (PickObj),
+  // from which a click takes it into the hand.
+  std::set<std::string> held;
+  const std::regex own(
+      R"re(<(?:ENTITY|ROTABLE) id="([^"]+)"(?:[^>]*[^>/])?>(?:(?!</?(?:ENTITY|ROTABLE|CONTAINER)\b)[\s\S])*?(?:CatchObj|PickObj)\(myId\))re");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), own); it != std::sregex_iterator(); ++it)
+    held.insert((*it)[1]);
+  const std::regex named(R"re((?:CatchObj|PickObj)\('([^']+)'\))re");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), named); it != std::sregex_iterator(); ++it)
+    held.insert((*it)[1]);
+  ASSERT_GE(held.size(), 8u);
+  std::vector<std::string> arrowOnly;
+  for (const std::string& id : held) {
+    CEntity* item = Entity(id);
+    ASSERT_NE(item, nullptr) << id;
+    const std::string home = item->GetView() ? item->GetView()->GetName() : "";
+    item->TakeToHand();
+    ASSERT_EQ(quest_->GetHand(), item) << id;
+    Send(TInputEvent::MouseMove, 600, 320);
+    Send(TInputEvent::MouseMove, 610, 330);
+    RunEngineFrame();
+    if (GetCursor() != "hand") arrowOnly.push_back(id + " (" + GetCursor() + ")");
+    quest_->PushFromHand("true", "true");
+    if (quest_->GetHand() == item) item->PutToView(home);  // no card of its own
+    RunEngineFrame();
+  }
+  EXPECT_TRUE(arrowOnly.empty()) << ::testing::PrintToString(arrowOnly);
+}
+
 TEST_F(UncleDrawn, RouteHelpShowsEachLineAtItsOwnSizeAndItsButtonsWordInsideThePanel) {
   CEntity* signpost = PutSignpostInTheRoom();
   ASSERT_NE(signpost, nullptr);

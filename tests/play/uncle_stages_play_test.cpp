@@ -15,16 +15,17 @@
 #include <string>
 
 #include "anim/core/handle.h"
-#include "game/world/effects/fan_effect.h"
-#include "game/world/effects/light_flash_effect.h"
-#include "game/world/movers/mechanizm_mover.h"
-#include "game/world/effects/scan_effect.h"
-#include "game/screens/dialogs/complete_window.h"
-#include "game/screens/map/game_map.h"
 #include "game/quest/panel/entity_task.h"
 #include "game/quest/panel/quest_panel.h"
 #include "game/quest/panel/static_panel.h"
+#include "game/screens/dialogs/complete_window.h"
+#include "game/screens/map/game_map.h"
 #include "game/world/container.h"
+#include "game/world/effects/character_effect.h"
+#include "game/world/effects/fan_effect.h"
+#include "game/world/effects/light_flash_effect.h"
+#include "game/world/effects/scan_effect.h"
+#include "game/world/movers/mechanizm_mover.h"
 #include "game/world/view.h"
 #include "game/world/view_back.h"
 #include "tests/play/uncle_quest_bot.h"
@@ -214,6 +215,36 @@ TEST_F(UncleStagesInTheEngine, FourStagesEachEndedByItsAskAcrossAQuitAndANewStar
   ASSERT_NE(LiveDialog<CCompleteWindow>(), nullptr);
   EXPECT_EQ(quest_->GetTaskNumber(), 5);
   EXPECT_EQ(quest_->GetValue("machine", "ran"), "true");
+}
+
+// The house entered for the first time: the welcome comes up and nothing else.
+class UncleFirstEntryInTheEngine : public UncleStagesInTheEngine {
+ protected:
+  void SetUp() override {
+    MapPlayStart::SetUp();
+    Dismiss(0, "the map's welcome");
+    Dismiss(kEscape, "the tutorial question");
+    RunFramesUntil([] { return !TopFader(); });
+    EnterTheHouse();
+  }
+  static bool UncleSpeaks() {
+    CCharacterEffect* uncle = CCharacterEffect::GetCurrent();
+    return uncle && !uncle->IsSilent();
+  }
+};
+
+// The uncle's first line waits until his welcome is answered: the bubble beside the dialog
+// would ask the player to read two things at once, and half of it is hidden by the dim.
+TEST_F(UncleFirstEntryInTheEngine, TheUnclesFirstLineWaitsUntilHisWelcomeIsAnswered) {
+  RunFramesUntil([] { return ShowingPopup() != nullptr; });
+  ASSERT_NE(ShowingPopup(), nullptr);
+  for (int i = 0; i < 90 && ShowingPopup(); ++i) {
+    RunEngineFrame();
+    ASSERT_FALSE(UncleSpeaks()) << "a line under the welcome, frame " << i;
+  }
+  Dismiss(0, "the uncle's welcome");
+  RunFramesUntil([] { return !TopFader() && UncleSpeaks(); });
+  EXPECT_TRUE(UncleSpeaks()) << "no line once the welcome was answered";
 }
 
 }  // namespace
