@@ -7,8 +7,10 @@
 // Each screen is timed in turns with its own floor, one opaque full-screen textured quad
 // presented the same way in the same engine: a few floor frames, then as many screen
 // frames, again and again, so both meet the same load. The table gives each screen's
-// ratio to its own floor, and the pixels one frame sends to the rasterizer against the
-// window's pixels (all of them, and those sent with blending).
+// ratio to its own floor, the drawing thread's processor time per frame of each (which
+// other programs' load lengthens far less than the wall time), and the pixels one frame
+// sends to the rasterizer against the window's pixels (all of them, and those sent with
+// blending).
 //
 // With DISPLAY set, every run goes to that X server (Xvfb :N -screen 0 1280x1024x24), as
 // the program does; without it, the runs draw offscreen and the full-screen set is
@@ -62,7 +64,7 @@ std::filesystem::path g_dataDir;
 struct TRunFigures {
   double screenMs = 0.0, floorMs = 0.0;        // a frame of each, timed in turns
   double screenCpuMs = 0.0, floorCpuMs = 0.0;  // the drawing thread's processor time in each
-  double pixels = 0.0, blended = 0.0;    // pixels sent (all, blended) per window pixel
+  double pixels = 0.0, blended = 0.0;          // pixels sent (all, blended) per window pixel
 };
 std::map<std::string, TRunFigures> g_figures;  // run name ("BM_Map/full:1") → its figures
 
