@@ -7,8 +7,10 @@
 // Each screen is timed in turns with its own floor, one opaque full-screen textured quad
 // presented the same way in the same engine: a few floor frames, then as many screen
 // frames, again and again, so both meet the same load. The table gives each screen's
-// ratio to its own floor, and the pixels one frame sends to the rasterizer against the
-// window's pixels (all of them, and those sent with blending).
+// ratio to its own floor, the drawing thread's processor time per frame of each (which
+// other programs' load lengthens far less than the wall time), and the pixels one frame
+// sends to the rasterizer against the window's pixels (all of them, and those sent with
+// blending).
 //
 // With DISPLAY set, every run goes to that X server (Xvfb :N -screen 0 1280x1024x24), as
 // the program does; without it, the runs draw offscreen and the full-screen set is
@@ -24,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "bench/bench_device.h"
@@ -59,8 +62,9 @@ constexpr TMode kModes[] = {{"windowed", 1024, 768, false}, {"full", 1280, 1024,
 
 std::filesystem::path g_dataDir;
 struct TRunFigures {
-  double screenMs = 0.0, floorMs = 0.0;  // a frame of each, timed in turns
-  double pixels = 0.0, blended = 0.0;    // pixels sent (all, blended) per window pixel
+  double screenMs = 0.0, floorMs = 0.0;        // a frame of each, timed in turns
+  double screenCpuMs = 0.0, floorCpuMs = 0.0;  // the drawing thread's processor time in each
+  double pixels = 0.0, blended = 0.0;          // pixels sent (all, blended) per window pixel
 };
 std::map<std::string, TRunFigures> g_figures;  // run name ("BM_Map/full:1") → its figures
 
@@ -235,6 +239,16 @@ class TFloor {
   TVertexBuffer quad_;
 };
 
+// The calling thread's processor time (user and system), in seconds: with one rasterizer
+// thread the drawing runs on it, and other programs' load lengthens it far less than the
+// wall time.
+double ThreadCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 constexpr int kTurnFrames = 4;  // frames of the floor, then of the screen, in each turn
 
 // Times `frame` (one screen frame, the pointer moved before it) in turns with the floor,
@@ -256,17 +270,22 @@ void TimeFrames(benchmark::State& state, const char* screen, const TMode& mode, 
   const double overdraw = GpuPixelsSent() / WindowPixels();
   const double blended = GpuPixelsBlended() / WindowPixels();
   for (int i = 0; i < 4; ++i) floor.Frame();
-  double floorSeconds = 0.0, screenSeconds = 0.0;
+  double floorSeconds = 0.0, screenSeconds = 0.0, floorCpu = 0.0, screenCpu = 0.0;
   int64_t turns = 0;
   for (auto _ : state) {
+    const double c0 = ThreadCpuSeconds();
     const auto t0 = Clock::now();
     for (int i = 0; i < kTurnFrames; ++i) floor.Frame();
     const auto t1 = Clock::now();
+    const double c1 = ThreadCpuSeconds();
     for (int i = 0; i < kTurnFrames; ++i) screenFrame();
     const auto t2 = Clock::now();
+    const double c2 = ThreadCpuSeconds();
     const double screenTurn = std::chrono::duration<double>(t2 - t1).count() / kTurnFrames;
     floorSeconds += std::chrono::duration<double>(t1 - t0).count() / kTurnFrames;
     screenSeconds += screenTurn;
+    floorCpu += (c1 - c0) / kTurnFrames;
+    screenCpu += (c2 - c1) / kTurnFrames;
     ++turns;
     state.SetIterationTime(screenTurn);
   }
@@ -276,6 +295,10 @@ void TimeFrames(benchmark::State& state, const char* screen, const TMode& mode, 
   figures.blended = blended;
   figures.floorMs = floorSeconds / double(turns) * 1000.0;
   figures.screenMs = screenSeconds / double(turns) * 1000.0;
+  figures.floorCpuMs = floorCpu / double(turns) * 1000.0;
+  figures.screenCpuMs = screenCpu / double(turns) * 1000.0;
+  state.counters["cpu_ms"] = figures.screenCpuMs;
+  state.counters["floor_cpu_ms"] = figures.floorCpuMs;
   state.counters["floor_ms"] = figures.floorMs;
   state.counters["x_floor"] = figures.screenMs / figures.floorMs;
   state.counters["pixels_per_screen"] = overdraw;
@@ -415,15 +438,15 @@ BENCHMARK(BM_QuestWelcome)->Apply(Modes);
 BENCHMARK(BM_BuildRoom)->Apply(Modes);
 
 void PrintTable() {
-  std::printf("\n%-14s %-9s %9s %9s %8s %8s %8s\n", "screen", "mode", "ms/frame", "floor ms", "x floor", "px/scr",
-              "blended");
+  std::printf("\n%-14s %-9s %9s %9s %8s %8s %8s %8s %8s\n", "screen", "mode", "ms/frame", "floor ms", "x floor",
+              "cpu ms", "floor cpu", "px/scr", "blended");
   for (int m = 0; m < 2; ++m) {
     for (const char* screen : kScreens) {
       const auto it = g_figures.find(std::string(screen) + "/full:" + std::to_string(m));
       if (it == g_figures.end()) continue;
       const TRunFigures& f = it->second;
-      std::printf("%-14s %-9s %9.2f %9.2f %8.2f %8.2f %8.2f\n", screen + 3, kModes[m].name, f.screenMs, f.floorMs,
-                  f.screenMs / f.floorMs, f.pixels, f.blended);
+      std::printf("%-14s %-9s %9.2f %9.2f %8.2f %8.2f %9.2f %8.2f %8.2f\n", screen + 3, kModes[m].name, f.screenMs,
+                  f.floorMs, f.screenMs / f.floorMs, f.screenCpuMs, f.floorCpuMs, f.pixels, f.blended);
     }
   }
 }
