@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,13 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 struct TReadText {
   std::string where;
   std::string text;
@@ -33,7 +24,7 @@ struct TReadText {
 // Every text a player reads: the string table's values and the words of every picture.
 std::vector<TReadText> PlayerTexts() {
   std::vector<TReadText> texts;
-  const std::string table = ReadText(testing_support::SourceDir() / "assets/strings.xml");
+  const std::string table = testing_support::ReadFile(testing_support::SourceDir() / "assets/strings.xml");
   const std::regex row(R"(<Row>\s*<Cell><Data[^>]*>([^<]*)</Data></Cell>\s*<Cell><Data[^>]*>([^<]*)</Data>)");
   for (std::sregex_iterator it(table.begin(), table.end(), row), end; it != end; ++it)
     texts.push_back({"string " + (*it)[1].str(), (*it)[2]});
@@ -43,7 +34,7 @@ std::vector<TReadText> PlayerTexts() {
   for (const auto& entry : fs::recursive_directory_iterator(content)) {
     const std::string name = entry.path().filename().string();
     if (!entry.is_regular_file() || name.find(".svg") == std::string::npos) continue;
-    const std::string svg = ReadText(entry.path());
+    const std::string svg = testing_support::ReadFile(entry.path());
     for (std::sregex_iterator it(svg.begin(), svg.end(), words), end; it != end; ++it)
       texts.push_back({fs::relative(entry.path(), content).string(), std::regex_replace((*it)[1].str(), tags, "")});
   }

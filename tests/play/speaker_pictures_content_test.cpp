@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "tests/support/test_support.h"
@@ -17,13 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(SpeakerPictures, NoSpeakersPictureIsDrawnAsAThingAnywhere) {
   const fs::path assets = testing_support::SourceDir() / "assets";
@@ -33,13 +24,13 @@ TEST(SpeakerPictures, NoSpeakersPictureIsDrawnAsAThingAnywhere) {
   for (const auto& entry : fs::recursive_directory_iterator(assets))
     if (entry.is_regular_file() && entry.path().extension() == ".xml") files.push_back(entry.path());
   for (const fs::path& file : files) {
-    const std::string text = ReadText(file);
+    const std::string text = testing_support::ReadFile(file);
     for (std::sregex_iterator it(text.begin(), text.end(), setActor), end; it != end; ++it) speakers.insert((*it)[1]);
   }
   ASSERT_GT(speakers.size(), 1u) << "no script names a speaker: the walk found nothing";
   std::string drawn;
   for (const fs::path& file : files) {
-    const std::string text = ReadText(file);
+    const std::string text = testing_support::ReadFile(file);
     for (const std::string& speaker : speakers) {
       const std::regex asTexture("texture=\"images/" + speaker + "(\\.png)?\"");
       if (std::regex_search(text, asTexture))

@@ -565,6 +565,23 @@ class TextFitDialogs : public BuildRoomStart {
     ResetBuildTools();
     BuildRoomStart::TearDown();
   }
+  // The choice of mode shown over the room, as the main menu shows it; closed with `fader`.
+  static CChooseMode* ShowTheModeCards(CDialogFader*& fader) {
+    fader = new CDialogFader;
+    auto* mode = new CChooseMode(nullptr);
+    mode->Setup(fader, "quitconfirm");
+    fader->Show();
+    mode->GetAnimator().Update(0.0f);
+    return mode;
+  }
+  // The mode card named `card` ("relax" or "timed"), its pictures laid out; null when missing.
+  static TPopupButton* ModeCard(CChooseMode& mode, const char* card) {
+    TPopupButton* button = nullptr;
+    for (const auto& candidate : mode.Buttons())
+      if (candidate->GetName() == card) button = dynamic_cast<TPopupButton*>(candidate.get());
+    if (button) button->GetAnimator().Update(0.0f);
+    return button;
+  }
 };
 
 // A dialog's frame: its drawn outline and the shadow inside it, which the letters keep off.
@@ -681,19 +698,13 @@ TEST_F(TextFitDialogs, TheHintCaptionStaysOnItsButtonsFace) {
 
 // The mode cards' titles on their cards' faces, clear of the light painted on the cards.
 TEST_F(TextFitDialogs, TheModeCardsTitlesStayOnTheirCardsFaces) {
-  auto* fader = new CDialogFader;
-  auto* mode = new CChooseMode(nullptr);
-  mode->Setup(fader, "quitconfirm");
-  fader->Show();
-  mode->GetAnimator().Update(0.0f);
+  CDialogFader* fader = nullptr;
+  CChooseMode* mode = ShowTheModeCards(fader);
   for (const auto& [card, title] :
        {std::pair<const char*, const char*>{"relax", "relax_title"}, {"timed", "timed_title"}}) {
     SCOPED_TRACE(card);
-    TPopupButton* button = nullptr;
-    for (const auto& candidate : mode->Buttons())
-      if (candidate->GetName() == card) button = dynamic_cast<TPopupButton*>(candidate.get());
+    TPopupButton* button = ModeCard(*mode, card);
     ASSERT_NE(button, nullptr);
-    button->GetAnimator().Update(0.0f);
     const CHandle* picture = button->GetAnimator().GetModel("button");
     const auto* text = CastByTag<CText>(mode->GetAnimator().GetModel(title));
     ASSERT_NE(text, nullptr);
@@ -710,20 +721,14 @@ TEST_F(TextFitDialogs, TheModeCardsTitlesStayOnTheirCardsFaces) {
 // mode) start at the same height as on the other card, and fill the card: below the
 // lowest line at most a quarter of the card's face is left empty.
 TEST_F(TextFitDialogs, TheModeCardsTextsStartAtOneHeightAndFillTheirCards) {
-  auto* fader = new CDialogFader;
-  auto* mode = new CChooseMode(nullptr);
-  mode->Setup(fader, "quitconfirm");
-  fader->Show();
-  mode->GetAnimator().Update(0.0f);
+  CDialogFader* fader = nullptr;
+  CChooseMode* mode = ShowTheModeCards(fader);
   std::vector<float> tops;
   for (const auto& [card, words] :
        {std::pair<const char*, const char*>{"relax", "relax_text"}, {"timed", "timed_text"}}) {
     SCOPED_TRACE(card);
-    TPopupButton* button = nullptr;
-    for (const auto& candidate : mode->Buttons())
-      if (candidate->GetName() == card) button = dynamic_cast<TPopupButton*>(candidate.get());
+    TPopupButton* button = ModeCard(*mode, card);
     ASSERT_NE(button, nullptr);
-    button->GetAnimator().Update(0.0f);
     const TBox face = FaceOf(button->GetAnimator().GetModel("button"));
     const auto* text = CastByTag<CText>(mode->GetAnimator().GetModel(words));
     ASSERT_NE(text, nullptr);

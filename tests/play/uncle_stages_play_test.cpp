@@ -45,14 +45,18 @@ using live_dialogs::LiveDialog;
 class UncleStagesInTheEngine : public MapPlayStart {
  protected:
   void SetUp() override {
+    EnterTheHouseAsANewPlayer();
+    Dismiss(0, "the uncle's welcome");
+    RunFramesUntil([] { return !TopFader(); });
+    ASSERT_EQ(GetTopWindow(), quest_);
+  }
+  // The map's welcome and its tutorial question answered, then the house entered.
+  void EnterTheHouseAsANewPlayer() {
     MapPlayStart::SetUp();
     Dismiss(0, "the map's welcome");
     Dismiss(kEscape, "the tutorial question");
     RunFramesUntil([] { return !TopFader(); });
     EnterTheHouse();
-    Dismiss(0, "the uncle's welcome");
-    RunFramesUntil([] { return !TopFader(); });
-    ASSERT_EQ(GetTopWindow(), quest_);
   }
   void EnterTheHouse() {
     ASSERT_NE(CurrentGameMap, nullptr);
@@ -220,13 +224,7 @@ TEST_F(UncleStagesInTheEngine, FourStagesEachEndedByItsAskAcrossAQuitAndANewStar
 // The house entered for the first time: the welcome comes up and nothing else.
 class UncleFirstEntryInTheEngine : public UncleStagesInTheEngine {
  protected:
-  void SetUp() override {
-    MapPlayStart::SetUp();
-    Dismiss(0, "the map's welcome");
-    Dismiss(kEscape, "the tutorial question");
-    RunFramesUntil([] { return !TopFader(); });
-    EnterTheHouse();
-  }
+  void SetUp() override { EnterTheHouseAsANewPlayer(); }
   static bool UncleSpeaks() {
     CCharacterEffect* uncle = CCharacterEffect::GetCurrent();
     return uncle && !uncle->IsSilent();

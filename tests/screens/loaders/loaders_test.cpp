@@ -125,6 +125,13 @@ class Loaders : public GameStart {
   static void UpdateUntil(Done done) {
     for (int i = 0; i < 2000 && !done(); ++i) WindowLayerUpdate(0.05f);
   }
+  // The main menu's loader started on `map` over a new main menu; null when none opened.
+  static CLoader* OpenMenuLoader(const char* map) {
+    auto* menu = new TMainMenu;
+    OpenWindow(menu);
+    StartMenuLoader(menu, map);
+    return CastByTag<CLoader>(menu->FindChild("loader"));
+  }
   static TSettings& Store() { return *GetSettingsStore(); }
   static CGameMap* TopMap() { return CastByTag<CGameMap>(GetTopWindow()); }
 
@@ -156,10 +163,7 @@ TEST_F(Loaders, TheMenuLoaderBuildsTheMapStepByStepAndHandsItOver) {
   WriteIslandCity();
   Launch();
   EXPECT_EQ(Localize("active_quest"), "");  // shipped empty: the player's quest counts
-  auto* menu = new TMainMenu;
-  OpenWindow(menu);
-  StartMenuLoader(menu, "maldives");
-  auto* loader = CastByTag<CLoader>(menu->FindChild("loader"));
+  CLoader* loader = OpenMenuLoader("maldives");
   ASSERT_NE(loader, nullptr);
   TSafePointer<TWindow*> alive = loader;
   std::vector<float> degrees;
@@ -193,10 +197,7 @@ TEST_F(Loaders, TheMenuLoaderBuildsTheMapStepByStepAndHandsItOver) {
 TEST_F(Loaders, TheMenuLoadersPictureStaysDrawnForTheWholeLoad) {
   StartIn();
   Launch();
-  auto* menu = new TMainMenu;
-  OpenWindow(menu);
-  StartMenuLoader(menu, "brooklin");
-  auto* loader = CastByTag<CLoader>(menu->FindChild("loader"));
+  CLoader* loader = OpenMenuLoader("brooklin");
   ASSERT_NE(loader, nullptr);
   TSafePointer<TWindow*> alive = loader;
   SetFixedFrameStepMs(20);
@@ -231,10 +232,7 @@ TEST_F(Loaders, AnActiveQuestIsEnteredAfterTheMapAndOneNotOnTheMapIsCleared) {
     StartIn();
     Launch();
     Store().SetUserString("active_quest", test.saved);
-    auto* menu = new TMainMenu;
-    OpenWindow(menu);
-    StartMenuLoader(menu, "brooklin");
-    auto* loader = CastByTag<CLoader>(menu->FindChild("loader"));
+    CLoader* loader = OpenMenuLoader("brooklin");
     ASSERT_NE(loader, nullptr);
     TSafePointer<TWindow*> alive = loader;
     int total = 0;
@@ -669,10 +667,7 @@ TEST_F(Loaders, AJourneyToAMapWithoutAFileIsRefusedAndTheMapStays) {
 TEST_F(Loaders, ASaveNamingAMapWithoutAFileStartsOnTheCity) {
   StartIn();
   Launch();
-  auto* menu = new TMainMenu;
-  OpenWindow(menu);
-  StartMenuLoader(menu, "nosuchmap");
-  auto* loader = CastByTag<CLoader>(menu->FindChild("loader"));
+  CLoader* loader = OpenMenuLoader("nosuchmap");
   ASSERT_NE(loader, nullptr);
   TSafePointer<TWindow*> alive = loader;
   RunWhileAlive(alive);
