@@ -145,6 +145,22 @@ inline std::vector<TBox> DrawnLines(const CText& model, const std::string& text)
   return lines;
 }
 
+// How many of the characters of `text` the model would draw with ink (a space has none);
+// a character the layout leaves out (no glyph, or cut off at the box's end) is not counted.
+inline int InkedCharacters(const CText& model, const std::string& text) {
+  TTextStyle style = model.Style();
+  std::string plain = text;
+  if (plain.find("<b>") != std::string::npos) style.bold = 1;
+  for (const char* tag : {"<b>", "</b>", "<i>", "</i>"}) ReplaceAll(plain, tag, "");
+  TFont* font = g_fontManager ? g_fontManager->ChooseFont(style) : nullptr;
+  TFontSize* size = nullptr;
+  std::unique_ptr<TTextLayout> layout = font ? font->ChooseLayout(style, plain.c_str(), &size) : nullptr;
+  if (!layout || !size) return 0;
+  int inked = 0;
+  for (const TGlyphQuad& quad : layout->quads) inked += GlyphInk(*size, *quad.glyph).Empty() ? 0 : 1;
+  return inked;
+}
+
 // The least gap between a line and the icon beside it: a line touching its icon reads as
 // run into it.
 constexpr float kIconGap = 3.0f;

@@ -686,6 +686,77 @@ TEST_F(TextFitDialogs, EveryDialogsTextStaysInsideItsFrameAndItsDialog) {
   }
 }
 
+// The financial report with the sums a player reaches: every text of the sheet and of
+// each restaurant's row drawn whole (no character left out: the counting profit's "+"
+// included) inside its own frame, its row and the sheet inside its frame.
+TEST_F(TextFitDialogs, EveryFinancialReportTextIsDrawnWholeInsideItsBox) {
+  TBatch atlas;
+  atlas.pool = GetAssetManager()->GetGlobalPool();
+  atlas.Load("reporter/");
+  CAnimator sheet;
+  sheet.SetTexturePool(GetAssetManager()->GetGlobalPool());
+  sheet.SetAtlas(&atlas);
+  sheet.Load("effects/reporter.xml", false);
+  sheet.Update(0.0f);
+  const TBox unplaced = DrawnBounds(sheet.GetModel("back"));
+  if (CVectorHandle* pos = AsVectorHandle(sheet.GetHandle("pos.h")))
+    pos->SetValue(
+        TVec2(std::trunc((unplaced.right - unplaced.left) / 2), std::trunc((unplaced.bottom - unplaced.top) / 2)));
+  sheet.Update(0.0f);
+  const TBox back = DrawnBounds(sheet.GetModel("back"));
+  ASSERT_FALSE(back.Empty());
+  const TBox inside = back.Inset(kDialogBorder, kDialogBorder);
+  // Two restaurants' takings over many days, and a single day's.
+  const std::vector<int64_t> sums = {0, 7, 1321, 2 * 9999, kBiggestMoney};
+  const auto expectWhole = [&](const char* site, const CText& text, const std::string& shown, const TBox& box) {
+    SCOPED_TRACE(std::string(site) + " \"" + shown + "\"");
+    const TBox frame = text_fit::CentredBox(text.pos.GetValue(), text.Style().boxWidth, text.Style().boxHeight)
+                           .Inset(-text_fit::kTextMargin, -text_fit::kTextMargin);
+    ExpectTextFits(site, text, shown, Intersection(frame, box));
+    const int characters = static_cast<int>(std::count_if(shown.begin(), shown.end(), [](char c) { return c != ' '; }));
+    EXPECT_EQ(text_fit::InkedCharacters(text, shown), characters)
+        << site << ": a character of \"" << shown << "\" is left out";
+  };
+  const auto sheetText = [&](const char* model) {
+    const auto* text = CastByTag<CText>(sheet.GetModel(model));
+    EXPECT_NE(text, nullptr) << model;
+    return text;
+  };
+  if (const CText* caption = sheetText("report_caption"))
+    expectWhole("the report's caption", *caption, Localize("report_financial_report"), inside);
+  if (const CText* press = sheetText("continue_text"))
+    expectWhole("the report's last line", *press, Localize("press"), inside);
+  if (const CText* total = sheetText("total_text"))
+    for (int64_t sum : sums)
+      expectWhole("the report's total", *total,
+                  Localize("report_total") + FormatMoneyText(Localize("money_template"), sum), inside);
+
+  // The rows stand where the report puts them: from (303, 92) down by 72.
+  for (const auto& [name, y] : {std::pair{"report_joe_name", 92.0f}, std::pair{"report_western_name", 164.0f}}) {
+    SCOPED_TRACE(name);
+    CAnimator row;
+    row.SetTexturePool(GetAssetManager()->GetGlobalPool());
+    row.SetAtlas(&atlas);
+    row.Load("reporter/stats_container.xml", false);
+    if (CVectorHandle* pivot = AsVectorHandle(row.GetHandle("pivot.h")))
+      pivot->SetValue(TVec2(303.0f + back.left, y + back.top));
+    row.Update(0.0f);
+    const TBox strip = DrawnBounds(row.GetModel("row"));
+    ASSERT_FALSE(strip.Empty());
+    EXPECT_TRUE(inside.Contains(strip)) << "the row " << strip.Describe() << " leaves the sheet " << inside.Describe();
+    const auto* restaurant = CastByTag<CText>(row.GetModel("rest_text"));
+    const auto* profit = CastByTag<CText>(row.GetModel("profit_text"));
+    ASSERT_NE(restaurant, nullptr);
+    ASSERT_NE(profit, nullptr);
+    expectWhole("the row's name", *restaurant, Localize(name), strip);
+    for (int64_t sum : sums) {
+      const std::string money = FormatMoneyText(Localize("money_template"), sum);
+      expectWhole("the row's profit", *profit, money, strip);
+      expectWhole("the row's counting profit", *profit, "+" + money, strip);
+    }
+  }
+}
+
 // The quest's and the build room's Hint caption on its button's face.
 TEST_F(TextFitDialogs, TheHintCaptionStaysOnItsButtonsFace) {
   CQuestPanel quest(build_);
