@@ -841,6 +841,77 @@ TEST_F(TextFitDialogs, EveryPanelsButtonCaptionsStayOnTheirFaces) {
   }
 }
 
+// The room every panel button keeps from the outline of the frame it stands in on its
+// panel's picture: a button against the outline reads as pushed into it.
+constexpr float kPanelButtonMargin = 6.0f;
+
+// Every button of every panel clear of the outlines of its panel's picture by the margin:
+// from the middle of the button's ink, across and down, the first outline drawn on the
+// panel beyond the button's ink on each side.
+TEST_F(TextFitDialogs, EveryPanelsButtonsKeepClearOfTheirFramesOutline) {
+  CLocationPanel map;
+  CQuestPanel quest(build_);
+  CBuildPanel room(build_);
+  CLevelPanel days(build_);
+  for (const auto& [site, panel] : {std::pair<const char*, IPanel*>{"the map's location panel", &map},
+                                    {"the quest panel", &quest},
+                                    {"the build panel", &room},
+                                    {"the day chooser's panel", &days}}) {
+    SCOPED_TRACE(site);
+    panel->Update(0.0f);
+    TImage back;
+    TBox backDrawn;
+    ASSERT_TRUE(PictureOf(panel->GetAnimator().GetModel("back"), &back, &backDrawn));
+    auto isOutline = [&back](int x, int y) {
+      const uint8_t* pixel = &back.rgba[(static_cast<size_t>(y) * back.width + x) * 4];
+      return pixel[3] > 200 && std::abs(pixel[0] - 0x5B) <= 24 && std::abs(pixel[1] - 0x3A) <= 24 &&
+             std::abs(pixel[2] - 0x29) <= 24;
+    };
+    for (const auto& button : panel->Buttons()) {
+      CAnimator* animator = nullptr;
+      if (auto* plain = dynamic_cast<CButton<IPanel>*>(button.get()))
+        animator = &plain->GetAnimator();
+      else if (auto* hint = dynamic_cast<CHintButton2*>(button.get())) {
+        hint->Update(2.0f);  // grown in
+        animator = &hint->GetAnimator();
+      }
+      if (!animator) continue;
+      animator->Update(0.0f);
+      const TBox ink = text_fit::InkOf(animator->GetModel("button"));
+      if (ink.Empty()) continue;
+      const int midX = static_cast<int>((ink.left + ink.right) / 2 - backDrawn.left);
+      const int midY = static_cast<int>((ink.top + ink.bottom) / 2 - backDrawn.top);
+      const int left = static_cast<int>(ink.left - backDrawn.left),
+                right = static_cast<int>(ink.right - backDrawn.left);
+      const int top = static_cast<int>(ink.top - backDrawn.top), bottom = static_cast<int>(ink.bottom - backDrawn.top);
+      std::vector<std::pair<const char*, float>> gaps;
+      for (int x = right; x < back.width; ++x)
+        if (midY >= 0 && midY < back.height && isOutline(x, midY)) {
+          gaps.emplace_back("right", static_cast<float>(x - right));
+          break;
+        }
+      for (int x = left - 1; x >= 0; --x)
+        if (midY >= 0 && midY < back.height && isOutline(x, midY)) {
+          gaps.emplace_back("left", static_cast<float>(left - 1 - x));
+          break;
+        }
+      for (int y = bottom; y < back.height; ++y)
+        if (midX >= 0 && midX < back.width && isOutline(midX, y)) {
+          gaps.emplace_back("bottom", static_cast<float>(y - bottom));
+          break;
+        }
+      for (int y = top - 1; y >= 0; --y)
+        if (midX >= 0 && midX < back.width && isOutline(midX, y)) {
+          gaps.emplace_back("top", static_cast<float>(top - 1 - y));
+          break;
+        }
+      for (const auto& [side, gap] : gaps)
+        EXPECT_GE(gap, kPanelButtonMargin) << site << " button " << button->GetName() << " drawn at " << ink.Describe()
+                                           << " keeps " << gap << " pixels from the outline on its " << side;
+    }
+  }
+}
+
 // Every day's name on its day tile's card, bold as the tile writes it, with the card at
 // both of its sizes (the chooser shrinks the cards it has not selected, not their
 // names). The third day's card leans by a few hundredths of a radian, which moves its
