@@ -842,6 +842,8 @@ TEST_F(UncleDrawn, EveryThingStandingInAContainerRestsOnItsShelf) {
       {"hall", "book",
        "SetValue('cupboard', 'opened', 'true') GlueOn('cupboard', 'book') SetModel('book', 'hall.book', 'true')",
        0xFF7A4E36},
+      {"hall", "magnetthread", "SetValue('cupboard', 'opened', 'true')", 0xFF7A4E36},
+      {"hall", "fish_meal", "SetValue('cupboard', 'opened', 'true')", 0xFF7A4E36},
   };
   WaitForSilence();
   for (const TStanding& c : standing) {
