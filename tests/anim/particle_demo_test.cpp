@@ -78,6 +78,14 @@ class ParticleDemoTest : public anim_test::ReadbackTest {
     return system ? system->GetParticleCount() : -1;
   }
 
+  // Live particles of all the animator's particle systems.
+  int CountAll() const {
+    int live = 0;
+    for (CHandle* model : animator_->Models())
+      if (auto* system = CastByTag<IParticleSystem>(model)) live += system->GetParticleCount();
+    return live;
+  }
+
   std::unique_ptr<CAnimator> animator_;
 
  private:
@@ -167,10 +175,14 @@ TEST_F(ParticleDemoTest, EveryEffectParticleDrawsAVisibleQuad) {
       CAnimator& animator = Load(file);
       std::vector<CHandle*> quadSystems;
       for (CHandle* model : animator.Models()) {
-        if (auto* plain = CastByTag<CParticleSystem>(model)) plain->SetEmission(static_cast<float>(plain->Records().size()));
-        else if (auto* heart = CastByTag<CParticleSystemHeart>(model)) heart->SetEmission(static_cast<float>(heart->Records().size()));
-        else if (auto* turning = CastByTag<CParticleSystemAngle>(model)) turning->SetEmission(static_cast<float>(turning->Records().size()));
-        else continue;
+        if (auto* plain = CastByTag<CParticleSystem>(model))
+          plain->SetEmission(static_cast<float>(plain->Records().size()));
+        else if (auto* heart = CastByTag<CParticleSystemHeart>(model))
+          heart->SetEmission(static_cast<float>(heart->Records().size()));
+        else if (auto* turning = CastByTag<CParticleSystemAngle>(model))
+          turning->SetEmission(static_cast<float>(turning->Records().size()));
+        else
+          continue;
         quadSystems.push_back(model);
       }
       if (quadSystems.empty()) continue;
@@ -195,13 +207,42 @@ TEST_F(ParticleDemoTest, QuestHintMarkerShowsSparks) {
   pos->SetValue(TVec2(512.0f, 384.0f));
   animator.SetAnimation("go");
   Run(2.0f / 60.0f);
-  EXPECT_GT(Count("ring"), 30);
+  EXPECT_GT(CountAll(), 30);
   EXPECT_GT(Snapshot("quest_hint_start"), 500);
   Run(0.3f);
   EXPECT_GT(Snapshot("quest_hint_burst"), 1500);
   Run(4.0f);
-  EXPECT_GT(Count("ring"), 30) << "still bursting before its five seconds end";
+  EXPECT_GT(CountAll(), 30) << "still bursting before its five seconds end";
   Run(2.0f);
-  EXPECT_EQ(Count("ring"), 0);
+  EXPECT_EQ(CountAll(), 0);
   EXPECT_EQ(Snapshot("quest_hint_end"), 0);
+}
+
+// The marker draws the eye to a thing without hiding it: over its whole burst the
+// middle of the marked point stays clear of sparks.
+TEST_F(ParticleDemoTest, QuestHintMarkerLeavesTheMarkedThingsMiddleClear) {
+  constexpr int kX = 512, kY = 384, kHalf = 20;
+  CAnimator& animator = Load("effects/quest_hint.xml");
+  auto* pos = AsVectorHandle(animator.GetHandle("pos.h"));
+  ASSERT_NE(pos, nullptr);
+  pos->SetValue(TVec2(static_cast<float>(kX), static_cast<float>(kY)));
+  animator.SetAnimation("go");
+  int worst = 0;
+  float worstAt = 0.0f;
+  for (int step = 1; step <= 20; ++step) {
+    Run(0.25f);
+    const std::vector<uint32_t> pixels = DrawInto(1024, 768, [&] {
+      Device().Clear(kBackground);
+      animator_->Draw();
+    });
+    int covered = 0;
+    for (int y = kY - kHalf; y < kY + kHalf; ++y)
+      for (int x = kX - kHalf; x < kX + kHalf; ++x) covered += pixels[y * 1024 + x] != kBackground ? 1 : 0;
+    if (covered > worst) {
+      worst = covered;
+      worstAt = step * 0.25f;
+    }
+  }
+  EXPECT_EQ(worst, 0) << "sparks cover " << worst << " of the middle's " << 4 * kHalf * kHalf << " pixels at "
+                      << worstAt << " s";
 }

@@ -826,5 +826,56 @@ TEST_F(UncleDrawn, TheCellarsSwitchShowsItIsOnOnceClicked) {
   EXPECT_NE(lever->GetModel()->name, off) << "the switch looks the same on and off";
 }
 
+// Every thing standing in a container of the house rests on its shelf: under the thing's
+// lowest drawn pixel no more than a sliver of the container's back shows before the shelf
+// (a crank hovering above the safe's shelf read as floating in the air).
+TEST_F(UncleDrawn, EveryThingStandingInAContainerRestsOnItsShelf) {
+  constexpr int kMostGap = 2;
+  struct TStanding {
+    const char* view;
+    const char* thing;
+    const char* setup;  // what puts the thing on its shelf, as the quest's scripts do
+    uint32_t back;      // the container's back, which shows in a gap under the thing
+  } standing[] = {
+      {"safe", "ruchka", "SetValue('screen', 'opened', 'true') Show('safe_open', 'true') Show('ruchka', 'true')",
+       0xFF5B3A29},
+      {"hall", "book",
+       "SetValue('cupboard', 'opened', 'true') GlueOn('cupboard', 'book') SetModel('book', 'hall.book', 'true')",
+       0xFF7A4E36},
+      {"hall", "magnetthread", "SetValue('cupboard', 'opened', 'true')", 0xFF7A4E36},
+      {"hall", "fish_meal", "SetValue('cupboard', 'opened', 'true')", 0xFF7A4E36},
+  };
+  WaitForSilence();
+  for (const TStanding& c : standing) {
+    SCOPED_TRACE(std::string(c.view) + ", " + c.thing);
+    quest_->SwitchView(c.view);
+    quest_->RunScriptChunk(c.setup);
+    Settle(3);
+    auto* thing = CastByTag<CDrawableEntity>(quest_->FindEntity(c.thing));
+    ASSERT_NE(thing, nullptr);
+    ASSERT_TRUE(thing->IsDrawn());
+    const std::vector<uint32_t> with = ui_test::ReadBackScreen("uncle_standing_with");
+    thing->SetDraw(false);
+    Settle(1);
+    const std::vector<uint32_t> without = ui_test::ReadBackScreen("uncle_standing_without");
+    thing->SetDraw(true);
+    // The thing's lowest drawn row and, under each of its pixels there, the back showing.
+    int lowest = -1;
+    for (int y = 0; y < kPanelTop; ++y)
+      for (int x = 0; x < 1024; ++x)
+        if (!Near(ui_test::ScreenPixel(with, x, y), ui_test::ScreenPixel(without, x, y))) lowest = y;
+    ASSERT_GE(lowest, 0) << "the thing is not drawn";
+    int gap = kPanelTop;
+    for (int x = 0; x < 1024; ++x) {
+      if (Near(ui_test::ScreenPixel(with, x, lowest), ui_test::ScreenPixel(without, x, lowest))) continue;
+      int rows = 0;
+      while (lowest + 1 + rows < kPanelTop && Near(ui_test::ScreenPixel(without, x, lowest + 1 + rows), c.back)) ++rows;
+      gap = std::min(gap, rows);
+    }
+    EXPECT_LE(gap, kMostGap) << "the thing's lowest pixel (row " << lowest << ") stands " << gap
+                             << " px above its shelf";
+  }
+}
+
 }  // namespace
 }  // namespace uncle_test
