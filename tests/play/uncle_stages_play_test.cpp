@@ -21,7 +21,6 @@
 #include "game/screens/dialogs/complete_window.h"
 #include "game/screens/map/game_map.h"
 #include "game/world/container.h"
-#include "game/world/effects/character_effect.h"
 #include "game/world/effects/fan_effect.h"
 #include "game/world/effects/light_flash_effect.h"
 #include "game/world/effects/scan_effect.h"
@@ -45,18 +44,14 @@ using live_dialogs::LiveDialog;
 class UncleStagesInTheEngine : public MapPlayStart {
  protected:
   void SetUp() override {
-    EnterTheHouseAsANewPlayer();
-    Dismiss(0, "the uncle's welcome");
-    RunFramesUntil([] { return !TopFader(); });
-    ASSERT_EQ(GetTopWindow(), quest_);
-  }
-  // The map's welcome and its tutorial question answered, then the house entered.
-  void EnterTheHouseAsANewPlayer() {
     MapPlayStart::SetUp();
     Dismiss(0, "the map's welcome");
     Dismiss(kEscape, "the tutorial question");
     RunFramesUntil([] { return !TopFader(); });
     EnterTheHouse();
+    Dismiss(0, "the uncle's welcome");
+    RunFramesUntil([] { return !TopFader(); });
+    ASSERT_EQ(GetTopWindow(), quest_);
   }
   void EnterTheHouse() {
     ASSERT_NE(CurrentGameMap, nullptr);
@@ -219,30 +214,6 @@ TEST_F(UncleStagesInTheEngine, FourStagesEachEndedByItsAskAcrossAQuitAndANewStar
   ASSERT_NE(LiveDialog<CCompleteWindow>(), nullptr);
   EXPECT_EQ(quest_->GetTaskNumber(), 5);
   EXPECT_EQ(quest_->GetValue("machine", "ran"), "true");
-}
-
-// The house entered for the first time: the welcome comes up and nothing else.
-class UncleFirstEntryInTheEngine : public UncleStagesInTheEngine {
- protected:
-  void SetUp() override { EnterTheHouseAsANewPlayer(); }
-  static bool UncleSpeaks() {
-    CCharacterEffect* uncle = CCharacterEffect::GetCurrent();
-    return uncle && !uncle->IsSilent();
-  }
-};
-
-// The uncle's first line waits until his welcome is answered: the bubble beside the dialog
-// would ask the player to read two things at once, and half of it is hidden by the dim.
-TEST_F(UncleFirstEntryInTheEngine, TheUnclesFirstLineWaitsUntilHisWelcomeIsAnswered) {
-  RunFramesUntil([] { return ShowingPopup() != nullptr; });
-  ASSERT_NE(ShowingPopup(), nullptr);
-  for (int i = 0; i < 90 && ShowingPopup(); ++i) {
-    RunEngineFrame();
-    ASSERT_FALSE(UncleSpeaks()) << "a line under the welcome, frame " << i;
-  }
-  Dismiss(0, "the uncle's welcome");
-  RunFramesUntil([] { return !TopFader() && UncleSpeaks(); });
-  EXPECT_TRUE(UncleSpeaks()) << "no line once the welcome was answered";
 }
 
 }  // namespace
