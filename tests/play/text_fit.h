@@ -100,17 +100,30 @@ struct TDrawnLine {
   TBox xBand;
 };
 
-// Each line of `text` as the model would draw it; empty when the text fits no size of
-// the font (nothing is drawn then).
-inline std::vector<TDrawnLine> DrawnLineBands(const CText& model, const std::string& text) {
-  std::vector<TDrawnLine> lines;
+// `text` laid out as the model lays it out (its tags dropped, in bold where it asks), with
+// the font size chosen; no layout when the text fits no size of the font.
+struct TLaidOutText {
+  std::unique_ptr<TTextLayout> layout;
+  TFontSize* size = nullptr;
+};
+inline TLaidOutText LayOut(const CText& model, const std::string& text) {
   TTextStyle style = model.Style();
   std::string plain = text;
   if (plain.find("<b>") != std::string::npos) style.bold = 1;
   for (const char* tag : {"<b>", "</b>", "<i>", "</i>"}) ReplaceAll(plain, tag, "");
-  TFont* font = g_fontManager ? g_fontManager->ChooseFont(style) : nullptr;
-  TFontSize* size = nullptr;
-  std::unique_ptr<TTextLayout> layout = font ? font->ChooseLayout(style, plain.c_str(), &size) : nullptr;
+  TLaidOutText laid;
+  if (TFont* font = g_fontManager ? g_fontManager->ChooseFont(style) : nullptr)
+    laid.layout = font->ChooseLayout(style, plain.c_str(), &laid.size);
+  return laid;
+}
+
+// Each line of `text` as the model would draw it; empty when the text fits no size of
+// the font (nothing is drawn then).
+inline std::vector<TDrawnLine> DrawnLineBands(const CText& model, const std::string& text) {
+  std::vector<TDrawnLine> lines;
+  const TLaidOutText laid = LayOut(model, text);
+  const TTextLayout* layout = laid.layout.get();
+  const TFontSize* size = laid.size;
   if (!layout || !size) return lines;
   // The sprite is centred on the model's whole-pixel position and scaled about it.
   const TVec2 scale = model.scale.GetVector();
@@ -148,16 +161,10 @@ inline std::vector<TBox> DrawnLines(const CText& model, const std::string& text)
 // How many of the characters of `text` the model would draw with ink (a space has none);
 // a character the layout leaves out (no glyph, or cut off at the box's end) is not counted.
 inline int InkedCharacters(const CText& model, const std::string& text) {
-  TTextStyle style = model.Style();
-  std::string plain = text;
-  if (plain.find("<b>") != std::string::npos) style.bold = 1;
-  for (const char* tag : {"<b>", "</b>", "<i>", "</i>"}) ReplaceAll(plain, tag, "");
-  TFont* font = g_fontManager ? g_fontManager->ChooseFont(style) : nullptr;
-  TFontSize* size = nullptr;
-  std::unique_ptr<TTextLayout> layout = font ? font->ChooseLayout(style, plain.c_str(), &size) : nullptr;
-  if (!layout || !size) return 0;
+  const TLaidOutText laid = LayOut(model, text);
+  if (!laid.layout || !laid.size) return 0;
   int inked = 0;
-  for (const TGlyphQuad& quad : layout->quads) inked += GlyphInk(*size, *quad.glyph).Empty() ? 0 : 1;
+  for (const TGlyphQuad& quad : laid.layout->quads) inked += GlyphInk(*laid.size, *quad.glyph).Empty() ? 0 : 1;
   return inked;
 }
 

@@ -565,6 +565,20 @@ class TextFitDialogs : public BuildRoomStart {
     ResetBuildTools();
     BuildRoomStart::TearDown();
   }
+  // Every panel a player meets, made over the room.
+  struct EveryPanel {
+    explicit EveryPanel(CBuild* build) : quest(build), room(build), days(build) {}
+    std::vector<std::pair<const char*, IPanel*>> Named() {
+      return {{"the map's location panel", &map},
+              {"the quest panel", &quest},
+              {"the build panel", &room},
+              {"the day chooser's panel", &days}};
+    }
+    CLocationPanel map;
+    CQuestPanel quest;
+    CBuildPanel room;
+    CLevelPanel days;
+  };
   // The choice of mode shown over the room, as the main menu shows it; closed with `fader`.
   static CChooseMode* ShowTheModeCards(CDialogFader*& fader) {
     fader = new CDialogFader;
@@ -817,14 +831,8 @@ TEST_F(TextFitDialogs, TheModeCardsTextsStartAtOneHeightAndFillTheirCards) {
 // Every captioned button of every panel: the map's, the quest's, the build room's (its
 // Hint) and the day chooser's.
 TEST_F(TextFitDialogs, EveryPanelsButtonCaptionsStayOnTheirFaces) {
-  CLocationPanel map;
-  CQuestPanel quest(build_);
-  CBuildPanel room(build_);
-  CLevelPanel days(build_);
-  for (const auto& [site, panel] : {std::pair<const char*, IPanel*>{"the map's location panel", &map},
-                                    {"the quest panel", &quest},
-                                    {"the build panel", &room},
-                                    {"the day chooser's panel", &days}}) {
+  EveryPanel panels(build_);
+  for (const auto& [site, panel] : panels.Named()) {
     SCOPED_TRACE(site);
     int captions = 0;
     for (const auto& button : panel->Buttons())
@@ -849,14 +857,8 @@ constexpr float kPanelButtonMargin = 6.0f;
 // from the middle of the button's ink, across and down, the first outline drawn on the
 // panel beyond the button's ink on each side.
 TEST_F(TextFitDialogs, EveryPanelsButtonsKeepClearOfTheirFramesOutline) {
-  CLocationPanel map;
-  CQuestPanel quest(build_);
-  CBuildPanel room(build_);
-  CLevelPanel days(build_);
-  for (const auto& [site, panel] : {std::pair<const char*, IPanel*>{"the map's location panel", &map},
-                                    {"the quest panel", &quest},
-                                    {"the build panel", &room},
-                                    {"the day chooser's panel", &days}}) {
+  EveryPanel panels(build_);
+  for (const auto& [site, panel] : panels.Named()) {
     SCOPED_TRACE(site);
     panel->Update(0.0f);
     TImage back;
