@@ -6,8 +6,11 @@
 
 #include "game/screens/dialogs/options.h"
 #include "game/screens/dialogs/options_widgets.h"
+#include "game/screens/dialogs/pause_menus.h"
+#include "game/screens/map/location_panel.h"
 #include "tests/support/game/game_start_fixture.h"
 #include "tests/support/game/live_dialogs.h"
+#include "tests/support/game/map_play_fixture.h"
 #include "tests/support/game/screen_input.h"
 
 namespace {
@@ -114,6 +117,84 @@ TEST_F(OptionsFullScreen, TheFirstClickOnFullScreenSwitchesToAWindowAndDrawsTheB
   const TPoint after = screen_input::WindowPoint(x, y);
   EXPECT_FALSE(screen_input::Near(screen_input::PixelAt(after.x, after.y), ticked))
       << std::hex << ticked << " drawn at the box's middle before and after the click";
+}
+
+// Opened from the map's menu, each click on "Full screen" switches at once, however many
+// switches came before and whether or not the dialog was closed and opened again between
+// them; the dialog stays open through every switch.
+class OptionsFullScreenFromMap : public MapPlayStart {
+ protected:
+  void StartEngine() override { Start(1280, 1024, true); }
+
+  static COptions* OpenOptionsFromMapMenu() {
+    CLocationPanel* panel = CurrentLocationPanel;
+    if (!panel) OpenWindow(panel = new CLocationPanel);  // the map opened straight from the start
+    panel->MoveIn();
+    RunFramesUntil([panel] { return !panel->IsMoving(); });
+    for (const auto& held : panel->Buttons()) {
+      const auto* button = dynamic_cast<const CButton<IPanel>*>(held.get());
+      if (!button || button->GetName() != "menu") continue;
+      const TPoint at = live_dialogs::ButtonCentre(*button, panel->GetAbsRect());
+      screen_input::Click(at.x, at.y);
+    }
+    RunFramesUntil([] { return live_dialogs::LiveDialog<CMapMenu>() != nullptr; });
+    RunGameTime(600);
+    live_dialogs::ClickButton(live_dialogs::LiveDialog<CMapMenu>(), "options");
+    RunFramesUntil([] { return live_dialogs::LiveDialog<COptions>() != nullptr; });
+    RunGameTime(600);
+    return live_dialogs::LiveDialog<COptions>();
+  }
+  // The middle of the full-screen box, on the screen.
+  static TPoint BoxMiddle(COptions* options) {
+    const TVec2 centre = options->GetFullscreenBox()->GetHandleVector("check.pos");
+    const TRect& panel = options->GetAbsRect();
+    return TPoint(panel.left + static_cast<int>(centre.x), panel.top + static_cast<int>(centre.y));
+  }
+  static uint32_t DrawnAt(const TPoint& at) {
+    const TPoint pixel = screen_input::WindowPoint(at.x, at.y);
+    return screen_input::PixelAt(pixel.x, pixel.y);
+  }
+  // One click on the box, then a second and a half of frames as a player waits.
+  static void ClickBoxAndWait(COptions* options) {
+    const TPoint at = BoxMiddle(options);
+    screen_input::Click(at.x, at.y);
+    RunFramesWhileSwitching();
+    RunGameTime(1500);
+  }
+};
+
+TEST_F(OptionsFullScreenFromMap, EveryClickOnFullScreenSwitchesAndTheBoxIsDrawnInTheNewState) {
+  Dismiss(0, "the map's welcome");
+  Dismiss(kEscape, "the tutorial question");
+  RunFramesUntil([] { return !TopFader() && !GetSwitchingFlag(); });
+  COptions* options = OpenOptionsFromMapMenu();
+  ASSERT_NE(options, nullptr);
+  ASSERT_TRUE(GetSettingsStore()->IsFullscreen());
+  const uint32_t ticked = DrawnAt(BoxMiddle(options));
+  uint32_t unticked = 0;
+
+  for (const char* round : {"first opening", "opened again"}) {
+    SCOPED_TRACE(round);
+    for (const bool full : {false, true}) {
+      SCOPED_TRACE(full ? "back to full screen" : "to a window");
+      ClickBoxAndWait(options);
+      ASSERT_EQ(live_dialogs::LiveDialog<COptions>(), options) << "the dialog closed; on top: " << DescribeTop();
+      EXPECT_EQ(GetSettingsStore()->IsFullscreen(), full);
+      EXPECT_EQ(options->GetFullscreenBox()->IsChecked(), full);
+      const uint32_t drawn = DrawnAt(BoxMiddle(options));
+      if (!full && unticked == 0) unticked = drawn;
+      EXPECT_TRUE(screen_input::Near(drawn, full ? ticked : unticked)) << std::hex << drawn;
+      EXPECT_FALSE(screen_input::Near(drawn, full ? unticked : ticked)) << std::hex << drawn;
+    }
+    screen_input::Key(27);
+    RunFramesUntil([] { return live_dialogs::LiveDialog<CMapMenu>() != nullptr; });
+    RunGameTime(600);
+    live_dialogs::ClickButton(live_dialogs::LiveDialog<CMapMenu>(), "options");
+    RunFramesUntil([] { return live_dialogs::LiveDialog<COptions>() != nullptr; });
+    RunGameTime(600);
+    options = live_dialogs::LiveDialog<COptions>();
+    ASSERT_NE(options, nullptr);
+  }
 }
 
 }  // namespace
