@@ -35,9 +35,9 @@
 #include "game/screens/dialogs/modal_text_message.h"
 #include "game/screens/dialogs/options.h"
 #include "game/screens/dialogs/pause_menus.h"
-#include "game/screens/map/buy_rest.h"
 #include "game/screens/map/loc_stats.h"
 #include "tests/play/build_room_start.h"
+#include "tests/play/saloon_sale.h"
 #include "tests/play/text_fit.h"
 #include "tests/support/test_support.h"
 #include "ui/window_fader.h"
@@ -163,16 +163,7 @@ TOpenDialog OpenedMessage(const std::string& file) {
 // How the game opens each dialog definition.
 const std::map<std::string, std::function<TOpenDialog()>>& Openers() {
   static const std::map<std::string, std::function<TOpenDialog()>> openers = {
-      {"effects/buy_rest.xml",
-       [] {
-         auto* fader = new TWindowFader("effects/window.xml", "effects/fade_firework.xml");
-         auto* dialog = new CBuyRest("western");
-         dialog->PlaceButtons(fader, "popup", 0, 0);
-         dialog->SetPrice("1400");
-         dialog->UpdatePriceText("western_buy");
-         dialog->SetPictures("western");
-         return OpenedPopup(dialog);
-       }},
+      {"effects/buy_rest.xml", [] { return OpenedPopup(OpenTheSaloonsSale()); }},
       {"effects/change_player.xml", [] { return OpenedPopup(OpenChoosePlayer()); }},
       {"effects/choosemode.xml",
        [] {

@@ -56,7 +56,6 @@
 #include "game/screens/dialogs/info.h"
 #include "game/screens/dialogs/options.h"
 #include "game/screens/dialogs/pause_menus.h"
-#include "game/screens/map/buy_rest.h"
 #include "game/screens/map/level_panel.h"
 #include "game/screens/map/loc_stats.h"
 #include "game/screens/map/location_panel.h"
@@ -67,6 +66,7 @@
 #include "tests/play/build_room_reads.h"
 #include "tests/play/build_room_start.h"
 #include "tests/play/first_day_of.h"
+#include "tests/play/saloon_sale.h"
 #include "tests/play/text_fit.h"
 #include "tests/support/test_support.h"
 #include "ui/buttons/button.h"
@@ -978,13 +978,7 @@ TEST_F(TextFitDialogs, EveryMenuAndDialogButtonsCaptionStaysOnItsFace) {
       {"the restaurant's sale",
        [] {
          GetGameProgress()->mMoney = 1400.0f;  // the price in the purse: the button stands active
-         auto* fader = new TWindowFader("effects/window.xml", "effects/fade_firework.xml");
-         auto* sale = new CBuyRest("western");
-         sale->PlaceButtons(fader, "popup", 0, 0);
-         sale->SetPrice("1400");
-         sale->UpdatePriceText("western_buy");
-         sale->SetPictures("western");
-         return static_cast<CPopup*>(sale);
+         return static_cast<CPopup*>(OpenTheSaloonsSale());
        }},
       {"the day's results card",
        [] {
