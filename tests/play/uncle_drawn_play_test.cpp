@@ -38,9 +38,11 @@
 #include "game/world/effects/item_hint.h"
 #include "game/world/effects/quest_hint_effect.h"
 #include "game/world/effects/view_arrow.h"
+#include "game/world/puzzles/aquarium.h"
 #include "game/world/view_back.h"
 #include "game/world/view_tree.h"
 #include "tests/play/day_player_bot.h"
+#include "tests/play/uncle_quest_bot.h"
 #include "tests/play/uncle_quest_fixture.h"
 #include "tests/support/game/dialog_readback.h"
 #include "tests/support/game/live_dialogs.h"
@@ -102,10 +104,11 @@ class UncleDrawn : public UncleInTheEngine {
   }
 };
 
-// Every item the player can hold shows the pointer the game draws, the hand, while it is
-// held: one without a cursor of its own leaves the system's arrow, which is not drawn with
-// the scene, and taking the item reads as the pointer vanishing under it.
-TEST_F(UncleDrawn, EveryItemThePlayerCanHoldShowsTheHandWhileHeld) {
+// Every thing that follows the pointer shows the pointer the game draws, the hand: every
+// item the player can hold, while held, and the magnet hung on its thread, which follows
+// the pointer across the tank. Without a cursor of its own the system's arrow is left, which
+// is not drawn with the scene, and the pointer reads as vanishing under the thing.
+TEST_F(UncleDrawn, EveryThingThatFollowsThePointerShowsTheHand) {
   std::ifstream file("assets/quests/quest_uncle/uncle.xml");
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(text.empty());
@@ -119,7 +122,15 @@ TEST_F(UncleDrawn, EveryItemThePlayerCanHoldShowsTheHandWhileHeld) {
   const std::regex named(R"re((?:CatchObj|PickObj)\('([^']+)'\))re");
   for (auto it = std::sregex_iterator(text.begin(), text.end(), named); it != std::sregex_iterator(); ++it)
     held.insert((*it)[1]);
-  ASSERT_GE(held.size(), 8u);
+  // A close-up gives scripts of its own too: every part of the chair's is taken by one (the
+  // chair's frame gets one as well, but no click takes it).
+  const std::regex catchesItself(R"re((?:CatchObj|PickObj)\(myId\))re");
+  for (CView* view : quest_->Views())
+    for (CBaseEntity* base : view->Entities())
+      if (auto* entity = CastByTag<CEntity>(base);
+          entity && entity->GetValue("pick") != "false" && std::regex_search(entity->GetScriptText(), catchesItself))
+        held.insert(entity->GetId());
+  ASSERT_TRUE(held.count("seat") && held.count("backrest"));
   std::vector<std::string> arrowOnly;
   for (const std::string& id : held) {
     CEntity* item = Entity(id);
@@ -134,6 +145,29 @@ TEST_F(UncleDrawn, EveryItemThePlayerCanHoldShowsTheHandWhileHeld) {
     quest_->PushFromHand("true", "true");
     if (quest_->GetHand() == item) item->PutToView(home);  // no card of its own
     RunEngineFrame();
+  }
+
+  // The magnet hung on its thread in the tank, following the pointer over the water.
+  quest_->SetValue("cupboard", "book", "true");
+  quest_->SetValue("cupboard", "opened", "true");
+  quest_->SwitchView("room");
+  Settle(3);
+  TPoint tankAt;
+  ASSERT_TRUE(quest_bot::UncleQuestBot::PointOn(*Entity("tank"), &tankAt));
+  Click(tankAt.x, tankAt.y);
+  RunFramesUntil([&] { return quest_->GetChildView() && quest_->GetViewBack()->IsAttached(); });
+  auto* tank = dynamic_cast<CAquarium*>(quest_->GetChildView());
+  ASSERT_NE(tank, nullptr);
+  Entity("magnetthread")->TakeToHand();
+  const TPoint water = tank->ToScreenPoint(TPoint(400, 320));
+  Click(water.x, water.y);
+  ASSERT_TRUE(tank->IsInited()) << "the magnet was not hung";
+  for (const TPoint& at : {tank->ToScreenPoint(TPoint(300, 250)), tank->ToScreenPoint(TPoint(520, 420))}) {
+    Send(TInputEvent::MouseMove, at.x, at.y);
+    RunEngineFrame();
+    if (GetCursor() != "hand")
+      arrowOnly.push_back("the hung magnet at (" + std::to_string(at.x) + ", " + std::to_string(at.y) + ") (" +
+                          GetCursor() + ")");
   }
   EXPECT_TRUE(arrowOnly.empty()) << ::testing::PrintToString(arrowOnly);
 }
