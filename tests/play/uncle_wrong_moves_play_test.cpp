@@ -779,6 +779,63 @@ TEST_F(UncleWrongMoves, FusePiecesTakenFromTheirBoxAreLaidOnTheWiresWhereTheBoar
   EXPECT_TRUE(Says("uncle_talk_wires_done")) << "the lamp lit without a word";
 }
 
+// The fuse room's lamp shows the board as it is after every corner laid or taken back,
+// and after the player leaves the room and comes back: lit while every wire reaches its
+// end, out otherwise (a lamp lit once and never put out told of a board no longer solved).
+TEST_F(UncleWrongMoves, TheFuseLampShowsTheBoardAfterEveryCornerLaidOrTakenBack) {
+  ASSERT_NO_FATAL_FAILURE(OpenTheFuseBox());
+  CWireMap* map = nullptr;
+  for (CBaseEntity* entity : quest_->GetCurrentView()->Entities())
+    if (entity->GetKind() == "WIRES") map = static_cast<CWireMap*>(entity);
+  ASSERT_NE(map, nullptr);
+  CEntity* bulb = Entity("bulb");
+  ASSERT_TRUE(bulb && bulb->GetModel());
+  const auto cellAt = [&](int row, int column) {
+    const TBatchImage* panel = quest_->GetCurrentView()->GetLayer("panel");
+    return quest_->GetCurrentView()->ToScreenPoint(
+        TPoint(panel->x + 16 + column * 48 + 24, panel->y + 16 + row * 48 + 24));
+  };
+  const auto lay = [&](const char* piece, int row, int column) { LayPiece(piece, row, column); };
+  const auto takeBack = [&](const char* piece, int row, int column) {
+    const TPoint at = cellAt(row, column);
+    Send(TInputEvent::MouseMove, at.x, at.y);
+    Settle(2);
+    Click(at.x, at.y);
+    Settle(2);
+    ASSERT_EQ(quest_->GetHand(), Entity(piece)) << "the corner did not come off";
+    RightClick();
+  };
+  const auto leaveAndComeBack = [&](const char*, int, int) {
+    quest_->SwitchView("room");
+    Settle();
+    quest_->SwitchView("wires");
+  };
+  const struct {
+    const char* move;
+    std::function<void(const char*, int, int)> act;
+    const char* piece;
+    int row, column;
+  } moves[] = {
+      {"red bent to the lamp", lay, "corner_rd", 2, 1},
+      {"blue bent to the socket", lay, "corner_ld", 5, 6},
+      {"the room left and entered again", leaveAndComeBack, "", 0, 0},
+      {"red's corner taken back", takeBack, "corner_rd", 2, 1},
+      {"the room left and entered again", leaveAndComeBack, "", 0, 0},
+      {"red bent again", lay, "corner_rd", 2, 1},
+      {"blue's corner taken back", takeBack, "corner_ld", 5, 6},
+      {"blue bent again", lay, "corner_ld", 5, 6},
+  };
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.move);
+    ASSERT_NO_FATAL_FAILURE(m.act(m.piece, m.row, m.column));
+    Settle(20);
+    const bool solved = std::all_of(map->Wires().begin(), map->Wires().end(),
+                                    [](const auto& wire) { return wire->IsConnected(); });
+    EXPECT_EQ(bulb->GetModel()->name, solved ? "bulb_lit" : "bulb")
+        << "the board is " << (solved ? "" : "not ") << "solved";
+  }
+}
+
 // The fuse board refuses a corner where it does not bend a wire the way it points: on a
 // wire it would not bend, on a bare cell, on the start of a wire cut by its dot.
 TEST_F(UncleWrongMoves, AFusePieceTheWiresRefuseGetsTheUnclesWordAndStaysInTheHand) {
