@@ -41,6 +41,7 @@
 #include "game/world/puzzles/aquarium.h"
 #include "game/world/view_back.h"
 #include "game/world/view_tree.h"
+#include "platform/runtime/frame_step.h"
 #include "tests/play/day_player_bot.h"
 #include "tests/play/uncle_quest_bot.h"
 #include "tests/play/uncle_quest_fixture.h"
@@ -354,6 +355,60 @@ TEST_F(UncleDrawn, WhileTheMachineRunsItsLampsGaugesAndFanStayAndTheBubbleClears
         << "lamp " << lamp + 1 << " went out when the machine started: " << std::hex
         << ui_test::ScreenPixel(quiet, at.x, at.y) << " before, " << ui_test::ScreenPixel(running, at.x, at.y) << " after";
   }
+}
+
+// Once started the machine runs with its display lit, at every frame until its close-up
+// shuts, for at least as long as the uncle's line about it takes to read: its scanner's
+// bars went grey as it started and the close-up shut before the line could be read.
+TEST_F(UncleDrawn, TheMachineRunsWithItsDisplayLitForAsLongAsItsLineTakesToRead) {
+  OpenMachineAtTheCrankStage();
+  WaitForSilence();
+  CEntity* crank = Entity("ruchka");
+  ASSERT_NE(crank, nullptr);
+  crank->TakeToHand();
+  const TPoint hub = InCloseUp(110, 436);
+  Click(hub.x, hub.y);
+  ASSERT_EQ(quest_->GetValue("crank_mount", "fitted"), "true");
+  Send(TInputEvent::MouseMove, 400, 600);
+  WaitForSilence();
+  // A lit bar is coloured; an unlit one shows the display's grey-brown slot.
+  const auto lit = [](uint32_t pixel) {
+    const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+    return std::max({r, g, b}) - std::min({r, g, b}) >= 70;
+  };
+  // The lower part of each of the display's five bars, left of its shine.
+  std::vector<TPoint> bars;
+  for (int bar = 0; bar < 5; ++bar) bars.push_back(InCloseUp(526 + 32 * bar, 214));
+  std::vector<uint32_t> screen(1024 * 768);
+  const auto unlitBars = [&] {
+    GpuReadPixels(0, 0, 1024, 768, screen.data());
+    std::string unlit;
+    for (size_t bar = 0; bar < bars.size(); ++bar)
+      if (!lit(ui_test::ScreenPixel(screen, bars[bar].x, bars[bar].y))) unlit += " " + std::to_string(bar + 1);
+    return unlit;
+  };
+  ASSERT_EQ(unlitBars(), "") << "the display is not lit before the start";
+
+  constexpr int kStepMs = 40;
+  SetFixedFrameStepMs(kStepMs);
+  const TPoint start = InCloseUp(708, 458);
+  Click(start.x, start.y);
+  RunEngineFrame();
+  ASSERT_EQ(quest_->GetValue("start_btn", "started"), "true");
+  CCharacterEffect* uncle = CCharacterEffect::GetCurrent();
+  const CText* said = uncle && !uncle->IsSilent() ? uncle->Bubble().GetText() : nullptr;
+  const std::string line = said ? said->GetText() : "";
+  int ranMs = 0;
+  std::string firstUnlit;
+  for (; ranMs < 20000 && quest_->GetChildView() && !quest_->GetViewBack()->IsHiding(); ranMs += kStepMs) {
+    const std::string unlit = unlitBars();
+    if (!unlit.empty() && firstUnlit.empty()) firstUnlit = "bars" + unlit + " at " + std::to_string(ranMs) + " ms";
+    RunEngineFrame();
+  }
+  SetFixedFrameStepMs(-1);
+  ASSERT_FALSE(line.empty()) << "the machine started without a word";
+  EXPECT_GE(ranMs, testing_support::ReadingTimeMs(line)) << "the close-up shut while \"" << line << "\" was read";
+  EXPECT_EQ(firstUnlit, "") << "the display went grey while the machine ran";
 }
 
 TEST_F(UncleDrawn, TheFuseBoxDrawsItsWiresAndTheCornerLaidOnOne) {
