@@ -829,8 +829,8 @@ TEST_F(UncleWrongMoves, TheFuseLampShowsTheBoardAfterEveryCornerLaidOrTakenBack)
     SCOPED_TRACE(m.move);
     ASSERT_NO_FATAL_FAILURE(m.act(m.piece, m.row, m.column));
     Settle(20);
-    const bool solved = std::all_of(map->Wires().begin(), map->Wires().end(),
-                                    [](const auto& wire) { return wire->IsConnected(); });
+    const bool solved =
+        std::all_of(map->Wires().begin(), map->Wires().end(), [](const auto& wire) { return wire->IsConnected(); });
     EXPECT_EQ(bulb->GetModel()->name, solved ? "bulb_lit" : "bulb")
         << "the board is " << (solved ? "" : "not ") << "solved";
   }
