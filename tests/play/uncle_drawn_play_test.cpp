@@ -915,11 +915,15 @@ TEST_F(UncleDrawn, TheCellarsSwitchShowsItIsOnOnceClicked) {
   EXPECT_NE(lever->GetModel()->name, off) << "the switch looks the same on and off";
 }
 
-// Every thing standing in a container of the house rests on its shelf: under the thing's
-// lowest drawn pixel no more than a sliver of the container's back shows before the shelf
-// (a crank hovering above the safe's shelf read as floating in the air).
+// Every thing standing in a container of the house rests on its shelf: each flat stretch
+// of the thing's drawn bottom lies on the shelf's top, within a pixel or two, neither
+// above it (a crank hovering over the safe's shelf read as floating in the air, its thin
+// bar too) nor below it (a candle's saucer hung over the shelf's front edge). The shelf's
+// top, under each column, is the first row below the thing's top where the container's
+// back stops showing.
 TEST_F(UncleDrawn, EveryThingStandingInAContainerRestsOnItsShelf) {
-  constexpr int kMostGap = 2;
+  constexpr int kMostOff = 2;
+  constexpr int kFlatRun = 8;  // columns of one bottom row that make a flat stretch
   struct TStanding {
     const char* view;
     const char* thing;
@@ -933,8 +937,10 @@ TEST_F(UncleDrawn, EveryThingStandingInAContainerRestsOnItsShelf) {
        0xFF7A4E36},
       {"hall", "magnetthread", "SetValue('cupboard', 'opened', 'true')", 0xFF7A4E36},
       {"hall", "fish_meal", "SetValue('cupboard', 'opened', 'true')", 0xFF7A4E36},
+      {"hall", "candle", "SetValue('cupboard', 'opened', 'true')", 0xFF7A4E36},
   };
   WaitForSilence();
+  Send(TInputEvent::MouseMove, 1000, 60);  // the pointer away from every thing
   for (const TStanding& c : standing) {
     SCOPED_TRACE(std::string(c.view) + ", " + c.thing);
     quest_->SwitchView(c.view);
@@ -943,26 +949,39 @@ TEST_F(UncleDrawn, EveryThingStandingInAContainerRestsOnItsShelf) {
     auto* thing = CastByTag<CDrawableEntity>(quest_->FindEntity(c.thing));
     ASSERT_NE(thing, nullptr);
     ASSERT_TRUE(thing->IsDrawn());
-    const std::vector<uint32_t> with = ui_test::ReadBackScreen("uncle_standing_with");
+    const std::vector<uint32_t> with = ui_test::ReadBackScreen(std::string("uncle_standing_") + c.thing);
     thing->SetDraw(false);
     Settle(1);
     const std::vector<uint32_t> without = ui_test::ReadBackScreen("uncle_standing_without");
     thing->SetDraw(true);
-    // The thing's lowest drawn row and, under each of its pixels there, the back showing.
-    int lowest = -1;
-    for (int y = 0; y < kPanelTop; ++y)
-      for (int x = 0; x < 1024; ++x)
-        if (!Near(ui_test::ScreenPixel(with, x, y), ui_test::ScreenPixel(without, x, y))) lowest = y;
-    ASSERT_GE(lowest, 0) << "the thing is not drawn";
-    int gap = kPanelTop;
-    for (int x = 0; x < 1024; ++x) {
-      if (Near(ui_test::ScreenPixel(with, x, lowest), ui_test::ScreenPixel(without, x, lowest))) continue;
-      int rows = 0;
-      while (lowest + 1 + rows < kPanelTop && Near(ui_test::ScreenPixel(without, x, lowest + 1 + rows), c.back)) ++rows;
-      gap = std::min(gap, rows);
+    // Under each column of the thing's picture, its top and bottom drawn rows.
+    ASSERT_TRUE(thing->GetModel() && thing->GetView());
+    const TBatchImage& picture = *thing->GetModel();
+    const TPoint corner = thing->GetView()->ToScreenPoint(TPoint(picture.x, picture.y));
+    std::vector<int> top(1024, -1), bottom(1024, -1);
+    for (int y = std::max(0, corner.y); y < std::min(kPanelTop, corner.y + picture.height); ++y)
+      for (int x = std::max(0, corner.x); x < std::min(1024, corner.x + picture.width); ++x)
+        if (!Near(ui_test::ScreenPixel(with, x, y), ui_test::ScreenPixel(without, x, y))) {
+          if (top[x] < 0) top[x] = y;
+          bottom[x] = y;
+        }
+    ASSERT_TRUE(std::any_of(bottom.begin(), bottom.end(), [](int y) { return y >= 0; })) << "the thing is not drawn";
+    std::vector<std::string> off;
+    for (int x = 0; x < 1024;) {
+      int run = 1;
+      while (bottom[x] >= 0 && x + run < 1024 && bottom[x + run] == bottom[x]) ++run;
+      if (bottom[x] >= 0 && run >= kFlatRun) {
+        const int middle = x + run / 2;
+        int shelf = top[middle];
+        while (shelf < kPanelTop && Near(ui_test::ScreenPixel(without, middle, shelf), c.back)) ++shelf;
+        const int above = shelf - 1 - bottom[x];  // rows of back between the stretch and the shelf
+        if (std::abs(above) > kMostOff)
+          off.push_back("columns " + std::to_string(x) + "-" + std::to_string(x + run - 1) + ": bottom row " +
+                        std::to_string(bottom[x]) + ", shelf's top " + std::to_string(shelf));
+      }
+      x += run;
     }
-    EXPECT_LE(gap, kMostGap) << "the thing's lowest pixel (row " << lowest << ") stands " << gap
-                             << " px above its shelf";
+    EXPECT_TRUE(off.empty()) << ::testing::PrintToString(off);
   }
 }
 
