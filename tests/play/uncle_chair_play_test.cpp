@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "anim/models/text_model.h"
@@ -120,6 +121,114 @@ TEST_F(UncleChair, APartHeldOverAnyPlaceShowsNoneOfTheMarksOfAFittedPart) {
     const std::vector<uint32_t> screen = ui_test::ReadBackScreen(std::string("uncle_chair_fitted_") + id);
     EXPECT_GE(Brass(screen, Place(id)), 120) << "fitted, it looks as it did in the hand";
   }
+}
+
+// The loose parts lie apart on the bench, so that a player sees each whole and a click
+// on each takes it, and wholly inside the close-up above the panel: at the start, at
+// whichever angles the close-up turned them to, and after either is put down anywhere,
+// on the other one too. Piled over each other, what lay there could not be made out.
+TEST_F(UncleChair, TheLoosePartsLieApartOnTheBenchEachSeenWholeAndTakenByAClickOfItsOwn) {
+  const TRect view = bench_->GetAbsRect();
+  const int32_t panelTop = quest_->GetPanel()->GetRect().top;
+  RunFramesUntil([] { return !CCharacterEffect::GetCurrent() || !CCharacterEffect::GetCurrent()->IsDrawn(); });
+  const TPoint away(view.left + 400, view.top + 20);  // over no part
+  const auto screen = [] {
+    std::vector<uint32_t> pixels(1024 * 768);
+    GpuReadPixels(0, 0, 1024, 768, pixels.data());
+    return pixels;
+  };
+  // What each part draws alone in the close-up, pixel by pixel (one reaching beyond the
+  // close-up is cut at its edge, which the box round it then touches).
+  std::vector<std::vector<bool>> drawn(std::size(kParts));
+  const auto measure = [&] {
+    Send(TInputEvent::MouseMove, away.x, away.y);
+    for (const char* id : kParts) Part(id)->SetDraw(false);
+    Settle(1);
+    const std::vector<uint32_t> bare = screen();
+    for (size_t i = 0; i < std::size(kParts); ++i) {
+      Part(kParts[i])->SetDraw(true);
+      Settle(1);
+      const std::vector<uint32_t> alone = screen();
+      Part(kParts[i])->SetDraw(false);
+      drawn[i].assign(alone.size(), false);
+      TRect box(1024, 768, -1, -1);
+      for (int y = view.top; y < std::min(view.bottom, panelTop); ++y)
+        for (int x = view.left; x < view.right; ++x)
+          if (!Near(ui_test::ScreenPixel(alone, x, y), ui_test::ScreenPixel(bare, x, y))) {
+            drawn[i][static_cast<size_t>(y) * 1024 + x] = true;
+            box = TRect(std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                        std::max(box.bottom, y + 1));
+          }
+      EXPECT_TRUE(box.left > view.left + 2 && box.right < view.right - 2 && box.top > view.top + 2 &&
+                  box.bottom < std::min(view.bottom, panelTop) - 2)
+          << kParts[i] << " lies at (" << box.left << ", " << box.top << ")-(" << box.right << ", " << box.bottom
+          << "), cut by the close-up's edge (" << view.left << ", " << view.top << ")-(" << view.right << ", "
+          << std::min(view.bottom, panelTop) << ")";
+    }
+    for (const char* id : kParts) Part(id)->SetDraw(true);
+    Settle(1);
+  };
+  // The middle of the part's own pixels, where the other part does not lie.
+  const auto middleOf = [&](size_t i) {
+    long sumX = 0, sumY = 0, count = 0;
+    for (size_t p = 0; p < drawn[i].size(); ++p)
+      if (drawn[i][p] && !drawn[1 - i][p]) sumX += p % 1024, sumY += p / 1024, ++count;
+    TPoint at(-1, -1);
+    int nearest = 1 << 30;
+    for (size_t p = 0; count > 0 && p < drawn[i].size(); ++p) {
+      const int x = static_cast<int>(p % 1024), y = static_cast<int>(p / 1024);
+      const int d = std::abs(x - static_cast<int>(sumX / count)) + std::abs(y - static_cast<int>(sumY / count));
+      if (drawn[i][p] && !drawn[1 - i][p] && d < nearest) nearest = d, at = TPoint(x, y);
+    }
+    return at;
+  };
+  // Apart, and each taken by a click on its middle (and laid down again there).
+  const auto expectApart = [&] {
+    measure();
+    int both = 0;
+    for (size_t p = 0; p < drawn[0].size(); ++p) both += drawn[0][p] && drawn[1][p] ? 1 : 0;
+    EXPECT_EQ(both, 0) << "the parts lie over each other on " << both << " pixels";
+    for (size_t i = 0; i < std::size(kParts); ++i) {
+      const TPoint at = middleOf(i);
+      ASSERT_GE(at.x, 0) << kParts[i] << " is hidden under the other part";
+      Send(TInputEvent::MouseMove, at.x, at.y);
+      Settle(1);
+      Click(at.x, at.y);
+      Settle(1);
+      EXPECT_EQ(quest_->GetHand(), Part(kParts[i]))
+          << "a click on the " << kParts[i] << " at (" << at.x << ", " << at.y << ") does not take it";
+      if (quest_->GetHand()) Click(at.x, at.y);
+      Settle(1);
+      ASSERT_EQ(quest_->GetHand(), nullptr);
+    }
+  };
+  for (int32_t seatAngle : {0, 90, 180})
+    for (int32_t backrestAngle : {0, 90, 180}) {
+      SCOPED_TRACE("at the start, the seat at " + std::to_string(seatAngle) + ", the backrest at " +
+                   std::to_string(backrestAngle));
+      // Turned and laid where the close-up lays it at the start.
+      for (const auto& [id, angle] : {std::pair<const char*, int32_t>{"seat", seatAngle}, {"backrest", backrestAngle}}) {
+        const TBatchImage* start = bench_->GetLayer(std::string(id) + "#1");
+        ASSERT_NE(start, nullptr) << id;
+        Part(id)->SetAngle(angle);
+        Part(id)->DragCentreTo(start->x + start->width / 2, start->y + start->height / 2);
+      }
+      ASSERT_NO_FATAL_FAILURE(expectApart());
+    }
+  // Each part put down on the middle of the other, then on the bench's middle.
+  for (size_t i = 0; i < std::size(kParts); ++i)
+    for (const bool onTheOther : {true, false}) {
+      SCOPED_TRACE(std::string("the ") + kParts[i] + " put down on " + (onTheOther ? "the other part" : "the bench"));
+      measure();
+      const TPoint at = onTheOther ? middleOf(1 - i) : bench_->ToScreenPoint(TPoint(400, 520));
+      Part(kParts[i])->TakeToHand();
+      Send(TInputEvent::MouseMove, at.x, at.y);
+      Settle(1);
+      Click(at.x, at.y);
+      Settle(2);
+      ASSERT_EQ(quest_->GetHand(), nullptr) << "the part stays in the hand";
+      ASSERT_NO_FATAL_FAILURE(expectApart());
+    }
 }
 
 // Put down anywhere a click lets go of it (everywhere but the chair, which keeps a held
