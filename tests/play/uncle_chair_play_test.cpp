@@ -207,7 +207,8 @@ TEST_F(UncleChair, TheLoosePartsLieApartOnTheBenchEachSeenWholeAndTakenByAClickO
       SCOPED_TRACE("at the start, the seat at " + std::to_string(seatAngle) + ", the backrest at " +
                    std::to_string(backrestAngle));
       // Turned and laid where the close-up lays it at the start.
-      for (const auto& [id, angle] : {std::pair<const char*, int32_t>{"seat", seatAngle}, {"backrest", backrestAngle}}) {
+      for (const auto& [id, angle] :
+           {std::pair<const char*, int32_t>{"seat", seatAngle}, {"backrest", backrestAngle}}) {
         const TBatchImage* start = bench_->GetLayer(std::string(id) + "#1");
         ASSERT_NE(start, nullptr) << id;
         Part(id)->SetAngle(angle);
