@@ -1,7 +1,9 @@
 // The chair's close-up in the demo quest "uncle", played in the started engine through
 // the program's input hook and read back from the screen: a part held over a place
-// never shows the marks of a fitted part, whatever part, place or angle; a part put
-// down anywhere in the close-up lies whole inside its frame, above the quest panel; and
+// never shows the marks of a fitted part, whatever part, place or angle; the loose
+// parts lie apart, each seen whole and taken by a click, at the start and after either
+// is put down; a part put down anywhere in the close-up lies whole inside its frame,
+// above the quest panel; and
 // every wrong move on the chair (a part on a place it does not fit or turned, a click
 // on the frame, an item from a card) gets the uncle's word.
 
