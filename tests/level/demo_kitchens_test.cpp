@@ -1,7 +1,8 @@
 // The demo restaurants' kitchens as a day loads them: every dish is made from foods on
 // that table, each cooking step cooks only foods the card asked for before it, every
 // card, ingredient and table picture exists, each day serves at least two of the dishes,
-// and the saloon cooks none of Joe's.
+// the saloon cooks none of Joe's, and no food slot of the table empties as a day's first
+// cards open.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "game/level/bonus_names.h"
 #include "game/level/game.h"
 #include "game/level/orders/order_templates.h"
 #include "game/level/place.h"
@@ -80,6 +82,34 @@ TEST_F(DemoKitchens, EveryDishIsMadeFromTheTablesFoodsAndTheSaloonCooksItsOwn) {
     }
   }
   for (const std::string& dish : dishesOf[1]) EXPECT_EQ(dishesOf[0].count(dish), 0u) << dish;
+}
+
+// Every food slot holds its food when a day has started and its first cards have opened,
+// on every day of both restaurants: a slot the cards' planning empties before the player
+// has taken anything reads as a food the kitchen has run out of.
+TEST_F(DemoKitchens, EveryFoodSlotIsFullOnceADaysFirstCardsHaveOpened) {
+  const struct {
+    const char* level;
+    int days;
+  } kitchens[] = {{"joe", 3}, {"western", 2}};
+  for (const auto& kitchen : kitchens) {
+    for (int day = 0; day < kitchen.days; ++day) {
+      SCOPED_TRACE(std::string(kitchen.level) + " day " + std::to_string(day + 1));
+      level_test::FakeDayHost host;
+      host.location = kitchen.level;
+      CGame game;
+      game.LoadLevel(kitchen.level, &host);
+      game.StartLevel(day, 0, 150, 6);
+      game.GetOrderManager().RefillOrders();
+      for (int frame = 0; frame < 300; ++frame) game.Update(0.02f);  // the cards open, fades end
+      std::set<std::string> dishes;
+      for (const auto& dish : game.GetOrderManager().GetTemplates()) dishes.insert(dish->name);
+      for (const auto& place : game.GetPlaces()) {
+        if (IsPickupName(place->GetType()) || dishes.count(place->GetType())) continue;
+        EXPECT_TRUE(place->IsVisible()) << "the " << place->GetId() << " slot is empty";
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -106,8 +106,7 @@ class Magnifier : public level_test::WaitingOrderDay {
     for (const char* shown : {"tomato", "cheese", "bread", "coin_left", "coin_right"})
       EXPECT_TRUE(Near(At(lens, Middle(shown)), At(table, Middle(shown))))
           << shown << std::hex << At(lens, Middle(shown));
-    // (The lettuce left the table when the sandwich opened: the tomato serves its item.)
-    for (const char* hidden : {"egg", "sausage", "dish"})
+    for (const char* hidden : {"lettuce", "egg", "sausage", "dish"})
       EXPECT_FALSE(Near(At(lens, Middle(hidden)), At(table, Middle(hidden)))) << hidden;
   }
 };

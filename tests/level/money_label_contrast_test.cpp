@@ -1,14 +1,18 @@
 // The day's flying money labels stand out from what they fly over: a coin's label over
-// the table's wood, a paid card's over the cards and the cook panel, in every form a
+// the table's wood, a recipe step's or a tip's over the food clicked, a paid card's over
+// the cards and the cook panel, the full scale's pay over the scale, in every form a
 // payment takes, in both restaurants.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/strings/money_text.h"
 #include "engine/strings/string_table.h"
+#include "game/level/bonus_names.h"
+#include "game/level/game_panel.h"
 #include "game/level/place.h"
 #include "game/world/effects/money_string.h"
 #include "tests/level/orders_day_fixture.h"
@@ -17,26 +21,38 @@ namespace {
 
 using level_test::OrdersDay;
 
-// Most of the pixels a label visibly changes differ from what lies under them by a colour
-// distance of 80 or more (of 441): the anti-aliased edges of glyphs this small may blend
-// in, their bodies may not.
-constexpr int kDistance = 80;
+// Most of the pixels a label visibly changes differ from what lies under them in lightness
+// by 20 or more (CIE L*, of 100): the anti-aliased edges of glyphs this small may blend
+// in, their bodies may not. Lightness, not a colour distance: mustard on the beige tray
+// differs much in blue and little in lightness, and reads pale.
+constexpr float kLightnessStep = 20.0f;
 constexpr float kStandingShare = 0.5f;
 // A change this small is no ink a player sees (a rim the colour of what it lies on).
 constexpr int kUnseen = 12;
 
+// CIE L* of an sRGB pixel.
+float Lightness(uint32_t rgb) {
+  auto linear = [](uint32_t channel) {
+    const float c = static_cast<float>(channel & 0xFF) / 255.0f;
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+  };
+  const float y = 0.2126f * linear(rgb >> 16) + 0.7152f * linear(rgb >> 8) + 0.0722f * linear(rgb);
+  return y > 0.008856f ? 116.0f * std::cbrt(y) - 16.0f : 903.3f * y;
+}
+
 class MoneyLabelContrast : public OrdersDay, public testing::WithParamInterface<const char*> {
  protected:
-  // Where the day shows a label: the places the player clicks coins at, and the money
-  // spot of every card in the column.
+  // Where the day shows a label: the places the player clicks coins and foods at, the
+  // money spot of every card in the column, and the scale of the cook panel.
   std::vector<std::pair<std::string, TVec2>> Spots() {
     std::vector<std::pair<std::string, TVec2>> spots;
     for (const auto& place : game_->GetPlaces())
-      if (place->GetType().rfind("money", 0) == 0)
-        spots.push_back({"the coin " + place->GetId(), TVec2(place->GetX() + 16, place->GetY() + 32)});
+      if (place->GetType().rfind("money", 0) == 0 || !IsPickupName(place->GetType()))
+        spots.push_back({"the " + place->GetId() + " slot", TVec2(place->GetX() + 16, place->GetY() + 32)});
     for (int cell = 0; cell < 3; ++cell)
       if (COrder* card = Card(cell))
         spots.push_back({"card " + std::to_string(cell + 1), card->GetAnimator().GetHandleVector("pos_back.h")});
+    spots.push_back({"the scale", game_->GetPanel().GetAnimator().GetHandleVector("scale.pos")});
     return spots;
   }
 };
@@ -49,9 +65,15 @@ TEST_P(MoneyLabelContrast, EveryLabelStandsOutFromTheTableAndTheCardsUnderIt) {
   Orders().RefillOrders();
   Run(3.0f);
   const std::string money = Localize("money_template");
+  // A coin with and without its streak, a paid card, a recipe step, a tip, the prize and
+  // the full scale's pay.
   const std::vector<std::string> texts = {" " + FormatMoneyText(money, 25) + "\n@",
                                           " " + FormatMoneyText(money, 25) + "+^\n@",
-                                          FormatMoneyText(money, 60) + "+" + FormatMoneyText(money, 15) + "\n@"};
+                                          FormatMoneyText(money, 60) + "+" + FormatMoneyText(money, 15) + "\n@",
+                                          " " + FormatMoneyText(money, 50) + "\n#",
+                                          FormatMoneyText(money, 10),
+                                          FormatMoneyText(money, 150),
+                                          "+" + FormatMoneyText(money, 200)};
   const auto spots = Spots();
   ASSERT_GE(spots.size(), 3u);
   const std::vector<uint32_t> behind = DrawInto(1024, 768, [&] { game_->Draw(); });
@@ -74,7 +96,7 @@ TEST_P(MoneyLabelContrast, EveryLabelStandsOutFromTheTableAndTheCardsUnderIt) {
         }
         if (squared < kUnseen * kUnseen) continue;  // no ink of the label there
         ++changed;
-        standing += squared >= kDistance * kDistance ? 1 : 0;
+        standing += std::fabs(Lightness(shown[i]) - Lightness(behind[i])) >= kLightnessStep ? 1 : 0;
       }
       EXPECT_GT(changed, 200) << where << ": \"" << text << "\" is not drawn (" << changed << " pixels)";
       EXPECT_GE(standing, kStandingShare * changed)

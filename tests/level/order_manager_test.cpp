@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/level/orders/order_templates.h"
 #include "tests/level/orders_day_fixture.h"
 
 namespace {
@@ -74,6 +75,13 @@ TEST_F(OrderCells, NoDishPassingTheFilterMakesNoOrders) {
 }
 
 TEST_F(OrderCells, QuestionsAboutTheCards) {
+  // Joe's dishes take one food an item; the sandwich's tomato item is given lettuce as a
+  // second food here, for the question which item takes a food.
+  for (const auto& dish : Orders().GetTemplates())
+    if (dish->name == "sandwich")
+      for (CTemplate_Item* item : dish->items)
+        if (auto* food = CastByTag<CTemplate_Ingr>(item); food && food->types.front() == "tomato")
+          food->types.push_back("lettuce");
   StartDay(10, 2.6f);  // the last card has been laid out
   COrder* sandwich = Card(0);
   COrder* omelette = Card(1);

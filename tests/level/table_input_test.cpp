@@ -1,5 +1,5 @@
-// Clicks on Joe's table while the first card (the sandwich: bread, cheese, tomato or
-// lettuce) waits: coins, bonuses, ingredients and their streaks, name bubbles and the
+// Clicks on Joe's table while the first card (the sandwich: bread, cheese, tomato)
+// waits: coins, bonuses, ingredients and their streaks, name bubbles and the
 // multi-click alert.
 
 #include <gtest/gtest.h>

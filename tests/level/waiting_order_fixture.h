@@ -1,6 +1,6 @@
 #pragma once
 // Joe's day with its first card open and waiting for ingredients (the sandwich: bread,
-// cheese, tomato or lettuce), for the effects that fly to an order or read it.
+// cheese, tomato), for the effects that fly to an order or read it.
 
 #include "tests/level/orders_day_fixture.h"
 

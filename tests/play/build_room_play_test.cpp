@@ -76,7 +76,7 @@ TEST_F(BuildRoomInTheEngine, AScriptedPlayerBuysTheSofa) {
   RunFrames(40);
   auto* popup = CastByTag<TConfirm>(build_->GetModalEffect());
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(popup->GetAbsRect(), TRect(310, 240, 610, 390));
+  EXPECT_EQ(popup->GetAbsRect(), TRect(310, 224, 610, 390));
   // Opened by now, and drawn at its window's place over the room.
   EXPECT_TRUE(Near(PixelAt(375, 255), kPopupCream)) << std::hex << PixelAt(375, 255);
   RunFrames(100);

@@ -192,7 +192,8 @@ const std::map<std::string, std::function<TOpenDialog()>>& Openers() {
          return OpenedPopup(card, [card] { delete card; });
        }},
       // The room's purchase popup is an effect of the room, not a popup window: its
-      // panel placed at (0, 0) and its "yes" button, a "def" button, at "button_pos".
+      // panel placed at (0, 0) and its "yes" button, a "def" button, at "button_pos",
+      // whose picture fades in with the popup ("trans.h"), so drawn whole once open.
       {"effects/popup_small.xml",
        [] {
          static CAnimator animator;
@@ -208,7 +209,7 @@ const std::map<std::string, std::function<TOpenDialog()>>& Openers() {
          const TVec2 at = animator.GetHandleVector("button_pos");
          yes->SetPos(std::trunc(at.x), std::trunc(at.y));
          if (CFloatHandle* picture = AsFloatHandle(yes->GetAnimator().GetHandle("button.trans")))
-           picture->SetValue(0.0f);
+           picture->SetValue(animator.GetHandleFloat("trans.h"));
          yes->GetAnimator().Update(0.0f);
          TOpenDialog open;
          open.animator = &animator;

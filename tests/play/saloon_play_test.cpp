@@ -25,6 +25,7 @@
 #include "game/screens/map/loc_switcher.h"
 #include "game/screens/map/location_panel.h"
 #include "game/screens/map/map_location.h"
+#include "game/screens/results/mini_stats.h"
 #include "game/screens/results/report_cell.h"
 #include "game/screens/results/report_window.h"
 #include "tests/play/joe_build_entry.h"
@@ -47,6 +48,19 @@ constexpr uint32_t kLockGray = 0xFF9B8F88;
 constexpr float kNewPurse = 1000.0f;
 constexpr float kJoesThreeGoals = 100 + 150 + 220;
 constexpr float kSaloonPrice = 1400.0f;
+
+// A text model's words without its markup ("<b>$0</b>" reads "$0").
+std::string WithoutMarkup(const std::string& text) {
+  std::string words;
+  bool inTag = false;
+  for (const char c : text) {
+    if (c == '<' || c == '>')
+      inTag = c == '<';
+    else if (!inTag)
+      words += c;
+  }
+  return words;
+}
 
 class SaloonPlay : public JoeBuildEntry {
  protected:
@@ -253,6 +267,39 @@ TEST_F(SaloonPlay, TheMapNamesItsPlacesAndOnceBoughtTheChooserAndTheReportShowBo
   screen_input::Click(500, 400);
   RunFramesUntil([&gone] { return gone.IsNull() && !TopFader(); });
   EXPECT_FLOAT_EQ(Progress().mMoney, money + 450);
+}
+
+// Every restaurant's statistics panel, as a new player's map builds it and after one of
+// Joe's days: every labelled row ("X_t" with its caption) shows a value beside it ("2X_t").
+TEST_F(SaloonPlay, EveryRestaurantsStatisticsShowAValueOnEveryLabelledRow) {
+  ASSERT_NE(CurrentGameMap, nullptr);
+  const auto expectEveryRowFilled = [](const char* when) {
+    int panels = 0;
+    for (CBaseLocation* location : CurrentGameMap->Locations()) {
+      auto* build = CastByTag<CBuild>(location->GetTarget());
+      auto* stats = build ? CastByTag<CMiniStats>(build->FindChild("stats")) : nullptr;
+      if (!stats) continue;
+      ++panels;
+      for (CHandle* model : stats->GetAnimator().Models()) {
+        auto* label = CastByTag<CText>(model);
+        if (!label || label->GetText().empty()) continue;
+        auto* value = CastByTag<CText>(stats->GetAnimator().GetModel("2" + label->GetName()));
+        if (!value) continue;
+        EXPECT_NE(WithoutMarkup(value->GetText()), "")
+            << when << ": " << build->GetName() << "'s \"" << label->GetText() << "\" has no value";
+      }
+    }
+    EXPECT_EQ(panels, 2) << when;
+  };
+  expectEveryRowFilled("a new player");
+  CBuild* build = EnterJoesBuild();
+  ASSERT_NE(build, nullptr);
+  build->OnCommand("switch");
+  CLevelPanel* chooser = LevelPanelOf(build);
+  ASSERT_NE(chooser, nullptr);
+  RunFramesUntil([chooser] { return !chooser->IsMoving(); });
+  ASSERT_GT(PlaySelectedDay(build, chooser), 0);
+  expectEveryRowFilled("after Joe's first day");
 }
 
 }  // namespace
