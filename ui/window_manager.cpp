@@ -1,6 +1,7 @@
 #include "ui/window_manager.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/app/engine_main.h"
 #include "engine/app/input_event.h"
@@ -24,6 +25,11 @@ std::vector<TWindow*>* g_discarding = nullptr;  // the windows a shutdown is del
 TSafePointer<TWindow*> g_exclusive;
 TFrozenScreen g_frozen;  // the windows behind the exclusive fader, as last drawn
 std::vector<void (*)()> g_shutdownHooks;
+// The letterbox each button's press was read through (left, right), while it is held.
+// A full-screen switch runs while its click's press is handled, and the release, made at
+// the same pixel of the old picture, is handed over after it: read through the new
+// letterbox it lands elsewhere (on the dialog's "OK", say) and fires that button.
+std::optional<TLetterbox> g_pressLetterbox[2];
 
 bool IsListed(TWindow* window) { return std::find(g_topLevel.begin(), g_topLevel.end(), window) != g_topLevel.end(); }
 
@@ -111,6 +117,7 @@ TWindowManager* GetWindowManager() { return g_manager; }
 void InitWindows() {
   if (g_manager) return;  // a second manager would orphan the first and its windows
   g_manager = new TWindowManager();
+  for (std::optional<TLetterbox>& pressed : g_pressLetterbox) pressed.reset();
   InitCursors();
 }
 
@@ -237,11 +244,21 @@ bool DispatchInput(const TInputEvent& input, TWindow* root) {
     // Without a device, or with a zero letterbox scale (a minimised window), the point is
     // passed on unconverted: the division would be by zero.
     const TRenderDevice* device = GetRenderDevice();
-    if (device && device->Letterbox().scaleX != 0.0f && device->Letterbox().scaleY != 0.0f) {
-      const TLetterbox& box = device->Letterbox();
+    const bool left = event.type == TInputEvent::LeftDown || event.type == TInputEvent::LeftUp;
+    std::optional<TLetterbox>& pressed = g_pressLetterbox[left ? 0 : 1];
+    if (event.type == TInputEvent::LeftDown || event.type == TInputEvent::RightDown) {
+      pressed = device ? std::optional<TLetterbox>(device->Letterbox()) : std::nullopt;
+    }
+    const TLetterbox* read = device ? &device->Letterbox() : nullptr;
+    if ((event.type == TInputEvent::LeftUp || event.type == TInputEvent::RightUp) && pressed) {
+      read = &*pressed;  // the picture the release was made on (see g_pressLetterbox)
+    }
+    if (read && read->scaleX != 0.0f && read->scaleY != 0.0f) {
+      const TLetterbox& box = *read;
       event.x = TruncToInt(static_cast<float>(event.x - box.offsetX) / box.scaleX);
       event.y = TruncToInt(static_cast<float>(event.y - box.offsetY) / box.scaleY);
     }
+    if (event.type == TInputEvent::LeftUp || event.type == TInputEvent::RightUp) pressed.reset();
     if (event.type == TInputEvent::MouseMove) {
       StoreCursorPosition(event.x, event.y);
       SetCursorPos(event.x, event.y);

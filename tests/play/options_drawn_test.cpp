@@ -8,6 +8,7 @@
 #include "game/screens/dialogs/options_widgets.h"
 #include "game/screens/dialogs/pause_menus.h"
 #include "game/screens/map/location_panel.h"
+#include "platform/window/main_window.h"
 #include "tests/support/game/game_start_fixture.h"
 #include "tests/support/game/live_dialogs.h"
 #include "tests/support/game/map_play_fixture.h"
@@ -161,6 +162,22 @@ class OptionsFullScreenFromMap : public MapPlayStart {
     RunFramesWhileSwitching();
     RunGameTime(1500);
   }
+  // A real click through the window's message queue, as the display server hands it over:
+  // the press starts the switch, which runs while the press is handled, and the release,
+  // made at the same pixel of the old picture, comes out of the queue after the switch.
+  static void ClickBoxThroughTheQueueAndWait(COptions* options, const TPoint& offset) {
+    const TPoint at(BoxMiddle(options).x + offset.x, BoxMiddle(options).y + offset.y);
+    const TPoint pixel = screen_input::WindowPoint(at.x, at.y);
+    const TLParam where = MakeLParam(static_cast<uint32_t>(pixel.x), static_cast<uint32_t>(pixel.y));
+    PostWindowMessage(WM_MOUSEMOVE, 0, where);
+    PostWindowMessage(WM_LBUTTONDOWN, MK_LBUTTON, where);
+    PostWindowMessage(WM_LBUTTONUP, 0, where);
+    TMessage message;
+    while (PeekWindowMessage(&message)) DispatchWindowMessage(GetMainWindow(), message);
+    RunEngineFrame();
+    RunFramesWhileSwitching();
+    RunGameTime(1500);
+  }
 };
 
 TEST_F(OptionsFullScreenFromMap, EveryClickOnFullScreenSwitchesAndTheBoxIsDrawnInTheNewState) {
@@ -194,6 +211,29 @@ TEST_F(OptionsFullScreenFromMap, EveryClickOnFullScreenSwitchesAndTheBoxIsDrawnI
     RunGameTime(600);
     options = live_dialogs::LiveDialog<COptions>();
     ASSERT_NE(options, nullptr);
+  }
+}
+
+// The click's release, made before the switch at the box's pixel of the old picture, is read
+// after it through the new size, where that pixel is somewhere else in the dialog: it must
+// neither close the dialog nor leave the next click without its switch.
+TEST_F(OptionsFullScreenFromMap, AClicksReleaseHandedOverAfterItsSwitchLeavesTheNextClickItsOwnSwitch) {
+  Dismiss(0, "the map's welcome");
+  Dismiss(kEscape, "the tutorial question");
+  RunFramesUntil([] { return !TopFader() && !GetSwitchingFlag(); });
+  COptions* options = OpenOptionsFromMapMenu();
+  ASSERT_NE(options, nullptr);
+  ASSERT_TRUE(GetSettingsStore()->IsFullscreen());
+  // Clicks on the box and along its caption, which takes clicks as the box does.
+  const TPoint offsets[] = {{0, 0}, {0, 9}, {60, 9}, {120, 9}, {170, 9}, {170, 0}, {120, -9}, {60, -9}};
+  bool full = true;
+  for (const TPoint& offset : offsets) {
+    SCOPED_TRACE("a click " + std::to_string(offset.x) + ", " + std::to_string(offset.y) + " from the box's middle");
+    full = !full;
+    ClickBoxThroughTheQueueAndWait(options, offset);
+    ASSERT_EQ(live_dialogs::LiveDialog<COptions>(), options) << "the dialog closed; on top: " << DescribeTop();
+    EXPECT_EQ(GetSettingsStore()->IsFullscreen(), full);
+    EXPECT_EQ(options->GetFullscreenBox()->IsChecked(), full);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -416,6 +417,109 @@ TEST_F(FilmTest, EveryFilmsBandsCoverThePagesEdgesAndHoldItsButtons) {
     }
     CloseWindow(film);
     GetWindowManager()->Update(0.0f);
+  }
+}
+
+// The boxes of a comic page's panels, in page pixels: each group of touching pixels that
+// differ from the page's paper colour (the colour at its top-left corner), shadow included.
+std::vector<TRect> PanelsOfPage(const TImage& image, int width, int height) {
+  auto at = [&image](int x, int y) { return &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4]; };
+  const uint8_t* paper = at(0, 0);
+  auto inked = [&](int x, int y) {
+    const uint8_t* pixel = at(x, y);
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(pixel[c] - paper[c]) > 24) return true;
+    return false;
+  };
+  std::vector<bool> seen(static_cast<size_t>(width) * height, false);
+  std::vector<TRect> panels;
+  for (int y0 = 0; y0 < height; ++y0)
+    for (int x0 = 0; x0 < width; ++x0) {
+      if (seen[y0 * width + x0] || !inked(x0, y0)) continue;
+      TRect box(x0, y0, x0 + 1, y0 + 1);
+      std::vector<std::pair<int, int>> todo{{x0, y0}};
+      seen[y0 * width + x0] = true;
+      while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        box =
+            TRect(std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1));
+        for (const auto& [nx, ny] : {std::pair{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}})
+          if (nx >= 0 && ny >= 0 && nx < width && ny < height && !seen[ny * width + nx] && inked(nx, ny)) {
+            seen[ny * width + nx] = true;
+            todo.emplace_back(nx, ny);
+          }
+      }
+      if (box.right - box.left > 50 && box.bottom - box.top > 50) panels.push_back(box);
+    }
+  // A picture inside a panel that the paper's colour cuts off from its outline is no panel.
+  std::vector<TRect> outermost;
+  for (const TRect& box : panels)
+    if (std::none_of(panels.begin(), panels.end(), [&box](const TRect& other) {
+          return &other != &box && other.left <= box.left && other.top <= box.top && other.right >= box.right &&
+                 other.bottom >= box.bottom;
+        }))
+      outermost.push_back(box);
+  return outermost;
+}
+
+// Every framing of every shipped film, at its start and at its end: each comic panel it
+// shows at a size that fits between the black bands (y 96 to 672) lies wholly between
+// them, not cut by one (the first framing showed the whole page with its top row under the
+// upper band); a close-up, taller than the room between the bands, may be cut by them.
+TEST(FilmPictures, EveryPanelAFramingShowsSmallEnoughLiesWhollyBetweenTheBands) {
+  constexpr float kBandTop = 96.0f, kBandBottom = 672.0f, kTolerance = 2.0f;
+  const std::regex frameRe("<FRAME[^>]*>([\\s\\S]*?)</FRAME>");
+  const std::regex pageRe("id=\"page\" texture=\"(\\w+)\"");
+  const std::regex panRe("handle=\"camera.pos\">((?:<POINT[^>]*>)+)");
+  const std::regex zoomRe("handle=\"camera.scale\">((?:<POINT[^>]*>)+)");
+  const std::regex pointRe("<POINT t=\"[^\"]*\" (?:x=\"([-\\d.]+)\" y=\"([-\\d.]+)\"|val=\"([-\\d.]+)\")/>");
+  const std::regex itemRe(
+      "<BATCH name=\"(\\w+)\">\\s*<ITEM id=\"(\\w+)\" left=\"0\" top=\"0\" right=\"(\\d+)\" bottom=\"(\\d+)\"");
+  // A camera function's points as (x, y) or (value, 0).
+  auto points = [&](const std::string& text) {
+    std::vector<std::pair<float, float>> found;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pointRe); it != std::sregex_iterator(); ++it)
+      found.emplace_back((*it)[1].matched ? std::stof((*it)[1]) : std::stof((*it)[3]),
+                         (*it)[2].matched ? std::stof((*it)[2]) : 0.0f);
+    return found;
+  };
+  for (const fs::directory_entry& folder : fs::directory_iterator(testing_support::SourceDir() / "assets" / "movies")) {
+    SCOPED_TRACE(folder.path().filename().string());
+    const std::string batch = testing_support::ReadFile(folder.path() / "batch.xml");
+    std::map<std::string, std::vector<TRect>> panelsOf;  // by atlas item
+    for (auto it = std::sregex_iterator(batch.begin(), batch.end(), itemRe); it != std::sregex_iterator(); ++it) {
+      TImage image;
+      ASSERT_TRUE(DecodeImageFile((folder.path() / ((*it)[1].str() + ".png")).string(), &image));
+      panelsOf[(*it)[2]] = PanelsOfPage(image, std::stoi((*it)[3]), std::stoi((*it)[4]));
+    }
+    const std::string film = testing_support::ReadFile(folder.path() / "film.xml");
+    int framing = 0;
+    for (auto it = std::sregex_iterator(film.begin(), film.end(), frameRe); it != std::sregex_iterator();
+         ++it, ++framing) {
+      const std::string frame = (*it)[1];
+      std::smatch page, pan, zoom;
+      if (!std::regex_search(frame, page, pageRe) || !std::regex_search(frame, pan, panRe) ||
+          !std::regex_search(frame, zoom, zoomRe))
+        continue;  // no page or no camera: drawn as it stands
+      const auto pans = points(pan[1].str()), zooms = points(zoom[1].str());
+      ASSERT_FALSE(pans.empty() || zooms.empty());
+      for (const bool end : {false, true}) {
+        const auto [x, y] = end ? pans.back() : pans.front();
+        const float scale = (end ? zooms.back() : zooms.front()).first;
+        for (const TRect& panel : panelsOf[page[1]]) {
+          const float left = (panel.left - x) * scale + 512, right = (panel.right - x) * scale + 512;
+          const float top = (panel.top - y) * scale + 384, bottom = (panel.bottom - y) * scale + 384;
+          const bool shown = bottom > kBandTop && top < kBandBottom && right > 0 && left < 1024;
+          const bool fits = bottom - top <= kBandBottom - kBandTop;
+          if (shown && fits && (top < kBandTop - kTolerance || bottom > kBandBottom + kTolerance))
+            ADD_FAILURE() << "framing " << framing << (end ? " at its end" : " at its start") << ": the panel at ("
+                          << panel.left << ", " << panel.top << ")-(" << panel.right << ", " << panel.bottom << ") of "
+                          << page[1] << " is drawn from y " << top << " to " << bottom << ", cut by a band";
+        }
+      }
+    }
+    EXPECT_GT(framing, 0);
   }
 }
 

@@ -193,7 +193,9 @@ TEST_F(Loaders, TheMenuLoaderBuildsTheMapStepByStepAndHandsItOver) {
 }
 
 // The menu loader through the frame loop on the shipped city: while it builds the map,
-// every frame shows the loader's picture behind the progress bar, not a bar on black.
+// every frame shows the loader's picture behind the progress bar, not a bar on black;
+// and from its first frame to its last the bar is never more opaque than the picture
+// (neither comes in first nor stays behind when the picture leaves).
 TEST_F(Loaders, TheMenuLoadersPictureStaysDrawnForTheWholeLoad) {
   StartIn();
   Launch();
@@ -204,9 +206,19 @@ TEST_F(Loaders, TheMenuLoadersPictureStaysDrawnForTheWholeLoad) {
   std::vector<uint32_t> screen(1024 * 768);
   int loadingFrames = 0;
   std::string dark;
+  std::map<std::string, int> bareBar;  // frames a bar outshone the picture, by animation
+  auto trans = [loader](const char* handle) {
+    const CFloatHandle* value = AsFloatHandle(loader->GetAnimator().GetHandle(handle));
+    return value ? value->GetValue() : -1.0f;
+  };
   for (int frame = 0; frame < 2000 && alive.IsSet(); ++frame) {
     RunEngineFrame();
-    if (!alive.IsSet() || loader->GetState() != 2) continue;
+    if (!alive.IsSet()) continue;
+    for (const char* bar : {"track.trans", "loading.trans"}) {
+      if (trans(bar) > trans("all.trans") + 0.01f)
+        ++bareBar["\n  \"" + loader->GetAnimator().GetCurrentAnimationName() + "\", " + bar];
+    }
+    if (loader->GetState() != 2) continue;
     ++loadingFrames;
     // Above the progress bar, the share of the screen drawn black.
     GpuReadPixels(0, 0, 1024, 768, screen.data());
@@ -220,6 +232,9 @@ TEST_F(Loaders, TheMenuLoadersPictureStaysDrawnForTheWholeLoad) {
   SetFixedFrameStepMs(-1);
   EXPECT_GT(loadingFrames, 1) << "the load took no frames to watch";
   EXPECT_TRUE(dark.empty()) << "the loader's picture is gone while it loads:" << dark;
+  std::string outshone;
+  for (const auto& [where, frames] : bareBar) outshone += where + ": " + std::to_string(frames) + " frames";
+  EXPECT_TRUE(outshone.empty()) << "the bar is drawn more opaque than the picture under it:" << outshone;
 }
 
 TEST_F(Loaders, AnActiveQuestIsEnteredAfterTheMapAndOneNotOnTheMapIsCleared) {
