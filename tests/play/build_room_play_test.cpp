@@ -286,20 +286,24 @@ class ToolsInTheRoom : public BuildRoomStart, public testing::WithParamInterface
 }  // namespace
 
 // Every tool the room sells, put down on everything a player can click in the room, as
-// the room opens and again once everything is bought and every spot cleaned, answers:
-// a tool bought and clicked without a word reads as a broken tool.
+// the room opens, once every spot is cleaned while the offers still glow for sale, and
+// once everything is bought, answers: a tool bought and clicked without a word reads as
+// a broken tool.
 TEST_P(ToolsInTheRoom, EveryToolOnSaleAnswersAPressOnEverythingOfTheRoom) {
   day_bot::FixedStepScope step(16);
   ExpectEveryToolAnswersEveryTarget("as the room opens");
   for (CBaseEntity* entity : build_->GetCurrentView()->Entities()) {
-    if (auto* buy = CastByTag<CBuyEntity>(entity)) buy->Buy();
     if (auto* spot = CastByTag<CCleanEntity>(entity)) {
       spot->SetValue("done", "true");
       spot->CallScriptFunction("OnReady", "", true);
     }
   }
   day_bot::Frames(120);
-  ExpectEveryToolAnswersEveryTarget("everything bought and cleaned");
+  ExpectEveryToolAnswersEveryTarget("every spot cleaned, the offers for sale");
+  for (CBaseEntity* entity : build_->GetCurrentView()->Entities())
+    if (auto* buy = CastByTag<CBuyEntity>(entity)) buy->Buy();
+  day_bot::Frames(120);
+  ExpectEveryToolAnswersEveryTarget("everything bought");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, ToolsInTheRoom, testing::Values("joe", "western"),
