@@ -108,7 +108,8 @@ TEST_F(ToolsPanelSnapshot, TheOpenPanelShowsAToolOnOfferThenOnTheRack) {
 
   shop.Items()[0]->BuyTool("buy");
   ASSERT_EQ(shop.Places().size(), 1u);
-  RunFrames(10);
+  // The purchase's sparkles over the cell (each lives at most 0.9 s) have died away.
+  RunFrames(30);
   GetRenderDevice()->Clear(0xFF000000u);
   WindowLayerDraw();
   const std::vector<uint32_t> frame = ui_test::ReadBackScreen("tools_panel");
