@@ -31,6 +31,7 @@
 #include "platform/render/gpu_device.h"
 #include "platform/window/input_script.h"
 #include "platform/window/main_window.h"
+#include "tests/play/build_room_reads.h"
 #include "tests/play/build_room_start.h"
 #include "tests/play/day_player_bot.h"
 #include "tests/support/game/live_dialogs.h"
@@ -207,8 +208,8 @@ class ToolsInTheRoom : public BuildRoomStart, public testing::WithParamInterface
     return false;
   }
 
-  // A point on each drawn thing of the room that its own picture takes, and a point of
-  // the bare floor that nothing takes. The hint badge answers every press with the hint,
+  // A point on each drawn thing of the room that its own picture takes, and points that
+  // nothing takes: the bare floor, the wall with the window, the glow of each offer. The hint badge answers every press with the hint,
   // whatever the hand holds.
   std::vector<std::pair<std::string, TPoint>> Targets() {
     std::vector<std::pair<std::string, TPoint>> targets;
@@ -219,16 +220,26 @@ class ToolsInTheRoom : public BuildRoomStart, public testing::WithParamInterface
       const TPoint at = entity->GetEntityPartPos();
       if (entity->HitTest(at)) targets.emplace_back(entity->GetId(), at);
     }
-    bool found = false;
-    for (int y = 620; y > 300 && !found; y -= 20) {
-      for (int x = 60; x < 600 && !found; x += 20) {
-        const TPoint at(x, y);
-        if (std::none_of(entities.begin(), entities.end(), [&](CBaseEntity* e) { return e->HitTest(at); })) {
-          targets.emplace_back("the bare floor", at);
-          found = true;
-        }
-      }
-    }
+    auto bare = [&](const TPoint& at) {
+      return std::none_of(entities.begin(), entities.end(), [&](CBaseEntity* e) { return e->HitTest(at); });
+    };
+    // The first point of the box that nothing of the room takes, scanned row by row from
+    // the bottom.
+    auto addBare = [&](const std::string& name, const TRect& box) {
+      for (int y = box.bottom - 1; y >= box.top; y -= 20)
+        for (int x = box.left; x < box.right; x += 20)
+          if (bare(TPoint(x, y))) {
+            targets.emplace_back(name, TPoint(x, y));
+            return;
+          }
+    };
+    addBare("the bare floor", TRect(60, 301, 600, 621));
+    addBare("the bare wall", TRect(300, 100, 900, 300));  // the window's wall
+    // The glow an offer casts on the floor round it while it is for sale.
+    for (CBaseEntity* base : entities)
+      if (auto* offer = CastByTag<CBuyEntity>(base); offer && offer->IsDrawn())
+        if (const TRect glow = build_room::LayerBox(build_, offer->GetId() + "_shine"); glow.right > glow.left)
+          addBare("the glow of the " + offer->GetId(), glow);
     return targets;
   }
 
