@@ -28,6 +28,8 @@
 #include "game/world/effects/confirm.h"
 #include "game/world/entity.h"
 #include "game/world/hint_entity.h"
+#include "game/world/movers/star_mover2.h"
+#include "game/world/trash.h"
 #include "platform/render/gpu_device.h"
 #include "platform/window/input_script.h"
 #include "platform/window/main_window.h"
@@ -269,8 +271,43 @@ class ToolsInTheRoom : public BuildRoomStart, public testing::WithParamInterface
     return outcome;
   }
 
+  // The rubbish binned by a player's clicks: the room goes on to its next task.
+  void BinTheRubbish() {
+    std::vector<std::string> pieces;
+    for (CBaseEntity* entity : build_->GetCurrentView()->Entities())
+      if (CastByTag<CTrash>(entity)) pieces.push_back(entity->GetId());
+    for (const std::string& id : pieces) {
+      auto* piece = CastByTag<CEntity>(build_->FindEntity(id));
+      if (!piece) continue;
+      day_bot::Click(piece->GetEntityPartPos());
+      day_bot::FramesUntil([&] { return !build_->FindEntity(id); }, 120);
+    }
+    Settle();
+  }
+  // The stars of a finished group landed and what they brought answered: a message asked
+  // for meanwhile waits for the last star, and would open over a later press. The stars
+  // set off once the task is struck out on the strip.
+  void Settle() {
+    day_bot::Frames(240);
+    day_bot::FramesUntil([] { return CStarMover2::StarFlightCount() == 0; }, 600);
+    day_bot::Frames(30);
+    for (int tries = 0; tries < 5 && live_dialogs::LiveDialog<CModalTextMessage>(); ++tries) {
+      day_bot::Click(TPoint(100, 700));
+      day_bot::Frames(30);
+    }
+  }
+
+  // Whether a press at the target can begin no stroke over a waiting spot: a thing of the
+  // room, not the spot itself, nor the floor round it (bare floor, wall, an offer's glow),
+  // nor rubbish lying on that floor.
+  bool IsAThing(const std::string& name) {
+    CBaseEntity* entity = build_->FindEntity(name);
+    return entity && !CastByTag<CCleanEntity>(entity) && !CastByTag<CTrash>(entity);
+  }
+
   // Each tool on sale put down on each target: it says what it is for, or, while a spot
-  // of the room waits for it, stays in the hand (a stroke begun beside the spot goes on).
+  // of the room waits for it, stays in the hand at a press that may begin a stroke beside
+  // the spot (a message would stop it).
   void ExpectEveryToolAnswersEveryTarget(const char* stage) {
     const auto targets = Targets();
     ASSERT_GT(targets.size(), 1u) << stage;
@@ -284,7 +321,7 @@ class ToolsInTheRoom : public BuildRoomStart, public testing::WithParamInterface
           continue;
         }
         const std::string id = tool->GetId();
-        const std::string expected = SpotWaitsFor(id) ? "kept in the hand" : "its word";
+        const std::string expected = SpotWaitsFor(id) && !IsAThing(name) ? "kept in the hand" : "its word";
         EXPECT_EQ(PutDown(tool, at), expected)
             << stage << ": the " << id << " put down on " << name << " at (" << at.x << "," << at.y << ")";
         ++checked;
@@ -297,23 +334,25 @@ class ToolsInTheRoom : public BuildRoomStart, public testing::WithParamInterface
 }  // namespace
 
 // Every tool the room sells, put down on everything a player can click in the room, as
-// the room opens, once every spot is cleaned while the offers still glow for sale, and
-// once everything is bought, answers: a tool bought and clicked without a word reads as
-// a broken tool.
+// the room opens, once the rubbish is binned, once every spot is cleaned while the offers
+// still glow for sale, and once everything is bought, answers: a tool bought and clicked
+// without a word reads as a broken tool.
 TEST_P(ToolsInTheRoom, EveryToolOnSaleAnswersAPressOnEverythingOfTheRoom) {
   day_bot::FixedStepScope step(16);
   ExpectEveryToolAnswersEveryTarget("as the room opens");
+  BinTheRubbish();
+  ExpectEveryToolAnswersEveryTarget("the rubbish binned");
   for (CBaseEntity* entity : build_->GetCurrentView()->Entities()) {
     if (auto* spot = CastByTag<CCleanEntity>(entity)) {
       spot->SetValue("done", "true");
       spot->CallScriptFunction("OnReady", "", true);
     }
   }
-  day_bot::Frames(120);
+  Settle();
   ExpectEveryToolAnswersEveryTarget("every spot cleaned, the offers for sale");
   for (CBaseEntity* entity : build_->GetCurrentView()->Entities())
     if (auto* buy = CastByTag<CBuyEntity>(entity)) buy->Buy();
-  day_bot::Frames(120);
+  Settle();
   ExpectEveryToolAnswersEveryTarget("everything bought");
 }
 
