@@ -1,8 +1,8 @@
 // Joe's build room in the started engine, played by a scripted input file through the
 // frame loop: the pointer comes over the sofa on offer, a click opens the purchase
 // popup, "yes" buys it. The money drops by its price, its "Build" hook runs and the
-// screen shows the sofa where the room was empty. A click with the broom in hand on the
-// sofa on offer is the broom's, not a purchase.
+// screen shows the sofa where the room was empty. A click with a tool in hand on anything
+// of the room is the tool's, not a purchase.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "anim/models/text_model.h"
+#include "engine/app/application.h"
 #include "engine/app/engine_frame.h"
 #include "engine/assets/image_file.h"
 #include "engine/settings/game_progress.h"
@@ -19,15 +21,22 @@
 #include "game/quest/tools/tool_place.h"
 #include "game/quest/tools/tools_content.h"
 #include "game/quest/tools/tools_panel.h"
+#include "game/screens/dialogs/modal_text_message.h"
 #include "game/world/build_view.h"
 #include "game/world/buy_entity.h"
+#include "game/world/clean_entity.h"
 #include "game/world/effects/confirm.h"
 #include "game/world/entity.h"
+#include "game/world/hint_entity.h"
+#include "game/world/movers/star_mover2.h"
+#include "game/world/trash.h"
 #include "platform/render/gpu_device.h"
 #include "platform/window/input_script.h"
 #include "platform/window/main_window.h"
+#include "tests/play/build_room_reads.h"
 #include "tests/play/build_room_start.h"
 #include "tests/play/day_player_bot.h"
+#include "tests/support/game/live_dialogs.h"
 
 namespace {
 
@@ -109,27 +118,30 @@ TEST_F(BuildRoomInTheEngine, AScriptedPlayerBuysTheSofa) {
   EXPECT_TRUE(WritePngFile((folder / "build_joe_room.png").string(), image));
 }
 
-// A click with a tool in hand belongs to the tool, not to the offer under it: the broom,
-// which the room takes for nothing, says what it is for, and the sofa on offer under the
-// click opens no purchase popup behind that message.
-TEST_F(BuildRoomInTheEngine, TheBroomInHandPutDownOnTheSofaOnOfferOpensNoPurchasePopup) {
+// A click with a tool in hand belongs to the tool, not to the offer under it: the brush,
+// with the stain scrubbed, says what it is for, and the sofa on offer under the click
+// opens no purchase popup behind that message.
+TEST_F(BuildRoomInTheEngine, TheBrushInHandPutDownOnTheSofaOnOfferOpensNoPurchasePopup) {
   day_bot::FixedStepScope step(16);
   build_->UnlockTools();
   GetSettingsStore()->SetUserString("joe_visted", "1");  // no welcome over the room
   build_->EnterLocation();                               // the shop joins the room
+  build_->FindEntity("stain")->SetValue("done", "true");
   auto* tools = CastByTag<CToolsPanel>(GetSharedToolsPanel());
   ASSERT_NE(tools, nullptr);
-  for (const auto& item : tools->GetTools().Items())
-    if (item->GetName() == "broom:broom") item->BuyTool("buy");
+  CToolItem* item = tools->GetTools().FindItem("brush:brush");
+  ASSERT_NE(item, nullptr);
+  item->BuyTool("buy");
   ASSERT_EQ(tools->GetTools().Places().size(), 1u);
   day_bot::Click(TPoint(950, 20));  // the shop's button
   ASSERT_TRUE(day_bot::FramesUntil([tools] { return tools->IsShown() && !tools->IsMoving(); }, 120));
-  const TPoint rack = tools->GetTools().Places()[0]->GetPos();
-  day_bot::Click(TPoint(tools->GetAbsRect().left + rack.x, tools->GetAbsRect().top + rack.y));
+  const TRect& box = item->GetBox();  // the tool hangs where the shop showed it
+  day_bot::Click(TPoint(tools->GetAbsRect().left + (box.left + box.right) / 2,
+                        tools->GetAbsRect().top + (box.top + box.bottom) / 2));
   day_bot::Frames(10);
   ASSERT_NE(build_->GetHand(), nullptr);
-  CEntity* broom = build_->GetHand();
-  ASSERT_EQ(broom->GetId(), "broom");
+  CEntity* brush = build_->GetHand();
+  ASSERT_EQ(brush->GetId(), "brush");
 
   auto* sofa = CastByTag<CBuyEntity>(build_->FindEntity("sofa"));
   ASSERT_NE(sofa, nullptr);
@@ -138,7 +150,211 @@ TEST_F(BuildRoomInTheEngine, TheBroomInHandPutDownOnTheSofaOnOfferOpensNoPurchas
   day_bot::Frames(30);
   EXPECT_EQ(CastByTag<TConfirm>(build_->GetModalEffect()), nullptr) << "the sofa's purchase popup opened";
   EXPECT_EQ(sofa->GetConfirm(), nullptr);
-  EXPECT_EQ(broom->GetValue("told"), "true") << "the broom said nothing of what it is for";
-  EXPECT_EQ(build_->Events().GetPending().type, "ModalText") << "no message opened";
+  EXPECT_EQ(build_->Events().GetPending().type, "ModalText") << "the brush said nothing of what it is for";
   ResetBuildTools();
 }
+
+namespace {
+
+// A build room opened as a returning player finds it (no welcome), its shop unlocked and
+// joined to the room, with money for everything.
+class ToolsInTheRoom : public BuildRoomStart, public testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    OpenBuildRoom(GetParam(), 5000.0f);
+    build_->UnlockTools();
+    GetSettingsStore()->SetUserString(std::string(GetParam()) + "_visted", "1");
+    build_->EnterLocation();
+  }
+  void TearDown() override {
+    ResetBuildTools();
+    BuildRoomStart::TearDown();
+  }
+  static CToolsPanel* Tools() { return CastByTag<CToolsPanel>(GetSharedToolsPanel()); }
+
+  // The tool sold by `item` in the hand, bought first when it is not on the rack, taken
+  // from its place as a player takes it.
+  CEntity* TakeTool(CToolItem& item) {
+    CToolsPanel* tools = Tools();
+    auto onRack = [&] {
+      for (const auto& place : tools->GetTools().Places())
+        if (place->GetName() == item.GetName()) return place.get();
+      return static_cast<CToolPlace*>(nullptr);
+    };
+    if (!onRack()) item.BuyTool("buy");
+    // A tool sent home flies back to its place before the place holds it again.
+    day_bot::FramesUntil([&] { return !tools->IsMoving() && tools->GetTools().FindEntity(item.GetName()); }, 240);
+    if (!tools->IsShown()) day_bot::Click(TPoint(950, 20));  // the shop's button
+    if (!day_bot::FramesUntil([tools] { return tools->IsShown() && !tools->IsMoving(); }, 120)) {
+      ADD_FAILURE() << "the shop did not open";
+      return nullptr;
+    }
+    if (!onRack()) {
+      ADD_FAILURE() << "not on the rack";
+      return nullptr;
+    }
+    // The tool hangs where the shop showed it: a press on its picture takes it.
+    const TRect& box = item.GetBox();
+    day_bot::Click(TPoint(tools->GetAbsRect().left + (box.left + box.right) / 2,
+                          tools->GetAbsRect().top + (box.top + box.bottom) / 2));
+    day_bot::Frames(10);
+    return build_->GetHand();
+  }
+
+  // Whether a cleaning spot of the room is still there to be cleaned with the tool.
+  bool SpotWaitsFor(const std::string& tool) {
+    for (CBaseEntity* entity : build_->GetCurrentView()->Entities())
+      if (auto* spot = CastByTag<CCleanEntity>(entity))
+        if (spot->IsDrawn() && spot->GetValue("done") != "true" && spot->CallScriptFunction("Check", tool, true))
+          return true;
+    return false;
+  }
+
+  // A point on each drawn thing of the room that its own picture takes, and points that
+  // nothing takes: the bare floor, the wall with the window, the glow of each offer. The hint badge answers every press with the hint,
+  // whatever the hand holds.
+  std::vector<std::pair<std::string, TPoint>> Targets() {
+    std::vector<std::pair<std::string, TPoint>> targets;
+    const auto& entities = build_->GetCurrentView()->Entities();
+    for (CBaseEntity* base : entities) {
+      auto* entity = CastByTag<CEntity>(base);
+      if (!entity || !entity->IsDrawn() || CastByTag<CHintEntity>(entity)) continue;
+      const TPoint at = entity->GetEntityPartPos();
+      if (entity->HitTest(at)) targets.emplace_back(entity->GetId(), at);
+    }
+    auto bare = [&](const TPoint& at) {
+      return std::none_of(entities.begin(), entities.end(), [&](CBaseEntity* e) { return e->HitTest(at); });
+    };
+    // The first point of the box that nothing of the room takes, scanned row by row from
+    // the bottom.
+    auto addBare = [&](const std::string& name, const TRect& box) {
+      for (int y = box.bottom - 1; y >= box.top; y -= 20)
+        for (int x = box.left; x < box.right; x += 20)
+          if (bare(TPoint(x, y))) {
+            targets.emplace_back(name, TPoint(x, y));
+            return;
+          }
+    };
+    addBare("the bare floor", TRect(60, 301, 600, 621));
+    addBare("the bare wall", TRect(300, 100, 900, 300));  // the window's wall
+    // The glow an offer casts on the floor round it while it is for sale.
+    for (CBaseEntity* base : entities)
+      if (auto* offer = CastByTag<CBuyEntity>(base); offer && offer->IsDrawn())
+        if (const TRect glow = build_room::LayerBox(build_, offer->GetId() + "_shine"); glow.right > glow.left)
+          addBare("the glow of the " + offer->GetId(), glow);
+    return targets;
+  }
+
+  // What the tool in the hand did with a press at the point: "its word", "kept in the
+  // hand", "a purchase popup" or "nothing". The room is then put back as it was.
+  std::string PutDown(CEntity* tool, const TPoint& at) {
+    const std::string id = tool->GetId();
+    day_bot::Click(at);
+    day_bot::Frames(30);
+    std::string outcome = "nothing";
+    auto* message = live_dialogs::LiveDialog<CModalTextMessage>();
+    auto* text = message ? CastByTag<CText>(message->GetAnimator().GetModel("text")) : nullptr;
+    if (CastByTag<TConfirm>(build_->GetModalEffect())) {
+      outcome = "a purchase popup";
+      build_->CloseModalEffect();
+    } else if (text && text->GetText() == Localize("tool_" + id + "_use")) {
+      outcome = "its word";
+    } else if (build_->GetHand() && build_->GetHand()->GetId() == id) {
+      outcome = "kept in the hand";
+    }
+    for (int tries = 0; tries < 5 && live_dialogs::LiveDialog<CModalTextMessage>(); ++tries) {
+      day_bot::Click(TPoint(100, 700));
+      day_bot::Frames(30);
+    }
+    if (build_->GetHand()) build_->PushFromHand("true", "");
+    day_bot::Frames(30);
+    return outcome;
+  }
+
+  // The rubbish binned by a player's clicks: the room goes on to its next task.
+  void BinTheRubbish() {
+    std::vector<std::string> pieces;
+    for (CBaseEntity* entity : build_->GetCurrentView()->Entities())
+      if (CastByTag<CTrash>(entity)) pieces.push_back(entity->GetId());
+    for (const std::string& id : pieces) {
+      auto* piece = CastByTag<CEntity>(build_->FindEntity(id));
+      if (!piece) continue;
+      day_bot::Click(piece->GetEntityPartPos());
+      day_bot::FramesUntil([&] { return !build_->FindEntity(id); }, 120);
+    }
+    Settle();
+  }
+  // The stars of a finished group landed and what they brought answered: a message asked
+  // for meanwhile waits for the last star, and would open over a later press. The stars
+  // set off once the task is struck out on the strip.
+  void Settle() {
+    day_bot::Frames(240);
+    day_bot::FramesUntil([] { return CStarMover2::StarFlightCount() == 0; }, 600);
+    day_bot::Frames(30);
+    for (int tries = 0; tries < 5 && live_dialogs::LiveDialog<CModalTextMessage>(); ++tries) {
+      day_bot::Click(TPoint(100, 700));
+      day_bot::Frames(30);
+    }
+  }
+
+  // Whether a press at the target can begin no stroke over a waiting spot: a thing of the
+  // room, not the spot itself, nor the floor round it (bare floor, wall, an offer's glow),
+  // nor rubbish lying on that floor.
+  bool IsAThing(const std::string& name) {
+    CBaseEntity* entity = build_->FindEntity(name);
+    return entity && !CastByTag<CCleanEntity>(entity) && !CastByTag<CTrash>(entity);
+  }
+
+  // Each tool on sale put down on each target: it says what it is for, or, while a spot
+  // of the room waits for it, stays in the hand at a press that may begin a stroke beside
+  // the spot (a message would stop it).
+  void ExpectEveryToolAnswersEveryTarget(const char* stage) {
+    const auto targets = Targets();
+    ASSERT_GT(targets.size(), 1u) << stage;
+    int checked = 0;
+    for (const auto& item : Tools()->GetTools().Items()) {
+      for (const auto& [name, at] : targets) {
+        CEntity* tool = TakeTool(*item);
+        if (!tool) {
+          ADD_FAILURE() << stage << ": the " << item->GetName() << " never came into the hand before " << name
+                        << "; shop shown " << Tools()->IsShown() << ", top " << (GetTopWindow() == build_);
+          continue;
+        }
+        const std::string id = tool->GetId();
+        const std::string expected = SpotWaitsFor(id) && !IsAThing(name) ? "kept in the hand" : "its word";
+        EXPECT_EQ(PutDown(tool, at), expected)
+            << stage << ": the " << id << " put down on " << name << " at (" << at.x << "," << at.y << ")";
+        ++checked;
+      }
+    }
+    EXPECT_GT(checked, 0);
+  }
+};
+
+}  // namespace
+
+// Every tool the room sells, put down on everything a player can click in the room, as
+// the room opens, once the rubbish is binned, once every spot is cleaned while the offers
+// still glow for sale, and once everything is bought, answers: a tool bought and clicked
+// without a word reads as a broken tool.
+TEST_P(ToolsInTheRoom, EveryToolOnSaleAnswersAPressOnEverythingOfTheRoom) {
+  day_bot::FixedStepScope step(16);
+  ExpectEveryToolAnswersEveryTarget("as the room opens");
+  BinTheRubbish();
+  ExpectEveryToolAnswersEveryTarget("the rubbish binned");
+  for (CBaseEntity* entity : build_->GetCurrentView()->Entities()) {
+    if (auto* spot = CastByTag<CCleanEntity>(entity)) {
+      spot->SetValue("done", "true");
+      spot->CallScriptFunction("OnReady", "", true);
+    }
+  }
+  Settle();
+  ExpectEveryToolAnswersEveryTarget("every spot cleaned, the offers for sale");
+  for (CBaseEntity* entity : build_->GetCurrentView()->Entities())
+    if (auto* buy = CastByTag<CBuyEntity>(entity)) buy->Buy();
+  Settle();
+  ExpectEveryToolAnswersEveryTarget("everything bought");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, ToolsInTheRoom, testing::Values("joe", "western"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });

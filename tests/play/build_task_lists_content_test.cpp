@@ -311,6 +311,21 @@ TEST_P(BuildTaskLists, EveryToolOnSaleIsTakenByTheRoomOrSaysWhatItIsFor) {
   EXPECT_GT(kinds, 0);
 }
 
+// The shop is the same in every room: a tool no room's spot takes is money thrown away
+// wherever it is bought.
+TEST(BuildRoomTools, EveryToolOnSaleIsTakenBySomeRoom) {
+  const std::string tools = ReadAsset("tools/tools.xml");
+  std::string rooms;
+  for (const char* room : {"joe", "western"})
+    rooms += ReadAsset(std::string("quests/build_") + room + "/" + room + ".xml");
+  const std::regex id(R"re(<ENTITY id="([a-z_]+)")re");
+  int kinds = 0;
+  for (auto it = std::sregex_iterator(tools.begin(), tools.end(), id); it != std::sregex_iterator(); ++it, ++kinds)
+    EXPECT_NE(rooms.find("tool == '" + (*it)[1].str() + "'"), std::string::npos)
+        << "the " << (*it)[1] << " is on sale and no room has anything it cleans";
+  EXPECT_GT(kinds, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Rooms, BuildTaskLists, testing::Values("joe", "western"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 

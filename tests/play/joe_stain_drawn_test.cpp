@@ -15,6 +15,7 @@
 #include "engine/strings/flag_text.h"
 #include "game/quest/tasks/task_manager.h"
 #include "game/quest/tools/tools_panel.h"
+#include "game/screens/dialogs/modal_text_message.h"
 #include "game/screens/map/game_map.h"
 #include "game/world/clean_entity.h"
 #include "platform/render/gpu_device.h"
@@ -22,6 +23,7 @@
 #include "tests/play/build_room_tools.h"
 #include "tests/play/joes_days_by_bot.h"
 #include "tests/play/quit_by_close_button.h"
+#include "tests/support/game/live_dialogs.h"
 #include "tests/support/game/screen_input.h"
 
 namespace {
@@ -192,6 +194,26 @@ TEST_F(JoeStainDrawn, AScrubbedStainLeavesNothingOnTheFloorOnceItsTaskIsDoneNorA
   ASSERT_NE(Stain(build), nullptr);
   EXPECT_LE(Differences(floor, ReadStain(build), kShadeApart), allowed)
       << "after a new start, of " << floor.pixels.size() << " samples of the stain's place";
+}
+
+// The stain is done mid-stroke, while the player goes on pressing and dragging: the brush
+// goes home at the stroke that leaves it done, and the next press brings no message to
+// stop the player's hand (the brush held on would answer it with what it is for).
+TEST_F(JoeStainDrawn, TheStrokeThatScrubsTheStainDoneSendsTheBrushHomeAndTheNextPressBringsNoMessage) {
+  day_bot::FixedStepScope step(kFrameMs);
+  CBuild* build = ToTheStain();
+  ASSERT_NE(build, nullptr);
+  ScrubTheMiddle(build);
+  ASSERT_TRUE(FlagFromText(Stain(build)->GetValue("done"), false));
+  EXPECT_EQ(build->GetHand(), nullptr) << "the brush stayed in the hand after the stain was done";
+  const TRect box = LayerBox(build, "stain");
+  const int y = (box.top + box.bottom) / 2;
+  screen_input::Send(TInputEvent::LeftDown, box.left, y);
+  for (int x = box.left; x <= box.right; x += 10) screen_input::Send(TInputEvent::MouseMove, x, y);
+  screen_input::Send(TInputEvent::LeftUp, box.right, y);
+  day_bot::Frames(30);
+  EXPECT_EQ(live_dialogs::LiveDialog<CModalTextMessage>(), nullptr) << "a message came at the press after the scrub";
+  EXPECT_EQ(GetTopWindow(), build);
 }
 
 }  // namespace

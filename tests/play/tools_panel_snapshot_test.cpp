@@ -1,6 +1,6 @@
 // Joe's build drawn on the real (offscreen) device: the tools panel slid in from the
-// right with the shop's two tools, the brush bought and hanging on the rack and the broom
-// still on offer, and no star counter drawn at the top; checked by pixels and kept as
+// right with the shop's brush, on offer and then bought and hanging on the rack, and no
+// star counter drawn at the top; checked by pixels and kept as
 // "snapshots/tools_panel.png" and "snapshots/star_counter.png" in the build folder for a
 // person to look at.
 
@@ -77,27 +77,39 @@ int CountNear(const std::vector<uint32_t>& frame, const TRect& rect, uint32_t co
   return count;
 }
 
-constexpr uint32_t kTeal = 0xFF29A19C, kCream = 0xFFFFF3D6, kMustard = 0xFFF3A712, kTomato = 0xFFE4572E,
-                   kEmptyStar = 0xFFE7DED0;
+constexpr uint32_t kTeal = 0xFF29A19C, kCream = 0xFFFFF3D6, kMustard = 0xFFF3A712, kEmptyStar = 0xFFE7DED0;
+// The mustard at half strength over the cream cell.
+constexpr uint32_t kPaleMustard = 0xFFF9CD74;
 
 }  // namespace
 
-TEST_F(ToolsPanelSnapshot, TheOpenPanelShowsARackToolAndAToolOnOffer) {
+TEST_F(ToolsPanelSnapshot, TheOpenPanelShowsAToolOnOfferThenOnTheRack) {
   CBuild* build = OpenJoe();
   ASSERT_NE(build, nullptr);
   CToolsPanel* panel = UnlockTools(build);
   ASSERT_NE(panel, nullptr);
   CToolsContent& shop = panel->GetTools();
-  ASSERT_EQ(shop.Items().size(), 2u);
+  ASSERT_EQ(shop.Items().size(), 1u);
   ASSERT_EQ(shop.Items()[0]->GetName(), "brush:brush");
-  shop.Items()[0]->BuyTool("buy");
-  ASSERT_EQ(shop.Places().size(), 1u);
   build->ShowTools();
   RunFrames(40);
   ASSERT_FALSE(panel->IsMoving());
   ASSERT_EQ(panel->GetAbsRect().left, CToolsPanel::kOpenLeft);
   ASSERT_EQ(panel->GetAbsRect().top, 52);
 
+  // The brush on offer is drawn at half strength over the cream cell, so its mustard
+  // head is paler than the colour itself, yet there.
+  const TRect brushPicture(620 + 14, 52 + 16, 620 + 84, 52 + 66);
+  GetRenderDevice()->Clear(0xFF000000u);
+  WindowLayerDraw();
+  const std::vector<uint32_t> offered = ui_test::ReadBackScreen("tools_panel_offer");
+  EXPECT_EQ(CountNear(offered, brushPicture, kMustard, 12), 0);
+  EXPECT_GT(CountNear(offered, brushPicture, kPaleMustard, 30), 20);
+
+  shop.Items()[0]->BuyTool("buy");
+  ASSERT_EQ(shop.Places().size(), 1u);
+  // The purchase's sparkles over the cell (each lives at most 0.9 s) have died away.
+  RunFrames(30);
   GetRenderDevice()->Clear(0xFF000000u);
   WindowLayerDraw();
   const std::vector<uint32_t> frame = ui_test::ReadBackScreen("tools_panel");
@@ -110,12 +122,10 @@ TEST_F(ToolsPanelSnapshot, TheOpenPanelShowsARackToolAndAToolOnOffer) {
   // The brush's cell (panel 10..197 x 8..74): the brush hangs on the rack, fully drawn.
   const TRect brushCell(620 + 14, 52 + 10, 620 + 101, 52 + 72);
   EXPECT_GT(CountNear(frame, brushCell, kMustard, 16), 300);
-  // The broom's cell: the broom on offer is drawn at half strength over the cream cell,
-  // so its tomato head is paler than the colour itself, yet there.
-  const TRect broomPicture(620 + 211, 52 + 16, 620 + 281, 52 + 66);
-  EXPECT_EQ(CountNear(frame, broomPicture, kTomato, 12), 0);
-  EXPECT_GT(CountNear(frame, broomPicture, 0xFFF2A582, 30), 20);
-  EXPECT_TRUE(Near(At(frame, 620 + 300, 52 + 70), kCream)) << std::hex << At(frame, 620 + 300, 52 + 70);
+  // The next cell holds nothing: no other tool is on sale.
+  const TRect nextCell(620 + 211, 52 + 16, 620 + 281, 52 + 66);
+  EXPECT_EQ(CountNear(frame, nextCell, kCream, 12),
+            (nextCell.right - nextCell.left) * (nextCell.bottom - nextCell.top));
 
   CloseJoe(build);
 }
@@ -178,7 +188,7 @@ TEST_F(ToolsPanelSnapshot, ARestingPointerOverABoughtToolShowsNoNameBubble) {
   ASSERT_NE(panel, nullptr);
   CToolsContent& shop = panel->GetTools();
   for (const auto& item : shop.Items()) item->BuyTool("buy");
-  ASSERT_EQ(shop.Places().size(), 2u);
+  ASSERT_EQ(shop.Places().size(), shop.Items().size());
   build->ShowTools();
   RunFrames(40);
   ASSERT_FALSE(panel->IsMoving());
