@@ -50,6 +50,21 @@ out vec4 oColour;
 void main() { oColour = texture(uTexture, vUv) * vColour; }
 )";
 
+// A large draw of one colour (a dimming layer over the screen): the colour comes as a
+// uniform, the same value the plain shader computes from the texel and the vertex
+// colour, so the rasterizer neither interpolates nor samples for each of its pixels.
+const char* kOneColourFragmentShader = R"(#version 330 core
+uniform vec4 uColour;
+out vec4 oColour;
+void main() { oColour = uColour; }
+)";
+
+// A linked program and its uniforms' locations.
+struct TProgram {
+  GLuint name = 0;
+  GLint uWorld = -1, uViewProj = -1, uPlanes = -1, uAdjust = -1, uTexture = -1, uColour = -1;
+};
+
 struct TDrawState {
   float world[16], view[16], projection[16];
   float planes[16] = {};
@@ -84,8 +99,8 @@ struct TDevice {
   SDL_GLContext context = nullptr;
   uint32_t generation = 0;
 
-  GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
-  GLint uWorld = -1, uViewProj = -1, uPlanes = -1, uAdjust = -1, uTexture = -1;
+  TProgram plain, oneColour;
+  GLuint vao = 0, vbo = 0, ibo = 0;
   GLuint samplers[4] = {0, 0, 0, 0};  // nearest, linear; then both repeating
   TGpuTexture* white = nullptr;
 
@@ -105,6 +120,7 @@ struct TDevice {
   int32_t sceneDepth = 0;
   int32_t sceneCount = 0;
   int32_t drawCalls = 0;
+  int32_t oneColourDraws = 0;
   bool countingPixels = false;
   double pixelsSent = 0.0;
   double pixelsBlended = 0.0;
@@ -152,30 +168,40 @@ GLuint Compile(GLenum kind, const char* source) {
   return shader;
 }
 
-bool BuildProgram() {
+bool BuildProgram(const char* fragmentShader, TProgram* program) {
   GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  if (!vs || !fs) return false;
-  g_gpu.program = glCreateProgram();
-  glAttachShader(g_gpu.program, vs);
-  glAttachShader(g_gpu.program, fs);
-  glLinkProgram(g_gpu.program);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentShader);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return false;
+  }
+  const GLuint name = glCreateProgram();
+  program->name = name;
+  glAttachShader(name, vs);
+  glAttachShader(name, fs);
+  glLinkProgram(name);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;
-  glGetProgramiv(g_gpu.program, GL_LINK_STATUS, &ok);
+  glGetProgramiv(name, GL_LINK_STATUS, &ok);
   if (!ok) {
     char log[1024] = {};
-    glGetProgramInfoLog(g_gpu.program, sizeof log, nullptr, log);
+    glGetProgramInfoLog(name, sizeof log, nullptr, log);
     LogError("Shader link failed: %s", log);
     return false;
   }
-  g_gpu.uWorld = glGetUniformLocation(g_gpu.program, "uWorld");
-  g_gpu.uViewProj = glGetUniformLocation(g_gpu.program, "uViewProj");
-  g_gpu.uPlanes = glGetUniformLocation(g_gpu.program, "uPlanes");
-  g_gpu.uAdjust = glGetUniformLocation(g_gpu.program, "uAdjust");
-  g_gpu.uTexture = glGetUniformLocation(g_gpu.program, "uTexture");
+  program->uWorld = glGetUniformLocation(name, "uWorld");
+  program->uViewProj = glGetUniformLocation(name, "uViewProj");
+  program->uPlanes = glGetUniformLocation(name, "uPlanes");
+  program->uAdjust = glGetUniformLocation(name, "uAdjust");
+  program->uTexture = glGetUniformLocation(name, "uTexture");
+  program->uColour = glGetUniformLocation(name, "uColour");
   return true;
+}
+
+bool BuildPrograms() {
+  return BuildProgram(kFragmentShader, &g_gpu.plain) && BuildProgram(kOneColourFragmentShader, &g_gpu.oneColour);
 }
 
 void CurrentTargetSize(int32_t* width, int32_t* height) {
@@ -197,17 +223,19 @@ void Multiply(const float* a, const float* b, float* out) {
     }
 }
 
-void ApplyTransforms() {
+void UploadTransforms(const TProgram& program) {
   float viewProj[16];
   Multiply(g_gpu.sent.view, g_gpu.sent.projection, viewProj);
   // Row-major storage read as column-major is the transpose, so M × v in the shader is
   // v × M in row-vector terms.
-  glUniformMatrix4fv(g_gpu.uWorld, 1, GL_FALSE, g_gpu.sent.world);
-  glUniformMatrix4fv(g_gpu.uViewProj, 1, GL_FALSE, viewProj);
+  glUniformMatrix4fv(program.uWorld, 1, GL_FALSE, g_gpu.sent.world);
+  glUniformMatrix4fv(program.uViewProj, 1, GL_FALSE, viewProj);
 }
 
+void ApplyTransforms() { UploadTransforms(g_gpu.plain); }
+
 void ApplyClipPlanes() {
-  glUniform4fv(g_gpu.uPlanes, 4, g_gpu.sent.planes);
+  glUniform4fv(g_gpu.plain.uPlanes, 4, g_gpu.sent.planes);
   for (int i = 0; i < 4; ++i) {
     if (g_gpu.sent.planeMask & (1u << i)) {
       glEnable(GL_CLIP_DISTANCE0 + i);
@@ -244,29 +272,35 @@ void ApplyTexture() {
   glBindTexture(GL_TEXTURE_2D, t ? t->name : 0);
 }
 
+void UploadAdjust(const TProgram& program) {
+  int32_t width = 0, height = 0;
+  CurrentTargetSize(&width, &height);
+  float w = width > 0 ? static_cast<float>(width) : 1.0f;
+  float h = height > 0 ? static_cast<float>(height) : 1.0f;
+  // The window's row 0 is GL's top row already; a texture's row 0 is GL's row 0, so
+  // drawing into a texture flips y.
+  if (g_gpu.target) {
+    glUniform3f(program.uAdjust, 1.0f / w, -1.0f, 1.0f / h);
+  } else {
+    glUniform3f(program.uAdjust, 1.0f / w, 1.0f, -1.0f / h);
+  }
+}
+
 void ApplyTarget() {
   GLuint framebuffer = g_gpu.target ? GpuTextureFramebuffer(g_gpu.target) : 0;
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   int32_t width = 0, height = 0;
   CurrentTargetSize(&width, &height);
   glViewport(0, 0, width, height);
-  float w = width > 0 ? static_cast<float>(width) : 1.0f;
-  float h = height > 0 ? static_cast<float>(height) : 1.0f;
-  // The window's row 0 is GL's top row already; a texture's row 0 is GL's row 0, so
-  // drawing into a texture flips y.
-  if (g_gpu.target) {
-    glUniform3f(g_gpu.uAdjust, 1.0f / w, -1.0f, 1.0f / h);
-  } else {
-    glUniform3f(g_gpu.uAdjust, 1.0f / w, 1.0f, -1.0f / h);
-  }
+  UploadAdjust(g_gpu.plain);
 }
 
 void ApplyAll() {
   g_gpu.sent = g_gpu.wanted;
   g_gpu.changed = 0;
-  glUseProgram(g_gpu.program);
+  glUseProgram(g_gpu.plain.name);
   glBindVertexArray(g_gpu.vao);
-  glUniform1i(g_gpu.uTexture, 0);
+  glUniform1i(g_gpu.plain.uTexture, 0);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   ApplyTransforms();
@@ -402,7 +436,7 @@ bool GpuCreateDevice() {
   // Headless drivers accept a swap interval, but their swaps never wait.
   g_swapWaitsForDisplay = SDL_GL_SetSwapInterval(1) == 0 && !IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver());
   g_gpu.generation = ++g_generation;
-  if (!BuildProgram()) {
+  if (!BuildPrograms()) {
     GpuDestroyDevice();
     return false;
   }
@@ -451,11 +485,13 @@ void GpuDestroyDevice() {
     glDeleteBuffers(1, &g_gpu.vbo);
     glDeleteBuffers(1, &g_gpu.ibo);
     glDeleteVertexArrays(1, &g_gpu.vao);
-    if (g_gpu.program) glDeleteProgram(g_gpu.program);
+    for (TProgram* program : {&g_gpu.plain, &g_gpu.oneColour})
+      if (program->name) glDeleteProgram(program->name);
     SDL_GL_DeleteContext(g_gpu.context);
   }
   g_gpu.context = nullptr;
-  g_gpu.program = g_gpu.vao = g_gpu.vbo = g_gpu.ibo = 0;
+  g_gpu.plain = g_gpu.oneColour = TProgram();
+  g_gpu.vao = g_gpu.vbo = g_gpu.ibo = 0;
   g_gpu.vertexStream = TStreamBuffer();
   g_gpu.indexStream = TStreamBuffer();
   std::fill(std::begin(g_gpu.samplers), std::end(g_gpu.samplers), 0u);
@@ -928,6 +964,50 @@ void DrawSplitAtInterior(const TGpuVertex* vertices, size_t used, int32_t kind, 
   glDisable(GL_SCISSOR_TEST);
 }
 
+constexpr float kLeastOneColourShare = 0.25f;  // of the target: a smaller draw is not worth a program switch
+
+// Whether the draw is a large rectangle of one colour: every vertex the same colour, and
+// a one-colour texture or none. `colour` is then what the plain shader computes for
+// every fragment, texel times vertex colour. Only when in every channel one of the two is
+// 0 or 255 (a plain layer at some alpha, or a white texel tinted): the software
+// rasterizer multiplies two other bytes in fixed point, which a product of floats as
+// a uniform misses by a step now and then (a tinted translucent layer showed it).
+bool FillsWithOneColour(const TGpuVertex* vertices, size_t count, int32_t primitiveCount, float* colour) {
+  const TGpuTexture* texture = SampledTexture();
+  if (!texture || !(texture->oneColour || texture == g_gpu.white)) return false;
+  for (size_t i = 1; i < count; ++i)
+    if (vertices[i].colour != vertices[0].colour) return false;
+  TDrawnRectangle r;
+  if (!FindDrawnRectangle(vertices, count, primitiveCount, &r)) return false;
+  int32_t width = 0, height = 0;
+  CurrentTargetSize(&width, &height);
+  if ((r.x1 - r.x0) * (r.y1 - r.y0) < kLeastOneColourShare * float(width) * float(height)) return false;
+  const uint32_t t = texture->colour, v = vertices[0].colour;
+  for (int channel = 0; channel < 4; ++channel) {
+    const int shift = channel == 3 ? 24 : 16 - 8 * channel;
+    const uint32_t a = (t >> shift) & 0xFF, b = (v >> shift) & 0xFF;
+    if (a != 0 && a != 0xFF && b != 0 && b != 0xFF) return false;
+    colour[channel] = float(a * b / 0xFF) / 255.0f;  // exact: one of them is 0 or 255
+  }
+  return true;
+}
+
+// Sends the draw alone with the one-colour program, its uniforms brought up to the sent
+// state first; the plain program is in use again after it.
+void DrawOneColour(const TGpuVertex* vertices, size_t used, int32_t kind, int32_t primitiveCount, const float* colour) {
+  GpuFlush();
+  const TProgram& program = g_gpu.oneColour;
+  glUseProgram(program.name);
+  UploadTransforms(program);
+  glUniform4fv(program.uPlanes, 4, g_gpu.sent.planes);
+  UploadAdjust(program);
+  glUniform4fv(program.uColour, 1, colour);
+  Queue(vertices, used, kind, primitiveCount);
+  GpuFlush();
+  glUseProgram(g_gpu.plain.name);
+  ++g_gpu.oneColourDraws;
+}
+
 }  // namespace
 
 void GpuDraw(const TGpuVertex* vertices, int32_t first, int32_t kind, int32_t primitiveCount) {
@@ -946,6 +1026,11 @@ void GpuDraw(const TGpuVertex* vertices, int32_t first, int32_t kind, int32_t pr
   WantOpaque(opaque);
   SyncState();
   if (g_gpu.countingPixels) CountPixels(vertices + first, kind, primitiveCount);
+  float colour[4];
+  if (!opaque && FillsWithOneColour(vertices + first, used, primitiveCount, colour)) {
+    DrawOneColour(vertices + first, used, kind, primitiveCount, colour);
+    return;
+  }
   Queue(vertices + first, used, kind, primitiveCount);
 }
 
@@ -966,6 +1051,7 @@ void GpuFlush() {
 }
 
 int32_t GpuDrawCallCount() { return g_gpu.drawCalls; }
+int32_t GpuOneColourDrawCount() { return g_gpu.oneColourDraws; }
 
 void GpuCountPixels(bool on) {
   if (on && !g_gpu.countingPixels) g_gpu.pixelsSent = g_gpu.pixelsBlended = 0.0;

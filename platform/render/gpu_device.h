@@ -102,6 +102,9 @@ void GpuDraw(const TGpuVertex* vertices, int32_t first, int32_t kind, int32_t pr
 // Sends queued draws to the GPU now.
 void GpuFlush();
 int32_t GpuDrawCallCount();  // GPU draw calls issued since creation
+// Draws of one colour over a quarter of the target or more (a dimming layer) sent with
+// a program that takes the colour as a uniform, since the device was made.
+int32_t GpuOneColourDrawCount();
 
 // For the drawing benchmarks: while counting is on, every triangle a draw sends adds the
 // pixels it covers, cut by the clip planes and the current target's edges, to a total

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/asset_manager.h"
@@ -766,3 +767,81 @@ TEST_F(RenderDrawingTest, AScaledOpaquePictureBlendsOnlyAtItsRim) {
 }
 
 }  // namespace
+
+// A large draw of one colour (a dimming layer over the frame) lands exactly the pixels
+// the plain shader lands, over opaque, translucent and added pictures, in both blend
+// modes, at colours and alphas whose products round either way, scaled to edges off whole
+// pixels and cut by the clip; a draw after it is drawn as before.
+TEST_F(RenderDrawingTest, ALargeOneColourDrawLandsWhatThePlainShaderWould) {
+  std::vector<uint32_t> ramp(64 * 64), soft(64 * 64);
+  for (uint32_t i = 0; i < ramp.size(); ++i) {
+    const uint32_t x = i % 64, y = i / 64;
+    ramp[i] = 0xFF000000u | ((i * 7u & 0xFF) << 16) | ((i * 13u & 0xFF) << 8) | (i * 29u & 0xFFu);
+    soft[i] = (x * 4u << 24) | (y * 4u << 16) | 0x8000u | (255 - y * 4u);
+  }
+  TGpuTexture* picture = MakeTexture(64, 64, ramp);
+  TGpuTexture* translucent = MakeTexture(64, 64, soft);
+  struct Case {
+    const char* name;
+    uint32_t texel;   // of the layer's one colour
+    uint32_t vertex;  // the draw's colour
+    int32_t blend;
+    float scale;     // of the draw's world
+    bool clipped;    // by a clip rectangle off whole pixels
+    bool oneColour;  // drawn with the one-colour program
+  };
+  const Case cases[] = {
+      {"a fade layer over the window", 0xFF5B3A29u, 0x8CFFFFFFu, 0, 1.0f, false, true},
+      {"scaled off whole pixels", 0xFF5B3A29u, 0x8CFFFFFFu, 0, 0.8537f, false, true},
+      {"a translucent texel at full colour", 0xC0A07F81u, 0xFFFFFFFFu, 0, 1.0f, false, true},
+      {"a white texel tinted", 0xFFFFFFFFu, 0x7F80FF01u, 0, 1.0f, false, true},
+      {"added", 0xFF2060C0u, 0x60FFFFFFu, 1, 1.0f, false, true},
+      {"cut by the clip", 0xFF000000u, 0xB3FFFFFFu, 0, 1.0f, true, true},
+      // The rasterizer's fixed-point product of two such bytes is not the float product.
+      {"a tinted texel tinted", 0xC0A07F81u, 0x7F80FF01u, 0, 1.0f, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TGpuTexture* layer = MakeTexture(8, 8, std::vector<uint32_t>(64, c.texel));
+    // The same colour but one texel the draw never samples: it goes the plain way.
+    std::vector<uint32_t> marked(64, c.texel);
+    marked[6 * 8 + 6] = ~c.texel;
+    TGpuTexture* reference = MakeTexture(8, 8, marked);
+    const auto frame = [&](TGpuTexture* texture) {
+      device->Clear(0xFF304050u);
+      UseScreenTransforms();
+      device->SetFilterMode(1);
+      device->SetBlendMode(0);
+      GpuBindTexture(picture);
+      DrawQuad(-3.3f, -2.7f, 1030.1f, 771.4f, 0xFFFFFFFFu);
+      GpuBindTexture(translucent);
+      for (int i = 0; i < 3; ++i) DrawQuad(10.0f + 31 * i, 20.0f + 17 * i, 700.5f - 9 * i, 500.25f, 0xA0FFFFFFu);
+      device->SetBlendMode(1);
+      DrawQuad(300, 200, 650, 450, 0x9040A0FFu);
+      TMatrix4 world, view;
+      world.Scale(c.scale);
+      view.Translate(-0.5f, -0.5f);
+      device->SetTransforms(world, OrthoProjection(1024.0f, 768.0f), view);
+      if (c.clipped) device->SetClipRect(TQuad(100.5f, 50.25f, 900.75f, 700.5f));
+      device->SetBlendMode(c.blend);
+      GpuBindTexture(texture);
+      const int32_t before = GpuOneColourDrawCount();
+      DrawQuad(0, 0, 1024, 768, c.vertex, 0, 0, 0.5f, 0.5f);
+      const int32_t oneColour = GpuOneColourDrawCount() - before;
+      UseScreenTransforms();
+      device->SetBlendMode(0);
+      GpuBindTexture(translucent);
+      DrawQuad(400, 300, 560, 420, 0xC0FFFFFFu);  // after it
+      return std::make_pair(Read(0, 0, 1024, 768), oneColour);
+    };
+    const auto [plain, plainOneColour] = frame(reference);
+    const auto [drawn, drawnOneColour] = frame(layer);
+    EXPECT_EQ(plainOneColour, 0);
+    EXPECT_EQ(drawnOneColour, c.oneColour ? 1 : 0);
+    size_t differing = 0, first = 0;
+    for (size_t i = 0; i < plain.size(); ++i)
+      if (plain[i] != drawn[i] && differing++ == 0) first = i;
+    EXPECT_EQ(differing, 0u) << "first at " << first % 1024 << ", " << first / 1024 << ": 0x" << std::hex
+                             << drawn[first] << " not 0x" << plain[first];
+  }
+}

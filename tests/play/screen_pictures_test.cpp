@@ -39,6 +39,9 @@ struct TScreenCase {
   const char* value;
   bool full;          // 1280×1024 full screen, else a 1024×768 window
   void (*prepare)();  // after the screen has opened, before the frames
+  // The frame read back draws a large layer of one colour (a welcome's fade layer, say) the
+  // device sends with its one-colour program: the picture shows that program's pixels.
+  bool layered;
 };
 
 // Frames for the screens' own animations to move on from the opening ones.
@@ -96,18 +99,18 @@ void AnswerTheMapsWelcome() {
 void AnswerTheUnclesWelcome() { AnswerTheDialog(0); }
 
 const TScreenCase kScreens[] = {
-    {"map", "KV_OPEN_MAP", "brooklin", false, Nothing},
-    {"map_full", "KV_OPEN_MAP", "brooklin", true, Nothing},
-    {"cooking_day", "KV_START_DAY", "joe", false, MakeTheDayBusy},
-    {"cooking_day_full", "KV_START_DAY", "joe", true, MakeTheDayBusy},
-    {"uncle", "KV_OPEN_LOCATION", "uncle", false, Nothing},
-    {"uncle_full", "KV_OPEN_LOCATION", "uncle", true, Nothing},
-    {"build_room", "KV_OPEN_MAP", "brooklin", false, OpenJoesBuild},
-    {"build_room_full", "KV_OPEN_MAP", "brooklin", true, OpenJoesBuild},
-    {"map_answered", "KV_OPEN_MAP", "brooklin", false, AnswerTheMapsWelcome},
-    {"map_answered_full", "KV_OPEN_MAP", "brooklin", true, AnswerTheMapsWelcome},
-    {"uncle_answered", "KV_OPEN_LOCATION", "uncle", false, AnswerTheUnclesWelcome},
-    {"uncle_answered_full", "KV_OPEN_LOCATION", "uncle", true, AnswerTheUnclesWelcome},
+    {"map", "KV_OPEN_MAP", "brooklin", false, Nothing, true},
+    {"map_full", "KV_OPEN_MAP", "brooklin", true, Nothing, true},
+    {"cooking_day", "KV_START_DAY", "joe", false, MakeTheDayBusy, false},
+    {"cooking_day_full", "KV_START_DAY", "joe", true, MakeTheDayBusy, false},
+    {"uncle", "KV_OPEN_LOCATION", "uncle", false, Nothing, true},
+    {"uncle_full", "KV_OPEN_LOCATION", "uncle", true, Nothing, true},
+    {"build_room", "KV_OPEN_MAP", "brooklin", false, OpenJoesBuild, true},
+    {"build_room_full", "KV_OPEN_MAP", "brooklin", true, OpenJoesBuild, true},
+    {"map_answered", "KV_OPEN_MAP", "brooklin", false, AnswerTheMapsWelcome, false},
+    {"map_answered_full", "KV_OPEN_MAP", "brooklin", true, AnswerTheMapsWelcome, false},
+    {"uncle_answered", "KV_OPEN_LOCATION", "uncle", false, AnswerTheUnclesWelcome, false},
+    {"uncle_answered_full", "KV_OPEN_LOCATION", "uncle", true, AnswerTheUnclesWelcome, false},
 };
 
 class ScreenPictures : public GameStart, public ::testing::WithParamInterface<TScreenCase> {
@@ -169,7 +172,10 @@ TEST_P(ScreenPictures, TheScreenShowsItsReferencePicture) {
   RunFramesWhileSwitching();
   screen.prepare();
   RunFramesWhileSwitching();
-  for (int i = 0; i < kFrames; ++i) RunEngineFrame();
+  for (int i = 0; i + 1 < kFrames; ++i) RunEngineFrame();
+  const int32_t oneColourBefore = GpuOneColourDrawCount();
+  RunEngineFrame();
+  if (screen.layered) EXPECT_GT(GpuOneColourDrawCount(), oneColourBefore) << "the picture read back has no such layer";
   const TPicture drawn = ReadBackWindow();
   ASSERT_EQ(drawn.width, screen.full ? 1280 : 1024);
 
