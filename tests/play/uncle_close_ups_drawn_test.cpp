@@ -8,20 +8,31 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "anim/core/handle.h"
 #include "anim/models/sprite_anim_model.h"
+#include "anim/models/talk_bubble.h"
 #include "anim/models/text_model.h"
 #include "engine/assets/batch.h"
+#include "game/quest/panel/entity_task.h"
+#include "game/quest/panel/quest_panel.h"
+#include "game/quest/panel/static_panel.h"
 #include "game/world/container.h"
+#include "game/world/effects/character_effect.h"
 #include "game/world/hint_button3.h"
 #include "game/world/puzzles/aquarium.h"
 #include "game/world/rotable_entity.h"
 #include "game/world/view_back.h"
 #include "tests/play/uncle_quest_bot.h"
 #include "tests/play/uncle_quest_fixture.h"
+#include "tests/support/game/live_dialogs.h"
+#include "tests/support/test_support.h"
 #include "tests/ui/screen_snapshot.h"
 
 namespace uncle_test {
@@ -319,6 +330,83 @@ TEST_F(UncleCloseUps, TheGoldKeyTurnedInTheSafesLockShowsThere) {
   Send(TInputEvent::MouseMove, 200, 300);
   Settle();
   EXPECT_GT(goldInTheLock(ui_test::ReadBackScreen("uncle_safe_unlocked")), 150) << "no key shows in the lock";
+}
+
+// The uncle's bubble while a close-up is open, with every line he can say (the house's
+// file's and the tank's own): it lies clear of the close-up's frame, of the panel's cards
+// (the close-ups take the crank, the magnet and the food box from them) and of its Hint
+// and Menu buttons, and inside the screen. The close-ups open at the crank's stage, the most cards the panel holds.
+TEST_F(UncleCloseUps, TheUnclesBubbleLiesClearOfEveryCloseUpsFrameAndThePanelsCardsAndButtons) {
+  std::ifstream file(testing_support::SourceDir() / "assets/quests/quest_uncle/uncle.xml");
+  const std::string quest((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::set<std::string> lines = {"uncle_talk_aqua", "uncle_talk_aqua_key", "uncle_talk_ouch!"};
+  const std::regex named("uncle_talk_[a-z_!]+");
+  for (auto it = std::sregex_iterator(quest.begin(), quest.end(), named); it != std::sregex_iterator(); ++it)
+    lines.insert(it->str());
+  quest_->NextTask("4");
+  Settle();
+  const auto describe = [](const TRect& r) {
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + ")";
+  };
+  auto* panel = CastByTag<CQuestPanel>(quest_->GetPanel());
+  ASSERT_NE(panel, nullptr);
+  std::vector<std::pair<std::string, TRect>> needed;
+  for (const auto& task : panel->GetTaskList()->Tasks()) {
+    auto* card = CastByTag<CEntityTask>(task.get());
+    if (!card) continue;
+    for (const auto& item : card->Items()) {
+      const TVec2 pos = card->GetItemPos(item->id), size = card->GetItemSize(item->id);
+      const TPoint from = panel->LocalToAbsolute(TPoint(static_cast<int32_t>(pos.x), static_cast<int32_t>(pos.y)));
+      needed.emplace_back("the card of " + item->id, TRect(from.x, from.y, from.x + static_cast<int32_t>(size.x),
+                                                           from.y + static_cast<int32_t>(size.y)));
+    }
+  }
+  for (const auto& button : panel->Buttons()) {
+    auto* plain = dynamic_cast<CButton<IPanel>*>(button.get());
+    if (!plain) continue;
+    const TPoint centre = live_dialogs::ButtonCentre(*plain, panel->GetAbsRect());
+    needed.emplace_back("the " + button->GetName() + " button",
+                        TRect(centre.x - plain->GetWidth() / 2, centre.y - plain->GetHeight() / 2,
+                              centre.x + plain->GetWidth() / 2, centre.y + plain->GetHeight() / 2));
+  }
+  ASSERT_GE(needed.size(), 4u);
+  CCharacterEffect* uncle = CCharacterEffect::GetCurrent();
+  ASSERT_NE(uncle, nullptr);
+  auto* bubble = CastByTag<CTalkBubble>(uncle->Animator().GetModel("bubble"));
+  ASSERT_NE(bubble, nullptr);
+  for (const TCloseUp& closeUp : kCloseUps) {
+    SCOPED_TRACE(closeUp.view);
+    ASSERT_TRUE(Open(closeUp));
+    CAnimator& look = quest_->GetViewBack()->GetFrameAnimator();
+    const TVec2 centre = look.GetHandleVector("pos.h");
+    auto* back = CastByTag<CSpriteAnimModel>(look.GetModel("back"));
+    ASSERT_NE(back, nullptr);
+    std::vector<std::pair<std::string, TRect>> clear = needed;
+    clear.emplace_back("the frame", TRect(static_cast<int32_t>(centre.x - back->GetWidth() * 0.5f),
+                                          static_cast<int32_t>(centre.y - back->GetHeight() * 0.5f),
+                                          static_cast<int32_t>(centre.x + back->GetWidth() * 0.5f),
+                                          static_cast<int32_t>(centre.y + back->GetHeight() * 0.5f)));
+    std::set<std::string> seen;
+    for (const std::string& line : lines) {
+      uncle->Say(line, 1.0f);
+      RunEngineFrame();
+      const TVec2 middle = bubble->pos.GetValue(), outer = bubble->GetPoint();
+      const TRect drawn(static_cast<int32_t>(middle.x - outer.x / 2), static_cast<int32_t>(middle.y - outer.y / 2),
+                        static_cast<int32_t>(middle.x + outer.x / 2), static_cast<int32_t>(middle.y + outer.y / 2));
+      if ((drawn.left < 0 || drawn.top < 0 || drawn.right > 1024 || drawn.bottom > 768) &&
+          seen.insert("the screen").second)
+        ADD_FAILURE() << "the bubble " << describe(drawn) << " of '" << line << "' runs off the screen";
+      for (const auto& [name, at] : clear)
+        if (drawn.left < at.right && at.left < drawn.right && drawn.top < at.bottom && at.top < drawn.bottom &&
+            seen.insert(name).second)
+          ADD_FAILURE() << "the bubble " << describe(drawn) << " of '" << line << "' covers " << name << " "
+                        << describe(at);
+    }
+    ui_test::ReadBackScreen(std::string("uncle_bubble_over_") + closeUp.view);
+    quest_->GetViewBack()->Close();
+    Settle();
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "anim/models/sprite_anim_model.h"
 #include "anim/models/text_model.h"
+#include "anim/particles/particle_models.h"
 #include "engine/app/application.h"
 #include "engine/assets/batch.h"
 #include "engine/strings/flag_text.h"
@@ -187,6 +188,83 @@ void MarkedEntities(const std::vector<CBaseEntity*>& entities, const CView& view
   }
 }
 
+// The rectangles a hint's mark draws its sparks in over its whole life: a mark of its own
+// put on the same point, stepped a tenth of a second at a time.
+std::vector<TRect> SparksOfAMarkOn(TTexturePool* pool, const TPoint& at) {
+  CQuestHintEffect mark(pool, at.x, at.y);
+  std::vector<TRect> sparks;
+  for (int step = 0; step < 100 && !mark.IsFinished(); ++step) {
+    mark.Update(0.1f);
+    for (CHandle* model : mark.GetAnimator().Models()) {
+      auto* system = CastByTag<CParticleSystem>(model);
+      if (!system) continue;
+      const TVertex* v = system->Vertices();
+      for (int quad = 0; quad + 6 <= system->GetVertexCount(); quad += 6) {
+        const auto [left, right] = std::minmax({v[quad].x, v[quad + 1].x, v[quad + 2].x, v[quad + 5].x});
+        const auto [top, bottom] = std::minmax({v[quad].y, v[quad + 1].y, v[quad + 2].y, v[quad + 5].y});
+        sparks.emplace_back(static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
+                            static_cast<int32_t>(bottom));
+      }
+    }
+  }
+  return sparks;
+}
+
+// A clickable thing beside a hint's mark: its name and its middle, where a player looks
+// for it (a third of its size round its centre), on the screen.
+struct TNeighbour {
+  std::string name;
+  TRect middle;
+};
+
+TRect MiddleOf(const TPoint& centre, int32_t width, int32_t height) {
+  const int32_t halfW = std::max(3, width / 6), halfH = std::max(3, height / 6);
+  return TRect(centre.x - halfW, centre.y - halfH, centre.x + halfW, centre.y + halfH);
+}
+
+// The things of the view that answer a click (a pick or a script of their own) and are
+// drawn, a container's contents too, other than those the mark stands on or lies inside.
+void SceneNeighbours(const std::vector<CBaseEntity*>& entities, const CView& view, const TPoint& marked,
+                     const std::vector<CEntity*>& targets, std::vector<TNeighbour>* found) {
+  for (CBaseEntity* base : entities) {
+    auto* entity = CastByTag<CEntity>(base);
+    if (!entity || !entity->IsDrawn()) continue;
+    if (auto* container = CastByTag<CContainer>(entity))
+      SceneNeighbours(container->Children(), view, marked, targets, found);
+    const TBatchImage* picture = entity->GetModel();
+    const bool answers = entity->GetValue("pick") != "false" || !entity->GetScriptText().empty();
+    if (!picture || !picture->textured || !answers || CastByTag<CArrow>(entity) ||
+        std::find(targets.begin(), targets.end(), entity) != targets.end())
+      continue;
+    const TPoint centre = view.ToScreenPoint(entity->ModelCentre());
+    const TRect box(centre.x - picture->width / 2, centre.y - picture->height / 2, centre.x + picture->width / 2,
+                    centre.y + picture->height / 2);
+    if (box.left <= marked.x && marked.x < box.right && box.top <= marked.y && marked.y < box.bottom) continue;
+    found->push_back({entity->GetId(), MiddleOf(centre, picture->width, picture->height)});
+  }
+}
+
+// The panel's other cards beside a mark on one of them.
+void CardNeighbours(CQuest& quest, const TPoint& marked, std::vector<TNeighbour>* found) {
+  auto* panel = CastByTag<CQuestPanel>(quest.GetPanel());
+  CStaticPanel* list = panel ? panel->GetTaskList() : nullptr;
+  if (!list) return;
+  for (const auto& task : list->Tasks()) {
+    auto* card = CastByTag<CEntityTask>(task.get());
+    if (!card) continue;
+    for (const auto& item : card->Items()) {
+      if (item->usedUp) continue;
+      const TVec2 pos = card->GetItemPos(item->id), size = card->GetItemSize(item->id);
+      if (size.x <= 0.0f) continue;
+      const TPoint centre = panel->LocalToAbsolute(
+          TPoint(static_cast<int32_t>(pos.x + size.x * 0.5f), static_cast<int32_t>(pos.y + size.y * 0.5f)));
+      if (std::abs(centre.x - marked.x) <= kSway && std::abs(centre.y - marked.y) <= kSway) continue;
+      found->push_back(
+          {"the card of " + item->id, MiddleOf(centre, static_cast<int32_t>(size.x), static_cast<int32_t>(size.y))});
+    }
+  }
+}
+
 // What a player sees of the scene and what the quest keeps of it: for every entity of
 // every view its values, picture, visibility and place, and the views' own values. The
 // hint's markers are effects, so they stand outside it.
@@ -363,6 +441,40 @@ void UncleQuestBot::CheckHint(CQuest& quest, const std::set<const CBaseEffect*>&
       result_.faults.push_back(stage + ": the hint marked '" + (ids.empty() ? "nothing" : Listed(ids)) +
                                "', which the next step (" + Listed(next.uses) + " in '" + next.view +
                                "') does not use");
+  }
+  // Whichever thing a mark points at, its sparks leave every other thing a click reaches
+  // clear: sparks over a neighbour's middle leave the player guessing which one is meant.
+  for (CBaseEffect* effect : quest.Effects().Live()) {
+    auto* marker = CastByTag<CQuestHintEffect>(effect);
+    if (!marker || earlierMarks.count(effect)) continue;
+    const TPoint at = marker->GetPoint();
+    std::vector<TNeighbour> neighbours;
+    std::string target = "the card at (" + std::to_string(at.x) + ", " + std::to_string(at.y) + ")";
+    if (at.y >= kPanelTop) {
+      CardNeighbours(quest, at, &neighbours);
+    } else {
+      std::vector<CEntity*> marked;
+      MarkedEntities(searched->Entities(), *searched, at, &marked);
+      std::set<std::string> ids;
+      for (CEntity* entity : marked) ids.insert(entity->GetId());
+      target = "'" + (ids.empty() ? std::string("nothing") : Listed(ids)) + "'";
+      SceneNeighbours(searched->Entities(), *searched, at, marked, &neighbours);
+    }
+    const std::vector<TRect> sparks = SparksOfAMarkOn(quest.GetPool(), at);
+    for (const TNeighbour& neighbour : neighbours) {
+      int over = 0;
+      for (const TRect& spark : sparks)
+        over += spark.left < neighbour.middle.right && neighbour.middle.left < spark.right &&
+                        spark.top < neighbour.middle.bottom && neighbour.middle.top < spark.bottom
+                    ? 1
+                    : 0;
+      if (over > 0)
+        result_.faults.push_back(stage + ": the hint's mark on " + target + " lays " + std::to_string(over) + " of " +
+                                 std::to_string(sparks.size()) + " sparks over " + neighbour.name + "'s middle " +
+                                 std::to_string(neighbour.middle.left) + ".." + std::to_string(neighbour.middle.right) +
+                                 " x " + std::to_string(neighbour.middle.top) + ".." +
+                                 std::to_string(neighbour.middle.bottom));
+    }
   }
   CViewArrow* pointing = CViewArrow::Current();
   CView* room = quest.GetCurrentView();

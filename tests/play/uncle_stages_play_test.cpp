@@ -15,12 +15,14 @@
 #include <string>
 
 #include "anim/core/handle.h"
+#include "anim/models/text_model.h"
 #include "game/quest/panel/entity_task.h"
 #include "game/quest/panel/quest_panel.h"
 #include "game/quest/panel/static_panel.h"
 #include "game/screens/dialogs/complete_window.h"
 #include "game/screens/map/game_map.h"
 #include "game/world/container.h"
+#include "game/world/effects/character_effect.h"
 #include "game/world/effects/fan_effect.h"
 #include "game/world/effects/light_flash_effect.h"
 #include "game/world/effects/scan_effect.h"
@@ -214,6 +216,30 @@ TEST_F(UncleStagesInTheEngine, FourStagesEachEndedByItsAskAcrossAQuitAndANewStar
   ASSERT_NE(LiveDialog<CCompleteWindow>(), nullptr);
   EXPECT_EQ(quest_->GetTaskNumber(), 5);
   EXPECT_EQ(quest_->GetValue("machine", "ran"), "true");
+}
+
+// The house entered again, after its first visit: its welcome is not shown again, and
+// the uncle greets the player (the opening line is the one thing an entering says).
+class UncleEnteringInTheEngine : public UncleStagesInTheEngine {
+ protected:
+  static bool Says(const std::string& textId) {
+    CCharacterEffect* uncle = CCharacterEffect::GetCurrent();
+    const CText* text = uncle ? uncle->Bubble().GetText() : nullptr;
+    return uncle && !uncle->IsSilent() && text && text->GetText() == Localize(textId);
+  }
+};
+
+TEST_F(UncleEnteringInTheEngine, AReturningPlayerIsGreetedByTheUncleAndNotWelcomedAgain) {
+  quest_->LeaveLocation();
+  quest_ = nullptr;
+  RunFramesUntil([] { return GetTopWindow() == CurrentGameMap && !GetSwitchingFlag() && !TopFader(); });
+  EnterTheHouse();
+  RunFramesUntil([] { return Says("uncle_talk_hello"); });
+  EXPECT_TRUE(Says("uncle_talk_hello")) << "a returning player is not greeted";
+  for (int frame = 0; frame < 30; ++frame) {
+    ASSERT_EQ(ShowingPopup(), nullptr) << "the welcome again at the second entering";
+    RunEngineFrame();
+  }
 }
 
 }  // namespace
