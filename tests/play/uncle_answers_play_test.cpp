@@ -413,6 +413,79 @@ TEST_F(UncleAnswers, AWrongMoveGetsTheUnclesWordOnWhatToDoInstead) {
   EXPECT_TRUE(Says("uncle_talk_crank_outside"));
 }
 
+// A held item pressed on the thing it is for never hears that it does not belong there: the
+// thing takes it, or the uncle says what is still missing or how it is done (the brush and
+// the broom scrub the window in a drag, so a plain press on it asks how).
+TEST_F(UncleAnswers, AnItemPressedOnTheThingItIsForNeverHearsItDoesNotBelongThere) {
+  const std::set<std::string> notHere = {"uncle_talk_not_there",   "uncle_talk_cup_wrong", "uncle_talk_book_wrong",
+                                         "uncle_talk_tank_wrong",  "uncle_talk_key_wrong", "uncle_talk_crank_wrong",
+                                         "uncle_talk_window_wrong"};
+  const struct {
+    int stage;
+    const char* view;
+    const char* item;
+    const char* target;
+  } pairs[] = {
+      {1, "room", "cup", "tray"},
+      {1, "room", "brush", "window_dirt"},
+      {1, "room", "broom", "window_dirt"},
+      {1, "create_chair", "seat", "seat_place"},
+      {1, "create_chair", "backrest", "backrest_place"},
+      {3, "hall", "book", "cupboard"},
+      {4, "room", "magnetthread", "tank"},
+      {4, "room", "fish_meal", "tank"},
+      {4, "lock_vid", "fish_meal", "tank_water"},
+      {4, "lock_vid", "magnetthread", "tank_water"},
+      {4, "safe", "key_gold", "safe_lock"},
+      {4, "hall", "ruchka", "machine"},
+      {4, "mechanizm", "ruchka", "crank_hub"},
+  };
+  for (const auto& [stage, viewName, item, target] : pairs) {
+    SCOPED_TRACE(std::string(item) + " on " + target + " at stage " + std::to_string(stage));
+    if (quest_->GetTaskNumber() != stage) ReachStage(stage);
+    CView* view = quest_->GetView(viewName);
+    ASSERT_NE(view, nullptr);
+    if (quest_->GetChildView() && quest_->GetChildView() != view) {
+      quest_->GetViewBack()->Close();
+      Settle(40);
+    }
+    if (quest_->GetCurrentView() != view && quest_->GetChildView() != view) {
+      quest_->SwitchView(viewName);
+      RunFramesUntil([&] {
+        return !GetSwitchingFlag() && (view->GetViewType() == "base" ||
+                                       (quest_->GetChildView() == view && quest_->GetViewBack()->IsAttached()));
+      });
+    }
+    Settle(4);
+    CEntity* held = Entity(item);
+    CEntity* onto = Entity(target);
+    ASSERT_TRUE(held && onto);
+    TPoint at;
+    if (!quest_bot::UncleQuestBot::PointOn(*onto, &at)) {
+      const TBatchImage* model = onto->GetModel();
+      ASSERT_NE(model, nullptr);
+      at = view->ToScreenPoint(TPoint(model->x + model->width / 2, model->y + model->height / 2));
+    }
+    // Taken up as a player does where it lies here (a tool then watches for the right
+    // click that puts it back), else straight into the hand.
+    TPoint on;
+    if (held->GetView() == view && quest_bot::UncleQuestBot::PointOn(*held, &on)) Click(on.x, on.y);
+    if (quest_->GetHand() != held) held->TakeToHand();
+    ASSERT_EQ(quest_->GetHand(), held) << (quest_->GetHand() ? quest_->GetHand()->GetId() : "nothing");
+    quest_->QuestTalk("uncle_talk_hello", "", "");  // a line no press says
+    Click(at.x, at.y);
+    Settle(2);
+    for (const std::string& line : notHere) EXPECT_FALSE(Says(line)) << "the uncle says \"" << Localize(line) << "\"";
+    if (quest_->GetHand()) {
+      Send(TInputEvent::RightDown, at.x, at.y);
+      Send(TInputEvent::RightUp, at.x, at.y);
+    }
+    for (int frame = 0; frame < 30 && quest_->GetHand(); ++frame)
+      RunEngineFrame();  // a tool goes home on its next look
+    if (quest_->GetHand()) quest_->PushFromHand("true", "");
+  }
+}
+
 TEST_F(UncleAnswers, TheUnclesLinesPromiseWhatTheQuestHoldsAndItsLastLineItsEnd) {
   // The first line names every stage to come, and none the quest does not hold.
   const std::string first = Localize("uncle_talk_lamp");
