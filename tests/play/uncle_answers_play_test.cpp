@@ -227,6 +227,52 @@ TEST_F(UncleAnswers, HintMarksWhatToDoWithAnEmptyHandAndWithAnItemHeld) {
   EXPECT_GT(HintMarkers(), before) << "the hint showed nothing for the crank";
 }
 
+// At every stage, and at the sprig's with either half still on the tree, the hint marks
+// only what moves the quest on; the leaf too, once the apple is on its card.
+TEST_F(UncleAnswers, HintMarksOnlyWhatMovesTheQuestOnAtEveryStage) {
+  const auto marked = [this](const std::vector<std::string>& ids) {
+    std::set<std::string> found;
+    for (int press = 0; press < 6; ++press) {
+      quest_->ShowHintArrow();
+      for (const TPoint& point : TakeHintMarkerPoints()) {
+        if (point.y >= kQuestPanelTop) continue;  // the card of the item to use
+        std::string name = "something else";
+        for (const std::string& id : ids)
+          if (CEntity* entity = Entity(id); entity && CQuestHintEffect(entity).GetPoint() == point) name = id;
+        found.insert(name);
+      }
+      if (CViewArrow* arrow = CViewArrow::Current()) arrow->SetFinished();
+      Settle(2);
+    }
+    return found;
+  };
+  const std::vector<std::string> room = {"cup", "tray", "apple", "leaf", "tank", "floor_lamp", "teapot", "brush"};
+  const struct {
+    const char* name;
+    std::function<void()> reach;
+    std::set<std::string> moveOn;
+  } stages[] = {
+      {"the mug", [] {}, {"cup", "tray"}},
+      {"the sprig, both on the tree",
+       [&] {
+         Click(888, 230);
+         Click(640, 576);
+         RunFramesUntil([&] { return quest_->GetTaskNumber() == 2; });
+       },
+       {"apple", "leaf"}},
+      {"the sprig, the apple on its card", [&] { Click(394, 576); }, {"leaf"}},
+  };
+  Settle();
+  for (const auto& stage : stages) {
+    SCOPED_TRACE(stage.name);
+    stage.reach();
+    Settle(20);
+    const std::set<std::string> found = marked(room);
+    EXPECT_FALSE(found.empty()) << "the hint marked nothing";
+    for (const std::string& id : found) EXPECT_EQ(stage.moveOn.count(id), 1u) << "the hint marked " << id;
+  }
+}
+
 TEST_F(UncleAnswers, HintsInTheHallMarkThingsToPickAndNeverTheWayOut) {
   // The marked entities of a few presses, each named by the entity whose marker point it
   // is; a marker on the card strip is the item to use and is left out.
