@@ -528,7 +528,10 @@ TEST_F(UncleAnswers, AnItemPressedOnTheThingItIsForNeverHearsItDoesNotBelongTher
     }
     for (int frame = 0; frame < 30 && quest_->GetHand(); ++frame)
       RunEngineFrame();  // a tool goes home on its next look
-    if (quest_->GetHand()) quest_->PushFromHand("true", "");
+    // A chair part turns on a right click instead: it goes home as the hint sends it.
+    if (CEntity* still = quest_->GetHand()) still->PutBack();
+    Settle(4);
+    ASSERT_EQ(quest_->GetHand(), nullptr) << quest_->GetHand()->GetId() << " stays in the hand";
   }
 }
 
