@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <regex>
@@ -681,13 +682,18 @@ class UncleClickedThings : public UncleAnswers {
     return changed;
   }
   void ScrubTheWindow() {
-    quest_->SwitchView("room");
-    RunFramesUntil([] { return !GetSwitchingFlag(); });
+    Enter(quest_->GetView("room"));  // the close-up last looked at shut first
+    if (CEntity* still = quest_->GetHand()) still->PutBack();
+    Settle(4);
     Click(52, 620);  // the brush
+    ASSERT_NE(quest_->GetHand(), nullptr);
+    ASSERT_EQ(quest_->GetHand()->GetId(), "brush");
     auto* window = CastByTag<CCleanEntity>(quest_->FindEntity("window_dirt"));
     ASSERT_NE(window, nullptr);
+    Send(TInputEvent::MouseMove, 324, 134);
     Send(TInputEvent::LeftDown, 324, 134);
-    for (int round = 0; round < 8 && window->GetValue("clear") != "true"; ++round)
+    for (const auto giveUp = GiveUpTime();
+         window->GetValue("clear") != "true" && std::chrono::steady_clock::now() < giveUp;)
       for (int y = 134; y <= 364; y += 16) {
         for (int x = 324; x <= 548; x += 32) Send(TInputEvent::MouseMove, x, y);
         for (int x = 548; x >= 324; x -= 32) Send(TInputEvent::MouseMove, x, y);
