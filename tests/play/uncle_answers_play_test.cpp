@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -20,6 +23,8 @@
 #include "game/quest/panel/quest_panel.h"
 #include "game/quest/panel/static_panel.h"
 #include "game/screens/dialogs/complete_window.h"
+#include "game/world/clean_entity.h"
+#include "game/world/container.h"
 #include "game/world/effects/character_effect.h"
 #include "game/world/effects/quest_hint_effect.h"
 #include "game/world/effects/view_arrow.h"
@@ -223,6 +228,52 @@ TEST_F(UncleAnswers, HintMarksWhatToDoWithAnEmptyHandAndWithAnItemHeld) {
   EXPECT_GT(HintMarkers(), before) << "the hint showed nothing for the crank";
 }
 
+// At every stage, and at the sprig's with either half still on the tree, the hint marks
+// only what moves the quest on; the leaf too, once the apple is on its card.
+TEST_F(UncleAnswers, HintMarksOnlyWhatMovesTheQuestOnAtEveryStage) {
+  const auto marked = [this](const std::vector<std::string>& ids) {
+    std::set<std::string> found;
+    for (int press = 0; press < 6; ++press) {
+      quest_->ShowHintArrow();
+      for (const TPoint& point : TakeHintMarkerPoints()) {
+        if (point.y >= kQuestPanelTop) continue;  // the card of the item to use
+        std::string name = "something else";
+        for (const std::string& id : ids)
+          if (CEntity* entity = Entity(id); entity && CQuestHintEffect(entity).GetPoint() == point) name = id;
+        found.insert(name);
+      }
+      if (CViewArrow* arrow = CViewArrow::Current()) arrow->SetFinished();
+      Settle(2);
+    }
+    return found;
+  };
+  const std::vector<std::string> room = {"cup", "tray", "apple", "leaf", "tank", "floor_lamp", "teapot", "brush"};
+  const struct {
+    const char* name;
+    std::function<void()> reach;
+    std::set<std::string> moveOn;
+  } stages[] = {
+      {"the mug", [] {}, {"cup", "tray"}},
+      {"the sprig, both on the tree",
+       [&] {
+         Click(888, 230);
+         Click(640, 576);
+         RunFramesUntil([&] { return quest_->GetTaskNumber() == 2; });
+       },
+       {"apple", "leaf"}},
+      {"the sprig, the apple on its card", [&] { Click(394, 576); }, {"leaf"}},
+  };
+  Settle();
+  for (const auto& stage : stages) {
+    SCOPED_TRACE(stage.name);
+    stage.reach();
+    Settle(20);
+    const std::set<std::string> found = marked(room);
+    EXPECT_FALSE(found.empty()) << "the hint marked nothing";
+    for (const std::string& id : found) EXPECT_EQ(stage.moveOn.count(id), 1u) << "the hint marked " << id;
+  }
+}
+
 TEST_F(UncleAnswers, HintsInTheHallMarkThingsToPickAndNeverTheWayOut) {
   // The marked entities of a few presses, each named by the entity whose marker point it
   // is; a marker on the card strip is the item to use and is left out.
@@ -409,6 +460,82 @@ TEST_F(UncleAnswers, AWrongMoveGetsTheUnclesWordOnWhatToDoInstead) {
   EXPECT_TRUE(Says("uncle_talk_crank_outside"));
 }
 
+// A held item pressed on the thing it is for never hears that it does not belong there: the
+// thing takes it, or the uncle says what is still missing or how it is done (the brush and
+// the broom scrub the window in a drag, so a plain press on it asks how).
+TEST_F(UncleAnswers, AnItemPressedOnTheThingItIsForNeverHearsItDoesNotBelongThere) {
+  const std::set<std::string> notHere = {"uncle_talk_not_there",   "uncle_talk_cup_wrong", "uncle_talk_book_wrong",
+                                         "uncle_talk_tank_wrong",  "uncle_talk_key_wrong", "uncle_talk_crank_wrong",
+                                         "uncle_talk_window_wrong"};
+  const struct {
+    int stage;
+    const char* view;
+    const char* item;
+    const char* target;
+  } pairs[] = {
+      {1, "room", "cup", "tray"},
+      {1, "room", "brush", "window_dirt"},
+      {1, "room", "broom", "window_dirt"},
+      {1, "create_chair", "seat", "seat_place"},
+      {1, "create_chair", "backrest", "backrest_place"},
+      {3, "hall", "book", "cupboard"},
+      {4, "room", "magnetthread", "tank"},
+      {4, "room", "fish_meal", "tank"},
+      {4, "lock_vid", "fish_meal", "tank_water"},
+      {4, "lock_vid", "magnetthread", "tank_water"},
+      {4, "safe", "key_gold", "safe_lock"},
+      {4, "hall", "ruchka", "machine"},
+      {4, "mechanizm", "ruchka", "crank_hub"},
+  };
+  for (const auto& [stage, viewName, item, target] : pairs) {
+    SCOPED_TRACE(std::string(item) + " on " + target + " at stage " + std::to_string(stage));
+    if (quest_->GetTaskNumber() != stage) ReachStage(stage);
+    CView* view = quest_->GetView(viewName);
+    ASSERT_NE(view, nullptr);
+    if (quest_->GetChildView() && quest_->GetChildView() != view) {
+      quest_->GetViewBack()->Close();
+      Settle(40);
+    }
+    if (quest_->GetCurrentView() != view && quest_->GetChildView() != view) {
+      quest_->SwitchView(viewName);
+      RunFramesUntil([&] {
+        return !GetSwitchingFlag() && (view->GetViewType() == "base" ||
+                                       (quest_->GetChildView() == view && quest_->GetViewBack()->IsAttached()));
+      });
+    }
+    Settle(4);
+    CEntity* held = Entity(item);
+    CEntity* onto = Entity(target);
+    ASSERT_TRUE(held && onto);
+    TPoint at;
+    if (!quest_bot::UncleQuestBot::PointOn(*onto, &at)) {
+      const TBatchImage* model = onto->GetModel();
+      ASSERT_NE(model, nullptr);
+      at = view->ToScreenPoint(TPoint(model->x + model->width / 2, model->y + model->height / 2));
+    }
+    // Taken up as a player does where it lies here (a tool then watches for the right
+    // click that puts it back), else straight into the hand.
+    TPoint on;
+    if (held->GetView() == view && quest_bot::UncleQuestBot::PointOn(*held, &on)) Click(on.x, on.y);
+    if (quest_->GetHand() != held) held->TakeToHand();
+    ASSERT_EQ(quest_->GetHand(), held) << (quest_->GetHand() ? quest_->GetHand()->GetId() : "nothing");
+    quest_->QuestTalk("uncle_talk_hello", "", "");  // a line no press says
+    Click(at.x, at.y);
+    Settle(2);
+    for (const std::string& line : notHere) EXPECT_FALSE(Says(line)) << "the uncle says \"" << Localize(line) << "\"";
+    if (quest_->GetHand()) {
+      Send(TInputEvent::RightDown, at.x, at.y);
+      Send(TInputEvent::RightUp, at.x, at.y);
+    }
+    for (int frame = 0; frame < 30 && quest_->GetHand(); ++frame)
+      RunEngineFrame();  // a tool goes home on its next look
+    // A chair part turns on a right click instead: it goes home as the hint sends it.
+    if (CEntity* still = quest_->GetHand()) still->PutBack();
+    Settle(4);
+    ASSERT_EQ(quest_->GetHand(), nullptr) << quest_->GetHand()->GetId() << " stays in the hand";
+  }
+}
+
 TEST_F(UncleAnswers, TheUnclesLinesPromiseWhatTheQuestHoldsAndItsLastLineItsEnd) {
   // The first line names every stage to come, and none the quest does not hold.
   const std::string first = Localize("uncle_talk_lamp");
@@ -455,74 +582,196 @@ TEST_F(UncleAnswers, QuickClicksOnWhatTheRoomAnswersDoNotSetOffTheWildClickAlert
 namespace uncle_test {
 namespace {
 
+// What a player sees a click change: the uncle's word, the hand, the room or close-up shown,
+// or some thing of it (a lamp lit, a door opened, a digit typed). Values that move on their
+// own (animations, twinkles, fish) are left out.
+struct SeenState {
+  std::string view, childView, hand, said;
+  std::map<std::string, std::string> values;
+  bool operator==(const SeenState&) const = default;
+};
+
+bool MovesByItself(const std::string& key) {
+  static const std::set<std::string> keys = {"animation", "anim", "pos", "x", "y", "angle", "frame", "time"};
+  return keys.count(key) > 0;
+}
+
+void AddValues(const std::vector<CBaseEntity*>& entities, std::map<std::string, std::string>* values) {
+  for (CBaseEntity* base : entities) {
+    auto* entity = CastByTag<CDrawableEntity>(base);
+    if (!entity) continue;
+    for (const auto& [key, value] : entity->Values())
+      if (!MovesByItself(key)) (*values)[entity->GetId() + "." + key] = value;
+    (*values)[entity->GetId() + ".drawn"] = entity->IsDrawn() ? "1" : "0";
+    (*values)[entity->GetId() + ".model"] = entity->GetModel() ? entity->GetModel()->name : "";
+    if (auto* container = CastByTag<CContainer>(entity)) AddValues(container->Children(), values);
+  }
+}
+
+// Things painted into a room's or close-up's picture, with no picture of their own: a point
+// on each, in the view's own coordinates.
+struct PaintedThing {
+  const char* view;
+  const char* name;
+  TPoint at;
+};
+const PaintedThing kPaintedThings[] = {
+    {"room", "the window's glass", {430, 250}},    {"hall", "the leaf picture", {540, 205}},
+    {"hall", "the scarf on its hook", {905, 300}}, {"dark", "the bottle rack", {250, 390}},
+    {"dark", "the left barrel", {600, 532}},       {"dark", "the right barrel", {800, 532}},
+    {"create_chair", "the hammer", {657, 120}},    {"create_chair", "the saw", {120, 85}},
+    {"mechanizm", "the lamp rail", {420, 108}},    {"mechanizm", "the gauge window", {595, 240}},
+    {"mechanizm", "the workbench", {300, 545}},    {"safe", "the safe's door", {512, 560}},
+    {"safe", "the safe's lock", {676, 368}},       {"wires", "the lamp's lead", {800, 196}},
+    {"wires", "the fuse board", {310, 90}},
+};
+
+const char* const kViews[] = {"room", "hall", "safe", "wires", "dark", "lock_vid", "mechanizm", "create_chair"};
+
+// Left out as no thing of its own: the steam over the teapot, the light ray over the
+// window, shadows, the machine's glows over its painted lamps; and the tank's magnet, which
+// the tank draws only once it hangs on its thread, when a click dives with it.
+bool IsAThing(const std::string& id) {
+  static const std::set<std::string> leftOut = {"steam", "shine_ray", "aqua_magnet"};
+  static const std::regex noThing("(.*_shad|light[0-9]|stol_light[0-9])");
+  return leftOut.count(id) == 0 && !std::regex_match(id, noThing);
+}
+
+class UncleClickedThings : public UncleAnswers {
+ protected:
+  SeenState Seen() {
+    SeenState state;
+    state.view = quest_->GetCurrentView() ? quest_->GetCurrentView()->GetName() : "";
+    state.childView = quest_->GetChildView() ? quest_->GetChildView()->GetName() : "";
+    state.hand = quest_->GetHand() ? quest_->GetHand()->GetId() : "";
+    CCharacterEffect* uncle = CCharacterEffect::GetCurrent();
+    const CText* text = uncle && !uncle->IsSilent() ? uncle->Bubble().GetText() : nullptr;
+    state.said = text ? text->GetText() : "";
+    for (const char* name : kViews) AddValues(quest_->GetView(name)->Entities(), &state.values);
+    return state;
+  }
+  // The room or close-up shown, as the player reaches it.
+  void Enter(CView* view) {
+    const bool closeUp = view->GetViewType() != "base";
+    if (quest_->GetChildView() && quest_->GetChildView() != view) {
+      quest_->GetViewBack()->Close();
+      Settle(40);
+    }
+    if (!closeUp && quest_->GetCurrentView() != view) {
+      quest_->SwitchView(view->GetName());
+      RunFramesUntil([] { return !GetSwitchingFlag(); });
+    }
+    if (closeUp && quest_->GetChildView() != view) {
+      quest_->SwitchView(view->GetName());
+      RunFramesUntil([&] { return quest_->GetChildView() == view && quest_->GetViewBack()->IsAttached(); });
+    }
+  }
+  // Whether a click of an empty hand at the screen point changes what a player sees; what
+  // it took goes back after.
+  bool ClickChangesWhatIsSeen(CView* view, const TPoint& at) {
+    Enter(view);
+    quest_->QuestTalk("uncle_talk_hello", "", "");  // a line no click says
+    Settle(2);
+    const SeenState before = Seen();
+    Click(at.x, at.y);
+    Settle(2);
+    const bool changed = !(Seen() == before);
+    RunFramesUntil([&] { return !quest_->GetClickAlert()->IsRunning(); });
+    if (quest_->GetHand()) Send(TInputEvent::RightDown, at.x, at.y);
+    Settle(4);
+    return changed;
+  }
+  void ScrubTheWindow() {
+    Enter(quest_->GetView("room"));  // the close-up last looked at shut first
+    if (CEntity* still = quest_->GetHand()) still->PutBack();
+    Settle(4);
+    Click(52, 620);  // the brush
+    ASSERT_NE(quest_->GetHand(), nullptr);
+    ASSERT_EQ(quest_->GetHand()->GetId(), "brush");
+    auto* window = CastByTag<CCleanEntity>(quest_->FindEntity("window_dirt"));
+    ASSERT_NE(window, nullptr);
+    Send(TInputEvent::MouseMove, 324, 134);
+    Send(TInputEvent::LeftDown, 324, 134);
+    for (const auto giveUp = GiveUpTime();
+         window->GetValue("clear") != "true" && std::chrono::steady_clock::now() < giveUp;)
+      for (int y = 134; y <= 364; y += 16) {
+        for (int x = 324; x <= 548; x += 32) Send(TInputEvent::MouseMove, x, y);
+        for (int x = 548; x >= 324; x -= 32) Send(TInputEvent::MouseMove, x, y);
+      }
+    Send(TInputEvent::LeftUp, 324, 134);
+    Send(TInputEvent::RightDown, 700, 300);
+    Send(TInputEvent::RightUp, 700, 300);
+    Settle(4);
+    ASSERT_EQ(window->GetValue("clear"), "true");
+  }
+  static std::string Listed(const std::map<std::string, std::string>& found) {
+    std::string listed;
+    for (const auto& [thing, where] : found) listed += "\n  " + thing + " (" + where + ")";
+    return listed;
+  }
+};
+
 // Every thing drawn in every room and close-up that a click reaches answers it with an
-// empty hand (it is taken, lights, sparkles or gets the uncle's word), at the first stage and
-// at the crank's: a click on nothing tells the player the thing is dead. Left out: what is no
-// thing of its own (the steam over the teapot, the light ray over the window, shadows, the
-// machine's lamps and gauges that light as it runs), and the plant, which the engine never
-// lets be picked.
-TEST_F(UncleAnswers, EveryThingDrawnInEveryRoomAnswersAClickWithAnEmptyHand) {
-  const std::set<std::string> leftOut = {"steam", "shine_ray", "plant"};
-  const std::regex noThing("(.*_shad|light[0-9]|stol_light[0-9]|skan[0-9]|lopast[0-9](_blur)?|place_[0-9])");
-  // Parts that show a machine's or a puzzle's state and answer through the parts beside
-  // them: the gears and the mirror's socket (the crank's hub and the start button), the
-  // safe's display (its keys), the fuse room's lamp (the box and the board), the tank's
-  // magnet (the water, which drops it).
-  const std::set<std::string> shownState = {"shesternya_1",  "shesternya_2", "shesternya_3", "shesternya_4",
-                                            "zercalo_place", "screen",       "bulb",         "aqua_magnet"};
-  std::vector<std::string> dead;
+// empty hand at every stage of the quest (it is taken, opens something, lights, or gets the
+// uncle's word): a click that changes nothing a player sees tells him the thing is dead.
+TEST_F(UncleClickedThings, EveryThingDrawnInEveryRoomAnswersAClickWithAnEmptyHand) {
+  std::map<std::string, std::string> dead;  // "view: thing" and the stages it changed nothing at
   int reached = 0;
-  for (int stage : {1, 4}) {
+  for (int stage : {1, 2, 3, 4, 5}) {
+    if (stage == 2) quest_->SetValue("tray", "full", "true");
+    if (stage == 3) ScrubTheWindow();  // a player has cleaned it by now: the clear window too
+    if (stage == 5) quest_->SetValue("screen", "opened", "true");
     ReachStage(stage);
-    for (const char* name : {"room", "hall", "safe", "wires", "dark", "lock_vid", "mechanizm", "create_chair"}) {
+    for (const char* name : kViews) {
       CView* view = quest_->GetView(name);
       ASSERT_NE(view, nullptr) << name;
-      const bool closeUp = view->GetViewType() != "base";
-      auto enter = [&] {
-        if (quest_->GetChildView() && quest_->GetChildView() != view) {
-          quest_->GetViewBack()->Close();
-          Settle(40);
-        }
-        if (!closeUp && quest_->GetCurrentView() != view) {
-          quest_->SwitchView(name);
-          RunFramesUntil([] { return !GetSwitchingFlag(); });
-        }
-        if (closeUp && quest_->GetChildView() != view) {
-          quest_->SwitchView(name);
-          RunFramesUntil([&] { return quest_->GetChildView() == view && quest_->GetViewBack()->IsAttached(); });
-        }
-      };
-      enter();
-      std::vector<std::string> ids;
+      Enter(view);
+      // The things: every drawn entity where a click reaches it first, and the painted ones.
+      std::vector<std::pair<std::string, TPoint>> things;
       for (CBaseEntity* base : view->Entities())
-        if (auto* entity = CastByTag<CEntity>(base); entity && leftOut.count(entity->GetId()) == 0 &&
-                                                     shownState.count(entity->GetId()) == 0 &&
-                                                     !std::regex_match(entity->GetId(), noThing))
-          ids.push_back(entity->GetId());
-      for (const std::string& id : ids) {
-        enter();
-        CEntity* entity = Entity(id);
-        TPoint at;
-        if (!entity || !quest_bot::UncleQuestBot::PointOn(*entity, &at)) continue;  // hidden, or under another
+        if (auto* entity = CastByTag<CEntity>(base); entity && IsAThing(entity->GetId())) {
+          TPoint at;
+          if (quest_bot::UncleQuestBot::PointOn(*entity, &at)) things.emplace_back(entity->GetId(), at);
+        }
+      for (const PaintedThing& painted : kPaintedThings)
+        if (std::string(painted.view) == name) things.emplace_back(painted.name, view->ToScreenPoint(painted.at));
+      for (const auto& [thing, at] : things) {
         ++reached;
-        quest_->QuestTalk("uncle_talk_hello", "", "");  // a line no click says
-        const float before = quest_->GetClickAlert()->GetBudget();
-        Click(at.x, at.y);
-        // A click no thing took costs the wild-click budget (and sets the alert off once it
-        // is spent), unless the uncle answered it with a line of his own.
-        const bool untaken =
-            quest_->GetClickAlert()->GetBudget() < before - 0.2f || quest_->GetClickAlert()->IsRunning();
-        Settle(2);
-        if (untaken && Says("uncle_talk_hello"))
-          dead.push_back("stage " + std::to_string(stage) + ", " + name + ": " + id);
-        RunFramesUntil([&] { return !quest_->GetClickAlert()->IsRunning(); });
-        if (quest_->GetHand()) Send(TInputEvent::RightDown, at.x, at.y);  // what was taken goes back
-        Settle(4);
+        if (!ClickChangesWhatIsSeen(view, at))
+          dead[std::string(name) + ": " + thing] += " stage " + std::to_string(stage);
       }
     }
   }
-  EXPECT_GT(reached, 40);
-  EXPECT_TRUE(dead.empty()) << "clicks on nothing: " << testing::PrintToString(dead);
+  EXPECT_GT(reached, 200);
+  EXPECT_TRUE(dead.empty()) << "clicks that change nothing:" << Listed(dead);
+}
+
+// A thing answers anywhere on its picture, not only on part of it: at the points of its
+// picture furthest up, down, left and right where a click reaches it first. A point counts
+// only while the thing's middle still answers (a mug taken away, a keypad with nothing to
+// clear, answer no more anywhere: that is the check above).
+TEST_F(UncleClickedThings, EveryThingAnswersAClickAtTheEdgesOfItsPicture) {
+  std::map<std::string, std::string> dead;  // "view: thing" and the points that changed nothing
+  for (const char* name : kViews) {
+    CView* view = quest_->GetView(name);
+    ASSERT_NE(view, nullptr) << name;
+    Enter(view);
+    std::vector<std::string> ids;
+    for (CBaseEntity* base : view->Entities())
+      if (auto* entity = CastByTag<CEntity>(base); entity && IsAThing(entity->GetId())) ids.push_back(entity->GetId());
+    for (const std::string& id : ids) {
+      CEntity* entity = Entity(id);
+      if (!entity) continue;
+      for (const TPoint& at : quest_bot::UncleQuestBot::EdgePointsOn(*entity)) {
+        if (ClickChangesWhatIsSeen(view, at)) continue;
+        TPoint middle;
+        entity = Entity(id);
+        if (entity && quest_bot::UncleQuestBot::PointOn(*entity, &middle) && ClickChangesWhatIsSeen(view, middle))
+          dead[std::string(name) + ": " + id] += " " + std::to_string(at.x) + "," + std::to_string(at.y);
+      }
+    }
+  }
+  EXPECT_TRUE(dead.empty()) << "points of a thing's picture where a click changes nothing:" << Listed(dead);
 }
 
 }  // namespace

@@ -386,6 +386,27 @@ bool UncleQuestBot::PointOn(CEntity& entity, TPoint* at) {
   return false;
 }
 
+std::vector<TPoint> UncleQuestBot::EdgePointsOn(CEntity& entity) {
+  CView* view = entity.GetView();
+  const TBatchImage* model = entity.GetModel();
+  if (!view || !model || !entity.IsDrawn()) return {};
+  const TRect& shown = view->GetAbsRect();
+  std::vector<TPoint> edges;  // top, bottom, left, right
+  for (int y = model->y; y < model->y + model->height; y += 4)
+    for (int x = model->x; x < model->x + model->width; x += 4) {
+      const TPoint screen = view->ToScreenPoint(TPoint(x, y));
+      if (screen.y >= kPanelTop || screen.x < shown.left || screen.x >= shown.right || screen.y < shown.top ||
+          screen.y >= shown.bottom || !AnswersFirst(*view, entity, TPoint(x, y)))
+        continue;
+      if (edges.empty()) edges.assign(4, screen);
+      if (screen.y < edges[0].y) edges[0] = screen;
+      if (screen.y > edges[1].y) edges[1] = screen;
+      if (screen.x < edges[2].x) edges[2] = screen;
+      if (screen.x > edges[3].x) edges[3] = screen;
+    }
+  return edges;
+}
+
 TNextAction UncleQuestBot::NextAction(CQuest& quest) {
   const auto flag = [&](const char* id, const char* name) { return FlagFromText(quest.GetValue(id, name), false); };
   // Lying in its room (or the tank, or a cupboard), not in the hand nor on its card.

@@ -74,6 +74,9 @@ class UncleQuestBot {
   // A screen point where only this entity answers a click, inside its view and above
   // the panel; false when there is none.
   static bool PointOn(CEntity& entity, TPoint* at);
+  // The screen points, on a 4-px grid, where this entity answers a click first (inside its
+  // view and above the panel) that lie furthest up, down, left and right on its picture.
+  static std::vector<TPoint> EdgePointsOn(CEntity& entity);
   // What the quest's stage asks next, read from the quest as the bot plays it.
   static TNextAction NextAction(CQuest& quest);
   // The things the quest's script shows or hides as it is played, read from its file.
