@@ -629,10 +629,11 @@ const PaintedThing kPaintedThings[] = {
 const char* const kViews[] = {"room", "hall", "safe", "wires", "dark", "lock_vid", "mechanizm", "create_chair"};
 
 // Left out as no thing of its own: the steam over the teapot, the light ray over the
-// window, shadows, the machine's glows over its painted lamps; and the tank's magnet, which
-// the tank draws only once it hangs on its thread, when a click dives with it.
+// window, shadows, the machine's glows over its painted lamps, the cellar's torch (it
+// follows the pointer and takes no click); and the tank's magnet, which the tank draws only
+// once it hangs on its thread, when a click dives with it.
 bool IsAThing(const std::string& id) {
-  static const std::set<std::string> leftOut = {"steam", "shine_ray", "aqua_magnet"};
+  static const std::set<std::string> leftOut = {"steam", "shine_ray", "lamp", "aqua_magnet"};
   static const std::regex noThing("(.*_shad|light[0-9]|stol_light[0-9])");
   return leftOut.count(id) == 0 && !std::regex_match(id, noThing);
 }
@@ -714,37 +715,40 @@ class UncleClickedThings : public UncleAnswers {
 // Every thing drawn in every room and close-up that a click reaches answers it with an
 // empty hand at every stage of the quest (it is taken, opens something, lights, or gets the
 // uncle's word): a click that changes nothing a player sees tells him the thing is dead.
-TEST_F(UncleClickedThings, EveryThingDrawnInEveryRoomAnswersAClickWithAnEmptyHand) {
+// One room or close-up a test: each click is a real one, so all of them at once outlast a
+// test's time on a loaded machine.
+class UncleClickedThingsInView : public UncleClickedThings, public testing::WithParamInterface<const char*> {};
+
+TEST_P(UncleClickedThingsInView, EveryThingDrawnAnswersAClickWithAnEmptyHandAtEveryStage) {
+  const char* name = GetParam();
   std::map<std::string, std::string> dead;  // "view: thing" and the stages it changed nothing at
-  int reached = 0;
   for (int stage : {1, 2, 3, 4, 5}) {
     if (stage == 2) quest_->SetValue("tray", "full", "true");
     if (stage == 3) ScrubTheWindow();  // a player has cleaned it by now: the clear window too
     if (stage == 5) quest_->SetValue("screen", "opened", "true");
     ReachStage(stage);
-    for (const char* name : kViews) {
-      CView* view = quest_->GetView(name);
-      ASSERT_NE(view, nullptr) << name;
-      Enter(view);
-      // The things: every drawn entity where a click reaches it first, and the painted ones.
-      std::vector<std::pair<std::string, TPoint>> things;
-      for (CBaseEntity* base : view->Entities())
-        if (auto* entity = CastByTag<CEntity>(base); entity && IsAThing(entity->GetId())) {
-          TPoint at;
-          if (quest_bot::UncleQuestBot::PointOn(*entity, &at)) things.emplace_back(entity->GetId(), at);
-        }
-      for (const PaintedThing& painted : kPaintedThings)
-        if (std::string(painted.view) == name) things.emplace_back(painted.name, view->ToScreenPoint(painted.at));
-      for (const auto& [thing, at] : things) {
-        ++reached;
-        if (!ClickChangesWhatIsSeen(view, at))
-          dead[std::string(name) + ": " + thing] += " stage " + std::to_string(stage);
+    CView* view = quest_->GetView(name);
+    ASSERT_NE(view, nullptr) << name;
+    Enter(view);
+    // The things: every drawn entity where a click reaches it first, and the painted ones.
+    std::vector<std::pair<std::string, TPoint>> things;
+    for (CBaseEntity* base : view->Entities())
+      if (auto* entity = CastByTag<CEntity>(base); entity && IsAThing(entity->GetId())) {
+        TPoint at;
+        if (quest_bot::UncleQuestBot::PointOn(*entity, &at)) things.emplace_back(entity->GetId(), at);
       }
-    }
+    for (const PaintedThing& painted : kPaintedThings)
+      if (std::string(painted.view) == name) things.emplace_back(painted.name, view->ToScreenPoint(painted.at));
+    EXPECT_FALSE(things.empty()) << "nothing found to click at stage " << stage;
+    for (const auto& [thing, at] : things)
+      if (!ClickChangesWhatIsSeen(view, at))
+        dead[std::string(name) + ": " + thing] += " stage " + std::to_string(stage);
   }
-  EXPECT_GT(reached, 200);
   EXPECT_TRUE(dead.empty()) << "clicks that change nothing:" << Listed(dead);
 }
+
+INSTANTIATE_TEST_SUITE_P(Views, UncleClickedThingsInView, testing::ValuesIn(kViews),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // A thing answers anywhere on its picture, not only on part of it: at the points of its
 // picture furthest up, down, left and right where a click reaches it first. A point counts

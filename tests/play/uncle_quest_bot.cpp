@@ -108,7 +108,9 @@ bool AnswersFirst(const CView& view, const CEntity& entity, const TPoint& local)
   const auto& entities = view.Entities();
   for (auto it = entities.rbegin(); it != entities.rend(); ++it) {
     auto* drawable = CastByTag<CDrawableEntity>(*it);
-    if (!drawable || !drawable->IsDrawn()) continue;
+    // A picture that is no entity (the tank's water, a particle) lets a click through to
+    // what lies under it, as the view does.
+    if (!drawable || !drawable->IsDrawn() || !CastByTag<CEntity>(drawable)) continue;
     if (auto* container = CastByTag<CContainer>(drawable)) {
       const auto& children = container->Children();
       for (auto child = children.rbegin(); child != children.rend(); ++child) {
