@@ -79,10 +79,9 @@ class ProgressAfterRestart : public JoesDaysByBot {
     ASSERT_TRUE(ClickDialogButton(*LiveDialog<CBuildMenu>(), "map"));
     RunFramesUntil(MapOnTop);
   }
-  // The brush from the tools panel, then passes over the whole stain until it is done;
-  // with stopAtClear, the player stops at the stroke that leaves it clean, as its last dirt
-  // starts to fade.
-  static void ScrubTheWholeStain(CBuild* build, bool stopAtClear = false) {
+  // The brush from the tools panel, then passes over the whole stain until it is done and
+  // the brush has gone home; with stopAtDone, the player stops at the stroke that does it.
+  static void ScrubTheWholeStain(CBuild* build, bool stopAtDone = false) {
     auto* tools = CastByTag<CToolsPanel>(build->GetToolsPanel());
     ASSERT_NE(tools, nullptr);
     day_bot::Click(TPoint(950, 20));
@@ -97,7 +96,7 @@ class ProgressAfterRestart : public JoesDaysByBot {
         screen_input::Send(TInputEvent::LeftDown, box.left, y);
         for (int x = box.left; x <= box.right; x += 10) {
           screen_input::Send(TInputEvent::MouseMove, x, y);
-          if (stopAtClear && FlagFromText(build->FindEntity("stain")->GetValue("clear"), false)) return;
+          if (stopAtDone && FlagFromText(build->FindEntity("stain")->GetValue("done"), false)) return;
         }
         screen_input::Send(TInputEvent::LeftUp, box.right, y);
       }
@@ -163,64 +162,49 @@ std::string StainAlphas(CBuild& build) {
   return points;
 }
 
+// The stain's task done: the stain is gone from the floor and the brush from the hand (the
+// room sends it home, so the player never scrubs on to the surface's last dirt).
+void ExpectTheStainGone(CBuild& build) {
+  auto* stain = CastByTag<CCleanEntity>(build.FindEntity("stain"));
+  ASSERT_NE(stain, nullptr);
+  EXPECT_EQ(stain->GetValue("done"), "true");
+  EXPECT_FALSE(stain->IsDrawn()) << "the stain is drawn: " << StainAlphas(build);
+  EXPECT_EQ(build.GetHand(), nullptr);
+}
+
 TEST_F(ProgressAfterRestart, AStainScrubbedCleanLooksCleanAfterTheProgramStartsAgain) {
   day_bot::FixedStepScope step(kFrameMs);
   CBuild* build = BinTheRubbishUpToTheStain();
   ASSERT_NE(build, nullptr);
   ScrubTheWholeStain(build);
   if (HasFatalFailure()) return;
-  ASSERT_NE(build->FindEntity("stain"), nullptr);
-  ASSERT_EQ(build->FindEntity("stain")->GetValue("done"), "true");
-  day_bot::Frames(100);  // the last of the dirt fades as the player watches
-  const std::string clean = StainAlphas(*build);
+  day_bot::Frames(100);
+  ExpectTheStainGone(*build);
 
   QuitAndStartAgain();
   build = EnterJoesAgain();
   ASSERT_NE(build, nullptr);
   day_bot::Frames(100);
-  EXPECT_EQ(StainAlphas(*build), clean);
+  ExpectTheStainGone(*build);
 }
 
-// The stain's surface and its two layers as drawn: every point's alpha, and how many
-// points of each still show.
-std::string StainLook(CBuild& build) {
-  auto* stain = CastByTag<CCleanEntity>(build.FindEntity("stain"));
-  CLayeredCleaner* surface = stain ? stain->GetTypedModel() : nullptr;
-  if (!surface) return "no stain";
-  int32_t bubbles = 0, smears = 0;
-  for (int32_t row = 0; row <= surface->CellsY(); ++row)
-    for (int32_t column = 0; column <= surface->CellsX(); ++column) {
-      const TCellPoint* bubble = surface->Layers().bubbleLayer.Point(row, column);
-      const TCellPoint* smear = surface->Layers().blurLayer.Point(row, column);
-      bubbles += bubble && TCleaningSurface::AlphaOf(*bubble) != 0;
-      smears += smear && TCleaningSurface::AlphaOf(*smear) != 0;
-    }
-  return "dirt " + StainAlphas(build) + "| bubbles " + std::to_string(bubbles) + ", smears " + std::to_string(smears);
-}
-
-// The window closed by the window system in the same moment as the last stroke: the
-// stain's last dirt was still fading out.
+// The window closed by the window system in the same moment as the stroke that finishes
+// the stain, while it fades off the floor.
 TEST_F(ProgressAfterRestart, AStainScrubbedJustBeforeTheWindowClosesIsCleanAfterTheNewStart) {
   day_bot::FixedStepScope step(kFrameMs);
   CBuild* build = BinTheRubbishUpToTheStain();
   ASSERT_NE(build, nullptr);
   ScrubTheWholeStain(build, true);
   if (HasFatalFailure()) return;
-  ASSERT_EQ(build->FindEntity("stain")->GetValue("clear"), "true");
+  ASSERT_EQ(build->FindEntity("stain")->GetValue("done"), "true");
 
   quit_by_close_button::QuitByCloseEvent();
   StartEngine();
   RunFramesUntil(MapOnTop);
   build = EnterJoesAgain();
   ASSERT_NE(build, nullptr);
-  auto* stain = CastByTag<CCleanEntity>(build->FindEntity("stain"));
-  ASSERT_NE(stain, nullptr);
-  const CLayeredCleaner& surface = *stain->GetTypedModel();
   day_bot::Frames(10);
-  RunFramesUntil([&surface] { return !surface.fading; });
-  std::string clean = "dirt ";
-  for (int32_t point = 0; point < (surface.CellsX() + 1) * (surface.CellsY() + 1); ++point) clean += "0 ";
-  EXPECT_EQ(StainLook(*build), clean + "| bubbles 0, smears 0");
+  ExpectTheStainGone(*build);
 }
 
 TEST_F(ProgressAfterRestart, AReportPaidBeforeTheQuitPaysNothingAfterTheNewStart) {
