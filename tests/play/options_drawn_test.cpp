@@ -145,6 +145,14 @@ class OptionsFullScreenFromMap : public MapPlayStart {
     RunGameTime(600);
     return live_dialogs::LiveDialog<COptions>();
   }
+  // The options from the map's menu, the map's welcome and the tutorial question answered
+  // first, as a new player meets them.
+  COptions* OpenOptionsPastTheMapsWelcome() {
+    Dismiss(0, "the map's welcome");
+    Dismiss(kEscape, "the tutorial question");
+    RunFramesUntil([] { return !TopFader() && !GetSwitchingFlag(); });
+    return OpenOptionsFromMapMenu();
+  }
   // The middle of the full-screen box, on the screen.
   static TPoint BoxMiddle(COptions* options) {
     const TVec2 centre = options->GetFullscreenBox()->GetHandleVector("check.pos");
@@ -181,10 +189,7 @@ class OptionsFullScreenFromMap : public MapPlayStart {
 };
 
 TEST_F(OptionsFullScreenFromMap, EveryClickOnFullScreenSwitchesAndTheBoxIsDrawnInTheNewState) {
-  Dismiss(0, "the map's welcome");
-  Dismiss(kEscape, "the tutorial question");
-  RunFramesUntil([] { return !TopFader() && !GetSwitchingFlag(); });
-  COptions* options = OpenOptionsFromMapMenu();
+  COptions* options = OpenOptionsPastTheMapsWelcome();
   ASSERT_NE(options, nullptr);
   ASSERT_TRUE(GetSettingsStore()->IsFullscreen());
   const uint32_t ticked = DrawnAt(BoxMiddle(options));
@@ -218,10 +223,7 @@ TEST_F(OptionsFullScreenFromMap, EveryClickOnFullScreenSwitchesAndTheBoxIsDrawnI
 // after it through the new size, where that pixel is somewhere else in the dialog: it must
 // neither close the dialog nor leave the next click without its switch.
 TEST_F(OptionsFullScreenFromMap, AClicksReleaseHandedOverAfterItsSwitchLeavesTheNextClickItsOwnSwitch) {
-  Dismiss(0, "the map's welcome");
-  Dismiss(kEscape, "the tutorial question");
-  RunFramesUntil([] { return !TopFader() && !GetSwitchingFlag(); });
-  COptions* options = OpenOptionsFromMapMenu();
+  COptions* options = OpenOptionsPastTheMapsWelcome();
   ASSERT_NE(options, nullptr);
   ASSERT_TRUE(GetSettingsStore()->IsFullscreen());
   // Clicks on the box and along its caption, which takes clicks as the box does.

@@ -101,6 +101,25 @@ class UncleAnswers : public UncleInTheEngine {
     }
     return points;
   }
+  // The entities the hint marks over a number of presses, each named by the entity whose
+  // marker point it is ("something else" when none of ids); a marker on the card strip is
+  // the item to use and is left out.
+  std::set<std::string> MarkedByHint(const std::vector<std::string>& ids, int presses) {
+    std::set<std::string> marked;
+    for (int press = 0; press < presses; ++press) {
+      quest_->ShowHintArrow();
+      for (const TPoint& point : TakeHintMarkerPoints()) {
+        if (point.y >= kQuestPanelTop) continue;
+        std::string name = "something else";
+        for (const std::string& id : ids)
+          if (CEntity* entity = Entity(id); entity && CQuestHintEffect(entity).GetPoint() == point) name = id;
+        marked.insert(name);
+      }
+      if (CViewArrow* arrow = CViewArrow::Current()) arrow->SetFinished();
+      Settle(2);
+    }
+    return marked;
+  }
 };
 
 TEST_F(UncleAnswers, SkipInTheMachineCloseUpRunsTheMachineOnceItsCrankCanBeHad) {
@@ -231,22 +250,6 @@ TEST_F(UncleAnswers, HintMarksWhatToDoWithAnEmptyHandAndWithAnItemHeld) {
 // At every stage, and at the sprig's with either half still on the tree, the hint marks
 // only what moves the quest on; the leaf too, once the apple is on its card.
 TEST_F(UncleAnswers, HintMarksOnlyWhatMovesTheQuestOnAtEveryStage) {
-  const auto marked = [this](const std::vector<std::string>& ids) {
-    std::set<std::string> found;
-    for (int press = 0; press < 6; ++press) {
-      quest_->ShowHintArrow();
-      for (const TPoint& point : TakeHintMarkerPoints()) {
-        if (point.y >= kQuestPanelTop) continue;  // the card of the item to use
-        std::string name = "something else";
-        for (const std::string& id : ids)
-          if (CEntity* entity = Entity(id); entity && CQuestHintEffect(entity).GetPoint() == point) name = id;
-        found.insert(name);
-      }
-      if (CViewArrow* arrow = CViewArrow::Current()) arrow->SetFinished();
-      Settle(2);
-    }
-    return found;
-  };
   const std::vector<std::string> room = {"cup", "tray", "apple", "leaf", "tank", "floor_lamp", "teapot", "brush"};
   const struct {
     const char* name;
@@ -268,38 +271,20 @@ TEST_F(UncleAnswers, HintMarksOnlyWhatMovesTheQuestOnAtEveryStage) {
     SCOPED_TRACE(stage.name);
     stage.reach();
     Settle(20);
-    const std::set<std::string> found = marked(room);
+    const std::set<std::string> found = MarkedByHint(room, 6);
     EXPECT_FALSE(found.empty()) << "the hint marked nothing";
     for (const std::string& id : found) EXPECT_EQ(stage.moveOn.count(id), 1u) << "the hint marked " << id;
   }
 }
 
 TEST_F(UncleAnswers, HintsInTheHallMarkThingsToPickAndNeverTheWayOut) {
-  // The marked entities of a few presses, each named by the entity whose marker point it
-  // is; a marker on the card strip is the item to use and is left out.
-  const auto markedIds = [this](const std::vector<std::string>& ids) {
-    std::set<std::string> marked;
-    for (int press = 0; press < 8; ++press) {
-      quest_->ShowHintArrow();
-      for (const TPoint& point : TakeHintMarkerPoints()) {
-        if (point.y >= kQuestPanelTop) continue;
-        std::string name = "something else";
-        for (const std::string& id : ids)
-          if (CEntity* entity = Entity(id); entity && CQuestHintEffect(entity).GetPoint() == point) name = id;
-        marked.insert(name);
-      }
-      if (CViewArrow* arrow = CViewArrow::Current()) arrow->SetFinished();
-      Settle(2);
-    }
-    return marked;
-  };
   // The magnet and the food box wait in the opened cupboard beside the candle and the
   // chairs: the hint marks one of them, never the door.
   ReachStage(4);
   quest_->SwitchView("hall");
   Settle(40);
   const std::set<std::string> inTheHall =
-      markedIds({"magnetthread", "fish_meal", "candle", "chair_pile", "machine", "to_room"});
+      MarkedByHint({"magnetthread", "fish_meal", "candle", "chair_pile", "machine", "to_room"}, 8);
   EXPECT_FALSE(inTheHall.empty());
   EXPECT_EQ(inTheHall.count("to_room"), 0u);
 }

@@ -337,12 +337,7 @@ TEST_F(UncleCloseUps, TheGoldKeyTurnedInTheSafesLockShowsThere) {
 // (the close-ups take the crank, the magnet and the food box from them) and of its Hint
 // and Menu buttons, and inside the screen. The close-ups open at the crank's stage, the most cards the panel holds.
 TEST_F(UncleCloseUps, TheUnclesBubbleLiesClearOfEveryCloseUpsFrameAndThePanelsCardsAndButtons) {
-  std::ifstream file(testing_support::SourceDir() / "assets/quests/quest_uncle/uncle.xml");
-  const std::string quest((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  std::set<std::string> lines = {"uncle_talk_aqua", "uncle_talk_aqua_key", "uncle_talk_ouch!"};
-  const std::regex named("uncle_talk_[a-z_!]+");
-  for (auto it = std::sregex_iterator(quest.begin(), quest.end(), named); it != std::sregex_iterator(); ++it)
-    lines.insert(it->str());
+  const std::set<std::string> lines = UncleLinesInTheHouseFile(std::regex("uncle_talk_[a-z_!]+"));
   quest_->NextTask("4");
   Settle();
   const auto describe = [](const TRect& r) {

@@ -808,12 +808,7 @@ TEST_F(UncleDrawn, EveryHintMarkStaysOnTheScreenForSeveralSeconds) {
 // bubble in a few lines of its type: a longer one was not read before it went.
 TEST_F(UncleDrawn, EveryLineTheUncleSaysFitsInAFewLines) {
   constexpr int kMostLines = 4;
-  std::ifstream file(testing_support::SourceDir() / "assets/quests/quest_uncle/uncle.xml");
-  const std::string quest((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  std::set<std::string> lines = {"uncle_talk_aqua", "uncle_talk_aqua_key", "uncle_talk_ouch!"};
-  const std::regex named("uncle_talk_[a-z_!]+");
-  for (auto it = std::sregex_iterator(quest.begin(), quest.end(), named); it != std::sregex_iterator(); ++it)
-    lines.insert(it->str());
+  const std::set<std::string> lines = UncleLinesInTheHouseFile(std::regex("uncle_talk_[a-z_!]+"));
   CCharacterEffect* uncle = CCharacterEffect::GetCurrent();
   ASSERT_NE(uncle, nullptr);
   CText* bubble = uncle->Bubble().GetText();
@@ -886,12 +881,8 @@ TEST_F(UncleDrawn, EveryLineTheUncleSaysStaysUpLongEnoughToRead) {
 // him say or show under his portrait, and the tank's own) names him by no third-person
 // word. The welcome said "Uncle left the room in a muddle - help him tidy up."
 TEST_F(UncleDrawn, EveryLineTheUncleSaysSpeaksAsHimself) {
-  std::ifstream file(testing_support::SourceDir() / "assets/quests/quest_uncle/uncle.xml");
-  const std::string quest((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  std::set<std::string> lines = {"uncle_talk_aqua", "uncle_talk_aqua_key", "uncle_talk_ouch!"};
-  const std::regex said("(Say|QuestTalk|ModalTextMessage)\\('([a-z_!]+)'");
-  for (auto it = std::sregex_iterator(quest.begin(), quest.end(), said); it != std::sregex_iterator(); ++it)
-    lines.insert((*it)[2].str());
+  const std::set<std::string> lines =
+      UncleLinesInTheHouseFile(std::regex("(Say|QuestTalk|ModalTextMessage)\\('([a-z_!]+)'"), 2);
   ASSERT_TRUE(lines.count("uncle_welcome"));
   const std::regex thirdPerson("\\b(uncle|he|him|his|himself)\\b", std::regex::icase);
   for (const std::string& line : lines)

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 
 #include "anim/models/text_model.h"
@@ -15,9 +19,21 @@
 #include "game/world/effects/character_effect.h"
 #include "game/world/view.h"
 #include "tests/support/game/quest_engine_fixture.h"
+#include "tests/support/test_support.h"
 #include "tests/world/fake_panels.h"
 
 namespace uncle_test {
+
+// The uncle's lines the house's file names where pattern matches (its group: 0 the whole
+// match), and the tank's own three, which the tank's code says.
+inline std::set<std::string> UncleLinesInTheHouseFile(const std::regex& pattern, size_t group = 0) {
+  std::ifstream file(testing_support::SourceDir() / "assets/quests/quest_uncle/uncle.xml");
+  const std::string quest((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::set<std::string> lines = {"uncle_talk_aqua", "uncle_talk_aqua_key", "uncle_talk_ouch!"};
+  for (auto it = std::sregex_iterator(quest.begin(), quest.end(), pattern); it != std::sregex_iterator(); ++it)
+    lines.insert((*it)[group].str());
+  return lines;
+}
 
 class UncleInTheEngine : public QuestInTheEngine {
  public:

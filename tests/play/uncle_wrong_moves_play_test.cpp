@@ -237,7 +237,7 @@ TEST_F(UncleWrongMoves, AHeldItemWhereItDoesNotBelongGetsTheUnclesWordAndStaysIn
     const char* held;
     const char* target;
     const char* line;
-    TPoint at;  // where on the screen, when not the middle of the target's picture
+    TPoint at = TPoint(0, 0);  // where on the screen, when not the middle of the target's picture
     bool chairMended = false;
   } cases[] = {
       {1, "room", "cup", "teapot", "uncle_talk_cup_wrong"},
