@@ -40,6 +40,25 @@ float Lightness(uint32_t rgb) {
   return y > 0.008856f ? 116.0f * std::cbrt(y) - 16.0f : 903.3f * y;
 }
 
+// Every form of money label a cooking day flies, with sums of their width: a coin in each
+// of its streak modes, a paid card in each, a recipe clicked in order, an ingredient
+// streak's tip, an appliance's tip and its glow, the prize and the full scale's pay.
+std::vector<std::string> EveryLabel() {
+  const std::string money = Localize("money_template");
+  return {FormatMoneyText(money, 25) + "\n",
+          " " + FormatMoneyText(money, 25) + "+^\n@",
+          " " + FormatMoneyText(money, 45) + "\n@",
+          FormatMoneyText(money, 95),
+          " " + FormatMoneyText(money, 95) + "+^\n@",
+          FormatMoneyText(money, 60) + "+" + FormatMoneyText(money, 15) + "\n@",
+          " " + FormatMoneyText(money, 50) + "\n#",
+          FormatMoneyText(money, 10),
+          "   " + FormatMoneyText(money, 50) + "\n*",
+          "  +^\n@",
+          FormatMoneyText(money, 150),
+          "+" + FormatMoneyText(money, 200)};
+}
+
 class MoneyLabelContrast : public OrdersDay, public testing::WithParamInterface<const char*> {
  protected:
   // Where the day shows a label: the places the player clicks coins and foods at, the
@@ -64,16 +83,7 @@ TEST_P(MoneyLabelContrast, EveryLabelStandsOutFromTheTableAndTheCardsUnderIt) {
   game_->StartLevel(1, 0, 150, 3);  // the first day's dishes
   Orders().RefillOrders();
   Run(3.0f);
-  const std::string money = Localize("money_template");
-  // A coin with and without its streak, a paid card, a recipe step, a tip, the prize and
-  // the full scale's pay.
-  const std::vector<std::string> texts = {" " + FormatMoneyText(money, 25) + "\n@",
-                                          " " + FormatMoneyText(money, 25) + "+^\n@",
-                                          FormatMoneyText(money, 60) + "+" + FormatMoneyText(money, 15) + "\n@",
-                                          " " + FormatMoneyText(money, 50) + "\n#",
-                                          FormatMoneyText(money, 10),
-                                          FormatMoneyText(money, 150),
-                                          "+" + FormatMoneyText(money, 200)};
+  const std::vector<std::string> texts = EveryLabel();
   const auto spots = Spots();
   ASSERT_GE(spots.size(), 3u);
   const std::vector<uint32_t> behind = DrawInto(1024, 768, [&] { game_->Draw(); });
