@@ -520,7 +520,7 @@ TEST_P(OrderCardPictures, APaidCardsMoneyStaysOffTheCardsAboveAndBelowIt) {
   ASSERT_FALSE(lower.Empty());
   const TVec2 from = paid.GetAnimator().GetHandleVector("pos_back.h");
   const std::string money = Localize("money_template");
-  // The three forms of a payment's label (price and tip, price and a hat, the price alone),
+  // The three forms of a payment's label (price and tip, price and a glint, the price alone),
   // with the widest sums.
   for (const std::string& text : {FormatMoneyText(money, 999) + "+" + FormatMoneyText(money, 99) + "\n@",
                                   " " + FormatMoneyText(money, 999) + "+^\n@", FormatMoneyText(money, 999)}) {
