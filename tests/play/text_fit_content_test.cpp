@@ -887,26 +887,18 @@ TEST_F(TextFitDialogs, EveryPanelsButtonsKeepClearOfTheirFramesOutline) {
                 right = static_cast<int>(ink.right - backDrawn.left);
       const int top = static_cast<int>(ink.top - backDrawn.top), bottom = static_cast<int>(ink.bottom - backDrawn.top);
       std::vector<std::pair<const char*, float>> gaps;
-      for (int x = right; x < back.width; ++x)
-        if (midY >= 0 && midY < back.height && isOutline(x, midY)) {
-          gaps.emplace_back("right", static_cast<float>(x - right));
-          break;
-        }
-      for (int x = left - 1; x >= 0; --x)
-        if (midY >= 0 && midY < back.height && isOutline(x, midY)) {
-          gaps.emplace_back("left", static_cast<float>(left - 1 - x));
-          break;
-        }
-      for (int y = bottom; y < back.height; ++y)
-        if (midX >= 0 && midX < back.width && isOutline(midX, y)) {
-          gaps.emplace_back("bottom", static_cast<float>(y - bottom));
-          break;
-        }
-      for (int y = top - 1; y >= 0; --y)
-        if (midX >= 0 && midX < back.width && isOutline(midX, y)) {
-          gaps.emplace_back("top", static_cast<float>(top - 1 - y));
-          break;
-        }
+      // Steps from (x, y) along (dx, dy) to the frame's outline, if it lies that way.
+      const auto gapFrom = [&](const char* side, int x, int y, int dx, int dy) {
+        for (int steps = 0; x >= 0 && x < back.width && y >= 0 && y < back.height; x += dx, y += dy, ++steps)
+          if (isOutline(x, y)) {
+            gaps.emplace_back(side, static_cast<float>(steps));
+            return;
+          }
+      };
+      gapFrom("right", right, midY, 1, 0);
+      gapFrom("left", left - 1, midY, -1, 0);
+      gapFrom("bottom", midX, bottom, 0, 1);
+      gapFrom("top", midX, top - 1, 0, -1);
       for (const auto& [side, gap] : gaps)
         EXPECT_GE(gap, kPanelButtonMargin) << site << " button " << button->GetName() << " drawn at " << ink.Describe()
                                            << " keeps " << gap << " pixels from the outline on its " << side;
