@@ -2,8 +2,9 @@
 // them in their frame, read back from the screen in the started engine: a close cross
 // drawn on the frame closes its close-up when clicked; the frame's words lie clear of
 // every piece the close-up draws, whatever angle a turnable part starts at; and a chair
-// part held turned over its place looks unlike the part fitted there. And the safe's
-// gold key, once turned in its lock, shows there.
+// part held turned over its place looks unlike the part fitted there; the food box, dropped
+// anywhere over the tank's water, pours inside the tank's frame. And the safe's gold key,
+// once turned in its lock, shows there.
 
 #include <gtest/gtest.h>
 
@@ -26,11 +27,13 @@
 #include "game/world/container.h"
 #include "game/world/effects/character_effect.h"
 #include "game/world/hint_button3.h"
+#include "game/world/movers/aquarium_mover.h"
 #include "game/world/puzzles/aquarium.h"
 #include "game/world/rotable_entity.h"
 #include "game/world/view_back.h"
 #include "tests/play/uncle_quest_bot.h"
 #include "tests/play/uncle_quest_fixture.h"
+#include "tests/play/uncle_screen_covers.h"
 #include "tests/support/game/live_dialogs.h"
 #include "tests/support/test_support.h"
 #include "tests/ui/screen_snapshot.h"
@@ -70,14 +73,7 @@ class UncleCloseUps : public UncleInTheEngine {
     Settle();
     return quest_->GetChildView() && quest_->GetChildView()->GetName() == closeUp.view;
   }
-  // Where the frame's picture puts its close cross: on the border's top-right corner.
-  TPoint CrossPlace() {
-    CAnimator& look = quest_->GetViewBack()->GetFrameAnimator();
-    const TVec2 centre = look.GetHandleVector("pos.h");
-    auto* back = CastByTag<CSpriteAnimModel>(look.GetModel("back"));
-    return TPoint(static_cast<int>(centre.x + back->GetWidth() * 0.5f - 15.0f),
-                  static_cast<int>(centre.y - back->GetHeight() * 0.5f + 30.0f));
-  }
+  TPoint CrossPlace() { return quest_bot::UncleQuestBot::CrossCentre(*quest_->GetViewBack()); }
   // Every textured piece the close-up draws, a container's contents too.
   static std::vector<CDrawableEntity*> DrawnPieces(CView& view) {
     std::vector<CDrawableEntity*> pieces;
@@ -200,6 +196,44 @@ TEST_F(UncleCloseUps, NothingACloseUpDrawsLiesUnderOrAgainstItsButtons) {
     }
     frame->Close();
     Settle();
+  }
+}
+
+// The food box dropped over the tank's water, at each of its corners: from the
+// drop to the last flake it rises, tips and pours inside the close-up's opening, never
+// over the frame, the room beside it or the panel.
+TEST_F(UncleCloseUps, TheFoodBoxPoursInsideTheTanksFrameWhereverItIsDropped) {
+  ASSERT_TRUE(Open(kCloseUps[0]));
+  auto* tank = dynamic_cast<CAquarium*>(quest_->GetChildView());
+  ASSERT_NE(tank, nullptr);
+  const TBatchImage* water = tank->GetLayer("water1");
+  const TBatchImage* box = tank->GetLayer("fish_meal");
+  ASSERT_TRUE(water && box);
+  const int32_t left = water->x + 2, right = water->x + water->width - 2;
+  const int32_t top = water->y + 2, bottom = water->y + water->height - 2;
+  const struct {
+    const char* where;
+    TPoint at;
+  } kDrops[] = {{"top left", {left, top}},
+                {"top right", {right, top}},
+                {"bottom left", {left, bottom}},
+                {"bottom right", {right, bottom}}};
+  for (const auto& drop : kDrops) {
+    SCOPED_TRACE(drop.where);
+    auto* food = new CEntity("fish_meal", *box, tank);
+    food->SetState(kEntityInHand);
+    quest_->TakeIntoHand(food);
+    const TPoint at = tank->ToScreenPoint(drop.at);
+    Send(TInputEvent::MouseMove, at.x, at.y);
+    Click(at.x, at.y);
+    ASSERT_NE(CAquariumMover::Current(), nullptr) << "the box dropped at " << at.x << ", " << at.y << " poured nothing";
+    std::set<std::string> told;
+    for (int frame = 0; frame < 1000 && CAquariumMover::Current(); ++frame) {
+      RunEngineFrame();
+      for (const std::string& fault : quest_bot::OutsideTheFrame(*quest_))
+        if (told.insert(fault.substr(0, fault.find(" at "))).second) ADD_FAILURE() << fault;
+    }
+    ASSERT_EQ(CAquariumMover::Current(), nullptr) << "the box never stopped pouring";
   }
 }
 

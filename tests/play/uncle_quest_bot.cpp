@@ -57,6 +57,13 @@ constexpr int kSignAim = 4;             // the hint's arrow over a sign: their c
 constexpr char kTank[] = "lock_vid";    // the fish tank's close-up
 constexpr char kTwinkleAnimator[] = "effects/entity_star.xml!star";
 constexpr int kSway = 8;                // how far the tree's sway carries what hangs on it
+constexpr int kCrossRadius = 11;        // the frame's close cross, a red disc
+
+std::string Describe(const TPoint& p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
+std::string Describe(const TRect& r) {
+  return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" + std::to_string(r.right) + ", " +
+         std::to_string(r.bottom) + ")";
+}
 
 // The right button goes down over the point: the held item goes back.
 void RightClick(const TPoint& logical) {
@@ -212,13 +219,15 @@ std::vector<TRect> SparksOfAMarkOn(TTexturePool* pool, const TPoint& at) {
   return sparks;
 }
 
-// A clickable thing beside a hint's mark: its name and its middle, where a player looks
-// for it (a third of its size round its centre), on the screen.
+// A clickable thing beside a hint's mark: its name and the part of it no spark may touch,
+// on the screen.
 struct TNeighbour {
   std::string name;
-  TRect middle;
+  TRect spot;
 };
 
+// The middle of a thing in a room, where a player looks for it: a third of its size round
+// its centre.
 TRect MiddleOf(const TPoint& centre, int32_t width, int32_t height) {
   const int32_t halfW = std::max(3, width / 6), halfH = std::max(3, height / 6);
   return TRect(centre.x - halfW, centre.y - halfH, centre.x + halfW, centre.y + halfH);
@@ -246,11 +255,12 @@ void SceneNeighbours(const std::vector<CBaseEntity*>& entities, const CView& vie
   }
 }
 
-// The panel's other cards beside a mark on one of them.
-void CardNeighbours(CQuest& quest, const TPoint& marked, std::vector<TNeighbour>* found) {
+// The pictures of the panel's cards still waiting for their items, on the screen.
+std::vector<TShown> CardPictures(CQuest& quest) {
+  std::vector<TShown> cards;
   auto* panel = CastByTag<CQuestPanel>(quest.GetPanel());
   CStaticPanel* list = panel ? panel->GetTaskList() : nullptr;
-  if (!list) return;
+  if (!list) return cards;
   for (const auto& task : list->Tasks()) {
     auto* card = CastByTag<CEntityTask>(task.get());
     if (!card) continue;
@@ -258,13 +268,69 @@ void CardNeighbours(CQuest& quest, const TPoint& marked, std::vector<TNeighbour>
       if (item->usedUp) continue;
       const TVec2 pos = card->GetItemPos(item->id), size = card->GetItemSize(item->id);
       if (size.x <= 0.0f) continue;
-      const TPoint centre = panel->LocalToAbsolute(
-          TPoint(static_cast<int32_t>(pos.x + size.x * 0.5f), static_cast<int32_t>(pos.y + size.y * 0.5f)));
-      if (std::abs(centre.x - marked.x) <= kSway && std::abs(centre.y - marked.y) <= kSway) continue;
-      found->push_back(
-          {"the card of " + item->id, MiddleOf(centre, static_cast<int32_t>(size.x), static_cast<int32_t>(size.y))});
+      const TPoint from = panel->LocalToAbsolute(TPoint(static_cast<int32_t>(pos.x), static_cast<int32_t>(pos.y)));
+      cards.push_back({"the card of " + item->id, TRect(from.x, from.y, from.x + static_cast<int32_t>(size.x),
+                                                        from.y + static_cast<int32_t>(size.y))});
     }
   }
+  return cards;
+}
+
+bool Holds(const TRect& r, const TPoint& p) { return r.left <= p.x && p.x < r.right && r.top <= p.y && p.y < r.bottom; }
+
+// The panel's other cards beside a mark on one of them: their whole pictures, which sit
+// side by side in a row, so that sparks on a neighbour's rim read as marking it too.
+void CardNeighbours(CQuest& quest, const TPoint& marked, std::vector<TNeighbour>* found) {
+  for (const TShown& card : CardPictures(quest))
+    if (!Holds(card.rect, marked)) found->push_back({card.name, card.rect});
+}
+
+// The close-up's way out a player sees: the frame's close cross.
+bool RingOnTheCross(CQuest& quest, const TPoint& ring, std::string* seen) {
+  CViewBack* frame = quest.GetViewBack();
+  if (!frame) return false;
+  const TPoint cross = UncleQuestBot::CrossCentre(*frame);
+  const int dx = ring.x - cross.x, dy = ring.y - cross.y;
+  if (dx * dx + dy * dy <= kCrossRadius * kCrossRadius) return true;
+  *seen = "the frame's cross at (" + std::to_string(cross.x) + ", " + std::to_string(cross.y) + ") lies " +
+          std::to_string(static_cast<int>(std::lround(std::hypot(dx, dy)))) + " px from it";
+  return false;
+}
+
+// Whether a hint's ring, centred at the screen point, lies on what it marks as the player
+// sees it: a drawn thing on its picture; an exit on its sign; a close-up's way out on the
+// frame's cross; an unseen outline (a thing painted in the room's picture, the tank's
+// water under its fish) on a picture drawn under it. Several things may stand on the
+// point: one of them suffices. Otherwise says what lies there.
+bool RingOnWhatItMarks(CQuest& quest, CView& view, const std::vector<CEntity*>& marked, const TPoint& ring,
+                       std::string* seen) {
+  const std::vector<TShown> drawn = DrawnThings(view);
+  const auto drawnAtRing = [&](const std::string& name) {
+    return std::any_of(drawn.begin(), drawn.end(), [&](const TShown& thing) {
+      return Holds(thing.rect, ring) && (name.empty() || thing.name == name);
+    });
+  };
+  for (CEntity* entity : marked) {
+    if (entity->GetValue("way_out") == "true") {
+      if (RingOnTheCross(quest, ring, seen)) return true;
+      continue;
+    }
+    if (CastByTag<CArrow>(entity)) {
+      for (CBaseEntity* base : view.Entities()) {
+        auto* sign = CastByTag<CEntity>(base);
+        if (sign && sign->GetValue("way") == entity->GetId() && drawnAtRing("'" + sign->GetId() + "'")) return true;
+      }
+      continue;
+    }
+    const bool unseen = !entity->IsDrawn() || !entity->GetModel() || !entity->GetModel()->textured;
+    if (drawnAtRing(unseen ? std::string() : "'" + entity->GetId() + "'")) return true;
+  }
+  if (seen->empty()) {
+    *seen = "nothing drawn";
+    for (const TShown& thing : drawn)
+      if (Holds(thing.rect, ring)) *seen = thing.name;
+  }
+  return false;
 }
 
 // What a player sees of the scene and what the quest keeps of it: for every entity of
@@ -388,6 +454,12 @@ bool UncleQuestBot::PointOn(CEntity& entity, TPoint* at) {
   return false;
 }
 
+TPoint UncleQuestBot::CrossCentre(CViewBack& frame) {
+  // On the opening's top-right corner: the 800 x 600 view is centred on "pos.h".
+  const TVec2 centre = frame.GetFrameAnimator().GetHandleVector("pos.h");
+  return TPoint(static_cast<int>(centre.x) + 400, static_cast<int>(centre.y) - 300);
+}
+
 std::vector<TPoint> UncleQuestBot::EdgePointsOn(CEntity& entity) {
   CView* view = entity.GetView();
   const TBatchImage* model = entity.GetModel();
@@ -450,7 +522,13 @@ void UncleQuestBot::CheckHint(CQuest& quest, const std::set<const CBaseEffect*>&
   for (CBaseEffect* effect : quest.Effects().Live()) {
     auto* marker = CastByTag<CQuestHintEffect>(effect);
     if (!marker || earlierMarks.count(effect)) continue;
-    if (marker->GetPoint().y >= kPanelTop) continue;  // the card of the item to use
+    if (marker->GetPoint().y >= kPanelTop) {  // the card of the item to use
+      const std::vector<TShown> cards = CardPictures(quest);
+      if (std::none_of(cards.begin(), cards.end(),
+                       [&](const TShown& card) { return Holds(card.rect, marker->GetPoint()); }))
+        result_.faults.push_back(stage + ": the hint's ring at " + Describe(marker->GetPoint()) + " lies on no card");
+      continue;
+    }
     std::vector<CEntity*> marked;
     MarkedEntities(searched->Entities(), *searched, marker->GetPoint(), &marked);
     std::set<std::string> ids;
@@ -464,6 +542,10 @@ void UncleQuestBot::CheckHint(CQuest& quest, const std::set<const CBaseEffect*>&
       result_.faults.push_back(stage + ": the hint marked '" + (ids.empty() ? "nothing" : Listed(ids)) +
                                "', which the next step (" + Listed(next.uses) + " in '" + next.view +
                                "') does not use");
+    std::string seen;
+    if (!marked.empty() && !RingOnWhatItMarks(quest, *searched, marked, marker->GetPoint(), &seen))
+      result_.faults.push_back(stage + ": the hint's ring on '" + Listed(ids) + "' is centred at " +
+                               Describe(marker->GetPoint()) + ", off what it marks: " + seen);
   }
   // Whichever thing a mark points at, its sparks leave every other thing a click reaches
   // clear: sparks over a neighbour's middle leave the player guessing which one is meant.
@@ -487,16 +569,14 @@ void UncleQuestBot::CheckHint(CQuest& quest, const std::set<const CBaseEffect*>&
     for (const TNeighbour& neighbour : neighbours) {
       int over = 0;
       for (const TRect& spark : sparks)
-        over += spark.left < neighbour.middle.right && neighbour.middle.left < spark.right &&
-                        spark.top < neighbour.middle.bottom && neighbour.middle.top < spark.bottom
+        over += spark.left < neighbour.spot.right && neighbour.spot.left < spark.right &&
+                        spark.top < neighbour.spot.bottom && neighbour.spot.top < spark.bottom
                     ? 1
                     : 0;
       if (over > 0)
         result_.faults.push_back(stage + ": the hint's mark on " + target + " lays " + std::to_string(over) + " of " +
-                                 std::to_string(sparks.size()) + " sparks over " + neighbour.name + "'s middle " +
-                                 std::to_string(neighbour.middle.left) + ".." + std::to_string(neighbour.middle.right) +
-                                 " x " + std::to_string(neighbour.middle.top) + ".." +
-                                 std::to_string(neighbour.middle.bottom));
+                                 std::to_string(sparks.size()) + " sparks over " + neighbour.name + " " +
+                                 Describe(neighbour.spot));
     }
   }
   CViewArrow* pointing = CViewArrow::Current();
@@ -598,6 +678,7 @@ void UncleQuestBot::LookForCovers() {
   if (!quest || Switching()) return;
   std::vector<std::string> seen = BubbleCovers(*quest, NextAction(*quest).uses);
   for (std::string& fault : SkipPlateCovers(*quest)) seen.push_back(std::move(fault));
+  for (std::string& fault : OutsideTheFrame(*quest)) seen.push_back(std::move(fault));
   for (std::string& fault : seen) {
     // Each thing covered is told once a run, at the stage it was first seen.
     const std::string thing = fault.substr(0, fault.find(" at "));
@@ -663,12 +744,7 @@ void UncleQuestBot::CloseCloseUp(CQuest& quest) {
   CViewBack* frame = quest.GetViewBack();
   if (!frame || !quest.GetChildView()) return;
   for (int i = 0; i < 200 && !frame->IsAttached(); ++i) Frames(1);
-  // The cross on the border's top-right corner, beside the view's edge.
-  const TVec2 centre = frame->GetFrameAnimator().GetHandleVector("pos.h");
-  auto* back = CastByTag<CSpriteAnimModel>(frame->GetFrameAnimator().GetModel("back"));
-  if (!back) return;
-  day_bot::Click(TPoint(static_cast<int>(centre.x + back->GetWidth() * 0.5f - 15.0f),
-                        static_cast<int>(centre.y - back->GetHeight() * 0.5f + 30.0f)));
+  day_bot::Click(CrossCentre(*frame));
   frames_ += 3;
   for (int i = 0; i < 200 && quest.GetChildView(); ++i) Frames(1);
 }
@@ -910,8 +986,12 @@ void UncleQuestBot::MendTheChair(CQuest& quest) {
 void UncleQuestBot::PlayTheTank(CQuest& quest) {
   auto* tank = dynamic_cast<CAquarium*>(quest.GetChildView());
   if (!tank) return;
-  const TPoint water = tank->ToScreenPoint(TPoint(400, 320));
   if (CEntity* held = quest.GetHand()) {
+    // Dropped anywhere over the water, as a player drops it.
+    const TBatchImage* pool = tank->GetLayer("water1");
+    const TPoint water = tank->ToScreenPoint(
+        pool ? TPoint(Between(pool->x + 1, pool->x + pool->width - 1), Between(pool->y + 1, pool->y + pool->height - 1))
+             : TPoint(400, 320));
     const std::string id = held->GetId();
     MoveOver(water);
     day_bot::Click(water);

@@ -17,8 +17,10 @@
 // through the window's message queue (day_bot::Click) with frames stepping by a fixed time.
 // After every frame it steps it looks at the screen as the player does: the uncle's speech
 // bubble must leave what the stage needs in sight, and a close-up's skip plate must hide
-// nothing the close-up draws (uncle_screen_covers.h); and each thing the script shows or
-// hides must be drawn as its saved value "draw" says, on the very frame after.
+// nothing the close-up draws, which all lies inside its frame's opening (uncle_screen_covers.h);
+// and each thing the script shows or hides must be drawn as its saved value "draw" says, on
+// the very frame after. Each hint's ring must be centred on what it marks and leave its
+// neighbours clear.
 
 #include <cstdint>
 #include <random>
@@ -33,6 +35,7 @@ class CBaseEffect;
 class CEntity;
 class CQuest;
 class CView;
+class CViewBack;
 
 namespace quest_bot {
 
@@ -77,6 +80,8 @@ class UncleQuestBot {
   // The screen points, on a 4-px grid, where this entity answers a click first (inside its
   // view and above the panel) that lie furthest up, down, left and right on its picture.
   static std::vector<TPoint> EdgePointsOn(CEntity& entity);
+  // The middle of the close cross the frame draws round its close-up.
+  static TPoint CrossCentre(CViewBack& frame);
   // What the quest's stage asks next, read from the quest as the bot plays it.
   static TNextAction NextAction(CQuest& quest);
   // The things the quest's script shows or hides as it is played, read from its file.
@@ -112,7 +117,8 @@ class UncleQuestBot {
   void TypeCode(CQuest& quest, const std::string& code);
   void OpenTheSafe(CQuest& quest);
   bool ExpectTalk(CQuest& quest, const std::string& what);
-  // What the hint showed, held against what the stage's next action uses.
+  // What the hint showed, held against what the stage's next action uses: what its rings
+  // are centred on and what their sparks touch.
   void CheckHint(CQuest& quest, const std::set<const CBaseEffect*>& earlierMarks);
   // A way taken is marked where the player sees it.
   void CheckWaySign(CView& view, CEntity& arrow);

@@ -37,11 +37,6 @@ const std::map<std::string, std::set<std::string>>& Clues() {
   return kClues;
 }
 
-struct TShown {
-  std::string name;
-  TRect rect;  // on the screen
-};
-
 bool Overlap(const TRect& a, const TRect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -54,23 +49,6 @@ std::string Describe(const TRect& r) {
 TRect Centred(const TVec2& centre, float width, float height) {
   return TRect(static_cast<int32_t>(centre.x - width / 2), static_cast<int32_t>(centre.y - height / 2),
                static_cast<int32_t>(centre.x + width / 2), static_cast<int32_t>(centre.y + height / 2));
-}
-
-// The picture of a drawn entity on the screen; a part turned a quarter shows its picture
-// on end, so a turnable one is taken as the square round its middle.
-bool DrawnRect(const CView& view, const CDrawableEntity& entity, TRect* at) {
-  const TBatchImage* model = entity.GetModel();
-  if (!model || !entity.IsDrawn()) return false;
-  TRect local(model->x, model->y, model->x + model->width, model->y + model->height);
-  if (CastByTag<CRotableEntity>(&entity)) {
-    const int32_t half = std::max(model->width, model->height) / 2;
-    const TPoint centre = entity.ModelCentre();
-    local = TRect(centre.x - half, centre.y - half, centre.x + half, centre.y + half);
-  }
-  const TPoint from = view.ToScreenPoint(TPoint(local.left, local.top));
-  const TPoint to = view.ToScreenPoint(TPoint(local.right, local.bottom));
-  *at = TRect(from.x, from.y, to.x, to.y);
-  return true;
 }
 
 void CollectDrawn(const CView& view, const std::vector<CBaseEntity*>& list, std::vector<TShown>* shown) {
@@ -123,6 +101,36 @@ CView* ShownView(CQuest& quest) { return quest.GetChildView() ? quest.GetChildVi
 
 }  // namespace
 
+bool DrawnRect(const CView& view, const CDrawableEntity& entity, TRect* at) {
+  const TBatchImage* model = entity.GetModel();
+  if (!model || !entity.IsDrawn()) return false;
+  TRect local(model->x, model->y, model->x + model->width, model->y + model->height);
+  if (auto* turnable = CastByTag<CRotableEntity>(&entity)) {
+    // Drawn about its own point, which a drag moves; its picture record keeps its place.
+    const int32_t half = std::max(model->width, model->height) / 2;
+    const TPoint centre = turnable->GetEntityPartPos();
+    local = TRect(centre.x - half, centre.y - half, centre.x + half, centre.y + half);
+  }
+  const TPoint from = view.ToScreenPoint(TPoint(local.left, local.top));
+  const TPoint to = view.ToScreenPoint(TPoint(local.right, local.bottom));
+  *at = TRect(from.x, from.y, to.x, to.y);
+  return true;
+}
+
+std::vector<TShown> DrawnThings(CView& view) {
+  std::vector<TShown> shown;
+  CollectDrawn(view, view.Entities(), &shown);
+  if (CAquarium* tank = CAquarium::Of(&view)) {
+    // The magnet's entity is drawn only once it hangs on its thread.
+    if (!tank->IsInited())
+      shown.erase(
+          std::remove_if(shown.begin(), shown.end(), [](const TShown& thing) { return thing.name == "'aqua_magnet'"; }),
+          shown.end());
+    CollectTank(*tank, &shown);
+  }
+  return shown;
+}
+
 std::vector<std::string> BubbleCovers(CQuest& quest, const std::set<std::string>& needed) {
   std::vector<std::string> faults;
   CCharacterEffect* uncle = CCharacterEffect::GetCurrent();
@@ -135,9 +143,7 @@ std::vector<std::string> BubbleCovers(CQuest& quest, const std::set<std::string>
   std::set<std::string> wanted = needed;
   if (auto clues = Clues().find(view->GetName()); clues != Clues().end())
     wanted.insert(clues->second.begin(), clues->second.end());
-  std::vector<TShown> shown;
-  CollectDrawn(*view, view->Entities(), &shown);
-  for (const TShown& thing : shown) {
+  for (const TShown& thing : DrawnThings(*view)) {
     const bool grid = thing.name == "the wire grid";
     if (!grid && !wanted.count(thing.name.substr(1, thing.name.size() - 2))) continue;
     if (Overlap(thing.rect, covered))
@@ -157,15 +163,25 @@ std::vector<std::string> SkipPlateCovers(CQuest& quest) {
   if (!tab) return faults;
   const TRect plate = Centred(look.GetHandleVector("skip_ramka.pos"), static_cast<float>(tab->GetWidth()),
                               static_cast<float>(tab->GetHeight()));
-  std::vector<TShown> shown;
-  CollectDrawn(*closeUp, closeUp->Entities(), &shown);
-  if (CAquarium* tank = CAquarium::Of(closeUp)) CollectTank(*tank, &shown);
-  for (const TShown& thing : shown) {
-    // The magnet's entity is drawn only once it hangs on its thread.
-    if (thing.name == "'aqua_magnet'" && !(CAquarium::Of(closeUp) && CAquarium::Of(closeUp)->IsInited())) continue;
+  for (const TShown& thing : DrawnThings(*closeUp)) {
     if (Overlap(thing.rect, plate))
       faults.push_back("in '" + closeUp->GetName() + "' " + thing.name + " at " + Describe(thing.rect) +
                        " is drawn under the skip plate " + Describe(plate));
+  }
+  return faults;
+}
+
+std::vector<std::string> OutsideTheFrame(CQuest& quest) {
+  std::vector<std::string> faults;
+  CView* closeUp = quest.GetChildView();
+  CViewBack* frame = quest.GetViewBack();
+  if (!closeUp || !frame || !frame->IsAttached()) return faults;
+  const TRect& opening = closeUp->GetAbsRect();
+  for (const TShown& thing : DrawnThings(*closeUp)) {
+    const TRect& at = thing.rect;
+    if (at.left < opening.left || at.top < opening.top || at.right > opening.right || at.bottom > opening.bottom)
+      faults.push_back("in '" + closeUp->GetName() + "' " + thing.name + " at " + Describe(at) +
+                       " is drawn beyond the frame's opening " + Describe(opening));
   }
   return faults;
 }
