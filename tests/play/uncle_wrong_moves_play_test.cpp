@@ -428,26 +428,32 @@ TEST_F(UncleWrongMoves, AClickOnTheChairsLegsGetsTheUnclesWordOnWhatGoesOnThem) 
   EXPECT_EQ(quest_->GetHand(), nullptr) << "the frame was taken up";
 }
 
-// The machine's button pressed before its crank is fitted: while the crank is locked in the
-// safe the uncle sends the player there; once the safe is open he says where the crank goes.
-TEST_F(UncleWrongMoves, TheMachinesButtonWithoutItsCrankNamesWhatIsStillToDo) {
+// The machine's close-up opened, and its button pressed, before its crank is fitted: while
+// the crank is locked in the safe the uncle sends the player there, as soon as the close-up
+// opens (as the tank, opened with nothing to do in it, gets his word); once the safe is open
+// he says where the crank goes.
+TEST_F(UncleWrongMoves, TheMachinesCloseUpAndButtonWithoutItsCrankNameWhatIsStillToDo) {
   ReachStage(4);
   const struct {
     const char* stage;
     std::function<void()> reach;
+    const char* opened;  // the word as the close-up opens: none while its step lies in it
     const char* line;
   } cases[] = {
-      {"the safe shut", [] {}, "uncle_talk_crank"},
-      {"the safe open, its crank in it", [this] { OpenTheSafe(); }, "uncle_talk_crank_in_safe"},
-      {"the crank on its card", [this] { PutOnItsCard("ruchka"); }, "uncle_talk_crank_hub"},
+      {"the safe shut", [] {}, "uncle_talk_crank", "uncle_talk_crank"},
+      {"the safe open, its crank in it", [this] { OpenTheSafe(); }, "uncle_talk_crank_in_safe",
+       "uncle_talk_crank_in_safe"},
+      {"the crank on its card", [this] { PutOnItsCard("ruchka"); }, nullptr, "uncle_talk_crank_hub"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stage);
     ASSERT_NO_FATAL_FAILURE(c.reach());
     quest_->SwitchView("hall");
     Settle();
+    quest_->QuestTalk("uncle_talk_hello", "", "");
     OpenCloseUp("machine");
     ASSERT_NE(quest_->GetChildView(), nullptr);
+    if (c.opened) EXPECT_TRUE(Says(c.opened)) << "the machine opened without the uncle's word";
     const TPoint button = On("start_btn");
     Click(button.x, button.y);
     Settle(2);
