@@ -742,28 +742,40 @@ class UncleClickedThings : public UncleAnswers {
     Settle(4);
     return changed;
   }
-  void ScrubTheWindow() {
+  void ScrubTheWindow() { ASSERT_TRUE(ScrubsTheWindowClean("brush")); }
+  // Scrubs the dirty window with the tool as a player does: takes it up where it stands,
+  // holds the button down and rubs it over the glass to and fro, and takes it up again
+  // when it went home meanwhile, for a good many strokes; then sends it home. Whether the
+  // window came clean.
+  bool ScrubsTheWindowClean(const std::string& tool) {
     Enter(quest_->GetView("room"));  // the close-up last looked at shut first
     if (CEntity* still = quest_->GetHand()) still->PutBack();
     Settle(4);
-    Click(52, 620);  // the brush
-    ASSERT_NE(quest_->GetHand(), nullptr);
-    ASSERT_EQ(quest_->GetHand()->GetId(), "brush");
     auto* window = CastByTag<CCleanEntity>(quest_->FindEntity("window_dirt"));
-    ASSERT_NE(window, nullptr);
-    Send(TInputEvent::MouseMove, 324, 134);
-    Send(TInputEvent::LeftDown, 324, 134);
-    for (const auto giveUp = GiveUpTime();
-         window->GetValue("clear") != "true" && std::chrono::steady_clock::now() < giveUp;)
+    if (!window) {
+      ADD_FAILURE() << "no dirty window";
+      return false;
+    }
+    for (int stroke = 0; stroke < 20 && window->GetValue("clear") != "true"; ++stroke) {
+      TPoint on;
+      if (!quest_->GetHand() && quest_bot::UncleQuestBot::PointOn(*Entity(tool), &on)) Click(on.x, on.y);
+      if (!quest_->GetHand() || quest_->GetHand()->GetId() != tool) {
+        ADD_FAILURE() << "the " << tool << " did not come into the hand";
+        return false;
+      }
+      Send(TInputEvent::MouseMove, 324, 134);
+      Send(TInputEvent::LeftDown, 324, 134);
       for (int y = 134; y <= 364; y += 16) {
         for (int x = 324; x <= 548; x += 32) Send(TInputEvent::MouseMove, x, y);
         for (int x = 548; x >= 324; x -= 32) Send(TInputEvent::MouseMove, x, y);
       }
-    Send(TInputEvent::LeftUp, 324, 134);
+      Send(TInputEvent::LeftUp, 324, 134);
+      Settle(2);
+    }
     Send(TInputEvent::RightDown, 700, 300);
     Send(TInputEvent::RightUp, 700, 300);
     Settle(4);
-    ASSERT_EQ(window->GetValue("clear"), "true");
+    return window->GetValue("clear") == "true";
   }
   static std::string Listed(const std::map<std::string, std::string>& found) {
     std::string listed;
@@ -811,6 +823,52 @@ TEST_P(UncleClickedThingsInView, EveryThingDrawnAnswersAClickWithAnEmptyHandAtEv
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, UncleClickedThingsInView, testing::ValuesIn(kViews),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// The tools by the dirty window and the uncle's words about them agree: a tool his lines
+// name, or send to the window, scrubs it clean, and the window's own word names each tool
+// that does. (A broom sent to the window that only half cleaned it, while he spoke of the
+// brush alone, left the player rubbing in vain.)
+class UncleWindowTool : public UncleClickedThings, public testing::WithParamInterface<const char*> {
+ protected:
+  // What the uncle says to a click at the point, with the hand as it is.
+  std::string SaidAt(const TPoint& at) {
+    quest_->QuestTalk("uncle_talk_hello", "", "");  // a line no click says
+    Settle(2);
+    Click(at.x, at.y);
+    Settle(2);
+    const std::string said = Seen().said;
+    RunFramesUntil([&] { return !quest_->GetClickAlert()->IsRunning(); });
+    return said == Localize("uncle_talk_hello") ? "" : said;
+  }
+};
+
+TEST_P(UncleWindowTool, TheUnclesWordsNameTheToolThatScrubsTheWindowClean) {
+  const std::string tool = GetParam();
+  const std::regex namesTheTool("\\b" + tool + "\\b", std::regex::icase);
+  Enter(quest_->GetView("room"));
+  TPoint window, tray, onTool;
+  ASSERT_TRUE(quest_bot::UncleQuestBot::PointOn(*Entity("window_dirt"), &window));
+  ASSERT_TRUE(quest_bot::UncleQuestBot::PointOn(*Entity("tray"), &tray));
+  ASSERT_TRUE(quest_bot::UncleQuestBot::PointOn(*Entity(tool), &onTool));
+  const std::string windowWord = SaidAt(window);  // an empty hand on the dirty window
+  Click(onTool.x, onTool.y);
+  ASSERT_NE(quest_->GetHand(), nullptr);
+  const std::string toolWord = SaidAt(tray);  // where the tool belongs, as the uncle says
+  const bool scrubsClean = ScrubsTheWindowClean(tool);
+
+  EXPECT_EQ(std::regex_search(windowWord, namesTheTool), scrubsClean)
+      << "the window says \"" << windowWord << "\"; the " << tool << (scrubsClean ? " scrubs" : " does not scrub")
+      << " it clean";
+  if (toolWord.find("window") != std::string::npos)
+    EXPECT_TRUE(scrubsClean) << "the " << tool << " is sent to the window (\"" << toolWord
+                             << "\") and does not scrub it clean";
+  for (const std::string& line : UncleLinesInTheHouseFile(std::regex("uncle_talk_[a-z_!]+")))
+    if (std::regex_search(Localize(line), namesTheTool))
+      EXPECT_TRUE(scrubsClean) << line << " names the " << tool << ", which does not scrub the window clean";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, UncleWindowTool, testing::Values("brush", "broom"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // A thing answers anywhere on its picture, not only on part of it: at the points of its
