@@ -133,7 +133,8 @@ TNamedBoxes RoomPictures(const std::filesystem::path& file, const std::vector<st
     for (const std::string& id : ids)
       if (StringAttribute(layer, "tex") == id) {
         const float x = FloatAttribute(layer, "x"), y = FloatAttribute(layer, "y");
-        pictures.emplace_back("the " + id, text_fit::TBox{x, y, x + FloatAttribute(layer, "w"), y + FloatAttribute(layer, "h")});
+        pictures.emplace_back("the " + id,
+                              text_fit::TBox{x, y, x + FloatAttribute(layer, "w"), y + FloatAttribute(layer, "h")});
       }
   return pictures;
 }
@@ -194,8 +195,8 @@ TEST_F(TutorialWords, NoStagesWordsCoverWhatTheStageAsksToBeClicked) {
         ASSERT_FALSE(window.Empty()) << content;
         for (const auto& [name, box] : asked) {
           ++checked;
-          EXPECT_FALSE(window.Overlaps(box)) << file.filename() << ": the words at " << window.Describe()
-                                             << " cover " << name << " at " << box.Describe() << ": " << content;
+          EXPECT_FALSE(window.Overlaps(box)) << file.filename() << ": the words at " << window.Describe() << " cover "
+                                             << name << " at " << box.Describe() << ": " << content;
         }
       }
     });

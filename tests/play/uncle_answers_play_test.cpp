@@ -646,15 +646,15 @@ std::vector<std::pair<std::string, TPoint>> PaintedThingPoints(const CView& view
     for (const TPoint& local : patch.points) {
       const TPoint screen = view.ToScreenPoint(local);
       if (screen.y >= kQuestPanelTop || !shown.Contains(screen)) continue;
-      if (std::any_of(std::begin(kPaintedShadows), std::end(kPaintedShadows), [&](const auto& shadow) {
-            return view.GetName() == shadow.view && shadow.box.Contains(local);
-          }))
+      if (std::any_of(std::begin(kPaintedShadows), std::end(kPaintedShadows),
+                      [&](const auto& shadow) { return view.GetName() == shadow.view && shadow.box.Contains(local); }))
         continue;
       std::string taker = "nothing over it";
       const auto& entities = view.Entities();
       for (auto it = entities.rbegin(); it != entities.rend() && taker == "nothing over it"; ++it) {
         auto* drawable = CastByTag<CDrawableEntity>(*it);
-        const bool outline = drawable && !drawable->IsDrawn() && drawable->GetModel() && !drawable->GetModel()->textured;
+        const bool outline =
+            drawable && !drawable->IsDrawn() && drawable->GetModel() && !drawable->GetModel()->textured;
         if (drawable && !drawable->IsDrawn() && !outline) continue;  // a picture hidden until its time
         if ((*it)->HitTest(local)) taker = outline ? "its outline " + drawable->GetId() : "";
       }
