@@ -245,21 +245,37 @@ class ToolsInTheRoom : public BuildRoomStart, public testing::WithParamInterface
     return targets;
   }
 
-  // What the tool in the hand did with a press at the point: "its word", "kept in the
-  // hand", "a purchase popup" or "nothing". The room is then put back as it was.
+  // Whether a cleaning spot still waiting for the tool shines to show where it goes.
+  bool WaitingSpotShines(const std::string& tool) {
+    for (CBaseEntity* entity : build_->GetCurrentView()->Entities())
+      if (auto* spot = CastByTag<CCleanEntity>(entity))
+        if (spot->IsDrawn() && spot->GetValue("done") != "true" && spot->CallScriptFunction("Check", tool, true) &&
+            spot->GetAnimator() && spot->GetAnimator()->GetCurrentAnimationName() == "show")
+          return true;
+    return false;
+  }
+
+  // What the tool in the hand did with a press at the point: "its word", "the spot it is
+  // for shines" (kept in the hand), "kept in the hand", "a purchase popup" or "nothing".
+  // The room is then put back as it was.
   std::string PutDown(CEntity* tool, const TPoint& at) {
     const std::string id = tool->GetId();
+    build_->GetCurrentView()->ClearCleanHints();
+    day_bot::Frames(30);
     day_bot::Click(at);
     day_bot::Frames(30);
     std::string outcome = "nothing";
     auto* message = live_dialogs::LiveDialog<CModalTextMessage>();
     auto* text = message ? CastByTag<CText>(message->GetAnimator().GetModel("text")) : nullptr;
+    const bool kept = build_->GetHand() && build_->GetHand()->GetId() == id;
     if (CastByTag<TConfirm>(build_->GetModalEffect())) {
       outcome = "a purchase popup";
       build_->CloseModalEffect();
     } else if (text && text->GetText() == Localize("tool_" + id + "_use")) {
       outcome = "its word";
-    } else if (build_->GetHand() && build_->GetHand()->GetId() == id) {
+    } else if (kept && WaitingSpotShines(id)) {
+      outcome = "the spot it is for shines";
+    } else if (kept) {
       outcome = "kept in the hand";
     }
     for (int tries = 0; tries < 5 && live_dialogs::LiveDialog<CModalTextMessage>(); ++tries) {
@@ -307,7 +323,7 @@ class ToolsInTheRoom : public BuildRoomStart, public testing::WithParamInterface
 
   // Each tool on sale put down on each target: it says what it is for, or, while a spot
   // of the room waits for it, stays in the hand at a press that may begin a stroke beside
-  // the spot (a message would stop it).
+  // the spot (a message would stop it) and the spot shines to show where it goes.
   void ExpectEveryToolAnswersEveryTarget(const char* stage) {
     const auto targets = Targets();
     ASSERT_GT(targets.size(), 1u) << stage;
@@ -321,7 +337,7 @@ class ToolsInTheRoom : public BuildRoomStart, public testing::WithParamInterface
           continue;
         }
         const std::string id = tool->GetId();
-        const std::string expected = SpotWaitsFor(id) && !IsAThing(name) ? "kept in the hand" : "its word";
+        const std::string expected = SpotWaitsFor(id) && !IsAThing(name) ? "the spot it is for shines" : "its word";
         EXPECT_EQ(PutDown(tool, at), expected)
             << stage << ": the " << id << " put down on " << name << " at (" << at.x << "," << at.y << ")";
         ++checked;
@@ -335,8 +351,9 @@ class ToolsInTheRoom : public BuildRoomStart, public testing::WithParamInterface
 
 // Every tool the room sells, put down on everything a player can click in the room, as
 // the room opens, once the rubbish is binned, once every spot is cleaned while the offers
-// still glow for sale, and once everything is bought, answers: a tool bought and clicked
-// without a word reads as a broken tool.
+// still glow for sale, and once everything is bought, answers with a word or, beside a
+// spot waiting for it, by making the spot shine: a tool bought and pressed on the floor,
+// a wall, a glow or a piece of rubbish without an answer reads as a broken tool.
 TEST_P(ToolsInTheRoom, EveryToolOnSaleAnswersAPressOnEverythingOfTheRoom) {
   day_bot::FixedStepScope step(16);
   ExpectEveryToolAnswersEveryTarget("as the room opens");

@@ -25,17 +25,25 @@ namespace {
 
 using TutorialWords = GameStart;
 
-// Calls `visit` with every STAGE's script text of the TUTORIAL elements at any depth: a
-// level's orders hold theirs at the top, a build file inside its QUEST.
+// Calls `visit` with every STAGE of the TUTORIAL elements at any depth: a level's orders
+// hold theirs at the top, a build file inside its QUEST.
 template <class Visit>
-void ForEachStageScript(TXmlNode& node, bool inTutorial, const Visit& visit) {
+void ForEachStage(TXmlNode& node, bool inTutorial, const Visit& visit) {
   for (TXmlNode& child : ChildElements(node)) {
     if (inTutorial && child.IsName("STAGE")) {
-      for (TXmlNode& script : ChildElements(child, "SCRIPT")) visit(script.GetContent());
+      visit(child);
       continue;
     }
-    ForEachStageScript(child, child.IsName("TUTORIAL"), visit);
+    ForEachStage(child, child.IsName("TUTORIAL"), visit);
   }
+}
+
+// Calls `visit` with every stage's script text.
+template <class Visit>
+void ForEachStageScript(TXmlNode& node, bool inTutorial, const Visit& visit) {
+  ForEachStage(node, inTutorial, [&](TXmlNode& stage) {
+    for (TXmlNode& script : ChildElements(stage, "SCRIPT")) visit(script.GetContent());
+  });
 }
 
 std::vector<std::filesystem::path> TutorialFiles() {
@@ -112,6 +120,88 @@ TEST_F(TutorialWords, EveryStagesWordsStandNearTheArrowTheyExplain) {
           << " pixels from their arrow at " << pointer.Describe() << ": " << content;
     });
   }
+}
+
+using TNamedBoxes = std::vector<std::pair<std::string, text_fit::TBox>>;
+
+// The pictures of the things of a build file's room named by `ids`, from the room's layers.
+TNamedBoxes RoomPictures(const std::filesystem::path& file, const std::vector<std::string>& ids) {
+  TXmlNode layers;
+  TNamedBoxes pictures;
+  if (!TXmlNode::LoadXmlFile((file.parent_path() / "room/layers.xml").string(), layers)) return pictures;
+  for (TXmlNode& layer : ChildElements(layers, "LAYER"))
+    for (const std::string& id : ids)
+      if (StringAttribute(layer, "tex") == id) {
+        const float x = FloatAttribute(layer, "x"), y = FloatAttribute(layer, "y");
+        pictures.emplace_back("the " + id,
+                              text_fit::TBox{x, y, x + FloatAttribute(layer, "w"), y + FloatAttribute(layer, "h")});
+      }
+  return pictures;
+}
+
+// The ids of a build room's rubbish (TRASH elements at any depth).
+void CollectRubbish(TXmlNode& node, std::vector<std::string>* ids) {
+  for (TXmlNode& child : ChildElements(node)) {
+    if (child.IsName("TRASH") && !StringAttribute(child, "task").empty()) ids->push_back(StringAttribute(child, "id"));
+    CollectRubbish(child, ids);
+  }
+}
+
+// What a stage asks the player to click: each area whose click ends the stage (its script
+// has an OnClick), now or once a delay pops it, and the picture of the room's thing of the
+// same name under it (a build room's layer). By name.
+TNamedBoxes AskedFor(TXmlNode& stage, const std::filesystem::path& file) {
+  TNamedBoxes asked;
+  auto add = [&](TXmlNode& area) {
+    const TXmlNode* script = FirstChild(area, "SCRIPT");
+    if (!script || script->GetContent().find("function OnClick") == std::string::npos) return;
+    const std::string id = StringAttribute(area, "id");
+    // An area over the whole screen takes a click anywhere: it asks for no one thing.
+    if (FloatAttribute(area, "right") - FloatAttribute(area, "left") >= 1024.0f) return;
+    asked.emplace_back("the area " + id, text_fit::TBox{FloatAttribute(area, "left"), FloatAttribute(area, "top"),
+                                                        FloatAttribute(area, "right"), FloatAttribute(area, "bottom")});
+    for (auto& picture : RoomPictures(file, {id})) asked.push_back(picture);
+  };
+  for (TXmlNode& area : ChildElements(stage, "AREA")) add(area);
+  for (TXmlNode& cash : ChildElements(stage, "CASH"))
+    for (TXmlNode& area : ChildElements(cash, "AREA")) add(area);
+  return asked;
+}
+
+// A stage's words never lie over what the stage asks the player to click: words asking to
+// clear the rubbish while they hide a piece of it leave a new player looking for it.
+TEST_F(TutorialWords, NoStagesWordsCoverWhatTheStageAsksToBeClicked) {
+  Start(1920, 1080);
+  const std::regex words(R"(CreateText\('[^']*',\s*'[^']*',\s*'(-?[0-9.]+)',\s*'(-?[0-9.]+)'\))");
+  int checked = 0;
+  for (const std::filesystem::path& file : TutorialFiles()) {
+    TXmlNode root;
+    ASSERT_TRUE(TXmlNode::LoadXmlFile(file.string(), root)) << file;
+    // A build room's tutorial runs in its first task, which asks for every piece of rubbish.
+    std::vector<std::string> rubbish;
+    CollectRubbish(root, &rubbish);
+    const TNamedBoxes rubbishPictures = RoomPictures(file, rubbish);
+    ForEachStage(root, false, [&](TXmlNode& stage) {
+      // Read before the areas: a walk over the stage's children restarts any other.
+      std::vector<std::string> scripts;
+      for (TXmlNode& script : ChildElements(stage, "SCRIPT")) scripts.push_back(script.GetContent());
+      TNamedBoxes asked = AskedFor(stage, file);
+      asked.insert(asked.end(), rubbishPictures.begin(), rubbishPictures.end());
+      for (const std::string& content : scripts) {
+        std::smatch w;
+        if (!std::regex_search(content, w, words)) continue;
+        const text_fit::TBox window =
+            PlacedPicture("tutorial/window.xml", "back", std::stof(w[1]), std::stof(w[2]), 0.0f);
+        ASSERT_FALSE(window.Empty()) << content;
+        for (const auto& [name, box] : asked) {
+          ++checked;
+          EXPECT_FALSE(window.Overlaps(box)) << file.filename() << ": the words at " << window.Describe() << " cover "
+                                             << name << " at " << box.Describe() << ": " << content;
+        }
+      }
+    });
+  }
+  EXPECT_GT(checked, 0) << "the demo's tutorial stages ask for clicks";
 }
 
 }  // namespace

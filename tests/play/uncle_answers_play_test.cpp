@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -18,6 +19,8 @@
 #include "anim/core/handle.h"
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
+#include "engine/assets/batch.h"
+#include "engine/assets/image_file.h"
 #include "game/quest/panel/entity_task.h"
 #include "game/quest/panel/hint_button2.h"
 #include "game/quest/panel/quest_panel.h"
@@ -30,6 +33,7 @@
 #include "game/world/effects/view_arrow.h"
 #include "game/world/hint_button3.h"
 #include "game/world/view_back.h"
+#include "tests/play/painted_patches.h"
 #include "tests/play/uncle_quest_bot.h"
 #include "tests/play/uncle_quest_fixture.h"
 #include "tests/support/game/live_dialogs.h"
@@ -593,8 +597,9 @@ void AddValues(const std::vector<CBaseEntity*>& entities, std::map<std::string, 
   }
 }
 
-// Things painted into a room's or close-up's picture, with no picture of their own: a point
-// on each, in the view's own coordinates.
+// Things painted into a room's or close-up's picture, listed by hand: a point on each, in the
+// view's own coordinates. The patches found below add every other one; they cannot tell
+// apart the parts of a close-up whose picture is all one painted thing (the machine).
 struct PaintedThing {
   const char* view;
   const char* name;
@@ -610,6 +615,76 @@ const PaintedThing kPaintedThings[] = {
     {"safe", "the safe's lock", {676, 368}},       {"wires", "the lamp's lead", {800, 196}},
     {"wires", "the fuse board", {310, 90}},
 };
+
+// Painted shadows on the floor: no thing of their own, as the shadows entities cast are not.
+const struct {
+  const char* view;
+  TRect box;
+} kPaintedShadows[] = {
+    {"room", TRect(112, 546, 298, 574)},  // the floor lamp's
+    {"room", TRect(608, 594, 912, 630)},  // the tea table's
+};
+
+// The things painted into the view's picture, where a click on them is tried: for each
+// patch of the picture that is neither wall nor floor, the point nearest its middle that
+// nothing of the view takes (the click reaches only the picture: a thing the view lists
+// nowhere, or a strip of it no outline covers), and for each unseen outline that takes a
+// click first somewhere on the patch (once a view), the point of it nearest the patch's
+// middle. Each is named by the patch's box and what takes it. A patch over most of the
+// picture is the close-up's one thing, listed by its parts above.
+std::vector<std::pair<std::string, TPoint>> PaintedThingPoints(const CView& view,
+                                                               const std::vector<painted_patches::TPatch>& patches) {
+  std::vector<std::pair<std::string, TPoint>> points;
+  std::set<std::string> outlinesTried;
+  const TRect& shown = view.GetAbsRect();
+  const TBatchImage* picture = view.GetBackground();
+  for (const auto& patch : patches) {
+    const int64_t area = int64_t{patch.box.right - patch.box.left} * (patch.box.bottom - patch.box.top);
+    if (!picture || area * 2 > int64_t{picture->width} * picture->height) continue;
+    const TPoint middle((patch.box.left + patch.box.right) / 2, (patch.box.top + patch.box.bottom) / 2);
+    std::map<std::string, std::pair<int, TPoint>> nearest;  // what takes it: distance, point
+    for (const TPoint& local : patch.points) {
+      const TPoint screen = view.ToScreenPoint(local);
+      if (screen.y >= kQuestPanelTop || !shown.Contains(screen)) continue;
+      if (std::any_of(std::begin(kPaintedShadows), std::end(kPaintedShadows),
+                      [&](const auto& shadow) { return view.GetName() == shadow.view && shadow.box.Contains(local); }))
+        continue;
+      std::string taker = "nothing over it";
+      const auto& entities = view.Entities();
+      for (auto it = entities.rbegin(); it != entities.rend() && taker == "nothing over it"; ++it) {
+        auto* drawable = CastByTag<CDrawableEntity>(*it);
+        const bool outline =
+            drawable && !drawable->IsDrawn() && drawable->GetModel() && !drawable->GetModel()->textured;
+        if (drawable && !drawable->IsDrawn() && !outline) continue;  // a picture hidden until its time
+        if ((*it)->HitTest(local)) taker = outline ? "its outline " + drawable->GetId() : "";
+      }
+      if (taker.empty()) continue;  // a thing drawn over the picture: clicked as the thing it is
+      const int distance = std::abs(local.x - middle.x) + std::abs(local.y - middle.y);
+      auto [entry, added] = nearest.try_emplace(taker, distance, screen);
+      if (!added && distance < entry->second.first) entry->second = {distance, screen};
+    }
+    const std::string box = "the painted patch (" + std::to_string(patch.box.left) + "," +
+                            std::to_string(patch.box.top) + ")-(" + std::to_string(patch.box.right) + "," +
+                            std::to_string(patch.box.bottom) + ")";
+    for (const auto& [taker, entry] : nearest)
+      if (taker == "nothing over it" || outlinesTried.insert(taker).second)
+        points.emplace_back(box + ", " + taker, entry.second);
+  }
+  return points;
+}
+
+// The patches of the view's background picture, read from its atlas page.
+std::vector<painted_patches::TPatch> PaintedPatches(const CView& view) {
+  const TBatchImage* back = view.GetBackground();
+  TBatchItem* item = back && back->atlas ? back->atlas->FindItem(BatchImageId(back->name)) : nullptr;
+  TImage page;
+  if (!item || !DecodeImageFile("assets/" + item->path, &page)) {
+    ADD_FAILURE() << view.GetName() << ": its picture was not found";
+    return {};
+  }
+  constexpr int kStep = 8;
+  return painted_patches::FindPaintedPatches(page, item->rect, item->rect.bottom - item->rect.top, kStep);
+}
 
 const char* const kViews[] = {"room", "hall", "safe", "wires", "dark", "lock_vid", "mechanizm", "create_chair"};
 
@@ -667,28 +742,40 @@ class UncleClickedThings : public UncleAnswers {
     Settle(4);
     return changed;
   }
-  void ScrubTheWindow() {
+  void ScrubTheWindow() { ASSERT_TRUE(ScrubsTheWindowClean("brush")); }
+  // Scrubs the dirty window with the tool as a player does: takes it up where it stands,
+  // holds the button down and rubs it over the glass to and fro, and takes it up again
+  // when it went home meanwhile, for a good many strokes; then sends it home. Whether the
+  // window came clean.
+  bool ScrubsTheWindowClean(const std::string& tool) {
     Enter(quest_->GetView("room"));  // the close-up last looked at shut first
     if (CEntity* still = quest_->GetHand()) still->PutBack();
     Settle(4);
-    Click(52, 620);  // the brush
-    ASSERT_NE(quest_->GetHand(), nullptr);
-    ASSERT_EQ(quest_->GetHand()->GetId(), "brush");
     auto* window = CastByTag<CCleanEntity>(quest_->FindEntity("window_dirt"));
-    ASSERT_NE(window, nullptr);
-    Send(TInputEvent::MouseMove, 324, 134);
-    Send(TInputEvent::LeftDown, 324, 134);
-    for (const auto giveUp = GiveUpTime();
-         window->GetValue("clear") != "true" && std::chrono::steady_clock::now() < giveUp;)
+    if (!window) {
+      ADD_FAILURE() << "no dirty window";
+      return false;
+    }
+    for (int stroke = 0; stroke < 20 && window->GetValue("clear") != "true"; ++stroke) {
+      TPoint on;
+      if (!quest_->GetHand() && quest_bot::UncleQuestBot::PointOn(*Entity(tool), &on)) Click(on.x, on.y);
+      if (!quest_->GetHand() || quest_->GetHand()->GetId() != tool) {
+        ADD_FAILURE() << "the " << tool << " did not come into the hand";
+        return false;
+      }
+      Send(TInputEvent::MouseMove, 324, 134);
+      Send(TInputEvent::LeftDown, 324, 134);
       for (int y = 134; y <= 364; y += 16) {
         for (int x = 324; x <= 548; x += 32) Send(TInputEvent::MouseMove, x, y);
         for (int x = 548; x >= 324; x -= 32) Send(TInputEvent::MouseMove, x, y);
       }
-    Send(TInputEvent::LeftUp, 324, 134);
+      Send(TInputEvent::LeftUp, 324, 134);
+      Settle(2);
+    }
     Send(TInputEvent::RightDown, 700, 300);
     Send(TInputEvent::RightUp, 700, 300);
     Settle(4);
-    ASSERT_EQ(window->GetValue("clear"), "true");
+    return window->GetValue("clear") == "true";
   }
   static std::string Listed(const std::map<std::string, std::string>& found) {
     std::string listed;
@@ -697,15 +784,17 @@ class UncleClickedThings : public UncleAnswers {
   }
 };
 
-// Every thing drawn in every room and close-up that a click reaches answers it with an
-// empty hand at every stage of the quest (it is taken, opens something, lights, or gets the
-// uncle's word): a click that changes nothing a player sees tells him the thing is dead.
+// Every thing drawn in every room and close-up that a click reaches, or painted into its
+// picture, answers it with an empty hand at every stage of the quest (it is taken, opens
+// something, lights, or gets the uncle's word), on every strip of it above the panel: a
+// click that changes nothing a player sees tells him the thing is dead.
 // One room or close-up a test: each click is a real one, so all of them at once outlast a
 // test's time on a loaded machine.
 class UncleClickedThingsInView : public UncleClickedThings, public testing::WithParamInterface<const char*> {};
 
 TEST_P(UncleClickedThingsInView, EveryThingDrawnAnswersAClickWithAnEmptyHandAtEveryStage) {
   const char* name = GetParam();
+  const auto patches = PaintedPatches(*quest_->GetView(name));
   std::map<std::string, std::string> dead;  // "view: thing" and the stages it changed nothing at
   for (int stage : {1, 2, 3, 4, 5}) {
     if (stage == 2) quest_->SetValue("tray", "full", "true");
@@ -724,6 +813,7 @@ TEST_P(UncleClickedThingsInView, EveryThingDrawnAnswersAClickWithAnEmptyHandAtEv
       }
     for (const PaintedThing& painted : kPaintedThings)
       if (std::string(painted.view) == name) things.emplace_back(painted.name, view->ToScreenPoint(painted.at));
+    for (const auto& painted : PaintedThingPoints(*view, patches)) things.push_back(painted);
     EXPECT_FALSE(things.empty()) << "nothing found to click at stage " << stage;
     for (const auto& [thing, at] : things)
       if (!ClickChangesWhatIsSeen(view, at))
@@ -733,6 +823,52 @@ TEST_P(UncleClickedThingsInView, EveryThingDrawnAnswersAClickWithAnEmptyHandAtEv
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, UncleClickedThingsInView, testing::ValuesIn(kViews),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// The tools by the dirty window and the uncle's words about them agree: a tool his lines
+// name, or send to the window, scrubs it clean, and the window's own word names each tool
+// that does. (A broom sent to the window that only half cleaned it, while he spoke of the
+// brush alone, left the player rubbing in vain.)
+class UncleWindowTool : public UncleClickedThings, public testing::WithParamInterface<const char*> {
+ protected:
+  // What the uncle says to a click at the point, with the hand as it is.
+  std::string SaidAt(const TPoint& at) {
+    quest_->QuestTalk("uncle_talk_hello", "", "");  // a line no click says
+    Settle(2);
+    Click(at.x, at.y);
+    Settle(2);
+    const std::string said = Seen().said;
+    RunFramesUntil([&] { return !quest_->GetClickAlert()->IsRunning(); });
+    return said == Localize("uncle_talk_hello") ? "" : said;
+  }
+};
+
+TEST_P(UncleWindowTool, TheUnclesWordsNameTheToolThatScrubsTheWindowClean) {
+  const std::string tool = GetParam();
+  const std::regex namesTheTool("\\b" + tool + "\\b", std::regex::icase);
+  Enter(quest_->GetView("room"));
+  TPoint window, tray, onTool;
+  ASSERT_TRUE(quest_bot::UncleQuestBot::PointOn(*Entity("window_dirt"), &window));
+  ASSERT_TRUE(quest_bot::UncleQuestBot::PointOn(*Entity("tray"), &tray));
+  ASSERT_TRUE(quest_bot::UncleQuestBot::PointOn(*Entity(tool), &onTool));
+  const std::string windowWord = SaidAt(window);  // an empty hand on the dirty window
+  Click(onTool.x, onTool.y);
+  ASSERT_NE(quest_->GetHand(), nullptr);
+  const std::string toolWord = SaidAt(tray);  // where the tool belongs, as the uncle says
+  const bool scrubsClean = ScrubsTheWindowClean(tool);
+
+  EXPECT_EQ(std::regex_search(windowWord, namesTheTool), scrubsClean)
+      << "the window says \"" << windowWord << "\"; the " << tool << (scrubsClean ? " scrubs" : " does not scrub")
+      << " it clean";
+  if (toolWord.find("window") != std::string::npos)
+    EXPECT_TRUE(scrubsClean) << "the " << tool << " is sent to the window (\"" << toolWord
+                             << "\") and does not scrub it clean";
+  for (const std::string& line : UncleLinesInTheHouseFile(std::regex("uncle_talk_[a-z_!]+")))
+    if (std::regex_search(Localize(line), namesTheTool))
+      EXPECT_TRUE(scrubsClean) << line << " names the " << tool << ", which does not scrub the window clean";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, UncleWindowTool, testing::Values("brush", "broom"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // A thing answers anywhere on its picture, not only on part of it: at the points of its
