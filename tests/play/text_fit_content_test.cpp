@@ -87,6 +87,8 @@ constexpr float kTagBorder = 5.0f;
 // The most room between the appliance pop-up's icons and their name, and how far off
 // their middle the name's middle may lie.
 constexpr float kLabelGap = 12.0f, kLabelAlign = 4.0f;
+// An appliance's plate in the pop-up: its outline starts 1.5 pixels inside its picture.
+constexpr float kPlateOutline = 1.5f;
 
 // A caption's room inside the button's face, across and down, beyond the common margin:
 // a caption reads cramped long before it touches the face's edge.
@@ -483,7 +485,7 @@ TEST_P(TextFit, TheAppliancePopupsNameStaysOnItsBubbleAndByItsIcons) {
   popup->GetAnimator().Update(0.0f);
   const TBox bubble = DrawnBounds(popup->GetAnimator().GetModel("back")).Inset(kTagBorder, kTagBorder);
   ASSERT_FALSE(bubble.Empty());
-  std::vector<TBox> icons;
+  std::vector<TBox> icons, plates;
   TBox row{1e9f, 1e9f, -1e9f, -1e9f};
   for (const auto& entry : popup->GetEntries()) {
     const auto* item = CastByTag<CSpriteTransformModel>(entry->animator.GetModel("item"));
@@ -496,6 +498,7 @@ TEST_P(TextFit, TheAppliancePopupsNameStaysOnItsBubbleAndByItsIcons) {
     const TBox face = DrawnBounds(plate).Inset(kTagBorder, kTagBorder);
     EXPECT_TRUE(face.Contains(icon)) << "the icon " << icon.Describe() << " leaves its plate " << face.Describe();
     icons.push_back(icon);
+    plates.push_back(DrawnBounds(plate).Inset(kPlateOutline, kPlateOutline));
     row = {std::min(row.left, icon.left), std::min(row.top, icon.top), std::max(row.right, icon.right),
            std::max(row.bottom, icon.bottom)};
   }
@@ -510,6 +513,16 @@ TEST_P(TextFit, TheAppliancePopupsNameStaysOnItsBubbleAndByItsIcons) {
     for (const TBox& icon : icons) ExpectTextFits("the appliance pop-up", *caption, name, bubble, icon);
     const std::vector<TBox> lines = text_fit::DrawnLines(*caption, name);
     if (lines.empty()) continue;
+    // The plates laid over the ends of the name's plate are its box's ends: the name keeps
+    // a caption's room across from the plates of the other appliances (a name against one
+    // reads as run into that appliance's box), and stays off its own.
+    for (size_t j = 0; j < plates.size(); ++j) {
+      const float room = j == k ? text_fit::kIconGap : kCaptionMarginX;
+      for (const TBox& line : lines)
+        EXPECT_FALSE(line.Overlaps(plates[j].Inset(-room, -room)))
+            << "\"" << name << "\" at " << line.Describe() << " comes within " << room << " pixels of the plate "
+            << plates[j].Describe() << " of " << (j == k ? "its own appliance" : "another appliance");
+    }
     TBox text = lines.front();
     for (const TBox& line : lines)
       text = {std::min(text.left, line.left), std::min(text.top, line.top), std::max(text.right, line.right),
