@@ -1,8 +1,8 @@
 // The demo restaurants' kitchens as a day loads them: every dish is made from foods on
 // that table, each cooking step cooks only foods the card asked for before it, every
 // card, ingredient and table picture exists, each day serves at least two of the dishes,
-// the saloon cooks none of Joe's, and no food slot of the table empties as a day's first
-// cards open.
+// the saloon cooks none of Joe's, no food slot of the table empties as a day's first
+// cards open, and a relaxed day's guests wait with their patience bars full.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,10 @@
 #include <set>
 #include <string>
 
+#include "engine/xml/xml_reads.h"
 #include "game/level/bonus_names.h"
 #include "game/level/game.h"
+#include "game/level/orders/order.h"
 #include "game/level/orders/order_templates.h"
 #include "game/level/place.h"
 #include "tests/level/cook_day_fixture.h"
@@ -110,6 +112,40 @@ TEST_F(DemoKitchens, EveryFoodSlotIsFullOnceADaysFirstCardsHaveOpened) {
       }
     }
   }
+}
+
+// The relaxed game has no clock: a card's patience bar never drains there, so a bar that
+// starts part empty stays so the whole day and reads as a clock stopped half way. Every
+// day of the relaxed map, with its tile's settings, gives every card a full bar.
+TEST_F(DemoKitchens, EveryRelaxedDaysCardsStartWithAFullPatienceBar) {
+  ASSERT_NE(GetGameMode(), "timed");
+  TXmlNode file;
+  ASSERT_TRUE(TXmlNode::LoadXml("maps/brooklin/map.xml", file));
+  int days = 0;
+  for (TXmlNode& map : ChildElements(file, "MAP"))
+    for (TXmlNode& location : ChildElements(map, "LOCATION"))
+      for (TXmlNode& day : ChildElements(location, "SUBLEVEL")) {
+        const std::string id = day.GetAttribute("id");
+        SCOPED_TRACE(id);
+        ++days;
+        level_test::FakeDayHost host;
+        host.location = day.GetAttribute("level");
+        host.tile.id = id;
+        host.tile.clientType = IntAttribute(day, "client_type");
+        CGame game;
+        game.LoadLevel(host.location, &host);
+        game.StartLevel(IntAttribute(day, "sub"), 0, IntAttribute(day, "goal"), IntAttribute(day, "people"));
+        COrderManager& manager = game.GetOrderManager();
+        for (int guest = 0; guest < 12; ++guest)
+          for (const auto& dish : manager.GetTemplates()) {
+            if (game.IsOrderFiltered(dish->name)) continue;
+            COrder card(&manager, dish.get(), 0, 0);
+            const float bar = card.GetAnimator().GetHandleFloat("degree.h");
+            EXPECT_EQ(bar, 1.0f) << "guest " << guest + 1 << "'s " << dish->name << " card starts with its bar at "
+                                 << bar;
+          }
+      }
+  EXPECT_EQ(days, 5);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The day's flying money labels stand out from what they fly over: a coin's label over
 // the table's wood, a recipe step's or a tip's over the food clicked, a paid card's over
 // the cards and the cook panel, the full scale's pay over the scale, in every form a
-// payment takes, in both restaurants; and a mark after a "+" with no sum is no coin.
+// payment takes, in both restaurants. Each reads whole: no sign ends a label or is
+// followed by a mark the player cannot read as what was gained, a second line's mark
+// stands under the sum it marks, and the full scale's pay stays inside the hat bar.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "anim/models/sprite_anim_model.h"
+#include "engine/assets/image_file.h"
+#include "engine/sprite/sprite.h"
 #include "engine/strings/money_text.h"
 #include "engine/strings/string_table.h"
 #include "game/level/bonus_names.h"
@@ -18,6 +23,7 @@
 #include "game/level/place.h"
 #include "game/world/effects/money_string.h"
 #include "tests/level/orders_day_fixture.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -63,6 +69,13 @@ std::vector<std::string> EveryLabel() {
 
 class MoneyLabelContrast : public OrdersDay, public testing::WithParamInterface<const char*> {
  protected:
+  // A label drawn alone on a clear screen at a point, risen a little and fully shown.
+  std::vector<uint32_t> DrawnAlone(const std::string& text, TVec2 at) {
+    CMoneyString label(game_->GetTexturePool(), text, nullptr, 1.0f, 0.8f, "font_yellow.xml", at.x, at.y);
+    label.Start();
+    for (int frame = 0; frame < 10; ++frame) label.Update(0.03f);
+    return DrawInto(1024, 768, [&] { label.Draw(); });
+  }
   // Where the day shows a label: the places the player clicks coins and foods at, the
   // money spot of every card in the column, and the scale of the cook panel.
   std::vector<std::pair<std::string, TVec2>> Spots() {
@@ -117,52 +130,153 @@ TEST_P(MoneyLabelContrast, EveryLabelStandsOutFromTheTableAndTheCardsUnderIt) {
     }
 }
 
-// A picture after a "+" with no sum behind it reads as money when it is a coin: the player
-// looks for the number that should follow it. Such a mark is drawn in any other shape;
-// a coin is a disc that fills the ellipse in its bounding box and inks little outside it.
-TEST_P(MoneyLabelContrast, AMarkAfterAPlusWithoutASumIsNoCoin) {
+// The inked part of a picture (alpha of half or more), and its outline as a grid of
+// kGrid × kGrid cells over that part: which cells are inked.
+struct TInk {
+  int left = 0, top = 0, right = -1, bottom = -1;  // inclusive pixels; empty when right < left
+  std::vector<bool> cells;
+  bool Empty() const { return right < left; }
+};
+constexpr int kGrid = 24;
+
+template <class Alpha>
+TInk InkOf(int width, int height, Alpha alpha) {
+  TInk ink{width, height, -1, -1, {}};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (alpha(x, y) >= 128)
+        ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x), ink.top = std::min(ink.top, y),
+        ink.bottom = std::max(ink.bottom, y);
+  if (ink.Empty()) return ink;
+  const float w = static_cast<float>(ink.right - ink.left + 1), h = static_cast<float>(ink.bottom - ink.top + 1);
+  for (int j = 0; j < kGrid; ++j)
+    for (int i = 0; i < kGrid; ++i)
+      ink.cells.push_back(alpha(ink.left + static_cast<int>((i + 0.5f) * w / kGrid),
+                                ink.top + static_cast<int>((j + 0.5f) * h / kGrid)) >= 128);
+  return ink;
+}
+
+TInk InkOfScreen(const std::vector<uint32_t>& drawn) {
+  return InkOf(1024, 768, [&](int x, int y) { return static_cast<int>(drawn[y * 1024 + x] >> 24); });
+}
+
+// How much two outlines agree: the cells inked in both of all the cells inked in either.
+float Overlap(const TInk& a, const TInk& b) {
+  int both = 0, either = 0;
+  for (size_t i = 0; i < a.cells.size() && i < b.cells.size(); ++i)
+    both += a.cells[i] && b.cells[i], either += a.cells[i] || b.cells[i];
+  return either ? static_cast<float>(both) / either : 0.0f;
+}
+
+// How far the outline of a mark after a sign must agree with the expert scale's hat as
+// the cook panel draws it, to read as that hat: a disc stretched over the hat's box
+// agrees in 0.86 of it.
+constexpr float kSameOutline = 0.92f;
+
+// A sign ("+" or "-") is followed by a sum (a number, or the money sign before one), or,
+// where the streak pays no sum (the coin or the appliance in their glow mode), by the mark
+// of what it gives: the expert scale's hat, drawn as the cook panel draws it beside the
+// scale. A sign at the end of a line, or before a mark of any other shape (a pale glint, a
+// coin), reads as a sum whose number is missing.
+TEST_P(MoneyLabelContrast, EverySignIsFollowedByASumOrByTheScalesHat) {
   game_ = std::make_unique<CGame>();
   game_->LoadLevel(GetParam(), &host_);
-  std::set<char> marks;
-  for (const std::string& text : EveryLabel())
-    for (size_t plus = text.find('+'); plus != std::string::npos; plus = text.find('+', plus + 1)) {
-      const char mark = plus + 1 < text.size() ? text[plus + 1] : '\n';
-      if (mark == '$' || mark == '\n' || (mark >= '0' && mark <= '9')) continue;  // a sum follows
-      if (!marks.insert(mark).second) continue;
-      CMoneyString label(game_->GetTexturePool(), std::string(1, mark), nullptr, 1.0f, 0.8f, "font_yellow.xml", 512.0f,
-                         384.0f);
-      label.Start();
-      for (int frame = 0; frame < 10; ++frame) label.Update(0.03f);
-      const std::vector<uint32_t> drawn = DrawInto(1024, 768, [&] { label.Draw(); });
-      int left = 1024, right = -1, top = 768, bottom = -1;
-      for (int y = 0; y < 768; ++y)
-        for (int x = 0; x < 1024; ++x)
-          if ((drawn[y * 1024 + x] >> 24) >= 128) {
-            left = std::min(left, x), right = std::max(right, x);
-            top = std::min(top, y), bottom = std::max(bottom, y);
-          }
-      ASSERT_GE(right, left) << "\"" << mark << "\" is not drawn";
-      const float cx = (left + right) / 2.0f, cy = (top + bottom) / 2.0f;
-      const float rx = (right - left + 1) / 2.0f, ry = (bottom - top + 1) / 2.0f;
-      int inside = 0, inkedInside = 0, inkedOutside = 0;
-      for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) {
-          const float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
-          const bool inked = (drawn[y * 1024 + x] >> 24) >= 128;
-          if (dx * dx + dy * dy <= 1.0f) {
-            ++inside;
-            inkedInside += inked ? 1 : 0;
-          } else {
-            inkedOutside += inked ? 1 : 0;
-          }
-        }
-      const float fill = static_cast<float>(inkedInside) / inside;
-      const float spill = static_cast<float>(inkedOutside) / (inkedInside + inkedOutside);
-      EXPECT_FALSE(fill >= 0.85f && spill <= 0.1f)
-          << "\"" << text << "\": the mark \"" << mark << "\" after the plus is a coin (it fills " << fill
-          << " of its ellipse and inks " << spill << " outside it)";
+  TImage hat;
+  ASSERT_TRUE(DecodeImageFile((testing_support::SourceDir() / "assets/game/chef_hat.png").string(), &hat));
+  const TInk hatInk =
+      InkOf(hat.width, hat.height, [&](int x, int y) { return hat.rgba[(static_cast<size_t>(y) * hat.width + x) * 4 + 3]; });
+  ASSERT_FALSE(hatInk.Empty());
+  // A coin after a sign reads as money whose number is missing: a coin's outline (a
+  // disc) does not pass for the hat's.
+  TInk coin{0, 0, kGrid - 1, kGrid - 1, {}};
+  for (int j = 0; j < kGrid; ++j)
+    for (int i = 0; i < kGrid; ++i) {
+      const float dx = (i + 0.5f) / kGrid * 2 - 1, dy = (j + 0.5f) / kGrid * 2 - 1;
+      coin.cells.push_back(dx * dx + dy * dy <= 1.0f);
     }
-  EXPECT_FALSE(marks.empty());
+  ASSERT_LT(Overlap(coin, hatInk), kSameOutline);
+  int marks = 0;
+  for (const std::string& text : EveryLabel())
+    for (size_t sign = text.find_first_of("+-"); sign != std::string::npos; sign = text.find_first_of("+-", sign + 1)) {
+      const char next = sign + 1 < text.size() ? text[sign + 1] : '\n';
+      if (next == '$' || (next >= '0' && next <= '9')) continue;  // a sum follows
+      if (next == '\n') {
+        ADD_FAILURE() << "\"" << text << "\" ends a line in the sign \"" << text[sign] << "\"";
+        continue;
+      }
+      ++marks;
+      const TInk ink = InkOfScreen(DrawnAlone(std::string(1, next), TVec2(512, 384)));
+      ASSERT_FALSE(ink.Empty()) << "\"" << next << "\" is not drawn";
+      EXPECT_GE(Overlap(ink, hatInk), kSameOutline)
+          << "\"" << text << "\": the mark \"" << next << "\" after the sign is not the scale's hat (their outlines agree in "
+          << Overlap(ink, hatInk) << ")";
+    }
+  EXPECT_GT(marks, 0);
+}
+
+// How far below its sum a second line's mark may start.
+constexpr int kMarkGap = 8;
+
+// A label's second line is a mark (the heart of a paid card or a coin, the recipe's star,
+// the appliance tip's flame): it stands under the sum it marks, within the sum's width and
+// close under it. A mark off to one side reads as drawn apart from its label.
+TEST_P(MoneyLabelContrast, EverySecondLinesMarkStandsUnderItsSum) {
+  game_ = std::make_unique<CGame>();
+  game_->LoadLevel(GetParam(), &host_);
+  int marks = 0;
+  for (const std::string& text : EveryLabel()) {
+    const size_t lineBreak = text.find('\n');
+    if (lineBreak == std::string::npos || lineBreak + 1 == text.size()) continue;
+    ++marks;
+    // The label with its mark blanked shows the first line where the whole label does.
+    std::string firstLine = text;
+    for (size_t i = lineBreak + 1; i < firstLine.size(); ++i) firstLine[i] = ' ';
+    const std::vector<uint32_t> whole = DrawnAlone(text, TVec2(512, 384));
+    const std::vector<uint32_t> sum = DrawnAlone(firstLine, TVec2(512, 384));
+    const TInk sumInk = InkOfScreen(sum);
+    const TInk markInk = InkOf(1024, 768, [&](int x, int y) {
+      const size_t i = static_cast<size_t>(y) * 1024 + x;
+      return whole[i] != sum[i] ? static_cast<int>(whole[i] >> 24) : 0;
+    });
+    ASSERT_FALSE(sumInk.Empty()) << text;
+    ASSERT_FALSE(markInk.Empty()) << "\"" << text << "\" draws no mark";
+    EXPECT_TRUE(markInk.left >= sumInk.left && markInk.right <= sumInk.right)
+        << "\"" << text << "\": the mark, x " << markInk.left << " to " << markInk.right
+        << ", does not stand under its sum, x " << sumInk.left << " to " << sumInk.right;
+    EXPECT_GT(markInk.bottom, sumInk.bottom) << "\"" << text << "\": the mark does not stand under its sum";
+    EXPECT_LE(markInk.top - sumInk.bottom, kMarkGap)
+        << "\"" << text << "\": the mark starts " << markInk.top - sumInk.bottom << " pixels under its sum";
+  }
+  EXPECT_GT(marks, 0);
+}
+
+// The room the full scale's pay keeps across from the hat bar's outline, as a caption
+// keeps from its button's face.
+constexpr int kBarRoom = 6;
+// The hat bar's outline lies in the outer 3 pixels of its picture.
+constexpr float kBarOutline = 3.0f;
+
+// The full scale pays with a label shown over the hat bar: it stays inside the bar's
+// outline across, with a caption's room, so it reads as the bar's own.
+TEST_P(MoneyLabelContrast, TheFullScalesPayStaysInsideTheHatBar) {
+  game_ = std::make_unique<CGame>();
+  game_->LoadLevel(GetParam(), &host_);
+  CAnimator& panel = game_->GetPanel().GetAnimator();
+  panel.Update(0.0f);
+  const auto* bar = CastByTag<CSpriteAnimModel>(panel.GetModel("expert"));
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->GetSprite(), nullptr);
+  float left = 1e9f, right = -1e9f;
+  for (const TVertex& corner : bar->GetSprite()->BufferVertices())
+    left = std::min(left, corner.x), right = std::max(right, corner.x);
+  ASSERT_LT(left, right);
+  const std::string pay = "+" + FormatMoneyText(Localize("money_template"), 200);
+  const TInk ink = InkOfScreen(DrawnAlone(pay, panel.GetHandleVector("scale.pos")));
+  ASSERT_FALSE(ink.Empty());
+  EXPECT_GE(ink.left, left + kBarOutline + kBarRoom)
+      << "\"" << pay << "\" drawn from x " << ink.left << " runs into the hat bar's left end at " << left;
+  EXPECT_LE(ink.right + 1, right - kBarOutline - kBarRoom)
+      << "\"" << pay << "\" drawn to x " << ink.right << " runs into the hat bar's right end at " << right;
 }
 
 INSTANTIATE_TEST_SUITE_P(Restaurants, MoneyLabelContrast, testing::Values("joe", "western"));

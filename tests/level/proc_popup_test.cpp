@@ -37,7 +37,7 @@ class ApplianceChoice : public OrdersDay {
       ++opaque;
       covered += frame[i] != alone[i];
     }
-    EXPECT_GT(opaque, 20000);  // the bubble and its entries
+    EXPECT_GT(opaque, 19000);  // the bubble and its two narrow entries' plates
     EXPECT_EQ(covered, 0) << "of " << opaque << " pixels of the pop-up";
   }
   // The hotdog (third card, or the top one once the two cards above it have gone) opened

@@ -13,6 +13,7 @@
 #include "anim/models/text_model.h"
 #include "engine/app/application.h"
 #include "game/level/game.h"
+#include "game/level/game_panel.h"
 #include "game/level/ingredient.h"
 #include "game/level/orders/order.h"
 #include "game/level/orders/order_manager.h"
@@ -31,6 +32,9 @@ using text_fit::TBox;
 
 // How far the middle of what the bubble shows may stand from the bubble's middle.
 constexpr float kOffCentre = 6.0f;
+// The room the bubble keeps from the cook panel's rim: a bubble against it reads as
+// pushed into the panel.
+constexpr float kPanelRoom = 6.0f;
 
 TBox Union(const TBox& a, const TBox& b) {
   if (a.Empty()) return b;
@@ -123,7 +127,7 @@ TEST_P(AppliancePopupFrame, TheBubbleSitsRoundTheAppliancesAndTheNameWithNoEmpty
 
 // The pop-up opens beside the card whose step waits, at whichever cell the card stands:
 // it must leave every guest's portrait and patience bar on the cards and every thing on
-// the table in sight.
+// the table in sight, and keep its room from the cook panel's rim.
 TEST_P(AppliancePopupFrame, OpenAtAnyCardItCoversNoGuestNoPatienceBarAndNothingOnTheTable) {
   COrderManager& manager = day_->game.GetOrderManager();
   CProcPopup* popup = manager.GetPopup();
@@ -179,6 +183,9 @@ TEST_P(AppliancePopupFrame, OpenAtAnyCardItCoversNoGuestNoPatienceBarAndNothingO
                 << moved(box, cells[other]).Describe();
         for (const auto& [type, box] : table)
           EXPECT_FALSE(drawn.Overlaps(box)) << site << " covers the table's " << type << " at " << box.Describe();
+        EXPECT_LE(drawn.right, day_->game.GetPanel().GetStrip().left - kPanelRoom)
+            << site << " comes within " << kPanelRoom << " pixels of the cook panel's rim at x "
+            << day_->game.GetPanel().GetStrip().left;
       }
       popup->Hide();
       popup->Update(0.0f);

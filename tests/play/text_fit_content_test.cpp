@@ -87,6 +87,8 @@ constexpr float kTagBorder = 5.0f;
 // The most room between the appliance pop-up's icons and their name, and how far off
 // their middle the name's middle may lie.
 constexpr float kLabelGap = 12.0f, kLabelAlign = 4.0f;
+// An appliance's plate in the pop-up: its outline starts 1.5 pixels inside its picture.
+constexpr float kPlateOutline = 1.5f;
 
 // A caption's room inside the button's face, across and down, beyond the common margin:
 // a caption reads cramped long before it touches the face's edge.
@@ -212,6 +214,33 @@ class TextFit : public BuildRoomStart, public testing::WithParamInterface<const 
   }
 };
 
+// The inside of an order card's frame line as its picture draws it: from the card's
+// middle across and down, the first pixel of the chocolate line on each side (the line's
+// inner edge; the card's shadow lies beyond it on the right and at the foot).
+TBox CardInside(const CHandle* back) {
+  TImage image;
+  TBox drawn;
+  if (!PictureOf(back, &image, &drawn)) return {};
+  const auto isLine = [&image](int x, int y) {
+    const uint8_t* pixel = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+    return pixel[3] > 200 && std::abs(pixel[0] - 0x5B) <= 24 && std::abs(pixel[1] - 0x3A) <= 24 &&
+           std::abs(pixel[2] - 0x29) <= 24;
+  };
+  const int midX = image.width / 2, midY = image.height / 2;
+  int left = midX, right = midX, top = midY, bottom = midY;
+  while (left > 0 && !isLine(left - 1, midY)) --left;
+  while (right < image.width && !isLine(right, midY)) ++right;
+  while (top > 0 && !isLine(midX, top - 1)) --top;
+  while (bottom < image.height && !isLine(midX, bottom)) ++bottom;
+  const float sx = (drawn.right - drawn.left) / image.width, sy = (drawn.bottom - drawn.top) / image.height;
+  return {drawn.left + left * sx, drawn.top + top * sy, drawn.left + right * sx, drawn.top + bottom * sy};
+}
+
+// Every word on an order card (an ingredient's name, a counted item's count) keeps the
+// card's room from the inside of its frame line as drawn and stays off its icon, wherever
+// the column shows it: at its own row and at every row above it (the column closes up as
+// items are done). The ring "?" lays them out in is the game's rule, larger than the card
+// (see OrderCardPictures).
 TEST_P(TextFit, EveryIngredientNameStaysOnItsOrderCardAndOffItsIcon) {
   const std::string restaurant = GetParam();
   {
@@ -223,20 +252,28 @@ TEST_P(TextFit, EveryIngredientNameStaysOnItsOrderCardAndOffItsIcon) {
       COrder order(&manager, dish.get(), manager.GetStart().x, manager.GetStart().y);
       order.GetAnimator().Update(0.0f);
       // ExpectTextFits keeps its common margin inside this box: the words keep the card's.
-      const float inset = kCardBorder + text_fit::kCardWordMargin - text_fit::kTextMargin;
-      const TBox card = DrawnBounds(order.GetAnimator().GetModel("back")).Inset(inset, inset);
+      const float inset = text_fit::kCardWordMargin - text_fit::kTextMargin;
+      const TBox card = CardInside(order.GetAnimator().GetModel("back")).Inset(inset, inset);
       ASSERT_FALSE(card.Empty());
-      for (const auto& item : order.GetItems()) {
-        auto* ingredient = CastByTag<Ingr>(item.get());
-        if (!ingredient) continue;
-        CAnimator& shown = *ingredient->GetAnimator();
-        shown.Update(0.0f), shown.Update(0.0f);  // the shared label follows the item's handles
+      std::vector<Ingr*> ingredients;
+      for (const auto& item : order.GetItems())
+        if (auto* ingredient = CastByTag<Ingr>(item.get())) ingredients.push_back(ingredient);
+      const auto expectWordsFit = [&](Ingr& ingredient, const std::string& where) {
+        CAnimator& shown = *ingredient.GetAnimator();
+        for (int settle = 0; settle < 3; ++settle) shown.Update(1.0f);  // moved, the shared label following
         ASSERT_NE(CastByTag<CText>(shown.GetModel("itext")), nullptr);
         for (CHandle* model : shown.Models())  // the name, and a counted item's count
+        for (CHandle* model : shown.Models())
           if (const auto* label = CastByTag<CText>(model))
-            ExpectTextFits(restaurant + " order card " + dish->name, *label, label->GetText(), card,
+            ExpectTextFits(restaurant + " order card " + dish->name + " " + where, *label, label->GetText(), card,
                            DrawnBounds(shown.GetModel("iicon")));
-      }
+      };
+      for (size_t k = 0; k < ingredients.size(); ++k)
+        for (size_t row = 0; row <= k; ++row) {
+          const TVec2 at = order.GetItemPos(static_cast<int>(row));
+          ingredients[k]->MoveTo(at.x, at.y);
+          expectWordsFit(*ingredients[k], "at row " + std::to_string(row + 1));
+        }
     }
   }
 }
@@ -483,7 +520,7 @@ TEST_P(TextFit, TheAppliancePopupsNameStaysOnItsBubbleAndByItsIcons) {
   popup->GetAnimator().Update(0.0f);
   const TBox bubble = DrawnBounds(popup->GetAnimator().GetModel("back")).Inset(kTagBorder, kTagBorder);
   ASSERT_FALSE(bubble.Empty());
-  std::vector<TBox> icons;
+  std::vector<TBox> icons, plates;
   TBox row{1e9f, 1e9f, -1e9f, -1e9f};
   for (const auto& entry : popup->GetEntries()) {
     const auto* item = CastByTag<CSpriteTransformModel>(entry->animator.GetModel("item"));
@@ -496,6 +533,7 @@ TEST_P(TextFit, TheAppliancePopupsNameStaysOnItsBubbleAndByItsIcons) {
     const TBox face = DrawnBounds(plate).Inset(kTagBorder, kTagBorder);
     EXPECT_TRUE(face.Contains(icon)) << "the icon " << icon.Describe() << " leaves its plate " << face.Describe();
     icons.push_back(icon);
+    plates.push_back(DrawnBounds(plate).Inset(kPlateOutline, kPlateOutline));
     row = {std::min(row.left, icon.left), std::min(row.top, icon.top), std::max(row.right, icon.right),
            std::max(row.bottom, icon.bottom)};
   }
@@ -510,6 +548,16 @@ TEST_P(TextFit, TheAppliancePopupsNameStaysOnItsBubbleAndByItsIcons) {
     for (const TBox& icon : icons) ExpectTextFits("the appliance pop-up", *caption, name, bubble, icon);
     const std::vector<TBox> lines = text_fit::DrawnLines(*caption, name);
     if (lines.empty()) continue;
+    // The plates laid over the ends of the name's plate are its box's ends: the name keeps
+    // a caption's room across from the plates of the other appliances (a name against one
+    // reads as run into that appliance's box), and stays off its own.
+    for (size_t j = 0; j < plates.size(); ++j) {
+      const float room = j == k ? text_fit::kIconGap : kCaptionMarginX;
+      for (const TBox& line : lines)
+        EXPECT_FALSE(line.Overlaps(plates[j].Inset(-room, -room)))
+            << "\"" << name << "\" at " << line.Describe() << " comes within " << room << " pixels of the plate "
+            << plates[j].Describe() << " of " << (j == k ? "its own appliance" : "another appliance");
+    }
     TBox text = lines.front();
     for (const TBox& line : lines)
       text = {std::min(text.left, line.left), std::min(text.top, line.top), std::max(text.right, line.right),
