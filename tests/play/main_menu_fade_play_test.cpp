@@ -36,8 +36,8 @@ class MenuToMap : public MapPlayStart {
     return pixels;
   }
   static int Brightness(uint32_t argb) {
-    return std::max({static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
-                     static_cast<int>(argb & 0xFF)});
+    return std::max(
+        {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)});
   }
 };
 
@@ -91,9 +91,9 @@ TEST_F(MenuToMap, TheButtonsDarkenWithTheMenusPictureAsItFadesToBlack) {
       const float kept = static_cast<float>(Brightness(now[at])) / Brightness(before[at]);
       if (kept > brightest) brightest = kept, where = at;
     }
-    EXPECT_LE(brightest, picture + 0.1f)
-        << "frame " << frame << ": the menu's picture keeps " << picture << " of its light, the button pixel at "
-        << where % kScreenWidth << "," << where / kScreenWidth << " keeps " << brightest;
+    EXPECT_LE(brightest, picture + 0.1f) << "frame " << frame << ": the menu's picture keeps " << picture
+                                         << " of its light, the button pixel at " << where % kScreenWidth << ","
+                                         << where / kScreenWidth << " keeps " << brightest;
   }
   EXPECT_LT(darkestPicture, 0.1f) << "the menu never faded to black";
 }

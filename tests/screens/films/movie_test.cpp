@@ -502,7 +502,8 @@ TEST(FilmPictures, EveryFramingShowsItsPanelWholeBetweenTheBandsThroughItsPan) {
   auto points = [&](const std::string& frame, const std::regex& function, float none) {
     std::vector<std::tuple<float, float, float>> found;
     std::smatch match;
-    if (!std::regex_search(frame, match, function)) return std::vector<std::tuple<float, float, float>>{{0.0f, none, 0.0f}};
+    if (!std::regex_search(frame, match, function))
+      return std::vector<std::tuple<float, float, float>>{{0.0f, none, 0.0f}};
     const std::string text = match[1];
     for (auto it = std::sregex_iterator(text.begin(), text.end(), pointRe); it != std::sregex_iterator(); ++it)
       found.emplace_back(std::stof((*it)[1]), (*it)[2].matched ? std::stof((*it)[2]) : std::stof((*it)[4]),
@@ -542,8 +543,10 @@ TEST(FilmPictures, EveryFramingShowsItsPanelWholeBetweenTheBandsThroughItsPan) {
         for (const TRect& panel : panels) {
           // The panel's drawn box: its four corners through the camera.
           float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
-          for (const auto& [cx, cy] : {std::pair{panel.left, panel.top}, {panel.right, panel.top},
-                                       {panel.left, panel.bottom}, {panel.right, panel.bottom}}) {
+          for (const auto& [cx, cy] : {std::pair{panel.left, panel.top},
+                                       {panel.right, panel.top},
+                                       {panel.left, panel.bottom},
+                                       {panel.right, panel.bottom}}) {
             TVec2 v((cx - x) * scale, (cy - y) * scale);
             RotateVec2(v, angle);
             left = std::min(left, v.x + 512), right = std::max(right, v.x + 512);
@@ -555,10 +558,10 @@ TEST(FilmPictures, EveryFramingShowsItsPanelWholeBetweenTheBandsThroughItsPan) {
           const bool cutBySide = left < -kTolerance || right > 1024 + kTolerance;
           if (!held || (own == panels.end() && !shown)) continue;
           if (cutByBand || cutBySide || !shown)
-            ADD_FAILURE() << "framing " << framing << " at " << t << " s: the panel at ("
-                          << panel.left << ", " << panel.top << ")-(" << panel.right << ", " << panel.bottom << ") of "
-                          << page[1] << " is drawn at (" << left << ", " << top << ")-(" << right << ", " << bottom
-                          << "), cut by " << (cutByBand ? "a band" : "the screen's side");
+            ADD_FAILURE() << "framing " << framing << " at " << t << " s: the panel at (" << panel.left << ", "
+                          << panel.top << ")-(" << panel.right << ", " << panel.bottom << ") of " << page[1]
+                          << " is drawn at (" << left << ", " << top << ")-(" << right << ", " << bottom << "), cut by "
+                          << (cutByBand ? "a band" : "the screen's side");
         }
       }
     }
