@@ -55,10 +55,10 @@ TWindowPlacement FullscreenPlacement(int width, int height) {
 
 void PlaceMainWindow(bool fullscreen, int32_t width, int32_t height) {
   PlacePlatformWindow(g_mainWindow, fullscreen ? FullscreenPlacement(width, height) : FramedPlacement());
-  // Moves and presses made while the switch reloaded the pictures (seconds) were aimed
-  // at the old picture; read through the new size's letterbox they landed on other
-  // things. Keys stay (an Alt+Enter pressed meanwhile still switches back), and so does
-  // a release whose press came before the switch, so a drag begun then still ends.
+  // Moves and presses made while the switch ran were aimed at the old picture; read
+  // through the new size's letterbox they landed on other things. Keys stay (an
+  // Alt+Enter pressed meanwhile still switches back), and so does a release whose press
+  // came before the switch, so a drag begun then still ends.
   DiscardWaitingPointerPresses();
 }
 
@@ -95,7 +95,12 @@ void InitEngine() {
   TRenderDeviceHooks hooks;
   hooks.isFullscreen = SettingsSayFullscreen;
   hooks.storeFullscreen = StoreFullscreen;
-  hooks.releaseAllAssets = ReleaseAllAssets;
+  // The GL context outlives the window's change between full screen and a window (and
+  // this engine's device reset): file pictures keep their textures, and only the render
+  // textures go, as their users expect. Unloading every picture, as a device that loses
+  // its memory must, made the reset decode all of them again from their files, seconds
+  // in which the window kept its old picture at its old size.
+  hooks.releaseAllAssets = ReleaseRenderTextures;
   hooks.restoreAssets = RestoreAssets;
   hooks.placeMainWindow = PlaceMainWindow;
   InstallRenderDeviceHooks(hooks);

@@ -34,6 +34,10 @@ void ReleaseAllAssets() {
   if (g_manager) g_manager->ReleaseAllAssets();
 }
 
+void ReleaseRenderTextures() {
+  if (g_manager) g_manager->ReleaseRenderTextures();
+}
+
 void RestoreAssets() {
   if (g_manager) g_manager->RestoreAssets();
 }
@@ -180,6 +184,11 @@ void TAssetManager::ReleaseAllAssets() {
       pool->UnloadAll();
     }
   }
+}
+
+void TAssetManager::ReleaseRenderTextures() {
+  FlushQueue(nullptr);
+  renderPool_->DeleteAll();
 }
 
 void TAssetManager::RestoreAssets() {

@@ -52,6 +52,8 @@ class TAssetManager {
 
   void ReleaseUnusedAssets();
   void ReleaseAllAssets();
+  // The render textures only (their users make them again); file pictures keep theirs.
+  void ReleaseRenderTextures();
   void RestoreAssets();
 
   void PauseAudio();
@@ -89,6 +91,7 @@ void ShutdownAssetManager();
 // The frame loop's and the device reset's calls; harmless without a manager.
 void ReleaseUnusedAssets();
 void ReleaseAllAssets();
+void ReleaseRenderTextures();
 void RestoreAssets();
 
 // Set while a screen switch or a loader runs; the game's input entry reads it.

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/assets/asset_manager.h"
+#include "engine/assets/texture.h"
+#include "engine/assets/texture_pool.h"
 #include "game/screens/dialogs/options.h"
 #include "game/screens/dialogs/options_widgets.h"
 #include "game/screens/dialogs/pause_menus.h"
@@ -163,6 +168,18 @@ class OptionsFullScreenFromMap : public MapPlayStart {
     const TPoint pixel = screen_input::WindowPoint(at.x, at.y);
     return screen_input::PixelAt(pixel.x, pixel.y);
   }
+  // The dialog as the screen shows it: the colour at each point of a grid over the dialog,
+  // read through the letterbox of the moment, but for the full-screen box's row (its tick changes).
+  static std::vector<uint32_t> DialogAsShown(COptions* options) {
+    const TRect& panel = options->GetAbsRect();
+    const int boxTop = BoxMiddle(options).y - 16, boxBottom = BoxMiddle(options).y + 16;
+    std::vector<uint32_t> shown;
+    for (int y = panel.top + 4; y < panel.bottom - 4; y += 12) {
+      if (y >= boxTop && y <= boxBottom) continue;  // the box changes its tick
+      for (int x = panel.left + 4; x < panel.right - 4; x += 12) shown.push_back(DrawnAt(TPoint(x, y)));
+    }
+    return shown;
+  }
   // One click on the box, then a second and a half of frames as a player waits.
   static void ClickBoxAndWait(COptions* options) {
     const TPoint at = BoxMiddle(options);
@@ -216,6 +233,36 @@ TEST_F(OptionsFullScreenFromMap, EveryClickOnFullScreenSwitchesAndTheBoxIsDrawnI
     RunGameTime(600);
     options = live_dialogs::LiveDialog<COptions>();
     ASSERT_NE(options, nullptr);
+  }
+}
+
+// Mends: each switch decoded every picture of the game again from its file before the
+// window took its new size, seconds in which the screen kept its old picture at the old
+// size. The pictures keep their textures through the switch, and the frame after the
+// click shows the dialog as it shows once it has settled at the new size.
+TEST_F(OptionsFullScreenFromMap, EachSwitchKeepsThePicturesAndItsNextFrameShowsTheDialogAtTheNewSize) {
+  COptions* options = OpenOptionsPastTheMapsWelcome();
+  ASSERT_NE(options, nullptr);
+  // Pictures on the screen: the map panel's strip and buttons, and the dialog's own.
+  std::vector<std::pair<TSafePointer<TTexture*>, TGpuTexture*>> pictures;
+  for (const char* name : {"images/panel_level", "buttons/small", "buttons/aeroplane", "backgrounds/black"}) {
+    TSafePointer<TTexture*> texture = GetAssetManager()->GetGlobalPool()->GetTexture(name);
+    ASSERT_TRUE(texture.IsSet() && texture->GetDeviceTexture()) << name;
+    pictures.emplace_back(texture, texture->GetDeviceTexture());
+  }
+  for (const bool full : {false, true}) {
+    SCOPED_TRACE(full ? "back to full screen" : "to a window");
+    const TPoint at = BoxMiddle(options);
+    screen_input::Click(at.x, at.y);
+    ASSERT_EQ(GetSettingsStore()->IsFullscreen(), full);
+    for (const auto& [texture, device] : pictures)
+      EXPECT_EQ(texture->GetDeviceTexture(), device) << texture->GetName() << " was made again";
+    const std::vector<uint32_t> first = DialogAsShown(options);
+    RunGameTime(1500);
+    const std::vector<uint32_t> settled = DialogAsShown(options);
+    int differ = 0;
+    for (size_t i = 0; i < settled.size(); ++i) differ += !screen_input::Near(first[i], settled[i]);
+    EXPECT_EQ(differ, 0) << differ << " of " << settled.size() << " points of the dialog show other colours";
   }
 }
 

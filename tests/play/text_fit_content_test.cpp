@@ -954,6 +954,36 @@ TEST_F(TextFitDialogs, EveryPanelsButtonsKeepClearOfTheirFramesOutline) {
   }
 }
 
+// Every panel's buttons that stand one above another (their inks overlap across) share
+// their middle across within 2 pixels: a column whose lower button sits off to one side
+// reads as a mistake (the map's and the day chooser's Menu stood 10 pixels right of the
+// button above it).
+TEST_F(TextFitDialogs, EveryPanelsButtonsStackedInAColumnShareTheirMiddle) {
+  EveryPanel panels(build_);
+  for (const auto& [site, panel] : panels.Named()) {
+    panel->Update(0.0f);
+    std::vector<std::pair<std::string, TBox>> inks;
+    for (const auto& button : panel->Buttons()) {
+      auto* plain = dynamic_cast<CButton<IPanel>*>(button.get());
+      if (!plain) continue;
+      plain->GetAnimator().Update(0.0f);
+      const TBox ink = text_fit::InkOf(plain->GetAnimator().GetModel("button"), 128);
+      if (!ink.Empty()) inks.emplace_back(button->GetName(), ink);
+    }
+    for (size_t a = 0; a < inks.size(); ++a)
+      for (size_t b = a + 1; b < inks.size(); ++b) {
+        const TBox& one = inks[a].second;
+        const TBox& other = inks[b].second;
+        const bool stacked =
+            one.left < other.right && other.left < one.right && (one.bottom <= other.top || other.bottom <= one.top);
+        if (!stacked) continue;
+        EXPECT_NEAR((one.left + one.right) / 2, (other.left + other.right) / 2, 2.0f)
+            << site << ": " << inks[a].first << " drawn at " << one.Describe() << ", " << inks[b].first << " drawn at "
+            << other.Describe();
+      }
+  }
+}
+
 // Every day's name on its day tile's card, bold as the tile writes it, with the card at
 // both of its sizes (the chooser shrinks the cards it has not selected, not their
 // names). The third day's card leans by a few hundredths of a radian, which moves its

@@ -10,11 +10,13 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/app/application.h"
 #include "engine/app/engine_frame.h"
 #include "engine/assets/image_file.h"
+#include "engine/math/vec.h"
 #include "engine/settings/settings.h"
 #include "engine/sound/music_player.h"
 #include "game/quest/quest.h"
@@ -463,25 +465,49 @@ std::vector<TRect> PanelsOfPage(const TImage& image, int width, int height) {
   return outermost;
 }
 
-// Every framing of every shipped film, at its start and at its end: each comic panel it
-// shows at a size that fits between the black bands (y 96 to 672) lies wholly between
-// them, not cut by one (the first framing showed the whole page with its top row under the
-// upper band); a close-up, taller than the room between the bands, may be cut by them.
-TEST(FilmPictures, EveryPanelAFramingShowsSmallEnoughLiesWhollyBetweenTheBands) {
+// A camera function's value at a moment, straight between its points (the films' cameras
+// move in straight lines between two points): (x, y) or (value, 0).
+std::pair<float, float> CameraAt(const std::vector<std::tuple<float, float, float>>& points, float t) {
+  if (t <= std::get<0>(points.front())) return {std::get<1>(points.front()), std::get<2>(points.front())};
+  for (size_t i = 1; i < points.size(); ++i) {
+    const auto& [t0, x0, y0] = points[i - 1];
+    const auto& [t1, x1, y1] = points[i];
+    if (t <= t1) {
+      const float k = t1 > t0 ? (t - t0) / (t1 - t0) : 1.0f;
+      return {x0 + (x1 - x0) * k, y0 + (y1 - y0) * k};
+    }
+  }
+  return {std::get<1>(points.back()), std::get<2>(points.back())};
+}
+
+// Every framing of every shipped film, sampled through its whole pan, zoom and turn: the
+// panel it is about (the one under the camera's centre at its start) lies wholly on the
+// screen between the black bands (y 96 to 672), never cut by a band or the screen's side;
+// a framing centred between panels shows a whole page, each panel it shows whole. The
+// first framing showed the whole page with its top row under the upper band; the diner's
+// and the apron's close-ups were cut under the bands, and the pans slid their panels off
+// the screen's side.
+TEST(FilmPictures, EveryFramingShowsItsPanelWholeBetweenTheBandsThroughItsPan) {
   constexpr float kBandTop = 96.0f, kBandBottom = 672.0f, kTolerance = 2.0f;
+  constexpr int kSamples = 8;
   const std::regex frameRe("<FRAME[^>]*>([\\s\\S]*?)</FRAME>");
   const std::regex pageRe("id=\"page\" texture=\"(\\w+)\"");
   const std::regex panRe("handle=\"camera.pos\">((?:<POINT[^>]*>)+)");
   const std::regex zoomRe("handle=\"camera.scale\">((?:<POINT[^>]*>)+)");
-  const std::regex pointRe("<POINT t=\"[^\"]*\" (?:x=\"([-\\d.]+)\" y=\"([-\\d.]+)\"|val=\"([-\\d.]+)\")/>");
+  const std::regex turnRe("handle=\"camera.angle\">((?:<POINT[^>]*>)+)");
+  const std::regex pointRe("<POINT t=\"([-\\d.]+)\" (?:x=\"([-\\d.]+)\" y=\"([-\\d.]+)\"|val=\"([-\\d.]+)\")/>");
   const std::regex itemRe(
       "<BATCH name=\"(\\w+)\">\\s*<ITEM id=\"(\\w+)\" left=\"0\" top=\"0\" right=\"(\\d+)\" bottom=\"(\\d+)\"");
-  // A camera function's points as (x, y) or (value, 0).
-  auto points = [&](const std::string& text) {
-    std::vector<std::pair<float, float>> found;
+  // A camera function's points as (t, x, y) or (t, value, 0); none gives the one default.
+  auto points = [&](const std::string& frame, const std::regex& function, float none) {
+    std::vector<std::tuple<float, float, float>> found;
+    std::smatch match;
+    if (!std::regex_search(frame, match, function))
+      return std::vector<std::tuple<float, float, float>>{{0.0f, none, 0.0f}};
+    const std::string text = match[1];
     for (auto it = std::sregex_iterator(text.begin(), text.end(), pointRe); it != std::sregex_iterator(); ++it)
-      found.emplace_back((*it)[1].matched ? std::stof((*it)[1]) : std::stof((*it)[3]),
-                         (*it)[2].matched ? std::stof((*it)[2]) : 0.0f);
+      found.emplace_back(std::stof((*it)[1]), (*it)[2].matched ? std::stof((*it)[2]) : std::stof((*it)[4]),
+                         (*it)[3].matched ? std::stof((*it)[3]) : 0.0f);
     return found;
   };
   for (const fs::directory_entry& folder : fs::directory_iterator(testing_support::SourceDir() / "assets" / "movies")) {
@@ -498,24 +524,44 @@ TEST(FilmPictures, EveryPanelAFramingShowsSmallEnoughLiesWhollyBetweenTheBands) 
     for (auto it = std::sregex_iterator(film.begin(), film.end(), frameRe); it != std::sregex_iterator();
          ++it, ++framing) {
       const std::string frame = (*it)[1];
-      std::smatch page, pan, zoom;
-      if (!std::regex_search(frame, page, pageRe) || !std::regex_search(frame, pan, panRe) ||
-          !std::regex_search(frame, zoom, zoomRe))
+      std::smatch page;
+      if (!std::regex_search(frame, page, pageRe) || !std::regex_search(frame, panRe))
         continue;  // no page or no camera: drawn as it stands
-      const auto pans = points(pan[1].str()), zooms = points(zoom[1].str());
-      ASSERT_FALSE(pans.empty() || zooms.empty());
-      for (const bool end : {false, true}) {
-        const auto [x, y] = end ? pans.back() : pans.front();
-        const float scale = (end ? zooms.back() : zooms.front()).first;
-        for (const TRect& panel : panelsOf[page[1]]) {
-          const float left = (panel.left - x) * scale + 512, right = (panel.right - x) * scale + 512;
-          const float top = (panel.top - y) * scale + 384, bottom = (panel.bottom - y) * scale + 384;
+      const auto pans = points(frame, panRe, 0.0f), zooms = points(frame, zoomRe, 1.0f),
+                 turns = points(frame, turnRe, 0.0f);
+      ASSERT_FALSE(pans.empty() || zooms.empty() || turns.empty());
+      const std::vector<TRect>& panels = panelsOf[page[1]];
+      const auto [startX, startY] = CameraAt(pans, 0.0f);
+      const auto own = std::find_if(panels.begin(), panels.end(), [&, x = startX, y = startY](const TRect& panel) {
+        return x >= panel.left && x < panel.right && y >= panel.top && y < panel.bottom;
+      });
+      const float end = std::max({std::get<0>(pans.back()), std::get<0>(zooms.back()), std::get<0>(turns.back())});
+      for (int sample = 0; sample <= kSamples; ++sample) {
+        const float t = end * sample / kSamples;
+        const auto [x, y] = CameraAt(pans, t);
+        const float scale = CameraAt(zooms, t).first, angle = CameraAt(turns, t).first;
+        for (const TRect& panel : panels) {
+          // The panel's drawn box: its four corners through the camera.
+          float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+          for (const auto& [cx, cy] : {std::pair{panel.left, panel.top},
+                                       {panel.right, panel.top},
+                                       {panel.left, panel.bottom},
+                                       {panel.right, panel.bottom}}) {
+            TVec2 v((cx - x) * scale, (cy - y) * scale);
+            RotateVec2(v, angle);
+            left = std::min(left, v.x + 512), right = std::max(right, v.x + 512);
+            top = std::min(top, v.y + 384), bottom = std::max(bottom, v.y + 384);
+          }
+          const bool held = own == panels.end() || &panel == &*own;  // must show whole
           const bool shown = bottom > kBandTop && top < kBandBottom && right > 0 && left < 1024;
-          const bool fits = bottom - top <= kBandBottom - kBandTop;
-          if (shown && fits && (top < kBandTop - kTolerance || bottom > kBandBottom + kTolerance))
-            ADD_FAILURE() << "framing " << framing << (end ? " at its end" : " at its start") << ": the panel at ("
-                          << panel.left << ", " << panel.top << ")-(" << panel.right << ", " << panel.bottom << ") of "
-                          << page[1] << " is drawn from y " << top << " to " << bottom << ", cut by a band";
+          const bool cutByBand = top < kBandTop - kTolerance || bottom > kBandBottom + kTolerance;
+          const bool cutBySide = left < -kTolerance || right > 1024 + kTolerance;
+          if (!held || (own == panels.end() && !shown)) continue;
+          if (cutByBand || cutBySide || !shown)
+            ADD_FAILURE() << "framing " << framing << " at " << t << " s: the panel at (" << panel.left << ", "
+                          << panel.top << ")-(" << panel.right << ", " << panel.bottom << ") of " << page[1]
+                          << " is drawn at (" << left << ", " << top << ")-(" << right << ", " << bottom << "), cut by "
+                          << (cutByBand ? "a band" : "the screen's side");
         }
       }
     }

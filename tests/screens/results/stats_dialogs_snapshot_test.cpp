@@ -8,17 +8,20 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/app/window_layer.h"
 #include "engine/render/render_device.h"
+#include "game/screens/dialogs/modal_text_message.h"
 #include "game/screens/results/mini_stats.h"
 #include "game/screens/results/report_window.h"
 #include "game/screens/results/statistic.h"
 #include "tests/play/text_fit.h"
 #include "tests/screens/results/stats_dialog_fixture.h"
 #include "tests/ui/screen_snapshot.h"
+#include "ui/window_fader.h"
 
 namespace {
 
@@ -215,4 +218,73 @@ TEST_F(StatsDialogTest, EveryPictureAndWordOfTheResultsAndTheReportStaysInsideTh
   EXPECT_LE(frame.bottom - reached, kLargestGap) << "bare sheet from " << above << " down to the frame's bottom";
   CloseWindow(fader);
   RunFrames(1);
+}
+
+// The dialogs shown in a fader over a screen (the financial report, the news, the map's and
+// the screens' messages), from
+// the frame they become live: they stand still as they flew in, the screen over their
+// rectangle unchanged half a second later (the report counts from its second second on).
+// The report's sheet flew in shrunk and grew under its rows once live: it swung as it
+// settled.
+TEST_F(StatsDialogTest, MessageDialogsStandStillOnceTheyHaveFlownIn) {
+  Own("joe", 3, 3, 1, 1, 120);  // nothing gained: no mark blinks
+  struct TCase {
+    const char* name;
+    std::function<TWindow*(TWindowFader*)> open;
+  };
+  const TCase cases[] = {
+      {.name = "the financial report",
+       .open = [](TWindowFader* fader) -> TWindow* {
+         auto* report = new CReportWindow("joe");
+         report->Show(fader, "popup");
+         return report;
+       }},
+      {.name = "the news",
+       .open = [](TWindowFader* fader) -> TWindow* {
+         auto* news = new CNews;
+         news->Show(fader, "popup");
+         news->SetText("A new diner", "head");
+         news->SetText("The street has a new place to eat.", "text");
+         return news;
+       }},
+      {.name = "a message",
+       .open = [](TWindowFader* fader) -> TWindow* {
+         auto* message = new CModalTextMessage("effects/modal_text_map.xml");
+         message->Show(fader, "popup");
+         message->SetText("The saloon is for sale.", "text");
+         message->SetText("press", "press");
+         return message;
+       }},
+      {.name = "a screen's message",
+       .open = [](TWindowFader* fader) -> TWindow* {
+         auto* message = new CModalTextMessage("effects/message.xml");
+         message->Show(fader, "popup");
+         message->SetText("The kitchen is closed for today.", "text");
+         return message;
+       }},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    auto* fader = new TWindowFader("effects/window.xml", "effects/fade.xml");
+    TWindow* dialog = test.open(fader);
+    fader->Show();
+    for (int i = 0; i < 100 && !fader->HasChildren(); ++i) RunFrames(1, 0.02f);
+    ASSERT_TRUE(fader->HasChildren()) << "the dialog never became live";
+    const TRect rect = dialog->GetAbsRect();
+    const std::vector<uint32_t> live = Snapshot("live");
+    RunFrames(25, 0.02f);
+    const std::vector<uint32_t> later = Snapshot("live_later");
+    int moved = 0, first = -1;
+    for (int y = std::max(rect.top, 0); y < std::min<int>(rect.bottom, 768); ++y)
+      for (int x = std::max(rect.left, 0); x < std::min<int>(rect.right, 1024); ++x) {
+        const size_t at = static_cast<size_t>(y) * 1024 + x;
+        if (live[at] == later[at]) continue;
+        if (first < 0) first = static_cast<int>(at);
+        ++moved;
+      }
+    EXPECT_EQ(moved, 0) << moved << " pixels of the dialog changed, the first at " << first % 1024 << ","
+                        << first / 1024;
+    CloseWindow(fader);
+    RunFrames(1);
+  }
 }
