@@ -546,7 +546,7 @@ void GpuSimulateDeviceLost() { g_gpu.loseAtNextPresent = true; }
 
 void GpuClear(uint32_t argb) {
   if (!BeginChange()) return;
-  if (g_gpu.target) GpuForgetContents(g_gpu.target);
+  if (g_gpu.target) GpuClearedContents(g_gpu.target, argb);
   glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
                static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -669,6 +669,24 @@ bool ChangesNoPixel(const TGpuVertex* vertices, size_t count) {
   return true;
 }
 
+// Where the wanted state puts a vertex in the target (`width` × `height`): window coordinates
+// with pixel centres on half pixels, y as the view-projection gives it, before the
+// window's or a texture's flip (a flip of y keeps what is whole). False behind the eye.
+bool InWindow(const TGpuVertex& vertex, const float* viewProjection, int32_t width, int32_t height, float* x,
+              float* y) {
+  float world[4], clip[4];
+  const float p[4] = {vertex.x, vertex.y, vertex.z, 1.0f};
+  const float* w = g_gpu.wanted.world;
+  for (int c = 0; c < 4; ++c) world[c] = p[0] * w[c] + p[1] * w[4 + c] + p[2] * w[8 + c] + p[3] * w[12 + c];
+  for (int c = 0; c < 4; ++c)
+    clip[c] = world[0] * viewProjection[c] + world[1] * viewProjection[4 + c] + world[2] * viewProjection[8 + c] +
+              world[3] * viewProjection[12 + c];
+  if (!(clip[3] > 0.0f)) return false;
+  *x = (clip[0] / clip[3] + 1.0f) * 0.5f * float(width) + 0.5f;
+  *y = (clip[1] / clip[3] + 1.0f) * 0.5f * float(height) + 0.5f;
+  return true;
+}
+
 // A draw of two triangles filling a rectangle of the target, their texture coordinates
 // one affine map over it: the rectangle in window coordinates (pixel centres on half
 // pixels; y as the view-projection gives it, before the window's or a texture's flip)
@@ -689,18 +707,9 @@ bool FindDrawnRectangle(const TGpuVertex* vertices, size_t count, int32_t primit
   } corners[6];
   float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
   for (size_t i = 0; i < count; ++i) {
-    float world[4], clip[4];
-    const float p[4] = {vertices[i].x, vertices[i].y, vertices[i].z, 1.0f};
-    for (int c = 0; c < 4; ++c)
-      world[c] = p[0] * g_gpu.wanted.world[c] + p[1] * g_gpu.wanted.world[4 + c] + p[2] * g_gpu.wanted.world[8 + c] +
-                 p[3] * g_gpu.wanted.world[12 + c];
-    for (int c = 0; c < 4; ++c)
-      clip[c] = world[0] * viewProjection[c] + world[1] * viewProjection[4 + c] + world[2] * viewProjection[8 + c] +
-                world[3] * viewProjection[12 + c];
-    if (!(clip[3] > 0.0f)) return false;
-    // Window coordinates, pixel centres on half pixels (a flip of y keeps what is whole).
-    corners[i] = {(clip[0] / clip[3] + 1.0f) * 0.5f * float(width) + 0.5f,
-                  (clip[1] / clip[3] + 1.0f) * 0.5f * float(height) + 0.5f, vertices[i].u, vertices[i].v};
+    corners[i].u = vertices[i].u;
+    corners[i].v = vertices[i].v;
+    if (!InWindow(vertices[i], viewProjection, width, height, &corners[i].x, &corners[i].y)) return false;
     x0 = i == 0 ? corners[i].x : std::min(x0, corners[i].x);
     x1 = i == 0 ? corners[i].x : std::max(x1, corners[i].x);
     y0 = i == 0 ? corners[i].y : std::min(y0, corners[i].y);
@@ -816,6 +825,16 @@ struct TScissor {
   int32_t x = 0, y = 0, width = 0, height = 0;
 };
 
+// The pixels of columns `columns` and rows `rows` (counted as SpanReadingTexels counts them)
+// as a scissor rectangle of the current target.
+TScissor ScissorOf(const TPixelSpan& columns, const TPixelSpan& rows) {
+  int32_t width = 0, height = 0;
+  CurrentTargetSize(&width, &height);
+  // Rows counted so sit one row off GL's window rows, or mirrored into a texture.
+  const int32_t firstRow = g_gpu.target ? height - rows.last : rows.first - 1;
+  return {columns.first, firstRow, columns.last - columns.first + 1, rows.last - rows.first + 1};
+}
+
 constexpr int32_t kLeastSplitSide = 32;  // pixels: a smaller picture costs more in draws than it saves
 // A picture whose own texels are not all opaque (rounded corners, a soft shadow at its
 // edge) is split at an opaque rectangle within them only when that covers this many
@@ -861,14 +880,100 @@ bool FindOpaqueInterior(const TGpuVertex* vertices, size_t count, int32_t primit
   const int32_t columnCount = columns.last - columns.first + 1, rowCount = rows.last - rows.first + 1;
   if (columnCount < kLeastSplitSide || rowCount < kLeastSplitSide) return false;
   if (inset > 0 && double(columnCount) * rowCount < kLeastInsetInteriorPixels) return false;
-  int32_t width = 0, height = 0;
-  CurrentTargetSize(&width, &height);
-  // Rows counted as above sit one row off GL's window rows, or mirrored into a texture.
-  const int32_t firstRow = g_gpu.target ? height - rows.last : rows.first - 1;
-  interior->x = columns.first;
-  interior->y = firstRow;
-  interior->width = columnCount;
-  interior->height = rowCount;
+  *interior = ScissorOf(columns, rows);
+  return true;
+}
+
+// Along one axis of a drawn rectangle (edges e0 < e1, coordinates as SpanReadingTexels
+// takes them; `covered` the pixels it covers), the pixels that read only the texels
+// clear0..clear1: one pixel is kept clear of where those reads end, as SpanReadingTexels
+// keeps it, but where the reads reach a whole pixel beyond the rectangle's edge every
+// pixel up to that edge reads only them. Empty when none.
+TPixelSpan PixelsReadingOnly(const TPixelSpan& covered, float e0, float e1, float t0, float t1, int32_t size,
+                             bool linear, int32_t clear0, int32_t clear1) {
+  TPixelSpan span;
+  const double s0 = double(t0) * size, s1 = double(t1) * size;
+  if (clear0 > clear1 || s0 == s1) return span;
+  const double shift = linear ? 0.5 : 0.0;
+  const double low = double(clear0) + shift, high = double(clear1) + 1.0 - shift;
+  const auto at = [&](double s) { return double(e0) + (s - s0) / (s1 - s0) * (double(e1) - double(e0)); };
+  const double a = std::min(at(low), at(high)), b = std::max(at(low), at(high));
+  // Pixel k has its centre at k + 0.5.
+  span.first = a <= double(e0) - 1.0 ? covered.first : static_cast<int32_t>(std::ceil(a - 0.5)) + 1;
+  span.last = b >= double(e1) + 1.0 ? covered.last : static_cast<int32_t>(std::floor(b - 0.5)) - 1;
+  return span;
+}
+
+// The pixels along one axis that may read a texel outside both clear ends of a picture
+// (texels clearStart0..clearStart1 and clearEnd0..clearEnd1): the covered pixels less those
+// that read only one clear end from the rectangle's edge on. A pixel beyond the covered
+// ones is kept at an edge not cut, against the rasterizer rounding the edge otherwise.
+TPixelSpan PixelsReadingMoreThan(float e0, float e1, float t0, float t1, int32_t size, bool linear,
+                                 const int32_t clearStart[2], const int32_t clearEnd[2]) {
+  const TPixelSpan covered{static_cast<int32_t>(std::ceil(double(e0) - 0.5)),
+                           static_cast<int32_t>(std::ceil(double(e1) - 0.5)) - 1};
+  TPixelSpan kept{covered.first - 1, covered.last + 1};
+  for (const int32_t* clear : {clearStart, clearEnd}) {
+    const TPixelSpan only = PixelsReadingOnly(covered, e0, e1, t0, t1, size, linear, clear[0], clear[1]);
+    if (only.first > only.last) continue;
+    if (only.first <= covered.first) kept.first = std::max(kept.first, only.last + 1);
+    if (only.last >= covered.last) kept.last = std::min(kept.last, only.first - 1);
+  }
+  return kept;
+}
+
+constexpr double kLeastClearPixels = 4096.0;  // a smaller margin costs more as a draw of its own than it saves
+
+// A blended draw of a picture whose texels beyond some rectangle are wholly clear (a line
+// of text in a wide texture, a glow in a large square): both blend modes leave a pixel
+// that samples only clear texels as it was (the colour takes source alpha 0 and the
+// target 1 times itself, alpha adds 0 and keeps the target's), so the draw need only
+// reach the pixels that may read the rest, as a scissor rectangle. Only a rectangle
+// drawn unturned within its texture; false when it would leave out too few pixels.
+bool FindVisiblePart(const TGpuVertex* vertices, size_t count, int32_t primitiveCount, TScissor* visible) {
+  if (g_gpu.wanted.wrap) return false;
+  TGpuTexture* texture = SampledTexture();
+  if (!texture || texture->width <= 0 || texture->height <= 0) return false;
+  TDrawnRectangle r;
+  if (!FindDrawnRectangle(vertices, count, primitiveCount, &r)) return false;
+  if (r.u[0][0] != r.u[0][1] || r.u[1][0] != r.u[1][1] || r.v[0][0] != r.v[1][0] || r.v[0][1] != r.v[1][1])
+    return false;
+  int32_t column0 = 0, column1 = 0, row0 = 0, row1 = 0;
+  OwnTexels(r.u[0][0], r.u[1][0], texture->width, &column0, &column1);
+  OwnTexels(r.v[0][0], r.v[0][1], texture->height, &row0, &row1);
+  // Every texel the filtering may read: the own ones and one more around them, clamped to
+  // the texture's edge as its sampling clamps.
+  const int32_t read0 = std::max(column0 - 1, 0), read1 = std::min(column1 + 1, texture->width - 1);
+  const int32_t readTop = std::max(row0 - 1, 0), readBottom = std::min(row1 + 1, texture->height - 1);
+  int32_t seen0 = read0, seen1 = read1, seenTop = readTop, seenBottom = readBottom;
+  if (!texture->opacity.NarrowToVisible(&seen0, &seen1, &seenTop, &seenBottom)) return false;
+  if (seen0 > seen1) return false;  // nothing visible: left to the draw as it is
+  const bool linear = g_gpu.wanted.filter == 1;
+  // The clear texels at each end of the picture (none where the first texel read is
+  // visible); beyond the texture's edge its sampling clamps to the edge texel, clear then.
+  constexpr int32_t kBeyond = 1 << 20;
+  const auto clearStart = [](int32_t read, int32_t seen, int32_t* range) {
+    range[0] = read == 0 ? -kBeyond : read;
+    range[1] = seen > read ? seen - 1 : -kBeyond - 1;
+  };
+  const auto clearEnd = [](int32_t read, int32_t seen, int32_t size, int32_t* range) {
+    range[0] = seen < read ? seen + 1 : kBeyond + 1;
+    range[1] = read == size - 1 ? kBeyond : read;
+  };
+  int32_t clearLeft[2], clearRight[2], clearTop[2], clearBottom[2];
+  clearStart(read0, seen0, clearLeft);
+  clearEnd(read1, seen1, texture->width, clearRight);
+  clearStart(readTop, seenTop, clearTop);
+  clearEnd(readBottom, seenBottom, texture->height, clearBottom);
+  const TPixelSpan columns =
+      PixelsReadingMoreThan(r.x0, r.x1, r.u[0][0], r.u[1][0], texture->width, linear, clearLeft, clearRight);
+  const TPixelSpan rows =
+      PixelsReadingMoreThan(r.y0, r.y1, r.v[0][0], r.v[0][1], texture->height, linear, clearTop, clearBottom);
+  if (columns.first > columns.last || rows.first > rows.last) return false;
+  const double drawn = double(r.x1 - r.x0) * double(r.y1 - r.y0);
+  const double kept = double(columns.last - columns.first + 1) * double(rows.last - rows.first + 1);
+  if (drawn - kept < kLeastClearPixels) return false;
+  *visible = ScissorOf(columns, rows);
   return true;
 }
 
@@ -876,6 +981,33 @@ void WantOpaque(bool opaque) {
   if (opaque == g_gpu.wanted.opaque) return;
   g_gpu.wanted.opaque = opaque;
   g_gpu.changed |= kChangedBlend;
+}
+
+// A draw into a texture changes what is known of the texels it may cover: those of the
+// rectangle around its vertices, two texels wider on every side than they reach. What
+// lies outside stays known (the clear rest of a line of text's texture, say).
+void NoteDrawIntoTarget(const TGpuVertex* vertices, size_t count) {
+  float viewProjection[16];
+  Multiply(g_gpu.wanted.view, g_gpu.wanted.projection, viewProjection);
+  const int32_t width = g_gpu.target->width, height = g_gpu.target->height;
+  float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  for (size_t i = 0; i < count; ++i) {
+    float x = 0, y = 0;
+    if (!InWindow(vertices[i], viewProjection, width, height, &x, &y) || !(std::fabs(x) < 1e6f) ||
+        !(std::fabs(y) < 1e6f)) {
+      GpuForgetContents(g_gpu.target);
+      return;
+    }
+    x0 = i == 0 ? x : std::min(x0, x);
+    x1 = i == 0 ? x : std::max(x1, x);
+    y0 = i == 0 ? y : std::min(y0, y);
+    y1 = i == 0 ? y : std::max(y1, y);
+  }
+  // Drawing into a texture flips y: its row 0 is GL's row 0, at the top of the logical picture.
+  const int32_t row0 = height - static_cast<int32_t>(std::ceil(y1)) - 2;
+  const int32_t row1 = height - static_cast<int32_t>(std::floor(y0)) + 2;
+  GpuDrawnInto(g_gpu.target, static_cast<int32_t>(std::floor(x0)) - 2, static_cast<int32_t>(std::ceil(x1)) + 2, row0,
+               row1);
 }
 
 // A draw too large for the batch goes to the GPU on its own.
@@ -964,6 +1096,27 @@ void DrawSplitAtInterior(const TGpuVertex* vertices, size_t used, int32_t kind, 
   glDisable(GL_SCISSOR_TEST);
 }
 
+// The draw sent blended within `visible` alone, as its own batch. The pixels counted are
+// those of the rectangle within it.
+void DrawWithin(const TGpuVertex* vertices, size_t used, int32_t kind, int32_t primitiveCount,
+                const TScissor& visible) {
+  WantOpaque(false);
+  SyncState();
+  if (g_gpu.countingPixels) {
+    const double sentBefore = g_gpu.pixelsSent, blendedBefore = g_gpu.pixelsBlended;
+    CountPixels(vertices, kind, primitiveCount);
+    const double kept = std::min(g_gpu.pixelsSent - sentBefore, double(visible.width) * double(visible.height));
+    g_gpu.pixelsSent = sentBefore + kept;
+    g_gpu.pixelsBlended = blendedBefore + kept;
+  }
+  GpuFlush();
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(visible.x, visible.y, visible.width, visible.height);
+  Queue(vertices, used, kind, primitiveCount);
+  GpuFlush();
+  glDisable(GL_SCISSOR_TEST);
+}
+
 constexpr float kLeastOneColourShare = 0.25f;  // of the target: a smaller draw is not worth a program switch
 
 // Whether the draw is a large rectangle of one colour: every vertex the same colour, and
@@ -1017,10 +1170,15 @@ void GpuDraw(const TGpuVertex* vertices, int32_t first, int32_t kind, int32_t pr
   if (ChangesNoPixel(vertices + first, used)) return;
   WantWrap(ReachesBeyondTexture(vertices + first, used));
   const bool opaque = CoversWhatLiesBeneath(vertices + first, used, primitiveCount);
-  if (g_gpu.target) GpuForgetContents(g_gpu.target);  // its texels are being drawn
+  if (g_gpu.target) NoteDrawIntoTarget(vertices + first, used);
   TScissor interior;
   if (!opaque && FindOpaqueInterior(vertices + first, used, primitiveCount, &interior)) {
     DrawSplitAtInterior(vertices + first, used, kind, primitiveCount, interior);
+    return;
+  }
+  TScissor visible;
+  if (!opaque && FindVisiblePart(vertices + first, used, primitiveCount, &visible)) {
+    DrawWithin(vertices + first, used, kind, primitiveCount, visible);
     return;
   }
   WantOpaque(opaque);

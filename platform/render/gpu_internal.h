@@ -32,8 +32,13 @@ uint32_t GpuGeneration();
 // Records what the pixels written at (x, y) make known of the texture's contents.
 void GpuRecordContents(TGpuTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height, const uint32_t* argb,
                        int32_t rowLength);
-// The texture's contents are no longer known (it was drawn into or cleared).
+// The texture's contents are no longer known (it was drawn into or copied into).
 void GpuForgetContents(TGpuTexture* texture);
+// The texture was cleared to an ARGB colour.
+void GpuClearedContents(TGpuTexture* texture, uint32_t argb);
+// The texels of columns column0..column1 and rows row0..row1 (a rectangle that holds all a
+// draw into the texture covers) were drawn into: what the rest holds stays known.
+void GpuDrawnInto(TGpuTexture* texture, int32_t column0, int32_t column1, int32_t row0, int32_t row1);
 // The texture that stands for `texture` when drawing: its single texel when it is one
 // colour, else itself.
 TGpuTexture* GpuSampledStandIn(TGpuTexture* texture);

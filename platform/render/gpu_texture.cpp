@@ -166,6 +166,19 @@ void GpuForgetContents(TGpuTexture* texture) {
   if (texture->oneColour) SetOneColour(texture, false, 0);
 }
 
+void GpuClearedContents(TGpuTexture* texture, uint32_t argb) {
+  GpuForgetContents(texture);
+  texture->opacity.Fill(argb >> 24);
+}
+
+void GpuDrawnInto(TGpuTexture* texture, int32_t column0, int32_t column1, int32_t row0, int32_t row1) {
+  if (texture->oneColour) {
+    GpuForgetContents(texture);
+    return;
+  }
+  texture->opacity.Touch(column0, column1, row0, row1);
+}
+
 TGpuTexture* GpuSampledStandIn(TGpuTexture* texture) {
   if (!texture || !texture->oneColour) return texture;
   TGpuTexture*& single = texture->single;

@@ -41,7 +41,10 @@ void TTexelOpacity::SetAlwaysOpaque() { alwaysOpaque_ = true; }
 void TTexelOpacity::Forget() {
   bits_.clear();
   bits_.shrink_to_fit();
+  visible_.clear();
+  visible_.shrink_to_fit();
   lastRange_[1] = -1;
+  lastVisibleAsked_[1] = -1;
 }
 
 void TTexelOpacity::Record(int32_t x, int32_t y, int32_t width, int32_t height, const uint32_t* argb,
@@ -49,21 +52,94 @@ void TTexelOpacity::Record(int32_t x, int32_t y, int32_t width, int32_t height, 
   if (alwaysOpaque_ || !argb || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > width_ ||
       y + height > height_)
     return;
-  if (bits_.empty()) bits_.assign(size_t(wordsPerRow_) * height_, 0);
+  if (bits_.empty()) {
+    bits_.assign(size_t(wordsPerRow_) * height_, 0);
+    visible_.assign(size_t(wordsPerRow_) * height_, ~uint64_t{0});  // texels not yet written: unknown
+  }
   lastRange_[1] = -1;
+  lastVisibleAsked_[1] = -1;
   for (int32_t row = 0; row < height; ++row) {
     const uint32_t* in = argb + size_t(row) * rowLength;
     uint64_t* words = bits_.data() + size_t(y + row) * wordsPerRow_;
+    uint64_t* visible = visible_.data() + size_t(y + row) * wordsPerRow_;
     for (int32_t column = 0; column < width; ++column) {
       const int32_t at = x + column;
       const uint64_t bit = uint64_t{1} << (at % 64);
-      if ((in[column] >> 24) == 0xFFu) {
+      const uint32_t alpha = in[column] >> 24;
+      if (alpha == 0xFFu) {
         words[at / 64] |= bit;
       } else {
         words[at / 64] &= ~bit;
       }
+      if (alpha != 0) {
+        visible[at / 64] |= bit;
+      } else {
+        visible[at / 64] &= ~bit;
+      }
     }
   }
+}
+
+void TTexelOpacity::Fill(uint32_t alpha) {
+  if (alwaysOpaque_) return;
+  const size_t words = size_t(wordsPerRow_) * height_;
+  bits_.assign(words, alpha == 0xFFu ? ~uint64_t{0} : 0);
+  visible_.assign(words, alpha != 0 ? ~uint64_t{0} : 0);
+  lastRange_[1] = -1;
+  lastVisibleAsked_[1] = -1;
+}
+
+void TTexelOpacity::Touch(int32_t column0, int32_t column1, int32_t row0, int32_t row1) {
+  if (bits_.empty()) return;
+  column0 = std::max(column0, 0);
+  row0 = std::max(row0, 0);
+  column1 = std::min(column1, width_ - 1);
+  row1 = std::min(row1, height_ - 1);
+  if (column0 > column1 || row0 > row1) return;
+  lastRange_[1] = -1;
+  lastVisibleAsked_[1] = -1;
+  for (int32_t row = row0; row <= row1; ++row) {
+    uint64_t* words = bits_.data() + size_t(row) * wordsPerRow_;
+    uint64_t* visible = visible_.data() + size_t(row) * wordsPerRow_;
+    for (int32_t column = column0; column <= column1; ++column) {
+      const uint64_t bit = uint64_t{1} << (column % 64);
+      words[column / 64] &= ~bit;
+      visible[column / 64] |= bit;
+    }
+  }
+}
+
+bool TTexelOpacity::NarrowToVisible(int32_t* column0, int32_t* column1, int32_t* row0, int32_t* row1) {
+  if (*column0 < 0 || *row0 < 0 || *column1 >= width_ || *row1 >= height_ || *column0 > *column1 || *row0 > *row1)
+    return false;
+  if (alwaysOpaque_) return true;
+  if (visible_.empty()) return false;
+  const int32_t asked[4] = {*column0, *column1, *row0, *row1};
+  if (!std::equal(asked, asked + 4, lastVisibleAsked_)) {
+    int32_t first = width_, last = -1, top = height_, bottom = -1;
+    for (int32_t row = asked[2]; row <= asked[3]; ++row) {
+      const uint64_t* words = visible_.data() + size_t(row) * wordsPerRow_;
+      for (int32_t word = asked[0] / 64; word <= asked[1] / 64; ++word) {
+        const int32_t from = std::max(asked[0], word * 64) - word * 64;
+        const int32_t to = std::min(asked[1], word * 64 + 63) - word * 64;
+        const uint64_t mask = (to == 63 ? ~uint64_t{0} : (uint64_t{1} << (to + 1)) - 1) & ~((uint64_t{1} << from) - 1);
+        const uint64_t seen = words[word] & mask;
+        if (!seen) continue;
+        first = std::min(first, word * 64 + __builtin_ctzll(seen));
+        last = std::max(last, word * 64 + 63 - __builtin_clzll(seen));
+        top = std::min(top, row);
+        bottom = row;
+      }
+    }
+    std::copy(asked, asked + 4, lastVisibleAsked_);
+    const int32_t found[4] = {first, last, top, bottom};
+    std::copy(found, found + 4, lastVisible_);
+  }
+  *column0 = lastVisible_[0];
+  *column1 = lastVisible_[1];
+  *row0 = lastVisible_[2];
+  *row1 = lastVisible_[3];
+  return true;
 }
 
 bool TTexelOpacity::RowOpaque(int32_t row, int32_t column0, int32_t column1) const {

@@ -845,3 +845,87 @@ TEST_F(RenderDrawingTest, ALargeOneColourDrawLandsWhatThePlainShaderWould) {
                              << drawn[first] << " not 0x" << plain[first];
   }
 }
+
+// A picture whose texels are clear beyond a small rectangle (a line of text in a wide
+// texture) is sent only around its visible texels, and lands every pixel the whole draw
+// lands: from uploaded texels and from a render texture cleared and drawn into; nearest
+// one to one and linear scaled off whole pixels, beside a visible atlas neighbour its
+// filtering reaches, in both blend modes, in the window and in a render texture.
+TEST_F(RenderDrawingTest, AMostlyClearPictureIsSentOnlyAroundWhatShows) {
+  constexpr int32_t kSide = 128, kTall = 64, kOwn = 120;  // texels 120..127: a visible neighbour
+  std::vector<uint32_t> texels(kSide * kTall);
+  for (uint32_t i = 0; i < texels.size(); ++i) {
+    const uint32_t x = i % kSide, y = i / kSide;
+    const bool shows = ((x >= 40 && x < 80) || x >= uint32_t(kOwn)) && y >= 20 && y < 36;
+    const uint32_t alpha = x >= uint32_t(kOwn) ? 0xFFu : (i * 37u) & 0xFFu;
+    texels[i] = (shows ? alpha << 24 : 0u) | (i * 7u & 0xFFu) << 16 | (y * 4u) << 8 | (i * 13u & 0xFFu);
+  }
+  TGpuTexture* uploaded = GpuCreateTexture(kSide, kTall, TGpuTextureFormat::kArgb, false, texels.data());
+  textures.push_back(uploaded);
+  // The same texels drawn into a cleared render texture: what lies beyond that draw stays clear.
+  const auto rendered = [&] {
+    TGpuTexture* texture = MakeTexture(kSide, kTall);
+    EXPECT_TRUE(device->PushRenderTexture(texture, kSide, kTall, kTextureRenderTarget));
+    device->SetBlendMode(0);
+    device->SetFilterMode(0);
+    GpuBindTexture(uploaded);
+    DrawQuad(40, 20, 80, 36, 0xFFFFFFFFu, 40.0f / kSide, 20.0f / kTall, 80.0f / kSide, 36.0f / kTall);
+    DrawQuad(kOwn, 20, kSide, 36, 0xFFFFFFFFu, float(kOwn) / kSide, 20.0f / kTall, 1, 36.0f / kTall);
+    device->EndRenderTarget();
+    return texture;
+  };
+  // A copy of a texture whose contents are no longer known: every draw of it is sent whole.
+  const auto unknown = [&](TGpuTexture* texture) {
+    GpuSetRenderTarget(texture);
+    GpuSetRenderTarget(nullptr);
+    return texture;
+  };
+  struct TCase {
+    const char* name;
+    int32_t filter, blend;
+    float x, y, scale;
+    uint32_t colour;
+  };
+  const TCase cases[] = {
+      {"nearest, one to one", 0, 0, 10.0f, 7.0f, 1.0f, 0xFFFFFFFFu},
+      {"linear, scaled off whole pixels", 1, 0, 10.3f, 7.6f, 1.25f, 0xC0FFFFFFu},
+      {"linear, scaled, added", 1, 1, 9.5f, 8.2f, 1.25f, 0xFFA0C0E0u},
+  };
+  constexpr int32_t kCanvasWidth = 180, kCanvasHeight = 100;
+  TGpuTexture* canvas = MakeTexture(kCanvasWidth, kCanvasHeight);
+  struct TDrawn {
+    double sent;
+    std::vector<uint32_t> pixels;
+  };
+  const auto drawWith = [&](TGpuTexture* texture, const TCase& c, bool intoTexture) {
+    if (intoTexture) {
+      EXPECT_TRUE(device->PushRenderTexture(canvas, kCanvasWidth, kCanvasHeight, kTextureRenderTarget));
+    } else {
+      UseScreenTransforms();
+    }
+    GpuClear(0x80405060u);
+    device->SetBlendMode(c.blend);
+    device->SetFilterMode(c.filter);
+    GpuBindTexture(texture);
+    GpuCountPixels(true);
+    DrawQuad(c.x, c.y, c.x + kOwn * c.scale, c.y + kTall * c.scale, c.colour, 0, 0, float(kOwn) / kSide, 1);
+    GpuCountPixels(false);
+    TDrawn result{GpuPixelsSent(), Read(0, 0, kCanvasWidth, kCanvasHeight)};
+    if (intoTexture) device->EndRenderTarget();
+    return result;
+  };
+  const std::pair<const char*, std::pair<TGpuTexture*, TGpuTexture*>> sources[] = {
+      {"uploaded", {uploaded, unknown(MakeTexture(kSide, kTall, texels))}},
+      {"drawn into", {rendered(), unknown(rendered())}},
+  };
+  for (const auto& [source, pair] : sources)
+    for (const TCase& c : cases)
+      for (bool intoTexture : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << source << ", " << c.name << (intoTexture ? ", into a texture" : ""));
+        const TDrawn trimmed = drawWith(pair.first, c, intoTexture);
+        const TDrawn whole = drawWith(pair.second, c, intoTexture);
+        EXPECT_NEAR(whole.sent, kOwn * kTall * c.scale * c.scale, kOwn * c.scale * 2);
+        EXPECT_LT(trimmed.sent, 0.5 * whole.sent);
+        EXPECT_EQ(trimmed.pixels, whole.pixels);
+      }
+}
