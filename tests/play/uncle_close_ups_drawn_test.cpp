@@ -202,6 +202,7 @@ TEST_F(UncleCloseUps, NothingACloseUpDrawsLiesUnderOrAgainstItsButtons) {
 // The food box dropped over the tank's water, at each of its corners: from the
 // drop to the last flake it rises, tips and pours inside the close-up's opening, never
 // over the frame, the room beside it or the panel.
+// Mends: dropped low in the water, the box was drawn below the tank, over the frame's border.
 TEST_F(UncleCloseUps, TheFoodBoxPoursInsideTheTanksFrameWhereverItIsDropped) {
   ASSERT_TRUE(Open(kCloseUps[0]));
   auto* tank = dynamic_cast<CAquarium*>(quest_->GetChildView());

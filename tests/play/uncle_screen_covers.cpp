@@ -51,6 +51,24 @@ TRect Centred(const TVec2& centre, float width, float height) {
                static_cast<int32_t>(centre.x + width / 2), static_cast<int32_t>(centre.y + height / 2));
 }
 
+// Where a drawn entity's picture lies on the screen (a turnable part as the square round its
+// middle, which holds it at every angle); false when nothing of it is drawn.
+bool DrawnRect(const CView& view, const CDrawableEntity& entity, TRect* at) {
+  const TBatchImage* model = entity.GetModel();
+  if (!model || !entity.IsDrawn()) return false;
+  TRect local(model->x, model->y, model->x + model->width, model->y + model->height);
+  if (auto* turnable = CastByTag<CRotableEntity>(&entity)) {
+    // Drawn about its own point, which a drag moves; its picture record keeps its place.
+    const int32_t half = std::max(model->width, model->height) / 2;
+    const TPoint centre = turnable->GetEntityPartPos();
+    local = TRect(centre.x - half, centre.y - half, centre.x + half, centre.y + half);
+  }
+  const TPoint from = view.ToScreenPoint(TPoint(local.left, local.top));
+  const TPoint to = view.ToScreenPoint(TPoint(local.right, local.bottom));
+  *at = TRect(from.x, from.y, to.x, to.y);
+  return true;
+}
+
 void CollectDrawn(const CView& view, const std::vector<CBaseEntity*>& list, std::vector<TShown>* shown) {
   for (CBaseEntity* base : list) {
     if (auto* grid = dynamic_cast<CWireMap*>(base)) {
@@ -100,22 +118,6 @@ void CollectTank(CAquarium& tank, std::vector<TShown>* shown) {
 CView* ShownView(CQuest& quest) { return quest.GetChildView() ? quest.GetChildView() : quest.GetCurrentView(); }
 
 }  // namespace
-
-bool DrawnRect(const CView& view, const CDrawableEntity& entity, TRect* at) {
-  const TBatchImage* model = entity.GetModel();
-  if (!model || !entity.IsDrawn()) return false;
-  TRect local(model->x, model->y, model->x + model->width, model->y + model->height);
-  if (auto* turnable = CastByTag<CRotableEntity>(&entity)) {
-    // Drawn about its own point, which a drag moves; its picture record keeps its place.
-    const int32_t half = std::max(model->width, model->height) / 2;
-    const TPoint centre = turnable->GetEntityPartPos();
-    local = TRect(centre.x - half, centre.y - half, centre.x + half, centre.y + half);
-  }
-  const TPoint from = view.ToScreenPoint(TPoint(local.left, local.top));
-  const TPoint to = view.ToScreenPoint(TPoint(local.right, local.bottom));
-  *at = TRect(from.x, from.y, to.x, to.y);
-  return true;
-}
 
 std::vector<TShown> DrawnThings(CView& view) {
   std::vector<TShown> shown;

@@ -13,7 +13,6 @@
 
 #include "engine/math/rect.h"
 
-class CDrawableEntity;
 class CQuest;
 class CView;
 
@@ -25,9 +24,6 @@ struct TShown {
   TRect rect;
 };
 
-// Where a drawn entity's picture lies on the screen (a turnable part as the square round its
-// middle, which holds it at every angle); false when nothing of it is drawn.
-bool DrawnRect(const CView& view, const CDrawableEntity& entity, TRect* at);
 // Everything the view draws now: its entities' pictures (a container's contents too), the
 // wire grid, and in a tank the hung magnet, its reel and thread and the pouring food box.
 std::vector<TShown> DrawnThings(CView& view);

@@ -432,6 +432,7 @@ TEST_F(UncleWrongMoves, AClickOnTheChairsLegsGetsTheUnclesWordOnWhatGoesOnThem) 
 // the crank is locked in the safe the uncle sends the player there, as soon as the close-up
 // opens (as the tank, opened with nothing to do in it, gets his word); once the safe is open
 // he says where the crank goes.
+// Mends: the machine opened before the safe showed nothing to do in it and said nothing.
 TEST_F(UncleWrongMoves, TheMachinesCloseUpAndButtonWithoutItsCrankNameWhatIsStillToDo) {
   ReachStage(4);
   const struct {
