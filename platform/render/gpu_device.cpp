@@ -820,6 +820,27 @@ void OwnTexels(float t0, float t1, int32_t size, int32_t* texel0, int32_t* texel
   *texel1 = static_cast<int32_t>(std::min(1e6, std::ceil(s1))) - 1;
 }
 
+// A draw of the sampled texture as a rectangle neither turned nor sheared (u along x
+// alone, v along y alone), with the texels it covers as its own.
+struct TUnturnedPicture {
+  TGpuTexture* texture = nullptr;
+  TDrawnRectangle drawn;
+  int32_t column0 = 0, column1 = 0, row0 = 0, row1 = 0;
+};
+
+bool FindUnturnedPicture(const TGpuVertex* vertices, size_t count, int32_t primitiveCount, TUnturnedPicture* out) {
+  TGpuTexture* texture = SampledTexture();
+  if (!texture || texture->width <= 0 || texture->height <= 0) return false;
+  TDrawnRectangle& r = out->drawn;
+  if (!FindDrawnRectangle(vertices, count, primitiveCount, &r)) return false;
+  if (r.u[0][0] != r.u[0][1] || r.u[1][0] != r.u[1][1] || r.v[0][0] != r.v[1][0] || r.v[0][1] != r.v[1][1])
+    return false;
+  out->texture = texture;
+  OwnTexels(r.u[0][0], r.u[1][0], texture->width, &out->column0, &out->column1);
+  OwnTexels(r.v[0][0], r.v[0][1], texture->height, &out->row0, &out->row1);
+  return true;
+}
+
 // A pixel rectangle of the target in GL's window coordinates, as glScissor takes it.
 struct TScissor {
   int32_t x = 0, y = 0, width = 0, height = 0;
@@ -849,17 +870,12 @@ constexpr int32_t kInsetSteps[] = {2, 4, 8, 12, 16, 24, 32};  // texels tried in
 // beneath and need no blending; the rest does.
 bool FindOpaqueInterior(const TGpuVertex* vertices, size_t count, int32_t primitiveCount, TScissor* interior) {
   if (!BlendsAtFullAlpha(vertices, count)) return false;
-  TGpuTexture* texture = SampledTexture();
-  if (!texture || texture->width <= 0 || texture->height <= 0) return false;
-  TDrawnRectangle r;
-  if (!FindDrawnRectangle(vertices, count, primitiveCount, &r)) return false;
-  // u along x alone and v along y alone (a picture neither turned nor sheared).
-  if (r.u[0][0] != r.u[0][1] || r.u[1][0] != r.u[1][1] || r.v[0][0] != r.v[1][0] || r.v[0][1] != r.v[1][1])
-    return false;
+  TUnturnedPicture picture;
+  if (!FindUnturnedPicture(vertices, count, primitiveCount, &picture)) return false;
+  TGpuTexture* texture = picture.texture;
+  const TDrawnRectangle& r = picture.drawn;
+  const int32_t column0 = picture.column0, column1 = picture.column1, row0 = picture.row0, row1 = picture.row1;
   const bool linear = g_gpu.wanted.filter == 1;
-  int32_t column0 = 0, column1 = 0, row0 = 0, row1 = 0;
-  OwnTexels(r.u[0][0], r.u[1][0], texture->width, &column0, &column1);
-  OwnTexels(r.v[0][0], r.v[0][1], texture->height, &row0, &row1);
   TTexelOpacity& opacity = texture->opacity;
   int32_t inset = 0;
   if (!opacity.TexelsOpaque(column0, column1, row0, row1)) {
@@ -932,15 +948,11 @@ constexpr double kLeastClearPixels = 4096.0;  // a smaller margin costs more as 
 // drawn unturned within its texture; false when it would leave out too few pixels.
 bool FindVisiblePart(const TGpuVertex* vertices, size_t count, int32_t primitiveCount, TScissor* visible) {
   if (g_gpu.wanted.wrap) return false;
-  TGpuTexture* texture = SampledTexture();
-  if (!texture || texture->width <= 0 || texture->height <= 0) return false;
-  TDrawnRectangle r;
-  if (!FindDrawnRectangle(vertices, count, primitiveCount, &r)) return false;
-  if (r.u[0][0] != r.u[0][1] || r.u[1][0] != r.u[1][1] || r.v[0][0] != r.v[1][0] || r.v[0][1] != r.v[1][1])
-    return false;
-  int32_t column0 = 0, column1 = 0, row0 = 0, row1 = 0;
-  OwnTexels(r.u[0][0], r.u[1][0], texture->width, &column0, &column1);
-  OwnTexels(r.v[0][0], r.v[0][1], texture->height, &row0, &row1);
+  TUnturnedPicture picture;
+  if (!FindUnturnedPicture(vertices, count, primitiveCount, &picture)) return false;
+  TGpuTexture* texture = picture.texture;
+  const TDrawnRectangle& r = picture.drawn;
+  const int32_t column0 = picture.column0, column1 = picture.column1, row0 = picture.row0, row1 = picture.row1;
   // Every texel the filtering may read: the own ones and one more around them, clamped to
   // the texture's edge as its sampling clamps.
   const int32_t read0 = std::max(column0 - 1, 0), read1 = std::min(column1 + 1, texture->width - 1);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/math/logical_screen.h"
-#include "engine/settings/settings.h"
 #include "game/screens/menus/main_menu.h"
 #include "platform/render/gpu_device.h"
 #include "tests/support/game/map_play_fixture.h"
@@ -18,18 +17,7 @@ namespace {
 // A player whose mode is chosen, so "Play" loads the map at once.
 class MenuToMap : public MapPlayStart {
  protected:
-  void SetUp() override {
-    setenv("KV_DATA_DIR", data_.path().c_str(), 1);
-    {
-      TSettings store;
-      store.SetString("kestrivon_visited", "true", "default");
-      store.AddUser("Mira");
-      store.SetString("Mira_game_mode", "relax", "default");
-      store.SetCurrentUser("Mira");
-      store.Save();
-    }
-    Start(1920, 1080);  // windowed 1024×768: screen pixels are logical pixels
-  }
+  void SetUp() override { StartAsPlayerWithMode("relax"); }
   static std::vector<uint32_t> Frame() {
     std::vector<uint32_t> pixels(static_cast<size_t>(kScreenWidth) * kScreenHeight);
     GpuReadPixels(0, 0, kScreenWidth, kScreenHeight, pixels.data());

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/settings/game_progress.h"
-#include "engine/settings/settings.h"
 #include "game/screens/map/game_map.h"
 #include "game/screens/map/location_panel.h"
 #include "game/screens/menus/main_menu.h"
@@ -24,19 +23,7 @@ using live_dialogs::LiveDialog;
 // The player's game mode.
 class NewPlayerRestaurant : public MapPlayStart, public testing::WithParamInterface<const char*> {
  protected:
-  // A new player with the mode chosen, made before the program starts.
-  void SetUp() override {
-    setenv("KV_DATA_DIR", data_.path().c_str(), 1);
-    {
-      TSettings store;
-      store.SetString("kestrivon_visited", "true", "default");
-      store.AddUser("Mira");
-      store.SetString("Mira_game_mode", GetParam(), "default");
-      store.SetCurrentUser("Mira");
-      store.Save();
-    }
-    Start(1920, 1080);
-  }
+  void SetUp() override { StartAsPlayerWithMode(GetParam()); }
 };
 
 TEST_P(NewPlayerRestaurant, OwnsJoesAfterTheFirstVisit) {

@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "game/screens/dialogs/popup.h"
+#include "engine/settings/settings.h"
 #include "game/quest/build.h"
+#include "game/screens/dialogs/popup.h"
+#include "platform/runtime/frame_step.h"
 #include "tests/support/game/game_start_fixture.h"
 #include "tests/support/game/screen_input.h"
-#include "platform/runtime/frame_step.h"
 #include "ui/window_fader.h"
 #include "ui/window_manager.h"
 
@@ -22,6 +23,21 @@ class MapPlayStart : public GameStart {
     StartEngine();
   }
   virtual void StartEngine() { Start(1920, 1080); }
+  // In place of SetUp's start: a player "Mira" whose game mode is already chosen, saved
+  // before the program starts, so the main menu's "Play" loads the map at once. Windowed
+  // 1024×768, so screen pixels are logical pixels.
+  void StartAsPlayerWithMode(const char* mode) {
+    setenv("KV_DATA_DIR", data_.path().c_str(), 1);
+    {
+      TSettings store;
+      store.SetString("kestrivon_visited", "true", "default");
+      store.AddUser("Mira");
+      store.SetString("Mira_game_mode", mode, "default");
+      store.SetCurrentUser("Mira");
+      store.Save();
+    }
+    Start(1920, 1080);
+  }
   void TearDown() override {
     unsetenv("KV_OPEN_MAP");
     GameStart::TearDown();
