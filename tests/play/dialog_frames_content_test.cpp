@@ -52,8 +52,10 @@ using text_fit::TBox;
 // button's picture (its own outline) and that edge: words or a button nearer the outline
 // read as pressed against it.
 constexpr float kTextFrameMargin = 16.0f, kButtonFrameMargin = 12.0f;
-// The least room between a line and a picture of the dialog it does not stand on.
-constexpr float kPictureGap = 8.0f;
+// The least room between a line and a picture of the dialog it does not stand on, and
+// between a line and a button: a line between two buttons nearer than a button keeps
+// from the frame reads as squeezed between them.
+constexpr float kPictureGap = 8.0f, kButtonGap = kButtonFrameMargin;
 
 // The frame pictures of the dialogs: a dialog definition is an animation file whose
 // "back" is one of them.
@@ -126,6 +128,7 @@ TBox InnerAreaOf(const CHandle* model) {
 // dialog's own pixels.
 struct TOpenDialog {
   CAnimator* animator = nullptr;
+  CAnimator* lines = nullptr;  // a window of lines of its own (the credits' scrolling lines)
   std::vector<std::pair<std::string, const CHandle*>> buttons;
   std::map<std::string, const CHandle*> captions;  // each button's caption, by its name
   std::function<void()> close;
@@ -172,7 +175,13 @@ const std::map<std::string, std::function<TOpenDialog()>>& Openers() {
          mode->Setup(fader, "quitconfirm");
          return OpenedPopup(mode);
        }},
-      {"effects/credits.xml", [] { return OpenedPopup(OpenCredits()); }},
+      {"effects/credits.xml",
+       [] {
+         CCredits* credits = OpenCredits();
+         TOpenDialog open = OpenedPopup(credits);
+         open.lines = &credits->GetText()->GetAnimator();
+         return open;
+       }},
       {"effects/entername.xml", [] { return OpenedPopup(OpenEnterName("Wwwwwwwwww", nullptr)); }},
       {"effects/menu_build.xml", [] { return OpenedPopup(OpenBuildMenu()); }},
       {"effects/menu_confirm.xml", [] { return OpenedPopup(OpenConfirmation("quitconfirm", nullptr)); }},
@@ -344,10 +353,10 @@ TEST_F(DialogFrames, EveryDialogsTextsAndButtonsStayInsideItsFrameAndOffItsPictu
             if (standsOn)
               EXPECT_TRUE(picture.Contains(line)) << site << " drawn at " << line.Describe() << " leaves the picture "
                                                   << name << " it stands on " << picture.Describe();
-            else
-              EXPECT_FALSE(line.Overlaps(picture.Inset(-kPictureGap, -kPictureGap)))
-                  << site << " drawn at " << line.Describe() << " lies over or touches the picture " << name << " at "
-                  << picture.Describe();
+            else if (const float gap = name.rfind("button ", 0) == 0 ? kButtonGap : kPictureGap;
+                     line.Overlaps(picture.Inset(-gap, -gap)))
+              ADD_FAILURE() << site << " drawn at " << line.Describe() << " comes within " << gap << " pixels of the "
+                            << name << " at " << picture.Describe();
           }
         }
       }
@@ -425,7 +434,8 @@ TEST_F(DialogFrames, TheBandUnderEveryDialogsButtonsIsShallowAndTheSameOnOneFram
 // A dialog's words (its question, its title, its message) are drawn at the size the
 // dialog gives them: a text too long for its box is drawn smaller, and a question drawn
 // smaller than the dialogs around it reads as small print.
-constexpr float kLeastShareOfItsSize = 0.9f;
+// A line of a window of lines is drawn at its own size, as every other line of its kind.
+constexpr float kLeastShareOfItsSize = 0.9f, kLineShareOfItsSize = 0.99f;
 
 TEST_F(DialogFrames, EveryDialogsWordsAreDrawnAtTheirOwnSize) {
   const auto others = OtherStrings();
@@ -435,9 +445,16 @@ TEST_F(DialogFrames, EveryDialogsWordsAreDrawnAtTheirOwnSize) {
     if (opener == Openers().end()) continue;  // reported by the first check
     TOpenDialog open = opener->second();
     ASSERT_NE(open.animator, nullptr);
-    for (const CHandle* model : open.animator->Models()) {
-      const auto* text = CastByTag<CText>(model);
-      if (!text || text->GetName() != "text") continue;
+    // The dialog's own words, and every line of a window of lines (the credits': a line
+    // drawn smaller than the others of its kind reads as a different kind of line).
+    std::vector<std::pair<const CText*, float>> words;  // each text, the least share of its size
+    for (const CHandle* model : open.animator->Models())
+      if (const auto* text = CastByTag<CText>(model); text && text->GetName() == "text")
+        words.emplace_back(text, kLeastShareOfItsSize);
+    if (open.lines)
+      for (const CHandle* model : open.lines->Models())
+        if (const auto* text = CastByTag<CText>(model)) words.emplace_back(text, kLineShareOfItsSize);
+    for (const auto& [text, share] : words) {
       std::vector<std::string> strings;
       if (!text->GetText().empty()) strings.push_back(text->GetText());
       if (const auto other = others.find({file, text->GetName()}); other != others.end())
@@ -449,13 +466,79 @@ TEST_F(DialogFrames, EveryDialogsWordsAreDrawnAtTheirOwnSize) {
         ASSERT_EQ(own.size(), 1u);
         const float ownHeight = own[0].xBand.bottom - own[0].xBand.top;
         for (const auto& line : text_fit::DrawnLineBands(*text, shown))
-          EXPECT_GE(line.xBand.bottom - line.xBand.top, kLeastShareOfItsSize * ownHeight)
+          EXPECT_GE(line.xBand.bottom - line.xBand.top, share * ownHeight)
               << file << " text \"" << shown << "\" is drawn smaller than its size " << text->Style().size
               << " to fit its box";
       }
     }
     open.close();
   }
+}
+
+// The pause menus, each as its opener makes it.
+const std::vector<std::pair<const char*, std::function<CPopup*()>>>& PauseMenus() {
+  static const std::vector<std::pair<const char*, std::function<CPopup*()>>> menus = {
+      {"the cooking day's pause menu", [] { return OpenGameMenu(); }},
+      {"the quest's pause menu", [] { return OpenQuestMenu(); }},
+      {"the build room's pause menu", [] { return OpenBuildMenu(); }},
+      {"the map's pause menu", [] { return OpenMapMenu(); }},
+  };
+  return menus;
+}
+
+// A picture of a popup on the screen: where the popup stands plus where it draws it.
+TBox OnScreen(const CPopup& popup, const TBox& drawn) {
+  const float x = static_cast<float>(popup.GetX()), y = static_cast<float>(popup.GetY());
+  return {drawn.left + x, drawn.top + y, drawn.right + x, drawn.bottom + y};
+}
+
+// The options open over a pause menu, which stays open below them: each of the menu's
+// buttons is covered by the options' panel whole, or shows whole beside it. A button half
+// covered reads as a part of the options cut off by their edge.
+TEST_F(DialogFrames, TheOptionsOverEveryPauseMenuCoverEachOfItsButtonsWholeOrNotAtAll) {
+  for (const auto& [site, open] : PauseMenus()) {
+    SCOPED_TRACE(site);
+    CPopup* menu = open();
+    ASSERT_NE(menu, nullptr);
+    COptions* options = OpenOptions();
+    ASSERT_NE(options, nullptr);
+    const TBox panel = OnScreen(*options, InkOf(options->GetAnimator().GetModel("back"), 128));
+    ASSERT_FALSE(panel.Empty());
+    for (const auto& button : menu->Buttons()) {
+      auto* placed = dynamic_cast<CButton<CPopup>*>(button.get());
+      if (!placed) continue;
+      placed->GetAnimator().Update(0.0f);
+      const TBox ink = OnScreen(*menu, InkOf(placed->GetAnimator().GetModel("button")));
+      const bool covered = panel.Inset(kButtonFrameMargin, kButtonFrameMargin).Contains(ink);
+      const bool beside = !ink.Overlaps(panel.Inset(-kButtonFrameMargin, -kButtonFrameMargin));
+      EXPECT_TRUE(covered || beside) << "the button " << button->GetName() << " at " << ink.Describe()
+                                     << " is half covered by the options' panel at " << panel.Describe();
+    }
+    CloseWindow(options->GetFader());
+    CloseWindow(menu->GetFader());
+  }
+}
+
+// The options' rows (the two sliders, then the two boxes) step down at one rhythm: the
+// step from the last slider to the first box lies between the sliders' own step and the
+// boxes' own step. A smaller step reads as the boxes pushed up against the sliders.
+TEST_F(DialogFrames, TheOptionsRowsStepDownAtOneRhythm) {
+  COptions* options = OpenOptions();
+  ASSERT_NE(options, nullptr);
+  // The middle of each row's track or box, top to bottom.
+  const auto middle = [](const CAnimator& widget, const char* model) {
+    const TBox drawn = text_fit::DrawnBounds(widget.GetModel(model));
+    return (drawn.top + drawn.bottom) / 2;
+  };
+  const std::vector<float> rows = {middle(*options->GetVolumeSlider(), "slider_back"),
+                                   middle(*options->GetMusicSlider(), "slider_back"),
+                                   middle(*options->GetFullscreenBox(), "box"), middle(*options->GetMuteBox(), "box")};
+  const float sliders = rows[1] - rows[0], between = rows[2] - rows[1], boxes = rows[3] - rows[2];
+  EXPECT_GE(between, std::min(sliders, boxes)) << "the rows stand at " << rows[0] << ", " << rows[1] << ", "
+                                               << rows[2] << ", " << rows[3];
+  EXPECT_LE(between, std::max(sliders, boxes)) << "the rows stand at " << rows[0] << ", " << rows[1] << ", "
+                                               << rows[2] << ", " << rows[3];
+  CloseWindow(options->GetFader());
 }
 
 }  // namespace

@@ -729,7 +729,9 @@ TEST_F(TextFitDialogs, EveryDialogsTextStaysInsideItsFrameAndItsDialog) {
     dialog.Update(0.0f);
     const auto* text = CastByTag<CText>(dialog.GetModel(entry.model));
     ASSERT_NE(text, nullptr);
-    const TBox back = DrawnBounds(dialog.GetModel("back"));
+    // The card as drawn, its soft shadow left out: a picture's shadow lies past its
+    // outline, and letters measured from the picture's edge could touch the outline.
+    const TBox back = text_fit::InkOf(dialog.GetModel("back"), 128);
     ASSERT_FALSE(back.Empty());
     // The text's own frame is not drawn: its letters may reach its edges, and the margin
     // is kept from the dialog's drawn frame only.

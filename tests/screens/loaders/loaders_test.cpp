@@ -517,6 +517,16 @@ TEST_F(Loaders, TheJourneyScreensBannerClearsThePaperAndEveryRouteEndsOnANamedCi
       covered += outline ? 0 : 1;
     }
   EXPECT_EQ(covered, 0) << "the paper's top outline is covered at " << covered << " places (every 2 px)";
+  // The banner, the bar under it, the cities and the close button keep clear of the
+  // screen's edges: a plate against the top edge reads as cut off by it.
+  constexpr float kScreenMargin = 8.0f;
+  for (const char* model : {"banner", "load_kontur", "track", "brooklin", "paris", "maldives", "close"}) {
+    const TBox box = boxOf(model);
+    EXPECT_TRUE(box.left >= kScreenMargin && box.top >= kScreenMargin && box.right <= 1024 - kScreenMargin &&
+                box.bottom <= 768 - kScreenMargin)
+        << model << " drawn at (" << box.left << ", " << box.top << ")-(" << box.right << ", " << box.bottom
+        << ") comes within " << kScreenMargin << " pixels of the screen's edge";
+  }
   for (const char* to : {"paris", "maldives"}) {
     SCOPED_TRACE(std::string("brooklin to ") + to);
     CAnimator::CAnim* route = animator.GetAnimation(std::string("brooklin_") + to);
