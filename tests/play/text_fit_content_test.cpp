@@ -906,49 +906,88 @@ TEST_F(TextFitDialogs, EveryPanelsButtonsKeepClearOfTheirFramesOutline) {
   }
 }
 
-// Every day's name on its day tile's card, bold as the tile writes it, with the card at
-// both of its sizes (the chooser shrinks the cards it has not selected, not their
-// names). The third day's card leans by a few hundredths of a radian, which moves its
-// sides by under a pixel along the name's height: the upright card stands for it.
-TEST_F(TextFitDialogs, EveryDaysNameStaysOnItsDayTilesCard) {
-  CAnimator tile;
+// The two pictures of a day tile: every day's, and the third day's, whose card leans a
+// little and whose money and coin sit a little nearer each other.
+const char* const kDayTileFiles[] = {"effects/cook_level.xml", "effects/cook_level_minigame.xml"};
+const char* const kDayNames[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"};
+
+// A day tile from `file` centred at (400, 300), its card at the size `scale` names
+// ("normal_scale" for the selected tile, "sel_scale" for the others).
+void LoadDayTile(CAnimator& tile, const char* file, const char* scale) {
   tile.SetTexturePool(GetAssetManager()->GetGlobalPool());
-  tile.Load("effects/cook_level.xml", false);
+  tile.Load(file, false);
   if (CVectorHandle* pos = AsVectorHandle(tile.GetHandle("pos.h"))) pos->SetValue(TVec2(400, 300));
-  const auto* day = CastByTag<CText>(tile.GetModel("day"));
-  ASSERT_NE(day, nullptr);
-  for (const char* size : {"normal_scale", "sel_scale"}) {
-    SCOPED_TRACE(size);
-    CFloatHandle* scale = AsFloatHandle(tile.GetHandle("scale.h"));
-    ASSERT_NE(scale, nullptr);
-    scale->SetValue(tile.GetHandleFloat(size));
-    tile.Update(0.0f);
-    const TBox card = FaceOf(tile.GetModel("back"));
-    ASSERT_FALSE(card.Empty());
-    for (const char* name : {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"})
-      ExpectTextFits("the day tile", *day, "<b>" + Localize(name) + "</b>", card);
-  }
+  if (CFloatHandle* size = AsFloatHandle(tile.GetHandle("scale.h"))) size->SetValue(tile.GetHandleFloat(scale));
+  tile.Update(0.0f);
 }
 
-// Every day's money and goal on its day tile's card, off the coin beside them, with the
-// most money a day's best can show against every goal of both restaurants' days.
-TEST_F(TextFitDialogs, EveryDaysMoneyStaysOnItsCardAndOffItsCoin) {
-  CAnimator tile;
-  tile.SetTexturePool(GetAssetManager()->GetGlobalPool());
-  tile.Load("effects/cook_level.xml", false);
-  if (CVectorHandle* pos = AsVectorHandle(tile.GetHandle("pos.h"))) pos->SetValue(TVec2(400, 300));
-  tile.Update(0.0f);
-  const auto* money = CastByTag<CText>(tile.GetModel("money"));
-  ASSERT_NE(money, nullptr);
-  // The money sits on a pill of its own colour at the card's foot: the card's picture
-  // inside its outline is the box.
-  const TBox card = DrawnBounds(tile.GetModel("back")).Inset(kCardBorder, kCardBorder);
-  const TBox coin = DrawnBounds(tile.GetModel("coin"));
-  ASSERT_FALSE(card.Empty());
-  ASSERT_FALSE(coin.Empty());
-  for (int goal : {180, 220})
-    for (int best : {0, 1321, 9999})
-      ExpectTextFits("the day tile's money", *money, std::to_string(best) + "/" + std::to_string(goal), card, coin);
+// Fails the running test when `text` is laid out smaller than the model's own size: the
+// font shrinks a text that does not fit its box, and a day's name written smaller than
+// the others reads as a different kind of label.
+void ExpectWrittenAtItsOwnSize(const std::string& site, const CText& model, const std::string& text) {
+  const text_fit::TLaidOutText laid = text_fit::LayOut(model, text);
+  ASSERT_NE(laid.size, nullptr) << site << ": \"" << text << "\" fits no size of the font";
+  EXPECT_GE(laid.size->size, model.Style().size)
+      << site << ": \"" << text << "\" is shrunk from " << model.Style().size << " to " << laid.size->size
+      << " to fit its box";
+}
+
+// Every day's name on its day tile's card, bold as the tile writes it, at the model's own
+// size, with the card at both of its sizes (the chooser shrinks the cards it has not
+// selected, not their names), on both tile pictures. The third day's card leans by a few
+// hundredths of a radian, which moves its sides by under a pixel along the name's
+// height: its upright face stands for it.
+TEST_F(TextFitDialogs, EveryDaysNameStaysOnItsDayTilesCard) {
+  for (const char* file : kDayTileFiles)
+    for (const char* size : {"normal_scale", "sel_scale"}) {
+      SCOPED_TRACE(std::string(file) + " " + size);
+      CAnimator tile;
+      LoadDayTile(tile, file, size);
+      const auto* day = CastByTag<CText>(tile.GetModel("day"));
+      ASSERT_NE(day, nullptr);
+      const TBox card = FaceOf(tile.GetModel("back"));
+      ASSERT_FALSE(card.Empty());
+      for (const char* name : kDayNames) {
+        ExpectTextFits("the day tile", *day, "<b>" + Localize(name) + "</b>", card);
+        ExpectWrittenAtItsOwnSize("the day tile", *day, "<b>" + Localize(name) + "</b>");
+      }
+    }
+}
+
+// The cook panel writes the day's name under the orders at the one size of its caption,
+// whatever the day.
+TEST_F(TextFitDialogs, EveryDaysNameIsWrittenWholeOnTheCookPanel) {
+  CAnimator panel;
+  panel.SetTexturePool(GetAssetManager()->GetGlobalPool());
+  panel.Load("game/cook_panel.xml", false);
+  panel.Update(0.0f);
+  const auto* caption = CastByTag<CText>(panel.GetModel("level"));
+  ASSERT_NE(caption, nullptr);
+  for (const char* name : kDayNames)
+    ExpectWrittenAtItsOwnSize("the cook panel's day", *caption, "<b>" + Localize(name) + "</b>");
+}
+
+// Every day's money and goal on the pill at its card's foot and off the coin beside them,
+// with the most money a day's best can show against every goal of both restaurants'
+// days, on both tile pictures and with the card at both sizes.
+TEST_F(TextFitDialogs, EveryDaysMoneyStaysOnItsPillAndOffItsCoin) {
+  for (const char* file : kDayTileFiles)
+    for (const char* size : {"normal_scale", "sel_scale"}) {
+      SCOPED_TRACE(std::string(file) + " " + size);
+      CAnimator tile;
+      LoadDayTile(tile, file, size);
+      const auto* money = CastByTag<CText>(tile.GetModel("money"));
+      ASSERT_NE(money, nullptr);
+      // The pill: the run of its colour through the money's place on the card's picture.
+      const TBox pill = text_fit::FaceAt(tile.GetModel("back"), money->pos.GetValue());
+      const TBox coin = DrawnBounds(tile.GetModel("coin"));
+      ASSERT_FALSE(pill.Empty());
+      ASSERT_FALSE(coin.Empty());
+      for (int goal : {100, 180, 220})
+        for (int best : {0, 1185, 9999})
+          ExpectTextFits("the day tile's money", *money, std::to_string(best) + "/" + std::to_string(goal), pill,
+                         coin);
+    }
 }
 
 // Every captioned button of the pause menus (the cooking day's, the quest's, the build
