@@ -81,6 +81,9 @@ using text_fit::TBox;
 
 // The order card's frame: its drawn outline is 3 pixels wide and starts 1.5 pixels in.
 constexpr float kCardBorder = 4.5f;
+// The biggest sum a dialog or a money counter shows: the price of a restaurant or a
+// purse after every day of both restaurants, with room to spare.
+constexpr int64_t kBiggestMoney = 99999;
 // A tag's outline and its shadow below, and the face's least margin inside them.
 constexpr float kTagBorder = 5.0f;
 
@@ -601,9 +604,6 @@ class TextFitDialogs : public BuildRoomStart {
 // A dialog's frame: its drawn outline and the shadow inside it, which the letters keep off.
 constexpr float kDialogBorder = 10.0f;
 
-// The biggest sum a dialog shows: the price of a restaurant or a purse after every day
-// of both restaurants, with room to spare.
-constexpr int64_t kBiggestMoney = 99999;
 
 TBox Intersection(const TBox& a, const TBox& b) {
   return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
@@ -988,6 +988,41 @@ TEST_F(TextFitDialogs, EveryDaysMoneyStaysOnItsPillAndOffItsCoin) {
           ExpectTextFits("the day tile's money", *money, std::to_string(best) + "/" + std::to_string(goal), pill,
                          coin);
     }
+}
+
+// The room the build panel's money keeps from the task tray right of it: a number 4
+// pixels from the tray's outline reads as run into it.
+constexpr float kMoneyTrayGap = 8.0f;
+
+// The build panel's money beside its coin, from the first sums to the biggest purse a
+// player can hold, keeps off the coin and kMoneyTrayGap from the task tray. Both are
+// found on the panel's picture along the number's row: the first pixels off the strip's
+// cream ground left and right of the number.
+TEST_F(TextFitDialogs, TheBuildPanelsMoneyKeepsOffItsCoinAndTheTaskTray) {
+  CBuildPanel* panel = build_->BuildPanel();
+  ASSERT_NE(panel, nullptr);
+  auto* number = CastByTag<CText>(panel->GetMoneyAnimator().GetModel("money"));
+  ASSERT_NE(number, nullptr);
+  TImage strip;
+  ASSERT_TRUE(DecodeImageFile((testing_support::SourceDir() / "assets/images/panel.png").string(), &strip));
+  // The panel's picture is drawn from the panel's top-left corner: its pixels are the
+  // counter's coordinates.
+  const TVec2 at = number->pos.GetValue();
+  const int cx = static_cast<int>(at.x), cy = static_cast<int>(at.y);
+  const auto pixel = [&](int x) { return &strip.rgba[(static_cast<size_t>(cy) * strip.width + x) * 4]; };
+  const uint8_t* ground = pixel(cx);
+  const auto isGround = [&](int x) {
+    const uint8_t* p = pixel(x);
+    return std::abs(p[0] - ground[0]) + std::abs(p[1] - ground[1]) + std::abs(p[2] - ground[2]) < 24;
+  };
+  int coin = cx, tray = cx;
+  while (coin > 0 && isGround(coin)) --coin;
+  while (tray < strip.width - 1 && isGround(tray)) ++tray;
+  ASSERT_GT(coin, 0) << "no coin left of the money";
+  ASSERT_LT(tray, strip.width - 1) << "no task tray right of the money";
+  const TBox room{coin + 1.0f, at.y - 20, tray - kMoneyTrayGap + text_fit::kTextMargin, at.y + 20};
+  for (int64_t sum : {int64_t{0}, int64_t{1000}, int64_t{12345}, kBiggestMoney})
+    ExpectTextFits("the build panel's money", *number, FormatString("<b>%lld</b>", static_cast<long long>(sum)), room);
 }
 
 // Every captioned button of the pause menus (the cooking day's, the quest's, the build
