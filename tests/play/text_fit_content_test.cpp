@@ -907,7 +907,7 @@ TEST_F(TextFitDialogs, EveryPanelsButtonsKeepClearOfTheirFramesOutline) {
 }
 
 // The two pictures of a day tile: every day's, and the third day's, whose card leans a
-// little and whose money and coin sit a little nearer each other.
+// little.
 const char* const kDayTileFiles[] = {"effects/cook_level.xml", "effects/cook_level_minigame.xml"};
 const char* const kDayNames[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"};
 
