@@ -43,8 +43,8 @@ std::string ReadText(const fs::path& path) {
 std::map<std::string, std::pair<std::string, TRect>> AtlasCells(const std::string& folder) {
   std::map<std::string, std::pair<std::string, TRect>> cells;
   const std::string text = ReadText(testing_support::SourceDir() / "assets" / folder / "batch.xml");
-  const std::regex batch(R"re(<BATCH name="([^"]+)")re"), item(
-      R"re(<ITEM id="([^"]+)" left="(\d+)" top="(\d+)" right="(\d+)" bottom="(\d+)")re");
+  const std::regex batch(R"re(<BATCH name="([^"]+)")re"),
+      item(R"re(<ITEM id="([^"]+)" left="(\d+)" top="(\d+)" right="(\d+)" bottom="(\d+)")re");
   std::string page;
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
@@ -113,8 +113,8 @@ TEST(LocationButtons, EveryRestaurantsButtonShowsItsMapPictureOnTheCommonTile) {
           same += Near(At(tile, x, y), At(firstTile, x, y)) ? 1 : 0;
         }
         EXPECT_GE(same, kLeastSameTile * kRingSamples)
-            << "the button's tile shows the colour of " << firstName << "'s tile at " << same << " of "
-            << kRingSamples << " points of its ring";
+            << "the button's tile shows the colour of " << firstName << "'s tile at " << same << " of " << kRingSamples
+            << " points of its ring";
       }
       const auto main = MainColour(map);
       int disc = 0, shown = 0;

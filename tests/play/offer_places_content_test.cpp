@@ -104,8 +104,8 @@ TEST_P(OfferPlaces, EveryOfferAndItsPriceTagLieClearOfTheFurnitureAndOfTheOtherO
       }
     EXPECT_TRUE(overFurniture.Empty()) << "the picture at (" << offer.x << ", " << offer.y
                                        << ") covers the painted furniture in " << overFurniture.Describe();
-    EXPECT_TRUE(overOffer.Empty()) << "the picture at (" << offer.x << ", " << offer.y << ") covers " << other
-                                   << " in " << overOffer.Describe();
+    EXPECT_TRUE(overOffer.Empty()) << "the picture at (" << offer.x << ", " << offer.y << ") covers " << other << " in "
+                                   << overOffer.Describe();
 
     const TBox room = tags[i].Inset(-kTagGap, -kTagGap);
     TBox tagOverFurniture = kNoHits, tagOverOffer = kNoHits;

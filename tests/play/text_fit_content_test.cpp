@@ -604,7 +604,6 @@ class TextFitDialogs : public BuildRoomStart {
 // A dialog's frame: its drawn outline and the shadow inside it, which the letters keep off.
 constexpr float kDialogBorder = 10.0f;
 
-
 TBox Intersection(const TBox& a, const TBox& b) {
   return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
@@ -927,9 +926,8 @@ void LoadDayTile(CAnimator& tile, const char* file, const char* scale) {
 void ExpectWrittenAtItsOwnSize(const std::string& site, const CText& model, const std::string& text) {
   const text_fit::TLaidOutText laid = text_fit::LayOut(model, text);
   ASSERT_NE(laid.size, nullptr) << site << ": \"" << text << "\" fits no size of the font";
-  EXPECT_GE(laid.size->size, model.Style().size)
-      << site << ": \"" << text << "\" is shrunk from " << model.Style().size << " to " << laid.size->size
-      << " to fit its box";
+  EXPECT_GE(laid.size->size, model.Style().size) << site << ": \"" << text << "\" is shrunk from " << model.Style().size
+                                                 << " to " << laid.size->size << " to fit its box";
 }
 
 // Every day's name on its day tile's card, bold as the tile writes it, at the model's own
@@ -985,8 +983,7 @@ TEST_F(TextFitDialogs, EveryDaysMoneyStaysOnItsPillAndOffItsCoin) {
       ASSERT_FALSE(coin.Empty());
       for (int goal : {100, 180, 220})
         for (int best : {0, 1185, 9999})
-          ExpectTextFits("the day tile's money", *money, std::to_string(best) + "/" + std::to_string(goal), pill,
-                         coin);
+          ExpectTextFits("the day tile's money", *money, std::to_string(best) + "/" + std::to_string(goal), pill, coin);
     }
 }
 
