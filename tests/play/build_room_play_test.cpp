@@ -237,11 +237,15 @@ class ToolsInTheRoom : public BuildRoomStart, public testing::WithParamInterface
     };
     addBare("the bare floor", TRect(60, 301, 600, 621));
     addBare("the bare wall", TRect(300, 100, 900, 300));  // the window's wall
-    // The glow an offer casts on the floor round it while it is for sale.
+    // The glow an offer casts on the floor round it while it is for sale, where the room
+    // shows above the build panel (a glow's faded foot may pass under it).
+    const int panelTop = build_->GetBuildPanel()->GetAbsRect().top;
     for (CBaseEntity* base : entities)
       if (auto* offer = CastByTag<CBuyEntity>(base); offer && offer->IsDrawn())
-        if (const TRect glow = build_room::LayerBox(build_, offer->GetId() + "_shine"); glow.right > glow.left)
+        if (TRect glow = build_room::LayerBox(build_, offer->GetId() + "_shine"); glow.right > glow.left) {
+          glow.bottom = std::min(glow.bottom, panelTop);
           addBare("the glow of the " + offer->GetId(), glow);
+        }
     return targets;
   }
 

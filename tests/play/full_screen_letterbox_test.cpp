@@ -16,13 +16,17 @@
 #include "engine/assets/image_file.h"
 #include "engine/math/float_math.h"
 #include "engine/render/render_device.h"
+#include "game/quest/build.h"
+#include "game/quest/panel/build_panel.h"
 #include "game/screens/dialogs/pause_menus.h"
+#include "game/screens/map/level_chooser.h"
 #include "game/screens/map/level_panel.h"
 #include "game/screens/map/location_panel.h"
 #include "platform/render/gpu_device.h"
 #include "tests/play/joe_build_entry.h"
 #include "tests/support/test_support.h"
 #include "ui/buttons/button.h"
+#include "ui/buttons/button2.h"
 
 namespace {
 
@@ -218,17 +222,88 @@ TEST_F(FullScreenBuild, PanelButtonsInsideThePictureAndClickable) {
   EXPECT_TRUE(build->IsToolsPanelShown());
 }
 
-// The map's chooser slid in, windowed and at 1280×1024: its boxes' outlines and its
-// buttons keep a margin from the screen's edges, and each button keeps some of its box's
-// fill between it and the box's outline. Judged on the window's pixels, through the same
-// letterbox the player sees.
-TEST_F(FullScreenLetterbox, MapPanelBoxesAndButtonsKeepAMarginInsideTheScreen) {
-  constexpr int kScreenMargin = 4;  // logical pixels free of any outline at the screen's edges
-  constexpr int kBoxFill = 3;       // logical pixels of a box's fill around a button
-  const auto outline = [](uint32_t pixel) {
-    const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
-    return std::abs(r - 0x5B) < 40 && std::abs(g - 0x3A) < 40 && std::abs(b - 0x29) < 40;
+// Logical pixels free of any box's outline along the screen's sides and bottom.
+constexpr int kScreenMargin = 4;
+// Logical pixels of a box's fill around a button.
+constexpr int kBoxFill = 3;
+
+// A box's outline: the chocolate line of every panel, or the teal rim of the tools panel.
+bool IsOutline(uint32_t pixel) {
+  const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+  const auto near = [&](int cr, int cg, int cb) {
+    return std::abs(r - cr) < 40 && std::abs(g - cg) < 40 && std::abs(b - cb) < 40;
   };
+  return near(0x5B, 0x3A, 0x29) || near(0x29, 0xA1, 0x9C);
+}
+
+// The logical rectangles of a panel's buttons on the screen.
+std::vector<TRect> ButtonRects(const IPanel& panel) {
+  const TRect box = panel.GetAbsRect();
+  std::vector<TRect> rects;
+  const auto add = [&](TVec2 pos, TVec2 size) {
+    const int left = box.left + static_cast<int>(pos.x), top = box.top + static_cast<int>(pos.y);
+    rects.emplace_back(left, top, left + static_cast<int>(size.x), top + static_cast<int>(size.y));
+  };
+  for (const auto& held : panel.Buttons()) {
+    if (const auto* button = dynamic_cast<const CButton<IPanel>*>(held.get()))
+      add(button->GetPos(), button->GetSize());
+    else if (const auto* button2 = dynamic_cast<const CButton2<IPanel>*>(held.get()))
+      add(button2->GetPos(), button2->GetSize());
+    else
+      ADD_FAILURE() << "a button of unknown kind";
+  }
+  return rects;
+}
+
+// Fails the running test for a box's outline within kScreenMargin of the screen's left
+// and right sides between the rows `top` and `bottom`, or of the screen's bottom (when
+// `bottom` reaches it); and for every button of `buttons` that comes nearer the screen's
+// edges or has less than kBoxFill of its box's fill around it. Judged on the window's
+// pixels, through the same letterbox the player sees.
+void ExpectBoxesKeepAMarginInsideTheScreen(const TWindowPicture& picture, int top, int bottom,
+                                           const std::vector<TRect>& buttons) {
+  const auto outlineAt = [&](int x, int y) {
+    const TPoint pixel = screen_input::WindowPoint(x, y);
+    return InWindow(pixel, picture) && IsOutline(picture.At(pixel.x, pixel.y));
+  };
+  for (int y = top; y < bottom; ++y)
+    for (int x = 0; x < kScreenMargin; ++x) {
+      EXPECT_FALSE(outlineAt(x, y)) << "an outline at the left edge, " << x << "," << y;
+      EXPECT_FALSE(outlineAt(1023 - x, y)) << "an outline at the right edge, " << 1023 - x << "," << y;
+    }
+  if (bottom >= 768)
+    for (int x = kScreenMargin; x < 1024 - kScreenMargin; ++x)
+      for (int y = 768 - kScreenMargin; y < 768; ++y)
+        EXPECT_FALSE(outlineAt(x, y)) << "an outline at the bottom, " << x << "," << y;
+  // A button's own edge is no box outline. Through a scaled letterbox a logical pixel
+  // next to a button can show that button's edge: there the fill is looked for one
+  // pixel further out.
+  const int spill = picture.width == 1024 && picture.height == 768 ? 0 : 1;
+  const auto boxOutlineAt = [&](int x, int y) {
+    for (const TRect& other : buttons)
+      if (x >= other.left - spill && x < other.right + spill && y >= other.top - spill && y < other.bottom + spill)
+        return false;
+    return outlineAt(x, y);
+  };
+  for (const TRect& button : buttons) {
+    const int left = button.left, top = button.top, right = button.right, bottom = button.bottom;
+    SCOPED_TRACE(std::to_string(left) + "," + std::to_string(top));
+    EXPECT_GE(left, kScreenMargin);
+    EXPECT_LE(right, 1024 - kScreenMargin);
+    EXPECT_LE(bottom, 768 - kScreenMargin);
+    const int middleX = (left + right) / 2, middleY = (top + bottom) / 2;
+    for (int d = 0; d < kBoxFill + spill; ++d) {
+      EXPECT_FALSE(boxOutlineAt(right + d, middleY)) << "the box's outline right of the button, " << right + d;
+      EXPECT_FALSE(boxOutlineAt(left - 1 - d, middleY)) << "the box's outline left of the button, " << left - 1 - d;
+      EXPECT_FALSE(boxOutlineAt(middleX, bottom + d)) << "the box's outline below the button, " << bottom + d;
+      EXPECT_FALSE(boxOutlineAt(middleX, top - 1 - d)) << "the box's outline above the button, " << top - 1 - d;
+    }
+  }
+}
+
+// The map's chooser slid in, windowed and at 1280×1024: its boxes' outlines and its
+// buttons keep a margin inside the screen.
+TEST_F(FullScreenLetterbox, MapPanelBoxesAndButtonsKeepAMarginInsideTheScreen) {
   for (const TPoint size : {TPoint(1024, 768), TPoint(1280, 1024)}) {
     const std::string name = std::to_string(size.x) + "x" + std::to_string(size.y);
     SCOPED_TRACE(name);
@@ -241,49 +316,48 @@ TEST_F(FullScreenLetterbox, MapPanelBoxesAndButtonsKeepAMarginInsideTheScreen) {
     panel->MoveIn();
     RunFramesUntil([panel] { return !panel->IsMoving(); });
     const TWindowPicture picture = ReadBackWindow("map_panel_margins_" + name);
-    const auto outlineAt = [&](int x, int y) {
-      const TPoint pixel = screen_input::WindowPoint(x, y);
-      return InWindow(pixel, picture) && outline(picture.At(pixel.x, pixel.y));
-    };
-    const TRect box = panel->GetAbsRect();
-    // Below the strip's top edge, no outline in the margins along the screen's sides and bottom.
-    for (int y = box.top + 16; y < 768; ++y) {
-      for (int x = 0; x < kScreenMargin; ++x) {
-        EXPECT_FALSE(outlineAt(x, y)) << "an outline at the left edge, " << x << "," << y;
-        EXPECT_FALSE(outlineAt(1023 - x, y)) << "an outline at the right edge, " << 1023 - x << "," << y;
-      }
+    // Below the strip's top edge.
+    ExpectBoxesKeepAMarginInsideTheScreen(picture, panel->GetAbsRect().top + 16, 768, ButtonRects(*panel));
+    Stop();
+  }
+}
+
+// Joe's build room, windowed and at 1280×1024: the build panel, the tools panel open
+// beside it and then the day chooser slid in keep their boxes' outlines and their buttons
+// a margin inside the screen.
+TEST_F(FullScreenLetterbox, BuildRoomPanelBoxesAndButtonsKeepAMarginInsideTheScreen) {
+  for (const TPoint size : {TPoint(1024, 768), TPoint(1280, 1024)}) {
+    const std::string name = std::to_string(size.x) + "x" + std::to_string(size.y);
+    SCOPED_TRACE(name);
+    StartAt(size.x, size.y);
+    if (HasFatalFailure()) return;
+    CBuild* build = EnterJoesBuild();
+    ASSERT_NE(build, nullptr);
+    CBuildPanel* room = build->BuildPanel();
+    ASSERT_NE(room, nullptr);
+    RunFramesUntil([room] { return !room->IsMoving(); });
+    build->OnCommand("tools");
+    RunFramesUntil([build] { return build->IsToolsPanelShown(); });
+    RunGameTime(800);  // the tools panel's slide
+    const TWindow* tools = build->GetToolsPanel();
+    ASSERT_NE(tools, nullptr);
+    {
+      SCOPED_TRACE("the build panel and the tools panel");
+      const TWindowPicture picture = ReadBackWindow("build_panel_margins_" + name);
+      // The build panel's strip below its top edge (the band above it is empty), and
+      // the tools panel down its height.
+      ExpectBoxesKeepAMarginInsideTheScreen(picture, room->GetAbsRect().top + 16, 768, ButtonRects(*room));
+      ExpectBoxesKeepAMarginInsideTheScreen(picture, tools->GetAbsRect().top, tools->GetAbsRect().bottom, {});
     }
-    for (int x = kScreenMargin; x < 1024 - kScreenMargin; ++x)
-      for (int y = 768 - kScreenMargin; y < 768; ++y)
-        EXPECT_FALSE(outlineAt(x, y)) << "an outline at the bottom, " << x << "," << y;
-    std::vector<TRect> buttons;
-    for (const auto& held : panel->Buttons()) {
-      const auto* button = dynamic_cast<const CButton<IPanel>*>(held.get());
-      ASSERT_NE(button, nullptr);
-      const int left = box.left + static_cast<int>(button->GetPos().x);
-      const int top = box.top + static_cast<int>(button->GetPos().y);
-      buttons.emplace_back(left, top, left + static_cast<int>(button->GetSize().x),
-                           top + static_cast<int>(button->GetSize().y));
-    }
-    // A neighbour button's own edge is no box outline.
-    const auto boxOutlineAt = [&](int x, int y) {
-      for (const TRect& other : buttons)
-        if (x >= other.left && x < other.right && y >= other.top && y < other.bottom) return false;
-      return outlineAt(x, y);
-    };
-    for (const TRect& button : buttons) {
-      const int left = button.left, top = button.top, right = button.right, bottom = button.bottom;
-      SCOPED_TRACE(std::to_string(left) + "," + std::to_string(top));
-      EXPECT_GE(left, kScreenMargin);
-      EXPECT_LE(right, 1024 - kScreenMargin);
-      EXPECT_LE(bottom, 768 - kScreenMargin);
-      const int middleX = (left + right) / 2, middleY = (top + bottom) / 2;
-      for (int d = 0; d < kBoxFill; ++d) {
-        EXPECT_FALSE(boxOutlineAt(right + d, middleY)) << "the box's outline right of the button, " << right + d;
-        EXPECT_FALSE(boxOutlineAt(left - 1 - d, middleY)) << "the box's outline left of the button, " << left - 1 - d;
-        EXPECT_FALSE(boxOutlineAt(middleX, bottom + d)) << "the box's outline below the button, " << bottom + d;
-        EXPECT_FALSE(boxOutlineAt(middleX, top - 1 - d)) << "the box's outline above the button, " << top - 1 - d;
-      }
+    build->HideToolsPanel();
+    build->Switch("level");
+    CLevelPanel* chooser = LevelPanelOf(build);
+    ASSERT_NE(chooser, nullptr);
+    RunFramesUntil([chooser, room] { return !chooser->IsMoving() && !room->IsMoving(); });
+    {
+      SCOPED_TRACE("the day chooser");
+      const TWindowPicture picture = ReadBackWindow("day_chooser_margins_" + name);
+      ExpectBoxesKeepAMarginInsideTheScreen(picture, chooser->GetAbsRect().top + 16, 768, ButtonRects(*chooser));
     }
     Stop();
   }

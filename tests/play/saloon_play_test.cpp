@@ -232,8 +232,8 @@ TEST_F(SaloonPlay, TheMapNamesItsPlacesAndOnceBoughtTheChooserAndTheReportShowBo
   for (const auto& button : chooser->LocationButtons())
     if (button->GetName() == "western") saloon = button.get();
   ASSERT_NE(saloon, nullptr);
-  const int wallX = saloon->x + 28, wallY = 646 + saloon->y + 45;  // the little house's wall
-  constexpr uint32_t kWall = 0xFFE8C07D;
+  const int wallX = saloon->x + 41, wallY = 646 + saloon->y + 34;  // the saloon's plank front
+  constexpr uint32_t kWall = 0xFFC98B55;
   RunEngineFrame();
   EXPECT_FALSE(Near(PixelAt(wallX, wallY), kWall));  // for sale: no button yet
 

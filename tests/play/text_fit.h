@@ -265,25 +265,33 @@ inline TBox InkOf(const CHandle* model, int leastAlpha = 64) {
           drawn.top + ink.bottom * sy};
 }
 
-// The face of a button as drawn: the run of the face's colour (the colour at the
-// picture's centre) through the centre, across and down, the light strip over the face
-// counted as face. In screen pixels, where the picture is drawn.
-inline TBox FaceOf(const CHandle* model) {
+// A face of a picture as drawn: the run of the colour the picture shows at the screen
+// point `on` through that point, across and down, a light strip over the face counted
+// as face. In screen pixels, where the picture is drawn.
+inline TBox FaceAt(const CHandle* model, TVec2 on) {
   TImage image;
   TBox drawn;
   if (!PictureOf(model, &image, &drawn)) return {};
   auto at = [&image](int x, int y) { return &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4]; };
-  const uint8_t* face = at(image.width / 2, image.height / 2);
+  const float sx = (drawn.right - drawn.left) / image.width, sy = (drawn.bottom - drawn.top) / image.height;
+  const int cx = std::clamp(static_cast<int>((on.x - drawn.left) / sx), 0, image.width - 1);
+  const int cy = std::clamp(static_cast<int>((on.y - drawn.top) / sy), 0, image.height - 1);
+  const uint8_t* face = at(cx, cy);
   auto isFace = [face](const uint8_t* pixel) {
     return IsFaceColour(pixel, face, false) || IsFaceColour(pixel, face, true);
   };
-  int left = image.width / 2, right = left, top = image.height / 2, bottom = top;
-  while (left > 0 && isFace(at(left - 1, image.height / 2))) --left;
-  while (right + 1 < image.width && isFace(at(right + 1, image.height / 2))) ++right;
-  while (top > 0 && isFace(at(image.width / 2, top - 1))) --top;
-  while (bottom + 1 < image.height && isFace(at(image.width / 2, bottom + 1))) ++bottom;
-  const float sx = (drawn.right - drawn.left) / image.width, sy = (drawn.bottom - drawn.top) / image.height;
+  int left = cx, right = cx, top = cy, bottom = cy;
+  while (left > 0 && isFace(at(left - 1, cy))) --left;
+  while (right + 1 < image.width && isFace(at(right + 1, cy))) ++right;
+  while (top > 0 && isFace(at(cx, top - 1))) --top;
+  while (bottom + 1 < image.height && isFace(at(cx, bottom + 1))) ++bottom;
   return {drawn.left + left * sx, drawn.top + top * sy, drawn.left + (right + 1) * sx, drawn.top + (bottom + 1) * sy};
+}
+
+// The face of a button as drawn: the face whose colour the picture shows at its centre.
+inline TBox FaceOf(const CHandle* model) {
+  const TBox drawn = DrawnBounds(model);
+  return FaceAt(model, {(drawn.left + drawn.right) / 2, (drawn.top + drawn.bottom) / 2});
 }
 
 // Whether a pixel shows the face lit by a light strip painted over it, its soft edges

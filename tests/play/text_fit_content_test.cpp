@@ -81,6 +81,9 @@ using text_fit::TBox;
 
 // The order card's frame: its drawn outline is 3 pixels wide and starts 1.5 pixels in.
 constexpr float kCardBorder = 4.5f;
+// The biggest sum a dialog or a money counter shows: the price of a restaurant or a
+// purse after every day of both restaurants, with room to spare.
+constexpr int64_t kBiggestMoney = 99999;
 // A tag's outline and its shadow below, and the face's least margin inside them.
 constexpr float kTagBorder = 5.0f;
 
@@ -649,10 +652,6 @@ class TextFitDialogs : public BuildRoomStart {
 // A dialog's frame: its drawn outline and the shadow inside it, which the letters keep off.
 constexpr float kDialogBorder = 10.0f;
 
-// The biggest sum a dialog shows: the price of a restaurant or a purse after every day
-// of both restaurants, with room to spare.
-constexpr int64_t kBiggestMoney = 99999;
-
 TBox Intersection(const TBox& a, const TBox& b) {
   return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
@@ -986,49 +985,121 @@ TEST_F(TextFitDialogs, EveryPanelsButtonsStackedInAColumnShareTheirMiddle) {
   }
 }
 
-// Every day's name on its day tile's card, bold as the tile writes it, with the card at
-// both of its sizes (the chooser shrinks the cards it has not selected, not their
-// names). The third day's card leans by a few hundredths of a radian, which moves its
-// sides by under a pixel along the name's height: the upright card stands for it.
-TEST_F(TextFitDialogs, EveryDaysNameStaysOnItsDayTilesCard) {
-  CAnimator tile;
+// The two pictures of a day tile: every day's, and the third day's, whose card leans a
+// little.
+const char* const kDayTileFiles[] = {"effects/cook_level.xml", "effects/cook_level_minigame.xml"};
+const char* const kDayNames[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"};
+
+// A day tile from `file` centred at (400, 300), its card at the size `scale` names
+// ("normal_scale" for the selected tile, "sel_scale" for the others).
+void LoadDayTile(CAnimator& tile, const char* file, const char* scale) {
   tile.SetTexturePool(GetAssetManager()->GetGlobalPool());
-  tile.Load("effects/cook_level.xml", false);
+  tile.Load(file, false);
   if (CVectorHandle* pos = AsVectorHandle(tile.GetHandle("pos.h"))) pos->SetValue(TVec2(400, 300));
-  const auto* day = CastByTag<CText>(tile.GetModel("day"));
-  ASSERT_NE(day, nullptr);
-  for (const char* size : {"normal_scale", "sel_scale"}) {
-    SCOPED_TRACE(size);
-    CFloatHandle* scale = AsFloatHandle(tile.GetHandle("scale.h"));
-    ASSERT_NE(scale, nullptr);
-    scale->SetValue(tile.GetHandleFloat(size));
-    tile.Update(0.0f);
-    const TBox card = FaceOf(tile.GetModel("back"));
-    ASSERT_FALSE(card.Empty());
-    for (const char* name : {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"})
-      ExpectTextFits("the day tile", *day, "<b>" + Localize(name) + "</b>", card);
-  }
+  if (CFloatHandle* size = AsFloatHandle(tile.GetHandle("scale.h"))) size->SetValue(tile.GetHandleFloat(scale));
+  tile.Update(0.0f);
 }
 
-// Every day's money and goal on its day tile's card, off the coin beside them, with the
-// most money a day's best can show against every goal of both restaurants' days.
-TEST_F(TextFitDialogs, EveryDaysMoneyStaysOnItsCardAndOffItsCoin) {
-  CAnimator tile;
-  tile.SetTexturePool(GetAssetManager()->GetGlobalPool());
-  tile.Load("effects/cook_level.xml", false);
-  if (CVectorHandle* pos = AsVectorHandle(tile.GetHandle("pos.h"))) pos->SetValue(TVec2(400, 300));
-  tile.Update(0.0f);
-  const auto* money = CastByTag<CText>(tile.GetModel("money"));
-  ASSERT_NE(money, nullptr);
-  // The money sits on a pill of its own colour at the card's foot: the card's picture
-  // inside its outline is the box.
-  const TBox card = DrawnBounds(tile.GetModel("back")).Inset(kCardBorder, kCardBorder);
-  const TBox coin = DrawnBounds(tile.GetModel("coin"));
-  ASSERT_FALSE(card.Empty());
-  ASSERT_FALSE(coin.Empty());
-  for (int goal : {180, 220})
-    for (int best : {0, 1321, 9999})
-      ExpectTextFits("the day tile's money", *money, std::to_string(best) + "/" + std::to_string(goal), card, coin);
+// Fails the running test when `text` is laid out smaller than the model's own size: the
+// font shrinks a text that does not fit its box, and a day's name written smaller than
+// the others reads as a different kind of label.
+void ExpectWrittenAtItsOwnSize(const std::string& site, const CText& model, const std::string& text) {
+  const text_fit::TLaidOutText laid = text_fit::LayOut(model, text);
+  ASSERT_NE(laid.size, nullptr) << site << ": \"" << text << "\" fits no size of the font";
+  EXPECT_GE(laid.size->size, model.Style().size) << site << ": \"" << text << "\" is shrunk from " << model.Style().size
+                                                 << " to " << laid.size->size << " to fit its box";
+}
+
+// Every day's name on its day tile's card, bold as the tile writes it, at the model's own
+// size, with the card at both of its sizes (the chooser shrinks the cards it has not
+// selected, not their names), on both tile pictures. The third day's card leans by a few
+// hundredths of a radian, which moves its sides by under a pixel along the name's
+// height: its upright face stands for it.
+TEST_F(TextFitDialogs, EveryDaysNameStaysOnItsDayTilesCard) {
+  for (const char* file : kDayTileFiles)
+    for (const char* size : {"normal_scale", "sel_scale"}) {
+      SCOPED_TRACE(std::string(file) + " " + size);
+      CAnimator tile;
+      LoadDayTile(tile, file, size);
+      const auto* day = CastByTag<CText>(tile.GetModel("day"));
+      ASSERT_NE(day, nullptr);
+      const TBox card = FaceOf(tile.GetModel("back"));
+      ASSERT_FALSE(card.Empty());
+      for (const char* name : kDayNames) {
+        ExpectTextFits("the day tile", *day, "<b>" + Localize(name) + "</b>", card);
+        ExpectWrittenAtItsOwnSize("the day tile", *day, "<b>" + Localize(name) + "</b>");
+      }
+    }
+}
+
+// The cook panel writes the day's name under the orders at the one size of its caption,
+// whatever the day.
+TEST_F(TextFitDialogs, EveryDaysNameIsWrittenWholeOnTheCookPanel) {
+  CAnimator panel;
+  panel.SetTexturePool(GetAssetManager()->GetGlobalPool());
+  panel.Load("game/cook_panel.xml", false);
+  panel.Update(0.0f);
+  const auto* caption = CastByTag<CText>(panel.GetModel("level"));
+  ASSERT_NE(caption, nullptr);
+  for (const char* name : kDayNames)
+    ExpectWrittenAtItsOwnSize("the cook panel's day", *caption, "<b>" + Localize(name) + "</b>");
+}
+
+// Every day's money and goal on the pill at its card's foot and off the coin beside them,
+// with the most money a day's best can show against every goal of both restaurants'
+// days, on both tile pictures and with the card at both sizes.
+TEST_F(TextFitDialogs, EveryDaysMoneyStaysOnItsPillAndOffItsCoin) {
+  for (const char* file : kDayTileFiles)
+    for (const char* size : {"normal_scale", "sel_scale"}) {
+      SCOPED_TRACE(std::string(file) + " " + size);
+      CAnimator tile;
+      LoadDayTile(tile, file, size);
+      const auto* money = CastByTag<CText>(tile.GetModel("money"));
+      ASSERT_NE(money, nullptr);
+      // The pill: the run of its colour through the money's place on the card's picture.
+      const TBox pill = text_fit::FaceAt(tile.GetModel("back"), money->pos.GetValue());
+      const TBox coin = DrawnBounds(tile.GetModel("coin"));
+      ASSERT_FALSE(pill.Empty());
+      ASSERT_FALSE(coin.Empty());
+      for (int goal : {100, 180, 220})
+        for (int best : {0, 1185, 9999})
+          ExpectTextFits("the day tile's money", *money, std::to_string(best) + "/" + std::to_string(goal), pill, coin);
+    }
+}
+
+// The room the build panel's money keeps from the task tray right of it: a number 4
+// pixels from the tray's outline reads as run into it.
+constexpr float kMoneyTrayGap = 8.0f;
+
+// The build panel's money beside its coin, from the first sums to the biggest purse a
+// player can hold, keeps off the coin and kMoneyTrayGap from the task tray. Both are
+// found on the panel's picture along the number's row: the first pixels off the strip's
+// cream ground left and right of the number.
+TEST_F(TextFitDialogs, TheBuildPanelsMoneyKeepsOffItsCoinAndTheTaskTray) {
+  CBuildPanel* panel = build_->BuildPanel();
+  ASSERT_NE(panel, nullptr);
+  auto* number = CastByTag<CText>(panel->GetMoneyAnimator().GetModel("money"));
+  ASSERT_NE(number, nullptr);
+  TImage strip;
+  ASSERT_TRUE(DecodeImageFile((testing_support::SourceDir() / "assets/images/panel.png").string(), &strip));
+  // The panel's picture is drawn from the panel's top-left corner: its pixels are the
+  // counter's coordinates.
+  const TVec2 at = number->pos.GetValue();
+  const int cx = static_cast<int>(at.x), cy = static_cast<int>(at.y);
+  const auto pixel = [&](int x) { return &strip.rgba[(static_cast<size_t>(cy) * strip.width + x) * 4]; };
+  const uint8_t* ground = pixel(cx);
+  const auto isGround = [&](int x) {
+    const uint8_t* p = pixel(x);
+    return std::abs(p[0] - ground[0]) + std::abs(p[1] - ground[1]) + std::abs(p[2] - ground[2]) < 24;
+  };
+  int coin = cx, tray = cx;
+  while (coin > 0 && isGround(coin)) --coin;
+  while (tray < strip.width - 1 && isGround(tray)) ++tray;
+  ASSERT_GT(coin, 0) << "no coin left of the money";
+  ASSERT_LT(tray, strip.width - 1) << "no task tray right of the money";
+  const TBox room{coin + 1.0f, at.y - 20, tray - kMoneyTrayGap + text_fit::kTextMargin, at.y + 20};
+  for (int64_t sum : {int64_t{0}, int64_t{1000}, int64_t{12345}, kBiggestMoney})
+    ExpectTextFits("the build panel's money", *number, FormatString("<b>%lld</b>", static_cast<long long>(sum)), room);
 }
 
 // Every captioned button of the pause menus (the cooking day's, the quest's, the build

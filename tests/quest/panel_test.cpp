@@ -158,7 +158,7 @@ TEST_F(PanelTest, TheMoneyCounterShowsTheTruncatedAmountAndRendersOnlyOnAChange)
   EXPECT_EQ(red->GetText(), "<b>1234</b>");
   // Beside the coin of the panel's picture, inside the panel (it was placed in screen
   // coordinates once, below the panel and never seen).
-  EXPECT_EQ(panel.GetMoneyAnimator().GetHandleVector("pos.h"), TVec2(112, 94));
+  EXPECT_EQ(panel.GetMoneyAnimator().GetHandleVector("pos.h"), TVec2(98, 94));
   progress->mMoney = 1229.5f;
   panel.Update(0.02f);
   EXPECT_EQ(money->GetText(), "<b>1229</b>");

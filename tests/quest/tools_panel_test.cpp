@@ -203,11 +203,11 @@ TEST_F(ToolsTest, AShopItemIsLaidOutAroundItsPosHandleAndItsButtonShowsItsStates
   CToolsContent& shop = LoadShop();
   CToolItem& item = *shop.Items().front();
   CAnimator& animator = item.GetAnimator();
-  // The brush's picture (14, 16, 70 x 50) and its name and price places under 88..193.
-  EXPECT_EQ(item.GetBox(), TRect(14, 12, 193, 70));
-  EXPECT_EQ(animator.GetHandleVector("pos.h"), TVec2(103.0f, 41.0f));
+  // The brush's picture (14, 16, 70 x 50) and its name and price places under 86..190.
+  EXPECT_EQ(item.GetBox(), TRect(14, 12, 190, 70));
+  EXPECT_EQ(animator.GetHandleVector("pos.h"), TVec2(102.0f, 41.0f));
   EXPECT_EQ(animator.GetHandleVector("brush.pos"), TVec2(49.0f, 41.0f));
-  EXPECT_EQ(animator.GetHandleVector("_brush.pos"), TVec2(140.0f, 27.0f));
+  EXPECT_EQ(animator.GetHandleVector("_brush.pos"), TVec2(138.0f, 27.0f));
   // The name's box is 160 x 35, the price's 140 x 35, whatever their places measure.
   std::vector<std::pair<int, int>> boxes;
   for (CHandle* model : animator.Models())
@@ -216,11 +216,11 @@ TEST_F(ToolsTest, AShopItemIsLaidOutAroundItsPosHandleAndItsButtonShowsItsStates
 
   auto* pos = CastByTag<CCommonVectorHandle>(animator.GetModel("pos"));
   ASSERT_NE(pos, nullptr);
-  pos->h.SetValue(TVec2(113.0f, 51.0f));
+  pos->h.SetValue(TVec2(112.0f, 51.0f));
   animator.Update(0.0f);
   EXPECT_EQ(animator.GetHandleVector("brush.pos"), TVec2(59.0f, 51.0f));
-  EXPECT_EQ(animator.GetHandleVector("__brush.pos"), TVec2(150.0f, 66.0f));
-  pos->h.SetValue(TVec2(103.0f, 41.0f));
+  EXPECT_EQ(animator.GetHandleVector("__brush.pos"), TVec2(148.0f, 66.0f));
+  pos->h.SetValue(TVec2(102.0f, 41.0f));
   animator.Update(0.0f);
 
   auto* main = CastByTag<CSpriteAnimModel>(animator.GetModel("brush"));
