@@ -202,7 +202,9 @@ int DayPlayerBot::Act(CGame& game) {
   COrderManager& orders = game.GetOrderManager();
   // A pause between two looks at the screen, now and then a longer one.
   waitFrames_ = Chance(0.05) ? Between(10, 40) : Between(1, 6);
-  if (Chance(kIdleChance)) {
+  const bool careful = actionMs_ > 0;
+  if (careful) waitFrames_ = std::max(1, actionMs_ / std::max(1, FixedFrameStepMs()));
+  if (!careful && Chance(kIdleChance)) {
     // A player who waits: nothing clicked for longer than the table takes to bring in
     // what the open cards need.
     waitFrames_ = kIdleMs / std::max(1, FixedFrameStepMs()) + Between(0, 10);
@@ -214,7 +216,7 @@ int DayPlayerBot::Act(CGame& game) {
     Frame();
     return 1;
   }
-  if (Chance(0.08)) {
+  if (!careful && Chance(0.08)) {
     WrongClick(game);
     return 3;
   }
