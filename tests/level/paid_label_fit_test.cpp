@@ -36,8 +36,7 @@ TEST_P(PaidLabelFit, EveryPaidLabelStartsWithinItsCardsFrame) {
   const std::string money = Localize("money_template");
   // Two-digit sums, as a day pays them (a price of 50 or more for a patient guest and a
   // streak's tip of up to 50); the widest digits.
-  const std::vector<std::string> labels = {FormatMoneyText(money, 88),
-                                           " " + FormatMoneyText(money, 88) + "+^\n@",
+  const std::vector<std::string> labels = {FormatMoneyText(money, 88), " " + FormatMoneyText(money, 88) + "+^\n@",
                                            FormatMoneyText(money, 88) + "+" + FormatMoneyText(money, 50) + "\n@"};
   for (int cell = 0; cell < 3; ++cell) {
     COrder* card = Card(cell);

@@ -10,6 +10,7 @@
 #include "engine/render/render_device.h"
 #include "game/level/bonus_names.h"
 #include "game/level/game.h"
+#include "game/level/game_panel.h"
 #include "game/level/ingredient.h"
 #include "game/level/orders/order.h"
 #include "game/level/orders/order_item.h"
@@ -289,6 +290,12 @@ int DayPlayerBot::Act(CGame& game) {
     Frame();
     return 1;
   };
+  if (hintChance_ > 0.0 && !needed.empty() && Chance(hintChance_)) {  // "?" for the open card
+    // The button's top-left corner; its disc lies 40 pixels in.
+    const TVec2 hint = game.GetPanel().GetAnimator().GetHandleVector("but_hint_pos");
+    Click(TPoint(static_cast<int>(hint.x) + 40, static_cast<int>(hint.y) + 40));
+    return 3;
+  }
   if (!coins.empty() && Chance(0.3)) return clickOn(coins);
   if (!bonuses.empty() && Chance(0.1)) return clickOn(bonuses);
   if (!wanted.empty()) return clickOn(wanted);
