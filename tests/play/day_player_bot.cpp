@@ -10,6 +10,7 @@
 #include "engine/render/render_device.h"
 #include "game/level/bonus_names.h"
 #include "game/level/game.h"
+#include "game/level/game_panel.h"
 #include "game/level/ingredient.h"
 #include "game/level/orders/order.h"
 #include "game/level/orders/order_item.h"
@@ -202,7 +203,9 @@ int DayPlayerBot::Act(CGame& game) {
   COrderManager& orders = game.GetOrderManager();
   // A pause between two looks at the screen, now and then a longer one.
   waitFrames_ = Chance(0.05) ? Between(10, 40) : Between(1, 6);
-  if (Chance(kIdleChance)) {
+  const bool careful = actionMs_ > 0;
+  if (careful) waitFrames_ = std::max(1, actionMs_ / std::max(1, FixedFrameStepMs()));
+  if (!careful && Chance(kIdleChance)) {
     // A player who waits: nothing clicked for longer than the table takes to bring in
     // what the open cards need.
     waitFrames_ = kIdleMs / std::max(1, FixedFrameStepMs()) + Between(0, 10);
@@ -214,7 +217,7 @@ int DayPlayerBot::Act(CGame& game) {
     Frame();
     return 1;
   }
-  if (Chance(0.08)) {
+  if (!careful && Chance(0.08)) {
     WrongClick(game);
     return 3;
   }
@@ -287,6 +290,12 @@ int DayPlayerBot::Act(CGame& game) {
     Frame();
     return 1;
   };
+  if (hintChance_ > 0.0 && !needed.empty() && Chance(hintChance_)) {  // "?" for the open card
+    // The button's top-left corner; its disc lies 40 pixels in.
+    const TVec2 hint = game.GetPanel().GetAnimator().GetHandleVector("but_hint_pos");
+    Click(TPoint(static_cast<int>(hint.x) + 40, static_cast<int>(hint.y) + 40));
+    return 3;
+  }
   if (!coins.empty() && Chance(0.3)) return clickOn(coins);
   if (!bonuses.empty() && Chance(0.1)) return clickOn(bonuses);
   if (!wanted.empty()) return clickOn(wanted);

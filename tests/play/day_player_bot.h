@@ -68,6 +68,12 @@ class DayPlayerBot {
  public:
   explicit DayPlayerBot(uint32_t seed) : random_(seed) {}
 
+  // A careful new player: no wrong click, no idle wait, and one action (a click, or a
+  // look that finds nothing to do) every actionMs of game time.
+  void PlayAtHumanPace(int actionMs) { actionMs_ = actionMs; }
+  // Now and then, while a card is open, a click on the cook panel's "?".
+  void AskForHints(double chance) { hintChance_ = chance; }
+
   // Plays the day on top until its results card is up; at most frameBound frames.
   TPlayResult PlayToResults(CGame& game, int frameBound);
   // Plays until stop() holds or the results are up; at most frameBound frames.
@@ -92,6 +98,8 @@ class DayPlayerBot {
   std::mt19937 random_;
   int waitFrames_ = 0;
   bool idle_ = false;  // the current wait is an idle wait, checked at its end
+  int actionMs_ = 0;   // 0: the seeded pace with its wrong clicks and idle waits
+  double hintChance_ = 0.0;
 };
 
 }  // namespace day_bot

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/settings/settings.h"
 #include "tests/play/joes_days_by_bot.h"
@@ -97,6 +98,74 @@ TEST_F(JoesDaysByBot, ARestartHalfwayPlaysTheSameDayAgainToItsResults) {
   ASSERT_TRUE(played.reachedResults) << played.stall;
   EXPECT_EQ(game->GetCustomersCounted(), customers);
   EXPECT_TRUE(day_bot::DayPlayerBot::CloseResults(kFrameBound));
+}
+
+// Joe's days as the timed mode's map gives them (more guests, quicker patience): the
+// mode is the player's before the map opens.
+class JoesTimedDaysByBot : public JoesDaysByBot {
+ protected:
+  void BeforeMainWindow() override {
+    TSettings& settings = *GetSettingsStore();
+    settings.SetString(settings.GetCurrentUser() + "_game_mode", "timed", "default");
+    settings.SaveDefault();  // kept over the start, which reads the saved settings again
+  }
+};
+
+// A new player on the timed mode, one action every 1.5 s and never a wrong click, serves
+// the day's first guests in the order they come before any of their patience bars has
+// run out: at every frame, no card still to be paid stands at an empty bar. On a day
+// whose guests can come in impatient, the third one does.
+TEST_F(JoesTimedDaysByBot, AHumanPaceServesTheFirstGuestsBeforeTheirPatienceRunsOut) {
+  constexpr int kHumanActionMs = 1500;
+  constexpr int kFirstGuests = 3;
+  day_bot::FixedStepScope step(kFrameMs);
+  CBuild* build = EnterJoesBuild();
+  ASSERT_NE(build, nullptr);
+  for (size_t day = 0; day < 3; ++day) {
+    SCOPED_TRACE("day " + std::to_string(day + 1));
+    CGame* game = ChooseAndStart(build, day);
+    ASSERT_NE(game, nullptr);
+    const int guests = std::min(kFirstGuests, game->GetCustomersOfDay());
+    // On a day of handicapped guests (one in three starts with 70 % of the patience used
+    // up), the draw the player may meet first: the third guest is one.
+    if (game->GetClientType() == 1) {
+      std::vector<COrder*> comingIn;
+      for (const auto& cell : game->GetOrderManager().GetCells())
+        if (cell->order) comingIn.push_back(cell->order.get());
+      for (const auto& queued : game->GetOrderManager().GetQueue()) comingIn.push_back(queued.get());
+      ASSERT_GE(comingIn.size(), size_t(kFirstGuests));
+      for (COrder* order : comingIn) order->SetElapsed(0.0f);
+      comingIn[kFirstGuests - 1]->SetElapsed(0.7f * comingIn[kFirstGuests - 1]->GetPatience());
+    }
+    std::string ranOut;
+    const auto firstGuestsServedOrOneRanOut = [game, guests, &ranOut] {
+      if (game->GetCustomersCounted() >= guests) return true;
+      int index = 0;
+      for (const auto& cell : game->GetOrderManager().GetCells()) {
+        ++index;
+        const COrder* order = cell->order.get();
+        if (!order || order->paid || order->GetPatience() <= 0.0f) continue;
+        if (order->GetElapsed() >= order->GetPatience()) {
+          ranOut = "card " + std::to_string(index) + " ran out of patience with " +
+                   std::to_string(game->GetCustomersCounted()) + " served; " + day_bot::DescribeDay(*game);
+          return true;
+        }
+      }
+      return false;
+    };
+    day_bot::DayPlayerBot bot(1);
+    bot.PlayAtHumanPace(kHumanActionMs);
+    const day_bot::TPlayResult played = bot.PlayUntil(*game, firstGuestsServedOrOneRanOut, kFrameBound);
+    EXPECT_EQ(ranOut, "");
+    EXPECT_GE(game->GetCustomersCounted(), guests) << played.stall;
+    // The rest of the day as before, to open the next.
+    day_bot::DayPlayerBot finisher(day + 1);
+    const day_bot::TPlayResult rest = finisher.PlayToResults(*game, kFrameBound);
+    ASSERT_TRUE(rest.reachedResults) << rest.stall;
+    ASSERT_TRUE(day_bot::DayPlayerBot::CloseResults(kFrameBound));
+    RunFramesUntil([build] { return GetTopWindow() == build && !GetSwitchingFlag(); });
+    ASSERT_EQ(GetTopWindow(), build) << GetTopWindow()->GetName();
+  }
 }
 
 }  // namespace

@@ -328,6 +328,27 @@ inline TBox LightIn(const TImage& image, const TBox& drawn, TVec2 on) {
           drawn.top + light.bottom * sy};
 }
 
+// The face a text stands on, as drawn: the run of the colour the picture shows at the
+// screen point `on`, through it across and down. A light strip painted over the face, a
+// header of another colour, a line drawn across the panel or the outline ends it.
+inline TBox FaceAround(const CHandle* model, TVec2 on) {
+  TImage image;
+  TBox drawn;
+  if (!PictureOf(model, &image, &drawn)) return {};
+  const float sx = (drawn.right - drawn.left) / image.width, sy = (drawn.bottom - drawn.top) / image.height;
+  const int fx = static_cast<int>((on.x - drawn.left) / sx), fy = static_cast<int>((on.y - drawn.top) / sy);
+  if (fx < 0 || fy < 0 || fx >= image.width || fy >= image.height) return {};
+  auto at = [&image](int x, int y) { return &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4]; };
+  const uint8_t* face = at(fx, fy);
+  auto isFace = [face](const uint8_t* pixel) { return IsFaceColour(pixel, face, false); };
+  int left = fx, right = fx, top = fy, bottom = fy;
+  while (left > 0 && isFace(at(left - 1, fy))) --left;
+  while (right + 1 < image.width && isFace(at(right + 1, fy))) ++right;
+  while (top > 0 && isFace(at(fx, top - 1))) --top;
+  while (bottom + 1 < image.height && isFace(at(fx, bottom + 1))) ++bottom;
+  return {drawn.left + left * sx, drawn.top + top * sy, drawn.left + (right + 1) * sx, drawn.top + (bottom + 1) * sy};
+}
+
 // The light strip painted over the face of the picture a sprite model draws.
 inline TBox LightOf(const CHandle* model, TVec2 on) {
   TImage image;

@@ -19,6 +19,9 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -651,6 +654,11 @@ class TextFitDialogs : public BuildRoomStart {
 
 // A dialog's frame: its drawn outline and the shadow inside it, which the letters keep off.
 constexpr float kDialogBorder = 10.0f;
+// The room a dialog's words keep, up and down, from the edges of the face they stand on
+// (a header's light strip, the header's foot, a line drawn across the panel), as a share
+// of their line's height: nearer, a title reads as pressed against the stripe and a
+// message as hanging from the header.
+constexpr float kDialogStripeShare = 1.0f / 3.0f;
 
 TBox Intersection(const TBox& a, const TBox& b) {
   return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
@@ -705,10 +713,52 @@ const DialogText kDialogTexts[] = {
     {"effects/mini_stats.xml", "2order_t", {}, {0, kBiggestMoney}, true, "dialogs/mini_stats/"},
 };
 
+// A dialog's text model with every string it can show, as drawn (bold included).
+struct DialogStrings {
+  const char* file;
+  const char* model;
+  const char* atlas;
+  std::vector<std::string> strings;
+};
+
+// The text id of every message a tutorial stage of the content shows in the guide's
+// window ("CreateText(place, id, ...)" in a stage's script).
+std::set<std::string> TutorialMessageIds() {
+  const std::regex call(R"(CreateText\('[^']*',\s*'([^']*)')");
+  std::set<std::string> ids;
+  const std::filesystem::path assets = testing_support::SourceDir() / "assets";
+  for (const char* folder : {"levels", "quests"})
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(assets / folder)) {
+      if (entry.path().extension() != ".xml") continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::ostringstream text;
+      text << in.rdbuf();
+      const std::string content = text.str();
+      for (auto it = std::sregex_iterator(content.begin(), content.end(), call); it != std::sregex_iterator(); ++it)
+        ids.insert((*it)[1]);
+    }
+  return ids;
+}
+
 // Every dialog's texts stay inside their own frame and inside the dialog's picture, and
-// clear of a light strip painted on the dialog where they stand.
+// clear of a light strip painted on the dialog where they stand; up and down they keep
+// a margin from the edges of the face they stand on, the header and its stripes
+// included.
 TEST_F(TextFitDialogs, EveryDialogsTextStaysInsideItsFrameAndItsDialog) {
+  // The table's texts, and the guides' window with every message of a tutorial stage.
+  std::vector<DialogStrings> dialogs;
   for (const DialogText& entry : kDialogTexts) {
+    DialogStrings dialog{entry.file, entry.model, entry.atlas, {}};
+    for (const char* key : entry.keys) dialog.strings.push_back(Localize(key));
+    for (int64_t amount : entry.amounts) dialog.strings.push_back(FormatMoneyText(Localize("money_template"), amount));
+    if (entry.bold)
+      for (std::string& shown : dialog.strings) shown = "<b>" + shown + "</b>";
+    dialogs.push_back(dialog);
+  }
+  dialogs.push_back({"tutorial/window.xml", "text", nullptr, {}});
+  for (const std::string& id : TutorialMessageIds()) dialogs.back().strings.push_back(Localize(id));
+  ASSERT_FALSE(dialogs.back().strings.empty());
+  for (const DialogStrings& entry : dialogs) {
     SCOPED_TRACE(std::string(entry.file) + " " + entry.model);
     CAnimator dialog;
     dialog.SetTexturePool(GetAssetManager()->GetGlobalPool());
@@ -737,14 +787,19 @@ TEST_F(TextFitDialogs, EveryDialogsTextStaysInsideItsFrameAndItsDialog) {
     const TBox frame = text_fit::CentredBox(text->pos.GetValue(), text->Style().boxWidth, text->Style().boxHeight)
                            .Inset(-text_fit::kTextMargin, -text_fit::kTextMargin);
     const TBox box = Intersection(frame, back.Inset(kDialogBorder, kDialogBorder));
-    std::vector<std::string> strings;
-    for (const char* key : entry.keys) strings.push_back(Localize(key));
-    for (int64_t amount : entry.amounts) strings.push_back(FormatMoneyText(Localize("money_template"), amount));
     const TBox light = LightOf(dialog.GetModel("back"), text->pos.GetValue());
-    for (const std::string& shown : strings) {
-      const std::string drawnText = entry.bold ? "<b>" + shown + "</b>" : shown;
+    const TBox face = text_fit::FaceAround(dialog.GetModel("back"), text->pos.GetValue());
+    for (const std::string& drawnText : entry.strings) {
       ExpectTextFits(entry.file, *text, drawnText, box);
       ExpectClearOfLight(entry.file, *text, drawnText, light, text_fit::kTextMargin + 1);
+      if (!face.Empty())
+        for (const TBox& line : text_fit::DrawnLines(*text, drawnText)) {
+          const float margin = kDialogStripeShare * (line.bottom - line.top);
+          EXPECT_TRUE(line.top >= face.top + margin && line.bottom <= face.bottom - margin)
+              << entry.file << " " << entry.model << ": \"" << drawnText << "\" drawn at " << line.Describe()
+              << " comes within " << margin << " pixels of the top or foot of the face it stands on "
+              << face.Describe();
+        }
     }
   }
 }
