@@ -24,6 +24,7 @@
 #include "game/screens/map/location_panel.h"
 #include "platform/render/gpu_device.h"
 #include "tests/play/joe_build_entry.h"
+#include "tests/play/text_fit.h"
 #include "tests/support/test_support.h"
 #include "ui/buttons/button.h"
 #include "ui/buttons/button2.h"
@@ -237,7 +238,11 @@ bool IsOutline(uint32_t pixel) {
 }
 
 // The logical rectangles of a panel's buttons on the screen.
-std::vector<TRect> ButtonRects(const IPanel& panel) {
+// The buttons as drawn: a plain button by the inked part of its picture, which may carry
+// a clear margin (the day chooser's "Go!" is wider than its pill so that its caption
+// centres on it: by its rectangle it reached the screen's edge); a two-state button by
+// its rectangle.
+std::vector<TRect> ButtonRects(IPanel& panel) {
   const TRect box = panel.GetAbsRect();
   std::vector<TRect> rects;
   const auto add = [&](TVec2 pos, TVec2 size) {
@@ -245,12 +250,18 @@ std::vector<TRect> ButtonRects(const IPanel& panel) {
     rects.emplace_back(left, top, left + static_cast<int>(size.x), top + static_cast<int>(size.y));
   };
   for (const auto& held : panel.Buttons()) {
-    if (const auto* button = dynamic_cast<const CButton<IPanel>*>(held.get()))
-      add(button->GetPos(), button->GetSize());
-    else if (const auto* button2 = dynamic_cast<const CButton2<IPanel>*>(held.get()))
+    if (auto* button = dynamic_cast<CButton<IPanel>*>(held.get())) {
+      const text_fit::TBox ink = text_fit::InkOf(button->GetAnimator().GetModel("button"));
+      if (ink.Empty())
+        add(button->GetPos(), button->GetSize());
+      else
+        rects.emplace_back(static_cast<int>(std::floor(ink.left)), static_cast<int>(std::floor(ink.top)),
+                           static_cast<int>(std::ceil(ink.right)), static_cast<int>(std::ceil(ink.bottom)));
+    } else if (const auto* button2 = dynamic_cast<const CButton2<IPanel>*>(held.get())) {
       add(button2->GetPos(), button2->GetSize());
-    else
+    } else {
       ADD_FAILURE() << "a button of unknown kind";
+    }
   }
   return rects;
 }
