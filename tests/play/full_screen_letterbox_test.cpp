@@ -255,8 +255,10 @@ std::vector<TRect> ButtonRects(IPanel& panel) {
       if (ink.Empty())
         add(button->GetPos(), button->GetSize());
       else
-        rects.emplace_back(static_cast<int>(std::floor(ink.left)), static_cast<int>(std::floor(ink.top)),
-                           static_cast<int>(std::ceil(ink.right)), static_cast<int>(std::ceil(ink.bottom)));
+        rects.emplace_back(box.left + static_cast<int>(std::floor(ink.left)),
+                           box.top + static_cast<int>(std::floor(ink.top)),
+                           box.left + static_cast<int>(std::ceil(ink.right)),
+                           box.top + static_cast<int>(std::ceil(ink.bottom)));  // the ink is the panel's own
     } else if (const auto* button2 = dynamic_cast<const CButton2<IPanel>*>(held.get())) {
       add(button2->GetPos(), button2->GetSize());
     } else {
