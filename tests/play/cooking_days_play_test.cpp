@@ -9,6 +9,7 @@
 #include "game/level/place.h"
 #include "game/screens/dialogs/popup.h"
 #include "game/screens/map/game_map.h"
+#include "game/screens/menus/logo.h"
 #include "game/screens/results/statistic.h"
 #include "tests/level/fake_day_host.h"
 #include "tests/support/game/game_start_fixture.h"
@@ -67,6 +68,26 @@ TEST_F(HookedDay, ShowsItsResultsThenTheWorldMap) {
   results->OnButton("ok");  // as its "ok" button does
   RunFramesUntil([] { return CastByTag<CGameMap>(GetTopWindow()) != nullptr; });
   RunFramesWhileSwitching();
+  EXPECT_EQ(CastByTag<CGame>(GetTopWindow()), nullptr);
+}
+
+// A day name the hook cannot find: the start goes on as without the hook (it opened an
+// empty table with no way out).
+class UnknownHookedDay : public GameStart {
+ protected:
+  void SetUp() override {
+    setenv("KV_START_DAY", "joe_wednesday", 1);
+    Start(1920, 1080);
+  }
+  void TearDown() override {
+    unsetenv("KV_START_DAY");
+    GameStart::TearDown();
+  }
+};
+
+TEST_F(UnknownHookedDay, StartsAsWithoutTheHook) {
+  RunFramesUntil([] { return CastByTag<Logo>(GetTopWindow()) != nullptr; });
+  EXPECT_NE(CastByTag<Logo>(GetTopWindow()), nullptr);
   EXPECT_EQ(CastByTag<CGame>(GetTopWindow()), nullptr);
 }
 

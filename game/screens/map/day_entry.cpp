@@ -10,6 +10,7 @@
 #include "engine/app/engine_main.h"
 #include "engine/settings/game_progress.h"
 #include "engine/settings/settings.h"
+#include "engine/xml/xml_node.h"
 #include "game/level/game.h"
 #include "game/level/game_progress_link.h"
 #include "game/screens/loaders/loader.h"
@@ -75,6 +76,14 @@ void OpenFirstDay(const std::string& level) {
 bool OpenDayFromEnvironment() {
   const char* level = std::getenv("KV_START_DAY");
   if (!level || !*level) return false;
+  // A name with no day behind it opened an empty table with no way out: the start goes
+  // on as without the hook, the reason in the log.
+  const std::string file = std::string("levels/") + level + "/level.xml";
+  TXmlNode day;
+  if (!TXmlNode::LoadXml(file, day)) {
+    LogError("KV_START_DAY: no day \"%s\" (%s); starting as usual", level, file.c_str());
+    return false;
+  }
   OpenFirstDay(level);
   return true;
 }
