@@ -26,6 +26,13 @@ int WrapRange(int64_t first, int64_t last, int32_t size, int32_t out[2][2]) {
   return 2;
 }
 
+// The bits of word `word` of a row that stand for columns column0..column1.
+uint64_t WordMask(int32_t word, int32_t column0, int32_t column1) {
+  const int32_t from = std::max(column0, word * 64) - word * 64;
+  const int32_t to = std::min(column1, word * 64 + 63) - word * 64;
+  return (to == 63 ? ~uint64_t{0} : (uint64_t{1} << (to + 1)) - 1) & ~((uint64_t{1} << from) - 1);
+}
+
 }  // namespace
 
 void TTexelOpacity::Reset(int32_t width, int32_t height) {
@@ -38,13 +45,17 @@ void TTexelOpacity::Reset(int32_t width, int32_t height) {
 
 void TTexelOpacity::SetAlwaysOpaque() { alwaysOpaque_ = true; }
 
+void TTexelOpacity::ForgetAnswers() {
+  lastRange_[1] = -1;
+  lastVisibleAsked_[1] = -1;
+}
+
 void TTexelOpacity::Forget() {
   bits_.clear();
   bits_.shrink_to_fit();
   visible_.clear();
   visible_.shrink_to_fit();
-  lastRange_[1] = -1;
-  lastVisibleAsked_[1] = -1;
+  ForgetAnswers();
 }
 
 void TTexelOpacity::Record(int32_t x, int32_t y, int32_t width, int32_t height, const uint32_t* argb,
@@ -56,8 +67,7 @@ void TTexelOpacity::Record(int32_t x, int32_t y, int32_t width, int32_t height, 
     bits_.assign(size_t(wordsPerRow_) * height_, 0);
     visible_.assign(size_t(wordsPerRow_) * height_, ~uint64_t{0});  // texels not yet written: unknown
   }
-  lastRange_[1] = -1;
-  lastVisibleAsked_[1] = -1;
+  ForgetAnswers();
   for (int32_t row = 0; row < height; ++row) {
     const uint32_t* in = argb + size_t(row) * rowLength;
     uint64_t* words = bits_.data() + size_t(y + row) * wordsPerRow_;
@@ -85,8 +95,7 @@ void TTexelOpacity::Fill(uint32_t alpha) {
   const size_t words = size_t(wordsPerRow_) * height_;
   bits_.assign(words, alpha == 0xFFu ? ~uint64_t{0} : 0);
   visible_.assign(words, alpha != 0 ? ~uint64_t{0} : 0);
-  lastRange_[1] = -1;
-  lastVisibleAsked_[1] = -1;
+  ForgetAnswers();
 }
 
 void TTexelOpacity::Touch(int32_t column0, int32_t column1, int32_t row0, int32_t row1) {
@@ -96,8 +105,7 @@ void TTexelOpacity::Touch(int32_t column0, int32_t column1, int32_t row0, int32_
   column1 = std::min(column1, width_ - 1);
   row1 = std::min(row1, height_ - 1);
   if (column0 > column1 || row0 > row1) return;
-  lastRange_[1] = -1;
-  lastVisibleAsked_[1] = -1;
+  ForgetAnswers();
   for (int32_t row = row0; row <= row1; ++row) {
     uint64_t* words = bits_.data() + size_t(row) * wordsPerRow_;
     uint64_t* visible = visible_.data() + size_t(row) * wordsPerRow_;
@@ -120,10 +128,7 @@ bool TTexelOpacity::NarrowToVisible(int32_t* column0, int32_t* column1, int32_t*
     for (int32_t row = asked[2]; row <= asked[3]; ++row) {
       const uint64_t* words = visible_.data() + size_t(row) * wordsPerRow_;
       for (int32_t word = asked[0] / 64; word <= asked[1] / 64; ++word) {
-        const int32_t from = std::max(asked[0], word * 64) - word * 64;
-        const int32_t to = std::min(asked[1], word * 64 + 63) - word * 64;
-        const uint64_t mask = (to == 63 ? ~uint64_t{0} : (uint64_t{1} << (to + 1)) - 1) & ~((uint64_t{1} << from) - 1);
-        const uint64_t seen = words[word] & mask;
+        const uint64_t seen = words[word] & WordMask(word, asked[0], asked[1]);
         if (!seen) continue;
         first = std::min(first, word * 64 + __builtin_ctzll(seen));
         last = std::max(last, word * 64 + 63 - __builtin_clzll(seen));
@@ -145,9 +150,7 @@ bool TTexelOpacity::NarrowToVisible(int32_t* column0, int32_t* column1, int32_t*
 bool TTexelOpacity::RowOpaque(int32_t row, int32_t column0, int32_t column1) const {
   const uint64_t* words = bits_.data() + size_t(row) * wordsPerRow_;
   for (int32_t word = column0 / 64; word <= column1 / 64; ++word) {
-    const int32_t from = std::max(column0, word * 64) - word * 64;
-    const int32_t to = std::min(column1, word * 64 + 63) - word * 64;
-    const uint64_t mask = (to == 63 ? ~uint64_t{0} : (uint64_t{1} << (to + 1)) - 1) & ~((uint64_t{1} << from) - 1);
+    const uint64_t mask = WordMask(word, column0, column1);
     if ((words[word] & mask) != mask) return false;
   }
   return true;

@@ -38,6 +38,8 @@ class TTexelOpacity {
   bool NarrowToVisible(int32_t* column0, int32_t* column1, int32_t* row0, int32_t* row1);
 
  private:
+  // The remembered last questions are answered anew (the bits changed).
+  void ForgetAnswers();
   bool RangeOpaque(int32_t column0, int32_t column1, int32_t row0, int32_t row1) const;
   bool RowOpaque(int32_t row, int32_t column0, int32_t column1) const;
 
